@@ -1,0 +1,93 @@
+# One function for every library and every test, so each gets the same
+# warnings, defines and registration.
+
+set(ORVANTA_QT_DEFINES
+  QT_USE_QSTRINGBUILDER
+  QT_NO_URL_CAST_FROM_STRING
+  QT_NO_CAST_FROM_BYTEARRAY
+  QT_DISABLE_DEPRECATED_BEFORE=0x060400
+  # Every target defines the same module macros, so one precompiled header
+  # serves them all.
+  QT_CORE_LIB QT_GUI_LIB QT_WIDGETS_LIB QT_SQL_LIB QT_NETWORK_LIB
+  QT_PRINTSUPPORT_LIB QT_SERIALPORT_LIB QT_TESTLIB_LIB
+)
+set(ORVANTA_WARNINGS -Wall -Wextra -Wshadow -Wsuggest-override -Wnon-virtual-dtor)
+
+function(orvanta_apply_common target)
+  target_compile_definitions(${target} PRIVATE ${ORVANTA_QT_DEFINES})
+  target_compile_options(${target} PRIVATE ${ORVANTA_WARNINGS})
+  if(TARGET orvanta_pch)
+    target_precompile_headers(${target} REUSE_FROM orvanta_pch)
+  endif()
+endfunction()
+
+# A small object library that only carries the precompiled Qt headers, reused
+# by every target so the headers are parsed once per build.
+function(orvanta_setup_pch)
+  file(WRITE "${CMAKE_BINARY_DIR}/pch_dummy.cpp" "// precompiled headers carrier\n")
+  add_library(orvanta_pch OBJECT "${CMAKE_BINARY_DIR}/pch_dummy.cpp")
+  target_link_libraries(orvanta_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::Network)
+  target_compile_definitions(orvanta_pch PRIVATE ${ORVANTA_QT_DEFINES})
+  target_compile_options(orvanta_pch PRIVATE ${ORVANTA_WARNINGS})
+  target_precompile_headers(orvanta_pch PRIVATE
+    <QtCore/QtCore>
+    <QtGui/QtGui>
+    <QtWidgets/QtWidgets>
+    <QtSql/QtSql>
+  )
+  set_target_properties(orvanta_pch PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+endfunction()
+
+# orvanta_library(<name> [DEPENDS <libs or Qt targets>...] SOURCES <files>...)
+# Builds the static library orvanta_<name>; DEPENDS names other orvanta
+# libraries without the prefix, or full targets such as Qt6::Widgets.
+function(orvanta_library name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;SOURCES" ${ARGN})
+  set(target orvanta_${name})
+  add_library(${target} STATIC ${ARG_SOURCES})
+  target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  foreach(dep IN LISTS ARG_DEPENDS)
+    if(TARGET orvanta_${dep})
+      target_link_libraries(${target} PUBLIC orvanta_${dep})
+    else()
+      target_link_libraries(${target} PUBLIC ${dep})
+    endif()
+  endforeach()
+  orvanta_apply_common(${target})
+endfunction()
+
+# orvanta_executable(<name> [DEPENDS ...] SOURCES ...): a program of the
+# program folder; its binary lands in the staged program folder.
+function(orvanta_executable name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;SOURCES" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  foreach(dep IN LISTS ARG_DEPENDS)
+    if(TARGET orvanta_${dep})
+      target_link_libraries(${name} PRIVATE orvanta_${dep})
+    else()
+      target_link_libraries(${name} PRIVATE ${dep})
+    endif()
+  endforeach()
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ORVANTA_PROGRAM_DIR}")
+  orvanta_apply_common(${name})
+endfunction()
+
+# orvanta_test(<name> [DEPENDS ...] SOURCES ...): one Qt Test program per
+# folder; every test class in SOURCES registers itself with the shared main.
+function(orvanta_test name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;SOURCES" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE orvanta_testsupport Qt6::Test)
+  foreach(dep IN LISTS ARG_DEPENDS)
+    if(TARGET orvanta_${dep})
+      target_link_libraries(${name} PRIVATE orvanta_${dep})
+    else()
+      target_link_libraries(${name} PRIVATE ${dep})
+    endif()
+  endforeach()
+  orvanta_apply_common(${name})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    TIMEOUT 600)
+endfunction()

@@ -1,0 +1,288 @@
+#include "dbmodule.h"
+
+#include "platform/desktop/desktop.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+using platform::Database;
+using platform::DbError;
+
+namespace dbModule {
+
+namespace {
+
+struct State
+{
+    QString programFolder;
+    bool passwordLoaded = false;
+    QString password;
+    QString companyFolder;
+    QString newYearFolder;
+    Database companyDatabase;
+    Database companyConnection;
+    Database newYearDatabase;
+    Database newYearConnection;
+    Database companyListDatabase;
+    Database companyListConnection;
+    Database languageDatabase;
+    Database packageConnection;
+    Database smsDatabase;
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+void showOpenError(const DbError &error)
+{
+    platform::desktop::showInformationError(error.number(), error.description());
+}
+
+// Keeps a pair (the two names the Parts use for one file) on the file at
+// path: same file stays open, another file is replaced, a failure closes the
+// stale pair and reports.
+bool openPair(Database &database, Database &connection, const QString &path)
+{
+    if (connection.isOpen() && connection.isSameFile(path)) {
+        database = connection;
+        return true;
+    }
+    try {
+        Database opened = Database::open(path, Database::Mode::ReadWrite);
+        connection.close();
+        database = opened;
+        connection = opened;
+        return true;
+    } catch (const DbError &error) {
+        connection.close();
+        database = Database();
+        connection = Database();
+        showOpenError(error);
+        return false;
+    }
+}
+
+platform::RecordSet openRecordset(const Database &db, const QString &sql, const QVariantList &values)
+{
+    if (!db.isOpen())
+        throw DbError(platform::dberr::NotOpen,
+                      QStringLiteral("Operation is not allowed when the object is closed."));
+    return db.query(sql, values);
+}
+
+} // namespace
+
+QString ProgramFolder()
+{
+    State &s = state();
+    if (s.programFolder.isEmpty())
+        s.programFolder = QCoreApplication::applicationDirPath();
+    return s.programFolder;
+}
+
+void SetProgramFolder(const QString &folder)
+{
+    state().programFolder = QDir::cleanPath(folder);
+    state().passwordLoaded = false;
+}
+
+QString ProgramPath(const QString &name)
+{
+    return QDir(ProgramFolder()).filePath(name);
+}
+
+QString DatabasePassword()
+{
+    State &s = state();
+    if (!s.passwordLoaded) {
+        QSettings settings(ProgramPath(QLatin1String(SettingsFileName)), QSettings::IniFormat);
+        s.password = settings.value(QStringLiteral("Database/Password")).toString();
+        s.passwordLoaded = true;
+    }
+    return s.password;
+}
+
+void SetDatabasePassword(const QString &password)
+{
+    state().password = password;
+    state().passwordLoaded = true;
+}
+
+QString &CompanyFolder() { return state().companyFolder; }
+QString &NewYearFolder() { return state().newYearFolder; }
+Database &CompanyDatabase() { return state().companyDatabase; }
+Database &CompanyConnection() { return state().companyConnection; }
+Database &NewYearDatabase() { return state().newYearDatabase; }
+Database &NewYearConnection() { return state().newYearConnection; }
+Database &CompanyListDatabase() { return state().companyListDatabase; }
+Database &CompanyListConnection() { return state().companyListConnection; }
+Database &LanguageDatabase() { return state().languageDatabase; }
+Database &PackageConnection() { return state().packageConnection; }
+Database &SmsDatabase() { return state().smsDatabase; }
+
+QString CompanyFilePath()
+{
+    return QDir(CompanyFolder()).filePath(QLatin1String(CompanyFileName));
+}
+
+QString NewYearFilePath()
+{
+    return QDir(NewYearFolder()).filePath(QLatin1String(CompanyFileName));
+}
+
+bool OpenCompanyDb()
+{
+    State &s = state();
+    return openPair(s.companyDatabase, s.companyConnection, CompanyFilePath());
+}
+
+bool OpenNewYearDb()
+{
+    State &s = state();
+    return openPair(s.newYearDatabase, s.newYearConnection, NewYearFilePath());
+}
+
+bool OpenCompanyListDb()
+{
+    State &s = state();
+    const QString path = ProgramPath(QLatin1String(CompanyListFileName));
+    if (s.companyListConnection.isOpen() && s.companyListConnection.isSameFile(path)) {
+        s.companyListDatabase = s.companyListConnection;
+        return true;
+    }
+    try {
+        Database opened = Database::open(path);
+        s.companyListConnection.close();
+        s.companyListDatabase = opened;
+        s.companyListConnection = opened;
+        return true;
+    } catch (const DbError &error) {
+        showOpenError(error);
+        return false;
+    }
+}
+
+bool OpenLanguagePack()
+{
+    State &s = state();
+    const QString path = ProgramPath(QLatin1String(LanguagePackFileName));
+    if (!QFileInfo::exists(path)) {
+        s.languageDatabase.close();
+        s.languageDatabase = Database();
+        return false;
+    }
+    if (s.languageDatabase.isOpen() && s.languageDatabase.isSameFile(path))
+        return true;
+    try {
+        s.languageDatabase = Database::open(path);
+        return true;
+    } catch (const DbError &error) {
+        showOpenError(error);
+        return false;
+    }
+}
+
+bool OpenPackageDb()
+{
+    State &s = state();
+    const QString path = ProgramPath(QLatin1String(PackageFileName));
+    if (!QFileInfo::exists(path)) {
+        s.packageConnection.close();
+        s.packageConnection = Database();
+        return false;
+    }
+    if (s.packageConnection.isOpen())
+        return true;
+    try {
+        s.packageConnection = Database::open(path, Database::Mode::ReadOnly);
+        return true;
+    } catch (const DbError &error) {
+        showOpenError(error);
+        return false;
+    }
+}
+
+bool OpenSmsDb()
+{
+    State &s = state();
+    const QString path = ProgramPath(QLatin1String(SmsFileName));
+    if (s.smsDatabase.isOpen() && s.smsDatabase.isSameFile(path))
+        return true;
+    try {
+        s.smsDatabase = Database::open(path);
+        return true;
+    } catch (const DbError &error) {
+        showOpenError(error);
+        return false;
+    }
+}
+
+void CloseLanguagePack()
+{
+    state().languageDatabase.close();
+}
+
+void ClosePackageDb()
+{
+    state().packageConnection.close();
+}
+
+void CloseCompanyDb()
+{
+    State &s = state();
+    s.companyConnection.close();
+    s.companyDatabase = Database();
+    s.companyConnection = Database();
+}
+
+platform::RecordSet OpenCompanyRecordset(const QString &sql, const QVariantList &values)
+{
+    return openRecordset(state().companyConnection, sql, values);
+}
+
+platform::RecordSet OpenCompanyListRecordset(const QString &sql, const QVariantList &values)
+{
+    return openRecordset(state().companyListConnection, sql, values);
+}
+
+platform::RecordSet OpenNewYearRecordset(const QString &sql, const QVariantList &values)
+{
+    return openRecordset(state().newYearConnection, sql, values);
+}
+
+platform::RecordSet OpenPackageRecordset(const QString &sql, const QVariantList &values)
+{
+    return openRecordset(state().packageConnection, sql, values);
+}
+
+QString ExecuteSql(const QString &sql, const QVariantList &values)
+{
+    const Database &db = state().companyDatabase;
+    if (!db.isOpen())
+        throw DbError(platform::dberr::NotOpen,
+                      QStringLiteral("Operation is not allowed when the object is closed."));
+    db.execute(sql, values);
+    return {};
+}
+
+void ResetForTests()
+{
+    State &s = state();
+    for (Database *db : {&s.companyDatabase, &s.companyConnection, &s.newYearDatabase,
+                         &s.newYearConnection, &s.companyListDatabase, &s.companyListConnection,
+                         &s.languageDatabase, &s.packageConnection, &s.smsDatabase}) {
+        db->close();
+        *db = Database();
+    }
+    s.companyFolder.clear();
+    s.newYearFolder.clear();
+    s.passwordLoaded = false;
+    s.password.clear();
+}
+
+} // namespace dbModule

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The one definition of every table, column and index of the data files.
+// New files, the empty-company template and the schema upgrade all come
+// from here.
+namespace schema {
+
+// The column's kind in the original engine. Null repairs need it (dates,
+// numbers and bytes become 0, texts the empty text), and it decides the
+// SQLite declaration.
+enum class JetKind {
+    Text,     // Text(255)            TEXT COLLATE NOCASE
+    Memo,     // Memo                 TEXT COLLATE NOCASE
+    Long,     // whole numbers, ids   INTEGER
+    Double,   // amounts, rates       REAL
+    Numeric,  // typed codes/numbers  NUMERIC
+    Byte,     // 0/1, small numbers   INTEGER
+    Date,     // a day                TEXT yyyy-MM-dd
+    DateTime, // a moment             TEXT yyyy-MM-dd hh:mm:ss
+    Time,     // a time of day        TEXT hh:mm:ss
+    Binary,   // pictures             BLOB
+    PlainText // text compared in code only (passwords): TEXT
+};
+
+enum class DataFile { Company, CompanyList, Sms, LanguagePack, Package };
+
+struct Column
+{
+    QString name;
+    JetKind kind = JetKind::Text;
+    bool primaryKey = false;
+
+    // "Name" TYPE [PRIMARY KEY]
+    QString declaration() const;
+};
+
+struct Table
+{
+    QString name;
+    QList<Column> columns; // the key, when there is one, comes first
+
+    const Column *column(QStringView name) const; // any case; nullptr if none
+};
+
+struct Index
+{
+    QString name;
+    QString table;
+    QStringList columns;
+    bool unique = false;
+};
+
+const QList<Table> &tables(DataFile file);
+const Table *table(DataFile file, QStringView name);
+const QList<Index> &indexes(DataFile file);
+
+QString createTableSql(const Table &table);
+QString createIndexSql(const Index &index); // CREATE [UNIQUE] INDEX IF NOT EXISTS
+QString addColumnSql(const QString &table, const Column &column);
+
+// Creates every table and index of the file's definition on an empty
+// database.
+void createSchema(const platform::Database &db, DataFile file);
+// Writes the rows a new file of that kind must hold (the Path row, the
+// Options row, the fixed groups and accounts, ...).
+void insertFixedRows(const platform::Database &db, DataFile file);
+// Creates a complete new file at path: written under a temporary name in the
+// same folder, checked, then renamed into place. Throws platform::DbError;
+// on failure nothing is left at path.
+void createFile(const QString &path, DataFile file);
+
+struct EnsureResult
+{
+    QStringList addedTables;
+    QStringList addedColumns; // "Table.Column"
+    QStringList addedIndexes;
+    bool changed() const
+    {
+        return !addedTables.isEmpty() || !addedColumns.isEmpty() || !addedIndexes.isEmpty();
+    }
+};
+
+// Brings a file up to its definition: creates each missing table, adds each
+// missing column on its own, creates missing indexes. Never removes or
+// changes anything. Throws platform::DbError on the first failing statement.
+EnsureResult ensureSchema(const platform::Database &db, DataFile file);
+
+} // namespace schema

@@ -1,0 +1,340 @@
+#include "database.h"
+
+#include <QAtomicInteger>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace platform {
+
+namespace {
+
+QAtomicInteger<quint64> g_connectionCounter;
+
+DbError errorOf(const QSqlError &error)
+{
+    QString text = error.databaseText();
+    if (text.isEmpty())
+        text = error.driverText();
+    return DbError::fromSqlite(text, error.nativeErrorCode());
+}
+
+void bindAll(QSqlQuery &query, const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+}
+
+RecordSet readAll(QSqlQuery &query)
+{
+    QStringList fields;
+    const QSqlRecord record = query.record();
+    const int count = record.count();
+    fields.reserve(count);
+    for (int i = 0; i < count; ++i)
+        fields << record.fieldName(i);
+    QList<QVariantList> rows;
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(count);
+        for (int i = 0; i < count; ++i)
+            row << query.value(i);
+        rows << std::move(row);
+    }
+    if (query.lastError().isValid())
+        throw errorOf(query.lastError());
+    return RecordSet(std::move(fields), std::move(rows));
+}
+
+} // namespace
+
+struct Database::Connection
+{
+    QString name;
+    QString path;
+    QString canonicalPath;
+    int depth = 0;
+    bool rollbackOnly = false;
+
+    ~Connection() { closeNow(); }
+
+    void closeNow()
+    {
+        if (name.isEmpty())
+            return;
+        {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            if (db.isOpen())
+                db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        name.clear();
+    }
+
+    QSqlDatabase db() const
+    {
+        if (name.isEmpty())
+            throw DbError(dberr::NotOpen, QStringLiteral("The database is not open."));
+        return QSqlDatabase::database(name, false);
+    }
+};
+
+Database Database::open(const QString &path, Mode mode)
+{
+    const QFileInfo info(path);
+    if (mode != Mode::Create && !info.exists())
+        throw DbError(dberr::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+    if (info.exists() && !info.isFile())
+        throw DbError(dberr::NotADatabase, QStringLiteral("'%1' is not a database file.").arg(path));
+    if (mode != Mode::ReadOnly && info.exists() && !info.isWritable())
+        throw DbError(dberr::ReadOnly,
+                      QStringLiteral("The file '%1' is read-only or you need permission to change it.")
+                          .arg(path));
+    if (mode == Mode::Create && !info.exists()) {
+        const QFileInfo folder(info.absolutePath());
+        if (!folder.isDir())
+            throw DbError(dberr::FileNotFound,
+                          QStringLiteral("The folder '%1' does not exist.").arg(info.absolutePath()));
+    }
+
+    auto connection = std::make_shared<Connection>();
+    connection->name = QStringLiteral("orvanta-db-%1").arg(++g_connectionCounter);
+    connection->path = path;
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection->name);
+    db.setDatabaseName(path);
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000");
+    if (mode == Mode::ReadOnly)
+        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    db.setConnectOptions(options);
+    if (!db.open()) {
+        const DbError error = errorOf(db.lastError());
+        connection->closeNow();
+        throw error;
+    }
+
+    Database result;
+    result.d = connection;
+    // The first read proves the file is a database; then the connection
+    // settings every file shares.
+    result.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    if (mode != Mode::ReadOnly) {
+        result.scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
+        result.execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    }
+    result.execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    connection->canonicalPath = QFileInfo(path).canonicalFilePath();
+    return result;
+}
+
+bool Database::isOpen() const
+{
+    return d && !d->name.isEmpty();
+}
+
+QString Database::path() const
+{
+    return d ? d->path : QString();
+}
+
+void Database::close()
+{
+    if (d)
+        d->closeNow();
+}
+
+QSqlDatabase Database::handle() const
+{
+    if (!d)
+        throw DbError(dberr::NotOpen, QStringLiteral("The database is not open."));
+    return d->db();
+}
+
+qint64 Database::execute(const QString &sql, const QVariantList &values) const
+{
+    QSqlQuery query(handle());
+    if (!query.prepare(sql))
+        throw errorOf(query.lastError());
+    bindAll(query, values);
+    if (!query.exec())
+        throw errorOf(query.lastError());
+    return query.numRowsAffected();
+}
+
+RecordSet Database::query(const QString &sql, const QVariantList &values) const
+{
+    QSqlQuery query(handle());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw errorOf(query.lastError());
+    bindAll(query, values);
+    if (!query.exec())
+        throw errorOf(query.lastError());
+    return readAll(query);
+}
+
+QVariant Database::scalar(const QString &sql, const QVariantList &values) const
+{
+    QSqlQuery query(handle());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw errorOf(query.lastError());
+    bindAll(query, values);
+    if (!query.exec())
+        throw errorOf(query.lastError());
+    if (query.next())
+        return query.value(0);
+    if (query.lastError().isValid())
+        throw errorOf(query.lastError());
+    return {};
+}
+
+qint64 Database::lastInsertRowId() const
+{
+    return scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+}
+
+bool Database::tableExists(const QString &table) const
+{
+    const QVariant n = scalar(
+        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE"),
+        {table});
+    return n.toInt() > 0;
+}
+
+QStringList Database::columns(const QString &table) const
+{
+    QStringList names;
+    const RecordSet rs = query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
+    for (const QVariantList &row : rs.rows())
+        names << row.at(0).toString();
+    return names;
+}
+
+bool Database::columnExists(const QString &table, const QString &column) const
+{
+    const QVariant n = scalar(
+        QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
+        {table, column});
+    return n.toInt() > 0;
+}
+
+QStringList Database::tables() const
+{
+    QStringList names;
+    const RecordSet rs = query(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
+    for (const QVariantList &row : rs.rows())
+        names << row.at(0).toString();
+    return names;
+}
+
+void Database::copyTo(const QString &targetPath) const
+{
+    if (QFileInfo::exists(targetPath))
+        throw DbError(dberr::Generic, QStringLiteral("The file '%1' already exists.").arg(targetPath));
+    execute(QStringLiteral("VACUUM INTO ?"), {targetPath});
+}
+
+bool Database::integrityOk() const
+{
+    const RecordSet rs = query(QStringLiteral("PRAGMA integrity_check"));
+    return rs.recordCount() == 1 && rs.rows().first().value(0).toString() == QLatin1String("ok");
+}
+
+void Database::begin()
+{
+    if (!d)
+        throw DbError(dberr::NotOpen, QStringLiteral("The database is not open."));
+    if (d->depth == 0) {
+        execute(QStringLiteral("BEGIN IMMEDIATE"));
+        d->rollbackOnly = false;
+    }
+    ++d->depth;
+}
+
+void Database::commit()
+{
+    if (!d || d->depth == 0)
+        throw DbError(dberr::Generic, QStringLiteral("Commit without a transaction."));
+    if (d->depth == 1) {
+        if (d->rollbackOnly) {
+            d->depth = 0;
+            execute(QStringLiteral("ROLLBACK"));
+            throw DbError(dberr::Generic,
+                          QStringLiteral("The transaction was rolled back by an inner step."));
+        }
+        execute(QStringLiteral("COMMIT"));
+    }
+    --d->depth;
+}
+
+void Database::rollback()
+{
+    if (!d || d->depth == 0)
+        return;
+    if (d->depth == 1) {
+        d->depth = 0;
+        d->rollbackOnly = false;
+        if (isOpen())
+            execute(QStringLiteral("ROLLBACK"));
+        return;
+    }
+    d->rollbackOnly = true;
+    --d->depth;
+}
+
+int Database::transactionDepth() const
+{
+    return d ? d->depth : 0;
+}
+
+bool Database::isSameFile(const QString &path) const
+{
+    if (!isOpen())
+        return false;
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty() || d->canonicalPath.isEmpty())
+        return QDir::cleanPath(path) == QDir::cleanPath(d->path);
+    return canonical == d->canonicalPath;
+}
+
+QString Database::quoted(const QString &identifier)
+{
+    QString escaped = identifier;
+    escaped.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+Statement::Statement(const Database &db, const QString &sql) : m_sql(sql), m_query(db.handle())
+{
+    if (!m_query.prepare(sql))
+        throw errorOf(m_query.lastError());
+}
+
+void Statement::run(const QVariantList &values)
+{
+    bindAll(m_query, values);
+    if (!m_query.exec())
+        throw errorOf(m_query.lastError());
+}
+
+qint64 Statement::execute(const QVariantList &values)
+{
+    run(values);
+    const qint64 changed = m_query.numRowsAffected();
+    m_query.finish();
+    return changed;
+}
+
+RecordSet Statement::query(const QVariantList &values)
+{
+    m_query.setForwardOnly(true);
+    run(values);
+    RecordSet rs = readAll(m_query);
+    m_query.finish();
+    return rs;
+}
+
+} // namespace platform

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "dberror.h"
+#include "recordset.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+#include <memory>
+
+namespace platform {
+
+class Database;
+
+// A prepared statement for work done many times in a loop (bulk inserts,
+// per-row lookups). Values are bound by position.
+class Statement
+{
+public:
+    Statement(const Database &db, const QString &sql);
+
+    // Runs with the given values and returns the rows it changed.
+    qint64 execute(const QVariantList &values = {});
+    // Runs with the given values and reads every row.
+    RecordSet query(const QVariantList &values = {});
+
+private:
+    void run(const QVariantList &values);
+
+    QString m_sql;
+    QSqlQuery m_query;
+};
+
+// One connection to one SQLite data file. Copies share the connection, so
+// two names for the same open file (as the program's module variables have)
+// stay in step: closing one closes both.
+class Database
+{
+public:
+    enum class Mode {
+        ReadWrite,  // the file must exist and be writable
+        ReadOnly,   // the file must exist
+        Create,     // created when missing
+    };
+
+    Database() = default;
+
+    // Opens a file. Throws DbError: file missing (3024), read-only (3051),
+    // not a database (3343), locked (3260).
+    static Database open(const QString &path, Mode mode = Mode::ReadWrite);
+
+    bool isOpen() const;
+    QString path() const;
+    void close();
+
+    // Runs one statement with values bound by position; returns rows changed.
+    qint64 execute(const QString &sql, const QVariantList &values = {}) const;
+    // Runs a query and reads every row.
+    RecordSet query(const QString &sql, const QVariantList &values = {}) const;
+    // The first column of the first row, or an invalid QVariant without rows.
+    QVariant scalar(const QString &sql, const QVariantList &values = {}) const;
+    Statement prepare(const QString &sql) const { return Statement(*this, sql); }
+    qint64 lastInsertRowId() const;
+
+    // Catalogue
+    bool tableExists(const QString &table) const;
+    bool columnExists(const QString &table, const QString &column) const;
+    QStringList columns(const QString &table) const;
+    QStringList tables() const;
+
+    // Copies the open database to a new file with the engine's own
+    // consistent copy (never a byte copy of a live file).
+    void copyTo(const QString &targetPath) const;
+    // Runs the integrity check; true when the engine answers "ok".
+    bool integrityOk() const;
+
+    // Transactions, normally through WriteTransaction.
+    void begin();
+    void commit();
+    void rollback();
+    int transactionDepth() const;
+
+    QSqlDatabase handle() const;
+
+    // Same file (by canonical path) as another open database?
+    bool isSameFile(const QString &path) const;
+
+    // Identifier quoting for names taken from fixed lists in the code.
+    static QString quoted(const QString &identifier);
+
+private:
+    struct Connection;
+    std::shared_ptr<Connection> d;
+    friend class Statement;
+    friend class WriteTransaction;
+};
+
+} // namespace platform

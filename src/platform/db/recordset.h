@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace platform {
+
+// A static record set: every row is read when the query runs, then walked
+// with a cursor. Values are QVariants; a stored Null stays a null QVariant.
+// Field names are found without regard to case, as SQL names are.
+class RecordSet
+{
+public:
+    RecordSet() = default;
+    RecordSet(QStringList fields, QList<QVariantList> rows);
+
+    const QStringList &fields() const { return m_fields; }
+    const QList<QVariantList> &rows() const { return m_rows; }
+    qsizetype recordCount() const { return m_rows.size(); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+
+    bool eof() const { return m_pos >= m_rows.size(); }
+    bool bof() const { return m_pos < 0 || m_rows.isEmpty(); }
+    qsizetype position() const { return m_pos; }
+    void moveFirst() { m_pos = 0; }
+    void moveLast() { m_pos = m_rows.isEmpty() ? 0 : m_rows.size() - 1; }
+    void moveNext() { if (m_pos < m_rows.size()) ++m_pos; }
+    void movePrevious() { if (m_pos >= 0) --m_pos; }
+    void move(qsizetype row) { m_pos = row; }
+
+    // Index of a field by name (any case), or -1.
+    int fieldIndex(QStringView name) const;
+    bool hasField(QStringView name) const { return fieldIndex(name) >= 0; }
+
+    // Value of the current row. Throws DbError (missing column) for an unknown
+    // field and (no current record) when the cursor is past either end.
+    QVariant value(QStringView name) const;
+    QVariant value(int column) const;
+    QVariant operator[](QStringView name) const { return value(name); }
+
+    // Value of any row without moving the cursor.
+    QVariant at(qsizetype row, QStringView name) const;
+
+private:
+    void checkCurrent() const;
+
+    QStringList m_fields;
+    QList<QVariantList> m_rows;
+    qsizetype m_pos = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,128 @@
+#include "qtdesktop.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+
+namespace platform {
+
+namespace {
+
+QWidget *dialogParent()
+{
+    return QApplication::activeWindow();
+}
+
+QList<QMessageBox::StandardButton> buttonsOf(MsgButtons buttons)
+{
+    using B = QMessageBox::StandardButton;
+    switch (buttons) {
+    case MsgButtons::Ok:
+        return {B::Ok};
+    case MsgButtons::OkCancel:
+        return {B::Ok, B::Cancel};
+    case MsgButtons::YesNo:
+        return {B::Yes, B::No};
+    case MsgButtons::YesNoCancel:
+        return {B::Yes, B::No, B::Cancel};
+    case MsgButtons::RetryCancel:
+        return {B::Retry, B::Cancel};
+    case MsgButtons::AbortRetryIgnore:
+        return {B::Abort, B::Retry, B::Ignore};
+    }
+    return {B::Ok};
+}
+
+MsgAnswer answerOf(int button)
+{
+    switch (button) {
+    case QMessageBox::Ok:
+        return MsgAnswer::Ok;
+    case QMessageBox::Yes:
+        return MsgAnswer::Yes;
+    case QMessageBox::No:
+        return MsgAnswer::No;
+    case QMessageBox::Retry:
+        return MsgAnswer::Retry;
+    case QMessageBox::Abort:
+        return MsgAnswer::Abort;
+    case QMessageBox::Ignore:
+        return MsgAnswer::Ignore;
+    default:
+        return MsgAnswer::Cancel;
+    }
+}
+
+} // namespace
+
+MsgAnswer QtDesktop::messageBox(const MessageBoxRequest &request)
+{
+    QMessageBox box(dialogParent());
+    box.setText(request.text);
+    box.setWindowTitle(request.title);
+    switch (request.icon) {
+    case MsgIcon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case MsgIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MsgIcon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MsgIcon::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MsgIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    }
+    const auto buttons = buttonsOf(request.buttons);
+    for (auto b : buttons)
+        box.addButton(b);
+    if (request.defaultButton >= 0 && request.defaultButton < buttons.size())
+        box.setDefaultButton(buttons.at(request.defaultButton));
+    return answerOf(box.exec());
+}
+
+std::optional<QString> QtDesktop::inputBox(const InputBoxRequest &request)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(dialogParent(), request.title, request.prompt,
+                                               request.password ? QLineEdit::Password : QLineEdit::Normal,
+                                               request.defaultText, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+QString QtDesktop::fileDialog(const FileDialogRequest &request)
+{
+    switch (request.kind) {
+    case FileDialogRequest::Kind::Open:
+        return QFileDialog::getOpenFileName(dialogParent(), request.title, request.startPath, request.filter);
+    case FileDialogRequest::Kind::Save:
+        return QFileDialog::getSaveFileName(dialogParent(), request.title, request.startPath, request.filter);
+    case FileDialogRequest::Kind::Folder:
+        return QFileDialog::getExistingDirectory(dialogParent(), request.title, request.startPath);
+    }
+    return {};
+}
+
+bool QtDesktop::openUrl(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
+}
+
+bool QtDesktop::startProgram(const QString &program, const QStringList &arguments,
+                             const QString &workingFolder, bool minimized)
+{
+    Q_UNUSED(minimized);
+    return QProcess::startDetached(program, arguments, workingFolder);
+}
+
+} // namespace platform

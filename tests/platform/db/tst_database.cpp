@@ -1,0 +1,171 @@
+#include "platform/db/database.h"
+#include "platform/db/transaction.h"
+#include "support/testmain.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using platform::Database;
+using platform::DbError;
+
+class TestDatabase : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
+    Database freshDb(const char *name)
+    {
+        QFile::remove(path(name));
+        Database db = Database::open(path(name), Database::Mode::Create);
+        db.execute(QStringLiteral(
+            "CREATE TABLE Account (AccountID INTEGER PRIMARY KEY, AccountName TEXT COLLATE NOCASE, OPBal REAL)"));
+        return db;
+    }
+
+private slots:
+    void nullsStayNull()
+    {
+        Database db = freshDb("nulls.db");
+        db.execute(QStringLiteral("INSERT INTO Account VALUES (?, ?, ?)"), {1, QStringLiteral("Ram"), QVariant()});
+        platform::RecordSet rs = db.query(QStringLiteral("SELECT * FROM Account"));
+        QCOMPARE(rs.recordCount(), 1);
+        QVERIFY(rs.value(u"opbal").isNull());
+        QCOMPARE(rs.value(u"ACCOUNTNAME").toString(), QStringLiteral("Ram"));
+        rs.moveNext();
+        QVERIFY(rs.eof());
+        QVERIFY_THROWS_EXCEPTION(DbError, rs.value(u"AccountName"));
+    }
+
+    void textComparesWithoutCase()
+    {
+        Database db = freshDb("nocase.db");
+        db.execute(QStringLiteral("INSERT INTO Account VALUES (1, 'Ram Lal', 0)"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = ?"),
+                           {QStringLiteral("RAM LAL")}).toInt(), 1);
+    }
+
+    void errorNumbers_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("number");
+        QTest::newRow("missing table") << "SELECT * FROM Nowhere" << platform::dberr::MissingTable;
+        QTest::newRow("missing column") << "SELECT Batti FROM Account" << platform::dberr::MissingColumn;
+        QTest::newRow("duplicate key") << "INSERT INTO Account VALUES (1, 'x', 0)" << platform::dberr::DuplicateKey;
+    }
+    void errorNumbers()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, number);
+        Database db = freshDb("errors.db");
+        db.execute(QStringLiteral("INSERT INTO Account VALUES (1, 'Ram', 0)"));
+        try {
+            db.execute(sql);
+            QFAIL("no error");
+        } catch (const DbError &e) {
+            QCOMPARE(e.number(), number);
+        }
+    }
+
+    void badFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("number");
+        QTest::newRow("missing") << "missing" << platform::dberr::FileNotFound;
+        QTest::newRow("not a database") << "garbage" << platform::dberr::NotADatabase;
+        QTest::newRow("read-only") << "readonly" << platform::dberr::ReadOnly;
+        QTest::newRow("a folder") << "folder" << platform::dberr::NotADatabase;
+    }
+    void badFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, number);
+        QString file = m_dir.filePath(kind + QStringLiteral(".mdb"));
+        if (kind == QLatin1String("garbage")) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, 'x'));
+        } else if (kind == QLatin1String("readonly")) {
+            freshDb("readonly.mdb").close();
+            QFile::setPermissions(file, QFile::ReadOwner);
+            if (QFileInfo(file).isWritable())
+                QSKIP("running with rights that ignore file permissions");
+        } else if (kind == QLatin1String("folder")) {
+            QDir(m_dir.path()).mkpath(kind + QStringLiteral(".mdb"));
+        }
+        try {
+            Database::open(file);
+            QFAIL("opened");
+        } catch (const DbError &e) {
+            QCOMPARE(e.number(), number);
+        }
+        QVERIFY(kind != QLatin1String("missing") || !QFile::exists(file));
+    }
+
+    void transactionRollsBackUnlessCommitted()
+    {
+        Database db = freshDb("tx.db");
+        {
+            platform::WriteTransaction tx(db);
+            db.execute(QStringLiteral("INSERT INTO Account VALUES (1, 'a', 0)"));
+        }
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Account")).toInt(), 0);
+        {
+            platform::WriteTransaction tx(db);
+            db.execute(QStringLiteral("INSERT INTO Account VALUES (1, 'a', 0)"));
+            tx.commit();
+        }
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Account")).toInt(), 1);
+    }
+
+    void innerFailureRollsBackOuter()
+    {
+        Database db = freshDb("nested.db");
+        platform::WriteTransaction outer(db);
+        db.execute(QStringLiteral("INSERT INTO Account VALUES (1, 'a', 0)"));
+        {
+            platform::WriteTransaction inner(db);
+            db.execute(QStringLiteral("INSERT INTO Account VALUES (2, 'b', 0)"));
+        } // left without commit
+        QVERIFY_THROWS_EXCEPTION(DbError, outer.commit());
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Account")).toInt(), 0);
+        QCOMPARE(db.transactionDepth(), 0);
+    }
+
+    void copiesAreConsistent()
+    {
+        Database db = freshDb("source.db");
+        db.execute(QStringLiteral("INSERT INTO Account VALUES (1, 'a', 5)"));
+        QFile::remove(path("copy.db"));
+        db.copyTo(path("copy.db"));
+        Database copy = Database::open(path("copy.db"));
+        QVERIFY(copy.integrityOk());
+        QCOMPARE(copy.scalar(QStringLiteral("SELECT OPBal FROM Account")).toDouble(), 5.0);
+        QVERIFY_THROWS_EXCEPTION(DbError, db.copyTo(path("copy.db")));
+    }
+
+    void catalogue()
+    {
+        Database db = freshDb("cat.db");
+        QVERIFY(db.tableExists(QStringLiteral("account")));
+        QVERIFY(!db.tableExists(QStringLiteral("Tran")));
+        QVERIFY(db.columnExists(QStringLiteral("Account"), QStringLiteral("opbal")));
+        QVERIFY(!db.columnExists(QStringLiteral("Account"), QStringLiteral("Batti")));
+        QCOMPARE(db.columns(QStringLiteral("Account")),
+                 QStringList({QStringLiteral("AccountID"), QStringLiteral("AccountName"), QStringLiteral("OPBal")}));
+    }
+
+    void copiesShareTheConnection()
+    {
+        Database a = freshDb("shared.db");
+        Database b = a;
+        a.close();
+        QVERIFY(!b.isOpen());
+        QVERIFY_THROWS_EXCEPTION(DbError, b.query(QStringLiteral("SELECT 1")));
+    }
+};
+
+ORVANTA_TEST(TestDatabase)
+#include "tst_database.moc"
