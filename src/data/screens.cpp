@@ -1,0 +1,43 @@
+#include "screens.h"
+
+#include <QHash>
+
+namespace screens {
+
+namespace {
+QHash<QString, Opener> &table()
+{
+    static QHash<QString, Opener> openers;
+    return openers;
+}
+} // namespace
+
+void registerOpener(const QString &name, Opener opener)
+{
+    table().insert(name, std::move(opener));
+}
+
+void unregisterOpener(const QString &name)
+{
+    table().remove(name);
+}
+
+bool hasOpener(const QString &name)
+{
+    return table().contains(name);
+}
+
+QWidget *open(const QString &name, const QVariantMap &args)
+{
+    const auto it = table().constFind(name);
+    if (it == table().constEnd() || !*it)
+        return nullptr;
+    return (*it)(args);
+}
+
+void clearForTests()
+{
+    table().clear();
+}
+
+} // namespace screens

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+
+class QWidget;
+
+// The table of screen openers. Lower layers (opening a stored entry, the
+// ledger launchers, ShowReport, the main window's commands) open screens by
+// name; the upper layers register how each screen is made when the program
+// starts. A screen that is not registered opens nothing and shows nothing.
+namespace screens {
+
+// Makes (or finds) the screen and shows it; args carry what the caller hands
+// over (an entry id, a report snapshot, ...). Returns the screen, or nullptr.
+using Opener = std::function<QWidget *(const QVariantMap &args)>;
+
+void registerOpener(const QString &name, Opener opener);
+void unregisterOpener(const QString &name);
+bool hasOpener(const QString &name);
+// Runs the opener of name; nullptr when none is registered.
+QWidget *open(const QString &name, const QVariantMap &args = {});
+void clearForTests();
+
+} // namespace screens
