@@ -1,8 +1,12 @@
 #include "data/texthelpers.h"
 #include "platform/db/dberror.h"
+#include "data/dbmodule.h"
+#include "support/programfolder.h"
 #include "support/testmain.h"
 
 #include <QDateEdit>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 
 using namespace modVoucherModify;
@@ -90,6 +94,44 @@ private slots:
         } catch (const platform::DbError &e) {
             QCOMPARE(e.number(), 13);
         }
+    }
+
+    void fixNullsFillsEveryColumnButTheFirst()
+    {
+        testsupport::ProgramFolder folder;
+        dbModule::CompanyFolder() = folder.companyFolder();
+        QVERIFY(dbModule::OpenCompanyDb());
+        dbModule::ExecuteSql(QStringLiteral("INSERT INTO Account (AccountID, AccountName) VALUES (50, 'Imported')"));
+        FixNulls(QStringLiteral("Account"));
+        const platform::RecordSet rs = dbModule::OpenCompanyRecordset(
+            QStringLiteral("SELECT AccountID, Mobile, OPBal, AccountName FROM Account WHERE AccountID = 50"));
+        QCOMPARE(rs.value(u"Mobile"), QVariant(QString()));
+        QCOMPARE(rs.value(u"OPBal").toDouble(), 0.0);
+        QVERIFY(!rs.value(u"OPBal").isNull());
+        QCOMPARE(rs.value(u"AccountName").toString(), QStringLiteral("Imported"));
+        const qint64 nulls = dbModule::OpenCompanyRecordset(
+            QStringLiteral("SELECT count(*) FROM Account WHERE Mobile IS NULL")).value(0).toLongLong();
+        QCOMPARE(nulls, 0);
+        FixNulls(QStringLiteral("NotATable")); // refused quietly
+    }
+
+    void stripes()
+    {
+        QTableView list;
+        QStandardItemModel model;
+        list.setModel(&model);
+        QAbstractItemDelegate *plain = list.itemDelegate();
+        StripeListView(&list, false);
+        QCOMPARE(list.itemDelegate(), plain); // an empty list gets no lines
+        model.appendRow(new QStandardItem(QStringLiteral("row")));
+        StripeListView(&list, true, Qt::lightGray);
+        QVERIFY(list.itemDelegate() != plain);
+        list.resize(200, 100);
+        QVERIFY(!list.grab().isNull());
+        model.clear();
+        StripeListView(&list, false);
+        QVERIFY(list.itemDelegate() != nullptr);
+        QVERIFY(!list.grab().isNull());
     }
 };
 
