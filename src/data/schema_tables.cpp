@@ -145,8 +145,7 @@ Table account()
     add(t, K::Text, {"OT2"});
     add(t, K::Double, {"ON3", "ON4", "ON5"});
     series(t, K::Text, "OT", 3, 21);
-    add(t, K::Text,
-        {"Address", "City", "Address2", "State", "phone", "Email", "ContactPerson"});
+    add(t, K::Text, {"Address", "City", "Address2", "State", "phone", "Email", "ContactPerson"});
     add(t, K::Long, {"AccountsGroupID"});
     add(t, K::Text, {"AccountsGroupName", "DC"});
     add(t, K::Double, {"OpBal1"});
@@ -193,13 +192,13 @@ Table options()
     Table t = named("Options");
     add(t, K::Text,
         {"GetMilkRates", "OT11", "OT12", "BuffaloMilkPurchaseSet", "CowMilkPurchaseSet",
-         "VLCMilkPurchaseSet", "BuffaloMilkSaleSet", "CowMilkSaleSet", "VLCMilkSaleSet", "OT15", "OT6",
-         "OT14"});
+         "VLCMilkPurchaseSet", "BuffaloMilkSaleSet", "CowMilkSaleSet", "VLCMilkSaleSet", "OT15",
+         "OT6", "OT14"});
     add(t, K::Double, {"ON1", "ON2"});
     add(t, K::Text, {"BillFooter4", "MaintainBillingDetails", "BillFooter2", "BillFooter3"});
     add(t, K::Double,
-        {"DefaultSNFAddition", "DefaultSNFAdditionCow", "DefaultSNFAdditionVLC", "ON6", "ON7", "ON8",
-         "ON9", "ON10", "ON11"});
+        {"DefaultSNFAddition", "DefaultSNFAdditionCow", "DefaultSNFAdditionVLC", "ON6", "ON7",
+         "ON8", "ON9", "ON10", "ON11"});
     add(t, K::Text, {"OT1", "PartyLastPrice", "OT22", "OT23"});
     add(t, K::Double, {"ON3", "ON4"});
     add(t, K::Text, {"OT16", "OT18", "OT17"});
@@ -209,9 +208,9 @@ Table options()
     add(t, K::Text, {"OT5", "OT24", "OT7", "OT20", "OT21"});
     add(t, K::Double, {"ON5"});
     add(t, K::Text,
-        {"OT2", "OT25", "AskForBillPrinting", "OT3", "OT4", "OT19", "PrintCompanyName", "OT10", "OT8",
-         "OT9", "ClosingStockValuation", "BillFooter1", "ItemValuationPrice", "DateSelectionMethod",
-         "PrintWhat", "AllowRestrictedEntries", "OT13"});
+        {"OT2", "OT25", "AskForBillPrinting", "OT3", "OT4", "OT19", "PrintCompanyName", "OT10",
+         "OT8", "OT9", "ClosingStockValuation", "BillFooter1", "ItemValuationPrice",
+         "DateSelectionMethod", "PrintWhat", "AllowRestrictedEntries", "OT13"});
     series(t, K::Memo, "OM", 1, 7);
     return t;
 }
@@ -244,8 +243,8 @@ Table voucherNumbering()
 {
     Table t = named("VoucherNumbering");
     add(t, K::Text,
-        {"Purchase", "Sale", "PurchaseReturn", "SaleReturn", "Payment", "Receipt", "Journal", "Contra",
-         "DebitNote", "CreditNote", "TDSDeduction", "TDSChallan", "MilkPurchase"});
+        {"Purchase", "Sale", "PurchaseReturn", "SaleReturn", "Payment", "Receipt", "Journal",
+         "Contra", "DebitNote", "CreditNote", "TDSDeduction", "TDSChallan", "MilkPurchase"});
     return t;
 }
 
@@ -405,13 +404,53 @@ Table language()
     add(t, K::Text, {"LanguageName", "Show", "FontName", "FontSize", "OT1", "OT2"});
     // The caption keys asked for by the screens.
     add(t, K::Text,
-        {"BalanceList", "BothShift", "BothType", "Buffalo", "CLR", "Code", "Cow", "DairyInfo",
-         "Date", "DuplicateEntryMessage", "Evening", "FarmerBill", "FarmerBillRegister",
-         "FarmerEntry", "FarmerName", "Fat", "ItemEntry", "ItemName", "ItemWiseStock", "Ledger",
-         "ListOfItems", "Litre", "MilkPurchase", "MilkRate", "MilkSale", "MilkSaleRegister",
-         "MilkType", "Mobile", "Morning", "NameIn", "NetAmount", "OldBalance", "PassBook",
-         "Payment", "PaymentBook", "Profitability", "Purchase", "PurchaseRegister", "Rate",
-         "Receipt", "ReceiptBook", "Sale", "SaleBook", "Settings", "Shift", "SNF", "StockRegister",
+        {"BalanceList",
+         "BothShift",
+         "BothType",
+         "Buffalo",
+         "CLR",
+         "Code",
+         "Cow",
+         "DairyInfo",
+         "Date",
+         "DuplicateEntryMessage",
+         "Evening",
+         "FarmerBill",
+         "FarmerBillRegister",
+         "FarmerEntry",
+         "FarmerName",
+         "Fat",
+         "ItemEntry",
+         "ItemName",
+         "ItemWiseStock",
+         "Ledger",
+         "ListOfItems",
+         "Litre",
+         "MilkPurchase",
+         "MilkRate",
+         "MilkSale",
+         "MilkSaleRegister",
+         "MilkType",
+         "Mobile",
+         "Morning",
+         "NameIn",
+         "NetAmount",
+         "OldBalance",
+         "PassBook",
+         "Payment",
+         "PaymentBook",
+         "Profitability",
+         "Purchase",
+         "PurchaseRegister",
+         "Rate",
+         "Receipt",
+         "ReceiptBook",
+         "Sale",
+         "SaleBook",
+         "Settings",
+         "Shift",
+         "SNF",
+         "StockRegister",
          "Summary"});
     return t;
 }
@@ -435,11 +474,14 @@ Table videoLinks()
 
 QList<Table> companyTables()
 {
-    return {voucher(),      transaction1(), tran(),        transaction(),      transaction2(),
-            account(),      accountsGroup(), items(),      milkRates(),        options(),
-            company(),      financialYear(), voucherNumbering(), users(),      position(),
-            userProfile(),  login(),        vatJournal(),  rawMaterial(),      saleType(),
-            purchaseType(), printing()};
+    return {voucher(),          transaction1(), tran(),
+            transaction(),      transaction2(), account(),
+            accountsGroup(),    items(),        milkRates(),
+            options(),          company(),      financialYear(),
+            voucherNumbering(), users(),        position(),
+            userProfile(),      login(),        vatJournal(),
+            rawMaterial(),      saleType(),     purchaseType(),
+            printing()};
 }
 
 } // namespace

@@ -1,0 +1,302 @@
+#include "data/dbmodule.h"
+#include "data/schema.h"
+#include "platform/db/database.h"
+#include "startup/moddatabaseupdate.h"
+#include "support/programfolder.h"
+#include "support/scripteddesktop.h"
+#include "support/testmain.h"
+
+#include <QFile>
+#include <QTest>
+
+using platform::Database;
+using schema::DataFile;
+
+namespace {
+
+// Every table and index as the file stores it.
+QStringList catalogue(const Database &db)
+{
+    QStringList entries;
+    const auto rs = db.query(QStringLiteral(
+        "SELECT type || ' ' || name || ': ' || ifnull(sql, '') FROM sqlite_master ORDER BY name"));
+    for (const QVariantList &row : rs.rows())
+        entries << row.at(0).toString();
+    return entries;
+}
+
+// "Name TYPE" of each column, in stored order.
+QStringList layout(const Database &db, const QString &table)
+{
+    QStringList columns;
+    const auto rs =
+        db.query(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {table});
+    for (const QVariantList &row : rs.rows())
+        columns << row.at(0).toString() + QLatin1Char(' ') + row.at(1).toString();
+    return columns;
+}
+
+QStringList definedLayout(DataFile file, const char *table)
+{
+    QStringList columns;
+    for (const schema::Column &c : schema::table(file, QString::fromLatin1(table))->columns)
+        columns << c.name + QLatin1Char(' ') +
+                       schema::sqliteType(c.kind).section(QLatin1Char(' '), 0, 0);
+    return columns;
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort(Qt::CaseInsensitive);
+    return list;
+}
+
+void run(const Database &db, std::initializer_list<const char *> statements)
+{
+    for (const char *sql : statements)
+        db.execute(QString::fromLatin1(sql));
+}
+
+} // namespace
+
+// The settings file at start.
+class TestPathUpgrade : public QObject
+{
+    Q_OBJECT
+
+private:
+    // Replaces the program folder's Companies12.mdb with one whose Path
+    // table has only DefaultPath (and the given added columns) and one row.
+    static void writeOldSettingsFile(const testsupport::ProgramFolder &folder,
+                                     const QStringList &alreadyThere)
+    {
+        const QString path = folder.filePath(QLatin1String(dbModule::CompanyListFileName));
+        QFile::remove(path);
+        Database db = Database::open(path, Database::Mode::Create);
+        db.execute(QStringLiteral("CREATE TABLE Path (DefaultPath TEXT)"));
+        for (const QString &column : alreadyThere)
+            db.execute(QStringLiteral("ALTER TABLE Path ADD COLUMN ") + column);
+        db.execute(QStringLiteral("INSERT INTO Path (DefaultPath) VALUES ('D:\\Dairy')"));
+    }
+
+private slots:
+    void olderFileGetsTheMissingColumns_data()
+    {
+        QTest::addColumn<QStringList>("alreadyThere");
+        QTest::newRow("none of the added columns") << QStringList();
+        QTest::newRow("some, BackupPath missing")
+            << QStringList({"OT5 TEXT", "OM1 TEXT", "ON20 REAL"});
+        QTest::newRow("BackupPath there, others missing") << QStringList({"BackupPath TEXT"});
+    }
+    void olderFileGetsTheMissingColumns()
+    {
+        QFETCH(QStringList, alreadyThere);
+        testsupport::ProgramFolder folder(false);
+        testsupport::ScriptedDesktop desktop;
+        writeOldSettingsFile(folder, alreadyThere);
+
+        const auto error = modDatabaseUpdate::UpgradeCompanyList();
+        QVERIFY2(!error, error ? qPrintable(error->description()) : "");
+        const Database &db = dbModule::CompanyListDatabase();
+        QCOMPARE(sorted(layout(db, QStringLiteral("Path"))),
+                 sorted(definedLayout(DataFile::CompanyList, "Path")));
+        const auto rows = db.query(QStringLiteral("SELECT DefaultPath, BackupPath FROM Path"));
+        QCOMPARE(rows.recordCount(), 1);
+        QCOMPARE(rows.value(u"DefaultPath").toString(), QStringLiteral("D:\\Dairy"));
+        QVERIFY(rows.value(u"BackupPath").isNull());
+        QCOMPARE(sorted(db.tables()), QStringList({"Company", "Path", "Printing", "Printing2"}));
+    }
+
+    void currentFileIsNotChanged()
+    {
+        testsupport::ProgramFolder folder(false);
+        testsupport::ScriptedDesktop desktop;
+        QVERIFY(dbModule::OpenCompanyListDb());
+        const QStringList before = catalogue(dbModule::CompanyListDatabase());
+
+        QVERIFY(!modDatabaseUpdate::UpgradeCompanyList());
+        QCOMPARE(catalogue(dbModule::CompanyListDatabase()), before);
+        QCOMPARE(dbModule::CompanyListDatabase()
+                     .scalar(QStringLiteral("SELECT DefaultPath FROM Path"))
+                     .toString(),
+                 QStringLiteral("Data"));
+    }
+
+    void failedAdditionIsReturnedToTheStart()
+    {
+        testsupport::ProgramFolder folder(false);
+        testsupport::ScriptedDesktop desktop;
+        {
+            // A view stands where the table belongs, so no column can be added.
+            const QString path = folder.filePath(QLatin1String(dbModule::CompanyListFileName));
+            QFile::remove(path);
+            Database db = Database::open(path, Database::Mode::Create);
+            run(db, {"CREATE TABLE Settings (DefaultPath TEXT)",
+                     "CREATE VIEW Path AS SELECT DefaultPath FROM Settings"});
+        }
+        const auto error = modDatabaseUpdate::UpgradeCompanyList();
+        QVERIFY(error);
+        QVERIFY(!error->description().isEmpty());
+        QVERIFY(desktop.boxes().isEmpty()); // the start routine shows it
+    }
+
+    void missingFileIsReportedOnceByTheOpener()
+    {
+        testsupport::ProgramFolder folder(false);
+        testsupport::ScriptedDesktop desktop;
+        QVERIFY(QFile::remove(folder.filePath(QLatin1String(dbModule::CompanyListFileName))));
+        desktop.expectBox();
+
+        QVERIFY(!modDatabaseUpdate::UpgradeCompanyList());
+        QCOMPARE(desktop.boxes().size(), 1);
+        QVERIFY(desktop.boxes().first().text.startsWith(
+            QStringLiteral("Information Message No. : 3024\n")));
+    }
+};
+
+// The company data file when a company is opened.
+class TestCompanyUpgrade : public QObject
+{
+    Q_OBJECT
+
+private:
+    // Makes the fixture's company file look like one of an earlier release:
+    // no rights tables, no sync flags, no contact or number block.
+    static void makeOld(const QString &path)
+    {
+        Database db = Database::open(path);
+        run(db, {"INSERT INTO Company (CompanyName) VALUES ('Shiv Dairy')", "DROP TABLE Position",
+                 "DROP TABLE UserProfile", "ALTER TABLE Transaction1 DROP COLUMN Batti",
+                 "ALTER TABLE Tran DROP COLUMN Batti", "ALTER TABLE Account DROP COLUMN Batti"});
+        for (const char *c :
+             {"ContactPerson", "State", "StateCode", "GSTNo", "Pincode", "Distt", "Area",
+              "InstalledBy", "InstalledByMobile", "ISDCode", "Country", "CountryIndex"})
+            db.execute(QLatin1String("ALTER TABLE Company DROP COLUMN ") + QLatin1String(c));
+        for (int n = 1; n <= 30; ++n)
+            db.execute(QStringLiteral("ALTER TABLE Company DROP COLUMN OM%1").arg(n));
+        for (int n = 6; n <= 20; ++n)
+            db.execute(QStringLiteral("ALTER TABLE Company DROP COLUMN ON%1").arg(n));
+    }
+
+    static void checkCurrent(const Database &db)
+    {
+        QCOMPARE(layout(db, QStringLiteral("Position")),
+                 definedLayout(DataFile::Company, "Position"));
+        QCOMPARE(layout(db, QStringLiteral("UserProfile")),
+                 definedLayout(DataFile::Company, "UserProfile"));
+        for (const char *table : {"Transaction1", "Tran", "Account"})
+            QVERIFY(layout(db, QLatin1String(table)).contains(QStringLiteral("Batti INTEGER")));
+        QCOMPARE(sorted(layout(db, QStringLiteral("Company"))),
+                 sorted(definedLayout(DataFile::Company, "Company")));
+    }
+
+private slots:
+    void olderFileIsBroughtUpToDate()
+    {
+        testsupport::ProgramFolder folder;
+        testsupport::ScriptedDesktop desktop;
+        makeOld(folder.companyFile());
+
+        Database db = Database::open(folder.companyFile());
+        modDatabaseUpdate::UpgradeCompanyDatabase(db);
+        checkCurrent(db);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString(),
+                 QStringLiteral("Shiv Dairy"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Account")).toInt(), 3);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Position")).toInt(), 0);
+
+        const QStringList upgraded = catalogue(db);
+        modDatabaseUpdate::UpgradeCompanyDatabase(db);
+        QCOMPARE(catalogue(db), upgraded);
+    }
+
+    void currentFileIsNotChanged()
+    {
+        testsupport::ProgramFolder folder;
+        testsupport::ScriptedDesktop desktop;
+        Database db = Database::open(folder.companyFile());
+        const QStringList before = catalogue(db);
+        modDatabaseUpdate::UpgradeCompanyDatabase(db);
+        QCOMPARE(catalogue(db), before);
+    }
+
+    // One column of a block already there never keeps the others out.
+    void partOfTheContactBlockAlreadyThere()
+    {
+        testsupport::ProgramFolder folder;
+        testsupport::ScriptedDesktop desktop;
+        {
+            Database old = Database::open(folder.companyFile());
+            run(old,
+                {"ALTER TABLE Company DROP COLUMN State", "ALTER TABLE Company DROP COLUMN GSTNo",
+                 "ALTER TABLE Company DROP COLUMN OM7", "ALTER TABLE Company DROP COLUMN ON9"});
+        }
+        Database db = Database::open(folder.companyFile());
+        modDatabaseUpdate::UpgradeCompanyDatabase(db);
+        checkCurrent(db);
+    }
+
+    void lookUpThatFailsOtherwiseIsSilent()
+    {
+        testsupport::ProgramFolder folder;
+        testsupport::ScriptedDesktop desktop;
+        {
+            Database old = Database::open(folder.companyFile());
+            run(old, {"DROP TABLE Company", "DROP TABLE Position"});
+        }
+        Database db = Database::open(folder.companyFile());
+        modDatabaseUpdate::UpgradeCompanyDatabase(db);
+        QVERIFY(desktop.boxes().isEmpty());
+        QVERIFY(db.tableExists(QStringLiteral("Position")));
+    }
+
+    void failingStepIsShownAndTheNextStillRuns()
+    {
+        testsupport::ProgramFolder folder;
+        testsupport::ScriptedDesktop desktop;
+        {
+            Database old = Database::open(folder.companyFile());
+            run(old, {"DROP TABLE Tran", "CREATE VIEW Tran AS SELECT VoucherID FROM Voucher",
+                      "ALTER TABLE Account DROP COLUMN Batti"});
+        }
+        desktop.expectBox();
+        Database db = Database::open(folder.companyFile());
+        modDatabaseUpdate::UpgradeCompanyDatabase(db);
+
+        QCOMPARE(desktop.boxes().size(), 1);
+        const auto &box = desktop.boxes().first();
+        QCOMPARE(box.icon, platform::MsgIcon::Information);
+        QCOMPARE(box.buttons, platform::MsgButtons::Ok);
+        QVERIFY(box.text.startsWith(QString::number(platform::dberr::Generic) + QLatin1Char('\n')));
+        QVERIFY(box.text.contains(QStringLiteral("view")));
+        QVERIFY(db.columnExists(QStringLiteral("Account"), QStringLiteral("Batti")));
+    }
+
+    void openingACompanyReopensAndUpgrades()
+    {
+        testsupport::ProgramFolder folder;
+        testsupport::ScriptedDesktop desktop;
+        makeOld(folder.companyFile());
+        dbModule::CompanyFolder() = folder.companyFolder();
+
+        QVERIFY(modDatabaseUpdate::ReopenAndUpgradeCompany());
+        QVERIFY(dbModule::CompanyDatabase().isSameFile(folder.companyFile()));
+        checkCurrent(dbModule::CompanyDatabase());
+    }
+
+    void openingAMissingCompanyStops()
+    {
+        testsupport::ProgramFolder folder;
+        testsupport::ScriptedDesktop desktop;
+        dbModule::CompanyFolder() = folder.filePath(QStringLiteral("Data 9"));
+        desktop.expectBox();
+
+        QVERIFY(!modDatabaseUpdate::ReopenAndUpgradeCompany());
+        QCOMPARE(desktop.boxes().size(), 1);
+        QVERIFY(!dbModule::CompanyDatabase().isOpen());
+    }
+};
+
+ORVANTA_TEST(TestPathUpgrade)
+ORVANTA_TEST(TestCompanyUpgrade)
+#include "tst_startup.moc"
