@@ -32,6 +32,7 @@ enum class JetKind
     PlainText // text compared in code only (passwords): TEXT
 };
 
+// The definitions are kept in arrays in this order.
 enum class DataFile
 {
     Company,

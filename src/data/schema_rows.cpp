@@ -3,6 +3,7 @@
 
 #include "schema.h"
 
+#include <array>
 #include <initializer_list>
 
 namespace schema {
@@ -136,20 +137,9 @@ QList<FixedRow> companyRows()
 
 const QList<FixedRow> &fixedRows(DataFile file)
 {
-    static const QList<FixedRow> company = companyRows();
-    static const QList<FixedRow> companyList = {pathRow()};
-    static const QList<FixedRow> none;
-    switch (file) {
-    case DataFile::Company:
-        return company;
-    case DataFile::CompanyList:
-        return companyList;
-    case DataFile::Sms:
-    case DataFile::LanguagePack:
-    case DataFile::Package:
-        return none;
-    }
-    return none;
+    // In the order of DataFile; the other files start empty.
+    static const std::array<QList<FixedRow>, 5> all = {companyRows(), QList<FixedRow>{pathRow()}};
+    return all.at(static_cast<std::size_t>(file));
 }
 
 } // namespace schema

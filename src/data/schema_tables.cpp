@@ -4,6 +4,7 @@
 
 #include "schema.h"
 
+#include <array>
 #include <initializer_list>
 
 namespace schema {
@@ -488,24 +489,15 @@ QList<Table> companyTables()
 
 const QList<Table> &tables(DataFile file)
 {
-    static const QList<Table> company = companyTables();
-    static const QList<Table> companyList = {path(), companyRegister(), printing(), printing2()};
-    static const QList<Table> sms = {smsQueue(), smsLog()};
-    static const QList<Table> languagePack = {language()};
-    static const QList<Table> package = {develop(), videoLinks()};
-    switch (file) {
-    case DataFile::Company:
-        return company;
-    case DataFile::CompanyList:
-        return companyList;
-    case DataFile::Sms:
-        return sms;
-    case DataFile::LanguagePack:
-        return languagePack;
-    case DataFile::Package:
-        return package;
-    }
-    return company;
+    // In the order of DataFile.
+    static const std::array<QList<Table>, 5> all = {
+        companyTables(),
+        QList<Table>{path(), companyRegister(), printing(), printing2()},
+        QList<Table>{smsQueue(), smsLog()},
+        QList<Table>{language()},
+        QList<Table>{develop(), videoLinks()},
+    };
+    return all.at(static_cast<std::size_t>(file));
 }
 
 } // namespace schema

@@ -1,5 +1,6 @@
 #include "data/schema.h"
 #include "platform/db/database.h"
+#include "support/catalogue.h"
 #include "support/testmain.h"
 
 #include <QDir>
@@ -10,22 +11,11 @@
 using platform::Database;
 using platform::DbError;
 using schema::DataFile;
+using testsupport::catalogue;
 
 Q_DECLARE_METATYPE(schema::DataFile)
 
 namespace {
-
-// Every table, index and trigger as the file stores it, for "nothing
-// changed" comparisons.
-QStringList catalogue(const Database &db)
-{
-    QStringList entries;
-    const auto rs = db.query(QStringLiteral(
-        "SELECT type || ' ' || name || ': ' || ifnull(sql, '') FROM sqlite_master ORDER BY name"));
-    for (const QVariantList &row : rs.rows())
-        entries << row.at(0).toString();
-    return entries;
-}
 
 QStringList definedNames(DataFile file)
 {
@@ -139,12 +129,9 @@ private slots:
         const QString path = freshPath(QStringLiteral("kind.mdb"));
         schema::createFile(path, file);
         Database db = Database::open(path);
-        const auto info = db.query(QStringLiteral("SELECT cid, type FROM pragma_table_info(?) "
-                                                  "WHERE name = ?"),
-                                   {table, column});
-        QCOMPARE(info.recordCount(), 1);
-        QCOMPARE(info.value(u"cid").toInt(), position);
-        QCOMPARE(info.value(u"type").toString(), type);
+        const QStringList layout = testsupport::columnLayout(db, table);
+        QVERIFY(position < layout.size());
+        QCOMPARE(layout.at(position), column + QLatin1Char(' ') + type);
     }
 
     void textComparesWithoutCaseButPasswordsDoNot()

@@ -2,6 +2,7 @@
 #include "data/schema.h"
 #include "platform/db/database.h"
 #include "startup/moddatabaseupdate.h"
+#include "support/catalogue.h"
 #include "support/programfolder.h"
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"
@@ -11,30 +12,10 @@
 
 using platform::Database;
 using schema::DataFile;
+using testsupport::catalogue;
+using testsupport::columnLayout;
 
 namespace {
-
-// Every table and index as the file stores it.
-QStringList catalogue(const Database &db)
-{
-    QStringList entries;
-    const auto rs = db.query(QStringLiteral(
-        "SELECT type || ' ' || name || ': ' || ifnull(sql, '') FROM sqlite_master ORDER BY name"));
-    for (const QVariantList &row : rs.rows())
-        entries << row.at(0).toString();
-    return entries;
-}
-
-// "Name TYPE" of each column, in stored order.
-QStringList layout(const Database &db, const QString &table)
-{
-    QStringList columns;
-    const auto rs =
-        db.query(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {table});
-    for (const QVariantList &row : rs.rows())
-        columns << row.at(0).toString() + QLatin1Char(' ') + row.at(1).toString();
-    return columns;
-}
 
 QStringList definedLayout(DataFile file, const char *table)
 {
@@ -51,10 +32,10 @@ QStringList sorted(QStringList list)
     return list;
 }
 
-void run(const Database &db, std::initializer_list<const char *> statements)
+void run(const Database &db, const QStringList &statements)
 {
-    for (const char *sql : statements)
-        db.execute(QString::fromLatin1(sql));
+    for (const QString &sql : statements)
+        db.execute(sql);
 }
 
 } // namespace
@@ -98,7 +79,7 @@ private slots:
         const auto error = modDatabaseUpdate::UpgradeCompanyList();
         QVERIFY2(!error, error ? qPrintable(error->description()) : "");
         const Database &db = dbModule::CompanyListDatabase();
-        QCOMPARE(sorted(layout(db, QStringLiteral("Path"))),
+        QCOMPARE(sorted(columnLayout(db, QStringLiteral("Path"))),
                  sorted(definedLayout(DataFile::CompanyList, "Path")));
         const auto rows = db.query(QStringLiteral("SELECT DefaultPath, BackupPath FROM Path"));
         QCOMPARE(rows.recordCount(), 1);
@@ -160,107 +141,81 @@ class TestCompanyUpgrade : public QObject
     Q_OBJECT
 
 private:
-    // Makes the fixture's company file look like one of an earlier release:
+    // What turns the fixture's company file into one of an earlier release:
     // no rights tables, no sync flags, no contact or number block.
-    static void makeOld(const QString &path)
+    static QStringList earlierRelease()
     {
-        Database db = Database::open(path);
-        run(db, {"INSERT INTO Company (CompanyName) VALUES ('Shiv Dairy')", "DROP TABLE Position",
-                 "DROP TABLE UserProfile", "ALTER TABLE Transaction1 DROP COLUMN Batti",
-                 "ALTER TABLE Tran DROP COLUMN Batti", "ALTER TABLE Account DROP COLUMN Batti"});
-        for (const char *c :
-             {"ContactPerson", "State", "StateCode", "GSTNo", "Pincode", "Distt", "Area",
-              "InstalledBy", "InstalledByMobile", "ISDCode", "Country", "CountryIndex"})
-            db.execute(QLatin1String("ALTER TABLE Company DROP COLUMN ") + QLatin1String(c));
+        QStringList sql = {"INSERT INTO Company (CompanyName) VALUES ('Shiv Dairy')",
+                           "DROP TABLE Position",
+                           "DROP TABLE UserProfile",
+                           "ALTER TABLE Transaction1 DROP COLUMN Batti",
+                           "ALTER TABLE Tran DROP COLUMN Batti",
+                           "ALTER TABLE Account DROP COLUMN Batti"};
+        QStringList blocks = {"ContactPerson",     "State",   "StateCode", "GSTNo",
+                              "Pincode",           "Distt",   "Area",      "InstalledBy",
+                              "InstalledByMobile", "ISDCode", "Country",   "CountryIndex"};
         for (int n = 1; n <= 30; ++n)
-            db.execute(QStringLiteral("ALTER TABLE Company DROP COLUMN OM%1").arg(n));
+            blocks << QStringLiteral("OM%1").arg(n);
         for (int n = 6; n <= 20; ++n)
-            db.execute(QStringLiteral("ALTER TABLE Company DROP COLUMN ON%1").arg(n));
+            blocks << QStringLiteral("ON%1").arg(n);
+        for (const QString &column : blocks)
+            sql << QStringLiteral("ALTER TABLE Company DROP COLUMN ") + column;
+        return sql;
     }
 
     static void checkCurrent(const Database &db)
     {
-        QCOMPARE(layout(db, QStringLiteral("Position")),
+        QCOMPARE(columnLayout(db, QStringLiteral("Position")),
                  definedLayout(DataFile::Company, "Position"));
-        QCOMPARE(layout(db, QStringLiteral("UserProfile")),
+        QCOMPARE(columnLayout(db, QStringLiteral("UserProfile")),
                  definedLayout(DataFile::Company, "UserProfile"));
         for (const char *table : {"Transaction1", "Tran", "Account"})
-            QVERIFY(layout(db, QLatin1String(table)).contains(QStringLiteral("Batti INTEGER")));
-        QCOMPARE(sorted(layout(db, QStringLiteral("Company"))),
+            QVERIFY(
+                columnLayout(db, QLatin1String(table)).contains(QStringLiteral("Batti INTEGER")));
+        QCOMPARE(sorted(columnLayout(db, QStringLiteral("Company"))),
                  sorted(definedLayout(DataFile::Company, "Company")));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Account")).toInt(), 3);
     }
 
 private slots:
-    void olderFileIsBroughtUpToDate()
+    // No box in any of these (ScriptedDesktop fails the test on one).
+    void fileIsBroughtUpToDate_data()
     {
+        QTest::addColumn<QStringList>("aging");
+        QTest::newRow("current file: no change") << QStringList();
+        QTest::newRow("earlier release") << earlierRelease();
+        QTest::newRow("one column of a block already there") << QStringList(
+            {"ALTER TABLE Company DROP COLUMN State", "ALTER TABLE Company DROP COLUMN GSTNo",
+             "ALTER TABLE Company DROP COLUMN OM7", "ALTER TABLE Company DROP COLUMN ON9"});
+        QTest::newRow("column look-up on a missing table is silent")
+            << QStringList({"DROP TABLE Company", "DROP TABLE Position"});
+    }
+    void fileIsBroughtUpToDate()
+    {
+        QFETCH(QStringList, aging);
         testsupport::ProgramFolder folder;
         testsupport::ScriptedDesktop desktop;
-        makeOld(folder.companyFile());
-
         Database db = Database::open(folder.companyFile());
+        run(db, aging);
+        const QStringList before = catalogue(db);
+
         modDatabaseUpdate::UpgradeCompanyDatabase(db);
         checkCurrent(db);
-        QCOMPARE(db.scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString(),
-                 QStringLiteral("Shiv Dairy"));
-        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Account")).toInt(), 3);
-        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Position")).toInt(), 0);
-
         const QStringList upgraded = catalogue(db);
+        if (aging.isEmpty())
+            QCOMPARE(upgraded, before);
         modDatabaseUpdate::UpgradeCompanyDatabase(db);
         QCOMPARE(catalogue(db), upgraded);
-    }
-
-    void currentFileIsNotChanged()
-    {
-        testsupport::ProgramFolder folder;
-        testsupport::ScriptedDesktop desktop;
-        Database db = Database::open(folder.companyFile());
-        const QStringList before = catalogue(db);
-        modDatabaseUpdate::UpgradeCompanyDatabase(db);
-        QCOMPARE(catalogue(db), before);
-    }
-
-    // One column of a block already there never keeps the others out.
-    void partOfTheContactBlockAlreadyThere()
-    {
-        testsupport::ProgramFolder folder;
-        testsupport::ScriptedDesktop desktop;
-        {
-            Database old = Database::open(folder.companyFile());
-            run(old,
-                {"ALTER TABLE Company DROP COLUMN State", "ALTER TABLE Company DROP COLUMN GSTNo",
-                 "ALTER TABLE Company DROP COLUMN OM7", "ALTER TABLE Company DROP COLUMN ON9"});
-        }
-        Database db = Database::open(folder.companyFile());
-        modDatabaseUpdate::UpgradeCompanyDatabase(db);
-        checkCurrent(db);
-    }
-
-    void lookUpThatFailsOtherwiseIsSilent()
-    {
-        testsupport::ProgramFolder folder;
-        testsupport::ScriptedDesktop desktop;
-        {
-            Database old = Database::open(folder.companyFile());
-            run(old, {"DROP TABLE Company", "DROP TABLE Position"});
-        }
-        Database db = Database::open(folder.companyFile());
-        modDatabaseUpdate::UpgradeCompanyDatabase(db);
-        QVERIFY(desktop.boxes().isEmpty());
-        QVERIFY(db.tableExists(QStringLiteral("Position")));
     }
 
     void failingStepIsShownAndTheNextStillRuns()
     {
         testsupport::ProgramFolder folder;
         testsupport::ScriptedDesktop desktop;
-        {
-            Database old = Database::open(folder.companyFile());
-            run(old, {"DROP TABLE Tran", "CREATE VIEW Tran AS SELECT VoucherID FROM Voucher",
-                      "ALTER TABLE Account DROP COLUMN Batti"});
-        }
-        desktop.expectBox();
         Database db = Database::open(folder.companyFile());
+        run(db, {"DROP TABLE Tran", "CREATE VIEW Tran AS SELECT VoucherID FROM Voucher",
+                 "ALTER TABLE Account DROP COLUMN Batti"});
+        desktop.expectBox();
         modDatabaseUpdate::UpgradeCompanyDatabase(db);
 
         QCOMPARE(desktop.boxes().size(), 1);
@@ -276,12 +231,15 @@ private slots:
     {
         testsupport::ProgramFolder folder;
         testsupport::ScriptedDesktop desktop;
-        makeOld(folder.companyFile());
+        run(Database::open(folder.companyFile()), earlierRelease());
         dbModule::CompanyFolder() = folder.companyFolder();
 
         QVERIFY(modDatabaseUpdate::ReopenAndUpgradeCompany());
-        QVERIFY(dbModule::CompanyDatabase().isSameFile(folder.companyFile()));
-        checkCurrent(dbModule::CompanyDatabase());
+        const Database &db = dbModule::CompanyDatabase();
+        QVERIFY(db.isSameFile(folder.companyFile()));
+        checkCurrent(db);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString(),
+                 QStringLiteral("Shiv Dairy"));
     }
 
     void openingAMissingCompanyStops()
