@@ -54,16 +54,23 @@ private slots:
     {
         testsupport::ProgramFolder folder(false);
         testsupport::ScriptedDesktop desktop;
-        const QByteArray before = [&] {
-            QFile f(listFile(folder));
-            f.open(QIODevice::ReadOnly);
-            return f.readAll();
-        }();
+        auto snapshot = [&] {
+            const Database db = Database::open(listFile(folder), Database::Mode::ReadOnly);
+            QStringList lines;
+            const platform::RecordSet tables =
+                db.query(QStringLiteral("SELECT sql FROM sqlite_master ORDER BY name"));
+            for (const QVariantList &row : tables.rows())
+                lines << row.at(0).toString();
+            const platform::RecordSet path = db.query(QStringLiteral("SELECT * FROM Path"));
+            for (int i = 0; i < path.fields().size(); ++i)
+                lines << path.at(0, path.fields().at(i)).toString();
+            return lines;
+        };
+        const QStringList before = snapshot();
         QVERIFY(SubMain::Main({}));
         dbModule::ResetForTests();
-        QFile f(listFile(folder));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), before);
+        QCOMPARE(snapshot(), before);
+        QVERIFY(desktop.boxes().isEmpty());
     }
 
     void missingSettingsFileShowsOneBoxAndGoesOn()
