@@ -13,7 +13,7 @@ const char *const Units[] = {"",      "ONE ", "TWO ",   "THREE ", "FOUR ",
                              "FIVE ", "SIX ", "SEVEN ", "EIGHT ", "NINE "};
 const char *const Tens[] = {"",       "",       "TWENTY ",  "THIRTY ", "FOURTY ",
                             "FIFTY ", "SIXTY ", "SEVENTY ", "EIGHTY ", "NINETY "};
-const char *const Teens[] = {"TEN ",     "ELEVEN ",  "TWELVE ",  "THIRTEEN ",  "FOURTEEN ",
+const char *const Teens[] = {"TEN ",     "ELEVEN ",  "TWELVE ",    "THIRTEEN ", "FOURTEEN ",
                              "FIFTEEN ", "SIXTEEN ", "SEVENTEEN ", "EIGHTEEN ", "NINETEEN "};
 
 constexpr quint64 Crore = 10000000;
@@ -64,8 +64,7 @@ struct Amount
 
 Amount read(const QString &text)
 {
-    static const QRegularExpression number(
-        QStringLiteral("^([+-]?)([0-9,]*)(?:\\.([0-9]*))?$"));
+    static const QRegularExpression number(QStringLiteral("^([+-]?)([0-9,]*)(?:\\.([0-9]*))?$"));
     const QRegularExpressionMatch m = number.match(text.trimmed());
     if (!m.hasMatch())
         typeMismatch();

@@ -89,10 +89,10 @@ std::optional<double> AccountBalanceAtVoucher(qint64 accountId, qint64 voucherId
     return trapped([&] {
         const double opening = openingBalance(accountId, false);
         const QString day = computed::isoDayAfter(voucherDate(voucherId));
-        const QString order = include ? QStringLiteral(" AND VoucherID <= ?")
-                                      : QStringLiteral(" AND VoucherID < ?");
-        return opening + postings(accountId, QStringLiteral(" AND \"Date\" < ?") + order,
-                                  {day, voucherId});
+        const QString order =
+            include ? QStringLiteral(" AND VoucherID <= ?") : QStringLiteral(" AND VoucherID < ?");
+        return opening +
+               postings(accountId, QStringLiteral(" AND \"Date\" < ?") + order, {day, voucherId});
     });
 }
 

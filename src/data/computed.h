@@ -16,7 +16,12 @@ namespace modVoucherModify::computed {
 // the last two apart: a failed part fails the whole.
 struct Result
 {
-    enum class State { Value, NoValue, Failed };
+    enum class State
+    {
+        Value,
+        NoValue,
+        Failed
+    };
     State state = State::NoValue;
     double value = 0;
 

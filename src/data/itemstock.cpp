@@ -9,12 +9,12 @@ namespace {
 
 // Line types by their effect on stock. Any other type (the farmer bill's
 // milk lines, "Bill", share the table) leaves the stock alone.
-const QString Inward = QStringLiteral(
-    "('Purchase', 'Sale Return', 'Production', 'Milling Prod', 'Unassemble Prod', "
-    "'Items Received', 'Items Receive', 'Party Prod')");
-const QString Outward = QStringLiteral(
-    "('Sale', 'Purchase Return', 'Consumption', 'Milling Cons', 'Unassemble Cons', "
-    "'Items Issued', 'Items Issue', 'Party Cons')");
+const QString Inward =
+    QStringLiteral("('Purchase', 'Sale Return', 'Production', 'Milling Prod', 'Unassemble Prod', "
+                   "'Items Received', 'Items Receive', 'Party Prod')");
+const QString Outward =
+    QStringLiteral("('Sale', 'Purchase Return', 'Consumption', 'Milling Cons', 'Unassemble Cons', "
+                   "'Items Issued', 'Items Issue', 'Party Cons')");
 
 std::optional<double> stock(qint64 itemId, const QDate &date, bool onTheDay)
 {
@@ -26,8 +26,7 @@ std::optional<double> stock(qint64 itemId, const QDate &date, bool onTheDay)
         const QString day = onTheDay ? computed::isoDayAfter(date) : computed::isoDay(date);
         const platform::RecordSet lines = dbModule::OpenCompanyRecordset(
             QStringLiteral("SELECT TOTAL(CASE WHEN TransactionType IN ") + Inward +
-                QStringLiteral(" THEN Qty END) - TOTAL(CASE WHEN TransactionType IN ") +
-                Outward +
+                QStringLiteral(" THEN Qty END) - TOTAL(CASE WHEN TransactionType IN ") + Outward +
                 QStringLiteral(" THEN Qty END) FROM \"Transaction\" "
                                "WHERE ItemID = ? AND \"Date\" < ?"),
             {itemId, day});

@@ -20,8 +20,8 @@ QWidget *control(QWidget *screen, const char *name)
 {
     auto *widget = screen->findChild<QWidget *>(QLatin1String(name));
     if (!widget)
-        throw DbError(NotSupported, QStringLiteral("The screen has no control %1.")
-                                        .arg(QLatin1String(name)));
+        throw DbError(NotSupported,
+                      QStringLiteral("The screen has no control %1.").arg(QLatin1String(name)));
     return widget;
 }
 
@@ -40,8 +40,9 @@ void setText(QWidget *screen, const char *name, const QVariant &value)
 void run(QWidget *screen, const char *procedure)
 {
     if (!QMetaObject::invokeMethod(screen, procedure, Qt::DirectConnection))
-        throw DbError(NotSupported, QStringLiteral("The screen has no procedure %1.")
-                                        .arg(QLatin1String(procedure)));
+        throw DbError(
+            NotSupported,
+            QStringLiteral("The screen has no procedure %1.").arg(QLatin1String(procedure)));
 }
 
 void setPeriod(QWidget *screen, const QDate &from, const QDate &to)
@@ -116,7 +117,8 @@ void PrintFarmerLedger(qint64 accountId, const QDate &from, const QDate &to)
         showFarmer(screen, accountId, row, from, to);
         if (!QMetaObject::invokeMethod(screen, "SendToPrinting", Qt::DirectConnection,
                                        Q_ARG(bool, true)))
-            throw DbError(NotSupported, QStringLiteral("The screen has no procedure SendToPrinting."));
+            throw DbError(NotSupported,
+                          QStringLiteral("The screen has no procedure SendToPrinting."));
         if (screen) {
             screen->close();
             screen->deleteLater();

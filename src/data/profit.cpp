@@ -56,15 +56,15 @@ bool addBalances(const QString &accountsSql, const QDate &date, Totals &totals)
 Result stockValue()
 {
     try {
-        const QString valuation =
-            dbModule::OpenCompanyRecordset(QStringLiteral("SELECT ClosingStockValuation FROM Options"))
-                .value(0)
-                .toString();
+        const QString valuation = dbModule::OpenCompanyRecordset(
+                                      QStringLiteral("SELECT ClosingStockValuation FROM Options"))
+                                      .value(0)
+                                      .toString();
         if (valuation == QLatin1String("Automatic"))
-            return Result::of(
-                dbModule::OpenCompanyRecordset(QStringLiteral("SELECT TOTAL(OpStockValue) FROM Items"))
-                    .value(0)
-                    .toDouble());
+            return Result::of(dbModule::OpenCompanyRecordset(
+                                  QStringLiteral("SELECT TOTAL(OpStockValue) FROM Items"))
+                                  .value(0)
+                                  .toDouble());
         if (valuation != QLatin1String("Manual"))
             return Result::none();
         const platform::RecordSet stock = dbModule::OpenCompanyRecordset(
