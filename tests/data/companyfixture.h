@@ -6,10 +6,14 @@
 #include <QDate>
 #include <QVariant>
 
-#include <memory>
+#include <optional>
+
+// Computed values are compared as optionals in tables of cases.
+Q_DECLARE_METATYPE(std::optional<double>)
 
 // A fresh company file, open as the company connection, with writers for the
-// rows the computed values read. Dates go in as stored: ISO days.
+// rows the computed values read. Dates go in as stored: ISO days. Tests
+// hold a ScriptedDesktop beside it, so that a box nobody expected fails.
 class CompanyFixture
 {
 public:

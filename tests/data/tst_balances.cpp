@@ -44,7 +44,6 @@ std::optional<double> balance(Fn fn, qint64 accountId, const QDate &date = Day,
 } // namespace
 
 Q_DECLARE_METATYPE(Fn)
-Q_DECLARE_METATYPE(std::optional<double>)
 
 class TestBalances : public QObject
 {
@@ -93,6 +92,7 @@ private slots:
     {
         QFETCH(Fn, fn);
         CompanyFixture f;
+        testsupport::ScriptedDesktop desk;
         f.account(10, 250.5);
         f.voucher(DayVoucher, Day);
         QCOMPARE(balance(fn, 10), std::optional<double>(250.5));
@@ -130,6 +130,7 @@ private slots:
         QFETCH(QDate, date);
         QFETCH(double, expected);
         CompanyFixture f;
+        testsupport::ScriptedDesktop desk;
         f.account(10, 0.0);
         f.tran(10, QStringLiteral("D"), 10.0, Day.addDays(-1), 1);
         f.tran(10, QStringLiteral("D"), 30.0, Day, 2);
@@ -141,6 +142,7 @@ private slots:
     void storedTimeOfDayBelongsToItsDay()
     {
         CompanyFixture f;
+        testsupport::ScriptedDesktop desk;
         f.account(10, 0.0);
         f.db().execute(QStringLiteral("INSERT INTO \"Tran\" (AccountID, DC, Amount, \"Date\") "
                                       "VALUES (10, 'D', 30, '2024-03-10 18:30:00')"));
@@ -161,6 +163,7 @@ private slots:
         QFETCH(bool, include);
         QFETCH(double, expected);
         CompanyFixture f;
+        testsupport::ScriptedDesktop desk;
         f.account(10, 0.0);
         f.voucher(DayVoucher, Day);
         f.tran(10, QStringLiteral("D"), 1.0, Day, 10);              // same day, saved before

@@ -79,6 +79,7 @@ private slots:
         QFETCH(QDate, from);
         QFETCH(QDate, to);
         CompanyFixture f;
+        testsupport::ScriptedDesktop desk;
         qint64 id = 1;
         for (const QDate &d : unbilled)
             f.voucher(id++, d, QStringLiteral("N"));

@@ -7,8 +7,6 @@
 
 using namespace modVoucherModify;
 
-Q_DECLARE_METATYPE(std::optional<double>)
-
 namespace {
 const QDate Day1(2024, 2, 28);
 const QDate Day2(2024, 2, 29);
@@ -36,6 +34,7 @@ private slots:
         QFETCH(QDate, date);
         QFETCH(double, stock);
         CompanyFixture f;
+        testsupport::ScriptedDesktop desk;
         f.item(1, QStringLiteral("Feed"), 10.0);
         f.line(1, QStringLiteral("Purchase"), 5.0, Day1);
         f.line(1, QStringLiteral("Sale"), 3.0, Day2);
@@ -62,6 +61,7 @@ private slots:
         QFETCH(QString, type);
         QFETCH(double, stock);
         CompanyFixture f;
+        testsupport::ScriptedDesktop desk;
         f.item(1, QStringLiteral("Feed"), 10.0);
         f.line(1, type, 2.0, Day1);
         QCOMPARE(ItemStockOn(1, Day2), std::optional<double>(stock));

@@ -164,6 +164,7 @@ private slots:
     void eachFarmerGetsHisOwnLedger()
     {
         CompanyFixture f;
+        testsupport::ScriptedDesktop desk;
         f.account(10, 0.0);
         f.account(11, 0.0);
         OpenFarmerLedger(10, From, To);
@@ -196,6 +197,7 @@ private slots:
     void printingLeavesNoScreenOpen()
     {
         CompanyFixture f;
+        testsupport::ScriptedDesktop desk;
         for (qint64 id : {10, 11, 12})
             f.account(id, 0.0);
         for (qint64 id : {10, 11, 12})
@@ -274,6 +276,7 @@ private slots:
         QFETCH(qint64, itemId);
         QFETCH(QString, chosen);
         CompanyFixture f;
+        testsupport::ScriptedDesktop desk;
         f.item(1, QStringLiteral("Salt"), 0.0);
         f.item(2, QStringLiteral("Feed"), 0.0);
         f.item(3, QStringLiteral("Bran"), 0.0);
@@ -292,6 +295,7 @@ private slots:
     void secondItemReusesTheOneScreen()
     {
         CompanyFixture f;
+        testsupport::ScriptedDesktop desk;
         f.item(1, QStringLiteral("Salt"), 0.0);
         f.item(2, QStringLiteral("Feed"), 0.0);
         OpenItemLedger(1, From, To);

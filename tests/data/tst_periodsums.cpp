@@ -7,8 +7,6 @@
 
 using namespace modVoucherModify;
 
-Q_DECLARE_METATYPE(std::optional<double>)
-
 namespace {
 const QDate From(2024, 3, 1);
 const QDate To(2024, 3, 10);
@@ -22,6 +20,7 @@ private slots:
     void sumsBySide()
     {
         CompanyFixture f;
+        testsupport::ScriptedDesktop desk;
         f.account(10, 900.0); // the opening balance is in no sum
         f.tran(10, QStringLiteral("C"), 4500.0, From, 1, QStringLiteral("Bill"));
         f.tran(10, QStringLiteral("D"), 2000.0, QDate(2024, 3, 4), 2, QStringLiteral("Payment"));
@@ -39,6 +38,7 @@ private slots:
     void noPostingsGiveZero()
     {
         CompanyFixture f;
+        testsupport::ScriptedDesktop desk;
         QCOMPARE(PeriodCredits(10, From, To), std::optional<double>(0.0));
         QCOMPARE(PeriodDebits(10, From, To), std::optional<double>(0.0));
         QCOMPARE(PeriodCommission(10, From, To), std::optional<double>(0.0));

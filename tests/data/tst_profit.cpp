@@ -7,8 +7,6 @@
 
 using namespace modVoucherModify;
 
-Q_DECLARE_METATYPE(std::optional<double>)
-
 namespace {
 
 const QDate YearEnd(2025, 3, 31);
@@ -89,6 +87,7 @@ private slots:
         QFETCH(double, balance);
         QFETCH(double, profit);
         CompanyFixture f;
+        testsupport::ScriptedDesktop desk;
         tradingYear(f);
         f.account(200, balance, group);
         QCOMPARE(NetProfitOn(YearEnd), std::optional<double>(profit));
@@ -97,6 +96,7 @@ private slots:
     void lossCarriesThrough()
     {
         CompanyFixture f;
+        testsupport::ScriptedDesktop desk;
         f.account(100, 300.0, 23);
         QCOMPARE(GrossProfitOn(YearEnd), std::optional<double>(-300.0));
         QCOMPARE(NetProfitOn(YearEnd), std::optional<double>(-300.0));
@@ -106,6 +106,7 @@ private slots:
     void balancesOnTheDay()
     {
         CompanyFixture f;
+        testsupport::ScriptedDesktop desk;
         f.account(100, 0.0, 22);
         f.tran(100, QStringLiteral("C"), 700.0, YearEnd);
         f.tran(100, QStringLiteral("C"), 900.0, YearEnd.addDays(1));
