@@ -7,20 +7,29 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <optional>
+
 namespace modVoucherModify {
 
 namespace {
 
-// One read-only connection to the pack, kept while the file stays the same
-// file: screens ask for dozens of captions as they load. The connection sees
-// every committed change of the active row by itself; a pack deleted or
-// replaced by another file is noticed from its file stamps.
+// Screens ask for dozens of captions as they load, so the pack is not
+// opened and read for each one: one read-only connection stays open while
+// the file stays the same file (a pack deleted or put in its place is seen
+// from the file's stamps), and the active row is read again only when a
+// commit of any connection changed the pack (SQLite's data version).
 class PackCache
 {
 public:
-    // The open pack, or nullptr when there is none. Throws platform::DbError
-    // when the file is there but cannot be opened.
-    const platform::Database *pack()
+    struct Row
+    {
+        bool active = false;             // the pack has an active row
+        QHash<QString, QVariant> values; // by lower-case column name
+    };
+
+    // The active row, or nullptr without a pack. Throws platform::DbError
+    // when the file is there but cannot be read.
+    const Row *row()
     {
         const QFileInfo info(dbModule::ProgramPath(QLatin1String(dbModule::LanguagePackFileName)));
         if (!info.exists()) {
@@ -29,12 +38,23 @@ public:
         }
         const Stamp stamp{info.absoluteFilePath(), info.lastModified(), info.metadataChangeTime(),
                           info.size()};
-        if (!m_db.isOpen() || !(stamp == m_stamp)) {
+        try {
+            if (!m_db.isOpen() || !(stamp == m_stamp)) {
+                close();
+                m_db = platform::Database::open(stamp.path, platform::Database::Mode::ReadOnly);
+                m_version.emplace(m_db.prepare(QStringLiteral("PRAGMA data_version")));
+                m_stamp = stamp;
+            }
+            const qint64 version = m_version->query().value(0).toLongLong();
+            if (!m_row || version != m_rowVersion) {
+                m_row = readActiveRow();
+                m_rowVersion = version;
+            }
+        } catch (const platform::DbError &) {
             close();
-            m_db = platform::Database::open(stamp.path, platform::Database::Mode::ReadOnly);
-            m_stamp = stamp;
+            throw;
         }
-        return &m_db;
+        return &*m_row;
     }
 
 private:
@@ -47,15 +67,33 @@ private:
         bool operator==(const Stamp &) const = default;
     };
 
+    Row readActiveRow() const
+    {
+        const platform::RecordSet active = m_db.query(
+            QStringLiteral("SELECT * FROM Language WHERE Show = 'Y' ORDER BY LanguageID LIMIT 1"));
+        Row row;
+        row.active = !active.isEmpty();
+        if (row.active) {
+            for (int i = 0; i < active.fields().size(); ++i)
+                row.values.insert(active.fields().at(i).toLower(), active.value(i));
+        }
+        return row;
+    }
+
     void close()
     {
+        m_row.reset();
+        m_version.reset();
         m_db.close();
         m_db = platform::Database();
         m_stamp = Stamp();
     }
 
     platform::Database m_db;
+    std::optional<platform::Statement> m_version;
     Stamp m_stamp;
+    std::optional<Row> m_row;
+    qint64 m_rowVersion = 0;
 };
 
 PackCache &cache()
@@ -153,19 +191,14 @@ QString pairKey(int position, bool withBoth, const char *first, const char *seco
 
 QString LanguageText(const QString &key)
 {
-    const platform::Database *pack = cache().pack();
-    if (!pack)
+    const PackCache::Row *row = cache().row();
+    if (!row || !row->active)
         return defaultText(key);
-    // The whole active row is read, so the key never becomes part of the SQL.
-    const platform::RecordSet active = pack->query(
-        QStringLiteral("SELECT * FROM Language WHERE Show = 'Y' ORDER BY LanguageID LIMIT 1"));
-    if (active.isEmpty())
-        return defaultText(key);
-    if (!active.hasField(key))
+    const auto value = row->values.constFind(key.toLower());
+    if (value == row->values.constEnd())
         throw platform::DbError(platform::dberr::MissingColumn,
                                 QStringLiteral("No such column: Language.%1").arg(key));
-    const QVariant value = active.value(key);
-    return value.isNull() ? QString() : value.toString();
+    return value->isNull() ? QString() : value->toString();
 }
 
 QString EnglishCaption(const QString &key)
