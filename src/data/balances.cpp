@@ -1,0 +1,107 @@
+#include "balances.h"
+
+#include "dbmodule.h"
+#include "lookups.h"
+
+using platform::DbError;
+
+namespace modVoucherModify {
+
+namespace {
+
+using computed::Result;
+
+// Throws "no current record" for a missing account unless missingIsZero.
+double openingBalance(qint64 accountId, bool missingIsZero)
+{
+    const platform::RecordSet rs = dbModule::OpenCompanyRecordset(
+        QStringLiteral("SELECT OPBal FROM Account WHERE AccountID = ?"), {accountId});
+    if (rs.isEmpty() && missingIsZero)
+        return 0;
+    return rs.value(0).toDouble(); // Null counts as 0
+}
+
+// Debits - credits of the account's rows that meet the condition. Amounts
+// that are Null count as 0; rows with another DC count on neither side.
+double postings(qint64 accountId, const QString &condition = {}, const QVariantList &values = {})
+{
+    const platform::RecordSet rs = dbModule::OpenCompanyRecordset(
+        QStringLiteral("SELECT TOTAL(CASE WHEN DC = 'D' THEN Amount END) - "
+                       "TOTAL(CASE WHEN DC = 'C' THEN Amount END) FROM \"Tran\" "
+                       "WHERE AccountID = ?") +
+            condition,
+        QVariantList{accountId} + values);
+    return rs.value(0).toDouble();
+}
+
+QDate voucherDate(qint64 voucherId)
+{
+    const QVariant date = VoucherField(voucherId, QStringLiteral("Date"));
+    if (date.typeId() != QMetaType::QDate)
+        throw DbError(platform::dberr::SyntaxError,
+                      QStringLiteral("Syntax error in date in query expression: entry %1 has "
+                                     "no date.")
+                          .arg(voucherId));
+    return date.toDate();
+}
+
+template <typename Compute> std::optional<double> trapped(Compute compute)
+{
+    try {
+        return compute();
+    } catch (const DbError &error) {
+        computed::showError(error);
+        return std::nullopt;
+    }
+}
+
+std::optional<double> dated(qint64 accountId, const QDate &date, bool onTheDay)
+{
+    if (accountId == 0)
+        return std::nullopt;
+    return trapped([&] {
+        computed::checkDate(date);
+        const QString day = onTheDay ? computed::isoDayAfter(date) : computed::isoDay(date);
+        return openingBalance(accountId, true) +
+               postings(accountId, QStringLiteral(" AND \"Date\" < ?"), {day});
+    });
+}
+
+} // namespace
+
+std::optional<double> AccountBalance(qint64 accountId)
+{
+    return trapped([&] { return openingBalance(accountId, false) + postings(accountId); });
+}
+
+std::optional<double> AccountBalanceOn(qint64 accountId, const QDate &date)
+{
+    return dated(accountId, date, true);
+}
+
+std::optional<double> AccountBalanceBefore(qint64 accountId, const QDate &date)
+{
+    return dated(accountId, date, false);
+}
+
+std::optional<double> AccountBalanceAtVoucher(qint64 accountId, qint64 voucherId, bool include)
+{
+    return trapped([&] {
+        const double opening = openingBalance(accountId, false);
+        const QString day = computed::isoDayAfter(voucherDate(voucherId));
+        const QString order =
+            include ? QStringLiteral(" AND VoucherID <= ?") : QStringLiteral(" AND VoucherID < ?");
+        return opening +
+               postings(accountId, QStringLiteral(" AND \"Date\" < ?") + order, {day, voucherId});
+    });
+}
+
+Result AccountBalanceOnResult(qint64 accountId, const QDate &date)
+{
+    if (accountId == 0)
+        return Result::none();
+    const std::optional<double> balance = AccountBalanceOn(accountId, date);
+    return balance ? Result::of(*balance) : Result::failed();
+}
+
+} // namespace modVoucherModify

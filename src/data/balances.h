@@ -1,0 +1,32 @@
+#pragma once
+
+#include "computed.h"
+
+#include <QDate>
+
+#include <optional>
+
+// Balances are never stored: opening balance (Account.OPBal, signed, Null
+// counts as 0) + the account's counted debits - its counted credits in Tran.
+// Positive is a debit balance. Each function shows the data layer's error
+// box on a failure and then gives no value; none writes anything or opens
+// the company file (it uses the file as it is open).
+namespace modVoucherModify {
+
+// Every Tran row of the account. A missing account (id 0 included) is an
+// error: box, no value.
+std::optional<double> AccountBalance(qint64 accountId);
+// Rows dated on or before the day. Account 0 gives no value and no box; a
+// missing account has an opening balance of 0.
+std::optional<double> AccountBalanceOn(qint64 accountId, const QDate &date);
+// Rows dated before the day; otherwise as AccountBalanceOn.
+std::optional<double> AccountBalanceBefore(qint64 accountId, const QDate &date);
+// The balance at an entry: rows dated on or before the entry's day whose
+// VoucherID is lower than the entry's (not higher, with include). A missing
+// account or entry is an error: box, no value.
+std::optional<double> AccountBalanceAtVoucher(qint64 accountId, qint64 voucherId, bool include);
+
+// AccountBalanceOn, telling a failure (box shown) apart from no value.
+computed::Result AccountBalanceOnResult(qint64 accountId, const QDate &date);
+
+} // namespace modVoucherModify

@@ -1,0 +1,131 @@
+#include "profit.h"
+
+#include "balances.h"
+#include "dbmodule.h"
+
+namespace modVoucherModify {
+
+namespace {
+
+using computed::Result;
+
+// The group ids are fixed by the company template's chart of groups.
+const QString TradingAccounts = QStringLiteral(
+    "SELECT AccountID FROM Account WHERE AccountsGroupID IN (22,23,24,26) OR AccountsGroupID IN "
+    "(SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID IN (22,23,24,26))");
+// AND binds tighter than OR: the groups directly under 9 (trading groups
+// excepted), or the groups two levels under 9 that do not sit directly
+// under a trading group. Accounts in group 9 itself are not selected.
+const QString OtherProfitAccounts = QStringLiteral(
+    "SELECT AccountID FROM Account WHERE AccountsGroupID IN (SELECT AccountsGroupID FROM "
+    "AccountsGroup WHERE UnderGroupID = 9) AND AccountsGroupID NOT IN (22,23,24,26) OR "
+    "AccountsGroupID IN (SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID IN "
+    "(SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID = 9) AND AccountsGroupID "
+    "NOT IN (SELECT AccountsGroupID FROM AccountsGroup WHERE UnderGroupID IN (22,23,24,26)))");
+
+// Debit and credit totals of balances on the day.
+struct Totals
+{
+    double debit = 0;
+    double credit = 0;
+
+    void add(double balance)
+    {
+        if (balance > 0)
+            debit += balance;
+        else if (balance < 0)
+            credit += -balance;
+    }
+};
+
+// Adds the balance of every account the query selects. False when a balance
+// failed (its own box was shown). Query errors throw.
+bool addBalances(const QString &accountsSql, const QDate &date, Totals &totals)
+{
+    const platform::RecordSet accounts = dbModule::OpenCompanyRecordset(accountsSql);
+    for (const QVariantList &row : accounts.rows()) {
+        const Result balance = AccountBalanceOnResult(row.at(0).toLongLong(), date);
+        if (!balance.ok())
+            return false;
+        if (balance.state == Result::State::Value)
+            totals.add(balance.value);
+    }
+    return true;
+}
+
+Result stockValue()
+{
+    try {
+        const QString valuation = dbModule::OpenCompanyRecordset(
+                                      QStringLiteral("SELECT ClosingStockValuation FROM Options"))
+                                      .value(0)
+                                      .toString();
+        if (valuation == QLatin1String("Automatic"))
+            return Result::of(dbModule::OpenCompanyRecordset(
+                                  QStringLiteral("SELECT TOTAL(OpStockValue) FROM Items"))
+                                  .value(0)
+                                  .toDouble());
+        if (valuation != QLatin1String("Manual"))
+            return Result::none();
+        const platform::RecordSet stock = dbModule::OpenCompanyRecordset(
+            QStringLiteral("SELECT OPBal, DC FROM Account WHERE AccountID = 2"));
+        const double value = stock.value(0).toDouble();
+        const QString side = stock.value(1).toString();
+        if (side == QLatin1String("D"))
+            return Result::of(value);
+        if (side == QLatin1String("C"))
+            return Result::of(-value);
+        return Result::none();
+    } catch (const platform::DbError &error) {
+        computed::showError(error);
+        return Result::failed();
+    }
+}
+
+Result grossProfit(const QDate &date)
+{
+    const Result stock = stockValue();
+    if (!stock.ok())
+        return Result::failed();
+    try {
+        computed::checkDate(date);
+        Totals totals;
+        if (!addBalances(TradingAccounts, date, totals))
+            return Result::failed();
+        return Result::of(totals.credit - totals.debit - stock.value);
+    } catch (const platform::DbError &error) {
+        computed::showError(error);
+        return Result::failed();
+    }
+}
+
+} // namespace
+
+std::optional<double> ClosingStockValue()
+{
+    return stockValue().optional();
+}
+
+std::optional<double> GrossProfitOn(const QDate &date)
+{
+    return grossProfit(date).optional();
+}
+
+std::optional<double> NetProfitOn(const QDate &date)
+{
+    const Result gross = grossProfit(date);
+    if (!gross.ok())
+        return std::nullopt;
+    try {
+        Totals totals;
+        totals.add(-gross.value); // a profit starts the credit side, a loss the debit side
+        if (!addBalances(OtherProfitAccounts, date, totals))
+            return std::nullopt;
+        return totals.credit - totals.debit;
+    } catch (const platform::DbError &error) {
+        computed::showError(error);
+        return std::nullopt;
+    }
+}
+
+} // namespace modVoucherModify
