@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QTcpServer>
+#include <QMetaType>
 #include <QUrl>
 
 class QTcpSocket;
@@ -66,3 +67,5 @@ private:
 };
 
 } // namespace testsupport
+
+Q_DECLARE_METATYPE(testsupport::HttpTestServer::Reply)

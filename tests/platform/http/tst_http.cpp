@@ -9,7 +9,6 @@ using platform::http::Failure;
 using testsupport::HttpTestServer;
 
 Q_DECLARE_METATYPE(platform::http::Failure)
-Q_DECLARE_METATYPE(testsupport::HttpTestServer::Reply)
 
 class TestHttp : public QObject
 {
