@@ -56,8 +56,7 @@ QVariantMap screenArgs(const QString &type, const platform::RecordSet &voucher, 
                        bool shared)
 {
     QVariantMap args{{QStringLiteral("VoucherID"), voucherId},
-                     {QStringLiteral("Window"),
-                      QLatin1String(shared ? SharedWindow : NewWindow)}};
+                     {QStringLiteral("Window"), QLatin1String(shared ? SharedWindow : NewWindow)}};
     if (type == QLatin1String("Purchase"))
         args.insert(QStringLiteral("lblHeader"), QStringLiteral("PURCHASE"));
     else if (type == QLatin1String("Purchase Return"))
@@ -115,12 +114,10 @@ void ModifyVoucher(qint64 voucherId)
         const Route *route = routeOf(type);
         if (!route)
             return;
-        if (route->right &&
-            UserRight(CurrentUserPosition(), QLatin1String(route->right), QStringLiteral("View")) ==
-                QLatin1String("N"))
+        if (route->right && UserRight(CurrentUserPosition(), QLatin1String(route->right),
+                                      QStringLiteral("View")) == QLatin1String("N"))
             return;
-        const QString screen =
-            route->screen ? QLatin1String(route->screen) : milkPurchaseScreen();
+        const QString screen = route->screen ? QLatin1String(route->screen) : milkPurchaseScreen();
         const QVariantMap args = screenArgs(type, voucher, voucherId, route->shared);
         VoucherRecordset() = voucher;
         if (route->setsEntryMode)

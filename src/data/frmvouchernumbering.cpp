@@ -27,8 +27,7 @@ void showError(const platform::DbError &error)
 
 } // namespace
 
-frmVoucherNumbering::frmVoucherNumbering(QWidget *parent)
-    : QWidget(parent)
+frmVoucherNumbering::frmVoucherNumbering(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmVoucherNumbering"));
     setWindowTitle(QStringLiteral("VOUCHER NUMBERING"));

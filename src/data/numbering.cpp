@@ -34,10 +34,10 @@ class Numberer
 public:
     explicit Numberer(bool itemLines)
         : m_voucher(company().prepare(
-              QStringLiteral("UPDATE Voucher SET VchNo = ? WHERE VoucherID = ?")))
-        , m_lines(company().prepare(
-              QStringLiteral("UPDATE \"Transaction\" SET VchNo = ? WHERE VoucherID = ?")))
-        , m_itemLines(itemLines)
+              QStringLiteral("UPDATE Voucher SET VchNo = ? WHERE VoucherID = ?"))),
+          m_lines(company().prepare(
+              QStringLiteral("UPDATE \"Transaction\" SET VchNo = ? WHERE VoucherID = ?"))),
+          m_itemLines(itemLines)
     {
     }
 
@@ -84,12 +84,12 @@ qint64 renumberSeparate(const QString &type, bool itemLines)
 {
     Numberer numberer(itemLines);
     for (const char *credit : {"Y", "N"}) {
-        const platform::RecordSet rs = company().query(
-            QStringLiteral("SELECT v.VoucherID FROM Voucher v JOIN SaleType s "
-                           "ON s.SaleTypeID = v.SaleTypeID "
-                           "WHERE v.TransactionType = ? AND s.InputTaxCredit = ? "
-                           "ORDER BY v.Date, v.VoucherID"),
-            {type, QLatin1String(credit)});
+        const platform::RecordSet rs =
+            company().query(QStringLiteral("SELECT v.VoucherID FROM Voucher v JOIN SaleType s "
+                                           "ON s.SaleTypeID = v.SaleTypeID "
+                                           "WHERE v.TransactionType = ? AND s.InputTaxCredit = ? "
+                                           "ORDER BY v.Date, v.VoucherID"),
+                            {type, QLatin1String(credit)});
         qint64 next = 1;
         for (const QVariantList &row : rs.rows())
             numberer.number(row.at(0), next++);
@@ -121,10 +121,12 @@ const QStringList &Modes()
 const QStringList &ListEntries()
 {
     static const QStringList entries = {
-        QStringLiteral("Purchase"),   QStringLiteral("Sale"),       QStringLiteral("PurchaseReturn"),
-        QStringLiteral("SaleReturn"), QStringLiteral("Payment"),    QStringLiteral("Receipt"),
-        QStringLiteral("Journal"),    QStringLiteral("Contra"),     QStringLiteral("DebitNote"),
-        QStringLiteral("CreditNote"), QStringLiteral("TDSDeduction"), QStringLiteral("TDSChallan")};
+        QStringLiteral("Purchase"),       QStringLiteral("Sale"),
+        QStringLiteral("PurchaseReturn"), QStringLiteral("SaleReturn"),
+        QStringLiteral("Payment"),        QStringLiteral("Receipt"),
+        QStringLiteral("Journal"),        QStringLiteral("Contra"),
+        QStringLiteral("DebitNote"),      QStringLiteral("CreditNote"),
+        QStringLiteral("TDSDeduction"),   QStringLiteral("TDSChallan")};
     return entries;
 }
 
@@ -148,14 +150,37 @@ bool HasItemLines(const QString &listEntry)
 QString ReadMode(const QString &column)
 {
     const QString name = numberingColumn(column);
-    const platform::RecordSet rs =
-        dbModule::OpenCompanyRecordset(QStringLiteral("SELECT ") + name +
-                                       QStringLiteral(" FROM VoucherNumbering"));
+    const platform::RecordSet rs = dbModule::OpenCompanyRecordset(
+        QStringLiteral("SELECT ") + name + QStringLiteral(" FROM VoucherNumbering"));
     if (rs.isEmpty())
         throw DbError(NoCurrentRecord, QStringLiteral("No current record."));
     if (rs.value(0).isNull())
         throw DbError(InvalidUseOfNull, QStringLiteral("Invalid use of Null"));
     return rs.value(0).toString();
+}
+
+QVariant NextVoucherNumber(const QString &mode, const QString &transactionType, const QDate &date,
+                           const QString &shift)
+{
+    const bool daily = mode == QLatin1String(Daily);
+    if (!daily && mode != QLatin1String(Automatic))
+        return {};
+    QString sql = QStringLiteral("SELECT MAX(VchNo) FROM Voucher WHERE TransactionType = ?");
+    QVariantList values{transactionType};
+    if (daily) {
+        sql += QStringLiteral(" AND Date = ?");
+        values << date.toString(Qt::ISODate);
+        if (!shift.isEmpty()) {
+            sql += QStringLiteral(" AND Shift = ?");
+            values << shift;
+        }
+    }
+    const QVariant highest = dbModule::OpenCompanyRecordset(sql, values).value(0);
+    if (highest.isNull())
+        return qint64(1);
+    if (highest.typeId() == QMetaType::Double)
+        return highest.toDouble() + 1;
+    return highest.toLongLong() + 1;
 }
 
 qint64 Renumber(const QString &listEntry, const QString &mode)

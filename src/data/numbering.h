@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 // Entry numbering modes (one row of VoucherNumbering, one column per entry
 // type) and the renumbering of stored entries under a new mode.
@@ -26,6 +28,13 @@ bool HasItemLines(const QString &listEntry);
 // platform::DbError when the column is not a numbering column, the row is
 // missing or the value is Null.
 QString ReadMode(const QString &column);
+
+// The number a new entry of the type is offered under the mode: "Automatic"
+// the type's highest VchNo + 1, "Daily" the highest on the date (and on the
+// shift when one is given) + 1, 1 when there is none; no value (an invalid
+// QVariant) under the other modes. Throws platform::DbError.
+QVariant NextVoucherNumber(const QString &mode, const QString &transactionType, const QDate &date,
+                           const QString &shift = {});
 
 // Gives the stored entries of the list entry's type new numbers under the
 // mode (Automatic, Daily, Not Required; Separate for Sale and SaleReturn).

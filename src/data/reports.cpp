@@ -24,8 +24,9 @@ QString scratchTable(const QString &name)
         if (table.compare(name, Qt::CaseInsensitive) == 0)
             return table;
     }
-    throw platform::DbError(platform::dberr::MissingTable,
-                            QStringLiteral("The report table '%1' is not a report table.").arg(name));
+    throw platform::DbError(
+        platform::dberr::MissingTable,
+        QStringLiteral("The report table '%1' is not a report table.").arg(name));
 }
 
 QVariantList toVariantRows(const QList<QVariantList> &rows)
@@ -87,9 +88,9 @@ ReportSnapshot TakeReportSnapshot()
     if (snapshot.reportNo == ExternalReportNo) {
         snapshot.fileName = ReportFileName();
         snapshot.tableName = scratchTable(ReportTableName());
-        rs = dbModule::OpenCompanyListRecordset(
-            QStringLiteral("SELECT * FROM ") + platform::Database::quoted(snapshot.tableName) +
-            QStringLiteral(" ORDER BY rowid"));
+        rs = dbModule::OpenCompanyListRecordset(QStringLiteral("SELECT * FROM ") +
+                                                platform::Database::quoted(snapshot.tableName) +
+                                                QStringLiteral(" ORDER BY rowid"));
     } else {
         snapshot.tableName = QStringLiteral("Printing");
         const QString sql = QStringLiteral("SELECT * FROM Printing ORDER BY rowid");

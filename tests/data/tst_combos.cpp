@@ -94,9 +94,11 @@ private slots:
     {
         QComboBox combo;
         combo.setEditable(true);
-        combo.addItems({QStringLiteral("Bank"), QStringLiteral("Cash"), QStringLiteral("Cattle feed")});
+        combo.addItems(
+            {QStringLiteral("Bank"), QStringLiteral("Cash"), QStringLiteral("Cattle feed")});
         combo.setCurrentIndex(-1);
-        connect(&combo, &QComboBox::editTextChanged, &combo, [&combo] { modCombo::AutoCompleteCombo(&combo); });
+        connect(&combo, &QComboBox::editTextChanged, &combo,
+                [&combo] { modCombo::AutoCompleteCombo(&combo); });
         // The narration box's key handler: Delete and Backspace skip one completion.
         struct KeyHook : QObject
         {

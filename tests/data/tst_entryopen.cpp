@@ -27,9 +27,9 @@ private slots:
         VoucherRecordset() = {};
         ModifyItemId() = 0;
         CurrentUserPosition() = QStringLiteral("Clerk");
-        for (const char *name : {"frmPayment", "frmReceipt", "frmPurchase", "frmSale1", "frmBill",
-                                 "frmMilkPurchase", "frmMilkPurchase2", "frmMilkSale",
-                                 "frmCommissionEntry", "frmAccounts", "frmItems"}) {
+        for (const char *name :
+             {"frmPayment", "frmReceipt", "frmPurchase", "frmSale1", "frmBill", "frmMilkPurchase",
+              "frmMilkPurchase2", "frmMilkSale", "frmCommissionEntry", "frmAccounts", "frmItems"}) {
             const QString screen = QLatin1String(name);
             screens::registerOpener(screen, [this, screen](const QVariantMap &args) {
                 // What the screen's load would see.
@@ -53,16 +53,20 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("window");
-        QTest::newRow("payment") << QStringLiteral("Payment") << QStringLiteral("frmPayment") << "new";
-        QTest::newRow("receipt") << QStringLiteral("Receipt") << QStringLiteral("frmReceipt") << "new";
-        QTest::newRow("purchase") << QStringLiteral("Purchase") << QStringLiteral("frmPurchase") << "shared";
-        QTest::newRow("purchase return") << QStringLiteral("Purchase Return")
-                                         << QStringLiteral("frmPurchase") << "shared";
+        QTest::newRow("payment") << QStringLiteral("Payment") << QStringLiteral("frmPayment")
+                                 << "new";
+        QTest::newRow("receipt") << QStringLiteral("Receipt") << QStringLiteral("frmReceipt")
+                                 << "new";
+        QTest::newRow("purchase") << QStringLiteral("Purchase") << QStringLiteral("frmPurchase")
+                                  << "shared";
+        QTest::newRow("purchase return")
+            << QStringLiteral("Purchase Return") << QStringLiteral("frmPurchase") << "shared";
         QTest::newRow("sale") << QStringLiteral("Sale") << QStringLiteral("frmSale1") << "shared";
         QTest::newRow("bill") << QStringLiteral("Bill") << QStringLiteral("frmBill") << "shared";
-        QTest::newRow("milk purchase") << QStringLiteral("Milk Purchase")
-                                       << QStringLiteral("frmMilkPurchase") << "new";
-        QTest::newRow("milk sale") << QStringLiteral("Milk Sale") << QStringLiteral("frmMilkSale") << "new";
+        QTest::newRow("milk purchase")
+            << QStringLiteral("Milk Purchase") << QStringLiteral("frmMilkPurchase") << "new";
+        QTest::newRow("milk sale")
+            << QStringLiteral("Milk Sale") << QStringLiteral("frmMilkSale") << "new";
     }
     void voucherOpensTheScreenOfItsType()
     {
@@ -147,13 +151,15 @@ private slots:
         QTest::addColumn<QString>("shift");
         QTest::addColumn<QVariantMap>("expected");
         QTest::newRow("purchase") << QStringLiteral("Purchase") << QString()
-                                  << QVariantMap{{QStringLiteral("lblHeader"), QStringLiteral("PURCHASE")}};
+                                  << QVariantMap{
+                                         {QStringLiteral("lblHeader"), QStringLiteral("PURCHASE")}};
         QTest::newRow("purchase return")
             << QStringLiteral("Purchase Return") << QString()
             << QVariantMap{{QStringLiteral("lblHeader"), QStringLiteral("PURCHASE RETURN")}};
-        QTest::newRow("sale, evening") << QStringLiteral("Sale") << QStringLiteral("Evening")
-                                       << QVariantMap{{QStringLiteral("dtpDate"), QDate(2024, 3, 5)},
-                                                      {QStringLiteral("cboShift"), 1}};
+        QTest::newRow("sale, evening")
+            << QStringLiteral("Sale") << QStringLiteral("Evening")
+            << QVariantMap{{QStringLiteral("dtpDate"), QDate(2024, 3, 5)},
+                           {QStringLiteral("cboShift"), 1}};
         QTest::newRow("sale, unknown shift")
             << QStringLiteral("Sale") << QStringLiteral("Noon")
             << QVariantMap{{QStringLiteral("dtpDate"), QDate(2024, 3, 5)}};
@@ -199,13 +205,15 @@ private slots:
         desktop.expectBox();
         ModifyVoucher(1);
         QCOMPARE(desktop.boxes().size(), 1);
-        QVERIFY(desktop.boxes().first().text.startsWith(QStringLiteral("Information Message No. : ")));
+        QVERIFY(
+            desktop.boxes().first().text.startsWith(QStringLiteral("Information Message No. : ")));
         QVERIFY(opened.isEmpty());
     }
 
     void account()
     {
-        dbModule::ExecuteSql(QStringLiteral("INSERT INTO Account (AccountID, AccountName) VALUES (70, 'Ram')"));
+        dbModule::ExecuteSql(
+            QStringLiteral("INSERT INTO Account (AccountID, AccountName) VALUES (70, 'Ram')"));
         ModifyAccount(71);
         QVERIFY(opened.isEmpty());
         ModifyAccount(70);
@@ -218,14 +226,16 @@ private slots:
     void itemAboveSixteenBits()
     {
         const qint64 id = 40000;
-        dbModule::ExecuteSql(QStringLiteral("INSERT INTO Items (ItemID, ItemName) VALUES (?, 'Cake')"), {id});
+        dbModule::ExecuteSql(
+            QStringLiteral("INSERT INTO Items (ItemID, ItemName) VALUES (?, 'Cake')"), {id});
         ModifyItem(id + 1);
         QVERIFY(opened.isEmpty());
         QCOMPARE(ModifyItemId(), 0);
         ModifyItem(id);
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened[0].screen, QStringLiteral("frmItems"));
-        QCOMPARE(opened[0].args.value(QStringLiteral("Window")).toString(), QStringLiteral("shared"));
+        QCOMPARE(opened[0].args.value(QStringLiteral("Window")).toString(),
+                 QStringLiteral("shared"));
         QCOMPARE(opened[0].entryMode, 1);
         QCOMPARE(ModifyItemId(), id);
     }
@@ -241,9 +251,10 @@ private:
 
     static void addVoucher(qint64 id, const QString &type, const QString &shift = {})
     {
-        dbModule::ExecuteSql(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Date, "
-                                            "Shift) VALUES (?, ?, '2024-03-05', ?)"),
-                             {id, type, shift});
+        dbModule::ExecuteSql(
+            QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Date, "
+                           "Shift) VALUES (?, ?, '2024-03-05', ?)"),
+            {id, type, shift});
     }
 
     std::unique_ptr<testsupport::ProgramFolder> folder;

@@ -33,7 +33,8 @@ private slots:
                  QStringLiteral("TDS Submission"));
         QCOMPARE(frmVoucherNumbering::TransactionTypeOf(QStringLiteral("DebitNote")),
                  QStringLiteral("Debit Note"));
-        QCOMPARE(frmVoucherNumbering::TransactionTypeOf(QStringLiteral("Sale")), QStringLiteral("Sale"));
+        QCOMPARE(frmVoucherNumbering::TransactionTypeOf(QStringLiteral("Sale")),
+                 QStringLiteral("Sale"));
         QCOMPARE(frmVoucherNumbering::TransactionTypeOf(QStringLiteral("anything")),
                  QStringLiteral("anything"));
     }
@@ -67,8 +68,9 @@ private slots:
 
     void separateNumbersTwoSeries()
     {
-        dbModule::ExecuteSql(QStringLiteral("INSERT INTO SaleType (SaleTypeID, InputTaxCredit) VALUES "
-                                            "(1, 'Y'), (2, 'N')"));
+        dbModule::ExecuteSql(
+            QStringLiteral("INSERT INTO SaleType (SaleTypeID, InputTaxCredit) VALUES "
+                           "(1, 'Y'), (2, 'N')"));
         addVoucher(1, "Sale", "2024-04-01", 50, {}, 2);
         addVoucher(2, "Sale", "2024-04-01", 51, {}, 1);
         addVoucher(3, "Sale", "2024-04-02", 52, {}, 2);
@@ -104,12 +106,54 @@ private slots:
 
     void onlyNumberingColumnsAreWritten()
     {
-        QVERIFY_THROWS_EXCEPTION(platform::DbError,
-                                 numbering::WriteMode(QStringLiteral("Sale = 'x', Purchase"),
-                                                      QStringLiteral("Manual")));
+        QVERIFY_THROWS_EXCEPTION(
+            platform::DbError,
+            numbering::WriteMode(QStringLiteral("Sale = 'x', Purchase"), QStringLiteral("Manual")));
         QVERIFY_THROWS_EXCEPTION(platform::DbError,
                                  numbering::WriteMode(QString(), QStringLiteral("Manual")));
         QCOMPARE(numbering::ReadMode(QStringLiteral("Sale")), QStringLiteral("Automatic"));
+    }
+
+    void nextNumber_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("shift");
+        QTest::addColumn<QVariant>("next");
+        QTest::newRow("automatic over all dates")
+            << "Automatic"
+            << "Milk Sale" << QString() << QVariant(qint64(8));
+        QTest::newRow("daily on the date") << "Daily"
+                                           << "Milk Sale" << QString() << QVariant(qint64(4));
+        QTest::newRow("daily on date and shift") << "Daily"
+                                                 << "Milk Sale"
+                                                 << "Morning" << QVariant(qint64(3));
+        QTest::newRow("daily, shift without entries") << "Daily"
+                                                      << "Milk Sale"
+                                                      << "Night" << QVariant(qint64(1));
+        QTest::newRow("type without entries") << "Automatic"
+                                              << "Payment" << QString() << QVariant(qint64(1));
+        QTest::newRow("manual proposes none") << "Manual"
+                                              << "Milk Sale" << QString() << QVariant();
+        QTest::newRow("not required proposes none") << "Not Required"
+                                                    << "Milk Sale" << QString() << QVariant();
+        QTest::newRow("separate proposes none") << "Separate"
+                                                << "Milk Sale" << QString() << QVariant();
+    }
+    void nextNumber()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, type);
+        QFETCH(QString, shift);
+        QFETCH(QVariant, next);
+        addVoucher(1, "Milk Sale", "2024-04-01", 7);
+        addVoucher(2, "Milk Sale", "2024-04-02", 2, QStringLiteral("Morning"));
+        addVoucher(3, "Milk Sale", "2024-04-02", 3, QStringLiteral("Evening"));
+        addVoucher(4, "Milk Purchase", "2024-04-02", 20, QStringLiteral("Morning"));
+        const QVariant got = numbering::NextVoucherNumber(mode, type, QDate(2024, 4, 2), shift);
+        QCOMPARE(got.isValid(), next.isValid());
+        if (next.isValid())
+            QCOMPARE(got.toLongLong(), next.toLongLong());
     }
 
     // ---- the screen ----
@@ -179,7 +223,8 @@ private slots:
         desktop.expectBox();
         frmVoucherNumbering screen;
         change(screen, QStringLiteral("PurchaseReturn"), QStringLiteral("Not Required"));
-        QVERIFY(desktop.boxes()[0].text.contains(QStringLiteral("\rVoucher Type:  Purchase Return\r")));
+        QVERIFY(
+            desktop.boxes()[0].text.contains(QStringLiteral("\rVoucher Type:  Purchase Return\r")));
         QCOMPARE(desktop.boxes()[1].icon, MsgIcon::Information);
         QCOMPARE(desktop.boxes()[1].title, QString());
     }
@@ -191,8 +236,10 @@ private slots:
         desktop.answer(MsgAnswer::No);
         desktop.expectBox();
         frmVoucherNumbering screen;
-        change(screen, QStringLiteral("Payment"), QStringLiteral("Automatic"), QStringLiteral("Daily"));
-        QCOMPARE(desktop.boxTexts().last(), QStringLiteral("Voucher Numbering Changed Successfully"));
+        change(screen, QStringLiteral("Payment"), QStringLiteral("Automatic"),
+               QStringLiteral("Daily"));
+        QCOMPARE(desktop.boxTexts().last(),
+                 QStringLiteral("Voucher Numbering Changed Successfully"));
         QCOMPARE(numbers("Payment"), QList<qint64>({8}));
         QCOMPARE(numbering::ReadMode(QStringLiteral("Payment")), QStringLiteral("Automatic"));
     }
@@ -203,7 +250,8 @@ private slots:
         desktop.expectBox();
         frmVoucherNumbering screen;
         change(screen, QStringLiteral("Sale"), QStringLiteral("Manual"));
-        QCOMPARE(desktop.boxTexts(), QStringList({QStringLiteral("Voucher Numbering Changed Successfully")}));
+        QCOMPARE(desktop.boxTexts(),
+                 QStringList({QStringLiteral("Voucher Numbering Changed Successfully")}));
         QCOMPARE(numbering::ReadMode(QStringLiteral("Sale")), QStringLiteral("Manual"));
         QCOMPARE(numbering::ReadMode(QStringLiteral("MilkPurchase")), QStringLiteral("Daily"));
     }
@@ -215,9 +263,11 @@ private slots:
         frmVoucherNumbering screen;
         change(screen, QStringLiteral("PurchaseReturn"), QStringLiteral("Separate"));
         QCOMPARE(desktop.boxTexts(),
-                 QStringList({QStringLiteral("Seperate Invoice Series are not available in PurchaseReturn")}));
+                 QStringList({QStringLiteral(
+                     "Seperate Invoice Series are not available in PurchaseReturn")}));
         QCOMPARE(desktop.boxes().first().title, platform::desktop::programTitle());
-        QCOMPARE(numbering::ReadMode(QStringLiteral("PurchaseReturn")), QStringLiteral("Automatic"));
+        QCOMPARE(numbering::ReadMode(QStringLiteral("PurchaseReturn")),
+                 QStringLiteral("Automatic"));
         QCOMPARE(cbo(screen)->currentText(), QStringLiteral("Separate"));
     }
 
@@ -237,7 +287,8 @@ private slots:
         QTest::mouseClick(button(screen, "cmdOK"), Qt::LeftButton);
 
         QCOMPARE(desktop.boxes().size(), 2);
-        QVERIFY(desktop.boxes()[1].text.startsWith(QStringLiteral("Information Message No. : 3021")));
+        QVERIFY(
+            desktop.boxes()[1].text.startsWith(QStringLiteral("Information Message No. : 3021")));
         QCOMPARE(numbers("Purchase"), QList<qint64>({8, 9}));
     }
 
@@ -270,21 +321,24 @@ private:
     static void addVoucher(qint64 id, const char *type, const char *date, qint64 vchNo,
                            const QString &shift = {}, const QVariant &saleType = {})
     {
-        dbModule::ExecuteSql(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Date, VchNo, "
-                                            "Shift, SaleTypeID) VALUES (?, ?, ?, ?, ?, ?)"),
-                             {id, QLatin1String(type), QLatin1String(date), vchNo, shift, saleType});
+        dbModule::ExecuteSql(
+            QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Date, VchNo, "
+                           "Shift, SaleTypeID) VALUES (?, ?, ?, ?, ?, ?)"),
+            {id, QLatin1String(type), QLatin1String(date), vchNo, shift, saleType});
     }
     static void addLine(qint64 voucherId, const char *type, qint64 vchNo)
     {
         dbModule::ExecuteSql(
-            QStringLiteral("INSERT INTO \"Transaction\" (VoucherID, TransactionType, VchNo) VALUES (?, ?, ?)"),
+            QStringLiteral(
+                "INSERT INTO \"Transaction\" (VoucherID, TransactionType, VchNo) VALUES (?, ?, ?)"),
             {voucherId, QLatin1String(type), vchNo});
     }
     static QList<qint64> numbers(const char *type)
     {
         QList<qint64> result;
         const auto rs = dbModule::OpenCompanyRecordset(
-            QStringLiteral("SELECT VchNo FROM Voucher WHERE TransactionType = ? ORDER BY VoucherID"),
+            QStringLiteral(
+                "SELECT VchNo FROM Voucher WHERE TransactionType = ? ORDER BY VoucherID"),
             {QLatin1String(type)});
         for (const auto &row : rs.rows())
             result << row.at(0).toLongLong();
@@ -294,14 +348,24 @@ private:
     {
         QList<qint64> result;
         const auto rs = dbModule::OpenCompanyRecordset(
-            QStringLiteral("SELECT VchNo FROM \"Transaction\" WHERE VoucherID = ? ORDER BY rowid"), {voucherId});
+            QStringLiteral("SELECT VchNo FROM \"Transaction\" WHERE VoucherID = ? ORDER BY rowid"),
+            {voucherId});
         for (const auto &row : rs.rows())
             result << row.at(0).toLongLong();
         return result;
     }
-    static QListWidget *list(QWidget &s) { return s.findChild<QListWidget *>(QStringLiteral("lstVoucherType")); }
-    static QLineEdit *txt(QWidget &s) { return s.findChild<QLineEdit *>(QStringLiteral("txtVoucherNumbering")); }
-    static QComboBox *cbo(QWidget &s) { return s.findChild<QComboBox *>(QStringLiteral("cboVoucherNumbering")); }
+    static QListWidget *list(QWidget &s)
+    {
+        return s.findChild<QListWidget *>(QStringLiteral("lstVoucherType"));
+    }
+    static QLineEdit *txt(QWidget &s)
+    {
+        return s.findChild<QLineEdit *>(QStringLiteral("txtVoucherNumbering"));
+    }
+    static QComboBox *cbo(QWidget &s)
+    {
+        return s.findChild<QComboBox *>(QStringLiteral("cboVoucherNumbering"));
+    }
     static QPushButton *button(QWidget &s, const char *name)
     {
         return s.findChild<QPushButton *>(QLatin1String(name));
@@ -315,10 +379,12 @@ private:
         emit l->itemClicked(item);
     }
     // Chooses the type, presses Change, sets the mode and presses OK.
-    static void change(QWidget &s, const QString &type, const QString &mode, const QString &stored = {})
+    static void change(QWidget &s, const QString &type, const QString &mode,
+                       const QString &stored = {})
     {
         if (!stored.isEmpty())
-            dbModule::ExecuteSql(QStringLiteral("UPDATE VoucherNumbering SET Payment = ?"), {stored});
+            dbModule::ExecuteSql(QStringLiteral("UPDATE VoucherNumbering SET Payment = ?"),
+                                 {stored});
         choose(s, type);
         QTest::mouseClick(button(s, "cmdChange"), Qt::LeftButton);
         cbo(s)->setCurrentText(mode);

@@ -39,14 +39,16 @@ private slots:
         QTest::addColumn<QString>("fileOnDisk");
         QTest::addColumn<QString>("asked");
         QTest::addColumn<bool>("exists");
-        QTest::newRow("same spelling") << QStringLiteral("Ledger.rpt") << QStringLiteral("Ledger") << true;
-        QTest::newRow("other letter case") << QStringLiteral("LEDGER.RPT") << QStringLiteral("Ledger") << true;
-        QTest::newRow("in a subfolder only") << QStringLiteral("Reports/Ledger.rpt")
-                                             << QStringLiteral("Ledger") << false;
-        QTest::newRow("path in the name") << QStringLiteral("Reports/Ledger.rpt")
-                                          << QStringLiteral("Reports/Ledger") << false;
-        QTest::newRow("another extension") << QStringLiteral("Ledger.txt") << QStringLiteral("Ledger")
-                                           << false;
+        QTest::newRow("same spelling")
+            << QStringLiteral("Ledger.rpt") << QStringLiteral("Ledger") << true;
+        QTest::newRow("other letter case")
+            << QStringLiteral("LEDGER.RPT") << QStringLiteral("Ledger") << true;
+        QTest::newRow("in a subfolder only")
+            << QStringLiteral("Reports/Ledger.rpt") << QStringLiteral("Ledger") << false;
+        QTest::newRow("path in the name")
+            << QStringLiteral("Reports/Ledger.rpt") << QStringLiteral("Reports/Ledger") << false;
+        QTest::newRow("another extension")
+            << QStringLiteral("Ledger.txt") << QStringLiteral("Ledger") << false;
         QTest::newRow("no file") << QString() << QStringLiteral("Payment") << false;
     }
     void reportFileExists()
@@ -80,7 +82,8 @@ private slots:
 
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0].reportNo, 10);
-        QCOMPARE(texts(shown[0]), QStringList({QStringLiteral("first a"), QStringLiteral("first b")}));
+        QCOMPARE(texts(shown[0]),
+                 QStringList({QStringLiteral("first a"), QStringLiteral("first b")}));
         QCOMPARE(shown[1].reportNo, 614);
         QCOMPARE(texts(shown[1]), QStringList({QStringLiteral("second")}));
     }

@@ -52,8 +52,8 @@ private slots:
             << QStringLiteral("\u0930\u093E\u092E abc \u0936\u094D\u092F\u093E\u092E");
         QTest::newRow("accented letter and no-break blank at the ends go")
             << QStringLiteral("\u00E9Ram\u00A0") << QStringLiteral("Ram");
-        QTest::newRow("euro sign at the end goes") << QStringLiteral("Rs\u20AC")
-                                                   << QStringLiteral("Rs");
+        QTest::newRow("euro sign at the end goes")
+            << QStringLiteral("Rs\u20AC") << QStringLiteral("Rs");
         QTest::newRow("empty") << QString() << QString();
     }
     void cleanForUrl()
@@ -65,10 +65,10 @@ private slots:
 
     void gatewayAddressEncodesNumbersAndMessage()
     {
-        const QString address =
-            SmsGatewayAddress(QStringLiteral("http://gw/send?key=K&to="), QStringLiteral("+9198,9197"),
-                              QStringLiteral("&text="), QStringLiteral("Milk 5 L = Rs 200?\nThanks"),
-                              QStringLiteral("&route=1"));
+        const QString address = SmsGatewayAddress(
+            QStringLiteral("http://gw/send?key=K&to="), QStringLiteral("+9198,9197"),
+            QStringLiteral("&text="), QStringLiteral("Milk 5 L = Rs 200?\nThanks"),
+            QStringLiteral("&route=1"));
         QCOMPARE(address, QStringLiteral("http://gw/send?key=K&to=%2B9198,9197&text="
                                          "Milk%205%20L%20%3D%20Rs%20200%3F%0aThanks&route=1"));
     }
@@ -79,8 +79,10 @@ private slots:
         QTest::addColumn<QString>("mobiles");
         QTest::addColumn<QString>("message");
         QTest::newRow("no first part") << QString() << QStringLiteral("98") << QStringLiteral("m");
-        QTest::newRow("no mobile") << QStringLiteral("http://g/?") << QString() << QStringLiteral("m");
-        QTest::newRow("no message") << QStringLiteral("http://g/?") << QStringLiteral("98") << QString();
+        QTest::newRow("no mobile")
+            << QStringLiteral("http://g/?") << QString() << QStringLiteral("m");
+        QTest::newRow("no message")
+            << QStringLiteral("http://g/?") << QStringLiteral("98") << QString();
     }
     void gatewayAddressEmptyWhenNothingToSend()
     {
@@ -96,8 +98,10 @@ private slots:
         QVERIFY(dbModule::OpenCompanyDb());
         QVERIFY(SmsGatewayAddress(QStringLiteral("98"), QStringLiteral("hi")).isEmpty());
         dbModule::ExecuteSql(
-            QStringLiteral("INSERT INTO VatJournal (VatID, Tax, OM1, OM2, OM3) VALUES (1, ?, ?, ?, NULL)"),
-            {QStringLiteral("SMS Setting"), QStringLiteral("http://g/?to="), QStringLiteral("&m=")});
+            QStringLiteral(
+                "INSERT INTO VatJournal (VatID, Tax, OM1, OM2, OM3) VALUES (1, ?, ?, ?, NULL)"),
+            {QStringLiteral("SMS Setting"), QStringLiteral("http://g/?to="),
+             QStringLiteral("&m=")});
         QCOMPARE(SmsGatewayAddress(QStringLiteral("98"), QStringLiteral("hi there")),
                  QStringLiteral("http://g/?to=98&m=hi%20there"));
     }
@@ -117,11 +121,11 @@ private slots:
             << HttpTestServer::Reply{500, "broken", 0, false, false}
             << QStringLiteral("Unable to Send SMS") << false;
         QTest::newRow("closed connection is a failure, not logged")
-            << HttpTestServer::Reply{200, "", 0, false, true} << QStringLiteral("Unable to Send SMS")
-            << false;
+            << HttpTestServer::Reply{200, "", 0, false, true}
+            << QStringLiteral("Unable to Send SMS") << false;
         QTest::newRow("silent gateway times out, not logged")
-            << HttpTestServer::Reply{200, "", 0, true, false} << QStringLiteral("Unable to Send SMS")
-            << false;
+            << HttpTestServer::Reply{200, "", 0, true, false}
+            << QStringLiteral("Unable to Send SMS") << false;
     }
     void submitSms()
     {
@@ -144,7 +148,8 @@ private slots:
             QCOMPARE(log.first().value(2).toString(), QStringLiteral("98"));
             QCOMPARE(log.first().value(3).toString(), QStringLiteral("hi"));
             QCOMPARE(log.first().value(4).toString(), QDate::currentDate().toString(Qt::ISODate));
-            QVERIFY(QTime::fromString(log.first().value(5).toString(), QStringLiteral("hh:mm:ss")).isValid());
+            QVERIFY(QTime::fromString(log.first().value(5).toString(), QStringLiteral("hh:mm:ss"))
+                        .isValid());
         }
     }
 
@@ -153,10 +158,14 @@ private slots:
         QVERIFY(dbModule::OpenSmsDb());
         dbModule::SmsDatabase().execute(
             QStringLiteral("INSERT INTO Printing (m1, M3, M4) VALUES ('x', '1', 'queued')"));
-        SubmitSms(server->urlText(QStringLiteral("/a")), QStringLiteral("1"), QStringLiteral("one"));
-        SubmitSms(server->urlText(QStringLiteral("/a")), QStringLiteral("2"), QStringLiteral("two"));
+        SubmitSms(server->urlText(QStringLiteral("/a")), QStringLiteral("1"),
+                  QStringLiteral("one"));
+        SubmitSms(server->urlText(QStringLiteral("/a")), QStringLiteral("2"),
+                  QStringLiteral("two"));
         QCOMPARE(logRows().size(), 2);
-        QCOMPARE(dbModule::SmsDatabase().scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 1);
+        QCOMPARE(
+            dbModule::SmsDatabase().scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(),
+            1);
     }
 
     void withoutSmsFileNothingIsLogged()
@@ -183,7 +192,8 @@ private slots:
                            QStringLiteral("one")),
                  QStringLiteral("OK"));
         QCOMPARE(desktop.boxes().size(), 1);
-        QVERIFY(desktop.boxes().first().text.startsWith(QStringLiteral("Information Message No. : ")));
+        QVERIFY(
+            desktop.boxes().first().text.startsWith(QStringLiteral("Information Message No. : ")));
         QVERIFY(!desktop.boxes().first().text.contains(QStringLiteral("SECRET")));
     }
 
@@ -196,7 +206,8 @@ private slots:
         QCOMPARE(request.method, QByteArray("POST"));
         QCOMPARE(request.target, QByteArray("/short?url=abc"));
         QCOMPARE(request.body, QByteArray("param1=value2&param2=value2"));
-        QCOMPARE(request.headers.value("content-type"), QByteArray("application/x-www-form-urlencoded"));
+        QCOMPARE(request.headers.value("content-type"),
+                 QByteArray("application/x-www-form-urlencoded"));
         QCOMPARE(request.headers.value("user-agent"), QByteArray("Firefox 3.6.4"));
         QVERIFY(logRows().isEmpty());
     }
@@ -205,9 +216,12 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<HttpTestServer::Reply>("reply");
-        QTest::newRow("error status") << QStringLiteral("/p") << HttpTestServer::Reply{404, "gone", 0, false, false};
-        QTest::newRow("time-out") << QStringLiteral("/p") << HttpTestServer::Reply{200, "", 0, true, false};
-        QTest::newRow("closed") << QStringLiteral("/p") << HttpTestServer::Reply{200, "", 0, false, true};
+        QTest::newRow("error status")
+            << QStringLiteral("/p") << HttpTestServer::Reply{404, "gone", 0, false, false};
+        QTest::newRow("time-out") << QStringLiteral("/p")
+                                  << HttpTestServer::Reply{200, "", 0, true, false};
+        QTest::newRow("closed") << QStringLiteral("/p")
+                                << HttpTestServer::Reply{200, "", 0, false, true};
     }
     void httpPostFailuresGiveEmpty()
     {
@@ -263,7 +277,6 @@ private:
     std::unique_ptr<testsupport::ProgramFolder> folder;
     std::unique_ptr<HttpTestServer> server;
 };
-
 
 ORVANTA_TEST(TestSms)
 #include "tst_sms.moc"

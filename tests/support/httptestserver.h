@@ -4,10 +4,10 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QMetaType>
 #include <QObject>
 #include <QString>
 #include <QTcpServer>
-#include <QMetaType>
 #include <QUrl>
 
 class QTcpSocket;
