@@ -1,5 +1,6 @@
 #include "data/combos.h"
 #include "data/dbmodule.h"
+#include "freshcompany.h"
 #include "support/programfolder.h"
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"
@@ -15,9 +16,8 @@ class TestCombos : public QObject
 private slots:
     void init()
     {
-        folder = std::make_unique<testsupport::ProgramFolder>();
-        dbModule::CompanyFolder() = folder->companyFolder();
-        QVERIFY(dbModule::OpenCompanyDb());
+        folder = openFreshCompany();
+        QVERIFY(folder);
         modCombo::SkipAutoComplete() = false;
     }
     void cleanup() { folder.reset(); }

@@ -2,6 +2,7 @@
 #include "data/entryopen.h"
 #include "data/rights.h"
 #include "data/screens.h"
+#include "freshcompany.h"
 #include "support/programfolder.h"
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"
@@ -19,9 +20,8 @@ class TestEntryOpen : public QObject
 private slots:
     void init()
     {
-        folder = std::make_unique<testsupport::ProgramFolder>();
-        dbModule::CompanyFolder() = folder->companyFolder();
-        QVERIFY(dbModule::OpenCompanyDb());
+        folder = openFreshCompany();
+        QVERIFY(folder);
         opened.clear();
         EntryMode() = 0;
         VoucherRecordset() = {};

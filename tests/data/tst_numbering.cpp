@@ -1,6 +1,7 @@
 #include "data/dbmodule.h"
 #include "data/frmvouchernumbering.h"
 #include "data/numbering.h"
+#include "freshcompany.h"
 #include "support/programfolder.h"
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"
@@ -21,9 +22,8 @@ class TestNumbering : public QObject
 private slots:
     void init()
     {
-        folder = std::make_unique<testsupport::ProgramFolder>();
-        dbModule::CompanyFolder() = folder->companyFolder();
-        QVERIFY(dbModule::OpenCompanyDb());
+        folder = openFreshCompany();
+        QVERIFY(folder);
     }
     void cleanup() { folder.reset(); }
 

@@ -1,6 +1,7 @@
 #include "data/dbmodule.h"
 #include "data/reports.h"
 #include "data/screens.h"
+#include "freshcompany.h"
 #include "support/programfolder.h"
 #include "support/testmain.h"
 
@@ -18,9 +19,8 @@ class TestReports : public QObject
 private slots:
     void init()
     {
-        folder = std::make_unique<testsupport::ProgramFolder>();
-        dbModule::CompanyFolder() = folder->companyFolder();
-        QVERIFY(dbModule::OpenCompanyDb());
+        folder = openFreshCompany();
+        QVERIFY(folder);
         QVERIFY(dbModule::OpenCompanyListDb());
         shown.clear();
         screens::registerOpener(QLatin1String(ReportViewerScreen), [this](const QVariantMap &args) {
