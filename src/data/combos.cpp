@@ -1,0 +1,97 @@
+#include "combos.h"
+
+#include "dbmodule.h"
+#include "platform/desktop/desktop.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace modCombo {
+
+namespace {
+
+// The combo routines' own box: number, line break, description, no prefix.
+void showError(const platform::DbError &error)
+{
+    platform::desktop::message(QString::number(error.number()) + QLatin1Char('\n') +
+                               error.description());
+}
+
+qint64 itemId(const QComboBox *combo, int index)
+{
+    return combo->itemData(index).toLongLong();
+}
+
+} // namespace
+
+bool &SkipAutoComplete()
+{
+    static bool skip = false;
+    return skip;
+}
+
+void FillCombo(QComboBox *combo, const QString &sql)
+{
+    combo->clear();
+    try {
+        const platform::RecordSet rs = dbModule::OpenCompanyRecordset(sql);
+        for (const QVariantList &row : rs.rows()) {
+            const QVariant text = row.value(1);
+            if (text.isNull())
+                continue;
+            combo->addItem(text.toString(), row.value(0).toLongLong());
+        }
+    } catch (const platform::DbError &error) {
+        showError(error);
+    }
+}
+
+qint64 GetComboItemData(QComboBox *combo)
+{
+    const int index = combo->currentIndex();
+    return index >= 0 ? itemId(combo, index) : 0;
+}
+
+int FindComboItemData(QComboBox *combo, double value)
+{
+    int found = 0;
+    for (int i = 0; i < combo->count(); ++i) {
+        if (combo->itemData(i).toDouble() == value)
+            found = i;
+    }
+    return found;
+}
+
+void DropDownCombo(QComboBox *combo)
+{
+    if (combo->count() > 0 && combo->currentIndex() < 0)
+        combo->setCurrentIndex(0);
+    combo->showPopup();
+}
+
+void AutoCompleteCombo(QComboBox *combo)
+{
+    if (SkipAutoComplete()) {
+        SkipAutoComplete() = false;
+        return;
+    }
+    QLineEdit *edit = combo->lineEdit();
+    if (!edit)
+        return;
+    const QString typed = edit->text();
+    if (typed.isEmpty())
+        return; // an emptied box stays empty
+    const int index = combo->findText(typed, Qt::MatchStartsWith);
+    if (index < 0)
+        return;
+    const QString entry = combo->itemText(index);
+    if (entry.size() <= typed.size())
+        return;
+    SkipAutoComplete() = true;
+    edit->setText(typed + entry.mid(typed.size()));
+    // Selected backwards, so the cursor stays right after the typed letters.
+    edit->setSelection(static_cast<int>(entry.size()),
+                       -static_cast<int>(entry.size() - typed.size()));
+}
+
+} // namespace modCombo

@@ -1,0 +1,160 @@
+#include "entryopen.h"
+
+#include "dbmodule.h"
+#include "platform/desktop/desktop.h"
+#include "rights.h"
+#include "screens.h"
+
+#include <QDate>
+#include <QVariantMap>
+
+namespace modVoucherModify {
+
+namespace {
+
+struct Route
+{
+    const char *type;   // Voucher.TransactionType
+    const char *right;  // entry whose View right is asked; nullptr: none
+    const char *screen; // nullptr: the milk purchase screen of the options
+    bool shared;
+    bool setsEntryMode;
+};
+
+// Types the program writes; any other type opens nothing.
+constexpr Route Routes[] = {
+    {"Payment", "Acocunt Vouchers", "frmPayment", false, true},
+    {"Receipt", "Acocunt Vouchers", "frmReceipt", false, true},
+    {"Purchase", "Purchase", "frmPurchase", true, true},
+    {"Purchase Return", "Purchase", "frmPurchase", true, true},
+    {"Sale", "Sale", "frmSale1", true, true},
+    {"Bill", "Sale", "frmBill", true, true},
+    {"Milk Purchase", nullptr, nullptr, false, true},
+    {"Milk Sale", nullptr, "frmMilkSale", false, true},
+    {"Commission", nullptr, "frmCommissionEntry", false, false},
+};
+
+const Route *routeOf(const QString &type)
+{
+    for (const Route &route : Routes) {
+        if (type == QLatin1String(route.type))
+            return &route;
+    }
+    return nullptr;
+}
+
+QString milkPurchaseScreen()
+{
+    const platform::RecordSet options =
+        dbModule::OpenCompanyRecordset(QStringLiteral("SELECT OT18 FROM Options"));
+    const bool withoutDevices = !options.isEmpty() && !options.value(0).isNull() &&
+                                options.value(0).toString() == QLatin1String("Y");
+    return withoutDevices ? QStringLiteral("frmMilkPurchase2") : QStringLiteral("frmMilkPurchase");
+}
+
+QVariantMap screenArgs(const QString &type, const platform::RecordSet &voucher, qint64 voucherId,
+                       bool shared)
+{
+    QVariantMap args{{QStringLiteral("VoucherID"), voucherId},
+                     {QStringLiteral("Window"), QLatin1String(shared ? SharedWindow : NewWindow)}};
+    if (type == QLatin1String("Purchase"))
+        args.insert(QStringLiteral("lblHeader"), QStringLiteral("PURCHASE"));
+    else if (type == QLatin1String("Purchase Return"))
+        args.insert(QStringLiteral("lblHeader"), QStringLiteral("PURCHASE RETURN"));
+    else if (type == QLatin1String("Sale")) {
+        args.insert(QStringLiteral("dtpDate"),
+                    QDate::fromString(voucher.value(u"Date").toString(), Qt::ISODate));
+        const QString shift = voucher.value(u"Shift").toString();
+        if (shift == QLatin1String("Morning"))
+            args.insert(QStringLiteral("cboShift"), 0);
+        else if (shift == QLatin1String("Evening"))
+            args.insert(QStringLiteral("cboShift"), 1);
+    }
+    return args;
+}
+
+bool rowExists(const QString &sql, qint64 id)
+{
+    return !dbModule::OpenCompanyRecordset(sql, {id}).isEmpty();
+}
+
+void showError(const platform::DbError &error)
+{
+    platform::desktop::showInformationError(error.number(), error.description());
+}
+
+} // namespace
+
+int &EntryMode()
+{
+    static int mode = 0;
+    return mode;
+}
+
+platform::RecordSet &VoucherRecordset()
+{
+    static platform::RecordSet voucher;
+    return voucher;
+}
+
+qint64 &ModifyItemId()
+{
+    static qint64 id = 0;
+    return id;
+}
+
+void ModifyVoucher(qint64 voucherId)
+{
+    try {
+        platform::RecordSet voucher = dbModule::OpenCompanyRecordset(
+            QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {voucherId});
+        if (voucher.isEmpty())
+            return;
+        const QString type = voucher.value(u"TransactionType").toString();
+        const Route *route = routeOf(type);
+        if (!route)
+            return;
+        if (route->right && UserRight(CurrentUserPosition(), QLatin1String(route->right),
+                                      QStringLiteral("View")) == QLatin1String("N"))
+            return;
+        const QString screen = route->screen ? QLatin1String(route->screen) : milkPurchaseScreen();
+        const QVariantMap args = screenArgs(type, voucher, voucherId, route->shared);
+        VoucherRecordset() = voucher;
+        if (route->setsEntryMode)
+            EntryMode() = 1;
+        screens::open(screen, args);
+    } catch (const platform::DbError &error) {
+        showError(error);
+    }
+}
+
+void ModifyAccount(qint64 accountId)
+{
+    try {
+        if (!rowExists(QStringLiteral("SELECT AccountID FROM Account WHERE AccountID = ?"),
+                       accountId))
+            return;
+        screens::open(QStringLiteral("frmAccounts"),
+                      {{QStringLiteral("AccountID"), accountId},
+                       {QStringLiteral("Window"), QLatin1String(NewWindow)}});
+    } catch (const platform::DbError &error) {
+        showError(error);
+    }
+}
+
+void ModifyItem(qint64 itemId)
+{
+    try {
+        if (!rowExists(QStringLiteral("SELECT ItemID FROM Items WHERE ItemID = ?"), itemId))
+            return;
+        EntryMode() = 1;
+        ModifyItemId() = itemId;
+        screens::open(QStringLiteral("frmItems"),
+                      {{QStringLiteral("ItemID"), itemId},
+                       {QStringLiteral("Window"), QLatin1String(SharedWindow)}});
+    } catch (const platform::DbError &error) {
+        showError(error);
+    }
+}
+
+} // namespace modVoucherModify

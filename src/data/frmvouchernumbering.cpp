@@ -1,0 +1,209 @@
+#include "frmvouchernumbering.h"
+
+#include "dbmodule.h"
+#include "numbering.h"
+#include "platform/desktop/desktop.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace desktop = platform::desktop;
+using platform::MsgButtons;
+using platform::MsgIcon;
+
+namespace {
+
+void showError(const platform::DbError &error)
+{
+    desktop::showInformationError(error.number(), error.description());
+}
+
+} // namespace
+
+frmVoucherNumbering::frmVoucherNumbering(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmVoucherNumbering"));
+    setWindowTitle(QStringLiteral("VOUCHER NUMBERING"));
+    buildControls();
+    Form_Load();
+}
+
+QString frmVoucherNumbering::TransactionTypeOf(const QString &listEntry)
+{
+    return numbering::TransactionTypeOf(listEntry);
+}
+
+void frmVoucherNumbering::buildControls()
+{
+    auto *title = new QLabel(QStringLiteral("VOUCHER NUMBERING"), this);
+    title->setObjectName(QStringLiteral("lblTitle"));
+    title->setAlignment(Qt::AlignCenter);
+
+    lstVoucherType = new QListWidget(this);
+    lstVoucherType->setObjectName(QStringLiteral("lstVoucherType"));
+    lstVoucherType->addItems(numbering::ListEntries());
+    txtVoucherNumbering = new QLineEdit(this);
+    txtVoucherNumbering->setObjectName(QStringLiteral("txtVoucherNumbering"));
+    txtVoucherNumbering->setReadOnly(true);
+    cboVoucherNumbering = new QComboBox(this);
+    cboVoucherNumbering->setObjectName(QStringLiteral("cboVoucherNumbering"));
+    cboVoucherNumbering->addItems(numbering::Modes());
+    cboVoucherNumbering->setCurrentIndex(-1);
+    cboVoucherNumbering->setEnabled(false);
+    cmdChange = new QPushButton(QStringLiteral("Change"), this);
+    cmdChange->setObjectName(QStringLiteral("cmdChange"));
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("Voucher Type"), this), 0, 0);
+    grid->addWidget(lstVoucherType, 1, 0, 4, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Voucher Numbering"), this), 0, 1);
+    grid->addWidget(txtVoucherNumbering, 1, 1);
+    grid->addWidget(cmdChange, 2, 1);
+    grid->addWidget(cboVoucherNumbering, 3, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdClose);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+
+    connect(lstVoucherType, &QListWidget::itemClicked, this,
+            &frmVoucherNumbering::lstVoucherType_Click);
+    connect(cmdChange, &QPushButton::clicked, this, &frmVoucherNumbering::cmdChange_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &frmVoucherNumbering::cmdOK_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmVoucherNumbering::cmdClose_Click);
+
+    // The form sees every key first: Enter moves on as Tab does, Esc closes.
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
+    installEventFilter(this);
+}
+
+bool frmVoucherNumbering::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            cmdClose_Click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmVoucherNumbering::ClearTextBoxes()
+{
+    for (QLineEdit *box : findChildren<QLineEdit *>()) {
+        if (box != cboVoucherNumbering->lineEdit())
+            box->clear();
+    }
+}
+
+void frmVoucherNumbering::Form_Load()
+{
+    try {
+        ClearTextBoxes();
+        if (!dbModule::OpenCompanyDb())
+            return; // the opener has shown its box
+        dbModule::OpenCompanyRecordset(QStringLiteral("SELECT * FROM VoucherNumbering"));
+    } catch (const platform::DbError &error) {
+        showError(error);
+    }
+}
+
+void frmVoucherNumbering::lstVoucherType_Click(QListWidgetItem *item)
+{
+    m_chosenType = item ? item->text() : QString();
+    cboVoucherNumbering->setEnabled(false);
+    cmdOK->setEnabled(false);
+    try {
+        txtVoucherNumbering->setText(numbering::ReadMode(m_chosenType));
+    } catch (const platform::DbError &error) {
+        showError(error);
+    }
+}
+
+void frmVoucherNumbering::cmdChange_Click()
+{
+    cboVoucherNumbering->setEnabled(true);
+    cmdOK->setEnabled(true);
+    const int index = static_cast<int>(numbering::Modes().indexOf(txtVoucherNumbering->text()));
+    if (index >= 0)
+        cboVoucherNumbering->setCurrentIndex(index);
+    cboVoucherNumbering->setFocus();
+}
+
+bool frmVoucherNumbering::askRenumber(const QString &present, const QString &desired) const
+{
+    const QString shownType = desired == QLatin1String(numbering::NotRequired)
+                                  ? TransactionTypeOf(m_chosenType)
+                                  : m_chosenType;
+    const QStringList lines = {
+        QStringLiteral("This action will disturb your existing voucher numbering. "),
+        QStringLiteral("Voucher Type:  ") + shownType,
+        QStringLiteral("Present Voucher Numbering: ") + present,
+        QStringLiteral("Desired Voucher Numbering:  ") + desired,
+        QStringLiteral("The changes applied will be irreversible"),
+        QStringLiteral("Do you wish to continue")};
+    return desktop::message(lines.join(QLatin1Char('\r')), QString(), MsgIcon::Critical,
+                            MsgButtons::YesNo) == platform::MsgAnswer::Yes;
+}
+
+void frmVoucherNumbering::cmdOK_Click()
+{
+    const QString present = txtVoucherNumbering->text();
+    const QString desired = cboVoucherNumbering->currentText();
+    if (desired == present)
+        return;
+    bool ask = desired == QLatin1String(numbering::Automatic) ||
+               desired == QLatin1String(numbering::Daily) ||
+               desired == QLatin1String(numbering::NotRequired);
+    if (desired == QLatin1String(numbering::Separate)) {
+        if (m_chosenType != QLatin1String("Sale") && m_chosenType != QLatin1String("SaleReturn")) {
+            desktop::message(QStringLiteral("Seperate Invoice Series are not available in ") +
+                             m_chosenType);
+            return;
+        }
+        ask = true;
+    }
+    const bool renumber = ask && askRenumber(present, desired);
+    try {
+        numbering::ChangeMode(m_chosenType, desired, renumber);
+    } catch (const platform::DbError &error) {
+        showError(error); // rolled back: no number and no mode changed
+        return;
+    }
+    if (renumber) {
+        if (desired == QLatin1String(numbering::NotRequired))
+            desktop::message(QStringLiteral("Records Updated"), QString(), MsgIcon::Information);
+        else
+            desktop::message(QStringLiteral("Records Updated"));
+    }
+    desktop::message(QStringLiteral("Voucher Numbering Changed Successfully"), QString(),
+                     MsgIcon::Information);
+}
+
+void frmVoucherNumbering::cmdClose_Click()
+{
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        frame->close();
+    else
+        close();
+}

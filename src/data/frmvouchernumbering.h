@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QWidget>
+
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+
+// The numbering screen: shows the numbering mode of each entry type and
+// changes it, renumbering the stored entries of the type when asked.
+class frmVoucherNumbering : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit frmVoucherNumbering(QWidget *parent = nullptr);
+
+    static QString TransactionTypeOf(const QString &listEntry);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private slots:
+    void Form_Load();
+    void lstVoucherType_Click(QListWidgetItem *item);
+    void cmdChange_Click();
+    void cmdOK_Click();
+    void cmdClose_Click();
+
+private:
+    void buildControls();
+    void ClearTextBoxes();
+    // The question before a renumbering; true on Yes.
+    bool askRenumber(const QString &present, const QString &desired) const;
+
+    QListWidget *lstVoucherType = nullptr;
+    QLineEdit *txtVoucherNumbering = nullptr;
+    QComboBox *cboVoucherNumbering = nullptr;
+    QPushButton *cmdChange = nullptr;
+    QPushButton *cmdOK = nullptr;
+    QPushButton *cmdClose = nullptr;
+    QString m_chosenType; // the list entry last clicked; empty until then
+};

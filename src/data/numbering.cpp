@@ -1,0 +1,220 @@
+#include "numbering.h"
+
+#include "dbmodule.h"
+#include "platform/db/transaction.h"
+
+namespace numbering {
+
+namespace {
+
+using platform::Database;
+using platform::DbError;
+
+constexpr int NoCurrentRecord = 3021;
+constexpr int InvalidUseOfNull = 94;
+
+// Column names are spliced into SQL, so only these are accepted.
+QString numberingColumn(const QString &column)
+{
+    if (ListEntries().contains(column) || column == QLatin1String("MilkPurchase"))
+        return Database::quoted(column);
+    throw DbError(platform::dberr::MissingColumn,
+                  QStringLiteral("Item not found in this collection."));
+}
+
+const Database &company()
+{
+    return dbModule::CompanyDatabase();
+}
+
+// Numbers the entries in the order given and carries each number to the
+// entry's item lines.
+class Numberer
+{
+public:
+    explicit Numberer(bool itemLines)
+        : m_voucher(company().prepare(
+              QStringLiteral("UPDATE Voucher SET VchNo = ? WHERE VoucherID = ?"))),
+          m_lines(company().prepare(
+              QStringLiteral("UPDATE \"Transaction\" SET VchNo = ? WHERE VoucherID = ?"))),
+          m_itemLines(itemLines)
+    {
+    }
+
+    void number(const QVariant &voucherId, qint64 vchNo)
+    {
+        m_voucher.execute({vchNo, voucherId});
+        if (m_itemLines)
+            m_lines.execute({vchNo, voucherId});
+        ++m_count;
+    }
+    qint64 count() const { return m_count; }
+
+private:
+    platform::Statement m_voucher;
+    platform::Statement m_lines;
+    bool m_itemLines;
+    qint64 m_count = 0;
+};
+
+qint64 renumberInOrder(const QString &type, bool itemLines, bool perDate)
+{
+    const platform::RecordSet rs = company().query(
+        QStringLiteral("SELECT VoucherID, Date FROM Voucher WHERE TransactionType = ? "
+                       "ORDER BY Date, VoucherID"),
+        {type});
+    Numberer numberer(itemLines);
+    qint64 next = 1;
+    QVariant day;
+    for (const QVariantList &row : rs.rows()) {
+        if (perDate) {
+            if (row.at(1).isNull())
+                continue; // an entry without a date belongs to no day
+            if (row.at(1) != day) {
+                day = row.at(1);
+                next = 1;
+            }
+        }
+        numberer.number(row.at(0), next++);
+    }
+    return numberer.count();
+}
+
+qint64 renumberSeparate(const QString &type, bool itemLines)
+{
+    Numberer numberer(itemLines);
+    for (const char *credit : {"Y", "N"}) {
+        const platform::RecordSet rs =
+            company().query(QStringLiteral("SELECT v.VoucherID FROM Voucher v JOIN SaleType s "
+                                           "ON s.SaleTypeID = v.SaleTypeID "
+                                           "WHERE v.TransactionType = ? AND s.InputTaxCredit = ? "
+                                           "ORDER BY v.Date, v.VoucherID"),
+                            {type, QLatin1String(credit)});
+        qint64 next = 1;
+        for (const QVariantList &row : rs.rows())
+            numberer.number(row.at(0), next++);
+    }
+    return numberer.count();
+}
+
+qint64 clearNumbers(const QString &type, bool itemLines)
+{
+    const qint64 count = company().execute(
+        QStringLiteral("UPDATE Voucher SET VchNo = 0 WHERE TransactionType = ?"), {type});
+    if (itemLines && count > 0)
+        company().execute(
+            QStringLiteral("UPDATE \"Transaction\" SET VchNo = 0 WHERE TransactionType = ?"),
+            {type});
+    return count;
+}
+
+} // namespace
+
+const QStringList &Modes()
+{
+    static const QStringList modes = {QLatin1String(Automatic), QLatin1String(Manual),
+                                      QLatin1String(NotRequired), QLatin1String(Separate),
+                                      QLatin1String(Daily)};
+    return modes;
+}
+
+const QStringList &ListEntries()
+{
+    static const QStringList entries = {
+        QStringLiteral("Purchase"),       QStringLiteral("Sale"),
+        QStringLiteral("PurchaseReturn"), QStringLiteral("SaleReturn"),
+        QStringLiteral("Payment"),        QStringLiteral("Receipt"),
+        QStringLiteral("Journal"),        QStringLiteral("Contra"),
+        QStringLiteral("DebitNote"),      QStringLiteral("CreditNote"),
+        QStringLiteral("TDSDeduction"),   QStringLiteral("TDSChallan")};
+    return entries;
+}
+
+QString TransactionTypeOf(const QString &listEntry)
+{
+    static const QHash<QString, QString> types = {
+        {QStringLiteral("PurchaseReturn"), QStringLiteral("Purchase Return")},
+        {QStringLiteral("SaleReturn"), QStringLiteral("Sale Return")},
+        {QStringLiteral("DebitNote"), QStringLiteral("Debit Note")},
+        {QStringLiteral("CreditNote"), QStringLiteral("Credit Note")},
+        {QStringLiteral("TDSDeduction"), QStringLiteral("TDS Deduction")},
+        {QStringLiteral("TDSChallan"), QStringLiteral("TDS Submission")}};
+    return types.value(listEntry, listEntry);
+}
+
+bool HasItemLines(const QString &listEntry)
+{
+    return ListEntries().indexOf(listEntry) >= 0 && ListEntries().indexOf(listEntry) < 4;
+}
+
+QString ReadMode(const QString &column)
+{
+    const QString name = numberingColumn(column);
+    const platform::RecordSet rs = dbModule::OpenCompanyRecordset(
+        QStringLiteral("SELECT ") + name + QStringLiteral(" FROM VoucherNumbering"));
+    if (rs.isEmpty())
+        throw DbError(NoCurrentRecord, QStringLiteral("No current record."));
+    if (rs.value(0).isNull())
+        throw DbError(InvalidUseOfNull, QStringLiteral("Invalid use of Null"));
+    return rs.value(0).toString();
+}
+
+QVariant NextVoucherNumber(const QString &mode, const QString &transactionType, const QDate &date,
+                           const QString &shift)
+{
+    const bool daily = mode == QLatin1String(Daily);
+    if (!daily && mode != QLatin1String(Automatic))
+        return {};
+    QString sql = QStringLiteral("SELECT MAX(VchNo) FROM Voucher WHERE TransactionType = ?");
+    QVariantList values{transactionType};
+    if (daily) {
+        sql += QStringLiteral(" AND Date = ?");
+        values << date.toString(Qt::ISODate);
+        if (!shift.isEmpty()) {
+            sql += QStringLiteral(" AND Shift = ?");
+            values << shift;
+        }
+    }
+    const QVariant highest = dbModule::OpenCompanyRecordset(sql, values).value(0);
+    if (highest.isNull())
+        return qint64(1);
+    if (highest.typeId() == QMetaType::Double)
+        return highest.toDouble() + 1;
+    return highest.toLongLong() + 1;
+}
+
+qint64 Renumber(const QString &listEntry, const QString &mode)
+{
+    const QString type = TransactionTypeOf(listEntry);
+    const bool itemLines = HasItemLines(listEntry);
+    platform::WriteTransaction transaction(company());
+    qint64 count = 0;
+    if (mode == QLatin1String(Automatic) || mode == QLatin1String(Daily))
+        count = renumberInOrder(type, itemLines, mode == QLatin1String(Daily));
+    else if (mode == QLatin1String(Separate))
+        count = renumberSeparate(type, itemLines);
+    else if (mode == QLatin1String(NotRequired))
+        count = clearNumbers(type, itemLines);
+    transaction.commit();
+    return count;
+}
+
+void WriteMode(const QString &listEntry, const QString &mode)
+{
+    const QString name = numberingColumn(listEntry);
+    const qint64 changed = company().execute(
+        QStringLiteral("UPDATE VoucherNumbering SET ") + name + QStringLiteral(" = ?"), {mode});
+    if (changed == 0)
+        throw DbError(NoCurrentRecord, QStringLiteral("No current record."));
+}
+
+void ChangeMode(const QString &listEntry, const QString &mode, bool renumber)
+{
+    platform::WriteTransaction transaction(company());
+    if (renumber)
+        Renumber(listEntry, mode);
+    WriteMode(listEntry, mode);
+    transaction.commit();
+}
+
+} // namespace numbering

@@ -1,0 +1,130 @@
+#include "reports.h"
+
+#include "dbmodule.h"
+#include "screens.h"
+
+#include <QDir>
+
+namespace modVoucherModify {
+
+namespace {
+
+constexpr int MilkSlipReportNo = 615;
+
+// Tables a viewer may be fed from; the name is spliced into SQL.
+const QStringList &scratchTables()
+{
+    static const QStringList tables = {QStringLiteral("Printing"), QStringLiteral("Printing2")};
+    return tables;
+}
+
+QString scratchTable(const QString &name)
+{
+    for (const QString &table : scratchTables()) {
+        if (table.compare(name, Qt::CaseInsensitive) == 0)
+            return table;
+    }
+    throw platform::DbError(
+        platform::dberr::MissingTable,
+        QStringLiteral("The report table '%1' is not a report table.").arg(name));
+}
+
+QVariantList toVariantRows(const QList<QVariantList> &rows)
+{
+    QVariantList result;
+    result.reserve(rows.size());
+    for (const QVariantList &row : rows)
+        result.append(QVariant(row));
+    return result;
+}
+
+} // namespace
+
+int &ReportNo()
+{
+    static int value = 0;
+    return value;
+}
+
+QString &ReportFileName()
+{
+    static QString value;
+    return value;
+}
+
+QString &ReportTableName()
+{
+    static QString value;
+    return value;
+}
+
+QVariantMap ReportSnapshot::toArgs() const
+{
+    return {{QStringLiteral("ReportNo"), reportNo},
+            {QStringLiteral("ReportFileName"), fileName},
+            {QStringLiteral("ReportTableName"), tableName},
+            {QStringLiteral("Fields"), fields},
+            {QStringLiteral("Rows"), toVariantRows(rows)}};
+}
+
+ReportSnapshot ReportSnapshot::fromArgs(const QVariantMap &args)
+{
+    ReportSnapshot snapshot;
+    snapshot.reportNo = args.value(QStringLiteral("ReportNo")).toInt();
+    snapshot.fileName = args.value(QStringLiteral("ReportFileName")).toString();
+    snapshot.tableName = args.value(QStringLiteral("ReportTableName")).toString();
+    snapshot.fields = args.value(QStringLiteral("Fields")).toStringList();
+    const QVariantList rows = args.value(QStringLiteral("Rows")).toList();
+    for (const QVariant &row : rows)
+        snapshot.rows.append(row.toList());
+    return snapshot;
+}
+
+ReportSnapshot TakeReportSnapshot()
+{
+    ReportSnapshot snapshot;
+    snapshot.reportNo = ReportNo();
+    platform::RecordSet rs;
+    if (snapshot.reportNo == ExternalReportNo) {
+        snapshot.fileName = ReportFileName();
+        snapshot.tableName = scratchTable(ReportTableName());
+        rs = dbModule::OpenCompanyListRecordset(QStringLiteral("SELECT * FROM ") +
+                                                platform::Database::quoted(snapshot.tableName) +
+                                                QStringLiteral(" ORDER BY rowid"));
+    } else {
+        snapshot.tableName = QStringLiteral("Printing");
+        const QString sql = QStringLiteral("SELECT * FROM Printing ORDER BY rowid");
+        rs = snapshot.reportNo == MilkSlipReportNo ? dbModule::OpenCompanyListRecordset(sql)
+                                                   : dbModule::OpenCompanyRecordset(sql);
+    }
+    snapshot.fields = rs.fields();
+    snapshot.rows = rs.rows();
+    return snapshot;
+}
+
+QWidget *ShowReport(const QString &, const QString &)
+{
+    if (!screens::hasOpener(QLatin1String(ReportViewerScreen)))
+        return nullptr;
+    return screens::open(QLatin1String(ReportViewerScreen), TakeReportSnapshot().toArgs());
+}
+
+QString ReportFilePath(const QString &fileName)
+{
+    const QDir folder(dbModule::ProgramFolder());
+    const QStringList files = folder.entryList(QDir::Files | QDir::Hidden);
+    for (const QString &file : files) {
+        if (file.compare(fileName, Qt::CaseInsensitive) == 0)
+            return folder.filePath(file);
+    }
+    return {};
+}
+
+bool ReportFileExists(const QString &name)
+{
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+        return false; // only the program folder itself is looked in
+    return !ReportFilePath(name + QStringLiteral(".rpt")).isEmpty();
+}
+
+} // namespace modVoucherModify

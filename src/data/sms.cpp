@@ -1,0 +1,145 @@
+#include "sms.h"
+
+#include "dbmodule.h"
+#include "platform/desktop/desktop.h"
+#include "platform/http/http.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSettings>
+#include <QUrl>
+
+namespace modVoucherModify {
+
+namespace {
+
+constexpr int StandardTimeoutSeconds = 30;
+
+int timeoutMs()
+{
+    return HttpTimeoutSeconds() * 1000;
+}
+
+QString encoded(const QString &text, const QByteArray &keep = {})
+{
+    QString result = QString::fromLatin1(QUrl::toPercentEncoding(text, keep));
+    // Gateways are used to the line break in the small-letter form.
+    return result.replace(QLatin1String("%0A"), QLatin1String("%0a"));
+}
+
+// The character's code in the Windows-1252 code page; 63 ('?') for one the
+// page cannot hold.
+int ansiCode(QChar c)
+{
+    static const char16_t upper[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    const char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return u;
+    for (int i = 0; i < 32; ++i) {
+        if (upper[i] == u)
+            return 0x80 + i;
+    }
+    return 63;
+}
+
+bool unprintable(QChar c)
+{
+    const int code = ansiCode(c);
+    return code < 33 || code > 126;
+}
+
+// One row of the SMS log; m1 stays empty so the gateway address (with its
+// key) is never stored.
+void writeLog(const QString &answer, const QString &mobiles, const QString &message)
+{
+    if (!QFileInfo::exists(dbModule::ProgramPath(QLatin1String(dbModule::SmsFileName))))
+        return;
+    if (!dbModule::OpenSmsDb())
+        return; // the opener has shown its box
+    try {
+        const QDateTime now = QDateTime::currentDateTime();
+        dbModule::SmsDatabase().execute(
+            QStringLiteral("INSERT INTO Printing1 (m1, M2, M3, M4, FromDate, ToDate) "
+                           "VALUES ('', ?, ?, ?, ?, ?)"),
+            {answer, mobiles, message, now.date().toString(Qt::ISODate),
+             now.time().toString(QStringLiteral("hh:mm:ss"))});
+    } catch (const platform::DbError &error) {
+        platform::desktop::showInformationError(error.number(), error.description());
+    }
+}
+
+} // namespace
+
+int HttpTimeoutSeconds()
+{
+    const QSettings settings(dbModule::ProgramPath(QLatin1String(dbModule::SettingsFileName)),
+                             QSettings::IniFormat);
+    bool ok = false;
+    const int seconds = settings.value(QStringLiteral("Network/TimeoutSeconds")).toInt(&ok);
+    return ok && seconds > 0 ? seconds : StandardTimeoutSeconds;
+}
+
+QString SmsGatewayAddress(const QString &part1, const QString &mobiles, const QString &part2,
+                          const QString &message, const QString &part3)
+{
+    if (part1.isEmpty() || mobiles.isEmpty() || message.isEmpty())
+        return {};
+    return part1 + encoded(mobiles, ",") + part2 + encoded(message) + part3;
+}
+
+QString SmsGatewayAddress(const QString &mobiles, const QString &message)
+{
+    const platform::RecordSet rs = dbModule::OpenCompanyRecordset(
+        QStringLiteral("SELECT OM1, OM2, OM3 FROM VatJournal WHERE Tax = ?"),
+        {QStringLiteral("SMS Setting")});
+    if (rs.isEmpty())
+        return {};
+    return SmsGatewayAddress(rs.value(0).toString(), mobiles, rs.value(1).toString(), message,
+                             rs.value(2).toString());
+}
+
+QString SubmitSms(const QString &address, const QString &mobiles, const QString &message)
+{
+    const auto response = platform::http::get(QUrl(address), {}, timeoutMs());
+    QString answer;
+    if (response.ok())
+        answer = response.text();
+    else if (response.failure == platform::http::Failure::HttpStatus && response.status == 404)
+        answer = QLatin1String(SmsServerNotFoundText);
+    else
+        return QLatin1String(SmsUnableText);
+    writeLog(answer, mobiles, message);
+    return answer;
+}
+
+QString HttpPost(const QString &address)
+{
+    const auto response = platform::http::post(
+        QUrl(address), "param1=value2&param2=value2",
+        {{"Content-Type", "application/x-www-form-urlencoded"}, {"User-Agent", "Firefox 3.6.4"}},
+        timeoutMs());
+    return response.ok() ? response.text() : QString();
+}
+
+QString CleanForUrl(const QString &text)
+{
+    QString s = text;
+    for (const QChar c : {u'\'', u'[', u']', u'&', u'`', u'~', u'$', u'#', u'%', u'^', u'\t'})
+        s.remove(c);
+    s.remove(QLatin1String("\r\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    while (!s.isEmpty() && unprintable(s.back()))
+        s.chop(1);
+    while (!s.isEmpty() && unprintable(s.front()))
+        s.remove(0, 1);
+    while (s.startsWith(QLatin1Char(' ')))
+        s.remove(0, 1);
+    while (s.endsWith(QLatin1Char(' ')))
+        s.chop(1);
+    return s;
+}
+
+} // namespace modVoucherModify

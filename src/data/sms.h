@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+// Sending to the SMS gateway and plain HTTP posts. Every call has a time-out
+// (HttpTimeoutSeconds); a transport error, a time-out or an HTTP error
+// status is a failure.
+namespace modVoucherModify {
+
+inline constexpr auto SmsUnableText = "Unable to Send SMS";
+inline constexpr auto SmsServerNotFoundText = "SMS Server not Found";
+
+// Seconds an HTTP call waits for its answer: the setting Network/TimeoutSeconds
+// of the program folder's settings file, 30 when unset or not a positive number.
+int HttpTimeoutSeconds();
+
+// The gateway address for one message: part1 + mobiles + part2 + message +
+// part3. The parts are used as they stand; the mobile numbers and the message
+// are percent-encoded (a line break travels as %0a, commas between numbers
+// stay). Empty when part1, the mobiles or the message is empty.
+QString SmsGatewayAddress(const QString &part1, const QString &mobiles, const QString &part2,
+                          const QString &message, const QString &part3);
+// The same from the company's "SMS Setting" row of VatJournal; empty when the
+// row is missing or nothing is to be sent. Throws platform::DbError.
+QString SmsGatewayAddress(const QString &mobiles, const QString &message);
+
+// Sends one request to the gateway (GET of the complete address) and returns
+// the gateway's answer; "SMS Server not Found" for status 404; "Unable to
+// Send SMS" for every other failure. An answer (and the 404) is logged in
+// SMS.mdb's Printing1 when that file exists, never with the address. A log
+// that cannot be written is reported in its own box; the answer still comes
+// back, so the message is not sent twice.
+QString SubmitSms(const QString &address, const QString &mobiles, const QString &message);
+
+// Posts the fixed form body to the address (its data travels in the query
+// string) and returns the answer text; empty on any failure.
+QString HttpPost(const QString &address);
+
+// Cleans a text for a request address or a chat message: drops ' [ ] & ` ~ $
+// # % ^, tabs and CR-LF pairs, turns a lone CR into a blank, and trims ends
+// that are not printable ASCII (a character outside Windows-1252 counts as
+// printable and stays).
+QString CleanForUrl(const QString &text);
+
+} // namespace modVoucherModify

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "data/dbmodule.h"
+#include "support/programfolder.h"
+
+#include <memory>
+
+// A fresh program folder whose company file is open as the company
+// database; nullptr when it cannot be opened.
+inline std::unique_ptr<testsupport::ProgramFolder> openFreshCompany()
+{
+    auto folder = std::make_unique<testsupport::ProgramFolder>();
+    dbModule::CompanyFolder() = folder->companyFolder();
+    if (!dbModule::OpenCompanyDb())
+        return nullptr;
+    return folder;
+}

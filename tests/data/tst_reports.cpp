@@ -1,0 +1,142 @@
+#include "data/dbmodule.h"
+#include "data/reports.h"
+#include "data/screens.h"
+#include "freshcompany.h"
+#include "support/programfolder.h"
+#include "support/testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QWidget>
+
+using namespace modVoucherModify;
+
+class TestReports : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        folder = openFreshCompany();
+        QVERIFY(folder);
+        QVERIFY(dbModule::OpenCompanyListDb());
+        shown.clear();
+        screens::registerOpener(QLatin1String(ReportViewerScreen), [this](const QVariantMap &args) {
+            shown.append(ReportSnapshot::fromArgs(args));
+            return static_cast<QWidget *>(nullptr);
+        });
+    }
+    void cleanup()
+    {
+        screens::clearForTests();
+        folder.reset();
+    }
+
+    void reportFileExists_data()
+    {
+        QTest::addColumn<QString>("fileOnDisk");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("same spelling")
+            << QStringLiteral("Ledger.rpt") << QStringLiteral("Ledger") << true;
+        QTest::newRow("other letter case")
+            << QStringLiteral("LEDGER.RPT") << QStringLiteral("Ledger") << true;
+        QTest::newRow("in a subfolder only")
+            << QStringLiteral("Reports/Ledger.rpt") << QStringLiteral("Ledger") << false;
+        QTest::newRow("path in the name")
+            << QStringLiteral("Reports/Ledger.rpt") << QStringLiteral("Reports/Ledger") << false;
+        QTest::newRow("another extension")
+            << QStringLiteral("Ledger.txt") << QStringLiteral("Ledger") << false;
+        QTest::newRow("no file") << QString() << QStringLiteral("Payment") << false;
+    }
+    void reportFileExists()
+    {
+        QFETCH(QString, fileOnDisk);
+        QFETCH(QString, asked);
+        QFETCH(bool, exists);
+        if (!fileOnDisk.isEmpty()) {
+            QDir(folder->path()).mkpath(QFileInfo(folder->filePath(fileOnDisk)).path());
+            QFile file(folder->filePath(fileOnDisk));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(ReportFileExists(asked), exists);
+    }
+
+    void withoutViewerNothingOpens()
+    {
+        screens::clearForTests();
+        ReportNo() = 10;
+        QCOMPARE(ShowReport(), nullptr);
+    }
+
+    void twoPrintsGiveTwoViewersEachWithItsOwnReport()
+    {
+        fill(dbModule::CompanyDatabase(), {QStringLiteral("first a"), QStringLiteral("first b")});
+        ReportNo() = 10;
+        ShowReport();
+        fill(dbModule::CompanyDatabase(), {QStringLiteral("second")});
+        ReportNo() = 614;
+        ShowReport(QString(), QString());
+
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].reportNo, 10);
+        QCOMPARE(texts(shown[0]),
+                 QStringList({QStringLiteral("first a"), QStringLiteral("first b")}));
+        QCOMPARE(shown[1].reportNo, 614);
+        QCOMPARE(texts(shown[1]), QStringList({QStringLiteral("second")}));
+    }
+
+    void milkSlipAndExternalDesignsReadTheCompanyList()
+    {
+        fill(dbModule::CompanyDatabase(), {QStringLiteral("company")});
+        fill(dbModule::CompanyListDatabase(), {QStringLiteral("list")});
+        ReportNo() = 615;
+        ShowReport();
+        ReportNo() = ExternalReportNo;
+        ReportFileName() = QStringLiteral("MilkSlip.rpt");
+        ReportTableName() = QStringLiteral("Printing");
+        ShowReport();
+        ReportFileName() = QStringLiteral("changed later");
+
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(texts(shown[0]), QStringList({QStringLiteral("list")}));
+        QCOMPARE(shown[1].reportNo, ExternalReportNo);
+        QCOMPARE(shown[1].fileName, QStringLiteral("MilkSlip.rpt"));
+        QCOMPARE(shown[1].tableName, QStringLiteral("Printing"));
+        QCOMPARE(texts(shown[1]), QStringList({QStringLiteral("list")}));
+    }
+
+    void externalDesignOnlyFromReportTables()
+    {
+        ReportNo() = ExternalReportNo;
+        ReportFileName() = QStringLiteral("x.rpt");
+        ReportTableName() = QStringLiteral("Company; DROP TABLE Path");
+        QVERIFY_THROWS_EXCEPTION(platform::DbError, ShowReport());
+        QVERIFY(shown.isEmpty());
+        QVERIFY(dbModule::CompanyListDatabase().tableExists(QStringLiteral("Path")));
+    }
+
+private:
+    static void fill(const platform::Database &db, const QStringList &lines)
+    {
+        db.execute(QStringLiteral("DELETE FROM Printing"));
+        for (const QString &line : lines)
+            db.execute(QStringLiteral("INSERT INTO Printing (t1) VALUES (?)"), {line});
+    }
+    static QStringList texts(const ReportSnapshot &snapshot)
+    {
+        const int column = static_cast<int>(snapshot.fields.indexOf(QStringLiteral("t1")));
+        QStringList result;
+        for (const QVariantList &row : snapshot.rows)
+            result << row.value(column).toString();
+        return result;
+    }
+
+    std::unique_ptr<testsupport::ProgramFolder> folder;
+    QList<ReportSnapshot> shown;
+};
+
+ORVANTA_TEST(TestReports)
+#include "tst_reports.moc"
