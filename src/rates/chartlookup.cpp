@@ -28,11 +28,10 @@ void set14Snf(SetRun &r)
     r.put(Box::SNFPercentage, roundHalfEven(snf, 1), 3);
 }
 
-void chartLookup(const platform::Database &db, SetRun &r, double v)
+void chartLookup(RateQueries &queries, SetRun &r, double v)
 {
-    const platform::RecordSet row = db.query(
-        QStringLiteral("SELECT MilkRate FROM MilkRates WHERE milktype = ? AND FAT = ? AND SNF = ?"),
-        {r.boxes.milkType, roundHalfEven(r.v(Box::FatPercentage), 1), roundHalfEven(v, 1)});
+    const platform::RecordSet row = queries.chartCell(r.boxes.milkType, roundHalfEven(r.v(Box::FatPercentage), 1),
+                                                      roundHalfEven(v, 1));
     if (row.isEmpty()) {
         r.putPlain(Box::MilkRate, 0);
         r.put(Box::Subtotal, 0, 2);
@@ -47,35 +46,35 @@ void chartLookup(const platform::Database &db, SetRun &r, double v)
 
 // Cases that price the part amounts: with SNF derived from CLR (derive) or
 // as typed, then the lookup by CLR (byClr) or by SNF.
-void pricedLookup(const platform::Database &db, SetRun &r, bool derive, bool byClr)
+void pricedLookup(RateQueries &queries, SetRun &r, bool derive, bool byClr)
 {
     r.fatKg();
     if (derive)
         derivedSnf(r);
     r.snfKg();
     r.partAmounts();
-    chartLookup(db, r, byClr ? r.v(Box::CLRPercentage) : r.v(Box::SNFPercentage));
+    chartLookup(queries, r, byClr ? r.v(Box::CLRPercentage) : r.v(Box::SNFPercentage));
 }
 
 } // namespace
 
-void lookupListRate(const platform::Database &db, EntryBoxes &boxes)
+void lookupListRate(RateQueries &queries, EntryBoxes &boxes)
 {
     if (guardStops(boxes))
         return;
-    const RateSettings settings = RateSettings::read(db);
+    const RateSettings settings = queries.settings();
     SetRun run{boxes, settings, boxes.isBuffalo(), false};
     if (is(settings.OT15, u"FAT/CLR"))
-        pricedLookup(db, run, true, true);
+        pricedLookup(queries, run, true, true);
     else
-        pricedLookup(db, run, is(settings.OT6, u"Y"), false);
+        pricedLookup(queries, run, is(settings.OT6, u"Y"), false);
 }
 
-void lookupCombinedRate(const platform::Database &db, EntryBoxes &boxes)
+void lookupCombinedRate(RateQueries &queries, EntryBoxes &boxes)
 {
     if (guardStops(boxes))
         return;
-    const RateSettings settings = RateSettings::read(db);
+    const RateSettings settings = queries.settings();
     SetRun run{boxes, settings, boxes.isBuffalo(), false};
     const bool fromClr = is(settings.OT6, u"Y");
     const bool set14 = (boxes.isBuffalo() && is(settings.BuffaloMilkPurchaseSet, u"Set 14"))
@@ -84,10 +83,10 @@ void lookupCombinedRate(const platform::Database &db, EntryBoxes &boxes)
         run.fatKg();
         set14Snf(run);
         run.snfKg();
-        chartLookup(db, run, run.v(Box::SNFPercentage));
+        chartLookup(queries, run, run.v(Box::SNFPercentage));
         return;
     }
-    pricedLookup(db, run, fromClr, false);
+    pricedLookup(queries, run, fromClr, false);
 }
 
 } // namespace rates

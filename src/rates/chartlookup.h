@@ -3,7 +3,7 @@
 #include "entryboxes.h"
 #include "ratesettings.h"
 
-#include "platform/db/database.h"
+#include "ratequeries.h"
 
 namespace rates {
 
@@ -20,10 +20,10 @@ namespace rates {
 
 // "List Wise": matched by CLR under "FAT/CLR", else by SNF (derived from CLR
 // when Options.OT6 is "Y").
-void lookupListRate(const platform::Database &db, EntryBoxes &boxes);
+void lookupListRate(RateQueries &queries, EntryBoxes &boxes);
 
 // "Combined": matched by SNF; with Options.OT6 = "Y" and the milk type's set
 // "Set 14", SNF comes from the Set 14 formula and the part amounts are left.
-void lookupCombinedRate(const platform::Database &db, EntryBoxes &boxes);
+void lookupCombinedRate(RateQueries &queries, EntryBoxes &boxes);
 
 } // namespace rates

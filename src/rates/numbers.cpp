@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace rates {
 namespace {
@@ -104,11 +105,14 @@ double readDecimal(const std::string &s, size_t i)
 void fifteenDigits(double x, std::string &digits, int &exponent)
 {
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(x));
-    const std::string text(buffer);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x), std::chars_format::scientific, 14);
+    const std::string_view text(buffer, size_t(result.ptr - buffer)); // d.dddddddddddddde±xx
     const size_t e = text.find('e');
-    digits = text.substr(0, 1) + text.substr(2, e - 2);
-    exponent = std::stoi(text.substr(e + 1));
+    digits.assign(text.substr(0, 1));
+    digits.append(text.substr(2, e - 2));
+    const std::string_view power = text.substr(e + (text[e + 1] == '+' ? 2 : 1));
+    std::from_chars(power.data(), power.data() + power.size(), exponent);
 }
 
 constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,

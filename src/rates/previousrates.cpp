@@ -44,15 +44,11 @@ void copyCowRates(EntryBoxes &boxes, const platform::RecordSet &row, const RateS
 
 } // namespace
 
-void applyPreviousRates(const platform::Database &db, EntryBoxes &boxes, double accountId,
+void applyPreviousRates(RateQueries &queries, EntryBoxes &boxes, double accountId,
                         RateSettings &settings, const QString &transactionType)
 {
-    const platform::RecordSet row = db.query(
-        QStringLiteral("SELECT MilkRate, FatRate, SNFRate, FatPercentage, CLRPercentage, SNFAddition"
-                       " FROM Transaction1"
-                       " WHERE TransactionType = ? AND Shift = ? AND MilkType = ? AND AccountID = ?"
-                       " ORDER BY Date DESC, VoucherID DESC LIMIT 1"),
-        {transactionType, boxes.shift, boxes.milkType, accountId});
+    const platform::RecordSet row =
+        queries.lastMilkLine(transactionType, boxes.shift, boxes.milkType, accountId);
     if (row.isEmpty()) {
         if (is(settings.OT14, u"Y") && (boxes.isBuffalo() || boxes.isCow())) {
             const double rate = numberOf(boxes.isBuffalo() ? settings.ON1 : settings.ON2);
@@ -66,10 +62,10 @@ void applyPreviousRates(const platform::Database &db, EntryBoxes &boxes, double 
         boxes.setText(Box::SNFAddition, plainNumber(numberIn(row, "SNFAddition")));
     }
     if (boxes.isBuffalo()) {
-        settings = RateSettings::read(db);
+        settings = queries.settings();
         copyBuffaloRates(boxes, row, settings);
     } else if (boxes.isCow() && boxes.value(Box::CLRPercentage) != 0) {
-        settings = RateSettings::read(db);
+        settings = queries.settings();
         copyCowRates(boxes, row, settings);
     }
 }

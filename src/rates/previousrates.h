@@ -3,7 +3,7 @@
 #include "entryboxes.h"
 #include "ratesettings.h"
 
-#include "platform/db/database.h"
+#include "ratequeries.h"
 
 namespace rates {
 
@@ -21,7 +21,7 @@ inline constexpr auto MilkPurchaseType = "Milk Purchase";
 // `transactionType` names the lines searched (a sale screen may pass its
 // own). Throws VbError (a Null to be copied) or platform::DbError; boxes
 // written before keep their text.
-void applyPreviousRates(const platform::Database &db, EntryBoxes &boxes, double accountId,
+void applyPreviousRates(RateQueries &queries, EntryBoxes &boxes, double accountId,
                         RateSettings &settings,
                         const QString &transactionType = QLatin1String(MilkPurchaseType));
 

@@ -44,13 +44,13 @@ QString RateFailure::messageText() const
     return platform::desktop::informationErrorText(number, description);
 }
 
-RateEngine::RateEngine(platform::Database db) : m_db(std::move(db))
+RateEngine::RateEngine(platform::Database db) : m_queries(std::move(db))
 {
 }
 
 void RateEngine::reloadSettings()
 {
-    m_settings = RateSettings::read(m_db);
+    m_settings = m_queries.settings();
 }
 
 RateOutcome RateEngine::RecalculateEntry(EntryBoxes &boxes)
@@ -87,7 +87,7 @@ RateOutcome RateEngine::CheckRate(EntryBoxes &boxes)
 {
     boxes.clearFilled();
     return outcome(boxes, trap([&]() -> Failure {
-        m_settings = RateSettings::read(m_db);
+        m_settings = m_queries.settings();
         const bool buffalo = boxes.isBuffalo();
         if (!buffalo && !boxes.isCow())
             return {};
@@ -105,7 +105,7 @@ RateOutcome RateEngine::ApplyPreviousRates(EntryBoxes &boxes, double accountId,
 {
     boxes.clearFilled();
     return outcome(boxes, trap([&]() -> Failure {
-        applyPreviousRates(m_db, boxes, accountId, m_settings, transactionType);
+        applyPreviousRates(m_queries, boxes, accountId, m_settings, transactionType);
         return {};
     }));
 }
@@ -117,7 +117,7 @@ RateEngine::Failure RateEngine::recalculate(EntryBoxes &boxes)
         const double accountId = boxes.value(Box::AccountID);
         if (accountId == 0)
             return {};
-        const FarmerRates farmer = FarmerRates::read(m_db, accountId);
+        const FarmerRates farmer = m_queries.farmer(accountId);
         if (boxes.isBuffalo())
             return ownBuffaloRate(boxes, farmer);
         if (boxes.isCow())
@@ -178,7 +178,7 @@ RateEngine::Failure RateEngine::ownCowRate(EntryBoxes &boxes, const FarmerRates 
 RateEngine::Failure RateEngine::applyRateMethod(EntryBoxes &boxes)
 {
     return trap([&]() -> Failure {
-        m_settings = RateSettings::read(m_db);
+        m_settings = m_queries.settings();
         const TextSetting &method = m_settings.GetMilkRates;
         if (is(method, u"Seperate")) {
             const TextSetting *own = boxes.isBuffalo() ? &m_settings.OT11
@@ -208,7 +208,7 @@ RateEngine::Failure RateEngine::computeSetRate(EntryBoxes &boxes)
         // Cow milk with typed SNF works on the record as the method choice
         // left it; the others read the row again. Both hold the same row.
         if (boxes.isBuffalo() || boxes.value(Box::CLRPercentage) != 0)
-            m_settings = RateSettings::read(m_db);
+            m_settings = m_queries.settings();
         rates::computeSetRate(boxes, m_settings);
         return {};
     });
@@ -217,7 +217,7 @@ RateEngine::Failure RateEngine::computeSetRate(EntryBoxes &boxes)
 RateEngine::Failure RateEngine::lookupListRate(EntryBoxes &boxes)
 {
     return trap([&]() -> Failure {
-        rates::lookupListRate(m_db, boxes);
+        rates::lookupListRate(m_queries, boxes);
         return {};
     });
 }
@@ -225,7 +225,7 @@ RateEngine::Failure RateEngine::lookupListRate(EntryBoxes &boxes)
 RateEngine::Failure RateEngine::lookupCombinedRate(EntryBoxes &boxes)
 {
     return trap([&]() -> Failure {
-        rates::lookupCombinedRate(m_db, boxes);
+        rates::lookupCombinedRate(m_queries, boxes);
         return {};
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "entryboxes.h"
+#include "ratequeries.h"
 #include "ratesettings.h"
 
 #include "platform/db/database.h"
@@ -90,7 +91,7 @@ private:
     Failure lookupListRate(EntryBoxes &boxes);
     Failure lookupCombinedRate(EntryBoxes &boxes);
 
-    platform::Database m_db;
+    RateQueries m_queries;
     RateSettings m_settings;
     bool m_fatBasisRate = false;
 };

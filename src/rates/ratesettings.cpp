@@ -98,11 +98,8 @@ RateSettings RateSettings::fromRecord(const platform::RecordSet &o)
     return s;
 }
 
-FarmerRates FarmerRates::read(const platform::Database &db, double accountId)
+FarmerRates FarmerRates::fromRecord(const platform::RecordSet &row)
 {
-    const platform::RecordSet row = db.query(
-        QStringLiteral("SELECT ON1, OT1, ON2, OT2, ON3, ON4 FROM Account WHERE AccountID = ?"),
-        {accountId});
     FarmerRates r;
     r.ON1 = numberFrom(row.value(u"ON1"));
     r.OT1 = textOf(row.value(u"OT1"));

@@ -77,8 +77,8 @@ struct FarmerRates
     NumberSetting ON3; // default buffalo CLR
     NumberSetting ON4; // default cow CLR
 
-    // Throws platform::DbError 3021 when no Account row has that id.
-    static FarmerRates read(const platform::Database &db, double accountId);
+    // From the farmer's row; platform::DbError 3021 when there is no row.
+    static FarmerRates fromRecord(const platform::RecordSet &account);
 };
 
 } // namespace rates

@@ -1,6 +1,7 @@
 #include "entrytable.h"
 #include "ratedb.h"
 #include "rates/rateengine.h"
+#include "rates/vberror.h"
 #include "support/testmain.h"
 
 #include <QTest>
@@ -18,6 +19,7 @@ class TestRateEngine : public QObject
 private slots:
     void init();
     void cleanup();
+    void settingsKeepTheirNulls();
     void noFarmerComputesNothing();
     void ownRate_data();
     void ownRate();
@@ -59,6 +61,24 @@ void TestRateEngine::cleanup()
 {
     m_engine.reset();
     m_db.reset();
+}
+
+void TestRateEngine::settingsKeepTheirNulls()
+{
+    m_db->setOptions("GetMilkRates=Set Wise; ON1=7.5; ON6=0; BillFooter4=7.5 Rs; OT14=");
+    m_engine->reloadSettings();
+    const RateSettings &s = m_engine->settings();
+    QVERIFY(is(s.GetMilkRates, u"Set Wise"));
+    QVERIFY(!is(s.GetMilkRates, u"set wise"));
+    QVERIFY(!s.OT15);
+    QVERIFY(!is(s.OT15, u"FAT/SNF"));
+    QVERIFY(s.OT14 && s.OT14->isEmpty());
+    QCOMPARE(s.ON1, NumberSetting(7.5));
+    QVERIFY(!s.ON2);
+    QVERIFY(!isSet(s.ON2));
+    QVERIFY(s.ON6 && !isSet(s.ON6));
+    QCOMPARE(numberOf(s.BillFooter4), 7.5);
+    QVERIFY_THROWS_EXCEPTION(VbError, numberOf(s.MaintainBillingDetails));
 }
 
 void TestRateEngine::noFarmerComputesNothing()
