@@ -3,6 +3,7 @@
 // second for the set bodies alone and for the full recalculation through
 // the engine (farmer, settings and chart read from a data file each time).
 // BENCH_DETAIL=1 prints the time per entry of every set and method.
+#include "data/schema.h"
 #include "platform/db/database.h"
 #include "platform/db/transaction.h"
 #include "rates/formulasets.h"
@@ -50,7 +51,7 @@ EntryBoxes entryFor(const QString &milkType, int i)
     EntryBoxes boxes;
     boxes.milkType = milkType;
     const auto set = [&boxes](Box box, double value) { boxes.setText(box, plainNumber(value)); };
-    set(Box::AccountID, 1);
+    set(Box::AccountID, 11);
     set(Box::Qty, 5 + (i * 37 % 100) / 10.0);
     set(Box::FatPercentage, 3.5 + (i * 13 % 40) / 10.0);
     set(Box::CLRPercentage, i % 2 ? 24 + (i * 7 % 60) / 10.0 : 0);
@@ -62,28 +63,19 @@ EntryBoxes entryFor(const QString &milkType, int i)
     return boxes;
 }
 
+// A fresh company file from the schema definition, with a farmer without
+// own rates and a full chart for both milk types.
 platform::Database makeCompanyFile(const QString &path)
 {
-    platform::Database db = platform::Database::open(path, platform::Database::Mode::Create);
+    schema::createFile(path, schema::DataFile::Company);
+    platform::Database db = platform::Database::open(path);
     db.execute(QStringLiteral(
-        "CREATE TABLE Options (GetMilkRates TEXT, OT11 TEXT, OT12 TEXT, BuffaloMilkPurchaseSet TEXT,"
-        " CowMilkPurchaseSet TEXT, OT15 TEXT, OT6 TEXT, BillFooter4 TEXT, MaintainBillingDetails TEXT,"
-        " BillFooter2 TEXT, BillFooter3 TEXT, OT14 TEXT, PartyLastPrice TEXT, OT1 TEXT,"
-        " DefaultSNFAddition REAL, DefaultSNFAdditionCow REAL, ON1 REAL, ON2 REAL, ON6 REAL, ON7 REAL,"
-        " ON8 REAL, ON9 REAL, ON10 REAL, BFatMin REAL, BFatMax REAL, BFatInterval REAL, BSNFMin REAL,"
-        " BSnfMax REAL, BSnfInterval REAL, CFatMin REAL, CFatMax REAL, CFatInterval REAL, CSNFMin REAL,"
-        " CSNFMax REAL, CSNFInterval REAL)"));
-    db.execute(QStringLiteral(
-        "INSERT INTO Options (OT6, OT14, BillFooter2, BillFooter3, DefaultSNFAddition, DefaultSNFAdditionCow,"
-        " ON1, ON2) VALUES ('Y', 'Y', '310', '205', 0.5, 0.4, 65, 50)"));
-    db.execute(QStringLiteral("CREATE TABLE Account (AccountID INTEGER PRIMARY KEY, ON1 REAL, OT1 TEXT,"
-                              " ON2 REAL, OT2 TEXT, ON3 REAL, ON4 REAL)"));
-    db.execute(QStringLiteral("INSERT INTO Account (AccountID) VALUES (1)"));
-    db.execute(QStringLiteral("CREATE TABLE MilkRates (milktype TEXT COLLATE NOCASE, FAT REAL, SNF REAL,"
-                              " MilkRate REAL)"));
-    db.execute(QStringLiteral("CREATE INDEX ix_milkrates_cell ON MilkRates (milktype, FAT, SNF)"));
+        "UPDATE Options SET OT6 = 'Y', OT14 = 'Y', BillFooter2 = '310', BillFooter3 = '205',"
+        " DefaultSNFAddition = 0.5, DefaultSNFAdditionCow = 0.4, ON1 = 65, ON2 = 50"));
+    db.execute(QStringLiteral("INSERT INTO Account (AccountID, PartyCode, AccountName) VALUES (11, 11, 'Bench')"));
     platform::WriteTransaction tx(db);
-    platform::Statement insert = db.prepare(QStringLiteral("INSERT INTO MilkRates VALUES (?, ?, ?, ?)"));
+    platform::Statement insert = db.prepare(QStringLiteral(
+        "INSERT INTO MilkRates (milktype, FAT, SNF, MilkRate) VALUES (?, ?, ?, ?)"));
     for (const char *milk : {"Buffalo", "Cow"}) {
         for (int f = 30; f <= 80; ++f) {
             for (int s = 70; s <= 100; ++s)

@@ -20,7 +20,7 @@ class RateQueries
 public:
     explicit RateQueries(platform::Database db);
 
-    // "Select * From Options", first row.
+    // The rate settings of the first Options row.
     RateSettings settings();
     // The farmer's Account row; DbError 3021 when there is none.
     FarmerRates farmer(double accountId);
@@ -32,7 +32,7 @@ public:
                                      const QString &milkType, double accountId);
 
 private:
-    platform::RecordSet run(std::optional<platform::Statement> &statement, const char *sql,
+    platform::RecordSet run(std::optional<platform::Statement> &statement, const QString &sql,
                             const QVariantList &values);
 
     platform::Database m_db;

@@ -50,51 +50,81 @@ double numberOf(const TextSetting &setting)
     return valOf(*setting);
 }
 
-RateSettings RateSettings::read(const platform::Database &db)
+namespace {
+
+using TextColumn = std::pair<const char *, TextSetting RateSettings::*>;
+using NumberColumn = std::pair<const char *, NumberSetting RateSettings::*>;
+
+const TextColumn textColumns[] = {
+    {"GetMilkRates", &RateSettings::GetMilkRates},
+    {"OT11", &RateSettings::OT11},
+    {"OT12", &RateSettings::OT12},
+    {"BuffaloMilkPurchaseSet", &RateSettings::BuffaloMilkPurchaseSet},
+    {"CowMilkPurchaseSet", &RateSettings::CowMilkPurchaseSet},
+    {"OT15", &RateSettings::OT15},
+    {"OT6", &RateSettings::OT6},
+    {"BillFooter4", &RateSettings::BillFooter4},
+    {"MaintainBillingDetails", &RateSettings::MaintainBillingDetails},
+    {"BillFooter2", &RateSettings::BillFooter2},
+    {"BillFooter3", &RateSettings::BillFooter3},
+    {"OT14", &RateSettings::OT14},
+    {"PartyLastPrice", &RateSettings::PartyLastPrice},
+    {"OT1", &RateSettings::OT1},
+};
+
+const NumberColumn numberColumns[] = {
+    {"DefaultSNFAddition", &RateSettings::DefaultSNFAddition},
+    {"DefaultSNFAdditionCow", &RateSettings::DefaultSNFAdditionCow},
+    {"ON1", &RateSettings::ON1},
+    {"ON2", &RateSettings::ON2},
+    {"ON6", &RateSettings::ON6},
+    {"ON7", &RateSettings::ON7},
+    {"ON8", &RateSettings::ON8},
+    {"ON9", &RateSettings::ON9},
+    {"ON10", &RateSettings::ON10},
+    {"BFatMin", &RateSettings::BFatMin},
+    {"BFatMax", &RateSettings::BFatMax},
+    {"BFatInterval", &RateSettings::BFatInterval},
+    {"BSNFMin", &RateSettings::BSNFMin},
+    {"BSnfMax", &RateSettings::BSnfMax},
+    {"BSnfInterval", &RateSettings::BSnfInterval},
+    {"CFatMin", &RateSettings::CFatMin},
+    {"CFatMax", &RateSettings::CFatMax},
+    {"CFatInterval", &RateSettings::CFatInterval},
+    {"CSNFMin", &RateSettings::CSNFMin},
+    {"CSNFMax", &RateSettings::CSNFMax},
+    {"CSNFInterval", &RateSettings::CSNFInterval},
+};
+
+} // namespace
+
+QStringList RateSettings::columnNames()
 {
-    return fromRecord(db.query(QStringLiteral("SELECT * FROM Options")));
+    QStringList names;
+    for (const auto &[name, member] : textColumns)
+        names << QLatin1String(name);
+    for (const auto &[name, member] : numberColumns)
+        names << QLatin1String(name);
+    return names;
 }
 
-RateSettings RateSettings::fromRecord(const platform::RecordSet &o)
+QString RateSettings::selectSql()
+{
+    return QStringLiteral("SELECT ") + columnNames().join(QStringLiteral(", ")) + QStringLiteral(" FROM Options");
+}
+
+RateSettings RateSettings::read(const platform::Database &db)
+{
+    return fromRecord(db.query(selectSql()));
+}
+
+RateSettings RateSettings::fromRecord(const platform::RecordSet &options)
 {
     RateSettings s;
-    const auto text = [&o](const char *name) { return textOf(o.value(QString::fromLatin1(name))); };
-    const auto number = [&o](const char *name) { return numberFrom(o.value(QString::fromLatin1(name))); };
-    s.GetMilkRates = text("GetMilkRates");
-    s.OT11 = text("OT11");
-    s.OT12 = text("OT12");
-    s.BuffaloMilkPurchaseSet = text("BuffaloMilkPurchaseSet");
-    s.CowMilkPurchaseSet = text("CowMilkPurchaseSet");
-    s.OT15 = text("OT15");
-    s.OT6 = text("OT6");
-    s.DefaultSNFAddition = number("DefaultSNFAddition");
-    s.DefaultSNFAdditionCow = number("DefaultSNFAdditionCow");
-    s.BillFooter4 = text("BillFooter4");
-    s.MaintainBillingDetails = text("MaintainBillingDetails");
-    s.BillFooter2 = text("BillFooter2");
-    s.BillFooter3 = text("BillFooter3");
-    s.OT14 = text("OT14");
-    s.ON1 = number("ON1");
-    s.ON2 = number("ON2");
-    s.ON6 = number("ON6");
-    s.ON7 = number("ON7");
-    s.ON8 = number("ON8");
-    s.ON9 = number("ON9");
-    s.ON10 = number("ON10");
-    s.PartyLastPrice = text("PartyLastPrice");
-    s.OT1 = text("OT1");
-    s.BFatMin = number("BFatMin");
-    s.BFatMax = number("BFatMax");
-    s.BFatInterval = number("BFatInterval");
-    s.BSNFMin = number("BSNFMin");
-    s.BSnfMax = number("BSnfMax");
-    s.BSnfInterval = number("BSnfInterval");
-    s.CFatMin = number("CFatMin");
-    s.CFatMax = number("CFatMax");
-    s.CFatInterval = number("CFatInterval");
-    s.CSNFMin = number("CSNFMin");
-    s.CSNFMax = number("CSNFMax");
-    s.CSNFInterval = number("CSNFInterval");
+    for (const auto &[name, member] : textColumns)
+        s.*member = textOf(options.value(QString::fromLatin1(name)));
+    for (const auto &[name, member] : numberColumns)
+        s.*member = numberFrom(options.value(QString::fromLatin1(name)));
     return s;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/db/database.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -22,8 +23,9 @@ double numberOf(const NumberSetting &setting);
 // The number at the start of a typed-text setting; Null is VbError 94.
 double numberOf(const TextSetting &setting);
 
-// The rate settings of the company's one Options row, as the rate routines
-// read them with "Select * From Options". Every field keeps its Null.
+// The rate settings of the company's one Options row. Every field keeps its
+// Null. Only these columns are read: the row has many more, and the rate
+// routines read it again on every key.
 struct RateSettings
 {
     // Rate method
@@ -61,6 +63,10 @@ struct RateSettings
     NumberSetting CFatMin, CFatMax, CFatInterval;
     NumberSetting CSNFMin, CSNFMax, CSNFInterval;
 
+    // The Options columns above, and the query that reads them from the
+    // first row of Options.
+    static QStringList columnNames();
+    static QString selectSql();
     // The first row of Options. Throws platform::DbError when the table, the
     // row (3021) or a column cannot be read.
     static RateSettings read(const platform::Database &db);

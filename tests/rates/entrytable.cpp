@@ -1,6 +1,5 @@
 #include "entrytable.h"
 
-#include "rates/numbers.h"
 
 #include <QStringList>
 
@@ -18,35 +17,6 @@ const std::pair<const char *, Box> shortNames[] = {
     {"SNFKg", Box::SNFKg},     {"FatRate", Box::FatRate},   {"SNFRate", Box::SNFRate},
     {"FatAmt", Box::FatAmt},   {"SNFAmt", Box::SNFAmt},     {"Rate", Box::MilkRate},
     {"Amount", Box::Subtotal}, {"AccountID", Box::AccountID},
-};
-
-const std::pair<const char *, rates::TextSetting RateSettings::*> textSettings[] = {
-    {"GetMilkRates", &RateSettings::GetMilkRates},
-    {"OT11", &RateSettings::OT11},
-    {"OT12", &RateSettings::OT12},
-    {"BuffaloMilkPurchaseSet", &RateSettings::BuffaloMilkPurchaseSet},
-    {"CowMilkPurchaseSet", &RateSettings::CowMilkPurchaseSet},
-    {"OT15", &RateSettings::OT15},
-    {"OT6", &RateSettings::OT6},
-    {"BillFooter4", &RateSettings::BillFooter4},
-    {"MaintainBillingDetails", &RateSettings::MaintainBillingDetails},
-    {"BillFooter2", &RateSettings::BillFooter2},
-    {"BillFooter3", &RateSettings::BillFooter3},
-    {"OT14", &RateSettings::OT14},
-    {"PartyLastPrice", &RateSettings::PartyLastPrice},
-    {"OT1", &RateSettings::OT1},
-};
-
-const std::pair<const char *, rates::NumberSetting RateSettings::*> numberSettings[] = {
-    {"DefaultSNFAddition", &RateSettings::DefaultSNFAddition},
-    {"DefaultSNFAdditionCow", &RateSettings::DefaultSNFAdditionCow},
-    {"ON1", &RateSettings::ON1},
-    {"ON2", &RateSettings::ON2},
-    {"ON6", &RateSettings::ON6},
-    {"ON7", &RateSettings::ON7},
-    {"ON8", &RateSettings::ON8},
-    {"ON9", &RateSettings::ON9},
-    {"ON10", &RateSettings::ON10},
 };
 
 // "A=1; B=2" into name/value pairs; blanks around either are dropped.
@@ -83,33 +53,17 @@ rates::EntryBoxes entry(const QString &milkType, const QString &boxes)
     return e;
 }
 
-void applySettings(RateSettings &settings, const QString &text)
-{
-    for (const auto &[name, value] : pairsOf(text)) {
-        bool found = false;
-        for (const auto &[column, member] : textSettings) {
-            if (name == QLatin1String(column)) {
-                settings.*member = value == QLatin1String("Null") ? rates::TextSetting() : value;
-                found = true;
-            }
-        }
-        for (const auto &[column, member] : numberSettings) {
-            if (name == QLatin1String(column)) {
-                settings.*member = value == QLatin1String("Null") ? rates::NumberSetting()
-                                                                  : rates::valOf(value);
-                found = true;
-            }
-        }
-        if (!found)
-            qFatal("unknown setting %s", qPrintable(name));
-    }
-}
-
 RateSettings settingsFrom(const QString &pairs)
 {
-    RateSettings settings;
-    applySettings(settings, pairs);
-    return settings;
+    const QStringList columns = RateSettings::columnNames();
+    QVariantList row(columns.size());
+    for (const auto &[name, value] : pairsOf(pairs)) {
+        const qsizetype column = columns.indexOf(name);
+        if (column < 0)
+            qFatal("unknown setting %s", qPrintable(name));
+        row[column] = value == QLatin1String("Null") ? QVariant() : QVariant(value);
+    }
+    return RateSettings::fromRecord(platform::RecordSet(columns, {row}));
 }
 
 QString compareBoxes(const rates::EntryBoxes &boxes, const QString &expected, const QString &kept)

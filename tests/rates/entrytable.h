@@ -19,9 +19,9 @@ rates::Box shortBox(QStringView name);
 // are empty and nothing counts as filled.
 rates::EntryBoxes entry(const QString &milkType, const QString &boxes);
 
-// Settings from "Name=value" pairs; "Name=" is an empty text and
-// "Name=Null" a Null. Names are the Options columns of RateSettings.
-void applySettings(rates::RateSettings &settings, const QString &pairs);
+// Settings from "Name=value" pairs, the others Null; "Name=" is an empty
+// text and "Name=Null" a Null. Names are the Options columns the rate
+// settings read.
 rates::RateSettings settingsFrom(const QString &pairs);
 
 // Empty when every expected box shows its text and no box named in `kept`

@@ -1,29 +1,15 @@
 #include "ratedb.h"
 
-#include <QStringList>
 
 namespace ratetest {
 namespace {
 
-const char *const optionTexts[] = {
+// The Options columns the rate engine reads.
+const char *const rateSettings[] = {
     "GetMilkRates", "OT11", "OT12", "BuffaloMilkPurchaseSet", "CowMilkPurchaseSet", "OT15", "OT6",
     "BillFooter4", "MaintainBillingDetails", "BillFooter2", "BillFooter3", "OT14", "PartyLastPrice", "OT1",
-};
-const char *const optionNumbers[] = {
     "DefaultSNFAddition", "DefaultSNFAdditionCow", "ON1", "ON2", "ON6", "ON7", "ON8", "ON9", "ON10",
-    "BFatMin", "BFatMax", "BFatInterval", "BSNFMin", "BSnfMax", "BSnfInterval",
-    "CFatMin", "CFatMax", "CFatInterval", "CSNFMin", "CSNFMax", "CSNFInterval",
 };
-
-QString optionsTableSql()
-{
-    QStringList columns;
-    for (const char *name : optionTexts)
-        columns << QLatin1String(name) + QLatin1String(" TEXT COLLATE NOCASE");
-    for (const char *name : optionNumbers)
-        columns << QLatin1String(name) + QLatin1String(" REAL");
-    return QStringLiteral("CREATE TABLE Options (") + columns.join(QStringLiteral(", ")) + QLatin1Char(')');
-}
 
 QVariant stored(const QString &value)
 {
@@ -34,20 +20,9 @@ QVariant stored(const QString &value)
 
 RateDb::RateDb()
 {
-    db = platform::Database::open(m_dir.filePath(QStringLiteral("Kalvex12.mdb")),
-                                  platform::Database::Mode::Create);
-    db.execute(optionsTableSql());
-    db.execute(QStringLiteral("INSERT INTO Options (GetMilkRates) VALUES (NULL)"));
-    db.execute(QStringLiteral(
-        "CREATE TABLE Account (AccountID INTEGER PRIMARY KEY, PartyCode NUMERIC, AccountName TEXT COLLATE NOCASE,"
-        " ON1 REAL, OT1 TEXT COLLATE NOCASE, ON2 REAL, OT2 TEXT COLLATE NOCASE, ON3 REAL, ON4 REAL)"));
-    db.execute(QStringLiteral("CREATE TABLE MilkRates (milktype TEXT COLLATE NOCASE, FAT REAL, SNF REAL,"
-                              " MilkRate REAL)"));
-    db.execute(QStringLiteral(
-        "CREATE TABLE Transaction1 (VoucherID INTEGER, Date TEXT, VchNo NUMERIC,"
-        " TransactionType TEXT COLLATE NOCASE, AccountID INTEGER, Shift TEXT COLLATE NOCASE,"
-        " milktype TEXT COLLATE NOCASE, Qty REAL, FatPercentage REAL, CLRPercentage REAL, SNFPercentage REAL,"
-        " SNFAddition REAL, FatRate REAL, SNFRate REAL, MilkRate REAL, Subtotal REAL)"));
+    db = platform::Database::open(m_folder.companyFile());
+    for (const char *column : rateSettings)
+        db.execute(QStringLiteral("UPDATE Options SET ") + QLatin1String(column) + QStringLiteral(" = NULL"));
 }
 
 void RateDb::update(const QString &table, const QString &where, const QVariantList &key, const QString &pairs)

@@ -1,16 +1,16 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "support/programfolder.h"
 
 #include <QString>
-#include <QTemporaryDir>
 #include <QVariant>
 
 namespace ratetest {
 
-// A temporary company data file with the tables the rate engine reads
-// (Options with one row of Nulls, Account, MilkRates, Transaction1), their
-// columns named as the company file names them.
+// A fresh company data file in a temporary program folder, its Options row
+// with Nulls in every rate setting. The template's own accounts hold ids 1
+// to 3, so test farmers take ids from 11.
 class RateDb
 {
 public:
@@ -33,7 +33,7 @@ public:
 private:
     void update(const QString &table, const QString &where, const QVariantList &key, const QString &pairs);
 
-    QTemporaryDir m_dir;
+    testsupport::ProgramFolder m_folder;
 };
 
 } // namespace ratetest

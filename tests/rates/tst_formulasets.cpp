@@ -261,11 +261,10 @@ void TestFormulaSets::workedExamples()
     QFETCH(QString, expected);
     QFETCH(QString, kept);
     // The set as stored: "Null" stands for a Null column, blanks are kept.
-    RateSettings s;
+    RateSettings s = ratetest::settingsFrom(settings);
     const TextSetting stored = set == QLatin1String("Null") ? TextSetting() : TextSetting(set);
     s.BuffaloMilkPurchaseSet = stored;
     s.CowMilkPurchaseSet = stored;
-    ratetest::applySettings(s, settings);
     EntryBoxes boxes = ratetest::entry(milk, input);
     computeSetRate(boxes, s);
     const QString difference = ratetest::compareBoxes(boxes, expected, kept);

@@ -98,31 +98,31 @@ void TestRateEngine::ownRate_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<bool>("fatBasis");
-    const QString entry = QStringLiteral("AccountID=1; Qty=10; FAT=6.5");
+    const QString entry = QStringLiteral("AccountID=11; Qty=10; FAT=6.5");
     const QString fat = QStringLiteral("ON1=8.5; OT1=Fat");
     QTest::newRow("buffalo, fat units") << fat << "" << B << entry << "Rate=8.5; Amount=552.50" << true;
     QTest::newRow("buffalo, fat units on kg of milk") << fat << "ON9=1.03" << B << entry << "Amount=536.41" << true;
     QTest::newRow("buffalo, whole fat units on kg of milk")
         << fat << "ON9=1.03; ON8=1" << B << entry << "Amount=535.50" << true;
     QTest::newRow("buffalo, whole fat units on litres")
-        << fat << "ON8=1; ON9=0" << B << "AccountID=1; Qty=10.5; FAT=6.5" << "Amount=578.00" << true;
+        << fat << "ON8=1; ON9=0" << B << "AccountID=11; Qty=10.5; FAT=6.5" << "Amount=578.00" << true;
     QTest::newRow("buffalo, below the minimum fat")
-        << fat << "ON6=6; ON7=0.5" << B << "AccountID=1; Qty=10; FAT=5.9" << "Rate=8; Amount=472.00" << true;
+        << fat << "ON6=6; ON7=0.5" << B << "AccountID=11; Qty=10; FAT=5.9" << "Rate=8; Amount=472.00" << true;
     QTest::newRow("buffalo, at the minimum fat")
-        << fat << "ON6=6; ON7=0.5" << B << "AccountID=1; Qty=10; FAT=6.0" << "Rate=8.5; Amount=510.00" << true;
+        << fat << "ON6=6; ON7=0.5" << B << "AccountID=11; Qty=10; FAT=6.0" << "Rate=8.5; Amount=510.00" << true;
     QTest::newRow("buffalo, per litre") << "ON1=8.5; OT1=Ltr" << "ON8=1" << B << entry << "Amount=85.00" << false;
     QTest::newRow("buffalo, basis in small letters")
         << "ON1=8.5; OT1=fat" << "ON9=1.03" << B << entry << "Amount=552.50" << false;
     QTest::newRow("buffalo, no basis") << "ON1=8.5; OT1=Null" << "" << B << entry << "Amount=552.50" << false;
     QTest::newRow("cow, per litre, no minimum-fat cut")
-        << "ON2=40; OT2=Ltr" << "ON6=6; ON7=0.5" << C << "AccountID=1; Qty=10; FAT=4"
+        << "ON2=40; OT2=Ltr" << "ON6=6; ON7=0.5" << C << "AccountID=11; Qty=10; FAT=4"
         << "Rate=40; Amount=400.00" << true;
     QTest::newRow("cow, fat units without kg or whole units")
-        << "ON2=8; OT2=Fat" << "ON9=1.03; ON8=1" << C << "AccountID=1; Qty=10; FAT=4"
+        << "ON2=8; OT2=Fat" << "ON9=1.03; ON8=1" << C << "AccountID=11; Qty=10; FAT=4"
         << "Rate=8; Amount=320.00" << true;
     QTest::newRow("cow entry of a farmer with a buffalo rate only")
         << fat << "GetMilkRates=Set Wise; CowMilkPurchaseSet=Set 6" << C
-        << "AccountID=1; Qty=10; FAT=4; Rate=40" << "Amount=400.000" << false;
+        << "AccountID=11; Qty=10; FAT=4; Rate=40" << "Amount=400.000" << false;
 }
 
 void TestRateEngine::ownRate()
@@ -133,7 +133,7 @@ void TestRateEngine::ownRate()
     QFETCH(QString, input);
     QFETCH(QString, expected);
     QFETCH(bool, fatBasis);
-    m_db->addFarmer(1, farmer);
+    m_db->addFarmer(11, farmer);
     m_db->setOptions(options);
     m_engine->reloadSettings();
     EntryBoxes boxes = ratetest::entry(milk, input);
@@ -145,20 +145,20 @@ void TestRateEngine::ownRate()
 
 void TestRateEngine::defaultClrReplacesTypedClr()
 {
-    m_db->addFarmer(1, "ON1=0; ON3=28");
+    m_db->addFarmer(11, "ON1=0; ON3=28");
     m_db->setOptions("OT15=FAT/CLR; GetMilkRates=Set Wise; BuffaloMilkPurchaseSet=Set 1");
     m_engine->reloadSettings();
-    EntryBoxes boxes = ratetest::entry(B, "AccountID=1; Qty=10; FAT=6.5; CLR=31; SNFAdd=0; Rate=40");
+    EntryBoxes boxes = ratetest::entry(B, "AccountID=11; Qty=10; FAT=6.5; CLR=31; SNFAdd=0; Rate=40");
     QVERIFY(!m_engine->RecalculateEntry(boxes).error);
     verifyBoxes(boxes, "CLR=28; SNF=8.300; Amount=3.96");
 }
 
 void TestRateEngine::nullCutIsReportedAfterTheRate()
 {
-    m_db->addFarmer(1, "ON1=8.5; OT1=Fat");
+    m_db->addFarmer(11, "ON1=8.5; OT1=Fat");
     m_db->setOptions("ON6=6; ON7=Null");
     m_engine->reloadSettings();
-    EntryBoxes boxes = ratetest::entry(B, "AccountID=1; Qty=10; FAT=5.9; Amount=1.00");
+    EntryBoxes boxes = ratetest::entry(B, "AccountID=11; Qty=10; FAT=5.9; Amount=1.00");
     const RateOutcome outcome = m_engine->RecalculateEntry(boxes);
     QVERIFY(outcome.error);
     QCOMPARE(outcome.error->messageText(), QStringLiteral("Information Message No. : 94\nInvalid use of Null"));
@@ -202,11 +202,11 @@ void TestRateEngine::methodChoice()
     QFETCH(QString, options);
     QFETCH(QString, milk);
     QFETCH(QString, expected);
-    m_db->addFarmer(1);
+    m_db->addFarmer(11);
     m_db->setOptions("BuffaloMilkPurchaseSet=Set 6; CowMilkPurchaseSet=Set 6; " + options);
     m_db->addChartCell(B, 6.5, 8.5, 52.5);
     m_db->addChartCell(C, 6.5, 8.5, 52.5);
-    EntryBoxes boxes = ratetest::entry(milk, "AccountID=1; Qty=10; FAT=6.5; SNF=8.5; Rate=40; Amount=1.00");
+    EntryBoxes boxes = ratetest::entry(milk, "AccountID=11; Qty=10; FAT=6.5; SNF=8.5; Rate=40; Amount=1.00");
     const RateOutcome outcome = m_engine->RecalculateEntry(boxes);
     QVERIFY(!outcome.error);
     if (expected.isEmpty())
@@ -217,9 +217,9 @@ void TestRateEngine::methodChoice()
 
 void TestRateEngine::missingOptionsRowIsReported()
 {
-    m_db->addFarmer(1);
+    m_db->addFarmer(11);
     m_db->clearOptions();
-    EntryBoxes boxes = ratetest::entry(B, "AccountID=1; Qty=10; FAT=6.5");
+    EntryBoxes boxes = ratetest::entry(B, "AccountID=11; Qty=10; FAT=6.5");
     const RateOutcome outcome = m_engine->RecalculateEntry(boxes);
     QVERIFY(outcome.error);
     QCOMPARE(outcome.error->number, 3021);
