@@ -33,11 +33,14 @@ std::vector<Config> configs()
 {
     std::vector<Config> all;
     const int buffalo[] = {1, 2, 3, 4, 5, 6, 7, 10, 12, 14, 15, 16, 21, 22, 23, 24, 25, 26, 27};
-    const int cow[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 21, 22, 23, 24, 25, 26, 27};
+    const int cow[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
+                       12, 14, 15, 16, 21, 22, 23, 24, 25, 26, 27};
     for (const int n : buffalo)
-        all.push_back({QStringLiteral("Buffalo"), QStringLiteral("Set Wise"), QStringLiteral("Set %1").arg(n)});
+        all.push_back({QStringLiteral("Buffalo"), QStringLiteral("Set Wise"),
+                       QStringLiteral("Set %1").arg(n)});
     for (const int n : cow)
-        all.push_back({QStringLiteral("Cow"), QStringLiteral("Set Wise"), QStringLiteral("Set %1").arg(n)});
+        all.push_back(
+            {QStringLiteral("Cow"), QStringLiteral("Set Wise"), QStringLiteral("Set %1").arg(n)});
     for (const char *milk : {"Buffalo", "Cow"}) {
         all.push_back({QLatin1String(milk), QStringLiteral("List Wise"), QStringLiteral("Set 14")});
         all.push_back({QLatin1String(milk), QStringLiteral("Combined"), QStringLiteral("Set 14")});
@@ -72,10 +75,11 @@ platform::Database makeCompanyFile(const QString &path)
     db.execute(QStringLiteral(
         "UPDATE Options SET OT6 = 'Y', OT14 = 'Y', BillFooter2 = '310', BillFooter3 = '205',"
         " DefaultSNFAddition = 0.5, DefaultSNFAdditionCow = 0.4, ON1 = 65, ON2 = 50"));
-    db.execute(QStringLiteral("INSERT INTO Account (AccountID, PartyCode, AccountName) VALUES (11, 11, 'Bench')"));
+    db.execute(QStringLiteral(
+        "INSERT INTO Account (AccountID, PartyCode, AccountName) VALUES (11, 11, 'Bench')"));
     platform::WriteTransaction tx(db);
-    platform::Statement insert = db.prepare(QStringLiteral(
-        "INSERT INTO MilkRates (milktype, FAT, SNF, MilkRate) VALUES (?, ?, ?, ?)"));
+    platform::Statement insert = db.prepare(
+        QStringLiteral("INSERT INTO MilkRates (milktype, FAT, SNF, MilkRate) VALUES (?, ?, ?, ?)"));
     for (const char *milk : {"Buffalo", "Cow"}) {
         for (int f = 30; f <= 80; ++f) {
             for (int s = 70; s <= 100; ++s)
@@ -149,10 +153,12 @@ int main(int argc, char *argv[])
                 ++failures;
         }
         if (qEnvironmentVariableIsSet("BENCH_DETAIL"))
-            std::printf("  %s %s %s: %.0f us\n", qPrintable(config.milkType), qPrintable(config.method),
-                        qPrintable(config.set), one.nsecsElapsed() / 1e3 / perConfig);
+            std::printf("  %s %s %s: %.0f us\n", qPrintable(config.milkType),
+                        qPrintable(config.method), qPrintable(config.set),
+                        one.nsecsElapsed() / 1e3 / perConfig);
     }
-    std::printf("full recalculation (db):   %d entries in %.3f s = %.0f entries/s (%zu set/method choices)\n",
+    std::printf("full recalculation (db):   %d entries in %.3f s = %.0f entries/s (%zu set/method "
+                "choices)\n",
                 priced, timer.nsecsElapsed() / 1e9, perSecond(priced, timer), all.size());
     return failures == 0 ? 0 : 1;
 }

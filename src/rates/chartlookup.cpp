@@ -30,8 +30,8 @@ void set14Snf(SetRun &r)
 
 void chartLookup(RateQueries &queries, SetRun &r, double v)
 {
-    const platform::RecordSet row = queries.chartCell(r.boxes.milkType, roundHalfEven(r.v(Box::FatPercentage), 1),
-                                                      roundHalfEven(v, 1));
+    const platform::RecordSet row = queries.chartCell(
+        r.boxes.milkType, roundHalfEven(r.v(Box::FatPercentage), 1), roundHalfEven(v, 1));
     if (row.isEmpty()) {
         r.putPlain(Box::MilkRate, 0);
         r.put(Box::Subtotal, 0, 2);
@@ -77,8 +77,8 @@ void lookupCombinedRate(RateQueries &queries, EntryBoxes &boxes)
     const RateSettings settings = queries.settings();
     SetRun run{boxes, settings, boxes.isBuffalo(), false};
     const bool fromClr = is(settings.OT6, u"Y");
-    const bool set14 = (boxes.isBuffalo() && is(settings.BuffaloMilkPurchaseSet, u"Set 14"))
-        || (boxes.isCow() && is(settings.CowMilkPurchaseSet, u"Set 14"));
+    const bool set14 = (boxes.isBuffalo() && is(settings.BuffaloMilkPurchaseSet, u"Set 14")) ||
+                       (boxes.isCow() && is(settings.CowMilkPurchaseSet, u"Set 14"));
     if (fromClr && set14) {
         run.fatKg();
         set14Snf(run);

@@ -6,9 +6,9 @@ namespace rates {
 namespace {
 
 constexpr std::array<const char *, BoxCount> boxNames = {
-    "txtQty",      "txtFatPercentage", "txtCLRPercentage", "txtSNFPercentage", "txtSNFAddition",
-    "txtFATKg",    "txtSNFKg",         "txtFatRate",       "txtSNFRate",       "txtFatAmt",
-    "txtSNFAmt",   "txtMilkRate",      "txtSubtotal",      "txtAccountID",
+    "txtQty",    "txtFatPercentage", "txtCLRPercentage", "txtSNFPercentage", "txtSNFAddition",
+    "txtFATKg",  "txtSNFKg",         "txtFatRate",       "txtSNFRate",       "txtFatAmt",
+    "txtSNFAmt", "txtMilkRate",      "txtSubtotal",      "txtAccountID",
 };
 
 } // namespace

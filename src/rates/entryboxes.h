@@ -13,7 +13,8 @@ namespace rates {
 // The boxes of a milk entry screen that the rate routines read and write.
 // The milk purchase, device-less purchase and milk sale screens hold boxes
 // of these names (boxName()).
-enum class Box {
+enum class Box
+{
     Qty,           // txtQty: litres
     FatPercentage, // txtFatPercentage: FAT %
     CLRPercentage, // txtCLRPercentage: CLR reading

@@ -84,24 +84,24 @@ bool set1or2(SetRun &r, int set)
     if (r.fromClr)
         r.snfFromClr();
     r.snfKg();
-    const double rate = r.v(Box::MilkRate);
     if (r.buffalo) {
-        r.put(Box::FatRate, rate * 60 / 6.5 / 100, 3);
+        r.put(Box::FatRate, r.v(Box::MilkRate) * 60 / 6.5 / 100, 3);
         r.put(Box::SNFRate, r.v(Box::MilkRate) * 40 / 8.5 / 100, 3);
         r.partAmounts();
         const double clr = r.v(Box::CLRPercentage);
         if (set == 2 && clr > 0 && r.v(Box::FatPercentage) == 0) {
-            const double amount = r.v(Box::Qty) * clr / 36 * (r.v(Box::MilkRate) / 1000) * (40.0 / 85) * 9;
+            const double amount =
+                r.v(Box::Qty) * clr / 36 * (r.v(Box::MilkRate) / 1000) * (40.0 / 85) * 9;
             r.put(Box::Subtotal, amount, 2);
         } else {
             r.amountStep();
         }
         return true;
     }
-    r.put(Box::FatRate, rate / 2, 3);
+    r.put(Box::FatRate, r.v(Box::MilkRate) / 2, 3);
     r.put(Box::SNFRate, r.v(Box::MilkRate) / (set == 2 ? 2.6 : 3), 3);
-    r.put(Box::Subtotal,
-          r.v(Box::FATKg) * r.v(Box::FatRate) + r.v(Box::SNFKg) * r.v(Box::SNFRate), 2);
+    r.put(Box::Subtotal, r.v(Box::FATKg) * r.v(Box::FatRate) + r.v(Box::SNFKg) * r.v(Box::SNFRate),
+          2);
     return true;
 }
 
@@ -226,7 +226,8 @@ void computeSetRate(EntryBoxes &boxes, const RateSettings &settings)
         return;
     const bool buffalo = boxes.isBuffalo();
     sets::SetRun run{boxes, settings, buffalo, boxes.value(Box::CLRPercentage) != 0};
-    const int set = setNumber(buffalo ? settings.BuffaloMilkPurchaseSet : settings.CowMilkPurchaseSet);
+    const int set =
+        setNumber(buffalo ? settings.BuffaloMilkPurchaseSet : settings.CowMilkPurchaseSet);
     if (sets::runBody(run, set))
         return;
     if (buffalo && !run.fromClr) {

@@ -8,8 +8,8 @@ namespace {
 
 void set16(SetRun &r)
 {
-    const double rate = r.v(Box::FatRate) / 100 * r.v(Box::FatPercentage)
-        + r.v(Box::SNFPercentage) / 100 * r.v(Box::SNFRate);
+    const double rate = r.v(Box::FatRate) / 100 * r.v(Box::FatPercentage) +
+                        r.v(Box::SNFPercentage) / 100 * r.v(Box::SNFRate);
     r.put(Box::MilkRate, rate, 3);
     r.put(Box::Subtotal, r.v(Box::MilkRate) * r.v(Box::Qty), 2);
 }
@@ -28,8 +28,8 @@ void set21(SetRun &r)
 void cutKilograms(SetRun &r)
 {
     r.putCut(Box::FATKg, r.v(Box::Qty) * r.v(Box::FatPercentage) / 100);
-    r.putCut(Box::SNFPercentage,
-             r.v(Box::CLRPercentage) / 4 + 2 * r.v(Box::FatPercentage) / 10 + r.v(Box::SNFAddition));
+    r.putCut(Box::SNFPercentage, r.v(Box::CLRPercentage) / 4 + 2 * r.v(Box::FatPercentage) / 10 +
+                                     r.v(Box::SNFAddition));
     r.putCut(Box::SNFKg, r.v(Box::Qty) * r.v(Box::SNFPercentage) / 100);
 }
 
@@ -56,7 +56,8 @@ void set23(SetRun &r)
     }
     r.putPlain(Box::FATKg, r.v(Box::FatPercentage) / 100 * r.v(Box::Qty));
     r.putPlain(Box::SNFKg, r.v(Box::SNFPercentage) / 100 * r.v(Box::Qty));
-    r.put(Box::Subtotal, r.v(Box::FATKg) * r.v(Box::FatRate) + r.v(Box::SNFKg) * r.v(Box::SNFRate), 2);
+    r.put(Box::Subtotal, r.v(Box::FATKg) * r.v(Box::FatRate) + r.v(Box::SNFKg) * r.v(Box::SNFRate),
+          2);
     r.milkRateStep();
 }
 

@@ -11,8 +11,9 @@ namespace {
 void set7Buffalo(SetRun &r)
 {
     r.put(Box::SNFRate, roundHalfEven(r.v(Box::FatRate) * 65 * (40.0 / 85), 3), 3);
-    const double snf = (r.v(Box::CLRPercentage) / 4 + r.v(Box::FatPercentage) / 5 + r.v(Box::SNFAddition))
-        * (r.v(Box::Qty) / 100);
+    const double snf =
+        (r.v(Box::CLRPercentage) / 4 + r.v(Box::FatPercentage) / 5 + r.v(Box::SNFAddition)) *
+        (r.v(Box::Qty) / 100);
     r.put(Box::SNFPercentage, roundHalfEven(snf, 3), 3);
     r.put(Box::SNFKg, roundHalfEven(r.v(Box::Qty) * r.v(Box::SNFPercentage) / 100, 3), 2);
     r.putPlain(Box::SNFAmt, r.v(Box::SNFRate) * r.v(Box::SNFPercentage));
@@ -56,8 +57,8 @@ void set9(SetRun &r)
 // Set 10 for cow milk: the SNF amount is the value of one litre's SNF.
 void set10Cow(SetRun &r)
 {
-    const double snf = r.v(Box::CLRPercentage) / 4 + r.v(Box::FatPercentage) / 5
-        + r.v(Box::Qty) / 100 * r.v(Box::SNFAddition);
+    const double snf = r.v(Box::CLRPercentage) / 4 + r.v(Box::FatPercentage) / 5 +
+                       r.v(Box::Qty) / 100 * r.v(Box::SNFAddition);
     r.put(Box::SNFPercentage, roundHalfEven(snf, 3), 3);
     r.put(Box::SNFKg, roundHalfEven(r.v(Box::Qty) * r.v(Box::SNFPercentage) / 100, 3), 2);
     r.putPlain(Box::SNFAmt, r.v(Box::SNFRate) * (r.v(Box::SNFPercentage) / 100));
@@ -85,9 +86,9 @@ void set12(SetRun &r)
         rate = (((fat + snf) / 4 + 0.3) * r.v(Box::SNFRate) + r.v(Box::FatRate) * fat) / 100;
     } else {
         const RateSettings &s = r.settings;
-        rate = (numberOf(s.BillFooter3) * ((fat + snf) / 4 + numberOf(s.DefaultSNFAdditionCow))
-                + numberOf(s.BillFooter2) * fat)
-            / 100;
+        rate = (numberOf(s.BillFooter3) * ((fat + snf) / 4 + numberOf(s.DefaultSNFAdditionCow)) +
+                numberOf(s.BillFooter2) * fat) /
+               100;
     }
     r.put(Box::MilkRate, rate, 3);
     r.put(Box::Subtotal, r.v(Box::MilkRate) * r.v(Box::Qty), 2);

@@ -105,8 +105,8 @@ double readDecimal(const std::string &s, size_t i)
 void fifteenDigits(double x, std::string &digits, int &exponent)
 {
     char buffer[40];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x), std::chars_format::scientific, 14);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x),
+                                      std::chars_format::scientific, 14);
     const std::string_view text(buffer, size_t(result.ptr - buffer)); // d.dddddddddddddde±xx
     const size_t e = text.find('e');
     digits.assign(text.substr(0, 1));
@@ -201,7 +201,8 @@ QString plainNumber(double x)
         if (digits.size() > 1)
             text += '.' + digits.substr(1);
         char expText[16];
-        std::snprintf(expText, sizeof expText, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+        std::snprintf(expText, sizeof expText, "E%c%02d", exponent < 0 ? '-' : '+',
+                      std::abs(exponent));
         text += expText;
     } else if (exponent < 0) {
         text = "0." + std::string(size_t(-exponent - 1), '0') + digits;

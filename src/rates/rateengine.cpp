@@ -15,8 +15,7 @@ namespace {
 // A routine's error trap: the first error ends the routine, is reported
 // once, and what was written before stays. A routine that called another
 // trapped routine passes on that routine's report.
-template <typename Body>
-std::optional<RateFailure> trap(Body &&body)
+template <typename Body> std::optional<RateFailure> trap(Body &&body)
 {
     try {
         return body();
@@ -44,9 +43,7 @@ QString RateFailure::messageText() const
     return platform::desktop::informationErrorText(number, description);
 }
 
-RateEngine::RateEngine(platform::Database db) : m_queries(std::move(db))
-{
-}
+RateEngine::RateEngine(platform::Database db) : m_queries(std::move(db)) {}
 
 void RateEngine::reloadSettings()
 {
@@ -87,17 +84,18 @@ RateOutcome RateEngine::CheckRate(EntryBoxes &boxes)
 {
     boxes.clearFilled();
     return outcome(boxes, trap([&]() -> Failure {
-        m_settings = m_queries.settings();
-        const bool buffalo = boxes.isBuffalo();
-        if (!buffalo && !boxes.isCow())
-            return {};
-        const TextSetting &set = buffalo ? m_settings.BuffaloMilkPurchaseSet : m_settings.CowMilkPurchaseSet;
-        if (!is(set, u"Set 24") && !is(set, u"Set 25"))
-            return {};
-        const NumberSetting &rate = buffalo ? m_settings.ON1 : m_settings.ON2;
-        boxes.setText(Box::MilkRate, rate ? plainNumber(*rate) : QString());
-        return {};
-    }));
+                       m_settings = m_queries.settings();
+                       const bool buffalo = boxes.isBuffalo();
+                       if (!buffalo && !boxes.isCow())
+                           return {};
+                       const TextSetting &set = buffalo ? m_settings.BuffaloMilkPurchaseSet
+                                                        : m_settings.CowMilkPurchaseSet;
+                       if (!is(set, u"Set 24") && !is(set, u"Set 25"))
+                           return {};
+                       const NumberSetting &rate = buffalo ? m_settings.ON1 : m_settings.ON2;
+                       boxes.setText(Box::MilkRate, rate ? plainNumber(*rate) : QString());
+                       return {};
+                   }));
 }
 
 RateOutcome RateEngine::ApplyPreviousRates(EntryBoxes &boxes, double accountId,
@@ -105,9 +103,9 @@ RateOutcome RateEngine::ApplyPreviousRates(EntryBoxes &boxes, double accountId,
 {
     boxes.clearFilled();
     return outcome(boxes, trap([&]() -> Failure {
-        applyPreviousRates(m_queries, boxes, accountId, m_settings, transactionType);
-        return {};
-    }));
+                       applyPreviousRates(m_queries, boxes, accountId, m_settings, transactionType);
+                       return {};
+                   }));
 }
 
 RateEngine::Failure RateEngine::recalculate(EntryBoxes &boxes)
@@ -182,7 +180,7 @@ RateEngine::Failure RateEngine::applyRateMethod(EntryBoxes &boxes)
         const TextSetting &method = m_settings.GetMilkRates;
         if (is(method, u"Seperate")) {
             const TextSetting *own = boxes.isBuffalo() ? &m_settings.OT11
-                : boxes.isCow()                        ? &m_settings.OT12
+                                     : boxes.isCow()   ? &m_settings.OT12
                                                        : nullptr;
             if (own && is(*own, u"Set Wise"))
                 return computeSetRate(boxes);

@@ -110,7 +110,8 @@ QStringList RateSettings::columnNames()
 
 QString RateSettings::selectSql()
 {
-    return QStringLiteral("SELECT ") + columnNames().join(QStringLiteral(", ")) + QStringLiteral(" FROM Options");
+    return QStringLiteral("SELECT ") + columnNames().join(QStringLiteral(", ")) +
+           QStringLiteral(" FROM Options");
 }
 
 RateSettings RateSettings::read(const platform::Database &db)

@@ -45,7 +45,7 @@ struct RateSettings
     TextSetting BillFooter2;            // cow fat rate, as typed
     TextSetting BillFooter3;            // cow SNF rate, as typed
     // Milk rates of the settings
-    TextSetting OT14; // "Y": milk rates from the settings
+    TextSetting OT14;  // "Y": milk rates from the settings
     NumberSetting ON1; // buffalo milk rate
     NumberSetting ON2; // cow milk rate
     // Refinements of a farmer's own rate

@@ -14,8 +14,8 @@ struct SetRun
 {
     EntryBoxes &boxes;
     const RateSettings &settings;
-    bool buffalo;  // else cow
-    bool fromClr;  // SNF from CLR; else SNF typed
+    bool buffalo; // else cow
+    bool fromClr; // SNF from CLR; else SNF typed
 
     double v(Box box) const { return boxes.value(box); }
     // Writes a value with the display format of so many decimals.

@@ -1,6 +1,5 @@
 #include "entrytable.h"
 
-
 #include <QStringList>
 
 #include <utility>
@@ -12,11 +11,11 @@ namespace ratetest {
 namespace {
 
 const std::pair<const char *, Box> shortNames[] = {
-    {"Qty", Box::Qty},         {"FAT", Box::FatPercentage}, {"CLR", Box::CLRPercentage},
-    {"SNF", Box::SNFPercentage}, {"SNFAdd", Box::SNFAddition}, {"FatKg", Box::FATKg},
-    {"SNFKg", Box::SNFKg},     {"FatRate", Box::FatRate},   {"SNFRate", Box::SNFRate},
-    {"FatAmt", Box::FatAmt},   {"SNFAmt", Box::SNFAmt},     {"Rate", Box::MilkRate},
-    {"Amount", Box::Subtotal}, {"AccountID", Box::AccountID},
+    {"Qty", Box::Qty},           {"FAT", Box::FatPercentage},   {"CLR", Box::CLRPercentage},
+    {"SNF", Box::SNFPercentage}, {"SNFAdd", Box::SNFAddition},  {"FatKg", Box::FATKg},
+    {"SNFKg", Box::SNFKg},       {"FatRate", Box::FatRate},     {"SNFRate", Box::SNFRate},
+    {"FatAmt", Box::FatAmt},     {"SNFAmt", Box::SNFAmt},       {"Rate", Box::MilkRate},
+    {"Amount", Box::Subtotal},   {"AccountID", Box::AccountID},
 };
 
 // "A=1; B=2" into name/value pairs; blanks around either are dropped.
@@ -71,15 +70,15 @@ QString compareBoxes(const rates::EntryBoxes &boxes, const QString &expected, co
     for (const auto &[name, value] : pairsOf(expected)) {
         const QString shown = boxes.text(shortBox(name));
         if (shown != value)
-            return name + QStringLiteral(" shows \"") + shown + QStringLiteral("\", expected \"") + value
-                + QLatin1Char('"');
+            return name + QStringLiteral(" shows \"") + shown + QStringLiteral("\", expected \"") +
+                   value + QLatin1Char('"');
         if (!boxes.wasFilled(shortBox(name)))
             return name + QStringLiteral(" was expected to be written");
     }
     for (const auto &[name, value] : pairsOf(kept)) {
         if (boxes.wasFilled(shortBox(name)))
-            return name + QStringLiteral(" was written (\"") + boxes.text(shortBox(name))
-                + QStringLiteral("\") but must keep its text");
+            return name + QStringLiteral(" was written (\"") + boxes.text(shortBox(name)) +
+                   QStringLiteral("\") but must keep its text");
     }
     return {};
 }

@@ -26,12 +26,13 @@ public:
     void addChartCell(const QString &milkType, double fat, double snf, const QVariant &rate);
     // A milk line; `values` sets MilkRate, FatRate, SNFRate, FatPercentage,
     // CLRPercentage and SNFAddition ("Null" stores a Null).
-    void addMilkLine(int voucherId, const QString &date, const QString &shift, const QString &milkType,
-                     int accountId, const QString &values,
+    void addMilkLine(int voucherId, const QString &date, const QString &shift,
+                     const QString &milkType, int accountId, const QString &values,
                      const QString &transactionType = QStringLiteral("Milk Purchase"));
 
 private:
-    void update(const QString &table, const QString &where, const QVariantList &key, const QString &pairs);
+    void update(const QString &table, const QString &where, const QVariantList &key,
+                const QString &pairs);
 
     testsupport::ProgramFolder m_folder;
 };

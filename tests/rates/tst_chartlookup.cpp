@@ -32,8 +32,8 @@ namespace {
 const QString B = QStringLiteral("Buffalo");
 const QString C = QStringLiteral("Cow");
 
-void row(const char *name, bool combined, const QString &options, const QString &milk, const QString &in,
-         const QString &out, const QString &kept = {})
+void row(const char *name, bool combined, const QString &options, const QString &milk,
+         const QString &in, const QString &out, const QString &kept = {})
 {
     QTest::newRow(name) << combined << options << milk << in << out << kept;
 }
@@ -72,17 +72,19 @@ void TestChartLookup::lookups_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QString>("kept");
-    const QString clr28 = QStringLiteral("Qty=10; FAT=6.5; CLR=28; FatRate=500; SNFRate=300; FatAmt=1; SNFAmt=2");
+    const QString clr28 =
+        QStringLiteral("Qty=10; FAT=6.5; CLR=28; FatRate=500; SNFRate=300; FatAmt=1; SNFAmt=2");
     row("list A, matched by CLR", false, "OT15=FAT/CLR", B, clr28,
-        "FatKg=0.650; SNF=8.900; SNFKg=0.890; FatAmt=325.000; SNFAmt=267.000; Rate=52.5; Amount=525.00");
+        "FatKg=0.650; SNF=8.900; SNFKg=0.890; FatAmt=325.000; SNFAmt=267.000; Rate=52.5; "
+        "Amount=525.00");
     row("list B, SNF derived from CLR", false, "OT6=Y", B, clr28,
         "SNF=8.900; FatAmt=325.000; SNFAmt=267.000; Rate=51; Amount=510.00");
     row("list C, SNF typed", false, "", B, "Qty=10; FAT=6.5; SNF=8.5; FatRate=500; SNFRate=300",
         "FatKg=0.650; SNFKg=0.850; FatAmt=325.000; SNFAmt=255.000; Rate=52; Amount=520.00", "SNF");
-    row("list, FAT 6.25 finds row 6.2", false, "", B, "Qty=10; FAT=6.25; SNF=8.5", "Rate=48; Amount=480.00",
-        "FAT");
-    row("list, FAT 6.75 finds row 6.8", false, "", B, "Qty=10; FAT=6.75; SNF=8.5", "Rate=53; Amount=530.00",
-        "FAT");
+    row("list, FAT 6.25 finds row 6.2", false, "", B, "Qty=10; FAT=6.25; SNF=8.5",
+        "Rate=48; Amount=480.00", "FAT");
+    row("list, FAT 6.75 finds row 6.8", false, "", B, "Qty=10; FAT=6.75; SNF=8.5",
+        "Rate=53; Amount=530.00", "FAT");
     row("list A, CLR 0 searches column 0", false, "OT15=FAT/CLR", B, "Qty=10; FAT=6.5",
         "SNF=1.900; Rate=29; Amount=290.00");
     row("list, cell saved empty", false, "", C, "Qty=10; FAT=4.2; SNF=8.5; Rate=30; Amount=300.00",
@@ -92,13 +94,15 @@ void TestChartLookup::lookups_data()
         "FatKg=0.710; FatAmt=355.000; Rate=0; Amount=0.00");
     row("list, two-decimal axis never matched", false, "", B, "Qty=10; FAT=3.25; SNF=8.5; Rate=40",
         "Rate=0; Amount=0.00");
-    row("list, no milk type word", false, "", "", "Qty=10; FAT=6.5; SNF=8.5; Rate=52", "Rate=0; Amount=0.00");
+    row("list, no milk type word", false, "", "", "Qty=10; FAT=6.5; SNF=8.5; Rate=52",
+        "Rate=0; Amount=0.00");
     row("combined 1, buffalo set 14", true,
         "OT6=Y; BuffaloMilkPurchaseSet=Set 14; DefaultSNFAddition=0.5; OT15=FAT/CLR", B, clr28,
         "FatKg=0.650; SNF=8.800; SNFKg=0.880; Rate=50.25; Amount=502.50", "FatAmt; SNFAmt");
-    row("combined 2, cow set 14", true, "OT6=Y; CowMilkPurchaseSet=Set 14; DefaultSNFAdditionCow=0.3", C,
-        "Qty=10; FAT=4; CLR=28; FatAmt=1; SNFAmt=2", "SNF=8.100; SNFKg=0.810; Rate=37.5; Amount=375.00",
-        "FatAmt; SNFAmt");
+    row("combined 2, cow set 14", true,
+        "OT6=Y; CowMilkPurchaseSet=Set 14; DefaultSNFAdditionCow=0.3", C,
+        "Qty=10; FAT=4; CLR=28; FatAmt=1; SNFAmt=2",
+        "SNF=8.100; SNFKg=0.810; Rate=37.5; Amount=375.00", "FatAmt; SNFAmt");
     row("combined 3, SNF derived", true, "OT6=Y; BuffaloMilkPurchaseSet=Set 1", B, clr28,
         "SNF=8.900; FatAmt=325.000; SNFAmt=267.000; Rate=51; Amount=510.00");
     row("combined 4, matched by typed SNF under FAT/CLR", true, "OT15=FAT/CLR", B,
@@ -116,7 +120,8 @@ void TestChartLookup::lookups()
     QFETCH(QString, kept);
     m_db->setOptions(options);
     EntryBoxes boxes = ratetest::entry(milk, input);
-    const RateOutcome outcome = combined ? m_engine->LookupCombinedRate(boxes) : m_engine->LookupListRate(boxes);
+    const RateOutcome outcome =
+        combined ? m_engine->LookupCombinedRate(boxes) : m_engine->LookupListRate(boxes);
     QVERIFY(!outcome.error);
     const QString difference = ratetest::compareBoxes(boxes, expected, kept);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));

@@ -100,29 +100,40 @@ void TestRateEngine::ownRate_data()
     QTest::addColumn<bool>("fatBasis");
     const QString entry = QStringLiteral("AccountID=11; Qty=10; FAT=6.5");
     const QString fat = QStringLiteral("ON1=8.5; OT1=Fat");
-    QTest::newRow("buffalo, fat units") << fat << "" << B << entry << "Rate=8.5; Amount=552.50" << true;
-    QTest::newRow("buffalo, fat units on kg of milk") << fat << "ON9=1.03" << B << entry << "Amount=536.41" << true;
+    QTest::newRow("buffalo, fat units")
+        << fat << "" << B << entry << "Rate=8.5; Amount=552.50" << true;
+    QTest::newRow("buffalo, fat units on kg of milk")
+        << fat << "ON9=1.03" << B << entry << "Amount=536.41" << true;
     QTest::newRow("buffalo, whole fat units on kg of milk")
         << fat << "ON9=1.03; ON8=1" << B << entry << "Amount=535.50" << true;
     QTest::newRow("buffalo, whole fat units on litres")
-        << fat << "ON8=1; ON9=0" << B << "AccountID=11; Qty=10.5; FAT=6.5" << "Amount=578.00" << true;
+        << fat << "ON8=1; ON9=0" << B << "AccountID=11; Qty=10.5; FAT=6.5"
+        << "Amount=578.00" << true;
     QTest::newRow("buffalo, below the minimum fat")
-        << fat << "ON6=6; ON7=0.5" << B << "AccountID=11; Qty=10; FAT=5.9" << "Rate=8; Amount=472.00" << true;
+        << fat << "ON6=6; ON7=0.5" << B << "AccountID=11; Qty=10; FAT=5.9"
+        << "Rate=8; Amount=472.00" << true;
     QTest::newRow("buffalo, at the minimum fat")
-        << fat << "ON6=6; ON7=0.5" << B << "AccountID=11; Qty=10; FAT=6.0" << "Rate=8.5; Amount=510.00" << true;
-    QTest::newRow("buffalo, per litre") << "ON1=8.5; OT1=Ltr" << "ON8=1" << B << entry << "Amount=85.00" << false;
+        << fat << "ON6=6; ON7=0.5" << B << "AccountID=11; Qty=10; FAT=6.0"
+        << "Rate=8.5; Amount=510.00" << true;
+    QTest::newRow("buffalo, per litre") << "ON1=8.5; OT1=Ltr"
+                                        << "ON8=1" << B << entry << "Amount=85.00" << false;
     QTest::newRow("buffalo, basis in small letters")
-        << "ON1=8.5; OT1=fat" << "ON9=1.03" << B << entry << "Amount=552.50" << false;
-    QTest::newRow("buffalo, no basis") << "ON1=8.5; OT1=Null" << "" << B << entry << "Amount=552.50" << false;
+        << "ON1=8.5; OT1=fat"
+        << "ON9=1.03" << B << entry << "Amount=552.50" << false;
+    QTest::newRow("buffalo, no basis") << "ON1=8.5; OT1=Null"
+                                       << "" << B << entry << "Amount=552.50" << false;
     QTest::newRow("cow, per litre, no minimum-fat cut")
-        << "ON2=40; OT2=Ltr" << "ON6=6; ON7=0.5" << C << "AccountID=11; Qty=10; FAT=4"
+        << "ON2=40; OT2=Ltr"
+        << "ON6=6; ON7=0.5" << C << "AccountID=11; Qty=10; FAT=4"
         << "Rate=40; Amount=400.00" << true;
     QTest::newRow("cow, fat units without kg or whole units")
-        << "ON2=8; OT2=Fat" << "ON9=1.03; ON8=1" << C << "AccountID=11; Qty=10; FAT=4"
+        << "ON2=8; OT2=Fat"
+        << "ON9=1.03; ON8=1" << C << "AccountID=11; Qty=10; FAT=4"
         << "Rate=8; Amount=320.00" << true;
     QTest::newRow("cow entry of a farmer with a buffalo rate only")
         << fat << "GetMilkRates=Set Wise; CowMilkPurchaseSet=Set 6" << C
-        << "AccountID=11; Qty=10; FAT=4; Rate=40" << "Amount=400.000" << false;
+        << "AccountID=11; Qty=10; FAT=4; Rate=40"
+        << "Amount=400.000" << false;
 }
 
 void TestRateEngine::ownRate()
@@ -148,7 +159,8 @@ void TestRateEngine::defaultClrReplacesTypedClr()
     m_db->addFarmer(11, "ON1=0; ON3=28");
     m_db->setOptions("OT15=FAT/CLR; GetMilkRates=Set Wise; BuffaloMilkPurchaseSet=Set 1");
     m_engine->reloadSettings();
-    EntryBoxes boxes = ratetest::entry(B, "AccountID=11; Qty=10; FAT=6.5; CLR=31; SNFAdd=0; Rate=40");
+    EntryBoxes boxes =
+        ratetest::entry(B, "AccountID=11; Qty=10; FAT=6.5; CLR=31; SNFAdd=0; Rate=40");
     QVERIFY(!m_engine->RecalculateEntry(boxes).error);
     verifyBoxes(boxes, "CLR=28; SNF=8.300; Amount=3.96");
 }
@@ -161,7 +173,8 @@ void TestRateEngine::nullCutIsReportedAfterTheRate()
     EntryBoxes boxes = ratetest::entry(B, "AccountID=11; Qty=10; FAT=5.9; Amount=1.00");
     const RateOutcome outcome = m_engine->RecalculateEntry(boxes);
     QVERIFY(outcome.error);
-    QCOMPARE(outcome.error->messageText(), QStringLiteral("Information Message No. : 94\nInvalid use of Null"));
+    QCOMPARE(outcome.error->messageText(),
+             QStringLiteral("Information Message No. : 94\nInvalid use of Null"));
     QCOMPARE(outcome.filled, QList<Box>{Box::MilkRate});
     verifyBoxes(boxes, "Rate=8.5", "Amount");
 }
@@ -189,10 +202,15 @@ void TestRateEngine::methodChoice_data()
         << "GetMilkRates=Seperate; OT11=Set Wise; OT12=List Wise" << B << bySet;
     QTest::newRow("seperate, cow by the chart")
         << "GetMilkRates=Seperate; OT11=Set Wise; OT12=List Wise" << C << byChart;
-    QTest::newRow("seperate, buffalo by the chart") << "GetMilkRates=Seperate; OT11=List Wise" << B << byChart;
-    QTest::newRow("seperate, no buffalo method") << "GetMilkRates=Seperate; OT12=Set Wise" << B << "";
-    QTest::newRow("seperate, no milk type") << "GetMilkRates=Seperate; OT11=Set Wise" << "" << "";
-    QTest::newRow("correct spelling is no method") << "GetMilkRates=Separate; OT11=Set Wise" << B << "";
+    QTest::newRow("seperate, buffalo by the chart")
+        << "GetMilkRates=Seperate; OT11=List Wise" << B << byChart;
+    QTest::newRow("seperate, no buffalo method")
+        << "GetMilkRates=Seperate; OT12=Set Wise" << B << "";
+    QTest::newRow("seperate, no milk type") << "GetMilkRates=Seperate; OT11=Set Wise"
+                                            << ""
+                                            << "";
+    QTest::newRow("correct spelling is no method")
+        << "GetMilkRates=Separate; OT11=Set Wise" << B << "";
     QTest::newRow("small letters are no method") << "GetMilkRates=set wise" << B << "";
     QTest::newRow("never saved settings") << "GetMilkRates=Null" << B << "";
 }
@@ -206,7 +224,8 @@ void TestRateEngine::methodChoice()
     m_db->setOptions("BuffaloMilkPurchaseSet=Set 6; CowMilkPurchaseSet=Set 6; " + options);
     m_db->addChartCell(B, 6.5, 8.5, 52.5);
     m_db->addChartCell(C, 6.5, 8.5, 52.5);
-    EntryBoxes boxes = ratetest::entry(milk, "AccountID=11; Qty=10; FAT=6.5; SNF=8.5; Rate=40; Amount=1.00");
+    EntryBoxes boxes =
+        ratetest::entry(milk, "AccountID=11; Qty=10; FAT=6.5; SNF=8.5; Rate=40; Amount=1.00");
     const RateOutcome outcome = m_engine->RecalculateEntry(boxes);
     QVERIFY(!outcome.error);
     if (expected.isEmpty())
@@ -241,11 +260,15 @@ void TestRateEngine::checkRate_data()
     QTest::addColumn<QString>("milk");
     QTest::addColumn<QString>("expected");
     QTest::newRow("buffalo set 24") << "BuffaloMilkPurchaseSet=Set 24; ON1=650" << B << "Rate=650";
-    QTest::newRow("buffalo set 25") << "BuffaloMilkPurchaseSet=Set 25; ON1=92.4" << B << "Rate=92.4";
-    QTest::newRow("buffalo set 24, rate Null") << "BuffaloMilkPurchaseSet=Set 24; ON1=Null" << B << "Rate=";
+    QTest::newRow("buffalo set 25")
+        << "BuffaloMilkPurchaseSet=Set 25; ON1=92.4" << B << "Rate=92.4";
+    QTest::newRow("buffalo set 24, rate Null")
+        << "BuffaloMilkPurchaseSet=Set 24; ON1=Null" << B << "Rate=";
     QTest::newRow("cow set 25") << "CowMilkPurchaseSet=Set 25; ON2=50; ON1=65" << C << "Rate=50";
     QTest::newRow("cow set 23 leaves the box") << "CowMilkPurchaseSet=Set 23; ON2=50" << C << "";
-    QTest::newRow("no milk type") << "BuffaloMilkPurchaseSet=Set 24; ON1=650" << "" << "";
+    QTest::newRow("no milk type") << "BuffaloMilkPurchaseSet=Set 24; ON1=650"
+                                  << ""
+                                  << "";
 }
 
 void TestRateEngine::checkRate()
