@@ -56,6 +56,14 @@ void SetRun::milkRateStep()
         put(Box::MilkRate, checkedDivide(v(Box::Subtotal), qty), 3);
 }
 
+void SetRun::priceAtRates()
+{
+    snfKg();
+    partAmounts();
+    amountStep();
+    milkRateStep();
+}
+
 void SetRun::roundedRateFromAmount()
 {
     const double qty = v(Box::Qty);
@@ -116,10 +124,7 @@ bool set3(SetRun &r)
         return false;
     r.fatKg();
     r.snfFromClr();
-    r.snfKg();
-    r.partAmounts();
-    r.amountStep();
-    r.milkRateStep();
+    r.priceAtRates();
     return true;
 }
 
@@ -145,10 +150,7 @@ bool set5(SetRun &r)
         return false;
     r.fatKg();
     r.put(Box::SNFPercentage, (r.v(Box::CLRPercentage) + r.v(Box::FatPercentage)) / 4 + 0.3, 3);
-    r.snfKg();
-    r.partAmounts();
-    r.amountStep();
-    r.milkRateStep();
+    r.priceAtRates();
     return true;
 }
 

@@ -18,10 +18,7 @@ void set21(SetRun &r)
 {
     r.fatKg();
     r.snfFromClr();
-    r.snfKg();
-    r.partAmounts();
-    r.amountStep();
-    r.milkRateStep();
+    r.priceAtRates();
 }
 
 // Kilograms and SNF of Sets 22, 24 and 25, each cut to two decimals.
@@ -83,19 +80,13 @@ void set26(SetRun &r)
     const double clr = r.v(Box::CLRPercentage);
     const double fat = r.v(Box::FatPercentage);
     r.put(Box::SNFPercentage, clr / 4 + (fat + fat) / 10 + clr / 100, 3);
-    r.snfKg();
-    r.partAmounts();
-    r.amountStep();
-    r.milkRateStep();
+    r.priceAtRates();
 }
 
 void set27(SetRun &r)
 {
     r.fatKg();
-    r.snfKg();
-    r.partAmounts();
-    r.amountStep();
-    r.milkRateStep();
+    r.priceAtRates();
 }
 
 } // namespace

@@ -50,34 +50,35 @@ void RateEngine::reloadSettings()
     m_settings = m_queries.settings();
 }
 
-RateOutcome RateEngine::RecalculateEntry(EntryBoxes &boxes)
+RateOutcome RateEngine::run(EntryBoxes &boxes, Failure (RateEngine::*routine)(EntryBoxes &))
 {
     boxes.clearFilled();
-    return outcome(boxes, recalculate(boxes));
+    return outcome(boxes, (this->*routine)(boxes));
+}
+
+RateOutcome RateEngine::RecalculateEntry(EntryBoxes &boxes)
+{
+    return run(boxes, &RateEngine::recalculate);
 }
 
 RateOutcome RateEngine::ApplyRateMethod(EntryBoxes &boxes)
 {
-    boxes.clearFilled();
-    return outcome(boxes, applyRateMethod(boxes));
+    return run(boxes, &RateEngine::applyRateMethod);
 }
 
 RateOutcome RateEngine::ComputeSetRate(EntryBoxes &boxes)
 {
-    boxes.clearFilled();
-    return outcome(boxes, computeSetRate(boxes));
+    return run(boxes, &RateEngine::computeSetRate);
 }
 
 RateOutcome RateEngine::LookupListRate(EntryBoxes &boxes)
 {
-    boxes.clearFilled();
-    return outcome(boxes, lookupListRate(boxes));
+    return run(boxes, &RateEngine::lookupListRate);
 }
 
 RateOutcome RateEngine::LookupCombinedRate(EntryBoxes &boxes)
 {
-    boxes.clearFilled();
-    return outcome(boxes, lookupCombinedRate(boxes));
+    return run(boxes, &RateEngine::lookupCombinedRate);
 }
 
 RateOutcome RateEngine::CheckRate(EntryBoxes &boxes)

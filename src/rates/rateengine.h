@@ -84,6 +84,9 @@ public:
 private:
     using Failure = std::optional<RateFailure>;
 
+    // Runs a trapped routine on boxes and reports what it wrote.
+    RateOutcome run(EntryBoxes &boxes, Failure (RateEngine::*routine)(EntryBoxes &));
+
     Failure recalculate(EntryBoxes &boxes);
     Failure ownBuffaloRate(EntryBoxes &boxes, const FarmerRates &farmer);
     Failure ownCowRate(EntryBoxes &boxes, const FarmerRates &farmer);

@@ -32,6 +32,9 @@ struct SetRun
     void partAmounts();  // FatKg × FatRate, then SNFKg × SNFRate, "0.000"
     void amountStep();   // FatAmt + SNFAmt, "0.00"
     void milkRateStep(); // Amount / Qty, "0.000", only when Qty is not 0
+    // The SNF kilograms, both part amounts, the amount and the milk rate
+    // from it: how the component-priced sets end.
+    void priceAtRates();
     // Round(Amount / Qty, 2) as "0.00"; 0.00 when Qty is 0.
     void roundedRateFromAmount();
     // Amount / Qty with the given decimals; the box is kept when Qty is 0.

@@ -96,4 +96,16 @@ void RateDb::addMilkLine(int voucherId, const QString &date, const QString &shif
            values);
 }
 
+void EngineTest::makeFixture()
+{
+    m_db = std::make_unique<RateDb>();
+    m_engine = std::make_unique<rates::RateEngine>(m_db->db);
+}
+
+void EngineTest::cleanup()
+{
+    m_engine.reset();
+    m_db.reset();
+}
+
 } // namespace ratetest

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "rates/rateengine.h"
 #include "support/programfolder.h"
 
+#include <QObject>
 #include <QString>
 #include <QVariant>
+
+#include <memory>
 
 namespace ratetest {
 
@@ -35,6 +39,23 @@ private:
                 const QString &pairs);
 
     testsupport::ProgramFolder m_folder;
+};
+
+// A test class whose every test function starts on a fresh company file
+// with a rate engine working on it.
+class EngineTest : public QObject
+{
+    Q_OBJECT
+
+protected:
+    void makeFixture();
+
+    std::unique_ptr<RateDb> m_db;
+    std::unique_ptr<rates::RateEngine> m_engine;
+
+private slots:
+    void init() { makeFixture(); }
+    void cleanup();
 };
 
 } // namespace ratetest

@@ -5,26 +5,19 @@
 
 #include <QTest>
 
-#include <memory>
-
 using namespace rates;
 
 // The list-wise and combined chart lookups on a small rate chart.
-class TestChartLookup : public QObject
+class TestChartLookup : public ratetest::EngineTest
 {
     Q_OBJECT
 
 private slots:
     void init();
-    void cleanup();
     void lookups_data();
     void lookups();
     void nullAdditionIsReported();
     void nullChartRateIsReported();
-
-private:
-    std::unique_ptr<ratetest::RateDb> m_db;
-    std::unique_ptr<RateEngine> m_engine;
 };
 
 namespace {
@@ -42,8 +35,7 @@ void row(const char *name, bool combined, const QString &options, const QString 
 
 void TestChartLookup::init()
 {
-    m_db = std::make_unique<ratetest::RateDb>();
-    m_engine = std::make_unique<RateEngine>(m_db->db);
+    makeFixture();
     // Rows are FAT, columns SNF (or CLR under "FAT/CLR"), as the chart
     // screen writes them.
     m_db->addChartCell(B, 6.5, 28, 52.5);
@@ -56,12 +48,6 @@ void TestChartLookup::init()
     m_db->addChartCell(B, 3.25, 8.5, 40);
     m_db->addChartCell(C, 4.0, 8.1, 37.5);
     m_db->addChartCell(C, 4.2, 8.5, 0);
-}
-
-void TestChartLookup::cleanup()
-{
-    m_engine.reset();
-    m_db.reset();
 }
 
 void TestChartLookup::lookups_data()

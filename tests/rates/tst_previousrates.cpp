@@ -5,31 +5,23 @@
 
 #include <QTest>
 
-#include <memory>
-
 using namespace rates;
 
 // The farmer's last price, copied by the milk type's formula set.
-class TestPreviousRates : public QObject
+class TestPreviousRates : public ratetest::EngineTest
 {
     Q_OBJECT
 
 private slots:
     void init();
-    void cleanup();
     void copies_data();
     void copies();
     void nullRateIsReported();
-
-private:
-    std::unique_ptr<ratetest::RateDb> m_db;
-    std::unique_ptr<RateEngine> m_engine;
 };
 
 void TestPreviousRates::init()
 {
-    m_db = std::make_unique<ratetest::RateDb>();
-    m_engine = std::make_unique<RateEngine>(m_db->db);
+    makeFixture();
     const QString b = QStringLiteral("Buffalo");
     const QString m = QStringLiteral("Morning");
     m_db->addMilkLine(90, "2026-03-30", m, b, 11, "MilkRate=30");
@@ -46,12 +38,6 @@ void TestPreviousRates::init()
     m_db->addMilkLine(62, "2026-04-05", m, b, 11, "MilkRate=99", "Milk Sale");
     m_db->addMilkLine(63, "2026-04-05", m, b, 12, "MilkRate=98");
     m_db->addMilkLine(70, "2026-04-02", m, b, 14, "MilkRate=Null");
-}
-
-void TestPreviousRates::cleanup()
-{
-    m_engine.reset();
-    m_db.reset();
 }
 
 void TestPreviousRates::copies_data()

@@ -6,19 +6,15 @@
 
 #include <QTest>
 
-#include <memory>
-
 using namespace rates;
 
 // The door into the rate computation: the farmer's own rate by its basis,
 // the method choice, CheckRate and the error traps.
-class TestRateEngine : public QObject
+class TestRateEngine : public ratetest::EngineTest
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
     void settingsKeepTheirNulls();
     void noFarmerComputesNothing();
     void ownRate_data();
@@ -32,10 +28,6 @@ private slots:
     void setErrorIsTrapped();
     void checkRate_data();
     void checkRate();
-
-private:
-    std::unique_ptr<ratetest::RateDb> m_db;
-    std::unique_ptr<RateEngine> m_engine;
 };
 
 namespace {
@@ -50,18 +42,6 @@ void verifyBoxes(const EntryBoxes &boxes, const QString &expected, const QString
 }
 
 } // namespace
-
-void TestRateEngine::init()
-{
-    m_db = std::make_unique<ratetest::RateDb>();
-    m_engine = std::make_unique<RateEngine>(m_db->db);
-}
-
-void TestRateEngine::cleanup()
-{
-    m_engine.reset();
-    m_db.reset();
-}
 
 void TestRateEngine::settingsKeepTheirNulls()
 {
