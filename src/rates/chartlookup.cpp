@@ -1,0 +1,92 @@
+#include "chartlookup.h"
+
+#include "numbers.h"
+#include "setsteps.h"
+#include "vberror.h"
+
+namespace rates {
+namespace {
+
+using sets::SetRun;
+
+bool guardStops(const EntryBoxes &boxes)
+{
+    return boxes.value(Box::FatPercentage) == 0 && boxes.value(Box::CLRPercentage) == 0;
+}
+
+void derivedSnf(SetRun &r)
+{
+    const double snf = (r.v(Box::CLRPercentage) + r.v(Box::FatPercentage)) / 4 + 0.3;
+    r.put(Box::SNFPercentage, roundHalfEven(snf, 1), 3);
+}
+
+void set14Snf(SetRun &r)
+{
+    const double addition =
+        numberOf(r.buffalo ? r.settings.DefaultSNFAddition : r.settings.DefaultSNFAdditionCow);
+    const double snf = r.v(Box::CLRPercentage) / 4 + r.v(Box::FatPercentage) / 5 + addition;
+    r.put(Box::SNFPercentage, roundHalfEven(snf, 1), 3);
+}
+
+void chartLookup(RateQueries &queries, SetRun &r, double v)
+{
+    const platform::RecordSet row = queries.chartCell(
+        r.boxes.milkType, roundHalfEven(r.v(Box::FatPercentage), 1), roundHalfEven(v, 1));
+    if (row.isEmpty()) {
+        r.putPlain(Box::MilkRate, 0);
+        r.put(Box::Subtotal, 0, 2);
+        return;
+    }
+    const QVariant rate = row.value(u"MilkRate");
+    if (rate.isNull())
+        throw VbError::invalidUseOfNull();
+    r.putPlain(Box::MilkRate, rate.toDouble());
+    r.put(Box::Subtotal, roundHalfEven(r.v(Box::Qty) * r.v(Box::MilkRate), 2), 2);
+}
+
+// Cases that price the part amounts: with SNF derived from CLR (derive) or
+// as typed, then the lookup by CLR (byClr) or by SNF.
+void pricedLookup(RateQueries &queries, SetRun &r, bool derive, bool byClr)
+{
+    r.fatKg();
+    if (derive)
+        derivedSnf(r);
+    r.snfKg();
+    r.partAmounts();
+    chartLookup(queries, r, byClr ? r.v(Box::CLRPercentage) : r.v(Box::SNFPercentage));
+}
+
+} // namespace
+
+void lookupListRate(RateQueries &queries, EntryBoxes &boxes)
+{
+    if (guardStops(boxes))
+        return;
+    const RateSettings settings = queries.settings();
+    SetRun run{boxes, settings, boxes.isBuffalo(), false};
+    if (is(settings.OT15, u"FAT/CLR"))
+        pricedLookup(queries, run, true, true);
+    else
+        pricedLookup(queries, run, is(settings.OT6, u"Y"), false);
+}
+
+void lookupCombinedRate(RateQueries &queries, EntryBoxes &boxes)
+{
+    if (guardStops(boxes))
+        return;
+    const RateSettings settings = queries.settings();
+    SetRun run{boxes, settings, boxes.isBuffalo(), false};
+    const bool fromClr = is(settings.OT6, u"Y");
+    const bool set14 = (boxes.isBuffalo() && is(settings.BuffaloMilkPurchaseSet, u"Set 14")) ||
+                       (boxes.isCow() && is(settings.CowMilkPurchaseSet, u"Set 14"));
+    if (fromClr && set14) {
+        run.fatKg();
+        set14Snf(run);
+        run.snfKg();
+        chartLookup(queries, run, run.v(Box::SNFPercentage));
+        return;
+    }
+    pricedLookup(queries, run, fromClr, false);
+}
+
+} // namespace rates

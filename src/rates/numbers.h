@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// How the entry screens read and write numbers in their boxes. Every value of
+// a milk entry lives as the text of its box; each step reads the text again,
+// so a chained step works on the value as shown. These helpers reproduce the
+// original language's number reading, rounding and display formats exactly;
+// the rate engine and the entry screens use nothing else for them.
+namespace rates {
+
+// The number at the start of a text, as the original language's Val reads
+// it: blanks, tabs and line feeds are skipped wherever they stand, "." is the
+// only decimal point whatever the locale, E or D exponents and the &H / &O
+// prefixes are understood, reading stops at the first character that cannot
+// continue the number, and a text without a leading number reads 0.
+// Throws VbError 6 when the number is too large for a double.
+double valOf(QStringView text);
+
+// Round(x, n): x × 10^n in double precision, rounded half to even on that
+// double (a tie only when the product is exactly half-way), divided by 10^n.
+// So 3.825 → 3.82, 29.625 → 29.62, 8.25 → 8.2. The result is the double
+// nearest the decimal result, so it compares equal to stored chart values.
+double roundHalfEven(double x, int decimals);
+
+// A display format such as "0.000": the value taken to 15 significant digits,
+// rounded half away from zero to the given decimals, with at least one digit
+// before the point. 0.6825 → "0.683" (although the double lies below the
+// half), 34.125 → "34.13".
+QString formatFixed(double x, int decimals);
+
+// The number as plain text, as the original language turns a number into
+// text: at most 15 significant digits, no trailing zeros, a 0 before the
+// point (52.7261538461538, 342.72, 6.5, 52). Very large or small magnitudes
+// use the exponent form ("1E+15", "1.5E-05").
+QString plainNumber(double x);
+
+// The text without its last n characters (the original's Left(t, Len(t) - n)).
+QString dropLastChars(const QString &text, int n);
+
+// Cut to two decimals: formatted "0.000", the last character dropped, read
+// again and formatted "0.000": the third decimal is dropped, not rounded
+// (0.824 → "0.820", 305.882 → "305.880").
+QString cutToTwoDecimals(double x);
+
+// The whole number of units: Round(x, 3) formatted "0.000" with its last
+// three characters dropped and the rest read again (45.6789 → 45,
+// 12.9996 → 13).
+double wholeUnits(double x);
+
+} // namespace rates

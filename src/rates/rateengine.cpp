@@ -1,0 +1,232 @@
+#include "rateengine.h"
+
+#include "chartlookup.h"
+#include "formulasets.h"
+#include "numbers.h"
+#include "previousrates.h"
+#include "vberror.h"
+
+#include "platform/db/dberror.h"
+#include "platform/desktop/desktop.h"
+
+namespace rates {
+namespace {
+
+// A routine's error trap: the first error ends the routine, is reported
+// once, and what was written before stays. A routine that called another
+// trapped routine passes on that routine's report.
+template <typename Body> std::optional<RateFailure> trap(Body &&body)
+{
+    try {
+        return body();
+    } catch (const VbError &e) {
+        return RateFailure{e.number(), e.description()};
+    } catch (const platform::DbError &e) {
+        return RateFailure{e.number(), e.description()};
+    }
+}
+
+RateOutcome outcome(EntryBoxes &boxes, std::optional<RateFailure> error)
+{
+    return RateOutcome{boxes.filled(), std::move(error)};
+}
+
+void writeAmount(EntryBoxes &boxes, double amount)
+{
+    boxes.setText(Box::Subtotal, formatFixed(checkedResult(roundHalfEven(amount, 2)), 2));
+}
+
+} // namespace
+
+QString RateFailure::messageText() const
+{
+    return platform::desktop::informationErrorText(number, description);
+}
+
+RateEngine::RateEngine(platform::Database db) : m_queries(std::move(db)) {}
+
+void RateEngine::reloadSettings()
+{
+    m_settings = m_queries.settings();
+}
+
+RateOutcome RateEngine::run(EntryBoxes &boxes, Failure (RateEngine::*routine)(EntryBoxes &))
+{
+    boxes.clearFilled();
+    return outcome(boxes, (this->*routine)(boxes));
+}
+
+RateOutcome RateEngine::RecalculateEntry(EntryBoxes &boxes)
+{
+    return run(boxes, &RateEngine::recalculate);
+}
+
+RateOutcome RateEngine::ApplyRateMethod(EntryBoxes &boxes)
+{
+    return run(boxes, &RateEngine::applyRateMethod);
+}
+
+RateOutcome RateEngine::ComputeSetRate(EntryBoxes &boxes)
+{
+    return run(boxes, &RateEngine::computeSetRate);
+}
+
+RateOutcome RateEngine::LookupListRate(EntryBoxes &boxes)
+{
+    return run(boxes, &RateEngine::lookupListRate);
+}
+
+RateOutcome RateEngine::LookupCombinedRate(EntryBoxes &boxes)
+{
+    return run(boxes, &RateEngine::lookupCombinedRate);
+}
+
+RateOutcome RateEngine::CheckRate(EntryBoxes &boxes)
+{
+    boxes.clearFilled();
+    return outcome(boxes, trap([&]() -> Failure {
+                       m_settings = m_queries.settings();
+                       const bool buffalo = boxes.isBuffalo();
+                       if (!buffalo && !boxes.isCow())
+                           return {};
+                       const TextSetting &set = buffalo ? m_settings.BuffaloMilkPurchaseSet
+                                                        : m_settings.CowMilkPurchaseSet;
+                       if (!is(set, u"Set 24") && !is(set, u"Set 25"))
+                           return {};
+                       const NumberSetting &rate = buffalo ? m_settings.ON1 : m_settings.ON2;
+                       boxes.setText(Box::MilkRate, rate ? plainNumber(*rate) : QString());
+                       return {};
+                   }));
+}
+
+RateOutcome RateEngine::ApplyPreviousRates(EntryBoxes &boxes, double accountId,
+                                           const QString &transactionType)
+{
+    boxes.clearFilled();
+    return outcome(boxes, trap([&]() -> Failure {
+                       applyPreviousRates(m_queries, boxes, accountId, m_settings, transactionType);
+                       return {};
+                   }));
+}
+
+RateEngine::Failure RateEngine::recalculate(EntryBoxes &boxes)
+{
+    m_fatBasisRate = false;
+    return trap([&]() -> Failure {
+        const double accountId = boxes.value(Box::AccountID);
+        if (accountId == 0)
+            return {};
+        const FarmerRates farmer = m_queries.farmer(accountId);
+        if (boxes.isBuffalo())
+            return ownBuffaloRate(boxes, farmer);
+        if (boxes.isCow())
+            return ownCowRate(boxes, farmer);
+        return {};
+    });
+}
+
+// A farmer's default CLR replaces whatever is typed, on every recalculation.
+RateEngine::Failure RateEngine::ownBuffaloRate(EntryBoxes &boxes, const FarmerRates &farmer)
+{
+    if (is(m_settings.OT15, u"FAT/CLR") && isSet(farmer.ON3))
+        boxes.setText(Box::CLRPercentage, plainNumber(*farmer.ON3));
+    if (!isSet(farmer.ON1))
+        return applyRateMethod(boxes);
+    boxes.setText(Box::MilkRate, plainNumber(*farmer.ON1));
+    if (isSet(m_settings.ON6) && boxes.value(Box::FatPercentage) < *m_settings.ON6)
+        boxes.setText(Box::MilkRate, plainNumber(*farmer.ON1 - numberOf(m_settings.ON7)));
+    const double qty = boxes.value(Box::Qty);
+    const double fat = boxes.value(Box::FatPercentage);
+    const double rate = boxes.value(Box::MilkRate);
+    if (is(farmer.OT1, u"Fat")) {
+        double units = qty * fat;
+        m_fatBasisRate = true;
+        if (isSet(m_settings.ON9))
+            units = fat * checkedDivide(qty, *m_settings.ON9);
+        if (isSet(m_settings.ON8))
+            units = wholeUnits(units);
+        writeAmount(boxes, rate * units);
+    } else if (is(farmer.OT1, u"Ltr")) {
+        writeAmount(boxes, rate * qty);
+    } else {
+        writeAmount(boxes, qty * rate * fat);
+    }
+    return {};
+}
+
+// Cow milk takes neither the minimum-fat cut nor whole units, and prices on
+// the account's rate itself.
+RateEngine::Failure RateEngine::ownCowRate(EntryBoxes &boxes, const FarmerRates &farmer)
+{
+    if (is(m_settings.OT15, u"FAT/CLR") && isSet(farmer.ON4))
+        boxes.setText(Box::CLRPercentage, plainNumber(*farmer.ON4));
+    if (!isSet(farmer.ON2))
+        return applyRateMethod(boxes);
+    const double r = *farmer.ON2;
+    boxes.setText(Box::MilkRate, plainNumber(r));
+    m_fatBasisRate = true;
+    const double qty = boxes.value(Box::Qty);
+    const double fat = boxes.value(Box::FatPercentage);
+    if (is(farmer.OT2, u"Ltr"))
+        writeAmount(boxes, qty * r);
+    else
+        writeAmount(boxes, qty * fat * r);
+    return {};
+}
+
+RateEngine::Failure RateEngine::applyRateMethod(EntryBoxes &boxes)
+{
+    return trap([&]() -> Failure {
+        m_settings = m_queries.settings();
+        const TextSetting &method = m_settings.GetMilkRates;
+        if (is(method, u"Seperate")) {
+            const TextSetting *own = boxes.isBuffalo() ? &m_settings.OT11
+                                     : boxes.isCow()   ? &m_settings.OT12
+                                                       : nullptr;
+            if (own && is(*own, u"Set Wise"))
+                return computeSetRate(boxes);
+            if (own && is(*own, u"List Wise"))
+                return lookupListRate(boxes);
+            return {};
+        }
+        if (is(method, u"Combined"))
+            return lookupCombinedRate(boxes);
+        if (is(method, u"Set Wise"))
+            return computeSetRate(boxes);
+        if (is(method, u"List Wise"))
+            return lookupListRate(boxes);
+        return {};
+    });
+}
+
+RateEngine::Failure RateEngine::computeSetRate(EntryBoxes &boxes)
+{
+    return trap([&]() -> Failure {
+        if (!boxes.isBuffalo() && !boxes.isCow())
+            return {};
+        // Cow milk with typed SNF works on the record as the method choice
+        // left it; the others read the row again. Both hold the same row.
+        if (boxes.isBuffalo() || boxes.value(Box::CLRPercentage) != 0)
+            m_settings = m_queries.settings();
+        rates::computeSetRate(boxes, m_settings);
+        return {};
+    });
+}
+
+RateEngine::Failure RateEngine::lookupListRate(EntryBoxes &boxes)
+{
+    return trap([&]() -> Failure {
+        rates::lookupListRate(m_queries, boxes);
+        return {};
+    });
+}
+
+RateEngine::Failure RateEngine::lookupCombinedRate(EntryBoxes &boxes)
+{
+    return trap([&]() -> Failure {
+        rates::lookupCombinedRate(m_queries, boxes);
+        return {};
+    });
+}
+
+} // namespace rates

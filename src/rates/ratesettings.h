@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace rates {
+
+using TextSetting = std::optional<QString>;  // Null is nullopt
+using NumberSetting = std::optional<double>; // Null is nullopt
+
+// A text setting equals a word only when it holds exactly that text (same
+// case, nothing around it); a Null setting equals nothing.
+bool is(const TextSetting &setting, QStringView word);
+// A number setting is set when it is neither Null nor 0.
+bool isSet(const NumberSetting &setting);
+// The number of a setting that must not be Null where it is used as a
+// number; a Null is the original's "Invalid use of Null" (VbError 94).
+double numberOf(const NumberSetting &setting);
+// The number at the start of a typed-text setting; Null is VbError 94.
+double numberOf(const TextSetting &setting);
+
+// The rate settings of the company's one Options row. Every field keeps its
+// Null. Only these columns are read: the row has many more, and the rate
+// routines read it again on every key.
+struct RateSettings
+{
+    // Rate method
+    TextSetting GetMilkRates; // "Set Wise", "List Wise", "Seperate", "Combined"
+    TextSetting OT11;         // buffalo method under "Seperate"
+    TextSetting OT12;         // cow method under "Seperate"
+    TextSetting BuffaloMilkPurchaseSet;
+    TextSetting CowMilkPurchaseSet;
+    // Input method
+    TextSetting OT15; // "FAT/SNF", "FAT/CLR"
+    TextSetting OT6;  // "Y": chart lookups derive SNF from CLR
+    // Defaults loaded with the milk type, and read by some formulas
+    NumberSetting DefaultSNFAddition;
+    NumberSetting DefaultSNFAdditionCow;
+    TextSetting BillFooter4;            // buffalo fat rate, as typed
+    TextSetting MaintainBillingDetails; // buffalo SNF rate, as typed
+    TextSetting BillFooter2;            // cow fat rate, as typed
+    TextSetting BillFooter3;            // cow SNF rate, as typed
+    // Milk rates of the settings
+    TextSetting OT14;  // "Y": milk rates from the settings
+    NumberSetting ON1; // buffalo milk rate
+    NumberSetting ON2; // cow milk rate
+    // Refinements of a farmer's own rate
+    NumberSetting ON6;  // minimum fat
+    NumberSetting ON7;  // cut below the minimum fat
+    NumberSetting ON8;  // 1: whole fat units
+    NumberSetting ON9;  // litres in one kilogram of milk
+    NumberSetting ON10; // 1: Enter in the milk rate box gives litres × rate
+    // Previous-rate reuse
+    TextSetting PartyLastPrice; // "Y": copy the farmer's last rates
+    TextSetting OT1;            // "Y": also FAT, CLR and SNF addition
+    // Rate chart axes
+    NumberSetting BFatMin, BFatMax, BFatInterval;
+    NumberSetting BSNFMin, BSnfMax, BSnfInterval;
+    NumberSetting CFatMin, CFatMax, CFatInterval;
+    NumberSetting CSNFMin, CSNFMax, CSNFInterval;
+
+    // The Options columns above, and the query that reads them from the
+    // first row of Options.
+    static QStringList columnNames();
+    static QString selectSql();
+    // The first row of Options. Throws platform::DbError when the table, the
+    // row (3021) or a column cannot be read.
+    static RateSettings read(const platform::Database &db);
+    static RateSettings fromRecord(const platform::RecordSet &options);
+};
+
+// A farmer's own rates from the Account row.
+struct FarmerRates
+{
+    NumberSetting ON1; // own buffalo milk rate
+    TextSetting OT1;   // its basis: "Fat", "Ltr", anything else
+    NumberSetting ON2; // own cow milk rate
+    TextSetting OT2;   // its basis
+    NumberSetting ON3; // default buffalo CLR
+    NumberSetting ON4; // default cow CLR
+
+    // From the farmer's row; platform::DbError 3021 when there is no row.
+    static FarmerRates fromRecord(const platform::RecordSet &account);
+};
+
+} // namespace rates
