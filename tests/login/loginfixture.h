@@ -1,0 +1,38 @@
+#pragma once
+
+#include "support/programfolder.h"
+#include "support/scripteddesktop.h"
+
+#include "platform/db/database.h"
+
+#include <QDate>
+#include <QString>
+
+#include <memory>
+
+// A program folder with one company open as the login screens expect it: the
+// company folder chosen, its file open, a desktop that answers from a queue.
+class LoginFixture
+{
+public:
+    LoginFixture();
+    ~LoginFixture();
+
+    testsupport::ProgramFolder &folder() { return *m_folder; }
+    testsupport::ScriptedDesktop &desktop() { return *m_desktop; }
+    platform::Database company() const;
+    platform::Database companyList() const;
+
+    // Makes sure a company file holds the tables the login screens use.
+    static void ensureCompanyTables(const QString &companyFile);
+    static void setCompany(const QString &companyFile, const QString &name, const QString &city,
+                           const QDate &start = {}, const QDate &end = {});
+    void addUser(qint64 id, const QString &name, const QString &position,
+                 const QString &storedPassword);
+    void setPath(const QVariant &defaultPath, const QVariant &backupPath = {},
+                 const QVariant &autoBackup = {});
+
+private:
+    std::unique_ptr<testsupport::ProgramFolder> m_folder;
+    std::unique_ptr<testsupport::ScriptedDesktop> m_desktop;
+};
