@@ -23,8 +23,6 @@ public:
     platform::Database company() const;
     platform::Database companyList() const;
 
-    // Makes sure a company file holds the tables the login screens use.
-    static void ensureCompanyTables(const QString &companyFile);
     static void setCompany(const QString &companyFile, const QString &name, const QString &city,
                            const QDate &start = {}, const QDate &end = {});
     void addUser(qint64 id, const QString &name, const QString &position,
