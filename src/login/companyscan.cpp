@@ -70,9 +70,8 @@ void scan(const QDir &dir, const BadFile &badFile, QList<CompanyRow> &rows)
             badFile(file.filePath(), error);
         }
     }
-    const QFileInfoList subfolders =
-        dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden,
-                          QDir::Name);
+    const QFileInfoList subfolders = dir.entryInfoList(
+        QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden, QDir::Name);
     for (const QFileInfo &sub : subfolders)
         scan(QDir(sub.filePath()), badFile, rows);
 }
@@ -93,7 +92,8 @@ bool heldOpen(const QString &path)
 QString DataFolder()
 {
     dbModule::OpenCompanyListDb();
-    const platform::RecordSet rs = dbModule::OpenCompanyListRecordset(QStringLiteral("Select * From Path"));
+    const platform::RecordSet rs =
+        dbModule::OpenCompanyListRecordset(QStringLiteral("Select * From Path"));
     if (rs.isEmpty())
         return dbModule::ProgramFolder();
     const QVariant stored = rs.value(QStringLiteral("DefaultPath"));
@@ -128,11 +128,18 @@ void CompactRepairAccessDB(const QString &sDBFILE, const QString &sPASSWORD)
         throw DbError(58, QStringLiteral("File already exists: ") + aside);
 
     try {
-        Database source = Database::open(sDBFILE, Database::Mode::ReadOnly);
+        // Closing the last connection folds the write-ahead log into the file;
+        // a log still there means another program has the file open, and
+        // swapping the file under it would corrupt the data.
+        Database source = Database::open(sDBFILE, Database::Mode::ReadWrite);
         source.copyTo(temporary);
         source.close();
+        if (QFileInfo::exists(sDBFILE + QStringLiteral("-wal")))
+            throw DbError(
+                platform::dberr::Locked,
+                QStringLiteral("The file '%1' is in use by another program.").arg(sDBFILE));
         step(QStringLiteral("copied"));
-        Database copy = Database::open(temporary, Database::Mode::ReadOnly);
+        Database copy = Database::open(temporary, Database::Mode::ReadWrite);
         const bool sound = copy.integrityOk();
         copy.close();
         if (!sound)

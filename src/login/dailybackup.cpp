@@ -100,7 +100,7 @@ Outcome MakeDailyCopy(const QString &root, const QString &companyName, const QSt
 
 bool DatabaseSound(const QString &path)
 {
-    platform::Database copy = platform::Database::open(path, platform::Database::Mode::ReadOnly);
+    platform::Database copy = platform::Database::open(path, platform::Database::Mode::ReadWrite);
     const bool sound = copy.integrityOk();
     copy.close();
     return sound;

@@ -24,7 +24,11 @@ QString FileName(const QString &cleaned, const QString &folderName, const QDate 
 // The weekday folder: the short day name of the computer's regional settings.
 QString WeekdayFolder(const QDate &day);
 
-enum class Outcome { Written, AlreadyMade };
+enum class Outcome
+{
+    Written,
+    AlreadyMade
+};
 
 // Writes `write(temporaryPath)` under a temporary name in the weekday folder,
 // checks it with `check`, renames it to the day's name and only then removes

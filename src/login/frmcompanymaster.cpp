@@ -93,12 +93,15 @@ void frmCompanyMaster::buildForm()
     txtSearch->setStyleSheet(kGrey);
     setPathBoxEditable(false);
 
-    cmdSetDatabasePath = tile(QStringLiteral("cmdSetDatabasePath"), QStringLiteral("Set &Database Path"));
+    cmdSetDatabasePath =
+        tile(QStringLiteral("cmdSetDatabasePath"), QStringLiteral("Set &Database Path"));
     cmdChangeSession = tile(QStringLiteral("cmdChangeSession"), QStringLiteral("Change Session"));
-    cmdCreateCompany = tile(QStringLiteral("cmdCreateCompany"), QStringLiteral("Create a &New Company"));
+    cmdCreateCompany =
+        tile(QStringLiteral("cmdCreateCompany"), QStringLiteral("Create a &New Company"));
     cmdBackup = tile(QStringLiteral("cmdBackup"), QStringLiteral("&Backup My Data"));
     cmdClose = tile(QStringLiteral("cmdClose"), QStringLiteral("&Close"));
-    lblYoutube = new QLabel(QStringLiteral("<a href=\"en\">Watch Getting Started Video on Youtube (Eng,)</a>"), this);
+    lblYoutube = new QLabel(
+        QStringLiteral("<a href=\"en\">Watch Getting Started Video on Youtube (Eng,)</a>"), this);
     lblYoutube->setObjectName(QStringLiteral("lblYoutube"));
     lblYoutube1 = new QLabel(QStringLiteral("<a href=\"hi\">(In Hindi)</a>"), this);
     lblYoutube1->setObjectName(QStringLiteral("lblYoutube1"));
@@ -116,7 +119,8 @@ void frmCompanyMaster::buildForm()
     layout->addWidget(new QLabel(QStringLiteral("{F2} = Change Data Path Manually"), this));
     layout->addWidget(new QLabel(QStringLiteral("{F3} = Select Data Folder"), this));
     layout->addWidget(LV1, 1);
-    layout->addWidget(new QLabel(QStringLiteral("This company is stored at the following database path"), this));
+    layout->addWidget(
+        new QLabel(QStringLiteral("This company is stored at the following database path"), this));
     layout->addWidget(txtSearch);
     layout->addLayout(tiles);
     layout->addWidget(lblYoutube);
@@ -130,9 +134,12 @@ void frmCompanyMaster::buildForm()
         if (!m_listing)
             LV1_Click();
     });
-    connect(cmdChangeSession, &QPushButton::clicked, this, &frmCompanyMaster::cmdChangeSession_Click);
-    connect(cmdSetDatabasePath, &QPushButton::clicked, this, &frmCompanyMaster::cmdSetDatabasePath_Click);
-    connect(cmdCreateCompany, &QPushButton::clicked, this, &frmCompanyMaster::cmdCreateCompany_Click);
+    connect(cmdChangeSession, &QPushButton::clicked, this,
+            &frmCompanyMaster::cmdChangeSession_Click);
+    connect(cmdSetDatabasePath, &QPushButton::clicked, this,
+            &frmCompanyMaster::cmdSetDatabasePath_Click);
+    connect(cmdCreateCompany, &QPushButton::clicked, this,
+            &frmCompanyMaster::cmdCreateCompany_Click);
     connect(cmdBackup, &QPushButton::clicked, this, &frmCompanyMaster::cmdBackup_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmCompanyMaster::cmdClose_Click);
     connect(lblYoutube, &QLabel::linkActivated, this, &frmCompanyMaster::lblYoutube_Click);
@@ -190,11 +197,13 @@ void frmCompanyMaster::ListFolders(const QString &strFolder)
 {
     m_listing = true;
     // One bad file is reported and skipped; the companies after it still show.
-    const auto rows = companyscan::ListFolders(strFolder, [](const QString &path, const DbError &error) {
-        desktop::showInfoError(error.number(),
-                               error.description() + QLatin1Char('\n') + QDir::toNativeSeparators(path),
-                               desktop::programTitle());
-    });
+    const auto rows =
+        companyscan::ListFolders(strFolder, [](const QString &path, const DbError &error) {
+            desktop::showInfoError(error.number(),
+                                   error.description() + QLatin1Char('\n') +
+                                       QDir::toNativeSeparators(path),
+                                   desktop::programTitle());
+        });
     for (const companyscan::CompanyRow &row : rows)
         new QTreeWidgetItem(LV1, {row.name, row.file, row.folder, row.fyFrom, QStringLiteral("1"),
                                   QString(), row.folderName});
@@ -328,10 +337,13 @@ void frmCompanyMaster::cmdChangeSession_Click()
         QVariantMap args{{QStringLiteral("txtCompany"), row->text(Path)},
                          {QStringLiteral("txtCompanyName"), row->text(Company)}};
         if (!year.isEmpty()) {
-            const QDate start = QDate::fromString(year.value(QStringLiteral("StartDate")).toString().left(10), Qt::ISODate);
-            const QDate end = QDate::fromString(year.value(QStringLiteral("EndDate")).toString().left(10), Qt::ISODate);
+            const QDate start = QDate::fromString(
+                year.value(QStringLiteral("StartDate")).toString().left(10), Qt::ISODate);
+            const QDate end = QDate::fromString(
+                year.value(QStringLiteral("EndDate")).toString().left(10), Qt::ISODate);
             const QString period = QStringLiteral("From :  ") + row->text(FyFrom) +
-                                   QStringLiteral(" To ") + end.toString(QStringLiteral("dd-MM-yyyy"));
+                                   QStringLiteral(" To ") +
+                                   end.toString(QStringLiteral("dd-MM-yyyy"));
             args.insert(QStringLiteral("txtFY"), period);
             args.insert(QStringLiteral("dtpStartDate"), start.addYears(1));
             args.insert(QStringLiteral("dtpEndDate"), end.addYears(1));

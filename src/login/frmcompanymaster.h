@@ -22,7 +22,16 @@ public:
     explicit frmCompanyMaster(QWidget *parent = nullptr);
 
     // The list positions its handlers read rows by.
-    enum Column { Company, CompanyId, Path, FyFrom, DbType, Catalyst, FolderName };
+    enum Column
+    {
+        Company,
+        CompanyId,
+        Path,
+        FyFrom,
+        DbType,
+        Catalyst,
+        FolderName
+    };
 
 public slots:
     // Runs each time the screen becomes the active child window.

@@ -70,7 +70,8 @@ void BackupToBackupPath(const QDate &today)
         return;
     // The backup folder itself is the operator's choice and is never made here.
     if (!QFileInfo(backupPath).isDir())
-        throw DbError(76, QStringLiteral("Path not found: ") + QDir::toNativeSeparators(backupPath));
+        throw DbError(76,
+                      QStringLiteral("Path not found: ") + QDir::toNativeSeparators(backupPath));
     copyInto(QDir(backupPath).filePath(QStringLiteral("AutoBKP")), today, true);
 }
 
