@@ -212,16 +212,14 @@ ClassicMenu::ClassicMenu(QMainWindow *window) : m_window(window)
             m_parents.insert(name, def->level == Level::Sub ? subName : topName);
             if (def->hidden)
                 action->setVisible(false);
-            if (*def->shortcut) {
-                action->setShortcut(QKeySequence(QString::fromLatin1(def->shortcut)));
-                // The bar is hidden, so the window carries the shortcut.
-                window->addAction(action);
-            }
+            if (*def->shortcut)
+                addShortcut(name, QKeySequence(QString::fromLatin1(def->shortcut)));
             QObject::connect(action, &QAction::triggered, window,
                              [this, name] { runCommand(name); });
         }
         action->setObjectName(name);
         m_items.insert(name, action);
+        m_enabled.insert(name, true);
         m_order << name;
     }
     bar->setVisible(false);
@@ -232,10 +230,31 @@ QAction *ClassicMenu::item(const QString &name) const
     return m_items.value(name);
 }
 
+// A hidden menu's actions are never triggered by Qt, so the bar's hidden
+// items get their shortcuts from actions of the window itself.
+void ClassicMenu::addShortcut(const QString &name, const QKeySequence &keys)
+{
+    auto *carrier = new QAction(m_window);
+    carrier->setObjectName(name + QLatin1String("Shortcut"));
+    carrier->setShortcut(keys);
+    carrier->setShortcutContext(Qt::WindowShortcut);
+    m_window->addAction(carrier);
+    QObject::connect(carrier, &QAction::triggered, this, [this, name] { runCommand(name); });
+    m_shortcuts.insert(name, carrier);
+}
+
+QKeySequence ClassicMenu::shortcut(const QString &name) const
+{
+    const QAction *carrier = m_shortcuts.value(name);
+    return carrier ? carrier->shortcut() : QKeySequence();
+}
+
 void ClassicMenu::setEnabled(const QString &name, bool enabled)
 {
-    if (QAction *action = item(name))
+    if (QAction *action = item(name)) {
         action->setEnabled(enabled);
+        m_enabled.insert(name, enabled);
+    }
 }
 
 void ClassicMenu::setVisible(const QString &name, bool visible)
@@ -246,8 +265,7 @@ void ClassicMenu::setVisible(const QString &name, bool visible)
 
 bool ClassicMenu::isEnabled(const QString &name) const
 {
-    QAction *action = item(name);
-    return action && action->isEnabled();
+    return m_enabled.value(name, false);
 }
 
 bool ClassicMenu::isReachable(const QString &name) const
@@ -263,6 +281,7 @@ void ClassicMenu::runCommand(const QString &name)
 {
     if (!isReachable(name))
         return;
+    emit commandRun(name);
     const QByteArray slot = name.toLatin1() + QByteArrayLiteral("_Click");
     const QByteArray signature = slot + QByteArrayLiteral("()");
     if (m_window->metaObject()->indexOfSlot(signature.constData()) >= 0)
