@@ -1,0 +1,127 @@
+#include "lookups.h"
+
+#include "dbmodule.h"
+#include "schema.h"
+
+using platform::Database;
+using platform::DbError;
+
+namespace modVoucherModify {
+
+namespace {
+
+const schema::Column &checkedColumn(const QString &table, const QString &column)
+{
+    const schema::Table *t = schema::table(schema::DataFile::Company, table);
+    if (!t)
+        throw DbError(platform::dberr::MissingTable,
+                      QStringLiteral("The table '%1' does not exist.").arg(table));
+    const schema::Column *c = t->column(column);
+    if (!c)
+        throw DbError(platform::dberr::MissingColumn,
+                      QStringLiteral("No such column: %1.%2").arg(table, column));
+    return *c;
+}
+
+// A stored value as the caller expects it: dates as dates, Null as "".
+QVariant typed(const QVariant &value, schema::JetKind kind)
+{
+    if (value.isNull() || !value.isValid())
+        return QString();
+    switch (kind) {
+    case schema::JetKind::Date: {
+        const QDate d = QDate::fromString(value.toString().left(10), Qt::ISODate);
+        return d.isValid() ? QVariant(d) : value;
+    }
+    case schema::JetKind::DateTime: {
+        const QDateTime dt = QDateTime::fromString(value.toString(), Qt::ISODate);
+        return dt.isValid() ? QVariant(dt) : value;
+    }
+    default:
+        return value;
+    }
+}
+
+QVariant fieldOf(const QString &table, const QString &keyColumn, const QVariant &id,
+                 const QString &column)
+{
+    const schema::Column &c = checkedColumn(table, column);
+    QString sql = QStringLiteral("SELECT ") + Database::quoted(c.name) + QStringLiteral(" FROM ") +
+                  Database::quoted(table);
+    QVariantList values;
+    if (!keyColumn.isEmpty()) {
+        sql += QStringLiteral(" WHERE ") + Database::quoted(keyColumn) + QStringLiteral(" = ?");
+        values << id;
+    }
+    sql += QStringLiteral(" LIMIT 1");
+    const platform::RecordSet rs = dbModule::OpenCompanyRecordset(sql, values);
+    if (rs.isEmpty())
+        return QString();
+    return typed(rs.value(0), c.kind);
+}
+
+} // namespace
+
+QVariant AccountField(qint64 accountId, const QString &column)
+{
+    return fieldOf(QStringLiteral("Account"), QStringLiteral("AccountID"), accountId, column);
+}
+
+QVariant Transaction1Field(qint64 voucherId, const QString &column)
+{
+    return fieldOf(QStringLiteral("Transaction1"), QStringLiteral("VoucherID"), voucherId, column);
+}
+
+QVariant TransactionField(qint64 voucherId, const QString &column)
+{
+    return fieldOf(QStringLiteral("Transaction"), QStringLiteral("VoucherID"), voucherId, column);
+}
+
+QVariant VoucherField(qint64 voucherId, const QString &column)
+{
+    return fieldOf(QStringLiteral("Voucher"), QStringLiteral("VoucherID"), voucherId, column);
+}
+
+QVariant TranField(qint64 voucherId, const QString &column)
+{
+    return fieldOf(QStringLiteral("Tran"), QStringLiteral("VoucherID"), voucherId, column);
+}
+
+QVariant CompanyField(const QString &column)
+{
+    return fieldOf(QStringLiteral("Company"), QString(), {}, column);
+}
+
+QVariant NextId(const QString &table, const QString &column)
+{
+    const schema::Column &c = checkedColumn(table, column);
+    const platform::RecordSet rs = dbModule::OpenCompanyRecordset(
+        QStringLiteral("SELECT count(*), max(") + Database::quoted(c.name) + QStringLiteral(") FROM ") +
+        Database::quoted(table));
+    if (rs.value(0).toLongLong() == 0)
+        return qint64(1);
+    const QVariant highest = rs.value(1);
+    if (highest.isNull())
+        return {};
+    return highest.toLongLong() + 1;
+}
+
+QVariant AverageFat(qint64 accountId, const QDate &date, const QString &milkType)
+{
+    if (accountId == 0)
+        return {};
+    const platform::RecordSet rs = dbModule::OpenCompanyRecordset(
+        QStringLiteral("SELECT FatPercentage FROM Transaction1 WHERE AccountID = ? "
+                       "AND TransactionType = 'Milk Purchase' AND milktype = ? "
+                       "AND FatPercentage <> 0 AND Date <= ? "
+                       "ORDER BY Date DESC, VoucherID DESC LIMIT 20"),
+        {accountId, milkType, date.toString(Qt::ISODate)});
+    if (rs.isEmpty())
+        return 0.0;
+    double sum = 0;
+    for (const QVariantList &row : rs.rows())
+        sum += row.at(0).toDouble();
+    return sum / static_cast<double>(rs.recordCount());
+}
+
+} // namespace modVoucherModify

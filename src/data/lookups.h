@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+// One-field reads, the next free id and the farmer's average FAT, on the open
+// company file. Table and column names come from the calling code and must be
+// columns of the schema definition (anything else is refused as a missing
+// column); ids and values are bound. Errors throw platform::DbError.
+namespace modVoucherModify {
+
+// The value of one column of one row, with its stored type (a date column
+// gives a QDate), or an empty text when no row matches or the value is Null.
+QVariant AccountField(qint64 accountId, const QString &column);
+QVariant Transaction1Field(qint64 voucherId, const QString &column);
+QVariant TransactionField(qint64 voucherId, const QString &column);
+QVariant VoucherField(qint64 voucherId, const QString &column);
+QVariant TranField(qint64 voucherId, const QString &column);
+QVariant CompanyField(const QString &column);
+
+// MAX(column) + 1, 1 for an empty table, an invalid QVariant when every row
+// holds Null in the column.
+QVariant NextId(const QString &table, const QString &column);
+
+// The mean FAT of the farmer's 20 newest non-zero milk purchases of the milk
+// type up to the day; 0 without such rows; an invalid QVariant for account 0.
+QVariant AverageFat(qint64 accountId, const QDate &date, const QString &milkType);
+
+} // namespace modVoucherModify

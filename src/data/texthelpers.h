@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QColor>
+#include <QDate>
+#include <QString>
+
+class QAbstractItemView;
+class QDateEdit;
+
+namespace modVoucherModify {
+
+// Lower-cases the text, capitalises the first letter and every letter after
+// a blank, trims the ends.
+QString ProperCase(const QString &text);
+// Removes ' [ ] and the blanks at the ends.
+QString StripQuotes(const QString &text);
+// Removes ` ~ ! # $ ^ ' [ ] (ends kept).
+QString StripSymbols(const QString &text);
+// Removes ` ~ ! @ # $ % ^ & * ( ) _ \ / , ; : ' [ ] | { } (ends kept).
+QString StripAllSymbols(const QString &text);
+// "Jan".."Dec" (exact case) give "1".."12"; any other text comes back as is.
+QString MonthNumber(const QString &text);
+
+// Reads a day-first date ("05-01-2020", "5/1/20", "5.1.75", "5-Jan-2020")
+// into the picker. A date that is not valid leaves the picker as it was.
+// A part that is not a number throws platform::DbError 13 (type mismatch).
+// Returns the picker's date afterwards.
+QDate ParseDate(const QString &text, QDateEdit *picker);
+// The date the text spells, or an invalid QDate; the same rules and the
+// same type mismatch error.
+QDate ParseDateText(const QString &text);
+
+// Replaces every Null of the table's rows (the first column excepted) by its
+// kind's default: 0 for numbers and bytes, the zero date for dates, the
+// empty text otherwise. The table must be one of the company file's; errors
+// are ignored.
+void FixNulls(const QString &table);
+
+// Row lines for a list: a line under every second row (stripe false) or
+// every other row shaded (stripe true) in the colour; an invalid colour
+// means the list's own alternate colour. An empty list gets none.
+void StripeListView(QAbstractItemView *list, bool stripe, const QColor &colour = {});
+
+} // namespace modVoucherModify
