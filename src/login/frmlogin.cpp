@@ -2,10 +2,11 @@
 
 #include "formkeys.h"
 #include "loginbackups.h"
-#include "mainwindowlink.h"
+#include "session.h"
 #include "signin.h"
 
 #include "data/dbmodule.h"
+#include "data/mainwindow.h"
 #include "data/rights.h"
 #include "data/screens.h"
 #include "platform/db/dberror.h"
@@ -164,9 +165,9 @@ void frmLogin::signIn()
     modVoucherModify::CurrentUserPosition() = login->position;
     dbModule::CurrentUserId() = login->userId;
     dbModule::CurrentLoginNo() = login->loginNo;
-    dbModule::SetMainCaption(signin::Caption(*login, txtUserName->text()));
+    mainwindow::SetCaption(signin::Caption(*login, txtUserName->text()));
     dbModule::SetCompanyOpenState();
-    dbModule::MakeMenuOn();
+    mainwindow::MakeMenuOn();
     close();
 }
 

@@ -2,10 +2,10 @@
 
 #include "formkeys.h"
 #include "frmposition.h"
-#include "mainwindowlink.h"
 #include "userstore.h"
 
 #include "data/dbmodule.h"
+#include "data/mainwindow.h"
 #include "data/rights.h"
 #include "platform/db/dberror.h"
 #include "platform/desktop/desktop.h"
@@ -323,5 +323,5 @@ void frmUsers::cmdClose_Click()
 
 void frmUsers::cmdPosition_Click()
 {
-    dbModule::ShowChild(new frmPosition);
+    mainwindow::ShowChild(new frmPosition);
 }

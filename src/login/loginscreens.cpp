@@ -4,8 +4,8 @@
 #include "frmlogin.h"
 #include "frmposition.h"
 #include "frmusers.h"
-#include "mainwindowlink.h"
 
+#include "data/mainwindow.h"
 #include "data/screens.h"
 
 #include <QPointer>
@@ -20,7 +20,7 @@ template <class Screen> void registerShared(const QString &name)
         static QPointer<QWidget> instance;
         if (!instance) {
             instance = new Screen;
-            dbModule::ShowChild(instance);
+            mainwindow::ShowChild(instance);
         } else {
             instance->show();
             instance->raise();

@@ -1,8 +1,7 @@
 #include "signin.h"
 
-#include "mainwindowlink.h"
-
 #include "data/dbmodule.h"
+#include "data/mainwindow.h"
 #include "data/passwordhash.h"
 #include "platform/db/transaction.h"
 
@@ -73,13 +72,9 @@ std::optional<SignedIn> SignIn(const QString &userName, const QString &password)
 
 QString Caption(const SignedIn &login, const QString &typedUserName)
 {
-    const QString format = QStringLiteral("dd-MM-yy");
-    return SubMain::ProgramName() + QStringLiteral(" #") + SubMain::ReleaseId() +
-           QStringLiteral("    [") + login.companyName + QStringLiteral(", ") + login.city +
-           QStringLiteral("] [FY = ") + login.start.toString(format) + QStringLiteral(" to ") +
-           login.end.toString(format) + QStringLiteral("] User=") + typedUserName +
-           QStringLiteral(" [") + login.position + QStringLiteral("]  @") +
-           QDir::toNativeSeparators(dbModule::CompanyFolder());
+    return mainwindow::CompanyOpenCaption({login.companyName, login.city, login.start, login.end,
+                                           typedUserName, login.position,
+                                           QDir::toNativeSeparators(dbModule::CompanyFolder())});
 }
 
 } // namespace signin

@@ -2,7 +2,7 @@
 
 #include "data/dbmodule.h"
 #include "data/rights.h"
-#include "login/mainwindowlink.h"
+#include "login/session.h"
 
 #include <QDir>
 

@@ -1,11 +1,12 @@
 #include "loginfixture.h"
 
 #include "data/dbmodule.h"
+#include "data/mainwindow.h"
 #include "data/passwordhash.h"
 #include "data/rights.h"
 #include "data/screens.h"
 #include "login/frmlogin.h"
-#include "login/mainwindowlink.h"
+#include "login/session.h"
 #include "support/testmain.h"
 
 #include <QLineEdit>
@@ -60,11 +61,11 @@ private slots:
         fx->addUser(2, QStringLiteral("Ravi"), QStringLiteral("Clerk"), QStringLiteral("old'pass"));
         SubMain::ReleaseId() = QStringLiteral("191128");
         m_calls.clear();
-        dbModule::SetMainWindowLink(
-            {[this](const QString &caption) { m_calls << QStringLiteral("caption ") + caption; },
+        mainwindow::install(
+            {[this] { m_calls << QStringLiteral("closed"); },
              [this] { m_calls << QStringLiteral("open"); },
-             [this] { m_calls << QStringLiteral("closed"); },
              [this] { m_calls << QStringLiteral("menu"); },
+             [this](const QString &caption) { m_calls << QStringLiteral("caption ") + caption; },
              {}});
         screens::clearForTests();
         screens::registerOpener(QStringLiteral("frmCompanyMaster"), [this](const QVariantMap &) {
@@ -76,7 +77,7 @@ private slots:
     void cleanup()
     {
         delete screen;
-        dbModule::SetMainWindowLink({});
+        mainwindow::uninstall();
         screens::clearForTests();
         fx.reset();
     }
@@ -131,14 +132,12 @@ private slots:
         QCOMPARE(dbModule::CurrentUserId(), 1);
         QCOMPARE(dbModule::CurrentLoginNo(), 1);
         const QString caption =
-            SubMain::ProgramName() +
+            mainwindow::ExecutableName() +
             QStringLiteral(" #191128    [Green Valley, Anand] [FY = 01-04-24 to "
                            "31-03-25] User=admin [SUPER USER]  @") +
             fx->folder().companyFolder();
         QCOMPARE(m_calls, QStringList({QStringLiteral("caption ") + caption, QStringLiteral("open"),
                                        QStringLiteral("menu")}));
-        QCOMPARE(dbModule::MainCaption(), caption);
-        QVERIFY(dbModule::CompanyOpenState());
         const platform::RecordSet row =
             fx->company().query(QStringLiteral("SELECT LoginNo, UserID, LoginTime FROM Login"));
         QCOMPARE(row.recordCount(), 1);
@@ -164,8 +163,6 @@ private slots:
     {
         QTest::keyClick(control<QLineEdit>("txtUserName"), Qt::Key_Escape);
         QCOMPARE(m_calls, QStringList({QStringLiteral("closed"), QStringLiteral("company list")}));
-        QCOMPARE(dbModule::MainCaption(), SubMain::ProgramName());
-        QVERIFY(!dbModule::CompanyOpenState());
         QVERIFY(dbModule::CompanyConnection().isOpen());
         QTRY_VERIFY(!screen);
     }
