@@ -1,5 +1,6 @@
 #include "dailybackup.h"
 
+#include "data/dbmodule.h"
 #include "data/texthelpers.h"
 
 #include <QDir>
@@ -96,6 +97,14 @@ Outcome MakeDailyCopy(const QString &root, const QString &companyName, const QSt
     }
     removeOthers(weekday, name);
     return Outcome::Written;
+}
+
+platform::Database CompanySource()
+{
+    const QString path = dbModule::CompanyFilePath();
+    if (dbModule::CompanyConnection().isSameFile(path))
+        return dbModule::CompanyConnection();
+    return platform::Database::open(path, platform::Database::Mode::ReadOnly);
 }
 
 bool DatabaseSound(const QString &path)

@@ -40,6 +40,10 @@ Outcome MakeDailyCopy(const QString &root, const QString &companyName, const QSt
                       const std::function<void(const QString &temporaryPath)> &write,
                       const std::function<bool(const QString &temporaryPath)> &check);
 
+// The company file of dbModule::CompanyFolder: the program's open connection
+// when it is on that file, else a connection of its own.
+platform::Database CompanySource();
+
 // Does the file open as a database and pass the integrity check?
 bool DatabaseSound(const QString &path);
 

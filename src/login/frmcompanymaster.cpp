@@ -1,5 +1,6 @@
 #include "frmcompanymaster.h"
 
+#include "backuponopen.h"
 #include "formkeys.h"
 
 #include "data/dbmodule.h"
@@ -314,6 +315,10 @@ void frmCompanyMaster::LV1_DblClick()
 bool frmCompanyMaster::openCompany(QTreeWidgetItem *row)
 {
     dbModule::CompanyFolder() = row->text(Path);
+    // The list is usable again afterwards whatever the backup did.
+    LV1->setEnabled(false);
+    login::BackupOnOpen(row->text(Company), row->text(FolderName));
+    LV1->setEnabled(true);
     txtSearch->setText(row->text(Path));
     // A file that does not open stops here: no login can then run on the
     // file of another company still open from before.

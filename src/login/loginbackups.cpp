@@ -24,19 +24,9 @@ QString companyName(const Database &db)
     return rs.isEmpty() ? QString() : rs.value(0).toString();
 }
 
-// The open company file, or a connection of its own when the program holds
-// none on it.
-Database sourceFile()
-{
-    const QString path = dbModule::CompanyFilePath();
-    if (dbModule::CompanyConnection().isSameFile(path))
-        return dbModule::CompanyConnection();
-    return Database::open(path, Database::Mode::ReadOnly);
-}
-
 void copyInto(const QString &root, const QDate &today, bool skipEmptyCleanedName)
 {
-    const Database source = sourceFile();
+    const Database source = dailybackup::CompanySource();
     const QString name = companyName(source);
     if (name.isEmpty())
         return;

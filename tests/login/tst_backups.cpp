@@ -1,8 +1,10 @@
 #include "loginfixture.h"
 
 #include "data/dbmodule.h"
+#include "login/backuponopen.h"
 #include "login/dailybackup.h"
 #include "login/loginbackups.h"
+#include "settings/clshuffman.h"
 #include "support/testmain.h"
 
 #include <QDir>
@@ -158,6 +160,41 @@ private slots:
                                                           failing, &dailybackup::DatabaseSound));
         QCOMPARE(QDir(folder).entryList(QDir::Files),
                  QStringList({QStringLiteral("Milk Centre_Data 1_06-01.bkp")}));
+    }
+
+    void openingMakesOneCompressedCopyADay()
+    {
+        login::BackupOnOpen(QStringLiteral("Milk Centre"), QStringLiteral("Data 1"), monday);
+        const QString folder = weekdayFolder(programRoot(), QStringLiteral("Milk Centre"), monday);
+        const QString copy = QDir(folder).filePath(QStringLiteral("Milk Centre_Data 1_06-01.bk"));
+        QFile file(copy);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        file.close();
+        clsHuffman().DecodeByte(bytes, bytes.size());
+        const QString restored = fx->folder().filePath(QStringLiteral("restored.mdb"));
+        QFile out(restored);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        out.close();
+        QVERIFY(dailybackup::DatabaseSound(restored));
+
+        const QDateTime written = QFileInfo(copy).lastModified();
+        QTest::qWait(20);
+        login::BackupOnOpen(QStringLiteral("Milk Centre"), QStringLiteral("Data 1"), monday);
+        QCOMPARE(QFileInfo(copy).lastModified(), written);
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({QFileInfo(copy).fileName()}));
+    }
+
+    void failedBackupAtOpenIsReportedAndReturns()
+    {
+        QFile blocker(programRoot());
+        QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
+        blocker.close();
+        fx->desktop().expectBox();
+        login::BackupOnOpen(QStringLiteral("Milk Centre"), QStringLiteral("Data 1"), monday);
+        QVERIFY(fx->desktop().boxTexts().last().startsWith(QStringLiteral("Error No. : 76\r")));
+        login::BackupOnOpen(QString(), QStringLiteral("Data 1"), monday); // no name: nothing
     }
 };
 

@@ -3,6 +3,7 @@
 #include "data/dbmodule.h"
 #include "data/screens.h"
 #include "login/companyscan.h"
+#include "login/dailybackup.h"
 #include "login/frmcompanymaster.h"
 #include "login/loginscreens.h"
 #include "support/testmain.h"
@@ -118,6 +119,10 @@ private slots:
         QVERIFY(dbModule::CompanyConnection().isSameFile(fx->folder().companyFile()));
         QVERIFY(dbModule::CompanyConnection().tableExists(QStringLiteral("Position")));
         QCOMPARE(dbModule::CompanyFolder(), fx->folder().companyFolder());
+        // The compressed copy at open and the plain one at login.
+        const QDir backups(programPath(QStringLiteral("Backup/Green Valley_Data 1/") +
+                                       dailybackup::WeekdayFolder(QDate::currentDate())));
+        QCOMPARE(backups.entryList(QDir::Files).size(), 2);
         QWidget *login = screens::open(QStringLiteral("frmLogin"));
         QVERIFY(login && login->isVisible());
         QTRY_VERIFY(!screen);
