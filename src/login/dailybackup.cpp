@@ -27,11 +27,15 @@ void makeFolder(const QString &path)
         throw DbError(76, QStringLiteral("Path not found: ") + QDir::toNativeSeparators(path));
 }
 
-void removeOthers(const QDir &weekday, const QString &keep)
+// The copy at opening (".bk") and the copy at login (".bkp") share the
+// weekday folder; each keeps the other's copy of the same day.
+const QStringList kDailyExtensions{QStringLiteral(".bk"), QStringLiteral(".bkp")};
+
+void removeOthers(const QDir &weekday, const QStringList &keep)
 {
     const QStringList files = weekday.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : files)
-        if (name != keep && !QFile::remove(weekday.filePath(name)))
+        if (!keep.contains(name) && !QFile::remove(weekday.filePath(name)))
             throw fileError(QStringLiteral("Permission denied"), weekday.filePath(name));
 }
 
@@ -95,7 +99,10 @@ Outcome MakeDailyCopy(const QString &root, const QString &companyName, const QSt
         QFile::remove(temporary);
         throw;
     }
-    removeOthers(weekday, name);
+    QStringList todays{name};
+    for (const QString &kind : kDailyExtensions)
+        todays << FileName(cleaned, folderName, day, kind);
+    removeOthers(weekday, todays);
     return Outcome::Written;
 }
 

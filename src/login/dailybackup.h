@@ -32,9 +32,9 @@ enum class Outcome
 
 // Writes `write(temporaryPath)` under a temporary name in the weekday folder,
 // checks it with `check`, renames it to the day's name and only then removes
-// the older files of the weekday folder. Today's file already there: nothing
-// is written. Missing folders are made below root (root's parent must exist).
-// Throws platform::DbError; on failure the earlier copies stay.
+// the other files of the weekday folder (today's copies of either kind stay). Today's file already
+// there: nothing is written. Missing folders are made below root (root's parent must exist). Throws
+// platform::DbError; on failure the earlier copies stay.
 Outcome MakeDailyCopy(const QString &root, const QString &companyName, const QString &folderName,
                       const QDate &day, const QString &extension,
                       const std::function<void(const QString &temporaryPath)> &write,

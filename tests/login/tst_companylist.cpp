@@ -142,7 +142,11 @@ private slots:
         auto *list = control<QTreeWidget>("LV1");
         list->setCurrentItem(list->topLevelItem(1));
         fx->desktop().expectBox();
+        fx->desktop().expectBox();
         screen->LV1_DblClick();
+        // The backup at open reports the missing file, then the opener does.
+        QCOMPARE(fx->desktop().boxTexts().size(), 2);
+        QVERIFY(fx->desktop().boxTexts().first().startsWith(QStringLiteral("Error No. : 3024\r")));
         QVERIFY(fx->desktop().boxTexts().last().startsWith(
             QStringLiteral("Information Message No. : ")));
         QVERIFY(!dbModule::CompanyConnection().isOpen());
