@@ -1,5 +1,6 @@
 #include "loginscreens.h"
 
+#include "frmchangedatabasepath.h"
 #include "frmcompanymaster.h"
 #include "frmlogin.h"
 #include "frmposition.h"
@@ -38,6 +39,7 @@ void RegisterScreens()
     registerShared<frmLogin>(QStringLiteral("frmLogin"));
     registerShared<frmUsers>(QStringLiteral("frmUsers"));
     registerShared<frmPosition>(QStringLiteral("frmPosition"));
+    registerShared<frmChangeDatabasePath>(QStringLiteral("frmChangeDatabasePath"));
 }
 
 } // namespace login
