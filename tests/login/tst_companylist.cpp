@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -209,6 +210,25 @@ private slots:
         QVERIFY(dbModule::OpenCompanyDb());
         QVERIFY_THROWS_EXCEPTION(
             platform::DbError, companyscan::CompactRepairAccessDB(fx->folder().companyFile(), {}));
+    }
+
+    void changeSessionProposesTheNextYear()
+    {
+        QVariantMap handed;
+        screens::registerOpener(QStringLiteral("frmChangeFinancialYear"),
+                                [&handed](const QVariantMap &args) {
+                                    handed = args;
+                                    return nullptr;
+                                });
+        screen = new frmCompanyMaster;
+        control<QPushButton>("cmdChangeSession")->click();
+        QCOMPARE(handed.value(QStringLiteral("txtFY")).toString(),
+                 QStringLiteral("From :  01-04-2024 To 31-03-2025"));
+        QCOMPARE(handed.value(QStringLiteral("dtpStartDate")).toDate(), QDate(2025, 4, 1));
+        QCOMPARE(handed.value(QStringLiteral("dtpEndDate")).toDate(), QDate(2026, 3, 31));
+        QCOMPARE(handed.value(QStringLiteral("txtCompanyName")).toString(),
+                 QStringLiteral("Green Valley"));
+        QCOMPARE(dbModule::CompanyFolder(), fx->folder().companyFolder());
     }
 
     void f3ListsAChosenFolderWithoutStoringIt()
