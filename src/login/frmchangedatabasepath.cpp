@@ -1,6 +1,7 @@
 #include "frmchangedatabasepath.h"
 
 #include "formkeys.h"
+#include "trap.h"
 
 #include "data/dbmodule.h"
 #include "platform/db/dberror.h"
@@ -52,11 +53,7 @@ frmChangeDatabasePath::frmChangeDatabasePath(QWidget *parent) : QWidget(parent)
 
 template <class F> void frmChangeDatabasePath::trapped(F &&handler)
 {
-    try {
-        handler();
-    } catch (const DbError &error) {
-        desktop::showInfoError(error.number(), error.description());
-    }
+    login::Trapped(login::ErrorBox::Info, std::forward<F>(handler));
 }
 
 void frmChangeDatabasePath::buildForm()

@@ -2,6 +2,7 @@
 
 #include "backuponopen.h"
 #include "formkeys.h"
+#include "trap.h"
 
 #include "data/dbmodule.h"
 #include "data/screens.h"
@@ -58,11 +59,7 @@ frmCompanyMaster::frmCompanyMaster(QWidget *parent) : QWidget(parent)
 
 template <class F> void frmCompanyMaster::trapped(F &&handler)
 {
-    try {
-        handler();
-    } catch (const DbError &error) {
-        desktop::showInfoError(error.number(), error.description(), desktop::programTitle());
-    }
+    login::Trapped(login::ErrorBox::InfoProgramTitle, std::forward<F>(handler));
 }
 
 QPushButton *frmCompanyMaster::tile(const QString &name, const QString &text)

@@ -1,6 +1,7 @@
 #include "frmposition.h"
 
 #include "formkeys.h"
+#include "trap.h"
 
 #include "data/dbmodule.h"
 #include "data/keyfilters.h"
@@ -42,11 +43,7 @@ frmPosition::frmPosition(QWidget *parent) : QWidget(parent)
 
 template <class F> void frmPosition::trapped(F &&handler)
 {
-    try {
-        handler();
-    } catch (const platform::DbError &error) {
-        desktop::showErrorNo(error.number(), error.description(), true);
-    }
+    login::Trapped(login::ErrorBox::ErrorNo, std::forward<F>(handler));
 }
 
 void frmPosition::buildForm()
@@ -229,6 +226,15 @@ void frmPosition::setFramesEnabled(bool enabled)
     fraRights->setEnabled(enabled);
 }
 
+bool frmPosition::nameGiven()
+{
+    if (!txtPositionName->text().isEmpty())
+        return true;
+    info(QStringLiteral("Fill up Position Name"));
+    txtPositionName->setFocus();
+    return false;
+}
+
 bool frmPosition::adding() const
 {
     return cmdAdd->text() == QLatin1String("&Save");
@@ -261,11 +267,8 @@ void frmPosition::cmdAdd_Click()
             return;
         }
         const QString name = txtPositionName->text();
-        if (name.isEmpty()) {
-            info(QStringLiteral("Fill up Position Name"));
-            txtPositionName->setFocus();
+        if (!nameGiven())
             return;
-        }
         // The name is checked again here: leaving the box is not the only way
         // to reach Save, and two positions of one name would share rights rows.
         const std::optional<qint64> id = positions::Add(name, gridRights());
@@ -330,11 +333,8 @@ void frmPosition::cmdUpdate_Click()
             return;
         }
         const QString name = txtPositionName->text();
-        if (name.isEmpty()) {
-            info(QStringLiteral("Fill up Position Name"));
-            txtPositionName->setFocus();
+        if (!nameGiven())
             return;
-        }
         positions::Update(txtPositionID->text().toLongLong(), name, gridRights());
         toIdle();
         showAll();

@@ -47,6 +47,7 @@ private:
     void toIdle();
     void setFramesEnabled(bool enabled);
     bool adding() const;
+    bool nameGiven();
     bool previewKey(QWidget *target, class QKeyEvent *event);
     template <class F> void trapped(F &&handler);
 

@@ -2,6 +2,7 @@
 
 #include "formkeys.h"
 #include "frmposition.h"
+#include "trap.h"
 #include "userstore.h"
 
 #include "data/dbmodule.h"
@@ -45,11 +46,7 @@ frmUsers::frmUsers(QWidget *parent) : QWidget(parent)
 
 template <class F> void frmUsers::trapped(F &&handler)
 {
-    try {
-        handler();
-    } catch (const platform::DbError &error) {
-        desktop::showErrorNo(error.number(), error.description(), false);
-    }
+    login::Trapped(login::ErrorBox::ErrorNoNoBlank, std::forward<F>(handler));
 }
 
 void frmUsers::buildForm()

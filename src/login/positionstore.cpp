@@ -1,6 +1,7 @@
 #include "positionstore.h"
 
 #include "data/dbmodule.h"
+#include "data/lookups.h"
 #include "platform/db/transaction.h"
 
 namespace positions {
@@ -140,9 +141,10 @@ std::optional<qint64> Add(const QString &name, const Rights &rights)
     platform::WriteTransaction tx(database);
     if (NameExists(name))
         return std::nullopt;
-    const qint64 id =
-        database.scalar(QStringLiteral("SELECT COALESCE(MAX(PositionID), 0) + 1 FROM Position"))
-            .toLongLong();
+    // A table whose ids are all Null gives no next id; no row is written under 0.
+    const qint64 id = std::max<qint64>(
+        1, modVoucherModify::NextId(QStringLiteral("Position"), QStringLiteral("PositionID"))
+               .toLongLong());
     insertPosition(database, id, name, rights);
     tx.commit();
     return id;

@@ -1,6 +1,7 @@
 #include "userstore.h"
 
 #include "data/dbmodule.h"
+#include "data/lookups.h"
 #include "data/passwordhash.h"
 #include "platform/db/transaction.h"
 
@@ -66,9 +67,10 @@ SaveResult Add(const QString &name, const QString &position, const QString &pass
     platform::WriteTransaction tx(database);
     if (NameExists(name))
         return SaveResult::DuplicateName;
-    const qint64 id =
-        database.scalar(QStringLiteral("SELECT COALESCE(MAX(UserID), 0) + 1 FROM Users"))
-            .toLongLong();
+    // A table whose ids are all Null gives no next id; no row is written under 0.
+    const qint64 id = std::max<qint64>(
+        1,
+        modVoucherModify::NextId(QStringLiteral("Users"), QStringLiteral("UserID")).toLongLong());
     database.execute(QStringLiteral("INSERT INTO Users (UserID, UserName, UserFullName, "
                                     "UserPosition, Password) VALUES (?, ?, ?, ?, ?)"),
                      {id, name, name, position, passwordhash::hash(password)});

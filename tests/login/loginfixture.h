@@ -7,8 +7,18 @@
 
 #include <QDate>
 #include <QString>
+#include <QWidget>
 
 #include <memory>
+
+// The control of a screen by its name; a missing one ends the test run.
+template <class T> T *findControl(const QWidget *screen, const char *name)
+{
+    T *found = screen ? screen->findChild<T *>(QLatin1String(name)) : nullptr;
+    if (!found)
+        qFatal("no control %s", name);
+    return found;
+}
 
 // A program folder with one company open as the login screens expect it: the
 // company folder chosen, its file open, a desktop that answers from a queue.

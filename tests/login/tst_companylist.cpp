@@ -26,13 +26,7 @@ private:
     std::unique_ptr<LoginFixture> fx;
     QPointer<frmCompanyMaster> screen;
 
-    template <class T> T *control(const char *name)
-    {
-        T *found = screen->findChild<T *>(QLatin1String(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
+    template <class T> T *control(const char *name) { return findControl<T>(screen, name); }
     QString programPath(const QString &relative) const { return fx->folder().filePath(relative); }
     void writeGarbage(const QString &folder)
     {

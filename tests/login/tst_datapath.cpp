@@ -18,13 +18,7 @@ private:
     std::unique_ptr<LoginFixture> fx;
     QPointer<frmChangeDatabasePath> screen;
 
-    template <class T> T *control(const char *name)
-    {
-        T *found = screen->findChild<T *>(QLatin1String(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
+    template <class T> T *control(const char *name) { return findControl<T>(screen, name); }
     QVariantList storedRow()
     {
         return fx->companyList()

@@ -23,13 +23,7 @@ private:
     QPointer<frmLogin> screen;
     QStringList m_calls;
 
-    template <class T> T *control(const char *name)
-    {
-        T *found = screen->findChild<T *>(QLatin1String(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
+    template <class T> T *control(const char *name) { return findControl<T>(screen, name); }
     void signIn(const QString &user, const QString &password)
     {
         control<QLineEdit>("txtUserName")->setText(user);

@@ -21,13 +21,7 @@ private:
     std::unique_ptr<LoginFixture> fx;
     QPointer<frmPosition> screen;
 
-    template <class T> T *control(const char *name)
-    {
-        T *found = screen->findChild<T *>(QLatin1String(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
+    template <class T> T *control(const char *name) { return findControl<T>(screen, name); }
     void click(const char *button) { control<QPushButton>(button)->click(); }
     void addPosition(const QString &name)
     {
