@@ -4,12 +4,20 @@
 #include <QPointer>
 
 #include <functional>
+#include <initializer_list>
 
 class QAbstractButton;
+class QHBoxLayout;
 class QKeyEvent;
+class QPushButton;
 class QWidget;
 
 namespace login {
+
+// A button whose object name is the control's name.
+QPushButton *NamedButton(QWidget *parent, const char *name, const QString &caption);
+// The buttons side by side.
+QHBoxLayout *ButtonRow(std::initializer_list<QPushButton *> buttons);
 
 // The keys a form sees before its controls: Enter moves to the next control as
 // Tab does, Esc presses the form's cancel button. A screen's own keys (a list

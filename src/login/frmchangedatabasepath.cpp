@@ -64,12 +64,12 @@ void frmChangeDatabasePath::buildForm()
     };
     txtPath = named(new QLineEdit(this), "txtPath");
     txtBackupPath = named(new QLineEdit(this), "txtBackupPath");
-    cmdChange = named(new QPushButton(QStringLiteral("&Select New Path"), this), "cmdChange");
-    cmdChange1 = named(new QPushButton(QStringLiteral("&Select New Path"), this), "cmdChange1");
+    cmdChange = login::NamedButton(this, "cmdChange", QStringLiteral("&Select New Path"));
+    cmdChange1 = login::NamedButton(this, "cmdChange1", QStringLiteral("&Select New Path"));
     chkAutoBackup =
         named(new QCheckBox(QStringLiteral("Enable Automatic Backup"), this), "chkAutoBackup");
-    cmdSave = named(new QPushButton(QStringLiteral("&Apply"), this), "cmdSave");
-    cmdClose = named(new QPushButton(QStringLiteral("&Close"), this), "cmdClose");
+    cmdSave = login::NamedButton(this, "cmdSave", QStringLiteral("&Apply"));
+    cmdClose = login::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
     setEditable(txtPath, false);
     setEditable(txtBackupPath, false);
 

@@ -62,13 +62,6 @@ template <class F> void frmCompanyMaster::trapped(F &&handler)
     login::Trapped(login::ErrorBox::InfoProgramTitle, std::forward<F>(handler));
 }
 
-QPushButton *frmCompanyMaster::tile(const QString &name, const QString &text)
-{
-    auto *button = new QPushButton(text, this);
-    button->setObjectName(name);
-    return button;
-}
-
 void frmCompanyMaster::buildForm()
 {
     LV1 = new QTreeWidget(this);
@@ -92,12 +85,13 @@ void frmCompanyMaster::buildForm()
     setPathBoxEditable(false);
 
     cmdSetDatabasePath =
-        tile(QStringLiteral("cmdSetDatabasePath"), QStringLiteral("Set &Database Path"));
-    cmdChangeSession = tile(QStringLiteral("cmdChangeSession"), QStringLiteral("Change Session"));
+        login::NamedButton(this, "cmdSetDatabasePath", QStringLiteral("Set &Database Path"));
+    cmdChangeSession =
+        login::NamedButton(this, "cmdChangeSession", QStringLiteral("Change Session"));
     cmdCreateCompany =
-        tile(QStringLiteral("cmdCreateCompany"), QStringLiteral("Create a &New Company"));
-    cmdBackup = tile(QStringLiteral("cmdBackup"), QStringLiteral("&Backup My Data"));
-    cmdClose = tile(QStringLiteral("cmdClose"), QStringLiteral("&Close"));
+        login::NamedButton(this, "cmdCreateCompany", QStringLiteral("Create a &New Company"));
+    cmdBackup = login::NamedButton(this, "cmdBackup", QStringLiteral("&Backup My Data"));
+    cmdClose = login::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
     lblYoutube = new QLabel(
         QStringLiteral("<a href=\"en\">Watch Getting Started Video on Youtube (Eng,)</a>"), this);
     lblYoutube->setObjectName(QStringLiteral("lblYoutube"));

@@ -54,7 +54,6 @@ private slots:
 
 private:
     void buildForm();
-    QPushButton *tile(const QString &name, const QString &text);
     void Form_Load();
     bool findAndScan();
     bool listFolderOfBox();

@@ -82,17 +82,11 @@ void frmPosition::buildForm()
     searchLayout->addWidget(txtSearch);
     searchLayout->addWidget(LV1);
 
-    cmdAdd = new QPushButton(QStringLiteral("&Add"), this);
-    cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
-    cmdUpdate = new QPushButton(QStringLiteral("&Update"), this);
-    cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
-    cmdDelete = new QPushButton(QStringLiteral("&Delete"), this);
-    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *button : {cmdAdd, cmdUpdate, cmdDelete, cmdClose})
-        buttons->addWidget(button);
+    cmdAdd = login::NamedButton(this, "cmdAdd", QStringLiteral("&Add"));
+    cmdUpdate = login::NamedButton(this, "cmdUpdate", QStringLiteral("&Update"));
+    cmdDelete = login::NamedButton(this, "cmdDelete", QStringLiteral("&Delete"));
+    cmdClose = login::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
+    auto *buttons = login::ButtonRow({cmdAdd, cmdUpdate, cmdDelete, cmdClose});
 
     auto *left = new QVBoxLayout;
     left->addWidget(fraPosition);

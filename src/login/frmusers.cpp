@@ -74,17 +74,11 @@ void frmUsers::buildForm()
     form->addRow(QStringLiteral("Position:"), positionRow);
     form->addRow(QStringLiteral("Password:"), txtPassword);
 
-    cmdAdd = new QPushButton(QStringLiteral("&New"), this);
-    cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
-    cmdUpdate = new QPushButton(QStringLiteral("&Search"), this);
-    cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
-    cmdDelete = new QPushButton(QStringLiteral("&Delete"), this);
-    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *button : {cmdAdd, cmdUpdate, cmdDelete, cmdClose})
-        buttons->addWidget(button);
+    cmdAdd = login::NamedButton(this, "cmdAdd", QStringLiteral("&New"));
+    cmdUpdate = login::NamedButton(this, "cmdUpdate", QStringLiteral("&Search"));
+    cmdDelete = login::NamedButton(this, "cmdDelete", QStringLiteral("&Delete"));
+    cmdClose = login::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
+    auto *buttons = login::ButtonRow({cmdAdd, cmdUpdate, cmdDelete, cmdClose});
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(kCaption, this));
