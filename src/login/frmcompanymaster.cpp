@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSettings>
 #include <QTreeWidget>
@@ -157,8 +158,14 @@ void frmCompanyMaster::Form_Load()
 
 bool frmCompanyMaster::event(QEvent *e)
 {
-    if (e->type() == QEvent::WindowActivate && m_loaded)
+    // As a window of its own the screen hears its activation; inside the
+    // main window the child window frame tells it.
+    if (e->type() == QEvent::WindowActivate && m_loaded && isWindow())
         Form_Activate();
+    if (e->type() == QEvent::Show)
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            connect(frame, &QMdiSubWindow::aboutToActivate, this, &frmCompanyMaster::Form_Activate,
+                    Qt::UniqueConnection);
     return QWidget::event(e);
 }
 

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -204,6 +206,25 @@ private slots:
         QVERIFY(dbModule::OpenCompanyDb());
         QVERIFY_THROWS_EXCEPTION(
             platform::DbError, companyscan::CompactRepairAccessDB(fx->folder().companyFile(), {}));
+    }
+
+    void activationInTheMainWindowRereadsTheDataFolder()
+    {
+        QMdiArea area;
+        screen = new frmCompanyMaster;
+        QMdiSubWindow *frame = area.addSubWindow(screen);
+        QMdiSubWindow *other = area.addSubWindow(new QWidget);
+        area.show();
+        frame->show();
+        other->show();
+        area.setActiveSubWindow(other);
+        const QString elsewhere = fx->folder().addCompany(QStringLiteral("Elsewhere/Data 9"));
+        LoginFixture::setCompany(QDir(elsewhere).filePath(QStringLiteral("Kalvex12.mdb")),
+                                 QStringLiteral("Far Dairy"), QString());
+        fx->setPath(programPath(QStringLiteral("Elsewhere")));
+        area.setActiveSubWindow(frame);
+        QCOMPARE(listed(), QStringList({QStringLiteral("Far Dairy||Data 9")}));
+        delete frame;
     }
 
     void changeSessionProposesTheNextYear()
