@@ -1,19 +1,34 @@
+#include "data/dbmodule.h"
+#include "data/sms.h"
+#include "login/loginscreens.h"
+#include "shell/mdimain.h"
+#include "shell/splash.h"
 #include "startup/submain.h"
 
 #include <QApplication>
-#include <QMainWindow>
+
+#include <memory>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvanta"));
 
-    QMainWindow window;
-    const bool started = SubMain::Main([&window] {
-        window.setWindowTitle(QStringLiteral("Orvanta"));
-        window.showMaximized();
+    login::RegisterScreens();
+    MdiMain main;
+    std::unique_ptr<frmSplash> splash;
+    const bool started = SubMain::Main([&] {
+        splash = std::make_unique<frmSplash>(&main, SubMain::SoftwareId(),
+                                             &modVoucherModify::HttpPost);
+        splash->Form_Load();
+        splash->show();
+        splash->repaint();
     });
-    if (!started)
-        return 0;
-    return QApplication::exec();
+    int result = 0;
+    if (started)
+        result = QApplication::exec();
+    splash.reset();
+    // The connections must close while Qt's SQL layer is still there.
+    dbModule::CloseAll();
+    return result;
 }

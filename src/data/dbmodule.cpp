@@ -270,7 +270,7 @@ QString ExecuteSql(const QString &sql, const QVariantList &values)
     return {};
 }
 
-void ResetForTests()
+void CloseAll()
 {
     State &s = state();
     for (Database *db : {&s.companyDatabase, &s.companyConnection, &s.newYearDatabase,
@@ -279,6 +279,12 @@ void ResetForTests()
         db->close();
         *db = Database();
     }
+}
+
+void ResetForTests()
+{
+    CloseAll();
+    State &s = state();
     s.companyFolder.clear();
     s.newYearFolder.clear();
     s.passwordLoaded = false;

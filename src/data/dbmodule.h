@@ -71,8 +71,10 @@ platform::RecordSet OpenNewYearRecordset(const QString &sql, const QVariantList 
 platform::RecordSet OpenPackageRecordset(const QString &sql, const QVariantList &values = {});
 QString ExecuteSql(const QString &sql, const QVariantList &values = {});
 
-// Closes every connection and forgets every variable (tests, and the end of
-// company creation and year change where the Parts say so).
+// Closes every connection; the program calls it on its way out, while the
+// SQL layer is still there.
+void CloseAll();
+// CloseAll, and forgets the folders and the password (tests).
 void ResetForTests();
 
 } // namespace dbModule

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QColor>
+#include <QDate>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// The main window as the lower layers see it. The login, the company list
+// and the entry screens live below the shell, yet they switch the main
+// window's state, write its caption, have the ribbon built and put their
+// screens inside it. The shell installs the real work here when the main
+// window is made; without it (tests of a lower layer) the calls do nothing,
+// and ShowChild shows the screen as a window of its own.
+namespace mainwindow {
+
+struct Hooks
+{
+    std::function<void()> closedState;
+    std::function<void()> openState;
+    std::function<void()> makeMenuOn;
+    std::function<void(const QString &)> setCaption;
+    std::function<void(QWidget *)> showChild;
+};
+
+void install(Hooks hooks);
+void uninstall();
+
+// Puts a screen into the main window as a child window (or brings it to the
+// front when it is already there), modeless.
+void ShowChild(QWidget *screen);
+void SetCaption(const QString &caption);
+// MdiMain.MakeMenuOn: builds the ribbon after a login.
+void MakeMenuOn();
+
+// The program file's name without its extension ("Orvanta" for Orvanta).
+QString ExecutableName();
+
+// The caption of the company-open state, built from its pieces exactly as
+// the login writes it.
+struct CaptionParts
+{
+    QString companyName;
+    QString city;
+    QDate yearStart;
+    QDate yearEnd;
+    QString userName; // as typed in the login screen
+    QString position;
+    QString companyFolder;
+};
+QString CompanyOpenCaption(const CaptionParts &parts);
+
+} // namespace mainwindow
+
+namespace dbModule {
+// No company open: the ribbon hidden, the menu items of that state, the
+// caption the program file's name.
+void SetCompanyClosedState();
+// A company open: the ribbon shown, the menu items by the user's rights.
+// Rights errors reach the caller.
+void SetCompanyOpenState();
+} // namespace dbModule
+
+namespace SubMain {
+// This program's release, sent to the release service and shown in the
+// caption.
+inline constexpr auto ProgramRelease = "191128";
+// The release id of the run; set by the splash's release check.
+QString &ReleaseId();
+} // namespace SubMain
+
+namespace modVoucherModify {
+// The back colours of the entry screens' text boxes: the box with the focus,
+// and the others. The main window sets them when it loads.
+QColor &FocusBackColor();
+QColor &FieldBackColor();
+
+// 0: the entry screen that loads next starts a new entry; 1: it shows the
+// stored voucher (or item) chosen before.
+short &EntryMode();
+} // namespace modVoucherModify

@@ -1,0 +1,176 @@
+#include "companyscan.h"
+
+#include "data/dbmodule.h"
+#include "platform/db/database.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using platform::Database;
+using platform::DbError;
+
+namespace companyscan {
+
+namespace {
+
+std::function<void(const QString &)> &stepHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+
+void step(const QString &name)
+{
+    if (stepHook())
+        stepHook()(name);
+}
+
+QString dayText(const QVariant &stored)
+{
+    const QDate date = QDate::fromString(stored.toString().left(10), Qt::ISODate);
+    return date.isValid() ? date.toString(QStringLiteral("dd-MM-yyyy")) : QString();
+}
+
+// One company file read with its own connection, closed before the next.
+std::optional<CompanyRow> readCompany(const QFileInfo &file)
+{
+    Database db = Database::open(file.filePath(), Database::Mode::ReadOnly);
+    const platform::RecordSet company = db.query(QStringLiteral("SELECT * FROM Company"));
+    if (company.isEmpty()) {
+        db.close();
+        return std::nullopt;
+    }
+    CompanyRow row;
+    row.name = company.value(QStringLiteral("CompanyName")).toString();
+    row.file = QDir::toNativeSeparators(file.absoluteFilePath());
+    row.folder = QDir::toNativeSeparators(file.absolutePath());
+    row.folderName = file.absoluteDir().dirName();
+    const platform::RecordSet year = db.query(QStringLiteral("SELECT * FROM FinancialYear"));
+    if (!year.isEmpty())
+        row.fyFrom = dayText(year.value(QStringLiteral("StartDate")));
+    db.close();
+    return row;
+}
+
+void scan(const QDir &dir, const BadFile &badFile, QList<CompanyRow> &rows)
+{
+    if (!QFileInfo(dir.path()).isReadable()) {
+        badFile(dir.path(), DbError(70, QStringLiteral("Permission denied")));
+        return;
+    }
+    const QFileInfo file(dir.filePath(QLatin1String(dbModule::CompanyFileName)));
+    // The name is compared exactly: other spellings are no company files.
+    if (dir.entryList(QDir::Files).contains(QLatin1String(dbModule::CompanyFileName))) {
+        try {
+            if (std::optional<CompanyRow> row = readCompany(file))
+                rows.append(*row);
+        } catch (const DbError &error) {
+            badFile(file.filePath(), error);
+        }
+    }
+    const QFileInfoList subfolders = dir.entryInfoList(
+        QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden, QDir::Name);
+    for (const QFileInfo &sub : subfolders)
+        scan(QDir(sub.filePath()), badFile, rows);
+}
+
+DbError fileError(const QString &what, const QString &path)
+{
+    return DbError(75, what + QStringLiteral(": ") + QDir::toNativeSeparators(path));
+}
+
+bool heldOpen(const QString &path)
+{
+    return dbModule::CompanyConnection().isSameFile(path) ||
+           dbModule::NewYearConnection().isSameFile(path);
+}
+
+} // namespace
+
+QString DataFolder()
+{
+    dbModule::OpenCompanyListDb();
+    const platform::RecordSet rs =
+        dbModule::OpenCompanyListRecordset(QStringLiteral("Select * From Path"));
+    if (rs.isEmpty())
+        return dbModule::ProgramFolder();
+    const QVariant stored = rs.value(QStringLiteral("DefaultPath"));
+    const QString text = stored.toString();
+    if (stored.isNull() || text.isEmpty() || text == QLatin1String("Data"))
+        return dbModule::ProgramFolder();
+    return text;
+}
+
+QList<CompanyRow> ListFolders(const QString &folder, const BadFile &badFile)
+{
+    QList<CompanyRow> rows;
+    scan(QDir(folder), badFile, rows);
+    return rows;
+}
+
+void CompactRepairAccessDB(const QString &sDBFILE, const QString &sPASSWORD)
+{
+    Q_UNUSED(sPASSWORD) // SQLite files carry no password; the copy opens as the original does
+    const QFileInfo original(sDBFILE);
+    const QString temporary = original.dir().filePath(QStringLiteral("tmp") + original.fileName());
+    const QString aside = original.dir().filePath(QStringLiteral("old") + original.fileName());
+    if (!original.exists())
+        throw DbError(platform::dberr::FileNotFound,
+                      QStringLiteral("Could not find file '%1'.").arg(sDBFILE));
+    if (heldOpen(sDBFILE))
+        throw DbError(platform::dberr::Locked,
+                      QStringLiteral("The file '%1' is open in this program.").arg(sDBFILE));
+    if (QFileInfo::exists(temporary))
+        throw DbError(58, QStringLiteral("File already exists: ") + temporary);
+    if (QFileInfo::exists(aside))
+        throw DbError(58, QStringLiteral("File already exists: ") + aside);
+
+    try {
+        // Closing the last connection folds the write-ahead log into the file;
+        // a log still there means another program has the file open, and
+        // swapping the file under it would corrupt the data.
+        Database source = Database::open(sDBFILE, Database::Mode::ReadWrite);
+        source.copyTo(temporary);
+        source.close();
+        if (QFileInfo::exists(sDBFILE + QStringLiteral("-wal")))
+            throw DbError(
+                platform::dberr::Locked,
+                QStringLiteral("The file '%1' is in use by another program.").arg(sDBFILE));
+        step(QStringLiteral("copied"));
+        Database copy = Database::open(temporary, Database::Mode::ReadWrite);
+        const bool sound = copy.integrityOk();
+        copy.close();
+        if (!sound)
+            throw DbError(platform::dberr::Corrupt,
+                          QStringLiteral("The compacted copy did not pass its check."));
+        step(QStringLiteral("checked"));
+    } catch (...) {
+        QFile::remove(temporary);
+        throw;
+    }
+
+    // The original stays whole under another name until the new file is in place.
+    if (!QFile::rename(sDBFILE, aside)) {
+        QFile::remove(temporary);
+        throw fileError(QStringLiteral("Could not move the original aside"), sDBFILE);
+    }
+    try {
+        step(QStringLiteral("aside"));
+        if (!QFile::rename(temporary, sDBFILE))
+            throw fileError(QStringLiteral("Could not put the compacted file in place"), sDBFILE);
+    } catch (...) {
+        QFile::rename(aside, sDBFILE);
+        QFile::remove(temporary);
+        throw;
+    }
+    QFile::remove(aside);
+}
+
+void SetCompactionStepHook(std::function<void(const QString &step)> hook)
+{
+    stepHook() = std::move(hook);
+}
+
+} // namespace companyscan

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/db/dberror.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// Finding the company data files below the data folder, and refreshing one
+// file in place. Widget-free: the company list shows what these return.
+namespace companyscan {
+
+struct CompanyRow
+{
+    QString name;       // Company.CompanyName
+    QString file;       // full path of the data file
+    QString folder;     // the folder that holds it, without a trailing separator
+    QString fyFrom;     // FinancialYear.StartDate as dd-MM-yyyy, or empty
+    QString folderName; // the folder's own name
+};
+
+// The data folder of the stored Path row: the program folder when there is
+// no row or DefaultPath is Null, empty or exactly "Data". Throws DbError when
+// the settings file cannot be read.
+QString DataFolder();
+
+// Called for a company file or folder that cannot be read; the scan goes on.
+using BadFile = std::function<void(const QString &path, const platform::DbError &error)>;
+
+// Every file named exactly Kalvex12.mdb in folder and below, each folder's
+// own file before its subfolders (by name). Folder links are not followed,
+// so a link cycle cannot make the scan endless. A file whose Company table
+// has no row gives no row.
+QList<CompanyRow> ListFolders(const QString &folder, const BadFile &badFile);
+
+// Rebuilds a data file: compacts it into "tmp" + its name in the same folder,
+// checks the copy, then puts it in place of the original, which is kept
+// until the new file is there and put back when the swap fails. Refuses a
+// file this program holds open and a leftover temporary file. Throws DbError.
+void CompactRepairAccessDB(const QString &sDBFILE, const QString &sPASSWORD);
+
+// Test seam: called after each step of the refresh ("copied", "checked",
+// "aside"); a test makes a step fail by throwing from it.
+void SetCompactionStepHook(std::function<void(const QString &step)> hook);
+
+} // namespace companyscan

@@ -1,0 +1,199 @@
+#include "frmchangedatabasepath.h"
+
+#include "formkeys.h"
+#include "trap.h"
+
+#include "data/dbmodule.h"
+#include "platform/db/dberror.h"
+#include "platform/desktop/desktop.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using platform::DbError;
+namespace desktop = platform::desktop;
+
+namespace {
+
+const QString kGrey = QStringLiteral("background-color: rgb(224, 224, 224);");
+const QString kTooltipColour = QStringLiteral("background-color: palette(tooltip-base);");
+
+platform::RecordSet pathRow()
+{
+    dbModule::OpenCompanyListDb();
+    const platform::RecordSet rs =
+        dbModule::OpenCompanyListRecordset(QStringLiteral("Select * From Path"));
+    if (rs.isEmpty())
+        throw DbError(3021, QStringLiteral("No current record."));
+    return rs;
+}
+
+QString textOf(const QVariant &value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+} // namespace
+
+frmChangeDatabasePath::frmChangeDatabasePath(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmChangeDatabasePath"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Database Path"));
+    buildForm();
+    trapped([this] { Form_Load(); });
+}
+
+template <class F> void frmChangeDatabasePath::trapped(F &&handler)
+{
+    login::Trapped(login::ErrorBox::Info, std::forward<F>(handler));
+}
+
+void frmChangeDatabasePath::buildForm()
+{
+    auto named = [this](auto *widget, const char *name) {
+        widget->setObjectName(QLatin1String(name));
+        return widget;
+    };
+    txtPath = named(new QLineEdit(this), "txtPath");
+    txtBackupPath = named(new QLineEdit(this), "txtBackupPath");
+    cmdChange = login::NamedButton(this, "cmdChange", QStringLiteral("&Select New Path"));
+    cmdChange1 = login::NamedButton(this, "cmdChange1", QStringLiteral("&Select New Path"));
+    chkAutoBackup =
+        named(new QCheckBox(QStringLiteral("Enable Automatic Backup"), this), "chkAutoBackup");
+    cmdSave = login::NamedButton(this, "cmdSave", QStringLiteral("&Apply"));
+    cmdClose = login::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
+    setEditable(txtPath, false);
+    setEditable(txtBackupPath, false);
+
+    auto *bar = new QHBoxLayout;
+    bar->addWidget(new QLabel(QStringLiteral("Set Path Where Your Data is Located"), this), 1);
+    bar->addWidget(cmdClose);
+
+    auto *dataFrame = new QGroupBox(QStringLiteral("Set Database Path"), this);
+    auto *dataLayout = new QVBoxLayout(dataFrame);
+    dataLayout->addWidget(txtPath);
+    dataLayout->addWidget(cmdChange);
+    dataLayout->addWidget(
+        new QLabel(QStringLiteral("{F2} = Change Data Path Manually"), dataFrame));
+    dataLayout->addWidget(new QLabel(QStringLiteral("{F3} = Select Data Folder"), dataFrame));
+
+    auto *backup = new QGroupBox(QStringLiteral("Auto Local Backup"), this);
+    auto *backupLayout = new QVBoxLayout(backup);
+    backupLayout->addWidget(
+        new QLabel(QStringLiteral("Set Path Where you want to Store Auto Backup"), backup));
+    backupLayout->addWidget(txtBackupPath);
+    backupLayout->addWidget(cmdChange1);
+    backupLayout->addWidget(chkAutoBackup);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(dataFrame);
+    layout->addWidget(backup);
+    layout->addWidget(cmdSave);
+
+    connect(cmdChange, &QPushButton::clicked, this, &frmChangeDatabasePath::cmdChange_Click);
+    connect(cmdChange1, &QPushButton::clicked, this, &frmChangeDatabasePath::cmdChange1_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &frmChangeDatabasePath::cmdSave_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmChangeDatabasePath::cmdClose_Click);
+
+    auto *keys = new login::FormKeys(this);
+    keys->preview = [this](QWidget *target, QKeyEvent *event) { return previewKey(target, event); };
+    keys->watchChildren();
+}
+
+bool frmChangeDatabasePath::previewKey(QWidget *target, QKeyEvent *event)
+{
+    const int key = event->key();
+    if ((target != txtPath && target != txtBackupPath) ||
+        (key != Qt::Key_F2 && key != Qt::Key_F3 && key != Qt::Key_Return && key != Qt::Key_Enter))
+        return false;
+    auto *box = static_cast<QLineEdit *>(target);
+    trapped([this, box, key] { folderKey(box, key); });
+    return true;
+}
+
+void frmChangeDatabasePath::setEditable(QLineEdit *box, bool editable)
+{
+    box->setReadOnly(!editable);
+    box->setStyleSheet(editable ? kTooltipColour : kGrey);
+}
+
+void frmChangeDatabasePath::Form_Load()
+{
+    const platform::RecordSet path = pathRow();
+    txtPath->setText(textOf(path.value(QStringLiteral("DefaultPath"))));
+    txtBackupPath->setText(textOf(path.value(QStringLiteral("BackupPath"))));
+    const QVariant enabled = path.value(QStringLiteral("OT1"));
+    chkAutoBackup->setChecked(!enabled.isNull() && enabled.toString() == QLatin1String("Y"));
+}
+
+// A cancelled dialog keeps the box as it was: an empty data folder would
+// silently switch the data to the program folder at the next Apply.
+void frmChangeDatabasePath::selectNewPath(QLineEdit *box)
+{
+    const QString folder = desktop::chooseFolder(QStringLiteral("Please Select a Folder"));
+    if (!folder.isEmpty())
+        box->setText(folder);
+}
+
+void frmChangeDatabasePath::cmdChange_Click()
+{
+    selectNewPath(txtPath);
+}
+
+void frmChangeDatabasePath::cmdChange1_Click()
+{
+    selectNewPath(txtBackupPath);
+}
+
+void frmChangeDatabasePath::folderKey(QLineEdit *box, int key)
+{
+    if (key == Qt::Key_F2) {
+        setEditable(box, true);
+        return;
+    }
+    if (key == Qt::Key_F3) {
+        const QString folder = desktop::chooseFolder(QStringLiteral("Please select a folder"));
+        if (folder.isEmpty())
+            return;
+        box->setText(folder);
+    }
+    checkFolder(box);
+}
+
+void frmChangeDatabasePath::checkFolder(QLineEdit *box)
+{
+    if (QFileInfo(box->text()).isDir()) {
+        setEditable(box, false);
+        return;
+    }
+    desktop::message(QStringLiteral("Path is not Valid\nPlease Enter a valid path"),
+                     QStringLiteral("Path not Valid"), platform::MsgIcon::Information);
+}
+
+void frmChangeDatabasePath::cmdSave_Click()
+{
+    trapped([this] {
+        pathRow();
+        dbModule::CompanyListDatabase().execute(
+            QStringLiteral("UPDATE Path SET DefaultPath = ?, BackupPath = ?, OT1 = ? "
+                           "WHERE rowid = (SELECT MIN(rowid) FROM Path)"),
+            {txtPath->text(), txtBackupPath->text(),
+             chkAutoBackup->isChecked() ? QStringLiteral("Y") : QStringLiteral("N")});
+        desktop::message(QStringLiteral("Database Path Successfully Changed"));
+        close();
+    });
+}
+
+void frmChangeDatabasePath::cmdClose_Click()
+{
+    close();
+}

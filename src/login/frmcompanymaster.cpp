@@ -1,0 +1,394 @@
+#include "frmcompanymaster.h"
+
+#include "backuponopen.h"
+#include "formkeys.h"
+#include "trap.h"
+
+#include "data/dbmodule.h"
+#include "data/screens.h"
+#include "platform/db/database.h"
+#include "platform/desktop/desktop.h"
+#include "startup/moddatabaseupdate.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSettings>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using platform::DbError;
+using platform::MsgIcon;
+namespace desktop = platform::desktop;
+
+namespace {
+
+const QString kGrey = QStringLiteral("background-color: #E0E0E0;");
+const QString kTooltipColour = QStringLiteral("background-color: palette(tooltip-base);");
+
+void pathNotValid()
+{
+    desktop::message(QStringLiteral("Path is not Valid\rPlease Enter a valid path"),
+                     QStringLiteral("Path not Valid"), MsgIcon::Information);
+}
+
+QString videoAddress(const QString &key)
+{
+    QSettings settings(dbModule::ProgramPath(QLatin1String(dbModule::SettingsFileName)),
+                       QSettings::IniFormat);
+    return settings.value(QStringLiteral("Videos/") + key).toString();
+}
+
+} // namespace
+
+frmCompanyMaster::frmCompanyMaster(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmCompanyMaster"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Home"));
+    buildForm();
+    trapped([this] { Form_Load(); });
+}
+
+template <class F> void frmCompanyMaster::trapped(F &&handler)
+{
+    login::Trapped(login::ErrorBox::InfoProgramTitle, std::forward<F>(handler));
+}
+
+void frmCompanyMaster::buildForm()
+{
+    LV1 = new QTreeWidget(this);
+    LV1->setObjectName(QStringLiteral("LV1"));
+    LV1->setRootIsDecorated(false);
+    LV1->setToolTip(QStringLiteral("<DOUBLE CLICK TO OPEN COMPANY>"));
+    LV1->setHeaderLabels({QStringLiteral("Company"), QStringLiteral("Company ID"),
+                          QStringLiteral("Path"), QStringLiteral("F.Y.  From"),
+                          QStringLiteral("DBType"), QStringLiteral("Catalyst"),
+                          QStringLiteral("FolderName")});
+    for (int column : {CompanyId, Path, DbType, Catalyst, FolderName})
+        LV1->setColumnHidden(column, true);
+    LV1->header()->setSectionResizeMode(Company, QHeaderView::Stretch);
+
+    txtDefaultPath = new QLineEdit(this);
+    txtDefaultPath->setObjectName(QStringLiteral("txtDefaultPath"));
+    txtSearch = new QLineEdit(this);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    txtSearch->setReadOnly(true);
+    txtSearch->setStyleSheet(kGrey);
+    setPathBoxEditable(false);
+
+    cmdSetDatabasePath =
+        login::NamedButton(this, "cmdSetDatabasePath", QStringLiteral("Set &Database Path"));
+    cmdChangeSession =
+        login::NamedButton(this, "cmdChangeSession", QStringLiteral("Change Session"));
+    cmdCreateCompany =
+        login::NamedButton(this, "cmdCreateCompany", QStringLiteral("Create a &New Company"));
+    cmdBackup = login::NamedButton(this, "cmdBackup", QStringLiteral("&Backup My Data"));
+    cmdClose = login::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
+    lblYoutube = new QLabel(
+        QStringLiteral("<a href=\"en\">Watch Getting Started Video on Youtube (Eng,)</a>"), this);
+    lblYoutube->setObjectName(QStringLiteral("lblYoutube"));
+    lblYoutube1 = new QLabel(QStringLiteral("<a href=\"hi\">(In Hindi)</a>"), this);
+    lblYoutube1->setObjectName(QStringLiteral("lblYoutube1"));
+
+    auto *tiles = new QGridLayout;
+    tiles->addWidget(cmdSetDatabasePath, 0, 0);
+    tiles->addWidget(cmdChangeSession, 0, 1);
+    tiles->addWidget(cmdCreateCompany, 1, 0);
+    tiles->addWidget(cmdBackup, 1, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("SELECT COMPANY"), this));
+    layout->addWidget(new QLabel(QStringLiteral("Look in Data Path"), this));
+    layout->addWidget(txtDefaultPath);
+    layout->addWidget(new QLabel(QStringLiteral("{F2} = Change Data Path Manually"), this));
+    layout->addWidget(new QLabel(QStringLiteral("{F3} = Select Data Folder"), this));
+    layout->addWidget(LV1, 1);
+    layout->addWidget(
+        new QLabel(QStringLiteral("This company is stored at the following database path"), this));
+    layout->addWidget(txtSearch);
+    layout->addLayout(tiles);
+    layout->addWidget(lblYoutube);
+    layout->addWidget(lblYoutube1);
+    layout->addWidget(cmdClose);
+
+    connect(LV1, &QTreeWidget::itemClicked, this, &frmCompanyMaster::LV1_Click);
+    connect(LV1, &QTreeWidget::itemDoubleClicked, this, &frmCompanyMaster::LV1_DblClick);
+    // Keyboard moves through the list keep the storage-path box on the row now selected.
+    connect(LV1, &QTreeWidget::currentItemChanged, this, [this] {
+        if (!m_listing)
+            LV1_Click();
+    });
+    connect(cmdChangeSession, &QPushButton::clicked, this,
+            &frmCompanyMaster::cmdChangeSession_Click);
+    connect(cmdSetDatabasePath, &QPushButton::clicked, this,
+            &frmCompanyMaster::cmdSetDatabasePath_Click);
+    connect(cmdCreateCompany, &QPushButton::clicked, this,
+            &frmCompanyMaster::cmdCreateCompany_Click);
+    connect(cmdBackup, &QPushButton::clicked, this, &frmCompanyMaster::cmdBackup_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmCompanyMaster::cmdClose_Click);
+    connect(lblYoutube, &QLabel::linkActivated, this, &frmCompanyMaster::lblYoutube_Click);
+    connect(lblYoutube1, &QLabel::linkActivated, this, &frmCompanyMaster::lblYoutube1_Click);
+
+    auto *keys = new login::FormKeys(this);
+    keys->preview = [this](QWidget *target, QKeyEvent *event) { return previewKey(target, event); };
+    keys->watchChildren();
+}
+
+void frmCompanyMaster::setPathBoxEditable(bool editable)
+{
+    txtDefaultPath->setReadOnly(!editable);
+    txtDefaultPath->setStyleSheet(editable ? kTooltipColour : kGrey);
+}
+
+void frmCompanyMaster::Form_Load()
+{
+    findAndScan();
+    LV1_Click();
+    m_loaded = true;
+}
+
+bool frmCompanyMaster::event(QEvent *e)
+{
+    // As a window of its own the screen hears its activation; inside the
+    // main window the child window frame tells it.
+    if (e->type() == QEvent::WindowActivate && m_loaded && isWindow())
+        Form_Activate();
+    if (e->type() == QEvent::Show)
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            connect(frame, &QMdiSubWindow::aboutToActivate, this, &frmCompanyMaster::Form_Activate,
+                    Qt::UniqueConnection);
+    return QWidget::event(e);
+}
+
+void frmCompanyMaster::Form_Activate()
+{
+    trapped([this] {
+        LV1->clear();
+        findAndScan();
+    });
+}
+
+// The data folder of the stored settings, listed; a folder that does not
+// exist leaves the list empty.
+bool frmCompanyMaster::findAndScan()
+{
+    LV1->clear();
+    const QString folder = companyscan::DataFolder();
+    txtDefaultPath->setText(folder);
+    if (!QFileInfo(folder).isDir()) {
+        desktop::message(QStringLiteral("Path is not Valid\rPlease Enter a valid path"));
+        return false;
+    }
+    ListFolders(folder);
+    return true;
+}
+
+void frmCompanyMaster::ListFolders(const QString &strFolder)
+{
+    m_listing = true;
+    // One bad file is reported and skipped; the companies after it still show.
+    const auto rows =
+        companyscan::ListFolders(strFolder, [](const QString &path, const DbError &error) {
+            desktop::showInfoError(error.number(),
+                                   error.description() + QLatin1Char('\n') +
+                                       QDir::toNativeSeparators(path),
+                                   desktop::programTitle());
+        });
+    for (const companyscan::CompanyRow &row : rows)
+        new QTreeWidgetItem(LV1, {row.name, row.file, row.folder, row.fyFrom, QStringLiteral("1"),
+                                  QString(), row.folderName});
+    if (LV1->topLevelItemCount() > 0 && !LV1->currentItem())
+        LV1->setCurrentItem(LV1->topLevelItem(0));
+    m_listing = false;
+}
+
+void frmCompanyMaster::LV1_Click()
+{
+    if (QTreeWidgetItem *row = LV1->currentItem())
+        txtSearch->setText(row->text(Path));
+}
+
+bool frmCompanyMaster::previewKey(QWidget *target, QKeyEvent *event)
+{
+    const int key = event->key();
+    if (target == LV1 || target == txtDefaultPath) {
+        if (key == Qt::Key_F2) {
+            setPathBoxEditable(true);
+            txtDefaultPath->setFocus();
+            return true;
+        }
+        if (key == Qt::Key_F3) {
+            chooseDataFolder();
+            return true;
+        }
+    }
+    if (target == LV1) {
+        switch (key) {
+        case Qt::Key_F7:
+            refreshSelected();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            LV1_DblClick();
+            return true;
+        case Qt::Key_Escape:
+            close();
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (target == txtDefaultPath && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        trapped([this] { listFolderOfBox(); });
+        return true;
+    }
+    return false;
+}
+
+// Lists the folder the box names, for this listing only (it is not stored).
+bool frmCompanyMaster::listFolderOfBox()
+{
+    const QString folder = txtDefaultPath->text();
+    if (!QFileInfo(folder).isDir()) {
+        pathNotValid();
+        return false;
+    }
+    LV1->clear();
+    ListFolders(folder);
+    setPathBoxEditable(false);
+    return true;
+}
+
+void frmCompanyMaster::chooseDataFolder()
+{
+    const QString folder = desktop::chooseFolder(QStringLiteral("Please select a folder"));
+    if (folder.isEmpty())
+        return;
+    txtDefaultPath->setText(folder);
+    trapped([this] { listFolderOfBox(); });
+}
+
+// Refreshes the selected company's file, named in the question, so that the
+// file refreshed is always the one the operator sees selected.
+void frmCompanyMaster::refreshSelected()
+{
+    QTreeWidgetItem *row = LV1->currentItem();
+    if (!row)
+        return;
+    const QString question = QStringLiteral("Are you sure to refresh this company file") +
+                             QLatin1Char('\n') + row->text(Company);
+    if (desktop::message(question, QStringLiteral("Didaved Database"), MsgIcon::Question,
+                         platform::MsgButtons::YesNo) != platform::MsgAnswer::Yes)
+        return;
+    trapped([this, row] {
+        companyscan::CompactRepairAccessDB(
+            QDir(row->text(Path)).filePath(QLatin1String(dbModule::CompanyFileName)),
+            dbModule::DatabasePassword());
+        desktop::message(QStringLiteral("Company has been refreshed successfully"));
+    });
+}
+
+void frmCompanyMaster::LV1_DblClick()
+{
+    QTreeWidgetItem *row = LV1->currentItem();
+    if (!row)
+        return;
+    try {
+        if (openCompany(row))
+            close();
+    } catch (const DbError &error) {
+        desktop::message(QString::number(error.number()) + QLatin1Char('\r') + error.description());
+    }
+}
+
+bool frmCompanyMaster::openCompany(QTreeWidgetItem *row)
+{
+    dbModule::CompanyFolder() = row->text(Path);
+    // The list is usable again afterwards whatever the backup did.
+    LV1->setEnabled(false);
+    login::BackupOnOpen(row->text(Company), row->text(FolderName));
+    LV1->setEnabled(true);
+    txtSearch->setText(row->text(Path));
+    // A file that does not open stops here: no login can then run on the
+    // file of another company still open from before.
+    if (!modDatabaseUpdate::ReopenAndUpgradeCompany())
+        return false;
+    screens::open(QStringLiteral("frmLogin"));
+    return true;
+}
+
+void frmCompanyMaster::cmdChangeSession_Click()
+{
+    QTreeWidgetItem *row = LV1->currentItem();
+    if (!row)
+        return;
+    trapped([this, row] {
+        dbModule::CompanyFolder() = row->text(Path);
+        platform::Database file =
+            platform::Database::open(row->text(CompanyId), platform::Database::Mode::ReadOnly);
+        const platform::RecordSet year = file.query(QStringLiteral("Select * From FinancialYear"));
+        file.close();
+        QVariantMap args{{QStringLiteral("txtCompany"), row->text(Path)},
+                         {QStringLiteral("txtCompanyName"), row->text(Company)}};
+        if (!year.isEmpty()) {
+            const QDate start = QDate::fromString(
+                year.value(QStringLiteral("StartDate")).toString().left(10), Qt::ISODate);
+            const QDate end = QDate::fromString(
+                year.value(QStringLiteral("EndDate")).toString().left(10), Qt::ISODate);
+            const QString period = QStringLiteral("From :  ") + row->text(FyFrom) +
+                                   QStringLiteral(" To ") +
+                                   end.toString(QStringLiteral("dd-MM-yyyy"));
+            args.insert(QStringLiteral("txtFY"), period);
+            args.insert(QStringLiteral("dtpStartDate"), start.addYears(1));
+            args.insert(QStringLiteral("dtpEndDate"), end.addYears(1));
+        }
+        screens::open(QStringLiteral("frmChangeFinancialYear"), args);
+    });
+}
+
+void frmCompanyMaster::cmdSetDatabasePath_Click()
+{
+    screens::open(QStringLiteral("frmChangeDatabasePath"));
+}
+
+void frmCompanyMaster::cmdCreateCompany_Click()
+{
+    trapped([this] {
+        dbModule::CompanyFolder().clear();
+        screens::open(QStringLiteral("frmCreateCompany"));
+        close();
+    });
+}
+
+void frmCompanyMaster::cmdBackup_Click()
+{
+    screens::open(QStringLiteral("frmBackup"));
+}
+
+void frmCompanyMaster::cmdClose_Click()
+{
+    QCoreApplication::quit();
+}
+
+void frmCompanyMaster::lblYoutube_Click()
+{
+    const QUrl url(videoAddress(QStringLiteral("English")));
+    if (url.isValid() && !url.isEmpty())
+        desktop::openUrl(url);
+}
+
+void frmCompanyMaster::lblYoutube1_Click()
+{
+    const QUrl url(videoAddress(QStringLiteral("Hindi")));
+    if (url.isValid() && !url.isEmpty())
+        desktop::openUrl(url);
+}

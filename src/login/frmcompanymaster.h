@@ -1,0 +1,79 @@
+#pragma once
+
+#include "companyscan.h"
+
+#include <QWidget>
+
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The company list: the home screen while no company is open. It lists every
+// company data file below the data folder and leads on to opening one,
+// creating one, backing up, the data folder and the year change.
+class frmCompanyMaster : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit frmCompanyMaster(QWidget *parent = nullptr);
+
+    // The list positions its handlers read rows by.
+    enum Column
+    {
+        Company,
+        CompanyId,
+        Path,
+        FyFrom,
+        DbType,
+        Catalyst,
+        FolderName
+    };
+
+public slots:
+    // Runs each time the screen becomes the active child window.
+    void Form_Activate();
+    void ListFolders(const QString &strFolder);
+    void LV1_DblClick();
+
+protected:
+    bool event(QEvent *event) override;
+
+private slots:
+    void LV1_Click();
+    void cmdChangeSession_Click();
+    void cmdSetDatabasePath_Click();
+    void cmdCreateCompany_Click();
+    void cmdBackup_Click();
+    void cmdClose_Click();
+    void lblYoutube_Click();
+    void lblYoutube1_Click();
+
+private:
+    void buildForm();
+    void Form_Load();
+    bool findAndScan();
+    bool listFolderOfBox();
+    void chooseDataFolder();
+    void refreshSelected();
+    void setPathBoxEditable(bool editable);
+    bool previewKey(QWidget *target, QKeyEvent *event);
+    bool openCompany(QTreeWidgetItem *row);
+    template <class F> void trapped(F &&handler);
+
+    QTreeWidget *LV1 = nullptr;
+    QLineEdit *txtDefaultPath = nullptr;
+    QLineEdit *txtSearch = nullptr;
+    QPushButton *cmdChangeSession = nullptr;
+    QPushButton *cmdSetDatabasePath = nullptr;
+    QPushButton *cmdCreateCompany = nullptr;
+    QPushButton *cmdBackup = nullptr;
+    QPushButton *cmdClose = nullptr;
+    QLabel *lblYoutube = nullptr;
+    QLabel *lblYoutube1 = nullptr;
+    bool m_loaded = false;
+    bool m_listing = false;
+};

@@ -1,0 +1,179 @@
+#include "frmlogin.h"
+
+#include "formkeys.h"
+#include "loginbackups.h"
+#include "session.h"
+#include "signin.h"
+
+#include "data/dbmodule.h"
+#include "data/mainwindow.h"
+#include "data/rights.h"
+#include "data/screens.h"
+#include "platform/db/dberror.h"
+#include "platform/desktop/desktop.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using platform::DbError;
+using platform::MsgIcon;
+namespace desktop = platform::desktop;
+
+namespace {
+
+// The backups report their own failure and the login goes on loading.
+template <class F> void reportingBackup(F &&backup)
+{
+    try {
+        backup();
+    } catch (const DbError &error) {
+        desktop::showInfoError(error.number(), error.description());
+    }
+}
+
+class SelectAllOnFocus : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            if (auto *box = qobject_cast<QLineEdit *>(watched))
+                QTimer::singleShot(0, box, &QLineEdit::selectAll);
+        return false;
+    }
+};
+
+} // namespace
+
+frmLogin::frmLogin(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmLogin"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlag(Qt::FramelessWindowHint);
+    buildForm();
+    Form_Load();
+}
+
+void frmLogin::buildForm()
+{
+    txtUserName = new QLineEdit(QStringLiteral("Enter User Name"), this);
+    txtUserName->setObjectName(QStringLiteral("txtUserName"));
+    // No key filter: every character of a password can be typed.
+    txtPassword = new QLineEdit(QStringLiteral("Enter Password"), this);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    cmdLogin = new QPushButton(QStringLiteral("&Login"), this);
+    cmdLogin->setObjectName(QStringLiteral("cmdLogin"));
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setVisible(false); // Esc is the way to cancel
+    lblH1 = new QLabel(this);
+    lblH1->setObjectName(QStringLiteral("lblH1"));
+    lblH2 = new QLabel(this);
+    lblH2->setObjectName(QStringLiteral("lblH2"));
+
+    auto *selectAll = new SelectAllOnFocus(this);
+    txtUserName->installEventFilter(selectAll);
+    txtPassword->installEventFilter(selectAll);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("LOGIN"), this));
+    layout->addWidget(txtUserName);
+    layout->addWidget(txtPassword);
+    layout->addWidget(cmdLogin);
+    layout->addWidget(new QLabel(QStringLiteral("Helpline No."), this));
+    layout->addWidget(lblH1);
+    layout->addWidget(lblH2);
+    layout->addWidget(cmdCancel);
+
+    connect(cmdLogin, &QPushButton::clicked, this, &frmLogin::cmdLogin_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
+
+    auto *keys = new login::FormKeys(this);
+    keys->cancelButton = cmdCancel;
+    keys->preview = [this](QWidget *target, QKeyEvent *event) { return previewKey(target, event); };
+    keys->watchChildren();
+}
+
+bool frmLogin::previewKey(QWidget *target, QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        cmdCancel_Click();
+        return true;
+    }
+    // From the first key typed the password is shown as stars.
+    if (target == txtPassword && !event->text().isEmpty())
+        txtPassword->setEchoMode(QLineEdit::Password);
+    return false;
+}
+
+void frmLogin::Form_Load()
+{
+    reportingBackup([] { login::BackupToProgramFolder(); });
+    reportingBackup([] { login::BackupToBackupPath(); });
+    if (!dbModule::OpenCompanyDb())
+        return;
+    const platform::RecordSet company =
+        dbModule::OpenCompanyRecordset(QStringLiteral("Select * From Company"));
+    if (company.isEmpty())
+        return;
+    const QVariant installedBy = company.value(QStringLiteral("InstalledBy"));
+    const QVariant installedByMobile = company.value(QStringLiteral("InstalledByMobile"));
+    lblH1->setText(installedBy.isNull() ? QString() : installedBy.toString());
+    lblH2->setText(installedByMobile.isNull() ? QString() : installedByMobile.toString());
+}
+
+void frmLogin::cmdLogin_Click()
+{
+    if (txtUserName->text().isEmpty()) {
+        desktop::message(QStringLiteral("Invalid User Name"));
+        return;
+    }
+    if (txtPassword->text().isEmpty()) {
+        desktop::message(QStringLiteral("Invalid Password"));
+        return;
+    }
+    // A failure on the way is reported and leaves everything as it was: no
+    // Login row, no user set, the screen open.
+    try {
+        signIn();
+    } catch (const DbError &error) {
+        desktop::showInfoError(error.number(), error.description());
+    }
+}
+
+void frmLogin::signIn()
+{
+    // Only the file of the chosen company may be signed in to.
+    if (!dbModule::OpenCompanyDb())
+        return;
+    const std::optional<signin::SignedIn> login =
+        signin::SignIn(txtUserName->text(), txtPassword->text());
+    if (!login) {
+        desktop::message(QStringLiteral("Access Denied!"), desktop::programTitle(),
+                         MsgIcon::Warning);
+        return;
+    }
+    modVoucherModify::CurrentUserPosition() = login->position;
+    dbModule::CurrentUserId() = login->userId;
+    dbModule::CurrentLoginNo() = login->loginNo;
+    mainwindow::SetCaption(signin::Caption(*login, txtUserName->text()));
+    dbModule::SetCompanyOpenState();
+    mainwindow::MakeMenuOn();
+    close();
+}
+
+void frmLogin::cmdCancel_Click()
+{
+    dbModule::SetCompanyClosedState();
+    screens::open(QStringLiteral("frmCompanyMaster"));
+    close();
+}

@@ -1,0 +1,379 @@
+#include "frmposition.h"
+
+#include "formkeys.h"
+#include "trap.h"
+
+#include "data/dbmodule.h"
+#include "data/keyfilters.h"
+#include "platform/db/dberror.h"
+#include "platform/desktop/desktop.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using platform::MsgIcon;
+namespace desktop = platform::desktop;
+
+namespace {
+
+const QString kCancelQuestion = QStringLiteral("Do you want to Cancel Transaction?");
+
+void info(const QString &text, const QString &title = QString(""))
+{
+    desktop::message(text, title, MsgIcon::Information);
+}
+
+} // namespace
+
+frmPosition::frmPosition(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmPosition"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildForm();
+    trapped([this] { Form_Load(); });
+}
+
+template <class F> void frmPosition::trapped(F &&handler)
+{
+    login::Trapped(login::ErrorBox::ErrorNo, std::forward<F>(handler));
+}
+
+void frmPosition::buildForm()
+{
+    auto *title = new QLabel(QStringLiteral("USER POSITION ENTRY FORM"), this);
+
+    fraPosition = new QGroupBox(QStringLiteral("Position Information"), this);
+    txtPositionName = new QLineEdit(fraPosition);
+    txtPositionName->setObjectName(QStringLiteral("txtPositionName"));
+    txtPositionID = new QLineEdit(fraPosition);
+    txtPositionID->setObjectName(QStringLiteral("txtPositionID"));
+    txtPositionID->setReadOnly(true);
+    txtPositionID->setVisible(false);
+    auto *positionLayout = new QHBoxLayout(fraPosition);
+    positionLayout->addWidget(new QLabel(QStringLiteral("Position Name"), fraPosition));
+    positionLayout->addWidget(txtPositionName);
+    positionLayout->addWidget(txtPositionID);
+
+    fraRights = new QGroupBox(QStringLiteral("User Rights"), this);
+    Grid = new QTableWidget(fraRights);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid->verticalHeader()->setVisible(false);
+    (new QVBoxLayout(fraRights))->addWidget(Grid);
+
+    auto *fraSearch = new QGroupBox(QStringLiteral("Search"), this);
+    txtSearch = new QLineEdit(fraSearch);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    txtSearch->setMaxLength(50);
+    LV1 = new QTreeWidget(fraSearch);
+    LV1->setObjectName(QStringLiteral("LV1"));
+    LV1->setRootIsDecorated(false);
+    LV1->setHeaderLabels({QStringLiteral("PositionID"), QStringLiteral("Position Name")});
+    auto *searchLayout = new QVBoxLayout(fraSearch);
+    searchLayout->addWidget(new QLabel(QStringLiteral("Position Name"), fraSearch));
+    searchLayout->addWidget(txtSearch);
+    searchLayout->addWidget(LV1);
+
+    cmdAdd = login::NamedButton(this, "cmdAdd", QStringLiteral("&Add"));
+    cmdUpdate = login::NamedButton(this, "cmdUpdate", QStringLiteral("&Update"));
+    cmdDelete = login::NamedButton(this, "cmdDelete", QStringLiteral("&Delete"));
+    cmdClose = login::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
+    auto *buttons = login::ButtonRow({cmdAdd, cmdUpdate, cmdDelete, cmdClose});
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(fraPosition);
+    left->addWidget(fraRights, 1);
+    left->addLayout(buttons);
+    auto *columns = new QHBoxLayout;
+    columns->addLayout(left, 3);
+    columns->addWidget(fraSearch, 2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    layout->addLayout(columns);
+
+    dbModule::KeyFilter::install(txtPositionName, dbModule::KeyFilter::Kind::SqlChar);
+    dbModule::KeyFilter::install(txtSearch, dbModule::KeyFilter::Kind::SqlChar);
+
+    connect(cmdAdd, &QPushButton::clicked, this, &frmPosition::cmdAdd_Click);
+    connect(cmdUpdate, &QPushButton::clicked, this, &frmPosition::cmdUpdate_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmPosition::cmdDelete_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmPosition::cmdClose_Click);
+    connect(LV1, &QTreeWidget::itemDoubleClicked, this, &frmPosition::LV1_DblClick);
+    connect(txtSearch, &QLineEdit::textChanged, this, &frmPosition::txtSearch_Change);
+    connect(txtPositionName, &QLineEdit::editingFinished, this,
+            &frmPosition::txtPositionName_LostFocus);
+
+    m_keys = new login::FormKeys(this);
+    m_keys->cancelButton = cmdClose;
+    m_keys->preview = [this](QWidget *target, QKeyEvent *event) {
+        return previewKey(target, event);
+    };
+    m_keys->watchChildren();
+}
+
+bool frmPosition::previewKey(QWidget *target, QKeyEvent *event)
+{
+    const int key = event->key();
+    if (target == LV1 && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        LV1_DblClick();
+        return true;
+    }
+    if (target == txtSearch && key == Qt::Key_Down) {
+        LV1->setFocus();
+        return true;
+    }
+    if (target == LV1 && key == Qt::Key_Backspace) {
+        txtSearch->setFocus();
+        return true;
+    }
+    return false;
+}
+
+void frmPosition::Form_Load()
+{
+    ClearTextBoxes();
+    dbModule::OpenCompanyDb();
+    BuildRightsGrid();
+    showAll();
+    setFramesEnabled(false);
+}
+
+void frmPosition::ClearTextBoxes()
+{
+    txtPositionName->clear();
+    txtPositionID->clear();
+    txtSearch->clear();
+}
+
+void frmPosition::BuildRightsGrid()
+{
+    Grid->clear();
+    QStringList headers{QStringLiteral("Entry")};
+    headers += positions::Actions();
+    Grid->setColumnCount(static_cast<int>(headers.size()));
+    Grid->setHorizontalHeaderLabels(headers);
+    Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    Grid->setRowCount(static_cast<int>(positions::Entries().size()));
+    for (int row = 0; row < Grid->rowCount(); ++row) {
+        auto *entry = new QTableWidgetItem(positions::Entries().at(row));
+        entry->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        Grid->setItem(row, 0, entry);
+        for (int column = 1; column <= 5; ++column) {
+            auto *box = new QTableWidgetItem;
+            box->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            box->setCheckState(Qt::Checked);
+            Grid->setItem(row, column, box);
+        }
+    }
+}
+
+void frmPosition::FillPositionList(const QList<positions::Position> &list)
+{
+    LV1->clear();
+    for (const positions::Position &position : list)
+        new QTreeWidgetItem(LV1, {QString::number(position.id), position.name});
+    if (LV1->topLevelItemCount() > 0)
+        LV1->setCurrentItem(LV1->topLevelItem(0));
+}
+
+void frmPosition::LoadPosition(const positions::Position &position)
+{
+    txtPositionID->setText(QString::number(position.id));
+    txtPositionName->setText(position.name);
+    txtPositionName->setReadOnly(true);
+    BuildRightsGrid();
+    const positions::Rights rights = positions::LoadRights(position.name);
+    for (int row = 0; row < rights.size(); ++row)
+        for (int i = 0; i < 5; ++i)
+            Grid->item(row, i + 1)
+                ->setCheckState(rights.at(row).allowed[i] ? Qt::Checked : Qt::Unchecked);
+}
+
+positions::Rights frmPosition::gridRights() const
+{
+    positions::Rights rights;
+    for (int row = 0; row < Grid->rowCount(); ++row) {
+        positions::EntryRights entry{Grid->item(row, 0)->text(), {}};
+        for (int i = 0; i < 5; ++i)
+            entry.allowed[i] = Grid->item(row, i + 1)->checkState() == Qt::Checked;
+        rights.append(entry);
+    }
+    return rights;
+}
+
+void frmPosition::showAll()
+{
+    FillPositionList(positions::List());
+}
+
+void frmPosition::setFramesEnabled(bool enabled)
+{
+    fraPosition->setEnabled(enabled);
+    fraRights->setEnabled(enabled);
+}
+
+bool frmPosition::nameGiven()
+{
+    if (!txtPositionName->text().isEmpty())
+        return true;
+    info(QStringLiteral("Fill up Position Name"));
+    txtPositionName->setFocus();
+    return false;
+}
+
+bool frmPosition::adding() const
+{
+    return cmdAdd->text() == QLatin1String("&Save");
+}
+
+void frmPosition::toIdle()
+{
+    cmdAdd->setText(QStringLiteral("&Add"));
+    cmdAdd->setEnabled(true);
+    cmdUpdate->setEnabled(true);
+    cmdDelete->setEnabled(true);
+    cmdClose->setText(QStringLiteral("&Close"));
+    ClearTextBoxes();
+    setFramesEnabled(false);
+}
+
+void frmPosition::cmdAdd_Click()
+{
+    trapped([this] {
+        if (!adding()) {
+            setFramesEnabled(true);
+            cmdDelete->setEnabled(false);
+            cmdUpdate->setEnabled(false);
+            ClearTextBoxes();
+            txtPositionName->setReadOnly(false);
+            txtPositionName->setFocus();
+            cmdAdd->setText(QStringLiteral("&Save"));
+            cmdClose->setText(QStringLiteral("&Cancel"));
+            BuildRightsGrid();
+            return;
+        }
+        const QString name = txtPositionName->text();
+        if (!nameGiven())
+            return;
+        // The name is checked again here: leaving the box is not the only way
+        // to reach Save, and two positions of one name would share rights rows.
+        const std::optional<qint64> id = positions::Add(name, gridRights());
+        if (!id) {
+            info(QStringLiteral("Master Already Exists"),
+                 QStringLiteral("Can Not Create Position"));
+            txtPositionName->setFocus();
+            return;
+        }
+        txtPositionID->setText(QString::number(*id));
+        showAll();
+        info(QStringLiteral("New Position has been Added."));
+        toIdle();
+    });
+}
+
+void frmPosition::txtPositionName_LostFocus()
+{
+    if (!adding())
+        return;
+    trapped([this] {
+        if (txtPositionName->text().isEmpty()) {
+            txtPositionName->setFocus();
+            return;
+        }
+        if (positions::NameExists(txtPositionName->text())) {
+            info(QStringLiteral("Master Already Exists"),
+                 QStringLiteral("Can Not Create Position"));
+            txtPositionName->setFocus();
+        }
+    });
+}
+
+void frmPosition::LV1_DblClick()
+{
+    trapped([this] {
+        if (adding()) {
+            info(QStringLiteral("Save your transaction first"), desktop::programTitle());
+            return;
+        }
+        QTreeWidgetItem *item = LV1->currentItem();
+        if (!item)
+            return;
+        const std::optional<positions::Position> position =
+            positions::Find(item->text(0).toLongLong());
+        if (!position)
+            return;
+        setFramesEnabled(true);
+        LoadPosition(*position);
+        txtPositionName->setFocus();
+        txtPositionName->selectAll();
+        cmdClose->setText(QStringLiteral("&Cancel"));
+        cmdAdd->setEnabled(false);
+    });
+}
+
+void frmPosition::cmdUpdate_Click()
+{
+    trapped([this] {
+        if (txtPositionID->text().isEmpty()) {
+            info(QStringLiteral("No Position to update"));
+            return;
+        }
+        const QString name = txtPositionName->text();
+        if (!nameGiven())
+            return;
+        positions::Update(txtPositionID->text().toLongLong(), name, gridRights());
+        toIdle();
+        showAll();
+        info(QStringLiteral("Position Updated"));
+    });
+}
+
+void frmPosition::cmdDelete_Click()
+{
+    trapped([this] {
+        if (txtPositionID->text().isEmpty()) {
+            info(QStringLiteral("No Position to Delete."));
+            return;
+        }
+        const qint64 id = txtPositionID->text().toLongLong();
+        const std::optional<positions::Position> stored = positions::Find(id);
+        const QString name = stored ? stored->name : txtPositionName->text();
+        if (positions::InUse(name)) {
+            desktop::message(
+                QStringLiteral("This Position has been used in users and can not be deleted"),
+                QStringLiteral("Can Not Delete"), MsgIcon::Critical);
+            return;
+        }
+        if (!desktop::askYesNo(QStringLiteral("Position Name: ") + name + QLatin1Char('\n') +
+                                   QStringLiteral("Are you sure you want to Delete this Position?"),
+                               QString("")))
+            return;
+        positions::Remove(id, name);
+        toIdle();
+        showAll();
+        info(QStringLiteral("Position Deleted"));
+    });
+}
+
+void frmPosition::cmdClose_Click()
+{
+    if (cmdClose->text() == QLatin1String("&Close")) {
+        close();
+        return;
+    }
+    if (desktop::askYesNo(kCancelQuestion, QString("")))
+        toIdle();
+}
+
+void frmPosition::txtSearch_Change()
+{
+    trapped([this] { FillPositionList(positions::List(txtSearch->text())); });
+}

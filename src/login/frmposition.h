@@ -1,0 +1,66 @@
+#pragma once
+
+#include "positionstore.h"
+
+#include <QWidget>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QTreeWidget;
+
+namespace login {
+class FormKeys;
+}
+
+// The positions and rights screen: lists the positions, adds, shows, updates
+// and deletes them, with a grid of nine modules by five rights. It checks no
+// right itself; who reaches it is decided by the main window and the users
+// screen.
+class frmPosition : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit frmPosition(QWidget *parent = nullptr);
+
+private slots:
+    void cmdAdd_Click();
+    void cmdUpdate_Click();
+    void cmdDelete_Click();
+    void cmdClose_Click();
+    void LV1_DblClick();
+    void txtSearch_Change();
+    void txtPositionName_LostFocus();
+
+private:
+    void buildForm();
+    void Form_Load();
+    void ClearTextBoxes();
+    void BuildRightsGrid();
+    void FillPositionList(const QList<positions::Position> &list);
+    void LoadPosition(const positions::Position &position);
+    positions::Rights gridRights() const;
+    void showAll();
+    void toIdle();
+    void setFramesEnabled(bool enabled);
+    bool adding() const;
+    bool nameGiven();
+    bool previewKey(QWidget *target, class QKeyEvent *event);
+    template <class F> void trapped(F &&handler);
+
+    QLineEdit *txtPositionName = nullptr;
+    QLineEdit *txtPositionID = nullptr;
+    QLineEdit *txtSearch = nullptr;
+    QTableWidget *Grid = nullptr;
+    QTreeWidget *LV1 = nullptr;
+    QPushButton *cmdAdd = nullptr;
+    QPushButton *cmdUpdate = nullptr;
+    QPushButton *cmdDelete = nullptr;
+    QPushButton *cmdClose = nullptr;
+    QGroupBox *fraPosition = nullptr;
+    QGroupBox *fraRights = nullptr;
+    login::FormKeys *m_keys = nullptr;
+};

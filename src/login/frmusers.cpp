@@ -1,0 +1,318 @@
+#include "frmusers.h"
+
+#include "formkeys.h"
+#include "frmposition.h"
+#include "trap.h"
+#include "userstore.h"
+
+#include "data/dbmodule.h"
+#include "data/mainwindow.h"
+#include "data/rights.h"
+#include "platform/db/dberror.h"
+#include "platform/desktop/desktop.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using platform::MsgIcon;
+namespace desktop = platform::desktop;
+
+namespace {
+
+const QString kCaption = QStringLiteral("User's Information");
+
+void info(const QString &text)
+{
+    desktop::message(text, kCaption, MsgIcon::Information);
+}
+
+} // namespace
+
+frmUsers::frmUsers(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmUsers"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(kCaption);
+    buildForm();
+    trapped([this] { Form_Load(); });
+}
+
+template <class F> void frmUsers::trapped(F &&handler)
+{
+    login::Trapped(login::ErrorBox::ErrorNoNoBlank, std::forward<F>(handler));
+}
+
+void frmUsers::buildForm()
+{
+    fraUser = new QGroupBox(this);
+    txtUserName = new QLineEdit(fraUser);
+    txtUserName->setObjectName(QStringLiteral("txtUserName"));
+    txtUserName->setMaxLength(15);
+    cboPosition = new QComboBox(fraUser);
+    cboPosition->setObjectName(QStringLiteral("cboPosition"));
+    cboPosition->setEditable(false);
+    cmdPosition = new QPushButton(QStringLiteral("..."), fraUser);
+    cmdPosition->setObjectName(QStringLiteral("cmdPosition"));
+    // No key filter on a password box: every character of a password must be
+    // typable, and the value only ever reaches SQL as a bound parameter.
+    txtPassword = new QLineEdit(fraUser);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setMaxLength(15);
+    auto *positionRow = new QHBoxLayout;
+    positionRow->addWidget(cboPosition, 1);
+    positionRow->addWidget(cmdPosition);
+    auto *form = new QFormLayout(fraUser);
+    form->addRow(QStringLiteral("User Name:"), txtUserName);
+    form->addRow(QStringLiteral("Position:"), positionRow);
+    form->addRow(QStringLiteral("Password:"), txtPassword);
+
+    cmdAdd = login::NamedButton(this, "cmdAdd", QStringLiteral("&New"));
+    cmdUpdate = login::NamedButton(this, "cmdUpdate", QStringLiteral("&Search"));
+    cmdDelete = login::NamedButton(this, "cmdDelete", QStringLiteral("&Delete"));
+    cmdClose = login::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
+    auto *buttons = login::ButtonRow({cmdAdd, cmdUpdate, cmdDelete, cmdClose});
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(kCaption, this));
+    layout->addWidget(fraUser);
+    layout->addLayout(buttons);
+
+    connect(cmdAdd, &QPushButton::clicked, this, &frmUsers::cmdAdd_Click);
+    connect(cmdUpdate, &QPushButton::clicked, this, &frmUsers::cmdUpdate_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmUsers::cmdDelete_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmUsers::cmdClose_Click);
+    connect(cmdPosition, &QPushButton::clicked, this, &frmUsers::cmdPosition_Click);
+
+    auto *keys = new login::FormKeys(this);
+    keys->preview = [this](QWidget *target, QKeyEvent *event) { return previewKey(target, event); };
+    keys->watchChildren();
+}
+
+bool frmUsers::previewKey(QWidget *, QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Escape)
+        return false;
+    if (m_adding && desktop::askYesNo(QStringLiteral("Cancel operation?"), kCaption))
+        toStart();
+    return true;
+}
+
+bool frmUsers::isSuperUser() const
+{
+    return modVoucherModify::CurrentUserPosition() == QLatin1String(users::SuperUser);
+}
+
+void frmUsers::Form_Load()
+{
+    const QString position = modVoucherModify::CurrentUserPosition();
+    const QString entry = QStringLiteral("Users");
+    dbModule::OpenCompanyDb();
+    cmdAdd->setVisible(modVoucherModify::UserRight(position, entry, QStringLiteral("Add")) !=
+                       QLatin1String("N"));
+    cmdUpdate->setVisible(modVoucherModify::UserRight(position, entry, QStringLiteral("Modify")) !=
+                          QLatin1String("N"));
+    cmdDelete->setVisible(modVoucherModify::UserRight(position, entry, QStringLiteral("Delete")) !=
+                          QLatin1String("N"));
+    m_adding = false;
+    cmdPosition->setVisible(isSuperUser());
+    fraUser->setEnabled(false);
+}
+
+void frmUsers::ClearTextBoxes()
+{
+    txtUserName->clear();
+    txtPassword->clear();
+    m_userId = 0;
+}
+
+void frmUsers::FillPositions()
+{
+    cboPosition->clear();
+    cboPosition->addItems(users::PositionNames());
+    if (isSuperUser())
+        cboPosition->addItem(QLatin1String(users::SuperUser));
+}
+
+void frmUsers::LoadUser(qint64 id, const QString &name, const QString &position)
+{
+    m_userId = id;
+    txtUserName->setText(name);
+    txtPassword->clear();
+    FillPositions();
+    // The stored position is matched as the file compares text; one the list
+    // does not offer is added, so that an update never changes it silently.
+    int index = -1;
+    for (int i = 0; i < cboPosition->count() && index < 0; ++i)
+        if (cboPosition->itemText(i).compare(position, Qt::CaseInsensitive) == 0)
+            index = i;
+    if (index < 0 && !position.isEmpty()) {
+        cboPosition->addItem(position);
+        index = cboPosition->count() - 1;
+    }
+    cboPosition->setCurrentIndex(index);
+}
+
+void frmUsers::toStart()
+{
+    ClearTextBoxes();
+    m_adding = false;
+    m_foundName.clear();
+    cmdAdd->setText(QStringLiteral("&New"));
+    cmdAdd->setEnabled(true);
+    cmdUpdate->setText(QStringLiteral("&Search"));
+    cmdUpdate->setEnabled(true);
+    cmdDelete->setEnabled(true);
+    fraUser->setEnabled(false);
+}
+
+bool frmUsers::requiredFilled()
+{
+    // A user without a position would match no rights row and so be allowed
+    // everything: the position is required like the name and password.
+    if (txtUserName->text().isEmpty() || txtPassword->text().isEmpty() ||
+        cboPosition->currentText().isEmpty()) {
+        info(QStringLiteral("Fill up all the required fields."));
+        return false;
+    }
+    return true;
+}
+
+void frmUsers::cmdAdd_Click()
+{
+    if (cmdAdd->text() == QLatin1String("&New"))
+        trapped([this] { startAdding(); });
+    else
+        saveNew();
+}
+
+void frmUsers::startAdding()
+{
+    fraUser->setEnabled(true);
+    cmdDelete->setEnabled(false);
+    cmdUpdate->setEnabled(false);
+    ClearTextBoxes();
+    txtUserName->setFocus();
+    cmdAdd->setText(QStringLiteral("&Save"));
+    FillPositions();
+    cboPosition->setCurrentIndex(cboPosition->count() > 0 ? 0 : -1);
+    m_adding = true;
+}
+
+void frmUsers::saveNew()
+{
+    if (!requiredFilled())
+        return;
+    const QString name = txtUserName->text();
+    try {
+        if (users::Add(name, cboPosition->currentText(), txtPassword->text()) ==
+            users::SaveResult::DuplicateName) {
+            desktop::message(QStringLiteral("Username : ") + name +
+                             QStringLiteral(" already exists"));
+            return;
+        }
+    } catch (const platform::DbError &error) {
+        if (error.number() == platform::dberr::DuplicateKey)
+            info(QStringLiteral("User Name: ") + name + QStringLiteral(" already exists."));
+        else
+            info(error.description());
+        return;
+    }
+    info(QStringLiteral("New user has been added."));
+    toStart();
+    close();
+}
+
+void frmUsers::cmdUpdate_Click()
+{
+    trapped([this] {
+        if (cmdUpdate->text() == QLatin1String("&Search"))
+            search();
+        else
+            saveUpdate();
+    });
+}
+
+void frmUsers::search()
+{
+    const QString answer =
+        desktop::input(QStringLiteral("Enter User Name: "), kCaption).value_or(QString());
+    const std::optional<users::User> user =
+        answer.isEmpty() ? std::nullopt : users::FindByName(answer);
+    if (!user) {
+        info(QStringLiteral("User Name: ") + answer + QStringLiteral(" not found!"));
+        return;
+    }
+    if (!isSuperUser() && modVoucherModify::CurrentUserPosition() != user->position) {
+        desktop::message(QStringLiteral("No Rights"), QString(""), MsgIcon::Critical);
+        return;
+    }
+    LoadUser(user->id, user->name, user->position);
+    cmdUpdate->setText(QStringLiteral("&Update"));
+    fraUser->setEnabled(true);
+    cmdAdd->setEnabled(false);
+    m_foundName = user->name;
+}
+
+void frmUsers::saveUpdate()
+{
+    if (!requiredFilled())
+        return;
+    const QString name = txtUserName->text();
+    const bool renamed = name != m_foundName;
+    if (users::Update(m_userId, name, cboPosition->currentText(), txtPassword->text(), renamed) ==
+        users::SaveResult::DuplicateName) {
+        info(QStringLiteral("User Name: ") + name + QStringLiteral(" already exists!"));
+        txtUserName->setFocus();
+        txtUserName->selectAll();
+        return;
+    }
+    info(QStringLiteral("User updated"));
+    toStart();
+}
+
+void frmUsers::cmdDelete_Click()
+{
+    trapped([this] {
+        if (txtUserName->text().isEmpty()) {
+            info(QStringLiteral("No user to delete."));
+            return;
+        }
+        if (users::CountNamed() == 1) {
+            desktop::message(QStringLiteral("One User must be available to operate the software"));
+            return;
+        }
+        const std::optional<users::User> user = users::FindById(m_userId);
+        if (!user) {
+            info(QStringLiteral("No user to delete."));
+            return;
+        }
+        const QString question =
+            QStringLiteral("User Name: ") + user->name + QLatin1Char('\n') +
+            QStringLiteral("Password: ") + QString(user->storedPassword.size(), QLatin1Char('*')) +
+            QLatin1Char('\n') + QStringLiteral("Are you sure you want to Delete this user?");
+        if (!desktop::askYesNo(question, kCaption))
+            return;
+        users::Remove(user->id);
+        ClearTextBoxes();
+        info(QStringLiteral("User Deleted."));
+        toStart();
+    });
+}
+
+void frmUsers::cmdClose_Click()
+{
+    close();
+}
+
+void frmUsers::cmdPosition_Click()
+{
+    mainwindow::ShowChild(new frmPosition);
+}

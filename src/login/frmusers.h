@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QWidget>
+
+class QComboBox;
+class QGroupBox;
+class QKeyEvent;
+class QLineEdit;
+class QPushButton;
+
+// The users screen: adds a user, finds one by name to change or delete it,
+// and lets a super user open the positions screen.
+class frmUsers : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit frmUsers(QWidget *parent = nullptr);
+
+private slots:
+    void cmdAdd_Click();
+    void cmdUpdate_Click();
+    void cmdDelete_Click();
+    void cmdClose_Click();
+    void cmdPosition_Click();
+
+private:
+    void buildForm();
+    void Form_Load();
+    void ClearTextBoxes();
+    void FillPositions();
+    void LoadUser(qint64 id, const QString &name, const QString &position);
+    void startAdding();
+    void saveNew();
+    void search();
+    void saveUpdate();
+    void toStart();
+    bool requiredFilled();
+    bool isSuperUser() const;
+    bool previewKey(QWidget *target, QKeyEvent *event);
+    template <class F> void trapped(F &&handler);
+
+    QLineEdit *txtUserName = nullptr;
+    QComboBox *cboPosition = nullptr;
+    QPushButton *cmdPosition = nullptr;
+    QLineEdit *txtPassword = nullptr;
+    QPushButton *cmdAdd = nullptr;
+    QPushButton *cmdUpdate = nullptr;
+    QPushButton *cmdDelete = nullptr;
+    QPushButton *cmdClose = nullptr;
+    QGroupBox *fraUser = nullptr;
+
+    bool m_adding = false;
+    qint64 m_userId = 0;
+    QString m_foundName;
+};

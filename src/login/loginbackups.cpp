@@ -1,0 +1,68 @@
+#include "loginbackups.h"
+
+#include "dailybackup.h"
+
+#include "data/dbmodule.h"
+#include "platform/db/database.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using platform::Database;
+using platform::DbError;
+
+namespace login {
+
+namespace {
+
+const QString kExtension = QStringLiteral(".bkp");
+
+// The company's name from its own file; empty when it has no Company row.
+QString companyName(const Database &db)
+{
+    const platform::RecordSet rs = db.query(QStringLiteral("SELECT CompanyName FROM Company"));
+    return rs.isEmpty() ? QString() : rs.value(0).toString();
+}
+
+void copyInto(const QString &root, const QDate &today, bool skipEmptyCleanedName)
+{
+    const Database source = dailybackup::CompanySource();
+    const QString name = companyName(source);
+    if (name.isEmpty())
+        return;
+    if (skipEmptyCleanedName && dailybackup::CleanedName(name).isEmpty())
+        return;
+    const QString folderName = QDir(dbModule::CompanyFolder()).dirName();
+    dailybackup::MakeDailyCopy(
+        root, name, folderName, today, kExtension,
+        [&source](const QString &path) { source.copyTo(path); }, &dailybackup::DatabaseSound);
+}
+
+} // namespace
+
+void BackupToProgramFolder(const QDate &today)
+{
+    copyInto(dbModule::ProgramPath(QStringLiteral("Backup")), today, false);
+}
+
+void BackupToBackupPath(const QDate &today)
+{
+    dbModule::OpenCompanyListDb();
+    const platform::RecordSet path =
+        dbModule::OpenCompanyListRecordset(QStringLiteral("Select * From Path"));
+    if (path.isEmpty())
+        throw DbError(3021, QStringLiteral("No current record."));
+    const QString enabled = path.value(QStringLiteral("OT1")).toString();
+    if (enabled.isEmpty() || enabled == QLatin1String("N"))
+        return;
+    const QString backupPath = path.value(QStringLiteral("BackupPath")).toString();
+    if (backupPath.isEmpty())
+        return;
+    // The backup folder itself is the operator's choice and is never made here.
+    if (!QFileInfo(backupPath).isDir())
+        throw DbError(76,
+                      QStringLiteral("Path not found: ") + QDir::toNativeSeparators(backupPath));
+    copyInto(QDir(backupPath).filePath(QStringLiteral("AutoBKP")), today, true);
+}
+
+} // namespace login

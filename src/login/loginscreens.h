@@ -1,0 +1,10 @@
+#pragma once
+
+// Registers the screens of getting in (company list, login, users,
+// positions, data folder settings) in the table of screen openers. Shared
+// screens open once and come to the front when opened again.
+namespace login {
+
+void RegisterScreens();
+
+} // namespace login

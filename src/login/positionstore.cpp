@@ -1,0 +1,170 @@
+#include "positionstore.h"
+
+#include "data/dbmodule.h"
+#include "data/lookups.h"
+#include "platform/db/transaction.h"
+
+namespace positions {
+
+namespace {
+
+platform::Database db()
+{
+    return dbModule::CompanyDatabase();
+}
+
+const QString kPositionColumns = QStringLiteral("SELECT PositionID, PositionName FROM Position ");
+
+QList<Position> toPositions(const platform::RecordSet &rs)
+{
+    QList<Position> list;
+    for (const QVariantList &row : rs.rows())
+        list.append({row.value(0).toLongLong(), row.value(1).toString()});
+    return list;
+}
+
+void writeRights(const platform::Database &database, const QString &name, const Rights &rights)
+{
+    platform::Statement insert = database.prepare(QStringLiteral(
+        "INSERT INTO UserProfile (Position, Entry, \"Add\", \"Modify\", \"Delete\", \"View\", "
+        "\"Print\") VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    for (const EntryRights &row : rights) {
+        QVariantList values{name, row.entry};
+        for (bool allowed : row.allowed)
+            values.append(allowed ? QStringLiteral("Y") : QStringLiteral("N"));
+        insert.execute(values);
+    }
+}
+
+void insertPosition(const platform::Database &database, qint64 id, const QString &name,
+                    const Rights &rights)
+{
+    database.execute(
+        QStringLiteral("INSERT INTO Position (PositionID, PositionName) VALUES (?, ?)"),
+        {id, name});
+    writeRights(database, name, rights);
+}
+
+void removeRows(const platform::Database &database, qint64 id, const QString &name)
+{
+    database.execute(QStringLiteral("DELETE FROM Position WHERE PositionID = ?"), {id});
+    database.execute(QStringLiteral("DELETE FROM UserProfile WHERE Position = ?"), {name});
+}
+
+} // namespace
+
+const QStringList &Entries()
+{
+    static const QStringList entries{QStringLiteral("Milk Purchase"),
+                                     QStringLiteral("Milk Sale"),
+                                     QStringLiteral("Stock Purchase"),
+                                     QStringLiteral("Stock Sale"),
+                                     QStringLiteral("Farmer Masters"),
+                                     QStringLiteral("Item Masters"),
+                                     QStringLiteral("Payment / Receipts"),
+                                     QStringLiteral("Users"),
+                                     QStringLiteral("Settings")};
+    return entries;
+}
+
+const QStringList &Actions()
+{
+    static const QStringList actions{QStringLiteral("Add"), QStringLiteral("Modify"),
+                                     QStringLiteral("Delete"), QStringLiteral("View"),
+                                     QStringLiteral("Print")};
+    return actions;
+}
+
+Rights AllAllowed()
+{
+    Rights rights;
+    for (const QString &entry : Entries())
+        rights.append({entry, {true, true, true, true, true}});
+    return rights;
+}
+
+QList<Position> List(const QString &prefix)
+{
+    if (prefix.isEmpty())
+        return toPositions(db().query(kPositionColumns));
+    // A plain comparison of the leading characters: typed % or _ stay literal.
+    return toPositions(db().query(
+        kPositionColumns +
+            QStringLiteral("WHERE substr(PositionName, 1, length(?)) = ? COLLATE NOCASE"),
+        {prefix, prefix}));
+}
+
+std::optional<Position> Find(qint64 id)
+{
+    const QList<Position> found =
+        toPositions(db().query(kPositionColumns + QStringLiteral("WHERE PositionID = ?"), {id}));
+    if (found.isEmpty())
+        return std::nullopt;
+    return found.first();
+}
+
+bool NameExists(const QString &name, qint64 exceptId)
+{
+    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM Position WHERE PositionName = ? AND "
+                                      "(PositionID IS NULL OR PositionID <> ?)"),
+                       {name, exceptId})
+               .toLongLong() > 0;
+}
+
+Rights LoadRights(const QString &name)
+{
+    Rights rights = AllAllowed();
+    for (EntryRights &row : rights) {
+        const platform::RecordSet rs = db().query(
+            QStringLiteral("SELECT \"Add\", \"Modify\", \"Delete\", \"View\", \"Print\" FROM "
+                           "UserProfile WHERE Position = ? AND Entry = ?"),
+            {name, row.entry});
+        if (rs.isEmpty())
+            continue;
+        for (int i = 0; i < 5; ++i) {
+            const QVariant value = rs.rows().first().value(i);
+            row.allowed[i] = value.isNull() || value.toString() != QLatin1String("N");
+        }
+    }
+    return rights;
+}
+
+bool InUse(const QString &name)
+{
+    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM Users WHERE UserPosition = ?"), {name})
+               .toLongLong() > 0;
+}
+
+std::optional<qint64> Add(const QString &name, const Rights &rights)
+{
+    platform::Database database = db();
+    platform::WriteTransaction tx(database);
+    if (NameExists(name))
+        return std::nullopt;
+    // A table whose ids are all Null gives no next id; no row is written under 0.
+    const qint64 id = std::max<qint64>(
+        1, modVoucherModify::NextId(QStringLiteral("Position"), QStringLiteral("PositionID"))
+               .toLongLong());
+    insertPosition(database, id, name, rights);
+    tx.commit();
+    return id;
+}
+
+void Update(qint64 id, const QString &name, const Rights &rights)
+{
+    platform::Database database = db();
+    platform::WriteTransaction tx(database);
+    removeRows(database, id, name);
+    insertPosition(database, id, name, rights);
+    tx.commit();
+}
+
+void Remove(qint64 id, const QString &name)
+{
+    platform::Database database = db();
+    platform::WriteTransaction tx(database);
+    removeRows(database, id, name);
+    tx.commit();
+}
+
+} // namespace positions

@@ -1,0 +1,80 @@
+#include "signin.h"
+
+#include "data/dbmodule.h"
+#include "data/mainwindow.h"
+#include "data/passwordhash.h"
+#include "platform/db/transaction.h"
+
+#include <QDateTime>
+#include <QDir>
+
+namespace signin {
+
+namespace {
+
+QDate storedDate(const QVariant &value)
+{
+    return QDate::fromString(value.toString().left(10), Qt::ISODate);
+}
+
+// Company and year are read before anything is written, so a file that
+// cannot answer leaves no Login row behind.
+void readCompany(const platform::Database &db, SignedIn &login)
+{
+    const platform::RecordSet company = db.query(QStringLiteral("Select * From Company"));
+    if (!company.isEmpty()) {
+        login.companyName = company.value(QStringLiteral("CompanyName")).toString();
+        login.city = company.value(QStringLiteral("City")).toString();
+    }
+    const platform::RecordSet year = db.query(QStringLiteral("Select * From FinancialYear"));
+    if (!year.isEmpty()) {
+        login.start = storedDate(year.value(QStringLiteral("StartDate")));
+        login.end = storedDate(year.value(QStringLiteral("EndDate")));
+    }
+}
+
+} // namespace
+
+std::optional<SignedIn> SignIn(const QString &userName, const QString &password)
+{
+    platform::Database db = dbModule::CompanyConnection();
+    const platform::RecordSet users = db.query(
+        QStringLiteral("SELECT UserID, UserPosition, Password FROM Users WHERE UserName = ? "
+                       "ORDER BY UserID"),
+        {userName});
+    std::optional<SignedIn> login;
+    QString stored;
+    for (const QVariantList &row : users.rows()) {
+        stored = row.value(2).toString();
+        if (passwordhash::verify(stored, password)) {
+            login.emplace();
+            login->userId = row.value(0).toLongLong();
+            login->position = row.value(1).toString();
+            break;
+        }
+    }
+    if (!login)
+        return std::nullopt;
+    readCompany(db, *login);
+
+    platform::WriteTransaction tx(db);
+    if (!passwordhash::isHashed(stored))
+        db.execute(QStringLiteral("UPDATE Users SET Password = ? WHERE UserID = ?"),
+                   {passwordhash::hash(password), login->userId});
+    login->loginNo =
+        db.scalar(QStringLiteral("SELECT COALESCE(MAX(LoginNo), 0) + 1 FROM Login")).toLongLong();
+    db.execute(QStringLiteral("INSERT INTO Login (LoginNo, UserID, LoginTime) VALUES (?, ?, ?)"),
+               {login->loginNo, login->userId,
+                QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
+    tx.commit();
+    return login;
+}
+
+QString Caption(const SignedIn &login, const QString &typedUserName)
+{
+    return mainwindow::CompanyOpenCaption({login.companyName, login.city, login.start, login.end,
+                                           typedUserName, login.position,
+                                           QDir::toNativeSeparators(dbModule::CompanyFolder())});
+}
+
+} // namespace signin

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+// Signing a user in to the open company file: the password check (hashed,
+// or a legacy plain value that is replaced by its hash), the Login row, and
+// what the caption shows. Widget-free; errors throw platform::DbError.
+namespace signin {
+
+struct SignedIn
+{
+    qint64 userId = 0;
+    QString position;
+    qint64 loginNo = 0;
+    QString companyName;
+    QString city;
+    QDate start; // invalid when the file has no FinancialYear row
+    QDate end;
+};
+
+// The user whose name matches (any case) and whose stored password verifies.
+// Nothing is written unless one does; then, in one transaction, a legacy
+// plain password is replaced by its hash and the Login row is added.
+std::optional<SignedIn> SignIn(const QString &userName, const QString &password);
+
+// The main window's caption with a company open.
+QString Caption(const SignedIn &login, const QString &typedUserName);
+
+} // namespace signin

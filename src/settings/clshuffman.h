@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <stdexcept>
+
+// The program's own compressed stream ("HE3"): a whole buffer coded with a
+// static Huffman code whose table travels in the stream. Company backups and
+// the empty-company template are kept in it, so the layout, the bit order
+// and the tree construction are fixed to the bit:
+//
+//   "HE3\r", XOR checksum (1), length (int32 LE), S (int16 LE),
+//   S pairs (byte value, code length), code section, data section
+//
+// Bits fill each byte from bit 0 upwards; the data section starts on a fresh
+// byte. When coding would not shrink the data (or there is only one distinct
+// byte) the stored form "HE0\r" + the bytes is written instead.
+
+// Every failure of the coder. Errors named by the stream's own contract keep
+// the number -2147221504 (&H80040000) with a source and a description.
+class He3Error : public std::runtime_error
+{
+public:
+    He3Error(qint64 number, const QString &source, const QString &description);
+
+    qint64 number() const { return m_number; }
+    QString source() const { return m_source; }
+    QString description() const { return m_description; }
+
+private:
+    qint64 m_number;
+    QString m_source;
+    QString m_description;
+};
+
+namespace he3 {
+inline constexpr qint64 ErrorNumber = -2147221504;
+inline constexpr qint64 OverflowNumber = 6;
+} // namespace he3
+
+class clsHuffman : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit clsHuffman(QObject *parent = nullptr);
+
+    // Codes the first ByteLen bytes of the buffer and replaces the buffer by
+    // the stream. Throws He3Error (overflow) when the data section would
+    // reach 2^31 bits.
+    void EncodeByte(QByteArray &ByteArray, qint64 ByteLen);
+    // Decodes the first ByteLen bytes of the buffer and replaces the buffer
+    // by the data. Refuses input without the identification, a short or
+    // inconsistent stream and a checksum mismatch with He3Error; the buffer
+    // is left as it was on any error.
+    void DecodeByte(QByteArray &ByteArray, qint64 ByteLen);
+
+    // Text wrappers over Latin-1 bytes.
+    QString EncodeString(const QString &Text);
+    QString DecodeString(const QString &Text);
+
+    // Codes SourceFile into DestFile. The stream is checked to decode to the
+    // source before it is written; it is written under a temporary name in
+    // the target folder and renamed into place, so an earlier DestFile stays
+    // until the new one is complete. Throws He3Error; nothing is left
+    // behind on failure.
+    void EncodeFileOrThrow(const QString &SourceFile, const QString &DestFile);
+    // The same, reporting a failure in its own box; true on success.
+    bool EncodeFile(const QString &SourceFile, const QString &DestFile);
+
+    // Decodes SourceFile into the way station DestFile, checks that the
+    // result is a sound data file, and renames it over
+    // <dbModule::CompanyFolder>/Kalvex12.mdb. Throws He3Error or
+    // platform::DbError; on any error nothing is written and the company
+    // data file is untouched.
+    void DecodeFile(const QString &SourceFile, const QString &DestFile);
+
+signals:
+    // 0..100, raised only when the whole-number percentage changes.
+    void Progress(int Procent);
+};
+
+namespace he3 {
+// The pure coder, for callers without an event loop or an object (the
+// template tool, tests). The callback may be empty.
+using ProgressFn = void (*)(void *context, int percent);
+QByteArray encode(const char *data, qint64 size, ProgressFn progress = nullptr,
+                  void *context = nullptr);
+QByteArray decode(const char *data, qint64 size, ProgressFn progress = nullptr,
+                  void *context = nullptr);
+} // namespace he3

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QHash>
+#include <QKeySequence>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QAction;
+class QMainWindow;
+class QMenuBar;
+
+namespace shell {
+
+// The main window's classic menu bar: six top menus, always hidden, whose
+// items keep their names, captions, shortcuts and states. Each item's
+// command is the main window's slot "<item>_Click" when it has one; items
+// without such a slot do nothing. Shortcuts work while the bar and the item
+// are hidden (the window carries them), but only while the item and every
+// menu above it are enabled.
+class ClassicMenu : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Builds the tree into the window's menu bar.
+    explicit ClassicMenu(QMainWindow *window);
+
+    // The item (or top menu, or submenu) of that name; nullptr if none.
+    QAction *item(const QString &name) const;
+    QStringList itemNames() const { return m_order; }
+    // The item's parent menu name ("" for a top menu).
+    QString parentOf(const QString &name) const { return m_parents.value(name); }
+
+    void setEnabled(const QString &name, bool enabled);
+    void setVisible(const QString &name, bool visible);
+    // The item's own Enabled flag (a hidden item keeps its flag).
+    bool isEnabled(const QString &name) const;
+    QKeySequence shortcut(const QString &name) const;
+    // True when the item and every menu above it are enabled.
+    bool isReachable(const QString &name) const;
+
+signals:
+    // An item's command ran (through its shortcut or a click).
+    void commandRun(const QString &name);
+
+private:
+    void runCommand(const QString &name);
+    void addShortcut(const QString &name, const QKeySequence &keys);
+
+    QMainWindow *m_window;
+    QHash<QString, QAction *> m_items;
+    QHash<QString, QString> m_parents;
+    QHash<QString, bool> m_enabled;
+    QHash<QString, QAction *> m_shortcuts;
+    QStringList m_order;
+};
+
+} // namespace shell

@@ -1,0 +1,216 @@
+#include "mdimain.h"
+
+#include "classicmenu.h"
+#include "imagelist.h"
+#include "lockkeys.h"
+
+#include "data/mainwindow.h"
+#include "data/rights.h"
+#include "data/screens.h"
+#include "platform/widgets/ribbon.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTime>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+// Status bar panel widths, as the window was laid out (pixels).
+constexpr int WidePanel = 353;
+constexpr int NarrowPanel = 118;
+} // namespace
+
+MdiMain::MdiMain(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MdiMain"));
+    setWindowIcon(shell::ProgramIcon());
+    setWindowTitle(mainwindow::ExecutableName());
+    resize(1024, 720);
+
+    auto *frame = new QWidget(this);
+    auto *layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    ACPRibbon2 = new platform::Ribbon(frame);
+    ACPRibbon2->setObjectName(QStringLiteral("ACPRibbon2"));
+    ACPRibbon2->setVisible(false);
+    m_mdiArea = new QMdiArea(frame);
+    m_mdiArea->setObjectName(QStringLiteral("MdiArea"));
+    layout->addWidget(ACPRibbon2);
+    layout->addWidget(m_mdiArea, 1);
+    setCentralWidget(frame);
+    connect(ACPRibbon2, &platform::Ribbon::ButtonClick, this, &MdiMain::ACPRibbon2_ButtonClick);
+
+    m_menu = std::make_unique<shell::ClassicMenu>(this);
+    buildStatusBar();
+
+    mainwindow::install({[this] { SetCompanyClosedState(); }, [this] { SetCompanyOpenState(); },
+                         [this] { MakeMenuOn(); }, [this](const QString &c) { setWindowTitle(c); },
+                         [this](QWidget *screen) { ShowChild(screen); }});
+}
+
+MdiMain::~MdiMain()
+{
+    mainwindow::uninstall();
+    qApp->removeEventFilter(m_lockKeys.get());
+}
+
+void MdiMain::Show()
+{
+    showMaximized();
+    if (!m_loaded) {
+        m_loaded = true;
+        MDIForm_Load();
+    }
+}
+
+void MdiMain::MDIForm_Load()
+{
+    SetCompanyClosedState();
+    modVoucherModify::FieldBackColor() = QColor(237, 243, 243);
+    modVoucherModify::FocusBackColor() = QColor(Qt::white);
+    screens::open(QStringLiteral("frmCompanyMaster"));
+}
+
+void MdiMain::ShowChild(QWidget *screen)
+{
+    if (!screen)
+        return;
+    auto *frame = qobject_cast<QMdiSubWindow *>(screen->parentWidget());
+    if (!frame || frame->mdiArea() != m_mdiArea) {
+        frame = m_mdiArea->addSubWindow(screen);
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        frame->setWindowIcon(screen->windowIcon());
+    }
+    screen->show();
+    frame->show();
+    frame->raise();
+    m_mdiArea->setActiveSubWindow(frame);
+}
+
+void MdiMain::closeEvent(QCloseEvent *event)
+{
+    // The program ends without a question; no child window may keep it open.
+    const auto frames = m_mdiArea->subWindowList();
+    for (QMdiSubWindow *frame : frames) {
+        frame->close();
+        delete frame;
+    }
+    event->accept();
+}
+
+void MdiMain::buildStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("st1"));
+    const int widths[] = {WidePanel, WidePanel, WidePanel, NarrowPanel, NarrowPanel, NarrowPanel};
+    for (int i = 0; i < 6; ++i) {
+        auto *panel = new QLabel(bar);
+        panel->setObjectName(QStringLiteral("st1Panel%1").arg(i + 1));
+        panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        panel->setMinimumWidth(widths[i]);
+        panel->setAlignment(Qt::AlignCenter);
+        bar->addPermanentWidget(panel, i == 0 ? 1 : 0);
+        m_panels << panel;
+    }
+    m_panels[0]->setText(QStringLiteral("Orvanta"));
+    m_panels[0]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_panels[1]->setText(QStringLiteral("CAPS"));
+    m_panels[2]->setText(QStringLiteral("NUM"));
+    m_panels[3]->setText(QStringLiteral("INS"));
+    m_panels[4]->setText(QStringLiteral("NUM"));
+
+    m_lockKeys = std::make_unique<shell::LockKeys>();
+    qApp->installEventFilter(m_lockKeys.get());
+    connect(m_lockKeys.get(), &shell::LockKeys::changed, this, &MdiMain::updateStatusBar);
+    m_clock = new QTimer(this);
+    m_clock->setInterval(1000);
+    connect(m_clock, &QTimer::timeout, this, &MdiMain::updateStatusBar);
+    m_clock->start();
+    updateStatusBar();
+}
+
+void MdiMain::updateStatusBar()
+{
+    // A lock panel shows its word greyed while the key is off.
+    m_panels[1]->setEnabled(m_lockKeys->caps());
+    m_panels[2]->setEnabled(m_lockKeys->num());
+    m_panels[3]->setEnabled(m_lockKeys->insert());
+    m_panels[4]->setEnabled(m_lockKeys->num());
+    m_panels[5]->setText(QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat));
+}
+
+QLabel *MdiMain::statusPanel(int number) const
+{
+    return (number >= 1 && number <= m_panels.size()) ? m_panels.at(number - 1) : nullptr;
+}
+
+void MdiMain::setMenuStates(const QStringList &names, bool enabled)
+{
+    for (const QString &name : names)
+        m_menu->setEnabled(name, enabled);
+}
+
+void MdiMain::SetCompanyClosedState()
+{
+    ACPRibbon2->setVisible(false);
+    setMenuStates({QStringLiteral("mnuCreateCompany"), QStringLiteral("mnuOpen"),
+                   QStringLiteral("mnuBackup"), QStringLiteral("mnuRestore"),
+                   QStringLiteral("mnuChangeDatabasePath"),
+                   QStringLiteral("mnuChangeFinancialYear"), QStringLiteral("mnuExit")},
+                  true);
+    setMenuStates({QStringLiteral("mnuCompanyInfo"), QStringLiteral("mnuClose"),
+                   QStringLiteral("mnuUser"), QStringLiteral("mnuOptions"),
+                   QStringLiteral("mnuVoucherNumbering"), QStringLiteral("mnuAdministration"),
+                   QStringLiteral("mnuTransaction"), QStringLiteral("mnuDisplay"),
+                   QStringLiteral("mnuUtilities"), QStringLiteral("mnuhelp")},
+                  false);
+    setWindowTitle(mainwindow::ExecutableName());
+}
+
+void MdiMain::setRightsGroup(const QString &entry, const QStringList &names)
+{
+    const QString right = modVoucherModify::UserRight(modVoucherModify::CurrentUserPosition(),
+                                                      entry, QStringLiteral("View"));
+    setMenuStates(names, right != QLatin1String("N"));
+}
+
+void MdiMain::SetCompanyOpenState()
+{
+    ACPRibbon2->setVisible(true);
+    setMenuStates({QStringLiteral("mnuCreateCompany"), QStringLiteral("mnuOpen")}, false);
+    setMenuStates({QStringLiteral("mnuCompanyInfo"), QStringLiteral("mnuClose")}, true);
+    setRightsGroup(QStringLiteral("User"), {QStringLiteral("mnuUser")});
+    m_menu->setVisible(QStringLiteral("mnuUserProfile"),
+                       modVoucherModify::CurrentUserPosition() == QLatin1String("SUPER USER"));
+    setMenuStates({QStringLiteral("mnuBackup"), QStringLiteral("mnuRestore"),
+                   QStringLiteral("mnuDeleteCompany"), QStringLiteral("mnuChangeDatabasePath"),
+                   QStringLiteral("mnuChangeFinancialYear"), QStringLiteral("mnuExit")},
+                  false);
+    setMenuStates({QStringLiteral("mnuShowHomeScreen"), QStringLiteral("mnuOptions"),
+                   QStringLiteral("mnuVoucherNumbering"), QStringLiteral("mnuAdministration"),
+                   QStringLiteral("mnuTransaction"), QStringLiteral("mnuDisplay"),
+                   QStringLiteral("mnuUtilities"), QStringLiteral("mnuhelp")},
+                  true);
+    setRightsGroup(QStringLiteral("Account Reports"),
+                   {QStringLiteral("mnuBalanceSheet"), QStringLiteral("mnuProfitLoss"),
+                    QStringLiteral("mnuTradingAccount"), QStringLiteral("mnuTrialBalance"),
+                    QStringLiteral("mnuDayBookViewer"), QStringLiteral("mnuLedger"),
+                    QStringLiteral("mnuCashViewer"), QStringLiteral("mnuAccountBooks"),
+                    QStringLiteral("mnuOutstandingAnalysis"),
+                    QStringLiteral("mnuMonthlySummary")});
+    setRightsGroup(QStringLiteral("Inventory Reports"),
+                   {QStringLiteral("mnuDailyTransactions"), QStringLiteral("mnuPartyDetails"),
+                    QStringLiteral("mnuPendencyReport"),
+                    QStringLiteral("mnuPendencyReportOrderWise"),
+                    QStringLiteral("mnuDeliveryReportOrdeWise")});
+    setRightsGroup(QStringLiteral("Order Register"), {QStringLiteral("mnuOrderRegister")});
+    setRightsGroup(QStringLiteral("Bill Register"),
+                   {QStringLiteral("mnuQuickBillRegister"), QStringLiteral("mnuBillRegister")});
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QList>
+#include <QMainWindow>
+
+#include <memory>
+
+class QLabel;
+class QMdiArea;
+class QTimer;
+
+namespace platform {
+class Ribbon;
+}
+
+namespace shell {
+class ClassicMenu;
+class LockKeys;
+} // namespace shell
+
+// The frame of the program: an MDI area in which every screen but the splash
+// opens, the ribbon, the hidden classic menu bar and the status bar. The
+// window installs itself as the main window of the lower layers
+// (data/mainwindow.h) for as long as it lives.
+class MdiMain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MdiMain(QWidget *parent = nullptr);
+    ~MdiMain() override;
+
+    // Shows the window maximised and runs its load once: the state with no
+    // company open, the entry colours, the company list.
+    void Show();
+    // Builds the ribbon after a login; a second login builds it afresh.
+    void MakeMenuOn();
+    void SetCompanyClosedState();
+    void SetCompanyOpenState();
+    // Puts a screen into the MDI area, or brings it to the front.
+    void ShowChild(QWidget *screen);
+
+    QMdiArea *mdiArea() const { return m_mdiArea; }
+    platform::Ribbon *ribbon() const { return ACPRibbon2; }
+    shell::ClassicMenu &menu() const { return *m_menu; }
+    QLabel *statusPanel(int number) const; // 1 to 6
+    QTimer *clockTimer() const { return m_clock; }
+
+public slots:
+    void ACPRibbon2_ButtonClick(const QString &key, const QString &caption);
+
+    // Commands of the classic menu bar (the items without a slot do nothing).
+    void mnuCreateCompany_Click();
+    void mnuCompanyInfo_Click();
+    void mnuClose_Click();
+    void mnuUser_Click();
+    void mnuUserProfile_Click();
+    void mnuBackup_Click();
+    void mnuRestore_Click();
+    void mnuOptions_Click();
+    void mnuVoucherNumbering_Click();
+    void mnuChangeFinancialYear_Click();
+    void mnuChangeDatabasePath_Click();
+    void mnuExit_Click();
+    void mnuAccount_Click();
+    void mnuItem_Click();
+    void mnuOrderForm_Click();
+    void mnuBill_Click();
+    void mnuQuickBill_Click();
+    void mnuCombinedPayment_Click();
+    void mnuCombinedReceipt_Click();
+    void mnuPayment_Click();
+    void mnuReceipt_Click();
+    void mnuJournalRegister_Click();
+    void mnuDebitNoteRegister_Click();
+    void mnuCreditNoteRegister_Click();
+    void mnuAmountReceivable_Click();
+    void mnuCalculator_Click();
+    void mnuCalendar_Click();
+    void mnuRemoveNull_Click();
+    void mnuSendFeedback_Click();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void MDIForm_Load();
+    void buildStatusBar();
+    void updateStatusBar();
+    void setMenuStates(const QStringList &names, bool enabled);
+    void setRightsGroup(const QString &entry, const QStringList &names);
+    // Runs a command; a failure is shown in the error box and ends it.
+    template <typename Command> void trapped(Command command);
+    QWidget *openScreen(const QString &name, bool newEntry = false);
+
+    platform::Ribbon *ACPRibbon2 = nullptr;
+    QMdiArea *m_mdiArea = nullptr;
+    std::unique_ptr<shell::ClassicMenu> m_menu;
+    std::unique_ptr<shell::LockKeys> m_lockKeys;
+    QList<QLabel *> m_panels;
+    QTimer *m_clock = nullptr;
+    bool m_loaded = false;
+};

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "release.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+#include <functional>
+
+class MdiMain;
+class QFrame;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+// The first screen: the dealer's picture while the program asks the
+// release service for a newer release. Without one it hands over to the
+// main window and the company list after a second (or at once on a click);
+// with one it shows the new-release panel and waits for the operator.
+class frmSplash : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Sends a request and returns the answer's body, or "" on any failure.
+    using HttpPostFunction = std::function<QString(const QString &url)>;
+
+    frmSplash(MdiMain *main, QString softwareId, HttpPostFunction httpPost,
+              QWidget *parent = nullptr);
+
+    // Loads the branding and runs the release check; the caller shows the
+    // splash when this has returned.
+    void Form_Load();
+
+    QTimer *timer1() const { return Timer1; }
+    QTimer *timer2() const { return Timer2; }
+    const QPixmap &picture() const { return m_picture; }
+    bool usesBuiltInPicture() const { return m_builtIn; }
+    const shell::ReleaseInfo &release() const { return m_release; }
+    QString updateTarget() const { return m_target; }
+    bool hasGoneOn() const { return m_gone; }
+
+public slots:
+    void Form_Click();
+    void lblClose_Click();
+    void lblClose1_Click();
+    void Timer1_Timer();
+    void Timer2_Timer();
+    void cmdMoreInfo_Click();
+    void Image1_Click();
+    void cmdUpdateSoftware_Click();
+
+signals:
+    void wentOn();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildPanel();
+    bool LoadBranding();
+    void CheckForUpdate();
+    void showPanel();
+    void goOn();
+
+    MdiMain *m_main;
+    QString m_softwareId;
+    HttpPostFunction m_httpPost;
+    QPixmap m_picture;
+    bool m_builtIn = true;
+    shell::ReleaseInfo m_release;
+    QString m_target;
+    bool m_gone = false;
+
+    QFrame *fraNewVersion = nullptr;
+    QLabel *lblProduct = nullptr;
+    QLabel *lblClose = nullptr;
+    QLabel *lblClose1 = nullptr;
+    QLabel *Image1 = nullptr;
+    QLabel *lblTitle = nullptr;
+    QLabel *lblWhatsNew = nullptr;
+    QLabel *lblCurrentVersion = nullptr;
+    QLabel *lblNewVersion = nullptr;
+    QLabel *lblReleaseDate = nullptr;
+    QPushButton *cmdUpdateSoftware = nullptr;
+    QPushButton *cmdMoreInfo = nullptr;
+    QPushButton *cmdSMSAPI = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
+    QTimer *Timer1 = nullptr;
+    QTimer *Timer2 = nullptr;
+};

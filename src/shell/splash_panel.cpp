@@ -1,0 +1,117 @@
+// The new-release panel of the splash: built once, hidden until a release
+// is offered.
+#include "splash.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString bar()
+{
+    return QStringLiteral("background: rgb(44, 143, 209); border: 1px solid rgb(6, 105, 179);");
+}
+
+QLabel *whiteLabel(const char *name, QWidget *parent, bool bold = false)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setStyleSheet(QStringLiteral("color: white; background: transparent; border: none;") +
+                         (bold ? QStringLiteral("font-weight: bold;") : QString()));
+    return label;
+}
+
+QPushButton *button(const char *name, const char *caption, QWidget *parent)
+{
+    auto *push = new QPushButton(QString::fromUtf8(caption), parent);
+    push->setObjectName(QLatin1String(name));
+    return push;
+}
+
+} // namespace
+
+void frmSplash::buildPanel()
+{
+    fraNewVersion = new QFrame(this);
+    fraNewVersion->setObjectName(QStringLiteral("fraNewVersion"));
+    fraNewVersion->setStyleSheet(QStringLiteral("#fraNewVersion { background: rgb(187, 221, 238); }"));
+    fraNewVersion->setAutoFillBackground(true);
+    // Clicks on the panel must not reach the splash (they would hand over).
+    fraNewVersion->setAttribute(Qt::WA_NoMousePropagation);
+    auto *column = new QVBoxLayout(fraNewVersion);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *titleBar = new QFrame(fraNewVersion);
+    titleBar->setStyleSheet(bar());
+    auto *titleRow = new QHBoxLayout(titleBar);
+    titleRow->setContentsMargins(8, 4, 4, 4);
+    lblProduct = whiteLabel("lblProduct", titleBar, true);
+    lblClose = whiteLabel("lblClose", titleBar, true);
+    lblClose->setText(QStringLiteral("X"));
+    lblClose1 = whiteLabel("lblClose1", titleBar);
+    lblClose1->setFixedSize(28, 22);
+    lblClose1->setCursor(Qt::PointingHandCursor);
+    lblClose->setCursor(Qt::PointingHandCursor);
+    titleRow->addWidget(lblProduct, 1);
+    titleRow->addWidget(lblClose1);
+    titleRow->addWidget(lblClose);
+    column->addWidget(titleBar);
+
+    auto *body = new QWidget(fraNewVersion);
+    auto *grid = new QGridLayout(body);
+    grid->setContentsMargins(0, 0, 0, 0);
+    Image1 = new QLabel(body);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setScaledContents(true);
+    Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    grid->addWidget(Image1, 0, 0);
+    auto *texts = new QVBoxLayout;
+    texts->setContentsMargins(16, 12, 16, 12);
+    lblTitle = new QLabel(body);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold;"));
+    lblWhatsNew = new QLabel(body);
+    lblWhatsNew->setObjectName(QStringLiteral("lblWhatsNew"));
+    lblWhatsNew->setWordWrap(true);
+    lblWhatsNew->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    texts->addWidget(lblTitle);
+    texts->addWidget(lblWhatsNew, 1);
+    grid->addLayout(texts, 0, 0);
+    column->addWidget(body, 1);
+
+    auto *bottom = new QFrame(fraNewVersion);
+    bottom->setStyleSheet(bar());
+    auto *bottomRow = new QHBoxLayout(bottom);
+    auto *lines = new QVBoxLayout;
+    lblCurrentVersion = whiteLabel("lblCurrentVersion", bottom);
+    lblNewVersion = whiteLabel("lblNewVersion", bottom);
+    lblReleaseDate = whiteLabel("lblReleaseDate", bottom);
+    lines->addWidget(lblCurrentVersion);
+    lines->addWidget(lblNewVersion);
+    lines->addWidget(lblReleaseDate);
+    bottomRow->addLayout(lines, 1);
+    auto *actions = new QVBoxLayout;
+    cmdUpdateSoftware = button("cmdUpdateSoftware", "Update Software", bottom);
+    cmdMoreInfo = button("cmdMoreInfo", "More Info", bottom);
+    cmdSMSAPI = button("cmdSMSAPI", "Continue", bottom);
+    ProgressBar1 = new QProgressBar(bottom);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    actions->addWidget(cmdUpdateSoftware);
+    actions->addWidget(cmdMoreInfo);
+    actions->addWidget(cmdSMSAPI);
+    actions->addWidget(ProgressBar1);
+    bottomRow->addLayout(actions);
+    column->addWidget(bottom);
+
+    connect(cmdMoreInfo, &QPushButton::clicked, this, &frmSplash::cmdMoreInfo_Click);
+    connect(cmdUpdateSoftware, &QPushButton::clicked, this, &frmSplash::cmdUpdateSoftware_Click);
+    for (QLabel *clickable : {lblClose, lblClose1, Image1})
+        clickable->installEventFilter(this);
+    fraNewVersion->hide();
+}

@@ -1,0 +1,270 @@
+#include "loginfixture.h"
+
+#include "data/dbmodule.h"
+#include "data/screens.h"
+#include "login/companyscan.h"
+#include "login/dailybackup.h"
+#include "login/frmcompanymaster.h"
+#include "login/loginscreens.h"
+#include "support/testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+using platform::MsgAnswer;
+
+class TestCompanyList : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<LoginFixture> fx;
+    QPointer<frmCompanyMaster> screen;
+
+    template <class T> T *control(const char *name) { return findControl<T>(screen, name); }
+    QString programPath(const QString &relative) const { return fx->folder().filePath(relative); }
+    void writeGarbage(const QString &folder)
+    {
+        QDir(fx->folder().path()).mkpath(folder);
+        QFile file(QDir(programPath(folder)).filePath(QStringLiteral("Kalvex12.mdb")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
+    QStringList listed()
+    {
+        QStringList names;
+        auto *list = control<QTreeWidget>("LV1");
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            names << list->topLevelItem(i)->text(0) + QLatin1Char('|') +
+                         list->topLevelItem(i)->text(frmCompanyMaster::FyFrom) + QLatin1Char('|') +
+                         list->topLevelItem(i)->text(frmCompanyMaster::FolderName);
+        return names;
+    }
+    QByteArray fileBytes(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private slots:
+    void init()
+    {
+        fx = std::make_unique<LoginFixture>();
+        dbModule::CloseCompanyDb();
+        LoginFixture::setCompany(fx->folder().companyFile(), QStringLiteral("Green Valley"),
+                                 QStringLiteral("Anand"), QDate(2024, 4, 1), QDate(2025, 3, 31));
+        screens::clearForTests();
+        login::RegisterScreens();
+    }
+    void cleanup()
+    {
+        delete screen;
+        companyscan::SetCompactionStepHook({});
+        screens::clearForTests();
+        fx.reset();
+    }
+
+    void listsReadableCompaniesAndReportsTheOthers()
+    {
+        const QString nested = fx->folder().addCompany(QStringLiteral("Data 2/Old/Data 7"));
+        LoginFixture::setCompany(QDir(nested).filePath(QStringLiteral("Kalvex12.mdb")),
+                                 QStringLiteral("Hill Dairy"), QString());
+        writeGarbage(QStringLiteral("Data 1b"));
+        fx->folder().addCompany(QStringLiteral("Data 5")); // no Company row: no line
+        QDir(fx->folder().path()).mkpath(QStringLiteral("Data 6"));
+        QFile::copy(fx->folder().companyFile(), programPath(QStringLiteral("Data 6/KALVEX12.MDB")));
+        // A link back up the tree is not followed, so the scan ends.
+        QVERIFY(QFile::link(fx->folder().path(), programPath(QStringLiteral("Data 1/loop"))));
+
+        fx->desktop().expectBox();
+        screen = new frmCompanyMaster;
+        QCOMPARE(fx->desktop().boxes().size(), 1);
+        QVERIFY(fx->desktop().boxTexts().first().startsWith(QStringLiteral("Info No. : 3343\n")));
+        QVERIFY(fx->desktop().boxTexts().first().contains(QStringLiteral("Data 1b")));
+        QCOMPARE(listed(), QStringList({QStringLiteral("Green Valley|01-04-2024|Data 1"),
+                                        QStringLiteral("Hill Dairy||Data 7")}));
+        QCOMPARE(control<QLineEdit>("txtDefaultPath")->text(), fx->folder().path());
+        QCOMPARE(control<QLineEdit>("txtSearch")->text(), fx->folder().companyFolder());
+    }
+
+    void missingDataFolderLeavesTheListEmpty()
+    {
+        fx->setPath(programPath(QStringLiteral("nowhere")));
+        fx->desktop().expectBox();
+        screen = new frmCompanyMaster;
+        QCOMPARE(fx->desktop().boxTexts().first(),
+                 QStringLiteral("Path is not Valid\rPlease Enter a valid path"));
+        QCOMPARE(listed(), QStringList());
+    }
+
+    void openingUpgradesAndShowsTheLogin()
+    {
+        {
+            platform::Database file = platform::Database::open(fx->folder().companyFile());
+            file.execute(QStringLiteral("DROP TABLE Position"));
+            file.close();
+        }
+        screen = new frmCompanyMaster;
+        QTest::keyClick(control<QTreeWidget>("LV1"), Qt::Key_Return);
+        QVERIFY(dbModule::CompanyConnection().isSameFile(fx->folder().companyFile()));
+        QVERIFY(dbModule::CompanyConnection().tableExists(QStringLiteral("Position")));
+        QCOMPARE(dbModule::CompanyFolder(), fx->folder().companyFolder());
+        // The compressed copy at open and the plain one at login.
+        const QDir backups(programPath(QStringLiteral("Backup/Green Valley_Data 1/") +
+                                       dailybackup::WeekdayFolder(QDate::currentDate())));
+        QCOMPARE(backups.entryList(QDir::Files).size(), 2);
+        QWidget *login = screens::open(QStringLiteral("frmLogin"));
+        QVERIFY(login && login->isVisible());
+        QTRY_VERIFY(!screen);
+        delete login;
+    }
+
+    void failedOpenStopsBeforeTheLogin()
+    {
+        const QString other = fx->folder().addCompany(QStringLiteral("Data 2"));
+        LoginFixture::setCompany(QDir(other).filePath(QStringLiteral("Kalvex12.mdb")),
+                                 QStringLiteral("Other"), QString());
+        screen = new frmCompanyMaster;
+        // Company 1 is open from before; company 2's file goes after listing.
+        dbModule::CompanyFolder() = fx->folder().companyFolder();
+        QVERIFY(dbModule::OpenCompanyDb());
+        QFile::remove(QDir(other).filePath(QStringLiteral("Kalvex12.mdb")));
+        auto *list = control<QTreeWidget>("LV1");
+        list->setCurrentItem(list->topLevelItem(1));
+        fx->desktop().expectBox();
+        fx->desktop().expectBox();
+        screen->LV1_DblClick();
+        // The backup at open reports the missing file, then the opener does.
+        QCOMPARE(fx->desktop().boxTexts().size(), 2);
+        QVERIFY(fx->desktop().boxTexts().first().startsWith(QStringLiteral("Error No. : 3024\r")));
+        QVERIFY(fx->desktop().boxTexts().last().startsWith(
+            QStringLiteral("Information Message No. : ")));
+        QVERIFY(!dbModule::CompanyConnection().isOpen());
+        QVERIFY(screen);
+        QVERIFY(!screens::hasOpener(QStringLiteral("none")));
+    }
+
+    void refreshReplacesTheFileWithACheckedCopy()
+    {
+        screen = new frmCompanyMaster;
+        fx->desktop().answer(MsgAnswer::Yes);
+        fx->desktop().expectBox();
+        QTest::keyClick(control<QTreeWidget>("LV1"), Qt::Key_F7);
+        QCOMPARE(fx->desktop().boxes().first().title, QStringLiteral("Didaved Database"));
+        QVERIFY(fx->desktop().boxTexts().first().endsWith(QStringLiteral("\nGreen Valley")));
+        QCOMPARE(fx->desktop().boxTexts().last(),
+                 QStringLiteral("Company has been refreshed successfully"));
+        platform::Database file = platform::Database::open(fx->folder().companyFile());
+        QCOMPARE(file.scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString(),
+                 QStringLiteral("Green Valley"));
+        file.close();
+        QCOMPARE(QDir(fx->folder().companyFolder()).entryList(QDir::Files),
+                 QStringList({QStringLiteral("Kalvex12.mdb")}));
+    }
+
+    void refreshFailingHalfWayKeepsTheOriginal_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("after the copy") << QStringLiteral("copied");
+        QTest::newRow("after the check") << QStringLiteral("checked");
+        QTest::newRow("original moved aside") << QStringLiteral("aside");
+    }
+    void refreshFailingHalfWayKeepsTheOriginal()
+    {
+        QFETCH(QString, step);
+        const QByteArray before = fileBytes(fx->folder().companyFile());
+        companyscan::SetCompactionStepHook([step](const QString &reached) {
+            if (reached == step)
+                throw platform::DbError(61, QStringLiteral("Disk full"));
+        });
+        QVERIFY_THROWS_EXCEPTION(
+            platform::DbError, companyscan::CompactRepairAccessDB(fx->folder().companyFile(), {}));
+        QCOMPARE(fileBytes(fx->folder().companyFile()), before);
+        QCOMPARE(QDir(fx->folder().companyFolder()).entryList(QDir::Files),
+                 QStringList({QStringLiteral("Kalvex12.mdb")}));
+    }
+
+    void refreshRefusesALeftoverOrAnOpenFile()
+    {
+        QFile leftover(
+            QDir(fx->folder().companyFolder()).filePath(QStringLiteral("tmpKalvex12.mdb")));
+        QVERIFY(leftover.open(QIODevice::WriteOnly));
+        leftover.close();
+        QVERIFY_THROWS_EXCEPTION(
+            platform::DbError, companyscan::CompactRepairAccessDB(fx->folder().companyFile(), {}));
+        QCOMPARE(leftover.size(), 0);
+        leftover.remove();
+
+        dbModule::CompanyFolder() = fx->folder().companyFolder();
+        QVERIFY(dbModule::OpenCompanyDb());
+        QVERIFY_THROWS_EXCEPTION(
+            platform::DbError, companyscan::CompactRepairAccessDB(fx->folder().companyFile(), {}));
+    }
+
+    void activationInTheMainWindowRereadsTheDataFolder()
+    {
+        QMdiArea area;
+        screen = new frmCompanyMaster;
+        QMdiSubWindow *frame = area.addSubWindow(screen);
+        QMdiSubWindow *other = area.addSubWindow(new QWidget);
+        area.show();
+        frame->show();
+        other->show();
+        area.setActiveSubWindow(other);
+        const QString elsewhere = fx->folder().addCompany(QStringLiteral("Elsewhere/Data 9"));
+        LoginFixture::setCompany(QDir(elsewhere).filePath(QStringLiteral("Kalvex12.mdb")),
+                                 QStringLiteral("Far Dairy"), QString());
+        fx->setPath(programPath(QStringLiteral("Elsewhere")));
+        area.setActiveSubWindow(frame);
+        QCOMPARE(listed(), QStringList({QStringLiteral("Far Dairy||Data 9")}));
+        delete frame;
+    }
+
+    void changeSessionProposesTheNextYear()
+    {
+        QVariantMap handed;
+        screens::registerOpener(QStringLiteral("frmChangeFinancialYear"),
+                                [&handed](const QVariantMap &args) {
+                                    handed = args;
+                                    return nullptr;
+                                });
+        screen = new frmCompanyMaster;
+        control<QPushButton>("cmdChangeSession")->click();
+        QCOMPARE(handed.value(QStringLiteral("txtFY")).toString(),
+                 QStringLiteral("From :  01-04-2024 To 31-03-2025"));
+        QCOMPARE(handed.value(QStringLiteral("dtpStartDate")).toDate(), QDate(2025, 4, 1));
+        QCOMPARE(handed.value(QStringLiteral("dtpEndDate")).toDate(), QDate(2026, 3, 31));
+        QCOMPARE(handed.value(QStringLiteral("txtCompanyName")).toString(),
+                 QStringLiteral("Green Valley"));
+        QCOMPARE(dbModule::CompanyFolder(), fx->folder().companyFolder());
+    }
+
+    void f3ListsAChosenFolderWithoutStoringIt()
+    {
+        const QString other = fx->folder().addCompany(QStringLiteral("Elsewhere/Data 9"));
+        LoginFixture::setCompany(QDir(other).filePath(QStringLiteral("Kalvex12.mdb")),
+                                 QStringLiteral("Far Dairy"), QString());
+        screen = new frmCompanyMaster;
+        fx->desktop().answerFile(programPath(QStringLiteral("Elsewhere")));
+        QTest::keyClick(control<QTreeWidget>("LV1"), Qt::Key_F3);
+        QCOMPARE(listed(), QStringList({QStringLiteral("Far Dairy||Data 9")}));
+        QVERIFY(control<QLineEdit>("txtDefaultPath")->isReadOnly());
+        // Cancelling the dialog changes nothing.
+        fx->desktop().answerFile(QString());
+        QTest::keyClick(control<QTreeWidget>("LV1"), Qt::Key_F3);
+        QCOMPARE(listed().size(), 1);
+        // The next activation lists the stored data folder again.
+        screen->Form_Activate();
+        QCOMPARE(listed().size(), 2);
+    }
+};
+
+ORVANTA_TEST(TestCompanyList)
+#include "tst_companylist.moc"

@@ -1,0 +1,176 @@
+#include "loginfixture.h"
+
+#include "data/dbmodule.h"
+#include "data/mainwindow.h"
+#include "data/passwordhash.h"
+#include "data/rights.h"
+#include "data/screens.h"
+#include "login/frmlogin.h"
+#include "login/session.h"
+#include "support/testmain.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+class TestLogin : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<LoginFixture> fx;
+    QPointer<frmLogin> screen;
+    QStringList m_calls;
+
+    template <class T> T *control(const char *name) { return findControl<T>(screen, name); }
+    void signIn(const QString &user, const QString &password)
+    {
+        control<QLineEdit>("txtUserName")->setText(user);
+        control<QLineEdit>("txtPassword")->setText(password);
+        control<QPushButton>("cmdLogin")->click();
+    }
+    qint64 logins()
+    {
+        return fx->company().scalar(QStringLiteral("SELECT COUNT(*) FROM Login")).toLongLong();
+    }
+    QString storedPassword(qint64 id)
+    {
+        return fx->company()
+            .scalar(QStringLiteral("SELECT Password FROM Users WHERE UserID = ?"), {id})
+            .toString();
+    }
+
+private slots:
+    void init()
+    {
+        fx = std::make_unique<LoginFixture>();
+        modVoucherModify::CurrentUserPosition().clear();
+        LoginFixture::setCompany(fx->folder().companyFile(), QStringLiteral("Green Valley"),
+                                 QStringLiteral("Anand"), QDate(2024, 4, 1), QDate(2025, 3, 31));
+        fx->company().execute(QStringLiteral("UPDATE Company SET InstalledBy = 'Mohan', "
+                                             "InstalledByMobile = NULL"));
+        fx->addUser(1, QStringLiteral("Admin"), QStringLiteral("SUPER USER"),
+                    passwordhash::hash(QStringLiteral("secret")));
+        fx->addUser(2, QStringLiteral("Ravi"), QStringLiteral("Clerk"), QStringLiteral("old'pass"));
+        SubMain::ReleaseId() = QStringLiteral("191128");
+        m_calls.clear();
+        mainwindow::install(
+            {[this] { m_calls << QStringLiteral("closed"); },
+             [this] { m_calls << QStringLiteral("open"); },
+             [this] { m_calls << QStringLiteral("menu"); },
+             [this](const QString &caption) { m_calls << QStringLiteral("caption ") + caption; },
+             {}});
+        screens::clearForTests();
+        screens::registerOpener(QStringLiteral("frmCompanyMaster"), [this](const QVariantMap &) {
+            m_calls << QStringLiteral("company list");
+            return nullptr;
+        });
+        screen = new frmLogin;
+    }
+    void cleanup()
+    {
+        delete screen;
+        mainwindow::uninstall();
+        screens::clearForTests();
+        fx.reset();
+    }
+
+    void loadShowsTheHelpline()
+    {
+        QCOMPARE(control<QLabel>("lblH1")->text(), QStringLiteral("Mohan"));
+        QCOMPARE(control<QLabel>("lblH2")->text(), QString());
+        QCOMPARE(control<QLineEdit>("txtUserName")->text(), QStringLiteral("Enter User Name"));
+    }
+
+    void refusedSignInsChangeNothing_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("wrong password") << "admin"
+                                        << "Secret"
+                                        << "Access Denied!";
+        QTest::newRow("unknown user") << "nobody"
+                                      << "secret"
+                                      << "Access Denied!";
+        QTest::newRow("untouched boxes") << "Enter User Name"
+                                         << "Enter Password"
+                                         << "Access Denied!";
+        QTest::newRow("empty name") << ""
+                                    << "secret"
+                                    << "Invalid User Name";
+        QTest::newRow("empty password") << "admin"
+                                        << ""
+                                        << "Invalid Password";
+    }
+    void refusedSignInsChangeNothing()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        fx->desktop().expectBox();
+        signIn(user, password);
+        QCOMPARE(fx->desktop().boxTexts().last(), message);
+        QCOMPARE(logins(), 0);
+        QCOMPARE(modVoucherModify::CurrentUserPosition(), QString());
+        QVERIFY(m_calls.isEmpty());
+        QVERIFY(screen);
+    }
+
+    void hashedPasswordSignsInWithCaption()
+    {
+        signIn(QStringLiteral("admin"), QStringLiteral("secret"));
+        QVERIFY(fx->desktop().boxes().isEmpty());
+        QCOMPARE(modVoucherModify::CurrentUserPosition(), QStringLiteral("SUPER USER"));
+        QCOMPARE(dbModule::CurrentUserId(), 1);
+        QCOMPARE(dbModule::CurrentLoginNo(), 1);
+        const QString caption =
+            mainwindow::ExecutableName() +
+            QStringLiteral(" #191128    [Green Valley, Anand] [FY = 01-04-24 to "
+                           "31-03-25] User=admin [SUPER USER]  @") +
+            fx->folder().companyFolder();
+        QCOMPARE(m_calls, QStringList({QStringLiteral("caption ") + caption, QStringLiteral("open"),
+                                       QStringLiteral("menu")}));
+        const platform::RecordSet row =
+            fx->company().query(QStringLiteral("SELECT LoginNo, UserID, LoginTime FROM Login"));
+        QCOMPARE(row.recordCount(), 1);
+        QCOMPARE(row.value(0).toLongLong(), 1);
+        QCOMPARE(row.value(1).toLongLong(), 1);
+        QVERIFY(
+            QDateTime::fromString(row.value(2).toString(), QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                .isValid());
+        QTRY_VERIFY(!screen);
+    }
+
+    void legacyPlainPasswordIsReplacedByItsHash()
+    {
+        fx->company().execute(QStringLiteral("INSERT INTO Login (LoginNo, UserID) VALUES (41, 1)"));
+        signIn(QStringLiteral("RAVI"), QStringLiteral("old'pass"));
+        QCOMPARE(modVoucherModify::CurrentUserPosition(), QStringLiteral("Clerk"));
+        QCOMPARE(dbModule::CurrentLoginNo(), 42);
+        QVERIFY(passwordhash::isHashed(storedPassword(2)));
+        QVERIFY(passwordhash::verify(storedPassword(2), QStringLiteral("old'pass")));
+    }
+
+    void cancelReturnsToTheCompanyList()
+    {
+        QTest::keyClick(control<QLineEdit>("txtUserName"), Qt::Key_Escape);
+        QCOMPARE(m_calls, QStringList({QStringLiteral("closed"), QStringLiteral("company list")}));
+        QVERIFY(dbModule::CompanyConnection().isOpen());
+        QTRY_VERIFY(!screen);
+    }
+
+    void loginOnAFileThatCannotOpenIsRefused()
+    {
+        dbModule::CloseCompanyDb();
+        dbModule::CompanyFolder() = fx->folder().filePath(QStringLiteral("gone"));
+        fx->desktop().expectBox();
+        signIn(QStringLiteral("admin"), QStringLiteral("secret"));
+        QCOMPARE(modVoucherModify::CurrentUserPosition(), QString());
+        QVERIFY(m_calls.isEmpty());
+    }
+};
+
+ORVANTA_TEST(TestLogin)
+#include "tst_login.moc"

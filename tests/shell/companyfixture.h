@@ -1,0 +1,26 @@
+#pragma once
+
+#include "support/programfolder.h"
+
+#include <QString>
+#include <QVariant>
+
+// A program folder with one open company whose file holds the settings row
+// and the rights rows the main window reads.
+class CompanyFixture
+{
+public:
+    CompanyFixture();
+
+    bool isValid() const { return m_folder.isValid(); }
+    const testsupport::ProgramFolder &folder() const { return m_folder; }
+    // Replaces the Options row (no row when both are invalid QVariants and
+    // noRow is set).
+    void setOptions(const QVariant &ot17, const QVariant &ot18, bool noRow = false);
+    void denyView(const QString &position, const QString &entry);
+    // Writes a value of the program folder's settings file.
+    void setSetting(const QString &key, const QString &value);
+
+private:
+    testsupport::ProgramFolder m_folder;
+};

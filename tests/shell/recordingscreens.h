@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+// Registers openers for screen names that make a plain widget, put it into
+// the main window and record each call with the entry mode at that moment.
+class RecordingScreens
+{
+public:
+    struct Call
+    {
+        QString name;
+        short entryMode;
+        QVariantMap args;
+    };
+
+    explicit RecordingScreens(const QStringList &names);
+    ~RecordingScreens();
+
+    const QList<Call> &calls() const { return m_calls; }
+    QStringList names() const;
+    void clear() { m_calls.clear(); }
+
+private:
+    QStringList m_names;
+    QList<Call> m_calls;
+};
+
+// Every screen name the main window's commands open.
+QStringList allScreenNames();

@@ -1,0 +1,396 @@
+#include "companyfixture.h"
+#include "recordingscreens.h"
+
+#include "data/dbmodule.h"
+#include "data/mainwindow.h"
+#include "data/rights.h"
+#include "platform/widgets/ribbon.h"
+#include "shell/classicmenu.h"
+#include "shell/mdimain.h"
+#include "support/scripteddesktop.h"
+#include "support/testmain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using testsupport::ScriptedDesktop;
+
+class TestMdiMain : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<CompanyFixture> m_company;
+    std::unique_ptr<ScriptedDesktop> m_desktop;
+    std::unique_ptr<RecordingScreens> m_screens;
+    std::unique_ptr<MdiMain> m_main;
+
+    // What the login does after a successful sign-in.
+    void login(const QString &position)
+    {
+        modVoucherModify::CurrentUserPosition() = position;
+        mainwindow::SetCaption(QStringLiteral("caption after login"));
+        dbModule::SetCompanyOpenState();
+        mainwindow::MakeMenuOn();
+    }
+
+    QStringList buttonCaptions(const QString &category) const
+    {
+        QStringList captions;
+        for (const QString &key : m_main->ribbon()->buttonKeys(category))
+            captions << m_main->ribbon()->button(key)->text();
+        return captions;
+    }
+
+private slots:
+    void init()
+    {
+        m_company = std::make_unique<CompanyFixture>();
+        m_desktop = std::make_unique<ScriptedDesktop>();
+        m_screens = std::make_unique<RecordingScreens>(allScreenNames());
+        m_main = std::make_unique<MdiMain>();
+        m_main->Show();
+    }
+
+    void cleanup()
+    {
+        QVERIFY2(m_desktop->unexpected().isEmpty(), qPrintable(m_desktop->unexpected().join('\n')));
+        m_main.reset();
+        m_screens.reset();
+        m_desktop.reset();
+        m_company.reset();
+        modVoucherModify::CurrentUserPosition().clear();
+    }
+
+    void startsClosedWithTheCompanyList()
+    {
+        QVERIFY(m_main->windowState() & Qt::WindowMaximized);
+        QVERIFY(m_main->ribbon()->isHidden());
+        QCOMPARE(m_main->windowTitle(), mainwindow::ExecutableName());
+        QCOMPARE(m_screens->names(), QStringList{QStringLiteral("frmCompanyMaster")});
+        QCOMPARE(m_main->mdiArea()->subWindowList().size(), 1);
+        QVERIFY(!m_main->menu().isEnabled(QStringLiteral("mnuClose")));
+        QVERIFY(m_main->menu().isEnabled(QStringLiteral("mnuExit")));
+        QVERIFY(!m_main->menu().isEnabled(QStringLiteral("mnuAdministration")));
+        QCOMPARE(modVoucherModify::FieldBackColor(), QColor(237, 243, 243));
+        QCOMPARE(m_main->statusPanel(1)->text(), QStringLiteral("Orvanta"));
+        QVERIFY(m_main->findChild<QMenuBar *>()->isHidden());
+    }
+
+    void companyOpenCaptionSpacing()
+    {
+        SubMain::ReleaseId() = QStringLiteral("191128");
+        const QString caption = mainwindow::CompanyOpenCaption(
+            {QStringLiteral("Shree Dairy"), QStringLiteral("Anand"), QDate(2019, 4, 1),
+             QDate(2020, 3, 31), QStringLiteral("ram"), QStringLiteral("SUPER USER"),
+             QStringLiteral("/data/Shree")});
+        QCOMPARE(caption, mainwindow::ExecutableName() +
+                              QStringLiteral(" #191128    [Shree Dairy, Anand] [FY = 01-04-19 to "
+                                             "31-03-20] User=ram [SUPER USER]  @/data/Shree"));
+    }
+
+    void loginShowsTheRibbonInOrder()
+    {
+        login(QStringLiteral("SUPER USER"));
+        platform::Ribbon *ribbon = m_main->ribbon();
+        QVERIFY(!ribbon->isHidden());
+        QCOMPARE(ribbon->theme(), int(platform::Ribbon::Blue));
+        QCOMPARE(ribbon->tabCaptions(), (QStringList{"Milk", "Stock"}));
+        QCOMPARE(ribbon->categoryKeys("2"), (QStringList{"5", "8", "12", "2", "9", "10", "11", "16"}));
+        QCOMPARE(ribbon->categoryKeys("3"), (QStringList{"21", "22", "23", "25", "24", "6", "7"}));
+        QCOMPARE(ribbon->categoryCaption("25"), QStringLiteral("Commission"));
+        QCOMPARE(buttonCaptions("16"), (QStringList{"Summary", "Balances", "Profit"}));
+        QCOMPARE(buttonCaptions("7"), (QStringList{"SMS", "Dairy", "Users"}));
+        QCOMPARE(buttonCaptions("8"), (QStringList{"Purchase", "Register"}));
+        QStringList keys;
+        for (const QString &tab : ribbon->tabKeys())
+            for (const QString &category : ribbon->categoryKeys(tab))
+                keys << ribbon->buttonKeys(category);
+        QCOMPARE(keys, (QStringList{"21", "51", "31", "42", "77", "78", "75", "76", "32", "44", "66",
+                                    "67", "55", "58", "56", "54", "79", "59", "60", "71", "72", "61",
+                                    "62", "81", "82", "73", "74", "25", "3", "101", "57", "6"}));
+        QCOMPARE(ribbon->currentTab(), 0);
+        QCOMPARE(ribbon->button("21")->toolTip(), QStringLiteral("Create New Farmer Account"));
+        QCOMPARE(ribbon->button("75")->toolTip(), QStringLiteral("Bill"));
+        QVERIFY(ribbon->button("59")->property("more").toBool());
+        QVERIFY(ribbon->dialogButton("5"));
+        QCOMPARE(m_main->mdiArea()->background().color(), ribbon->backColor());
+        QCOMPARE(m_main->windowTitle(), QStringLiteral("caption after login"));
+    }
+
+    void secondLoginBuildsTheRibbonAfresh()
+    {
+        login(QStringLiteral("SUPER USER"));
+        dbModule::SetCompanyClosedState();
+        QVERIFY(m_main->ribbon()->isHidden());
+        QCOMPARE(m_main->windowTitle(), mainwindow::ExecutableName());
+        login(QStringLiteral("CLERK"));
+        QCOMPARE(m_main->ribbon()->tabKeys().size(), 2);
+        QCOMPARE(m_main->ribbon()->buttonKeys("5").size(), 2);
+        QCOMPARE(m_main->ribbon()->findChildren<QToolButton *>(QRegularExpression("^ribbonButton_"))
+                     .size(),
+                 32);
+    }
+
+    void rightsAndPositionSwitchItems_data()
+    {
+        QTest::addColumn<QString>("position");
+        QTest::addColumn<QString>("deniedEntry");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("profileVisible");
+        QTest::newRow("super user, no rows") << "SUPER USER" << "" << "mnuLedger" << true << true;
+        QTest::newRow("small letters are not the super user")
+            << "super user" << "" << "mnuUser" << true << false;
+        QTest::newRow("account reports refused")
+            << "CLERK" << "Account Reports" << "mnuMonthlySummary" << false << false;
+        QTest::newRow("inventory reports refused")
+            << "CLERK" << "Inventory Reports" << "mnuDeliveryReportOrdeWise" << false << false;
+        QTest::newRow("user view refused") << "CLERK" << "User" << "mnuUser" << false << false;
+        QTest::newRow("bill register refused")
+            << "CLERK" << "Bill Register" << "mnuQuickBillRegister" << false << false;
+    }
+
+    void rightsAndPositionSwitchItems()
+    {
+        QFETCH(QString, position);
+        QFETCH(QString, deniedEntry);
+        QFETCH(QString, item);
+        QFETCH(bool, enabled);
+        QFETCH(bool, profileVisible);
+        if (!deniedEntry.isEmpty())
+            m_company->denyView(position, deniedEntry);
+        login(position);
+        QCOMPARE(m_main->menu().isEnabled(item), enabled);
+        QCOMPARE(m_main->menu().item(QStringLiteral("mnuUserProfile"))->isVisible(), profileVisible);
+        QVERIFY(!m_main->menu().isEnabled(QStringLiteral("mnuExit")));
+        QVERIFY(m_main->menu().isEnabled(QStringLiteral("mnuClose")));
+    }
+
+    void ribbonOpensItsScreen_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("ot17");
+        QTest::addColumn<QVariant>("ot18");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<int>("entryMode");
+        const QVariant none;
+        const QVariant yes(QStringLiteral("Y"));
+        QTest::newRow("farmer, new entry") << "21" << none << none << "frmAccounts" << 0;
+        QTest::newRow("address book") << "51" << none << none << "frmAddressBook" << 1;
+        QTest::newRow("purchase with devices") << "31" << none << none << "frmMilkPurchase" << 0;
+        QTest::newRow("purchase, OT18 small y")
+            << "31" << none << QVariant(QStringLiteral("y")) << "frmMilkPurchase" << 0;
+        QTest::newRow("purchase without devices") << "31" << none << yes << "frmMilkPurchase2" << 0;
+        QTest::newRow("purchase register") << "42" << none << yes << "frmMilkPurchaseRegister" << 1;
+        QTest::newRow("detailed purchase register")
+            << "42" << yes << none << "frmMilkPurchaseRegisterDetailed" << 1;
+        QTest::newRow("detailed sale register")
+            << "78" << yes << none << "frmMilkSaleRegisterDetailed" << 1;
+        QTest::newRow("sale register, OT17 N")
+            << "78" << QVariant(QStringLiteral("N")) << none << "frmMilkSaleRegister" << 1;
+        QTest::newRow("milk sale") << "77" << none << none << "frmMilkSale" << 0;
+        QTest::newRow("payment") << "32" << none << none << "frmPayment" << 0;
+        QTest::newRow("receipt") << "66" << none << none << "frmReceipt" << 0;
+        QTest::newRow("items, the more button") << "59" << none << none << "frmItems" << 0;
+        QTest::newRow("item purchase") << "71" << none << none << "frmPurchase" << 0;
+        QTest::newRow("item sale") << "61" << none << none << "frmSale1" << 0;
+        QTest::newRow("commission keeps the mode")
+            << "81" << none << none << "frmCommissionEntry" << 1;
+        QTest::newRow("balances") << "54" << none << none << "frmOutstandingRecievable" << 1;
+        QTest::newRow("rate list") << "25" << none << none << "frmMilkRates" << 1;
+        QTest::newRow("settings through the menu") << "3" << none << none << "frmOptions" << 1;
+        QTest::newRow("users through the menu") << "6" << none << none << "frmUsers" << 1;
+        QTest::newRow("sms templates") << "101" << none << none << "frmSMSTemplate" << 1;
+        QTest::newRow("dairy") << "57" << none << none << "frmCreateCompany" << 1;
+    }
+
+    void ribbonOpensItsScreen()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, ot17);
+        QFETCH(QVariant, ot18);
+        QFETCH(QString, screen);
+        QFETCH(int, entryMode);
+        m_company->setOptions(ot17, ot18);
+        login(QStringLiteral("SUPER USER"));
+        m_screens->clear();
+        modVoucherModify::EntryMode() = 1;
+        m_main->ribbon()->button(key)->click();
+        QCOMPARE(m_screens->names(), QStringList{screen});
+        QCOMPARE(int(m_screens->calls().first().entryMode), entryMode);
+        QCOMPARE(m_main->mdiArea()->activeSubWindow()->widget()->objectName(), screen);
+    }
+
+    void newInstanceScreensAreAskedForOne()
+    {
+        login(QStringLiteral("SUPER USER"));
+        m_screens->clear();
+        m_main->ribbon()->button("57")->click();
+        const QVariantMap args = m_screens->calls().first().args;
+        QVERIFY(args.value("newInstance").toBool());
+        QVERIFY(args.value("modifyFields").toBool());
+    }
+
+    void settingsWithoutOptionsRowShowTheErrorBox_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("purchase") << "31";
+        QTest::newRow("purchase register") << "42";
+        QTest::newRow("sale register") << "78";
+    }
+
+    void settingsWithoutOptionsRowShowTheErrorBox()
+    {
+        QFETCH(QString, key);
+        m_company->setOptions({}, {}, true);
+        login(QStringLiteral("SUPER USER"));
+        m_screens->clear();
+        modVoucherModify::EntryMode() = 1;
+        m_desktop->expectBox();
+        m_main->ribbon()->button(key)->click();
+        QVERIFY(m_screens->calls().isEmpty());
+        QCOMPARE(m_desktop->boxes().size(), 1);
+        QVERIFY(m_desktop->boxes().first().text.startsWith("Information Message No. : 3021\n"));
+        QCOMPARE(int(modVoucherModify::EntryMode()), 1);
+    }
+
+    void absentScreenOrUnknownKeyDoesNothing()
+    {
+        login(QStringLiteral("SUPER USER"));
+        m_screens.reset(); // no screen registered at all
+        m_main->ACPRibbon2_ButtonClick(QStringLiteral("999"), {});
+        m_main->ribbon()->button("51")->click();
+        QCOMPARE(m_main->mdiArea()->subWindowList().size(), 1); // the company list only
+        QVERIFY(m_desktop->boxes().isEmpty());
+    }
+
+    void shortcutReachesItsCommand_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("companyOpen");
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("Ctrl+F1 open") << "Ctrl+F1" << "mnuOpen" << false << "";
+        QTest::newRow("Ctrl+Q home screen") << "Ctrl+Q" << "mnuShowHomeScreen" << true << "";
+        QTest::newRow("Ctrl+A account") << "Ctrl+A" << "mnuAccount" << true << "frmAccounts";
+        QTest::newRow("Ctrl+I item") << "Ctrl+I" << "mnuItem" << true << "frmItems";
+        QTest::newRow("Ctrl+O order form") << "Ctrl+O" << "mnuOrderForm" << true << "";
+        QTest::newRow("Ctrl+B bill") << "Ctrl+B" << "mnuBill" << true << "frmBill";
+        QTest::newRow("F5 payment") << "F5" << "mnuPayment" << true << "frmPayment";
+        QTest::newRow("F6 receipt") << "F6" << "mnuReceipt" << true << "frmReceipt";
+        QTest::newRow("F7 journal opens nothing") << "F7" << "mnuJournal" << true << "";
+        QTest::newRow("F8 contra opens nothing") << "F8" << "mnuContra" << true << "";
+        QTest::newRow("Ctrl+D day book") << "Ctrl+D" << "mnuDayBookViewer" << true << "";
+        QTest::newRow("Ctrl+L ledger") << "Ctrl+L" << "mnuLedger" << true << "";
+        QTest::newRow("Ctrl+T statement") << "Ctrl+T" << "mnuAccountStatement" << true << "";
+        QTest::newRow("Ctrl+J interest") << "Ctrl+J" << "mnuInterestCalculation" << true << "";
+    }
+
+    void shortcutReachesItsCommand()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, item);
+        QFETCH(bool, companyOpen);
+        QFETCH(QString, screen);
+        if (companyOpen)
+            login(QStringLiteral("SUPER USER"));
+        m_main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+        m_screens->clear();
+        modVoucherModify::EntryMode() = 1;
+        QSignalSpy run(&m_main->menu(), &shell::ClassicMenu::commandRun);
+        QCOMPARE(m_main->menu().shortcut(item), QKeySequence(keys));
+        QTest::keySequence(m_main.get(), QKeySequence(keys));
+        QCOMPARE(run.size(), 1);
+        QCOMPARE(run.first().first().toString(), item);
+        QCOMPARE(m_screens->names(), screen.isEmpty() ? QStringList() : QStringList{screen});
+        if (item != QLatin1String("mnuOpen") && item != QLatin1String("mnuShowHomeScreen") &&
+            !item.startsWith(QLatin1String("mnuJ")) && item != QLatin1String("mnuContra") &&
+            !screen.isEmpty())
+            QCOMPARE(int(m_screens->calls().first().entryMode), 0);
+    }
+
+    void shortcutOfADisabledMenuDoesNothing()
+    {
+        m_main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+        m_screens->clear();
+        QTest::keySequence(m_main.get(), QKeySequence(QStringLiteral("Ctrl+A")));
+        QVERIFY(m_screens->calls().isEmpty());
+    }
+
+    void calculatorKeyStartsTheCalculator()
+    {
+        login(QStringLiteral("SUPER USER"));
+        m_main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+        QTest::keyClick(m_main.get(), Qt::Key_F11);
+        QCOMPARE(m_desktop->startedPrograms().size(), 1);
+        QVERIFY(m_desktop->startedPrograms().first().program.endsWith("/calc.exe"));
+    }
+
+    void paymentCommandSetsItsHeading()
+    {
+        login(QStringLiteral("SUPER USER"));
+        m_main->mnuPayment_Click();
+        auto *screen = m_main->mdiArea()->activeSubWindow()->widget();
+        QCOMPARE(screen->findChild<QLabel *>("lblHeader")->text(), QStringLiteral("PAYMENT"));
+    }
+
+    void exitIsRefusedWhileACompanyIsOpen()
+    {
+        login(QStringLiteral("SUPER USER"));
+        m_desktop->expectBox();
+        m_main->mnuExit_Click();
+        QCOMPARE(m_desktop->boxTexts(), QStringList{QStringLiteral("First Close the Company")});
+        QCOMPARE(m_desktop->boxes().first().icon, platform::MsgIcon::Critical);
+        QVERIFY(m_main->isVisible());
+    }
+
+    void exitClosesTheWindowWithNoCompanyOpen()
+    {
+        m_main->mnuExit_Click();
+        QVERIFY(!m_main->isVisible());
+        QVERIFY(m_main->mdiArea()->subWindowList().isEmpty());
+    }
+
+    void closeCommandClosesTheCompany()
+    {
+        login(QStringLiteral("SUPER USER"));
+        m_main->ribbon()->button("51")->click();
+        m_main->mnuClose_Click();
+        QVERIFY(m_main->ribbon()->isHidden());
+        QVERIFY(!m_main->menu().isEnabled(QStringLiteral("mnuRestore")));
+        QVERIFY(!m_main->menu().isEnabled(QStringLiteral("mnuDeleteCompany")));
+        QVERIFY(m_main->menu().isEnabled(QStringLiteral("mnuExit")));
+        QVERIFY(m_main->mdiArea()->subWindowList().isEmpty());
+        QVERIFY(!dbModule::CompanyDatabase().isOpen());
+    }
+
+    void statusBarFollowsTheLockKeys()
+    {
+        m_main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+        QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : m_main.get();
+        QVERIFY(!m_main->statusPanel(2)->isEnabled());
+        QTest::keyClick(focus, Qt::Key_CapsLock);
+        QVERIFY(m_main->statusPanel(2)->isEnabled());
+        QTest::keyClick(focus, Qt::Key_Insert);
+        QVERIFY(m_main->statusPanel(4)->isEnabled());
+        QTest::keyClick(focus, Qt::Key_CapsLock);
+        QVERIFY(!m_main->statusPanel(2)->isEnabled());
+        QVERIFY(!m_main->statusPanel(6)->text().isEmpty());
+    }
+};
+
+ORVANTA_TEST(TestMdiMain)
+#include "tst_mdimain.moc"
