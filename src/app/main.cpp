@@ -18,5 +18,8 @@ int main(int argc, char *argv[])
         splash.show();
         splash.repaint();
     }
-    return QApplication::exec();
+    const int result = QApplication::exec();
+    // The connections must close while Qt's SQL layer is still there.
+    dbModule::ResetForTests();
+    return result;
 }
