@@ -203,8 +203,7 @@ void MdiMain::SetCompanyOpenState()
                     QStringLiteral("mnuTradingAccount"), QStringLiteral("mnuTrialBalance"),
                     QStringLiteral("mnuDayBookViewer"), QStringLiteral("mnuLedger"),
                     QStringLiteral("mnuCashViewer"), QStringLiteral("mnuAccountBooks"),
-                    QStringLiteral("mnuOutstandingAnalysis"),
-                    QStringLiteral("mnuMonthlySummary")});
+                    QStringLiteral("mnuOutstandingAnalysis"), QStringLiteral("mnuMonthlySummary")});
     setRightsGroup(QStringLiteral("Inventory Reports"),
                    {QStringLiteral("mnuDailyTransactions"), QStringLiteral("mnuPartyDetails"),
                     QStringLiteral("mnuPendencyReport"),

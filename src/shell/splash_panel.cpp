@@ -39,7 +39,8 @@ void frmSplash::buildPanel()
 {
     fraNewVersion = new QFrame(this);
     fraNewVersion->setObjectName(QStringLiteral("fraNewVersion"));
-    fraNewVersion->setStyleSheet(QStringLiteral("#fraNewVersion { background: rgb(187, 221, 238); }"));
+    fraNewVersion->setStyleSheet(
+        QStringLiteral("#fraNewVersion { background: rgb(187, 221, 238); }"));
     fraNewVersion->setAutoFillBackground(true);
     // Clicks on the panel must not reach the splash (they would hand over).
     fraNewVersion->setAttribute(Qt::WA_NoMousePropagation);

@@ -38,7 +38,8 @@ private slots:
     {
         const auto release = ParseReleaseAnswer(QStringLiteral(
             "[{\"title\":\"First\",\"version\":\"1.0\",\"setupsize\":100,\"showto\":\"A\"},"
-            "{\"title\":null,\"version\":\"2.0\",\"setupsize\":\"2048\",\"httplink\":\"https://x.example/\"}]"));
+            "{\"title\":null,\"version\":\"2.0\",\"setupsize\":\"2048\",\"httplink\":\"https://"
+            "x.example/\"}]"));
         QVERIFY(release);
         QCOMPARE(release->title, QStringLiteral("First"));
         QCOMPARE(release->version, QStringLiteral("2.0"));
@@ -60,14 +61,22 @@ private slots:
         QTest::addColumn<QString>("showTo");
         QTest::addColumn<QString>("group");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("C") << "C" << "" << true;
-        QTest::newRow("c in small letters") << "c" << "" << true;
-        QTest::newRow("empty") << "" << "B" << true;
-        QTest::newRow("A without groups") << "A" << "" << true;
-        QTest::newRow("B without groups") << "B" << "" << false;
-        QTest::newRow("B for group b") << "B" << "b" << true;
-        QTest::newRow("A for group B") << "A" << "B" << false;
-        QTest::newRow("x") << "x" << "" << false;
+        QTest::newRow("C") << "C"
+                           << "" << true;
+        QTest::newRow("c in small letters") << "c"
+                                            << "" << true;
+        QTest::newRow("empty") << ""
+                               << "B" << true;
+        QTest::newRow("A without groups") << "A"
+                                          << "" << true;
+        QTest::newRow("B without groups") << "B"
+                                          << "" << false;
+        QTest::newRow("B for group b") << "B"
+                                       << "b" << true;
+        QTest::newRow("A for group B") << "A"
+                                       << "B" << false;
+        QTest::newRow("x") << "x"
+                           << "" << false;
     }
 
     void showsPanel()

@@ -19,14 +19,14 @@
 
 #include <memory>
 
-using testsupport::ScriptedDesktop;
 
 namespace {
 
 const QString Release = QStringLiteral(
     "[{\"title\":\"Orvanta 2020\",\"whatsnew\":\"Faster bills\",\"releasedate\":\"01-02-2020\","
     "\"version\":\"200201\",\"httplink\":\"https://vendor.example/new\",\"downloadlink\":"
-    "\"https://vendor.example/setup.exe\",\"showto\":\"C\",\"setupsize\":1000,\"jpgfilename\":\"new.jpg\"}]");
+    "\"https://vendor.example/"
+    "setup.exe\",\"showto\":\"C\",\"setupsize\":1000,\"jpgfilename\":\"new.jpg\"}]");
 
 void savePicture(const QString &path, Qt::GlobalColor colour)
 {
@@ -42,19 +42,16 @@ class TestSplash : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<CompanyFixture> m_company;
-    std::unique_ptr<ScriptedDesktop> m_desktop;
-    std::unique_ptr<RecordingScreens> m_screens;
-    std::unique_ptr<MdiMain> m_main;
+    std::unique_ptr<ShellFixture> m_f;
     QStringList m_requests;
 
     std::unique_ptr<frmSplash> loadSplash(const QString &answer)
     {
-        auto splash = std::make_unique<frmSplash>(
-            m_main.get(), QStringLiteral("tarvo"), [this, answer](const QString &url) {
-                m_requests << url;
-                return answer;
-            });
+        auto splash = std::make_unique<frmSplash>(&m_f->main, QStringLiteral("tarvo"),
+                                                  [this, answer](const QString &url) {
+                                                      m_requests << url;
+                                                      return answer;
+                                                  });
         splash->Form_Load();
         return splash;
     }
@@ -72,22 +69,17 @@ private:
 private slots:
     void init()
     {
-        m_company = std::make_unique<CompanyFixture>();
-        m_company->setSetting(QLatin1String(shell::ReleaseServiceKey),
-                              QStringLiteral("http://127.0.0.1:9"));
-        m_desktop = std::make_unique<ScriptedDesktop>();
-        m_screens = std::make_unique<RecordingScreens>(allScreenNames());
-        m_main = std::make_unique<MdiMain>();
+        m_f = std::make_unique<ShellFixture>();
+        m_f->company.setSetting(QLatin1String(shell::ReleaseServiceKey),
+                                QStringLiteral("http://127.0.0.1:9"));
         m_requests.clear();
     }
 
     void cleanup()
     {
-        QVERIFY2(m_desktop->unexpected().isEmpty(), qPrintable(m_desktop->unexpected().join('\n')));
-        m_main.reset();
-        m_screens.reset();
-        m_desktop.reset();
-        m_company.reset();
+        QVERIFY2(m_f->desktop.unexpected().isEmpty(),
+                 qPrintable(m_f->desktop.unexpected().join('\n')));
+        m_f.reset();
     }
 
     void noReleaseGoesOnWhenTheTimerFires_data()
@@ -110,16 +102,16 @@ private slots:
         QVERIFY(splash->timer1()->isActive());
         QCOMPARE(splash->timer1()->interval(), 1000);
         QVERIFY(panel(*splash)->isHidden());
-        QVERIFY(!m_main->isVisible());
+        QVERIFY(!m_f->main.isVisible());
         splash->show();
 
         splash->Timer1_Timer();
         QVERIFY(!splash->timer1()->isActive());
         QVERIFY(!splash->isVisible());
-        QVERIFY(m_main->isVisible());
-        QVERIFY(m_main->windowState() & Qt::WindowMaximized);
-        QCOMPARE(m_screens->names(), (QStringList{"frmCompanyMaster", "frmCompanyMaster"}));
-        QVERIFY(m_desktop->boxes().isEmpty());
+        QVERIFY(m_f->main.isVisible());
+        QVERIFY(m_f->main.windowState() & Qt::WindowMaximized);
+        QCOMPARE(m_f->screens.names(), (QStringList{"frmCompanyMaster", "frmCompanyMaster"}));
+        QVERIFY(m_f->desktop.boxes().isEmpty());
     }
 
     void aClickGoesOnAtOnceAndOnlyOnce()
@@ -130,7 +122,7 @@ private slots:
         QVERIFY(splash->hasGoneOn());
         QVERIFY(!splash->timer1()->isActive());
         splash->Timer1_Timer();
-        QCOMPARE(m_screens->names().size(), 2);
+        QCOMPARE(m_f->screens.names().size(), 2);
     }
 
     void releaseShowsThePanel()
@@ -154,7 +146,7 @@ private slots:
         QVERIFY(!splash->hasGoneOn());
         QTest::mouseClick(splash->findChild<QLabel *>("lblClose"), Qt::LeftButton);
         QVERIFY(splash->hasGoneOn());
-        QVERIFY(m_main->isVisible());
+        QVERIFY(m_f->main.isVisible());
     }
 
     void releaseWithoutLinksHidesTheirButtons()
@@ -164,8 +156,8 @@ private slots:
         QVERIFY(splash->findChild<QPushButton *>("cmdMoreInfo")->isHidden());
         QVERIFY(splash->findChild<QPushButton *>("cmdUpdateSoftware")->isHidden());
         splash->Image1_Click();
-        QVERIFY(m_desktop->openedUrls().isEmpty());
-        QVERIFY(m_desktop->boxes().isEmpty());
+        QVERIFY(m_f->desktop.openedUrls().isEmpty());
+        QVERIFY(m_f->desktop.boxes().isEmpty());
     }
 
     void moreInfoOpensOnlyWebLinks_data()
@@ -182,16 +174,18 @@ private slots:
     {
         QFETCH(QString, link);
         QFETCH(bool, opened);
-        auto splash = loadSplash(QStringLiteral("[{\"title\":\"T\",\"httplink\":\"%1\"}]").arg(link));
+        auto splash =
+            loadSplash(QStringLiteral("[{\"title\":\"T\",\"httplink\":\"%1\"}]").arg(link));
         if (!opened)
-            m_desktop->expectBox();
+            m_f->desktop.expectBox();
         splash->findChild<QPushButton *>("cmdMoreInfo")->click();
-        QCOMPARE(m_desktop->openedUrls().size(), opened ? 1 : 0);
+        QCOMPARE(m_f->desktop.openedUrls().size(), opened ? 1 : 0);
         if (opened)
-            QCOMPARE(m_desktop->openedUrls().first(), QUrl(link));
+            QCOMPARE(m_f->desktop.openedUrls().first(), QUrl(link));
         else
-            QCOMPARE(m_desktop->boxTexts(),
-                     QStringList{QStringLiteral("Please consult your software vendor for more info")});
+            QCOMPARE(
+                m_f->desktop.boxTexts(),
+                QStringList{QStringLiteral("Please consult your software vendor for more info")});
     }
 
     void updateNeedsAnHttpsLinkAndASize_data()
@@ -207,10 +201,12 @@ private slots:
         QFETCH(QString, link);
         QFETCH(int, size);
         auto splash = loadSplash(
-            QStringLiteral("[{\"title\":\"T\",\"downloadlink\":\"%1\",\"setupsize\":%2}]").arg(link).arg(size));
+            QStringLiteral("[{\"title\":\"T\",\"downloadlink\":\"%1\",\"setupsize\":%2}]")
+                .arg(link)
+                .arg(size));
         QVERIFY(splash->findChild<QPushButton *>("cmdUpdateSoftware")->isHidden());
         splash->cmdUpdateSoftware_Click();
-        QVERIFY(m_desktop->startedPrograms().isEmpty());
+        QVERIFY(m_f->desktop.startedPrograms().isEmpty());
     }
 
     void updateStartsTheDownloaderAndAsksBeforeTheSetup()
@@ -228,15 +224,16 @@ private slots:
 
         auto splash = loadSplash(Release);
         splash->findChild<QPushButton *>("cmdUpdateSoftware")->click();
-        QCOMPARE(m_desktop->startedPrograms().size(), 1);
-        const auto started = m_desktop->startedPrograms().first();
+        QCOMPARE(m_f->desktop.startedPrograms().size(), 1);
+        const auto started = m_f->desktop.startedPrograms().first();
         QVERIFY(started.program.endsWith(QStringLiteral("/wexolin")));
         const QString target = splash->updateTarget();
         QVERIFY(target.startsWith(dbModule::ProgramPath(QStringLiteral("Updates/"))));
         QVERIFY(target.endsWith(QStringLiteral(".exe")));
         QCOMPARE(started.arguments,
                  (QStringList{"https://vendor.example/setup.exe", target, "1000"}));
-        const platform::RecordSet path = dbModule::OpenCompanyListRecordset("SELECT OM1, OM2 FROM Path");
+        const platform::RecordSet path =
+            dbModule::OpenCompanyListRecordset("SELECT OM1, OM2 FROM Path");
         QCOMPARE(path.value(u"OM1").toString(), QStringLiteral("https://vendor.example/setup.exe"));
         QCOMPARE(path.value(u"OM2").toString(), target);
         QVERIFY(splash->timer2()->isActive());
@@ -247,18 +244,18 @@ private slots:
         part.write(QByteArray(500, 'x'));
         part.close();
         splash->Timer2_Timer();
-        QVERIFY(m_desktop->boxes().isEmpty());
+        QVERIFY(m_f->desktop.boxes().isEmpty());
         // Complete: the operator is asked; No starts nothing.
         QVERIFY(part.rename(target));
         QVERIFY(part.open(QIODevice::Append));
         part.write(QByteArray(500, 'x'));
         part.close();
-        m_desktop->answer(platform::MsgAnswer::No);
+        m_f->desktop.answer(platform::MsgAnswer::No);
         splash->Timer2_Timer();
-        QCOMPARE(m_desktop->boxes().size(), 1);
-        QVERIFY(m_desktop->boxes().first().text.startsWith(
+        QCOMPARE(m_f->desktop.boxes().size(), 1);
+        QVERIFY(m_f->desktop.boxes().first().text.startsWith(
             "Software Updates File has been Downloaded Successfully\n"));
-        QCOMPARE(m_desktop->startedPrograms().size(), 1);
+        QCOMPARE(m_f->desktop.startedPrograms().size(), 1);
         QVERIFY(!splash->timer2()->isActive());
     }
 
@@ -311,9 +308,9 @@ private slots:
         QVERIFY(bad.open(QIODevice::WriteOnly));
         bad.write("not a picture");
         bad.close();
-        m_desktop->expectBox();
+        m_f->desktop.expectBox();
         auto splash = loadSplash(Release);
-        QVERIFY(m_desktop->boxes().first().text.startsWith("Information Message No. : 481\n"));
+        QVERIFY(m_f->desktop.boxes().first().text.startsWith("Information Message No. : 481\n"));
         QVERIFY(m_requests.isEmpty());
         QVERIFY(!splash->timer1()->isActive());
         QVERIFY(panel(*splash)->isHidden());

@@ -23,9 +23,9 @@ public:
             connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
                 if (!socket->readAll().contains("\r\n\r\n"))
                     return;
-                socket->write("HTTP/1.1 " + QByteArray::number(m_status) + " X\r\nContent-Length: " +
-                              QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n" +
-                              m_body);
+                socket->write("HTTP/1.1 " + QByteArray::number(m_status) +
+                              " X\r\nContent-Length: " + QByteArray::number(m_body.size()) +
+                              "\r\nConnection: close\r\n\r\n" + m_body);
                 socket->disconnectFromHost();
             });
         });
