@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -20,7 +21,6 @@
 #include <QToolButton>
 
 #include <memory>
-
 
 class TestMdiMain : public QObject
 {
@@ -377,6 +377,20 @@ private slots:
     {
         m_f->main.mnuExit_Click();
         QVERIFY(!m_f->main.isVisible());
+        QVERIFY(m_f->main.mdiArea()->subWindowList().isEmpty());
+    }
+
+    void closeBoxEndsEvenWithAScreenThatRefuses()
+    {
+        // An entry being typed is dropped without a question.
+        class Refusing : public QWidget
+        {
+        protected:
+            void closeEvent(QCloseEvent *event) override { event->ignore(); }
+        };
+        m_f->main.ShowChild(new Refusing);
+        QCOMPARE(m_f->main.mdiArea()->subWindowList().size(), 2);
+        QVERIFY(m_f->main.close());
         QVERIFY(m_f->main.mdiArea()->subWindowList().isEmpty());
     }
 
