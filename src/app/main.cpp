@@ -1,4 +1,5 @@
 #include "data/dbmodule.h"
+#include "platform/http/http.h"
 #include "shell/mdimain.h"
 #include "shell/splash.h"
 
@@ -10,9 +11,16 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Orvanta"));
 
     MdiMain main;
-    // The release request goes through the program's HTTP post once that
-    // routine is linked in; until then the splash goes on without asking.
-    frmSplash splash(&main, QStringLiteral("tarvo"), {});
+    // The release request: a form post whose answer counts whatever its
+    // status; "" when no answer came.
+    const auto releaseRequest = [](const QString &url) {
+        const auto response =
+            platform::http::post(QUrl(url), "param1=value2&param2=value2",
+                                 {{"Content-Type", "application/x-www-form-urlencoded"},
+                                  {"User-Agent", "Firefox 3.6.4"}});
+        return response.status > 0 ? response.text() : QString();
+    };
+    frmSplash splash(&main, QStringLiteral("tarvo"), releaseRequest);
     splash.Form_Load();
     if (!splash.hasGoneOn()) {
         splash.show();

@@ -3,9 +3,11 @@
 
 #include "data/dbmodule.h"
 #include "data/mainwindow.h"
+#include "platform/http/http.h"
 #include "shell/mdimain.h"
 #include "shell/shellsettings.h"
 #include "shell/splash.h"
+#include "support/httptestserver.h"
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"
 
@@ -18,7 +20,6 @@
 #include <QTimer>
 
 #include <memory>
-
 
 namespace {
 
@@ -257,6 +258,30 @@ private slots:
             "Software Updates File has been Downloaded Successfully\n"));
         QCOMPARE(m_f->desktop.startedPrograms().size(), 1);
         QVERIFY(!splash->timer2()->isActive());
+    }
+
+    void releaseFromTheServiceShowsThePanel()
+    {
+        testsupport::HttpTestServer server;
+        QVERIFY(server.isListening());
+        server.setReply(QStringLiteral("/testapi/json.php"), {200, Release.toUtf8()});
+        m_f->company.setSetting(QLatin1String(shell::ReleaseServiceKey), server.urlText(QString()));
+        // The release request as the program sends it: a form post whose
+        // answer counts whatever its status, and "" when nothing came.
+        frmSplash splash(&m_f->main, QStringLiteral("tarvo"), [](const QString &url) {
+            const auto response =
+                platform::http::post(QUrl(url), "param1=value2&param2=value2",
+                                     {{"Content-Type", "application/x-www-form-urlencoded"}}, 5000);
+            return response.status > 0 ? response.text() : QString();
+        });
+        splash.Form_Load();
+        QCOMPARE(server.requests().size(), 1);
+        QCOMPARE(
+            server.requests().first().target,
+            QByteArray("/testapi/json.php?fetch=releasedetails&software=tarvo&version=191128"));
+        QVERIFY(!panel(splash)->isHidden());
+        QVERIFY(!splash.timer1()->isActive());
+        QCOMPARE(text(splash, "lblTitle"), QStringLiteral("Orvanta 2020"));
     }
 
     void branding_data()

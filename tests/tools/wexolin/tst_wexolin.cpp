@@ -1,46 +1,12 @@
+#include "support/httptestserver.h"
 #include "support/testmain.h"
 #include "tools/wexolin/downloader.h"
 
 #include <QFile>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
 using wexolin::Downloader;
-
-namespace {
-
-// Answers every request on 127.0.0.1 with one status and body.
-class OneAnswerServer : public QTcpServer
-{
-public:
-    OneAnswerServer(int status, QByteArray body) : m_status(status), m_body(std::move(body))
-    {
-        listen(QHostAddress::LocalHost);
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            QTcpSocket *socket = nextPendingConnection();
-            connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                if (!socket->readAll().contains("\r\n\r\n"))
-                    return;
-                socket->write("HTTP/1.1 " + QByteArray::number(m_status) +
-                              " X\r\nContent-Length: " + QByteArray::number(m_body.size()) +
-                              "\r\nConnection: close\r\n\r\n" + m_body);
-                socket->disconnectFromHost();
-            });
-        });
-    }
-    QUrl url() const
-    {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1/setup.exe").arg(serverPort()));
-    }
-
-private:
-    int m_status;
-    QByteArray m_body;
-};
-
-} // namespace
 
 class TestWexolin : public QObject
 {
@@ -89,11 +55,13 @@ private slots:
         QFETCH(int, bodySize);
         QFETCH(qint64, expected);
         QFETCH(int, result);
-        OneAnswerServer server(status, QByteArray(bodySize, 's'));
+        testsupport::HttpTestServer server;
+        server.setDefaultReply({status, QByteArray(bodySize, 's')});
         QTemporaryDir dir;
         const QString target = dir.filePath("setup.exe");
         Downloader downloader(Downloader::Schemes::AlsoPlainHttp, 5000);
-        QCOMPARE(int(downloader.fetch(server.url(), target, expected)), result);
+        QCOMPARE(int(downloader.fetch(server.url(QStringLiteral("/setup.exe")), target, expected)),
+                 result);
         QCOMPARE(QFile::exists(target), result == int(Downloader::Result::Done));
         QVERIFY(!QFile::exists(target + ".part"));
         if (result == int(Downloader::Result::Done))
