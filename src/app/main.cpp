@@ -2,15 +2,17 @@
 #include "platform/http/http.h"
 #include "shell/mdimain.h"
 #include "shell/splash.h"
+#include "startup/submain.h"
 
 #include <QApplication>
+
+#include <memory>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvanta"));
 
-    MdiMain main;
     // The release request: a form post whose answer counts whatever its
     // status; "" when no answer came.
     const auto releaseRequest = [](const QString &url) {
@@ -20,13 +22,19 @@ int main(int argc, char *argv[])
                                   {"User-Agent", "Firefox 3.6.4"}});
         return response.status > 0 ? response.text() : QString();
     };
-    frmSplash splash(&main, QStringLiteral("tarvo"), releaseRequest);
-    splash.Form_Load();
-    if (!splash.hasGoneOn()) {
-        splash.show();
-        splash.repaint();
-    }
-    const int result = QApplication::exec();
+
+    MdiMain main;
+    std::unique_ptr<frmSplash> splash;
+    const bool started = SubMain::Main([&] {
+        splash = std::make_unique<frmSplash>(&main, SubMain::SoftwareId(), releaseRequest);
+        splash->Form_Load();
+        splash->show();
+        splash->repaint();
+    });
+    int result = 0;
+    if (started)
+        result = QApplication::exec();
+    splash.reset();
     // The connections must close while Qt's SQL layer is still there.
     dbModule::ResetForTests();
     return result;

@@ -1,18 +1,280 @@
 #include "schema.h"
 
-// placeholder: replaced by the full schema definition
+#include "platform/db/transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <functional>
+#include <optional>
+
 namespace schema {
 
-QString Column::declaration() const { return {}; }
-const Column *Table::column(QStringView) const { return nullptr; }
-const QList<Index> &indexes(DataFile) { static QList<Index> none; return none; }
-const Table *table(DataFile, QStringView) { return nullptr; }
-QString createTableSql(const Table &) { return {}; }
-QString createIndexSql(const Index &) { return {}; }
-QString addColumnSql(const QString &, const Column &) { return {}; }
-void createSchema(const platform::Database &, DataFile) {}
-void insertFixedRows(const platform::Database &, DataFile) {}
-void createFile(const QString &, DataFile) {}
-EnsureResult ensureSchema(const platform::Database &, DataFile) { return {}; }
+using platform::Database;
+using platform::DbError;
+namespace dberr = platform::dberr;
+
+QString sqliteType(JetKind kind)
+{
+    switch (kind) {
+    case JetKind::Text:
+    case JetKind::Memo:
+        return QStringLiteral("TEXT COLLATE NOCASE");
+    case JetKind::Long:
+    case JetKind::Byte:
+        return QStringLiteral("INTEGER");
+    case JetKind::Double:
+        return QStringLiteral("REAL");
+    case JetKind::Numeric:
+        return QStringLiteral("NUMERIC");
+    case JetKind::Date:
+    case JetKind::DateTime:
+    case JetKind::Time:
+    case JetKind::PlainText:
+        return QStringLiteral("TEXT");
+    case JetKind::Binary:
+        return QStringLiteral("BLOB");
+    }
+    return QStringLiteral("TEXT");
+}
+
+QString Column::declaration() const
+{
+    QString sql = Database::quoted(name) + QLatin1Char(' ') + sqliteType(kind);
+    if (primaryKey)
+        sql += QLatin1String(" PRIMARY KEY");
+    return sql;
+}
+
+const Column *Table::column(QStringView wanted) const
+{
+    for (const Column &c : columns) {
+        if (c.name.compare(wanted, Qt::CaseInsensitive) == 0)
+            return &c;
+    }
+    return nullptr;
+}
+
+const Table *table(DataFile file, QStringView name)
+{
+    for (const Table &t : tables(file)) {
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &t;
+    }
+    return nullptr;
+}
+
+QString createTableSql(const Table &table)
+{
+    QStringList columns;
+    for (const Column &c : table.columns)
+        columns << c.declaration();
+    return QLatin1String("CREATE TABLE ") + Database::quoted(table.name) + QLatin1String(" (") +
+           columns.join(QLatin1String(", ")) + QLatin1Char(')');
+}
+
+QString createIndexSql(const Index &index)
+{
+    QStringList columns;
+    for (const QString &c : index.columns)
+        columns << Database::quoted(c);
+    return QLatin1String(index.unique ? "CREATE UNIQUE INDEX IF NOT EXISTS "
+                                      : "CREATE INDEX IF NOT EXISTS ") +
+           Database::quoted(index.name) + QLatin1String(" ON ") + Database::quoted(index.table) +
+           QLatin1String(" (") + columns.join(QLatin1String(", ")) + QLatin1Char(')');
+}
+
+QString addColumnSql(const QString &table, const Column &column)
+{
+    Column plain = column;
+    plain.primaryKey = false;
+    return QLatin1String("ALTER TABLE ") + Database::quoted(table) + QLatin1String(" ADD COLUMN ") +
+           plain.declaration();
+}
+
+void createSchema(const Database &db, DataFile file)
+{
+    platform::WriteTransaction tx(db);
+    for (const Table &t : tables(file))
+        db.execute(createTableSql(t));
+    for (const Index &ix : indexes(file))
+        db.execute(createIndexSql(ix));
+    tx.commit();
+}
+
+void insertFixedRows(const Database &db, DataFile file)
+{
+    platform::WriteTransaction tx(db);
+    for (const FixedRow &row : fixedRows(file)) {
+        QStringList columns;
+        QStringList marks;
+        QVariantList values;
+        for (const auto &[column, value] : row.values) {
+            columns << Database::quoted(column);
+            marks << QStringLiteral("?");
+            values << value;
+        }
+        db.execute(QLatin1String("INSERT INTO ") + Database::quoted(row.table) +
+                       QLatin1String(" (") + columns.join(QLatin1String(", ")) +
+                       QLatin1String(") VALUES (") + marks.join(QLatin1String(", ")) +
+                       QLatin1Char(')'),
+                   values);
+    }
+    tx.commit();
+}
+
+namespace {
+
+// Removes a half-built file and the engine's side files unless released.
+class TemporaryFile
+{
+public:
+    explicit TemporaryFile(QString path) : m_path(std::move(path)) {}
+    ~TemporaryFile()
+    {
+        if (m_path.isEmpty())
+            return;
+        for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+            QFile::remove(m_path + QLatin1String(suffix));
+    }
+    TemporaryFile(const TemporaryFile &) = delete;
+    TemporaryFile &operator=(const TemporaryFile &) = delete;
+
+    const QString &path() const { return m_path; }
+    void release() { m_path.clear(); }
+
+private:
+    QString m_path;
+};
+
+// A hidden name beside the target, so the final rename stays on one file
+// system and is atomic.
+QString temporaryNameFor(const QFileInfo &target)
+{
+    const QDir folder = target.absoluteDir();
+    for (;;) {
+        const QString name = QLatin1Char('.') + target.fileName() + QLatin1Char('.') +
+                             QString::number(QRandomGenerator::global()->generate64(), 36) +
+                             QLatin1String(".tmp");
+        if (!QFileInfo::exists(folder.filePath(name)))
+            return folder.filePath(name);
+    }
+}
+
+void buildFile(const QString &path, DataFile file)
+{
+    Database db = Database::open(path, Database::Mode::Create);
+    {
+        platform::WriteTransaction tx(db);
+        createSchema(db, file);
+        insertFixedRows(db, file);
+        tx.commit();
+    }
+    if (!db.integrityOk())
+        throw DbError(dberr::Corrupt,
+                      QStringLiteral("The new file '%1' failed its integrity check.").arg(path));
+    // A finished file is one self-contained file; whoever opens it for work
+    // switches it to the write-ahead log again.
+    db.scalar(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    db.close();
+}
+
+} // namespace
+
+void createFile(const QString &path, DataFile file)
+{
+    const QFileInfo target(path);
+    if (target.exists() || target.isSymLink())
+        throw DbError(dberr::Generic, QStringLiteral("The file '%1' already exists.").arg(path));
+    if (!target.absoluteDir().exists())
+        throw DbError(dberr::FileNotFound,
+                      QStringLiteral("The folder '%1' does not exist.").arg(target.absolutePath()));
+
+    TemporaryFile temporary(temporaryNameFor(target));
+    buildFile(temporary.path(), file);
+    if (QFileInfo::exists(path) || !QFile::rename(temporary.path(), path))
+        throw DbError(dberr::Generic,
+                      QStringLiteral("The file '%1' could not be written.").arg(path));
+    temporary.release();
+}
+
+namespace {
+
+bool indexExists(const Database &db, const QString &name)
+{
+    return db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' "
+                                    "AND name = ? COLLATE NOCASE"),
+                     {name})
+               .toInt() > 0;
+}
+
+// Runs each piece on its own, keeping the first failure for the end.
+class Attempts
+{
+public:
+    void run(const std::function<void()> &piece)
+    {
+        try {
+            piece();
+        } catch (const DbError &error) {
+            if (!m_first)
+                m_first = error;
+        }
+    }
+    void throwFirst() const
+    {
+        if (m_first)
+            throw *m_first;
+    }
+
+private:
+    std::optional<DbError> m_first;
+};
+
+void ensureColumns(const Database &db, const Table &t, EnsureResult &result, Attempts &attempts)
+{
+    QStringList present;
+    attempts.run([&] { present = db.columns(t.name); });
+    for (const Column &c : t.columns) {
+        if (present.contains(c.name, Qt::CaseInsensitive))
+            continue;
+        attempts.run([&] {
+            db.execute(addColumnSql(t.name, c));
+            result.addedColumns << t.name + QLatin1Char('.') + c.name;
+        });
+    }
+}
+
+} // namespace
+
+EnsureResult ensureSchema(const Database &db, DataFile file)
+{
+    EnsureResult result;
+    Attempts attempts;
+    for (const Table &t : tables(file)) {
+        bool exists = true;
+        attempts.run([&] { exists = db.tableExists(t.name); });
+        if (exists) {
+            ensureColumns(db, t, result, attempts);
+            continue;
+        }
+        attempts.run([&] {
+            db.execute(createTableSql(t));
+            result.addedTables << t.name;
+        });
+    }
+    for (const Index &ix : indexes(file)) {
+        attempts.run([&] {
+            if (!db.tableExists(ix.table) || indexExists(db, ix.name))
+                return;
+            db.execute(createIndexSql(ix));
+            result.addedIndexes << ix.name;
+        });
+    }
+    attempts.throwFirst();
+    return result;
+}
 
 } // namespace schema

@@ -5,6 +5,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+
+#include <utility>
 
 // The one definition of every table, column and index of the data files.
 // New files, the empty-company template and the schema upgrade all come
@@ -14,7 +17,8 @@ namespace schema {
 // The column's kind in the original engine. Null repairs need it (dates,
 // numbers and bytes become 0, texts the empty text), and it decides the
 // SQLite declaration.
-enum class JetKind {
+enum class JetKind
+{
     Text,     // Text(255)            TEXT COLLATE NOCASE
     Memo,     // Memo                 TEXT COLLATE NOCASE
     Long,     // whole numbers, ids   INTEGER
@@ -28,7 +32,18 @@ enum class JetKind {
     PlainText // text compared in code only (passwords): TEXT
 };
 
-enum class DataFile { Company, CompanyList, Sms, LanguagePack, Package };
+// The definitions are kept in arrays in this order.
+enum class DataFile
+{
+    Company,
+    CompanyList,
+    Sms,
+    LanguagePack,
+    Package
+};
+
+// The SQLite declaration of a kind: "TEXT COLLATE NOCASE", "INTEGER", ...
+QString sqliteType(JetKind kind);
 
 struct Column
 {
@@ -60,8 +75,18 @@ const QList<Table> &tables(DataFile file);
 const Table *table(DataFile file, QStringView name);
 const QList<Index> &indexes(DataFile file);
 
+// One row a new file must hold; columns it does not name stay Null.
+struct FixedRow
+{
+    QString table;
+    QList<std::pair<QString, QVariant>> values;
+};
+const QList<FixedRow> &fixedRows(DataFile file);
+
 QString createTableSql(const Table &table);
 QString createIndexSql(const Index &index); // CREATE [UNIQUE] INDEX IF NOT EXISTS
+// One column per statement. A key column added to an existing table is
+// declared without PRIMARY KEY, which SQLite cannot add afterwards.
 QString addColumnSql(const QString &table, const Column &column);
 
 // Creates every table and index of the file's definition on an empty
@@ -71,8 +96,9 @@ void createSchema(const platform::Database &db, DataFile file);
 // Options row, the fixed groups and accounts, ...).
 void insertFixedRows(const platform::Database &db, DataFile file);
 // Creates a complete new file at path: written under a temporary name in the
-// same folder, checked, then renamed into place. Throws platform::DbError;
-// on failure nothing is left at path.
+// same folder, checked, then renamed into place. An existing file at path
+// is refused, never replaced. Throws platform::DbError; on failure nothing
+// is left at path and no temporary file stays behind.
 void createFile(const QString &path, DataFile file);
 
 struct EnsureResult
@@ -88,7 +114,8 @@ struct EnsureResult
 
 // Brings a file up to its definition: creates each missing table, adds each
 // missing column on its own, creates missing indexes. Never removes or
-// changes anything. Throws platform::DbError on the first failing statement.
+// changes anything. A failing statement does not stop the pieces after it;
+// when any failed, the first error is thrown once everything was tried.
 EnsureResult ensureSchema(const platform::Database &db, DataFile file);
 
 } // namespace schema

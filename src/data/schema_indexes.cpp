@@ -1,0 +1,66 @@
+// Indexes for the lookups the screens run most: day lists, registers,
+// balances, code and name lookups. Two are unique because the data must
+// be: one milk line per milk voucher, and no two users with one name.
+
+#include "schema.h"
+
+#include <array>
+
+namespace schema {
+
+namespace {
+
+Index index(const char *table, std::initializer_list<const char *> columns, bool unique = false)
+{
+    Index ix;
+    ix.table = QLatin1String(table);
+    ix.name = QLatin1String("ix_") + ix.table;
+    for (const char *column : columns) {
+        ix.columns << QLatin1String(column);
+        ix.name += QLatin1Char('_') + QLatin1String(column);
+    }
+    ix.unique = unique;
+    return ix;
+}
+
+QList<Index> companyIndexes()
+{
+    return {
+        index("Voucher", {"TransactionType", "Date"}),
+        index("Voucher", {"OT16", "Date"}),
+        index("Transaction1", {"VoucherID"}, true),
+        index("Transaction1", {"AccountID", "Date"}),
+        index("Transaction1", {"Date", "Shift", "TransactionType"}),
+        index("Transaction1", {"TransactionType", "Date"}),
+        index("Tran", {"VoucherID"}),
+        index("Tran", {"AccountID", "Date"}),
+        index("Transaction", {"VoucherID"}),
+        index("Transaction", {"ON1"}),
+        index("Transaction", {"ItemID", "Date"}),
+        index("Transaction", {"TransactionType", "Date"}),
+        index("Transaction2", {"VoucherID"}),
+        index("Transaction2", {"Date"}),
+        index("Account", {"PartyCode"}),
+        index("Account", {"AccountName"}),
+        index("Account", {"Mobile"}),
+        index("MilkRates", {"milktype", "FAT", "SNF"}),
+        index("VatJournal", {"Tax"}),
+        index("UserProfile", {"Position", "Entry"}),
+        // UserName is declared COLLATE NOCASE, so the index compares without
+        // regard to case too.
+        index("Users", {"UserName"}, true),
+        index("Position", {"PositionName"}),
+    };
+}
+
+} // namespace
+
+const QList<Index> &indexes(DataFile file)
+{
+    // In the order of DataFile.
+    static const std::array<QList<Index>, 5> all = {
+        companyIndexes(), QList<Index>{}, QList<Index>{index("Printing1", {"FromDate", "ToDate"})}};
+    return all.at(static_cast<std::size_t>(file));
+}
+
+} // namespace schema

@@ -1,0 +1,217 @@
+#include "moddatabaseupdate.h"
+
+#include "data/dbmodule.h"
+#include "data/schema.h"
+#include "platform/desktop/desktop.h"
+
+namespace modDatabaseUpdate {
+
+using platform::Database;
+using platform::DbError;
+using schema::DataFile;
+
+namespace {
+
+enum class Probe
+{
+    Present,
+    Missing,
+    Unknown
+};
+
+// Catalogue look-ups rather than probe queries: SQLite reads an unknown
+// double-quoted name as a text literal, so a query could not tell a missing
+// column from a present one. Any error of the look-up itself (file closed,
+// locked) counts as "cannot tell" and is not reported.
+Probe probeTable(const Database &db, const QString &table)
+{
+    try {
+        return db.tableExists(table) ? Probe::Present : Probe::Missing;
+    } catch (const DbError &) {
+        return Probe::Unknown;
+    }
+}
+
+// A column of a table that is not there cannot be added: "cannot tell".
+Probe probeColumn(const Database &db, const QString &table, const QString &column)
+{
+    try {
+        if (!db.tableExists(table))
+            return Probe::Unknown;
+        return db.columnExists(table, column) ? Probe::Present : Probe::Missing;
+    } catch (const DbError &) {
+        return Probe::Unknown;
+    }
+}
+
+const schema::Table &definition(DataFile file, const char *table)
+{
+    const schema::Table *t = schema::table(file, QString::fromLatin1(table));
+    Q_ASSERT(t);
+    return *t;
+}
+
+// Adds each listed column the table lacks, one statement each, so columns
+// already there never make the others fail. Stops at the first failure.
+void addMissingColumns(const Database &db, const schema::Table &table, const QStringList &columns)
+{
+    const QStringList present = db.columns(table.name);
+    for (const QString &name : columns) {
+        if (present.contains(name, Qt::CaseInsensitive))
+            continue;
+        const schema::Column *column = table.column(name);
+        Q_ASSERT(column);
+        db.execute(schema::addColumnSql(table.name, *column));
+    }
+}
+
+QStringList names(const char *prefix, int first, int last)
+{
+    QStringList list;
+    for (int n = first; n <= last; ++n)
+        list << QLatin1String(prefix) + QString::number(n);
+    return list;
+}
+
+void ensureTable(const Database &db, const char *table)
+{
+    if (probeTable(db, QLatin1String(table)) == Probe::Missing)
+        db.execute(schema::createTableSql(definition(DataFile::Company, table)));
+}
+
+// A column block announced by one of its columns: when that one is
+// missing, every missing column of the block is added.
+void ensureBlock(const Database &db, const char *table, const char *probe,
+                 const QStringList &columns)
+{
+    const schema::Table &t = definition(DataFile::Company, table);
+    if (probeColumn(db, t.name, QLatin1String(probe)) == Probe::Missing)
+        addMissingColumns(db, t, columns);
+}
+
+void showUpgradeError(const DbError &error)
+{
+    platform::desktop::message(QString::number(error.number()) + QLatin1Char('\n') +
+                                   error.description(),
+                               platform::desktop::programTitle(), platform::MsgIcon::Information,
+                               platform::MsgButtons::Ok);
+}
+
+} // namespace
+
+std::optional<DbError> UpgradePathTable()
+{
+    if (!dbModule::OpenCompanyListDb())
+        return std::nullopt;
+    const Database &db = dbModule::CompanyListDatabase();
+    const schema::Table &path = definition(DataFile::CompanyList, "Path");
+    if (probeColumn(db, path.name, QStringLiteral("BackupPath")) != Probe::Missing)
+        return std::nullopt;
+    // Every settings column after DefaultPath, in their stored order.
+    QStringList added;
+    for (qsizetype i = 1; i < path.columns.size(); ++i)
+        added << path.columns.at(i).name;
+    try {
+        addMissingColumns(db, path, added);
+    } catch (const DbError &error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+std::optional<DbError> UpgradeCompanyList()
+{
+    if (auto error = UpgradePathTable())
+        return error;
+    const Database &db = dbModule::CompanyListDatabase();
+    if (!db.isOpen())
+        return std::nullopt;
+    try {
+        schema::ensureSchema(db, DataFile::CompanyList);
+    } catch (const DbError &error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+void EnsurePositionTable(const Database &db)
+{
+    ensureTable(db, "Position");
+}
+
+void EnsureUserProfileTable(const Database &db)
+{
+    ensureTable(db, "UserProfile");
+}
+
+void AddBattiToTransaction1(const Database &db)
+{
+    ensureBlock(db, "Transaction1", "Batti", {QStringLiteral("Batti")});
+}
+
+void AddBattiToTran(const Database &db)
+{
+    ensureBlock(db, "Tran", "Batti", {QStringLiteral("Batti")});
+}
+
+void AddBattiToAccount(const Database &db)
+{
+    ensureBlock(db, "Account", "Batti", {QStringLiteral("Batti")});
+}
+
+void AddCompanyContactColumns(const Database &db)
+{
+    const QStringList contact = {QStringLiteral("ContactPerson"),
+                                 QStringLiteral("State"),
+                                 QStringLiteral("StateCode"),
+                                 QStringLiteral("GSTNo"),
+                                 QStringLiteral("Pincode"),
+                                 QStringLiteral("Distt"),
+                                 QStringLiteral("Area"),
+                                 QStringLiteral("InstalledBy"),
+                                 QStringLiteral("InstalledByMobile"),
+                                 QStringLiteral("ISDCode"),
+                                 QStringLiteral("Country"),
+                                 QStringLiteral("CountryIndex")};
+    ensureBlock(db, "Company", "State", contact + names("OM", 1, 30));
+}
+
+void AddCompanyNumberColumns(const Database &db)
+{
+    ensureBlock(db, "Company", "ON6", names("ON", 6, 20));
+}
+
+void UpgradeCompanyDatabase(Database &db)
+{
+    bool shown = false;
+    for (auto step :
+         {EnsurePositionTable, EnsureUserProfileTable, AddBattiToTransaction1, AddBattiToTran,
+          AddBattiToAccount, AddCompanyContactColumns, AddCompanyNumberColumns}) {
+        try {
+            step(db);
+        } catch (const DbError &error) {
+            showUpgradeError(error);
+            shown = true;
+        }
+    }
+    if (!db.isOpen())
+        return;
+    // The rest of the definition (later columns, indexes). A fault the steps
+    // already showed would only come back here, so it is not shown twice.
+    try {
+        schema::ensureSchema(db, DataFile::Company);
+    } catch (const DbError &error) {
+        if (!shown)
+            showUpgradeError(error);
+    }
+}
+
+bool ReopenAndUpgradeCompany()
+{
+    if (!dbModule::OpenCompanyDb())
+        return false;
+    UpgradeCompanyDatabase(dbModule::CompanyDatabase());
+    return true;
+}
+
+} // namespace modDatabaseUpdate

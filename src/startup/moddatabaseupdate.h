@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <optional>
+
+// Brings data files made by earlier releases up to the current layout, in
+// place. Every piece is looked up in the file's catalogue and added only
+// when it is missing, one column per statement, so a file that already has
+// part of a block gets the rest. Nothing existing (tables, columns, rows) is
+// ever removed or changed, and a current file is left untouched.
+namespace modDatabaseUpdate {
+
+// Start of the program: opens Companies12.mdb and upgrades it (the Path
+// table first, then anything else its definition holds). Returns the error
+// that stopped the upgrade; the start routine shows it in the
+// "Information Message No. : " box and ends. A file that cannot be opened
+// is reported by the opener's own box and returns no error, so the start
+// goes on.
+std::optional<platform::DbError> UpgradeCompanyList();
+// The Path step alone: when BackupPath is missing, adds each missing
+// settings column.
+std::optional<platform::DbError> UpgradePathTable();
+
+// Upgrades an open company data file: the Position and UserProfile tables,
+// Batti on Transaction1, Tran and Account, the Company contact block and
+// number block, in this order, then whatever else the definition holds. A
+// failing step shows its error (number, line break, description) and the
+// next step still runs; a piece that cannot be looked up is skipped
+// silently. One fault is shown once.
+void UpgradeCompanyDatabase(platform::Database &db);
+
+// Opening a company (from the list or after creating it): reopens the file
+// of dbModule::CompanyFolder through dbModule::OpenCompanyDb, then upgrades
+// dbModule::CompanyDatabase. False when the open failed (the opener showed
+// its box); the caller must then not go on to the login.
+bool ReopenAndUpgradeCompany();
+
+// The steps, each on the database handed in. Each returns quietly when its
+// piece is present or cannot be looked up, and throws platform::DbError
+// when adding it fails.
+void EnsurePositionTable(const platform::Database &db);
+void EnsureUserProfileTable(const platform::Database &db);
+void AddBattiToTransaction1(const platform::Database &db);
+void AddBattiToTran(const platform::Database &db);
+void AddBattiToAccount(const platform::Database &db);
+void AddCompanyContactColumns(const platform::Database &db);
+void AddCompanyNumberColumns(const platform::Database &db);
+
+} // namespace modDatabaseUpdate
