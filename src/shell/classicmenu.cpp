@@ -10,7 +10,12 @@ namespace shell {
 
 namespace {
 
-enum class Level { Top, Item, Sub };
+enum class Level
+{
+    Top,
+    Item,
+    Sub
+};
 
 struct ItemDef
 {

@@ -48,7 +48,8 @@ template <typename Command> void MdiMain::trapped(Command command)
     } catch (const DbError &error) {
         desktop::showInformationError(error.number(), error.description());
     } catch (const std::exception &error) {
-        desktop::showInformationError(platform::dberr::Generic, QString::fromLocal8Bit(error.what()));
+        desktop::showInformationError(platform::dberr::Generic,
+                                      QString::fromLocal8Bit(error.what()));
     }
 }
 
@@ -112,11 +113,12 @@ void MdiMain::ACPRibbon2_ButtonClick(const QString &key, const QString &)
         } else if (key == QLatin1String("3")) {
             mnuOptions_Click();
         } else if (key == QLatin1String("101")) {
-            screens::open(QStringLiteral("frmSMSTemplate"), {{QStringLiteral("newInstance"), true}});
+            screens::open(QStringLiteral("frmSMSTemplate"),
+                          {{QStringLiteral("newInstance"), true}});
         } else if (key == QLatin1String("57")) {
-            screens::open(QStringLiteral("frmCreateCompany"),
-                          {{QStringLiteral("newInstance"), true},
-                           {QStringLiteral("modifyFields"), true}});
+            screens::open(
+                QStringLiteral("frmCreateCompany"),
+                {{QStringLiteral("newInstance"), true}, {QStringLiteral("modifyFields"), true}});
         } else if (key == QLatin1String("6")) {
             mnuUser_Click();
         }
@@ -295,5 +297,6 @@ void MdiMain::mnuSendFeedback_Click()
     mail.setScheme(QStringLiteral("mailto"));
     mail.setPath(address);
     if (address.isEmpty() || !desktop::openUrl(mail))
-        desktop::showInformationError(InvalidCall, QStringLiteral("Invalid procedure call or argument"));
+        desktop::showInformationError(InvalidCall,
+                                      QStringLiteral("Invalid procedure call or argument"));
 }

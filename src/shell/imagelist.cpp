@@ -1,6 +1,7 @@
 #include "imagelist.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QStyle>
 
 namespace shell {
@@ -54,6 +55,22 @@ void useInstalledTheme()
         QIcon::setThemeName(QStringLiteral("Adwaita"));
 }
 
+// Theme icons come at different drawn sizes; one square size keeps the
+// captions of a category on one line.
+QIcon squared(const QIcon &icon)
+{
+    constexpr int Side = 32;
+    const QPixmap drawn = icon.pixmap(Side, Side);
+    if (drawn.size() == QSize(Side, Side))
+        return icon;
+    QPixmap square(Side, Side);
+    square.fill(Qt::transparent);
+    QPainter painter(&square);
+    const QPixmap scaled = drawn.scaled(Side, Side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    painter.drawPixmap((Side - scaled.width()) / 2, (Side - scaled.height()) / 2, scaled);
+    return QIcon(square);
+}
+
 } // namespace
 
 QList<QIcon> ImageList1()
@@ -63,7 +80,8 @@ QList<QIcon> ImageList1()
     QList<QIcon> images(60, style->standardIcon(QStyle::SP_FileIcon));
     for (const Picture &picture : Pictures) {
         QIcon icon = QIcon::fromTheme(QString::fromLatin1(picture.themeName));
-        images[picture.position - 1] = icon.isNull() ? style->standardIcon(picture.fallback) : icon;
+        images[picture.position - 1] =
+            squared(icon.isNull() ? style->standardIcon(picture.fallback) : icon);
     }
     return images;
 }

@@ -39,12 +39,12 @@ constexpr TabDef Tabs[] = {{"2", "Milk"}, {"3", "Stock"}};
 // Order of appending is the order on screen: Commission stands before Stock
 // Reports although its key is the higher one.
 constexpr CategoryDef Categories[] = {
-    {"5", "2", "Farmers", true},       {"8", "2", "Milk Purchase", false},
-    {"12", "2", "Milk Sale", false},   {"2", "2", "Farmer Bill", false},
-    {"9", "2", "Payments", false},     {"10", "2", "Receipts", false},
-    {"11", "2", "Pass Book", false},   {"16", "2", "Balance Report", false},
-    {"21", "3", "Items", false},       {"22", "3", "Item Purchase", false},
-    {"23", "3", "Item Sale", false},   {"25", "3", "Commission", false},
+    {"5", "2", "Farmers", true},         {"8", "2", "Milk Purchase", false},
+    {"12", "2", "Milk Sale", false},     {"2", "2", "Farmer Bill", false},
+    {"9", "2", "Payments", false},       {"10", "2", "Receipts", false},
+    {"11", "2", "Pass Book", false},     {"16", "2", "Balance Report", false},
+    {"21", "3", "Items", false},         {"22", "3", "Item Purchase", false},
+    {"23", "3", "Item Sale", false},     {"25", "3", "Commission", false},
     {"24", "3", "Stock Reports", false}, {"6", "3", "Settings", false},
     {"7", "3", "Configuration", false},
 };

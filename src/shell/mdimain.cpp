@@ -114,9 +114,10 @@ void MdiMain::buildStatusBar()
         auto *panel = new QLabel(bar);
         panel->setObjectName(QStringLiteral("st1Panel%1").arg(i + 1));
         panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-        panel->setMinimumWidth(widths[i]);
+        // The panels keep their widths' proportions on any window width.
+        panel->setMinimumWidth(widths[i] / 3);
         panel->setAlignment(Qt::AlignCenter);
-        bar->addPermanentWidget(panel, i == 0 ? 1 : 0);
+        bar->addPermanentWidget(panel, widths[i]);
         m_panels << panel;
     }
     m_panels[0]->setText(QStringLiteral("Orvanta"));
@@ -203,8 +204,7 @@ void MdiMain::SetCompanyOpenState()
                     QStringLiteral("mnuTradingAccount"), QStringLiteral("mnuTrialBalance"),
                     QStringLiteral("mnuDayBookViewer"), QStringLiteral("mnuLedger"),
                     QStringLiteral("mnuCashViewer"), QStringLiteral("mnuAccountBooks"),
-                    QStringLiteral("mnuOutstandingAnalysis"),
-                    QStringLiteral("mnuMonthlySummary")});
+                    QStringLiteral("mnuOutstandingAnalysis"), QStringLiteral("mnuMonthlySummary")});
     setRightsGroup(QStringLiteral("Inventory Reports"),
                    {QStringLiteral("mnuDailyTransactions"), QStringLiteral("mnuPartyDetails"),
                     QStringLiteral("mnuPendencyReport"),

@@ -158,8 +158,8 @@ void frmSplash::showPanel()
     lblReleaseDate->setText(QLatin1String("Release Date:      ") + m_release.releaseDate);
     lblCurrentVersion->setText(QLatin1String("Current Version:     ") + SubMain::ReleaseId());
     lblNewVersion->setText(m_release.version);
-    const QString pictureFile =
-        dbModule::ProgramPath(QLatin1String("Updates/") + QFileInfo(m_release.jpgFileName).fileName());
+    const QString pictureFile = dbModule::ProgramPath(QLatin1String("Updates/") +
+                                                      QFileInfo(m_release.jpgFileName).fileName());
     QPixmap picture;
     if (!m_release.jpgFileName.isEmpty() && picture.load(pictureFile))
         Image1->setPixmap(picture);
@@ -182,10 +182,22 @@ void frmSplash::goOn()
     emit wentOn();
 }
 
-void frmSplash::Form_Click() { goOn(); }
-void frmSplash::lblClose_Click() { goOn(); }
-void frmSplash::lblClose1_Click() { goOn(); }
-void frmSplash::Timer1_Timer() { goOn(); }
+void frmSplash::Form_Click()
+{
+    goOn();
+}
+void frmSplash::lblClose_Click()
+{
+    goOn();
+}
+void frmSplash::lblClose1_Click()
+{
+    goOn();
+}
+void frmSplash::Timer1_Timer()
+{
+    goOn();
+}
 
 void frmSplash::cmdMoreInfo_Click()
 {

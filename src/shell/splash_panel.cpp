@@ -12,9 +12,15 @@
 
 namespace {
 
-QString bar()
+// A blue bar of the panel; the colours stay on the bar, not its buttons.
+QFrame *bar(const char *name, QWidget *parent)
 {
-    return QStringLiteral("background: rgb(44, 143, 209); border: 1px solid rgb(6, 105, 179);");
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(QLatin1String(name));
+    frame->setStyleSheet(QLatin1String("#") + QLatin1String(name) +
+                         QLatin1String(" { background: rgb(44, 143, 209);"
+                                       " border: 1px solid rgb(6, 105, 179); }"));
+    return frame;
 }
 
 QLabel *whiteLabel(const char *name, QWidget *parent, bool bold = false)
@@ -39,7 +45,8 @@ void frmSplash::buildPanel()
 {
     fraNewVersion = new QFrame(this);
     fraNewVersion->setObjectName(QStringLiteral("fraNewVersion"));
-    fraNewVersion->setStyleSheet(QStringLiteral("#fraNewVersion { background: rgb(187, 221, 238); }"));
+    fraNewVersion->setStyleSheet(
+        QStringLiteral("#fraNewVersion { background: rgb(187, 221, 238); }"));
     fraNewVersion->setAutoFillBackground(true);
     // Clicks on the panel must not reach the splash (they would hand over).
     fraNewVersion->setAttribute(Qt::WA_NoMousePropagation);
@@ -47,8 +54,7 @@ void frmSplash::buildPanel()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *titleBar = new QFrame(fraNewVersion);
-    titleBar->setStyleSheet(bar());
+    auto *titleBar = bar("releaseTitleBar", fraNewVersion);
     auto *titleRow = new QHBoxLayout(titleBar);
     titleRow->setContentsMargins(8, 4, 4, 4);
     lblProduct = whiteLabel("lblProduct", titleBar, true);
@@ -85,8 +91,7 @@ void frmSplash::buildPanel()
     grid->addLayout(texts, 0, 0);
     column->addWidget(body, 1);
 
-    auto *bottom = new QFrame(fraNewVersion);
-    bottom->setStyleSheet(bar());
+    auto *bottom = bar("releaseBottomBar", fraNewVersion);
     auto *bottomRow = new QHBoxLayout(bottom);
     auto *lines = new QVBoxLayout;
     lblCurrentVersion = whiteLabel("lblCurrentVersion", bottom);

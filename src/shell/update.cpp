@@ -27,9 +27,10 @@ QString fileNameSafe(QString text)
 
 void reportOldDownloader()
 {
-    desktop::message(QStringLiteral("Wexolin.exe File is out of date\nDownload and install complete "
-                                    "setup from our website to update this file"),
-                     QStringLiteral("Update Wexolin.exe File Also"), platform::MsgIcon::Information);
+    desktop::message(
+        QStringLiteral("Wexolin.exe File is out of date\nDownload and install complete "
+                       "setup from our website to update this file"),
+        QStringLiteral("Update Wexolin.exe File Also"), platform::MsgIcon::Information);
 }
 
 } // namespace
@@ -43,8 +44,8 @@ bool CanDownload(const QString &downloadLink, double setupSize)
 
 QString UpdateTargetPath(const QString &downloadLink, const QDateTime &now)
 {
-    const QString name = now.toString(QStringLiteral("yyMMddhhmm")) +
-                         fileNameSafe(downloadLink.right(4));
+    const QString name =
+        now.toString(QStringLiteral("yyMMddhhmm")) + fileNameSafe(downloadLink.right(4));
     return QDir(dbModule::ProgramPath(QStringLiteral("Updates"))).filePath(name);
 }
 
@@ -65,8 +66,7 @@ bool StartDownload(const QString &downloadLink, const QString &targetPath, qint6
         desktop::showInformationError(error.number(), error.description());
         return false;
     }
-    return desktop::startProgram(downloader,
-                                 {downloadLink, targetPath, QString::number(setupSize)},
+    return desktop::startProgram(downloader, {downloadLink, targetPath, QString::number(setupSize)},
                                  dbModule::ProgramFolder(), true);
 }
 

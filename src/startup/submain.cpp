@@ -11,12 +11,6 @@ QString &SoftwareId()
     return id;
 }
 
-QString &ReleaseId()
-{
-    static QString id;
-    return id;
-}
-
 bool Main(const std::function<void()> &showSplash)
 {
     try {

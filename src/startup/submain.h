@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/mainwindow.h"
+
 #include <QString>
 
 #include <functional>
@@ -10,8 +12,8 @@ namespace SubMain {
 
 // The id the vendor's services know this program by.
 QString &SoftwareId();
-// The release id, set by the splash screen's release check.
-QString &ReleaseId();
+// The release id (SubMain::ReleaseId) lives with the main window's caption
+// in data/mainwindow.h, so the login below the shell can write it.
 
 // Runs the start routine. showSplash is called once the settings file is
 // upgraded. A failing upgrade shows the "Information Message No. : " box

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "recordingscreens.h"
+
+#include "shell/mdimain.h"
 #include "support/programfolder.h"
+#include "support/scripteddesktop.h"
 
 #include <QString>
 #include <QVariant>
@@ -23,4 +27,15 @@ public:
 
 private:
     testsupport::ProgramFolder m_folder;
+};
+
+// Everything a main-window test starts from: the company, the scripted
+// desktop, recording openers for every screen, and the main window (not yet
+// shown). Members are made in this order and undone in reverse.
+struct ShellFixture
+{
+    CompanyFixture company;
+    testsupport::ScriptedDesktop desktop;
+    RecordingScreens screens{allScreenNames()};
+    MdiMain main;
 };

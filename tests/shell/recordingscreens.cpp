@@ -23,8 +23,14 @@ RecordingScreens::RecordingScreens(const QStringList &names) : m_names(names)
 
 RecordingScreens::~RecordingScreens()
 {
+    unregisterAll();
+}
+
+void RecordingScreens::unregisterAll()
+{
     for (const QString &name : std::as_const(m_names))
         screens::unregisterOpener(name);
+    m_names.clear();
 }
 
 QStringList RecordingScreens::names() const
@@ -38,24 +44,43 @@ QStringList RecordingScreens::names() const
 QStringList allScreenNames()
 {
     return {
-        QStringLiteral("frmCompanyMaster"), QStringLiteral("frmAccounts"),
-        QStringLiteral("frmAddressBook"), QStringLiteral("frmMilkPurchase"),
-        QStringLiteral("frmMilkPurchase2"), QStringLiteral("frmMilkPurchaseRegister"),
-        QStringLiteral("frmMilkPurchaseRegisterDetailed"), QStringLiteral("frmMilkSale"),
-        QStringLiteral("frmMilkSaleRegister"), QStringLiteral("frmMilkSaleRegisterDetailed"),
-        QStringLiteral("frmFarmerBill"), QStringLiteral("frmFarmerBillRegister"),
-        QStringLiteral("frmPayment"), QStringLiteral("frmPaymentRegister"),
-        QStringLiteral("frmReceipt"), QStringLiteral("frmReceiptRegister"),
-        QStringLiteral("frmFarmerPassBook"), QStringLiteral("frmFarmerLedger"),
-        QStringLiteral("frmFarmerSummary"), QStringLiteral("frmOutstandingRecievable"),
-        QStringLiteral("frmProfitability"), QStringLiteral("frmItems"),
-        QStringLiteral("frmItemsBook"), QStringLiteral("frmPurchase"),
-        QStringLiteral("frmPurchaseRegister"), QStringLiteral("frmSale1"),
-        QStringLiteral("frmSaleRegister"), QStringLiteral("frmCommissionEntry"),
-        QStringLiteral("frmCommissionRegister"), QStringLiteral("frmStockRegister"),
-        QStringLiteral("frmItemLedger"), QStringLiteral("frmMilkRates"),
-        QStringLiteral("frmOptions"), QStringLiteral("frmSMSTemplate"),
-        QStringLiteral("frmCreateCompany"), QStringLiteral("frmUsers"),
-        QStringLiteral("frmBill"), QStringLiteral("frmCalendar"),
+        QStringLiteral("frmCompanyMaster"),
+        QStringLiteral("frmAccounts"),
+        QStringLiteral("frmAddressBook"),
+        QStringLiteral("frmMilkPurchase"),
+        QStringLiteral("frmMilkPurchase2"),
+        QStringLiteral("frmMilkPurchaseRegister"),
+        QStringLiteral("frmMilkPurchaseRegisterDetailed"),
+        QStringLiteral("frmMilkSale"),
+        QStringLiteral("frmMilkSaleRegister"),
+        QStringLiteral("frmMilkSaleRegisterDetailed"),
+        QStringLiteral("frmFarmerBill"),
+        QStringLiteral("frmFarmerBillRegister"),
+        QStringLiteral("frmPayment"),
+        QStringLiteral("frmPaymentRegister"),
+        QStringLiteral("frmReceipt"),
+        QStringLiteral("frmReceiptRegister"),
+        QStringLiteral("frmFarmerPassBook"),
+        QStringLiteral("frmFarmerLedger"),
+        QStringLiteral("frmFarmerSummary"),
+        QStringLiteral("frmOutstandingRecievable"),
+        QStringLiteral("frmProfitability"),
+        QStringLiteral("frmItems"),
+        QStringLiteral("frmItemsBook"),
+        QStringLiteral("frmPurchase"),
+        QStringLiteral("frmPurchaseRegister"),
+        QStringLiteral("frmSale1"),
+        QStringLiteral("frmSaleRegister"),
+        QStringLiteral("frmCommissionEntry"),
+        QStringLiteral("frmCommissionRegister"),
+        QStringLiteral("frmStockRegister"),
+        QStringLiteral("frmItemLedger"),
+        QStringLiteral("frmMilkRates"),
+        QStringLiteral("frmOptions"),
+        QStringLiteral("frmSMSTemplate"),
+        QStringLiteral("frmCreateCompany"),
+        QStringLiteral("frmUsers"),
+        QStringLiteral("frmBill"),
+        QStringLiteral("frmCalendar"),
     };
 }

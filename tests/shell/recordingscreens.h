@@ -23,6 +23,8 @@ public:
     const QList<Call> &calls() const { return m_calls; }
     QStringList names() const;
     void clear() { m_calls.clear(); }
+    // Takes every opener out of the table again.
+    void unregisterAll();
 
 private:
     QStringList m_names;

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -21,17 +22,12 @@
 
 #include <memory>
 
-using testsupport::ScriptedDesktop;
-
 class TestMdiMain : public QObject
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<CompanyFixture> m_company;
-    std::unique_ptr<ScriptedDesktop> m_desktop;
-    std::unique_ptr<RecordingScreens> m_screens;
-    std::unique_ptr<MdiMain> m_main;
+    std::unique_ptr<ShellFixture> m_f;
 
     // What the login does after a successful sign-in.
     void login(const QString &position)
@@ -45,44 +41,39 @@ private:
     QStringList buttonCaptions(const QString &category) const
     {
         QStringList captions;
-        for (const QString &key : m_main->ribbon()->buttonKeys(category))
-            captions << m_main->ribbon()->button(key)->text();
+        for (const QString &key : m_f->main.ribbon()->buttonKeys(category))
+            captions << m_f->main.ribbon()->button(key)->text();
         return captions;
     }
 
 private slots:
     void init()
     {
-        m_company = std::make_unique<CompanyFixture>();
-        m_desktop = std::make_unique<ScriptedDesktop>();
-        m_screens = std::make_unique<RecordingScreens>(allScreenNames());
-        m_main = std::make_unique<MdiMain>();
-        m_main->Show();
+        m_f = std::make_unique<ShellFixture>();
+        m_f->main.Show();
     }
 
     void cleanup()
     {
-        QVERIFY2(m_desktop->unexpected().isEmpty(), qPrintable(m_desktop->unexpected().join('\n')));
-        m_main.reset();
-        m_screens.reset();
-        m_desktop.reset();
-        m_company.reset();
+        QVERIFY2(m_f->desktop.unexpected().isEmpty(),
+                 qPrintable(m_f->desktop.unexpected().join('\n')));
+        m_f.reset();
         modVoucherModify::CurrentUserPosition().clear();
     }
 
     void startsClosedWithTheCompanyList()
     {
-        QVERIFY(m_main->windowState() & Qt::WindowMaximized);
-        QVERIFY(m_main->ribbon()->isHidden());
-        QCOMPARE(m_main->windowTitle(), mainwindow::ExecutableName());
-        QCOMPARE(m_screens->names(), QStringList{QStringLiteral("frmCompanyMaster")});
-        QCOMPARE(m_main->mdiArea()->subWindowList().size(), 1);
-        QVERIFY(!m_main->menu().isEnabled(QStringLiteral("mnuClose")));
-        QVERIFY(m_main->menu().isEnabled(QStringLiteral("mnuExit")));
-        QVERIFY(!m_main->menu().isEnabled(QStringLiteral("mnuAdministration")));
+        QVERIFY(m_f->main.windowState() & Qt::WindowMaximized);
+        QVERIFY(m_f->main.ribbon()->isHidden());
+        QCOMPARE(m_f->main.windowTitle(), mainwindow::ExecutableName());
+        QCOMPARE(m_f->screens.names(), QStringList{QStringLiteral("frmCompanyMaster")});
+        QCOMPARE(m_f->main.mdiArea()->subWindowList().size(), 1);
+        QVERIFY(!m_f->main.menu().isEnabled(QStringLiteral("mnuClose")));
+        QVERIFY(m_f->main.menu().isEnabled(QStringLiteral("mnuExit")));
+        QVERIFY(!m_f->main.menu().isEnabled(QStringLiteral("mnuAdministration")));
         QCOMPARE(modVoucherModify::FieldBackColor(), QColor(237, 243, 243));
-        QCOMPARE(m_main->statusPanel(1)->text(), QStringLiteral("Orvanta"));
-        QVERIFY(m_main->findChild<QMenuBar *>()->isHidden());
+        QCOMPARE(m_f->main.statusPanel(1)->text(), QStringLiteral("Orvanta"));
+        QVERIFY(m_f->main.findChild<QMenuBar *>()->isHidden());
     }
 
     void companyOpenCaptionSpacing()
@@ -100,11 +91,12 @@ private slots:
     void loginShowsTheRibbonInOrder()
     {
         login(QStringLiteral("SUPER USER"));
-        platform::Ribbon *ribbon = m_main->ribbon();
+        platform::Ribbon *ribbon = m_f->main.ribbon();
         QVERIFY(!ribbon->isHidden());
         QCOMPARE(ribbon->theme(), int(platform::Ribbon::Blue));
         QCOMPARE(ribbon->tabCaptions(), (QStringList{"Milk", "Stock"}));
-        QCOMPARE(ribbon->categoryKeys("2"), (QStringList{"5", "8", "12", "2", "9", "10", "11", "16"}));
+        QCOMPARE(ribbon->categoryKeys("2"),
+                 (QStringList{"5", "8", "12", "2", "9", "10", "11", "16"}));
         QCOMPARE(ribbon->categoryKeys("3"), (QStringList{"21", "22", "23", "25", "24", "6", "7"}));
         QCOMPARE(ribbon->categoryCaption("25"), QStringLiteral("Commission"));
         QCOMPARE(buttonCaptions("16"), (QStringList{"Summary", "Balances", "Profit"}));
@@ -114,28 +106,30 @@ private slots:
         for (const QString &tab : ribbon->tabKeys())
             for (const QString &category : ribbon->categoryKeys(tab))
                 keys << ribbon->buttonKeys(category);
-        QCOMPARE(keys, (QStringList{"21", "51", "31", "42", "77", "78", "75", "76", "32", "44", "66",
-                                    "67", "55", "58", "56", "54", "79", "59", "60", "71", "72", "61",
-                                    "62", "81", "82", "73", "74", "25", "3", "101", "57", "6"}));
+        QCOMPARE(keys,
+                 (QStringList{"21", "51", "31", "42", "77", "78", "75", "76",  "32", "44", "66",
+                              "67", "55", "58", "56", "54", "79", "59", "60",  "71", "72", "61",
+                              "62", "81", "82", "73", "74", "25", "3",  "101", "57", "6"}));
         QCOMPARE(ribbon->currentTab(), 0);
         QCOMPARE(ribbon->button("21")->toolTip(), QStringLiteral("Create New Farmer Account"));
         QCOMPARE(ribbon->button("75")->toolTip(), QStringLiteral("Bill"));
         QVERIFY(ribbon->button("59")->property("more").toBool());
         QVERIFY(ribbon->dialogButton("5"));
-        QCOMPARE(m_main->mdiArea()->background().color(), ribbon->backColor());
-        QCOMPARE(m_main->windowTitle(), QStringLiteral("caption after login"));
+        QCOMPARE(m_f->main.mdiArea()->background().color(), ribbon->backColor());
+        QCOMPARE(m_f->main.windowTitle(), QStringLiteral("caption after login"));
     }
 
     void secondLoginBuildsTheRibbonAfresh()
     {
         login(QStringLiteral("SUPER USER"));
         dbModule::SetCompanyClosedState();
-        QVERIFY(m_main->ribbon()->isHidden());
-        QCOMPARE(m_main->windowTitle(), mainwindow::ExecutableName());
+        QVERIFY(m_f->main.ribbon()->isHidden());
+        QCOMPARE(m_f->main.windowTitle(), mainwindow::ExecutableName());
         login(QStringLiteral("CLERK"));
-        QCOMPARE(m_main->ribbon()->tabKeys().size(), 2);
-        QCOMPARE(m_main->ribbon()->buttonKeys("5").size(), 2);
-        QCOMPARE(m_main->ribbon()->findChildren<QToolButton *>(QRegularExpression("^ribbonButton_"))
+        QCOMPARE(m_f->main.ribbon()->tabKeys().size(), 2);
+        QCOMPARE(m_f->main.ribbon()->buttonKeys("5").size(), 2);
+        QCOMPARE(m_f->main.ribbon()
+                     ->findChildren<QToolButton *>(QRegularExpression("^ribbonButton_"))
                      .size(),
                  32);
     }
@@ -147,16 +141,24 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<bool>("profileVisible");
-        QTest::newRow("super user, no rows") << "SUPER USER" << "" << "mnuLedger" << true << true;
-        QTest::newRow("small letters are not the super user")
-            << "super user" << "" << "mnuUser" << true << false;
-        QTest::newRow("account reports refused")
-            << "CLERK" << "Account Reports" << "mnuMonthlySummary" << false << false;
-        QTest::newRow("inventory reports refused")
-            << "CLERK" << "Inventory Reports" << "mnuDeliveryReportOrdeWise" << false << false;
-        QTest::newRow("user view refused") << "CLERK" << "User" << "mnuUser" << false << false;
-        QTest::newRow("bill register refused")
-            << "CLERK" << "Bill Register" << "mnuQuickBillRegister" << false << false;
+        QTest::newRow("super user, no rows") << "SUPER USER"
+                                             << ""
+                                             << "mnuLedger" << true << true;
+        QTest::newRow("small letters are not the super user") << "super user"
+                                                              << ""
+                                                              << "mnuUser" << true << false;
+        QTest::newRow("account reports refused") << "CLERK"
+                                                 << "Account Reports"
+                                                 << "mnuMonthlySummary" << false << false;
+        QTest::newRow("inventory reports refused") << "CLERK"
+                                                   << "Inventory Reports"
+                                                   << "mnuDeliveryReportOrdeWise" << false << false;
+        QTest::newRow("user view refused") << "CLERK"
+                                           << "User"
+                                           << "mnuUser" << false << false;
+        QTest::newRow("bill register refused") << "CLERK"
+                                               << "Bill Register"
+                                               << "mnuQuickBillRegister" << false << false;
     }
 
     void rightsAndPositionSwitchItems()
@@ -167,12 +169,13 @@ private slots:
         QFETCH(bool, enabled);
         QFETCH(bool, profileVisible);
         if (!deniedEntry.isEmpty())
-            m_company->denyView(position, deniedEntry);
+            m_f->company.denyView(position, deniedEntry);
         login(position);
-        QCOMPARE(m_main->menu().isEnabled(item), enabled);
-        QCOMPARE(m_main->menu().item(QStringLiteral("mnuUserProfile"))->isVisible(), profileVisible);
-        QVERIFY(!m_main->menu().isEnabled(QStringLiteral("mnuExit")));
-        QVERIFY(m_main->menu().isEnabled(QStringLiteral("mnuClose")));
+        QCOMPARE(m_f->main.menu().isEnabled(item), enabled);
+        QCOMPARE(m_f->main.menu().item(QStringLiteral("mnuUserProfile"))->isVisible(),
+                 profileVisible);
+        QVERIFY(!m_f->main.menu().isEnabled(QStringLiteral("mnuExit")));
+        QVERIFY(m_f->main.menu().isEnabled(QStringLiteral("mnuClose")));
     }
 
     void ribbonOpensItsScreen_data()
@@ -220,22 +223,22 @@ private slots:
         QFETCH(QVariant, ot18);
         QFETCH(QString, screen);
         QFETCH(int, entryMode);
-        m_company->setOptions(ot17, ot18);
+        m_f->company.setOptions(ot17, ot18);
         login(QStringLiteral("SUPER USER"));
-        m_screens->clear();
+        m_f->screens.clear();
         modVoucherModify::EntryMode() = 1;
-        m_main->ribbon()->button(key)->click();
-        QCOMPARE(m_screens->names(), QStringList{screen});
-        QCOMPARE(int(m_screens->calls().first().entryMode), entryMode);
-        QCOMPARE(m_main->mdiArea()->activeSubWindow()->widget()->objectName(), screen);
+        m_f->main.ribbon()->button(key)->click();
+        QCOMPARE(m_f->screens.names(), QStringList{screen});
+        QCOMPARE(int(m_f->screens.calls().first().entryMode), entryMode);
+        QCOMPARE(m_f->main.mdiArea()->activeSubWindow()->widget()->objectName(), screen);
     }
 
     void newInstanceScreensAreAskedForOne()
     {
         login(QStringLiteral("SUPER USER"));
-        m_screens->clear();
-        m_main->ribbon()->button("57")->click();
-        const QVariantMap args = m_screens->calls().first().args;
+        m_f->screens.clear();
+        m_f->main.ribbon()->button("57")->click();
+        const QVariantMap args = m_f->screens.calls().first().args;
         QVERIFY(args.value("newInstance").toBool());
         QVERIFY(args.value("modifyFields").toBool());
     }
@@ -251,26 +254,26 @@ private slots:
     void settingsWithoutOptionsRowShowTheErrorBox()
     {
         QFETCH(QString, key);
-        m_company->setOptions({}, {}, true);
+        m_f->company.setOptions({}, {}, true);
         login(QStringLiteral("SUPER USER"));
-        m_screens->clear();
+        m_f->screens.clear();
         modVoucherModify::EntryMode() = 1;
-        m_desktop->expectBox();
-        m_main->ribbon()->button(key)->click();
-        QVERIFY(m_screens->calls().isEmpty());
-        QCOMPARE(m_desktop->boxes().size(), 1);
-        QVERIFY(m_desktop->boxes().first().text.startsWith("Information Message No. : 3021\n"));
+        m_f->desktop.expectBox();
+        m_f->main.ribbon()->button(key)->click();
+        QVERIFY(m_f->screens.calls().isEmpty());
+        QCOMPARE(m_f->desktop.boxes().size(), 1);
+        QVERIFY(m_f->desktop.boxes().first().text.startsWith("Information Message No. : 3021\n"));
         QCOMPARE(int(modVoucherModify::EntryMode()), 1);
     }
 
     void absentScreenOrUnknownKeyDoesNothing()
     {
         login(QStringLiteral("SUPER USER"));
-        m_screens.reset(); // no screen registered at all
-        m_main->ACPRibbon2_ButtonClick(QStringLiteral("999"), {});
-        m_main->ribbon()->button("51")->click();
-        QCOMPARE(m_main->mdiArea()->subWindowList().size(), 1); // the company list only
-        QVERIFY(m_desktop->boxes().isEmpty());
+        m_f->screens.unregisterAll();
+        m_f->main.ACPRibbon2_ButtonClick(QStringLiteral("999"), {});
+        m_f->main.ribbon()->button("51")->click();
+        QCOMPARE(m_f->main.mdiArea()->subWindowList().size(), 1); // the company list only
+        QVERIFY(m_f->desktop.boxes().isEmpty());
     }
 
     void shortcutReachesItsCommand_data()
@@ -279,20 +282,34 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::addColumn<bool>("companyOpen");
         QTest::addColumn<QString>("screen");
-        QTest::newRow("Ctrl+F1 open") << "Ctrl+F1" << "mnuOpen" << false << "";
-        QTest::newRow("Ctrl+Q home screen") << "Ctrl+Q" << "mnuShowHomeScreen" << true << "";
-        QTest::newRow("Ctrl+A account") << "Ctrl+A" << "mnuAccount" << true << "frmAccounts";
-        QTest::newRow("Ctrl+I item") << "Ctrl+I" << "mnuItem" << true << "frmItems";
-        QTest::newRow("Ctrl+O order form") << "Ctrl+O" << "mnuOrderForm" << true << "";
-        QTest::newRow("Ctrl+B bill") << "Ctrl+B" << "mnuBill" << true << "frmBill";
-        QTest::newRow("F5 payment") << "F5" << "mnuPayment" << true << "frmPayment";
-        QTest::newRow("F6 receipt") << "F6" << "mnuReceipt" << true << "frmReceipt";
-        QTest::newRow("F7 journal opens nothing") << "F7" << "mnuJournal" << true << "";
-        QTest::newRow("F8 contra opens nothing") << "F8" << "mnuContra" << true << "";
-        QTest::newRow("Ctrl+D day book") << "Ctrl+D" << "mnuDayBookViewer" << true << "";
-        QTest::newRow("Ctrl+L ledger") << "Ctrl+L" << "mnuLedger" << true << "";
-        QTest::newRow("Ctrl+T statement") << "Ctrl+T" << "mnuAccountStatement" << true << "";
-        QTest::newRow("Ctrl+J interest") << "Ctrl+J" << "mnuInterestCalculation" << true << "";
+        QTest::newRow("Ctrl+F1 open") << "Ctrl+F1"
+                                      << "mnuOpen" << false << "";
+        QTest::newRow("Ctrl+Q home screen") << "Ctrl+Q"
+                                            << "mnuShowHomeScreen" << true << "";
+        QTest::newRow("Ctrl+A account") << "Ctrl+A"
+                                        << "mnuAccount" << true << "frmAccounts";
+        QTest::newRow("Ctrl+I item") << "Ctrl+I"
+                                     << "mnuItem" << true << "frmItems";
+        QTest::newRow("Ctrl+O order form") << "Ctrl+O"
+                                           << "mnuOrderForm" << true << "";
+        QTest::newRow("Ctrl+B bill") << "Ctrl+B"
+                                     << "mnuBill" << true << "frmBill";
+        QTest::newRow("F5 payment") << "F5"
+                                    << "mnuPayment" << true << "frmPayment";
+        QTest::newRow("F6 receipt") << "F6"
+                                    << "mnuReceipt" << true << "frmReceipt";
+        QTest::newRow("F7 journal opens nothing") << "F7"
+                                                  << "mnuJournal" << true << "";
+        QTest::newRow("F8 contra opens nothing") << "F8"
+                                                 << "mnuContra" << true << "";
+        QTest::newRow("Ctrl+D day book") << "Ctrl+D"
+                                         << "mnuDayBookViewer" << true << "";
+        QTest::newRow("Ctrl+L ledger") << "Ctrl+L"
+                                       << "mnuLedger" << true << "";
+        QTest::newRow("Ctrl+T statement") << "Ctrl+T"
+                                          << "mnuAccountStatement" << true << "";
+        QTest::newRow("Ctrl+J interest") << "Ctrl+J"
+                                         << "mnuInterestCalculation" << true << "";
     }
 
     void shortcutReachesItsCommand()
@@ -303,92 +320,106 @@ private slots:
         QFETCH(QString, screen);
         if (companyOpen)
             login(QStringLiteral("SUPER USER"));
-        m_main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
-        m_screens->clear();
+        m_f->main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&m_f->main));
+        m_f->screens.clear();
         modVoucherModify::EntryMode() = 1;
-        QSignalSpy run(&m_main->menu(), &shell::ClassicMenu::commandRun);
-        QCOMPARE(m_main->menu().shortcut(item), QKeySequence(keys));
-        QTest::keySequence(m_main.get(), QKeySequence(keys));
+        QSignalSpy run(&m_f->main.menu(), &shell::ClassicMenu::commandRun);
+        QCOMPARE(m_f->main.menu().shortcut(item), QKeySequence(keys));
+        QTest::keySequence(&m_f->main, QKeySequence(keys));
         QCOMPARE(run.size(), 1);
         QCOMPARE(run.first().first().toString(), item);
-        QCOMPARE(m_screens->names(), screen.isEmpty() ? QStringList() : QStringList{screen});
+        QCOMPARE(m_f->screens.names(), screen.isEmpty() ? QStringList() : QStringList{screen});
         if (item != QLatin1String("mnuOpen") && item != QLatin1String("mnuShowHomeScreen") &&
             !item.startsWith(QLatin1String("mnuJ")) && item != QLatin1String("mnuContra") &&
             !screen.isEmpty())
-            QCOMPARE(int(m_screens->calls().first().entryMode), 0);
+            QCOMPARE(int(m_f->screens.calls().first().entryMode), 0);
     }
 
     void shortcutOfADisabledMenuDoesNothing()
     {
-        m_main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
-        m_screens->clear();
-        QTest::keySequence(m_main.get(), QKeySequence(QStringLiteral("Ctrl+A")));
-        QVERIFY(m_screens->calls().isEmpty());
+        m_f->main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&m_f->main));
+        m_f->screens.clear();
+        QTest::keySequence(&m_f->main, QKeySequence(QStringLiteral("Ctrl+A")));
+        QVERIFY(m_f->screens.calls().isEmpty());
     }
 
     void calculatorKeyStartsTheCalculator()
     {
         login(QStringLiteral("SUPER USER"));
-        m_main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
-        QTest::keyClick(m_main.get(), Qt::Key_F11);
-        QCOMPARE(m_desktop->startedPrograms().size(), 1);
-        QVERIFY(m_desktop->startedPrograms().first().program.endsWith("/calc.exe"));
+        m_f->main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&m_f->main));
+        QTest::keyClick(&m_f->main, Qt::Key_F11);
+        QCOMPARE(m_f->desktop.startedPrograms().size(), 1);
+        QVERIFY(m_f->desktop.startedPrograms().first().program.endsWith("/calc.exe"));
     }
 
     void paymentCommandSetsItsHeading()
     {
         login(QStringLiteral("SUPER USER"));
-        m_main->mnuPayment_Click();
-        auto *screen = m_main->mdiArea()->activeSubWindow()->widget();
+        m_f->main.mnuPayment_Click();
+        auto *screen = m_f->main.mdiArea()->activeSubWindow()->widget();
         QCOMPARE(screen->findChild<QLabel *>("lblHeader")->text(), QStringLiteral("PAYMENT"));
     }
 
     void exitIsRefusedWhileACompanyIsOpen()
     {
         login(QStringLiteral("SUPER USER"));
-        m_desktop->expectBox();
-        m_main->mnuExit_Click();
-        QCOMPARE(m_desktop->boxTexts(), QStringList{QStringLiteral("First Close the Company")});
-        QCOMPARE(m_desktop->boxes().first().icon, platform::MsgIcon::Critical);
-        QVERIFY(m_main->isVisible());
+        m_f->desktop.expectBox();
+        m_f->main.mnuExit_Click();
+        QCOMPARE(m_f->desktop.boxTexts(), QStringList{QStringLiteral("First Close the Company")});
+        QCOMPARE(m_f->desktop.boxes().first().icon, platform::MsgIcon::Critical);
+        QVERIFY(m_f->main.isVisible());
     }
 
     void exitClosesTheWindowWithNoCompanyOpen()
     {
-        m_main->mnuExit_Click();
-        QVERIFY(!m_main->isVisible());
-        QVERIFY(m_main->mdiArea()->subWindowList().isEmpty());
+        m_f->main.mnuExit_Click();
+        QVERIFY(!m_f->main.isVisible());
+        QVERIFY(m_f->main.mdiArea()->subWindowList().isEmpty());
+    }
+
+    void closeBoxEndsEvenWithAScreenThatRefuses()
+    {
+        // An entry being typed is dropped without a question.
+        class Refusing : public QWidget
+        {
+        protected:
+            void closeEvent(QCloseEvent *event) override { event->ignore(); }
+        };
+        m_f->main.ShowChild(new Refusing);
+        QCOMPARE(m_f->main.mdiArea()->subWindowList().size(), 2);
+        QVERIFY(m_f->main.close());
+        QVERIFY(m_f->main.mdiArea()->subWindowList().isEmpty());
     }
 
     void closeCommandClosesTheCompany()
     {
         login(QStringLiteral("SUPER USER"));
-        m_main->ribbon()->button("51")->click();
-        m_main->mnuClose_Click();
-        QVERIFY(m_main->ribbon()->isHidden());
-        QVERIFY(!m_main->menu().isEnabled(QStringLiteral("mnuRestore")));
-        QVERIFY(!m_main->menu().isEnabled(QStringLiteral("mnuDeleteCompany")));
-        QVERIFY(m_main->menu().isEnabled(QStringLiteral("mnuExit")));
-        QVERIFY(m_main->mdiArea()->subWindowList().isEmpty());
+        m_f->main.ribbon()->button("51")->click();
+        m_f->main.mnuClose_Click();
+        QVERIFY(m_f->main.ribbon()->isHidden());
+        QVERIFY(!m_f->main.menu().isEnabled(QStringLiteral("mnuRestore")));
+        QVERIFY(!m_f->main.menu().isEnabled(QStringLiteral("mnuDeleteCompany")));
+        QVERIFY(m_f->main.menu().isEnabled(QStringLiteral("mnuExit")));
+        QVERIFY(m_f->main.mdiArea()->subWindowList().isEmpty());
         QVERIFY(!dbModule::CompanyDatabase().isOpen());
     }
 
     void statusBarFollowsTheLockKeys()
     {
-        m_main->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
-        QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : m_main.get();
-        QVERIFY(!m_main->statusPanel(2)->isEnabled());
+        m_f->main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&m_f->main));
+        QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : &m_f->main;
+        QVERIFY(!m_f->main.statusPanel(2)->isEnabled());
         QTest::keyClick(focus, Qt::Key_CapsLock);
-        QVERIFY(m_main->statusPanel(2)->isEnabled());
+        QVERIFY(m_f->main.statusPanel(2)->isEnabled());
         QTest::keyClick(focus, Qt::Key_Insert);
-        QVERIFY(m_main->statusPanel(4)->isEnabled());
+        QVERIFY(m_f->main.statusPanel(4)->isEnabled());
         QTest::keyClick(focus, Qt::Key_CapsLock);
-        QVERIFY(!m_main->statusPanel(2)->isEnabled());
-        QVERIFY(!m_main->statusPanel(6)->text().isEmpty());
+        QVERIFY(!m_f->main.statusPanel(2)->isEnabled());
+        QVERIFY(!m_f->main.statusPanel(6)->text().isEmpty());
     }
 };
 

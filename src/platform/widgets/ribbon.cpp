@@ -33,8 +33,7 @@ Palette paletteOf(int theme)
         return {QColor(208, 212, 221), QColor(240, 241, 245), QColor(60, 60, 60),
                 QColor(165, 172, 181)};
     default:
-        return {QColor(83, 83, 83), QColor(120, 120, 120), QColor(Qt::white),
-                QColor(40, 40, 40)};
+        return {QColor(83, 83, 83), QColor(120, 120, 120), QColor(Qt::white), QColor(40, 40, 40)};
     }
 }
 

@@ -22,7 +22,12 @@ class Ribbon : public QWidget
     Q_OBJECT
 
 public:
-    enum Theme { Black = 0, Blue = 1, Silver = 2 };
+    enum Theme
+    {
+        Black = 0,
+        Blue = 1,
+        Silver = 2
+    };
 
     explicit Ribbon(QWidget *parent = nullptr);
 

@@ -11,8 +11,19 @@ namespace wexolin {
 class Downloader
 {
 public:
-    enum class Schemes { HttpsOnly, AlsoPlainHttp /* loopback tests only */ };
-    enum class Result { Done, RefusedLink, TransferFailed, WrongSize, WriteFailed };
+    enum class Schemes
+    {
+        HttpsOnly,
+        AlsoPlainHttp /* loopback tests only */
+    };
+    enum class Result
+    {
+        Done,
+        RefusedLink,
+        TransferFailed,
+        WrongSize,
+        WriteFailed
+    };
 
     explicit Downloader(Schemes schemes = Schemes::HttpsOnly, int timeoutMs = 30000)
         : m_schemes(schemes), m_timeoutMs(timeoutMs)
