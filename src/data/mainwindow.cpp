@@ -102,10 +102,4 @@ QColor &FieldBackColor()
     static QColor colour(237, 243, 243);
     return colour;
 }
-
-short &EntryMode()
-{
-    static short mode = 0;
-    return mode;
-}
 } // namespace modVoucherModify

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "entryopen.h" // EntryMode
+
 #include <QColor>
 #include <QDate>
 #include <QString>
@@ -76,8 +78,4 @@ namespace modVoucherModify {
 // and the others. The main window sets them when it loads.
 QColor &FocusBackColor();
 QColor &FieldBackColor();
-
-// 0: the entry screen that loads next starts a new entry; 1: it shows the
-// stored voucher (or item) chosen before.
-short &EntryMode();
 } // namespace modVoucherModify

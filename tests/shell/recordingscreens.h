@@ -13,7 +13,7 @@ public:
     struct Call
     {
         QString name;
-        short entryMode;
+        int entryMode;
         QVariantMap args;
     };
 
