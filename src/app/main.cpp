@@ -1,4 +1,4 @@
-#include "data/dbmodule.h"
+#include "startup/submain.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -7,8 +7,13 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvanta"));
+
     QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Orvanta"));
-    window.showMaximized();
+    const bool started = SubMain::Main([&window] {
+        window.setWindowTitle(QStringLiteral("Orvanta"));
+        window.showMaximized();
+    });
+    if (!started)
+        return 0;
     return QApplication::exec();
 }

@@ -116,9 +116,10 @@ void insertFixedRows(const Database &db, DataFile file)
             marks << QStringLiteral("?");
             values << value;
         }
-        db.execute(QLatin1String("INSERT INTO ") + Database::quoted(row.table) + QLatin1String(" (") +
-                       columns.join(QLatin1String(", ")) + QLatin1String(") VALUES (") +
-                       marks.join(QLatin1String(", ")) + QLatin1Char(')'),
+        db.execute(QLatin1String("INSERT INTO ") + Database::quoted(row.table) +
+                       QLatin1String(" (") + columns.join(QLatin1String(", ")) +
+                       QLatin1String(") VALUES (") + marks.join(QLatin1String(", ")) +
+                       QLatin1Char(')'),
                    values);
     }
     tx.commit();
@@ -194,7 +195,8 @@ void createFile(const QString &path, DataFile file)
     TemporaryFile temporary(temporaryNameFor(target));
     buildFile(temporary.path(), file);
     if (QFileInfo::exists(path) || !QFile::rename(temporary.path(), path))
-        throw DbError(dberr::Generic, QStringLiteral("The file '%1' could not be written.").arg(path));
+        throw DbError(dberr::Generic,
+                      QStringLiteral("The file '%1' could not be written.").arg(path));
     temporary.release();
 }
 
@@ -202,10 +204,9 @@ namespace {
 
 bool indexExists(const Database &db, const QString &name)
 {
-    return db
-               .scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' "
-                                      "AND name = ? COLLATE NOCASE"),
-                       {name})
+    return db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' "
+                                    "AND name = ? COLLATE NOCASE"),
+                     {name})
                .toInt() > 0;
 }
 

@@ -17,7 +17,8 @@ namespace schema {
 // The column's kind in the original engine. Null repairs need it (dates,
 // numbers and bytes become 0, texts the empty text), and it decides the
 // SQLite declaration.
-enum class JetKind {
+enum class JetKind
+{
     Text,     // Text(255)            TEXT COLLATE NOCASE
     Memo,     // Memo                 TEXT COLLATE NOCASE
     Long,     // whole numbers, ids   INTEGER
@@ -31,7 +32,15 @@ enum class JetKind {
     PlainText // text compared in code only (passwords): TEXT
 };
 
-enum class DataFile { Company, CompanyList, Sms, LanguagePack, Package };
+// The definitions are kept in arrays in this order.
+enum class DataFile
+{
+    Company,
+    CompanyList,
+    Sms,
+    LanguagePack,
+    Package
+};
 
 // The SQLite declaration of a kind: "TEXT COLLATE NOCASE", "INTEGER", ...
 QString sqliteType(JetKind kind);

@@ -4,6 +4,8 @@
 
 #include "schema.h"
 
+#include <array>
+
 namespace schema {
 
 namespace {
@@ -55,20 +57,10 @@ QList<Index> companyIndexes()
 
 const QList<Index> &indexes(DataFile file)
 {
-    static const QList<Index> company = companyIndexes();
-    static const QList<Index> sms = {index("Printing1", {"FromDate", "ToDate"})};
-    static const QList<Index> none;
-    switch (file) {
-    case DataFile::Company:
-        return company;
-    case DataFile::Sms:
-        return sms;
-    case DataFile::CompanyList:
-    case DataFile::LanguagePack:
-    case DataFile::Package:
-        return none;
-    }
-    return none;
+    // In the order of DataFile.
+    static const std::array<QList<Index>, 5> all = {
+        companyIndexes(), QList<Index>{}, QList<Index>{index("Printing1", {"FromDate", "ToDate"})}};
+    return all.at(static_cast<std::size_t>(file));
 }
 
 } // namespace schema

@@ -3,6 +3,7 @@
 
 #include "schema.h"
 
+#include <array>
 #include <initializer_list>
 
 namespace schema {
@@ -28,8 +29,8 @@ FixedRow optionsRow()
          "OT20", "OT25", "PartyLastPrice", "AskForBillPrinting"},
         QStringLiteral("N"));
     set(v,
-        {"ON1", "ON2", "ON3", "ON4", "ON6", "ON7", "ON8", "ON9", "ON10", "ON11", "DefaultSNFAddition",
-         "DefaultSNFAdditionCow", "DefaultSNFAdditionVLC"},
+        {"ON1", "ON2", "ON3", "ON4", "ON6", "ON7", "ON8", "ON9", "ON10", "ON11",
+         "DefaultSNFAddition", "DefaultSNFAdditionCow", "DefaultSNFAdditionVLC"},
         0.0);
     set(v, {"ON5"}, 1000.0);
     set(v, {"OT24"}, QStringLiteral("Eko Milk Machine"));
@@ -51,8 +52,8 @@ FixedRow optionsRow()
     set(v,
         {"GetMilkRates", "OT11", "OT12", "BuffaloMilkPurchaseSet", "CowMilkPurchaseSet",
          "VLCMilkPurchaseSet", "BuffaloMilkSaleSet", "CowMilkSaleSet", "VLCMilkSaleSet", "OT9",
-         "ItemValuationPrice", "BillFooter2", "BillFooter3", "BillFooter4", "MaintainBillingDetails",
-         "OT22", "OT23", "PrintCompanyName", "AllowRestrictedEntries"},
+         "ItemValuationPrice", "BillFooter2", "BillFooter3", "BillFooter4",
+         "MaintainBillingDetails", "OT22", "OT23", "PrintCompanyName", "AllowRestrictedEntries"},
         QString(QLatin1String("")));
     return {QStringLiteral("Options"), v};
 }
@@ -80,8 +81,8 @@ QList<FixedRow> accountGroupRows()
         int id;
         int under;
         const char *name;
-    } groups[] = {{1, 0, "Capital Account"}, {9, 0, "Profit & Loss"},
-                  {22, 9, "Sales Account"},  {23, 9, "Purchase Account"},
+    } groups[] = {{1, 0, "Capital Account"},  {9, 0, "Profit & Loss"},
+                  {22, 9, "Sales Account"},   {23, 9, "Purchase Account"},
                   {24, 9, "Direct Expenses"}, {26, 9, "Direct Incomes"}};
     QList<FixedRow> rows;
     for (const auto &g : groups) {
@@ -136,20 +137,9 @@ QList<FixedRow> companyRows()
 
 const QList<FixedRow> &fixedRows(DataFile file)
 {
-    static const QList<FixedRow> company = companyRows();
-    static const QList<FixedRow> companyList = {pathRow()};
-    static const QList<FixedRow> none;
-    switch (file) {
-    case DataFile::Company:
-        return company;
-    case DataFile::CompanyList:
-        return companyList;
-    case DataFile::Sms:
-    case DataFile::LanguagePack:
-    case DataFile::Package:
-        return none;
-    }
-    return none;
+    // In the order of DataFile; the other files start empty.
+    static const std::array<QList<FixedRow>, 5> all = {companyRows(), QList<FixedRow>{pathRow()}};
+    return all.at(static_cast<std::size_t>(file));
 }
 
 } // namespace schema

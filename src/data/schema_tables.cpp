@@ -4,6 +4,7 @@
 
 #include "schema.h"
 
+#include <array>
 #include <initializer_list>
 
 namespace schema {
@@ -145,8 +146,7 @@ Table account()
     add(t, K::Text, {"OT2"});
     add(t, K::Double, {"ON3", "ON4", "ON5"});
     series(t, K::Text, "OT", 3, 21);
-    add(t, K::Text,
-        {"Address", "City", "Address2", "State", "phone", "Email", "ContactPerson"});
+    add(t, K::Text, {"Address", "City", "Address2", "State", "phone", "Email", "ContactPerson"});
     add(t, K::Long, {"AccountsGroupID"});
     add(t, K::Text, {"AccountsGroupName", "DC"});
     add(t, K::Double, {"OpBal1"});
@@ -193,13 +193,13 @@ Table options()
     Table t = named("Options");
     add(t, K::Text,
         {"GetMilkRates", "OT11", "OT12", "BuffaloMilkPurchaseSet", "CowMilkPurchaseSet",
-         "VLCMilkPurchaseSet", "BuffaloMilkSaleSet", "CowMilkSaleSet", "VLCMilkSaleSet", "OT15", "OT6",
-         "OT14"});
+         "VLCMilkPurchaseSet", "BuffaloMilkSaleSet", "CowMilkSaleSet", "VLCMilkSaleSet", "OT15",
+         "OT6", "OT14"});
     add(t, K::Double, {"ON1", "ON2"});
     add(t, K::Text, {"BillFooter4", "MaintainBillingDetails", "BillFooter2", "BillFooter3"});
     add(t, K::Double,
-        {"DefaultSNFAddition", "DefaultSNFAdditionCow", "DefaultSNFAdditionVLC", "ON6", "ON7", "ON8",
-         "ON9", "ON10", "ON11"});
+        {"DefaultSNFAddition", "DefaultSNFAdditionCow", "DefaultSNFAdditionVLC", "ON6", "ON7",
+         "ON8", "ON9", "ON10", "ON11"});
     add(t, K::Text, {"OT1", "PartyLastPrice", "OT22", "OT23"});
     add(t, K::Double, {"ON3", "ON4"});
     add(t, K::Text, {"OT16", "OT18", "OT17"});
@@ -209,9 +209,9 @@ Table options()
     add(t, K::Text, {"OT5", "OT24", "OT7", "OT20", "OT21"});
     add(t, K::Double, {"ON5"});
     add(t, K::Text,
-        {"OT2", "OT25", "AskForBillPrinting", "OT3", "OT4", "OT19", "PrintCompanyName", "OT10", "OT8",
-         "OT9", "ClosingStockValuation", "BillFooter1", "ItemValuationPrice", "DateSelectionMethod",
-         "PrintWhat", "AllowRestrictedEntries", "OT13"});
+        {"OT2", "OT25", "AskForBillPrinting", "OT3", "OT4", "OT19", "PrintCompanyName", "OT10",
+         "OT8", "OT9", "ClosingStockValuation", "BillFooter1", "ItemValuationPrice",
+         "DateSelectionMethod", "PrintWhat", "AllowRestrictedEntries", "OT13"});
     series(t, K::Memo, "OM", 1, 7);
     return t;
 }
@@ -244,8 +244,8 @@ Table voucherNumbering()
 {
     Table t = named("VoucherNumbering");
     add(t, K::Text,
-        {"Purchase", "Sale", "PurchaseReturn", "SaleReturn", "Payment", "Receipt", "Journal", "Contra",
-         "DebitNote", "CreditNote", "TDSDeduction", "TDSChallan", "MilkPurchase"});
+        {"Purchase", "Sale", "PurchaseReturn", "SaleReturn", "Payment", "Receipt", "Journal",
+         "Contra", "DebitNote", "CreditNote", "TDSDeduction", "TDSChallan", "MilkPurchase"});
     return t;
 }
 
@@ -405,13 +405,21 @@ Table language()
     add(t, K::Text, {"LanguageName", "Show", "FontName", "FontSize", "OT1", "OT2"});
     // The caption keys asked for by the screens.
     add(t, K::Text,
-        {"BalanceList", "BothShift", "BothType", "Buffalo", "CLR", "Code", "Cow", "DairyInfo",
-         "Date", "DuplicateEntryMessage", "Evening", "FarmerBill", "FarmerBillRegister",
-         "FarmerEntry", "FarmerName", "Fat", "ItemEntry", "ItemName", "ItemWiseStock", "Ledger",
-         "ListOfItems", "Litre", "MilkPurchase", "MilkRate", "MilkSale", "MilkSaleRegister",
-         "MilkType", "Mobile", "Morning", "NameIn", "NetAmount", "OldBalance", "PassBook",
-         "Payment", "PaymentBook", "Profitability", "Purchase", "PurchaseRegister", "Rate",
-         "Receipt", "ReceiptBook", "Sale", "SaleBook", "Settings", "Shift", "SNF", "StockRegister",
+        {"BalanceList", "BothShift", "BothType", "Buffalo", "CLR", "Code", "Cow", "DairyInfo"});
+    add(t, K::Text,
+        {"Date", "DuplicateEntryMessage", "Evening", "FarmerBill", "FarmerBillRegister",
+         "FarmerEntry", "FarmerName", "Fat"});
+    add(t, K::Text,
+        {"ItemEntry", "ItemName", "ItemWiseStock", "Ledger", "ListOfItems", "Litre", "MilkPurchase",
+         "MilkRate"});
+    add(t, K::Text,
+        {"MilkSale", "MilkSaleRegister", "MilkType", "Mobile", "Morning", "NameIn", "NetAmount",
+         "OldBalance"});
+    add(t, K::Text,
+        {"PassBook", "Payment", "PaymentBook", "Profitability", "Purchase", "PurchaseRegister",
+         "Rate", "Receipt"});
+    add(t, K::Text,
+        {"ReceiptBook", "Sale", "SaleBook", "Settings", "Shift", "SNF", "StockRegister",
          "Summary"});
     return t;
 }
@@ -435,35 +443,29 @@ Table videoLinks()
 
 QList<Table> companyTables()
 {
-    return {voucher(),      transaction1(), tran(),        transaction(),      transaction2(),
-            account(),      accountsGroup(), items(),      milkRates(),        options(),
-            company(),      financialYear(), voucherNumbering(), users(),      position(),
-            userProfile(),  login(),        vatJournal(),  rawMaterial(),      saleType(),
-            purchaseType(), printing()};
+    return {voucher(),          transaction1(), tran(),
+            transaction(),      transaction2(), account(),
+            accountsGroup(),    items(),        milkRates(),
+            options(),          company(),      financialYear(),
+            voucherNumbering(), users(),        position(),
+            userProfile(),      login(),        vatJournal(),
+            rawMaterial(),      saleType(),     purchaseType(),
+            printing()};
 }
 
 } // namespace
 
 const QList<Table> &tables(DataFile file)
 {
-    static const QList<Table> company = companyTables();
-    static const QList<Table> companyList = {path(), companyRegister(), printing(), printing2()};
-    static const QList<Table> sms = {smsQueue(), smsLog()};
-    static const QList<Table> languagePack = {language()};
-    static const QList<Table> package = {develop(), videoLinks()};
-    switch (file) {
-    case DataFile::Company:
-        return company;
-    case DataFile::CompanyList:
-        return companyList;
-    case DataFile::Sms:
-        return sms;
-    case DataFile::LanguagePack:
-        return languagePack;
-    case DataFile::Package:
-        return package;
-    }
-    return company;
+    // In the order of DataFile.
+    static const std::array<QList<Table>, 5> all = {
+        companyTables(),
+        QList<Table>{path(), companyRegister(), printing(), printing2()},
+        QList<Table>{smsQueue(), smsLog()},
+        QList<Table>{language()},
+        QList<Table>{develop(), videoLinks()},
+    };
+    return all.at(static_cast<std::size_t>(file));
 }
 
 } // namespace schema

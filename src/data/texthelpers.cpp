@@ -200,18 +200,20 @@ void StripeListView(QAbstractItemView *list, bool stripe, const QColor &colour)
     if (!list)
         return;
     QAbstractItemDelegate *old = list->itemDelegate();
-    if (dynamic_cast<StripeDelegate *>(old)) {
-        list->setItemDelegate(nullptr);
-        old->deleteLater();
-    }
     const bool empty = !list->model() || list->model()->rowCount() == 0;
-    if (empty) {
-        list->viewport()->update();
-        return;
+    QAbstractItemDelegate *next = nullptr;
+    if (!empty) {
+        const QColor lineColour =
+            colour.isValid() ? colour : list->palette().color(QPalette::AlternateBase).darker(110);
+        next = new StripeDelegate(stripe, lineColour, list);
+    } else if (dynamic_cast<StripeDelegate *>(old)) {
+        next = new QStyledItemDelegate(list);
     }
-    const QColor lineColour =
-        colour.isValid() ? colour : list->palette().color(QPalette::AlternateBase).darker(110);
-    list->setItemDelegate(new StripeDelegate(stripe, lineColour, list));
+    if (next) {
+        list->setItemDelegate(next);
+        if (dynamic_cast<StripeDelegate *>(old))
+            old->deleteLater();
+    }
     list->viewport()->update();
 }
 

@@ -12,7 +12,12 @@ using schema::DataFile;
 
 namespace {
 
-enum class Probe { Present, Missing, Unknown };
+enum class Probe
+{
+    Present,
+    Missing,
+    Unknown
+};
 
 // Catalogue look-ups rather than probe queries: SQLite reads an unknown
 // double-quoted name as a text literal, so a query could not tell a missing
@@ -156,13 +161,18 @@ void AddBattiToAccount(const Database &db)
 
 void AddCompanyContactColumns(const Database &db)
 {
-    const QStringList contact = {
-        QStringLiteral("ContactPerson"), QStringLiteral("State"),
-        QStringLiteral("StateCode"),     QStringLiteral("GSTNo"),
-        QStringLiteral("Pincode"),       QStringLiteral("Distt"),
-        QStringLiteral("Area"),          QStringLiteral("InstalledBy"),
-        QStringLiteral("InstalledByMobile"), QStringLiteral("ISDCode"),
-        QStringLiteral("Country"),       QStringLiteral("CountryIndex")};
+    const QStringList contact = {QStringLiteral("ContactPerson"),
+                                 QStringLiteral("State"),
+                                 QStringLiteral("StateCode"),
+                                 QStringLiteral("GSTNo"),
+                                 QStringLiteral("Pincode"),
+                                 QStringLiteral("Distt"),
+                                 QStringLiteral("Area"),
+                                 QStringLiteral("InstalledBy"),
+                                 QStringLiteral("InstalledByMobile"),
+                                 QStringLiteral("ISDCode"),
+                                 QStringLiteral("Country"),
+                                 QStringLiteral("CountryIndex")};
     ensureBlock(db, "Company", "State", contact + names("OM", 1, 30));
 }
 
@@ -174,9 +184,9 @@ void AddCompanyNumberColumns(const Database &db)
 void UpgradeCompanyDatabase(Database &db)
 {
     bool shown = false;
-    for (auto step : {EnsurePositionTable, EnsureUserProfileTable, AddBattiToTransaction1,
-                      AddBattiToTran, AddBattiToAccount, AddCompanyContactColumns,
-                      AddCompanyNumberColumns}) {
+    for (auto step :
+         {EnsurePositionTable, EnsureUserProfileTable, AddBattiToTransaction1, AddBattiToTran,
+          AddBattiToAccount, AddCompanyContactColumns, AddCompanyNumberColumns}) {
         try {
             step(db);
         } catch (const DbError &error) {

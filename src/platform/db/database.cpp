@@ -190,6 +190,11 @@ QVariant Database::scalar(const QString &sql, const QVariantList &values) const
     return {};
 }
 
+void Database::setBusyTimeout(int milliseconds)
+{
+    scalar(QStringLiteral("PRAGMA busy_timeout = ") + QString::number(qMax(0, milliseconds)));
+}
+
 qint64 Database::lastInsertRowId() const
 {
     return scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();

@@ -84,6 +84,10 @@ public:
 
     QSqlDatabase handle() const;
 
+    // How long a statement waits for another program's lock before it
+    // fails with the locked error (5 s unless set).
+    void setBusyTimeout(int milliseconds);
+
     // Same file (by canonical path) as another open database?
     bool isSameFile(const QString &path) const;
 

@@ -46,7 +46,8 @@ int main(int argc, char *argv[])
                                         QStringLiteral("Cannot create '%1'.").arg(target));
             writeFresh(folder.filePath(QLatin1String(dbModule::CompanyListFileName)),
                        schema::DataFile::CompanyList);
-            writeFresh(folder.filePath(QLatin1String(dbModule::SmsFileName)), schema::DataFile::Sms);
+            writeFresh(folder.filePath(QLatin1String(dbModule::SmsFileName)),
+                       schema::DataFile::Sms);
         } else if (mode == QLatin1String("--company")) {
             writeFresh(target, schema::DataFile::Company);
         } else {

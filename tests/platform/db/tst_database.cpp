@@ -157,6 +157,23 @@ private slots:
                  QStringList({QStringLiteral("AccountID"), QStringLiteral("AccountName"), QStringLiteral("OPBal")}));
     }
 
+    void lockedFileFailsWithLockedError()
+    {
+        Database holder = freshDb("locked.db");
+        Database other = Database::open(path("locked.db"));
+        other.setBusyTimeout(50);
+        holder.begin();
+        holder.execute(QStringLiteral("INSERT INTO Account VALUES (1, 'a', 0)"));
+        try {
+            other.execute(QStringLiteral("INSERT INTO Account VALUES (2, 'b', 0)"));
+            QFAIL("no error");
+        } catch (const DbError &e) {
+            QCOMPARE(e.number(), platform::dberr::Locked);
+        }
+        holder.rollback();
+        QCOMPARE(other.scalar(QStringLiteral("SELECT count(*) FROM Account")).toInt(), 0);
+    }
+
     void copiesShareTheConnection()
     {
         Database a = freshDb("shared.db");

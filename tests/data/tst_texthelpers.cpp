@@ -1,0 +1,139 @@
+#include "data/texthelpers.h"
+#include "platform/db/dberror.h"
+#include "data/dbmodule.h"
+#include "support/programfolder.h"
+#include "support/testmain.h"
+
+#include <QDateEdit>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+
+using namespace modVoucherModify;
+
+class TestTextHelpers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void properCase_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("blanks, capitals, hyphen") << "  RAM kumar-singh " << "Ram Kumar-singh";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("point keeps small") << "a.b c" << "A.b C";
+    }
+    void properCase()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(ProperCase(text), expected);
+    }
+
+    void strips()
+    {
+        QCOMPARE(StripQuotes(QStringLiteral("  [Ram's]  ")), QStringLiteral("Rams"));
+        QCOMPARE(StripSymbols(QStringLiteral(" `A~!#$^'[]B ")), QStringLiteral(" AB "));
+        QCOMPARE(StripAllSymbols(QStringLiteral("a`~!@#$%^&*()_\\/,;:'[]|{}b-c.")),
+                 QStringLiteral("ab-c."));
+    }
+
+    void monthNumber()
+    {
+        QCOMPARE(MonthNumber(QStringLiteral("Jan")), QStringLiteral("1"));
+        QCOMPARE(MonthNumber(QStringLiteral("Dec")), QStringLiteral("12"));
+        QCOMPARE(MonthNumber(QStringLiteral("jan")), QStringLiteral("jan"));
+        QCOMPARE(MonthNumber(QStringLiteral("7")), QStringLiteral("7"));
+    }
+
+    void parseDate_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("expected"); // invalid: picker unchanged
+        QTest::newRow("dd-MM-yyyy") << "05-01-2020" << QDate(2020, 1, 5);
+        QTest::newRow("two-digit year") << "5/1/20" << QDate(2020, 1, 5);
+        QTest::newRow("points, 1900s") << "5.1.75" << QDate(1975, 1, 5);
+        QTest::newRow("day above 12") << "25/12/2020" << QDate(2020, 12, 25);
+        QTest::newRow("month first swapped") << "12/25/2020" << QDate(2020, 12, 25);
+        QTest::newRow("month name") << "5-Jan-2020" << QDate(2020, 1, 5);
+        QTest::newRow("year 150 gets 2000") << "5/1/150" << QDate(2150, 1, 5);
+        QTest::newRow("no swap, invalid") << "13/25/2020" << QDate();
+        QTest::newRow("month missing") << "5/1" << QDate();
+        QTest::newRow("no separator") << "05012020" << QDate();
+        QTest::newRow("31 February") << "31/2/2020" << QDate();
+        QTest::newRow("leap day") << "29-02-2024" << QDate(2024, 2, 29);
+    }
+    void parseDate()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDate, expected);
+        QDateEdit picker;
+        const QDate before(2001, 2, 3);
+        picker.setDate(before);
+        const QDate result = ParseDate(text, &picker);
+        QCOMPARE(result, expected.isValid() ? expected : before);
+        QCOMPARE(picker.date(), result);
+    }
+
+    void parseDateErrors_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("four parts") << "1/2/3/4";
+        QTest::newRow("month in small letters") << "5-jan-2020";
+        QTest::newRow("ordinal day") << "5th/1/2020";
+        QTest::newRow("empty year") << "5/1/";
+    }
+    void parseDateErrors()
+    {
+        QFETCH(QString, text);
+        QDateEdit picker;
+        try {
+            ParseDate(text, &picker);
+            QFAIL("no error");
+        } catch (const platform::DbError &e) {
+            QCOMPARE(e.number(), 13);
+        }
+    }
+
+    void fixNullsFillsEveryColumnButTheFirst()
+    {
+        testsupport::ProgramFolder folder;
+        dbModule::CompanyFolder() = folder.companyFolder();
+        QVERIFY(dbModule::OpenCompanyDb());
+        dbModule::ExecuteSql(QStringLiteral("INSERT INTO Account (AccountID, AccountName) VALUES (50, 'Imported')"));
+        FixNulls(QStringLiteral("Account"));
+        const platform::RecordSet rs = dbModule::OpenCompanyRecordset(
+            QStringLiteral("SELECT AccountID, Mobile, OPBal, AccountName FROM Account WHERE AccountID = 50"));
+        QCOMPARE(rs.value(u"Mobile"), QVariant(QString()));
+        QCOMPARE(rs.value(u"OPBal").toDouble(), 0.0);
+        QVERIFY(!rs.value(u"OPBal").isNull());
+        QCOMPARE(rs.value(u"AccountName").toString(), QStringLiteral("Imported"));
+        const qint64 nulls = dbModule::OpenCompanyRecordset(
+            QStringLiteral("SELECT count(*) FROM Account WHERE Mobile IS NULL")).value(0).toLongLong();
+        QCOMPARE(nulls, 0);
+        FixNulls(QStringLiteral("NotATable")); // refused quietly
+    }
+
+    void stripes()
+    {
+        QTableView list;
+        QStandardItemModel model;
+        list.setModel(&model);
+        QAbstractItemDelegate *plain = list.itemDelegate();
+        StripeListView(&list, false);
+        QCOMPARE(list.itemDelegate(), plain); // an empty list gets no lines
+        model.appendRow(new QStandardItem(QStringLiteral("row")));
+        StripeListView(&list, true, Qt::lightGray);
+        QVERIFY(list.itemDelegate() != plain);
+        list.resize(200, 100);
+        QVERIFY(!list.grab().isNull());
+        model.clear();
+        StripeListView(&list, false);
+        QVERIFY(list.itemDelegate() != nullptr);
+        QVERIFY(!list.grab().isNull());
+    }
+};
+
+ORVANTA_TEST(TestTextHelpers)
+#include "tst_texthelpers.moc"

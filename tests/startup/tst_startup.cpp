@@ -1,0 +1,260 @@
+#include "data/dbmodule.h"
+#include "data/schema.h"
+#include "platform/db/database.h"
+#include "startup/moddatabaseupdate.h"
+#include "support/catalogue.h"
+#include "support/programfolder.h"
+#include "support/scripteddesktop.h"
+#include "support/testmain.h"
+
+#include <QFile>
+#include <QTest>
+
+using platform::Database;
+using schema::DataFile;
+using testsupport::catalogue;
+using testsupport::columnLayout;
+
+namespace {
+
+QStringList definedLayout(DataFile file, const char *table)
+{
+    QStringList columns;
+    for (const schema::Column &c : schema::table(file, QString::fromLatin1(table))->columns)
+        columns << c.name + QLatin1Char(' ') +
+                       schema::sqliteType(c.kind).section(QLatin1Char(' '), 0, 0);
+    return columns;
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort(Qt::CaseInsensitive);
+    return list;
+}
+
+void run(const Database &db, const QStringList &statements)
+{
+    for (const QString &sql : statements)
+        db.execute(sql);
+}
+
+} // namespace
+
+// The settings file at start.
+class TestPathUpgrade : public QObject
+{
+    Q_OBJECT
+
+private:
+    // Replaces the program folder's Companies12.mdb with one whose Path
+    // table has only DefaultPath (and the given added columns) and one row.
+    static void writeOldSettingsFile(const testsupport::ProgramFolder &folder,
+                                     const QStringList &alreadyThere)
+    {
+        const QString path = folder.filePath(QLatin1String(dbModule::CompanyListFileName));
+        QFile::remove(path);
+        Database db = Database::open(path, Database::Mode::Create);
+        db.execute(QStringLiteral("CREATE TABLE Path (DefaultPath TEXT)"));
+        for (const QString &column : alreadyThere)
+            db.execute(QStringLiteral("ALTER TABLE Path ADD COLUMN ") + column);
+        db.execute(QStringLiteral("INSERT INTO Path (DefaultPath) VALUES ('D:\\Dairy')"));
+    }
+
+private slots:
+    void olderFileGetsTheMissingColumns_data()
+    {
+        QTest::addColumn<QStringList>("alreadyThere");
+        QTest::newRow("none of the added columns") << QStringList();
+        QTest::newRow("some, BackupPath missing")
+            << QStringList({"OT5 TEXT", "OM1 TEXT", "ON20 REAL"});
+        QTest::newRow("BackupPath there, others missing") << QStringList({"BackupPath TEXT"});
+    }
+    void olderFileGetsTheMissingColumns()
+    {
+        QFETCH(QStringList, alreadyThere);
+        testsupport::ProgramFolder folder(false);
+        testsupport::ScriptedDesktop desktop;
+        writeOldSettingsFile(folder, alreadyThere);
+
+        const auto error = modDatabaseUpdate::UpgradeCompanyList();
+        QVERIFY2(!error, error ? qPrintable(error->description()) : "");
+        const Database &db = dbModule::CompanyListDatabase();
+        QCOMPARE(sorted(columnLayout(db, QStringLiteral("Path"))),
+                 sorted(definedLayout(DataFile::CompanyList, "Path")));
+        const auto rows = db.query(QStringLiteral("SELECT DefaultPath, BackupPath FROM Path"));
+        QCOMPARE(rows.recordCount(), 1);
+        QCOMPARE(rows.value(u"DefaultPath").toString(), QStringLiteral("D:\\Dairy"));
+        QVERIFY(rows.value(u"BackupPath").isNull());
+        QCOMPARE(sorted(db.tables()), QStringList({"Company", "Path", "Printing", "Printing2"}));
+    }
+
+    void currentFileIsNotChanged()
+    {
+        testsupport::ProgramFolder folder(false);
+        testsupport::ScriptedDesktop desktop;
+        QVERIFY(dbModule::OpenCompanyListDb());
+        const QStringList before = catalogue(dbModule::CompanyListDatabase());
+
+        QVERIFY(!modDatabaseUpdate::UpgradeCompanyList());
+        QCOMPARE(catalogue(dbModule::CompanyListDatabase()), before);
+        QCOMPARE(dbModule::CompanyListDatabase()
+                     .scalar(QStringLiteral("SELECT DefaultPath FROM Path"))
+                     .toString(),
+                 QStringLiteral("Data"));
+    }
+
+    void failedAdditionIsReturnedToTheStart()
+    {
+        testsupport::ProgramFolder folder(false);
+        testsupport::ScriptedDesktop desktop;
+        {
+            // A view stands where the table belongs, so no column can be added.
+            const QString path = folder.filePath(QLatin1String(dbModule::CompanyListFileName));
+            QFile::remove(path);
+            Database db = Database::open(path, Database::Mode::Create);
+            run(db, {"CREATE TABLE Settings (DefaultPath TEXT)",
+                     "CREATE VIEW Path AS SELECT DefaultPath FROM Settings"});
+        }
+        const auto error = modDatabaseUpdate::UpgradeCompanyList();
+        QVERIFY(error);
+        QVERIFY(!error->description().isEmpty());
+        QVERIFY(desktop.boxes().isEmpty()); // the start routine shows it
+    }
+
+    void missingFileIsReportedOnceByTheOpener()
+    {
+        testsupport::ProgramFolder folder(false);
+        testsupport::ScriptedDesktop desktop;
+        QVERIFY(QFile::remove(folder.filePath(QLatin1String(dbModule::CompanyListFileName))));
+        desktop.expectBox();
+
+        QVERIFY(!modDatabaseUpdate::UpgradeCompanyList());
+        QCOMPARE(desktop.boxes().size(), 1);
+        QVERIFY(desktop.boxes().first().text.startsWith(
+            QStringLiteral("Information Message No. : 3024\n")));
+    }
+};
+
+// The company data file when a company is opened.
+class TestCompanyUpgrade : public QObject
+{
+    Q_OBJECT
+
+private:
+    // What turns the fixture's company file into one of an earlier release:
+    // no rights tables, no sync flags, no contact or number block.
+    static QStringList earlierRelease()
+    {
+        QStringList sql = {"INSERT INTO Company (CompanyName) VALUES ('Shiv Dairy')",
+                           "DROP TABLE Position",
+                           "DROP TABLE UserProfile",
+                           "ALTER TABLE Transaction1 DROP COLUMN Batti",
+                           "ALTER TABLE Tran DROP COLUMN Batti",
+                           "ALTER TABLE Account DROP COLUMN Batti"};
+        QStringList blocks = {"ContactPerson",     "State",   "StateCode", "GSTNo",
+                              "Pincode",           "Distt",   "Area",      "InstalledBy",
+                              "InstalledByMobile", "ISDCode", "Country",   "CountryIndex"};
+        for (int n = 1; n <= 30; ++n)
+            blocks << QStringLiteral("OM%1").arg(n);
+        for (int n = 6; n <= 20; ++n)
+            blocks << QStringLiteral("ON%1").arg(n);
+        for (const QString &column : blocks)
+            sql << QStringLiteral("ALTER TABLE Company DROP COLUMN ") + column;
+        return sql;
+    }
+
+    static void checkCurrent(const Database &db)
+    {
+        QCOMPARE(columnLayout(db, QStringLiteral("Position")),
+                 definedLayout(DataFile::Company, "Position"));
+        QCOMPARE(columnLayout(db, QStringLiteral("UserProfile")),
+                 definedLayout(DataFile::Company, "UserProfile"));
+        for (const char *table : {"Transaction1", "Tran", "Account"})
+            QVERIFY(
+                columnLayout(db, QLatin1String(table)).contains(QStringLiteral("Batti INTEGER")));
+        QCOMPARE(sorted(columnLayout(db, QStringLiteral("Company"))),
+                 sorted(definedLayout(DataFile::Company, "Company")));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Account")).toInt(), 3);
+    }
+
+private slots:
+    // No box in any of these (ScriptedDesktop fails the test on one).
+    void fileIsBroughtUpToDate_data()
+    {
+        QTest::addColumn<QStringList>("aging");
+        QTest::newRow("current file: no change") << QStringList();
+        QTest::newRow("earlier release") << earlierRelease();
+        QTest::newRow("one column of a block already there") << QStringList(
+            {"ALTER TABLE Company DROP COLUMN State", "ALTER TABLE Company DROP COLUMN GSTNo",
+             "ALTER TABLE Company DROP COLUMN OM7", "ALTER TABLE Company DROP COLUMN ON9"});
+        QTest::newRow("column look-up on a missing table is silent")
+            << QStringList({"DROP TABLE Company", "DROP TABLE Position"});
+    }
+    void fileIsBroughtUpToDate()
+    {
+        QFETCH(QStringList, aging);
+        testsupport::ProgramFolder folder;
+        testsupport::ScriptedDesktop desktop;
+        Database db = Database::open(folder.companyFile());
+        run(db, aging);
+        const QStringList before = catalogue(db);
+
+        modDatabaseUpdate::UpgradeCompanyDatabase(db);
+        checkCurrent(db);
+        const QStringList upgraded = catalogue(db);
+        if (aging.isEmpty())
+            QCOMPARE(upgraded, before);
+        modDatabaseUpdate::UpgradeCompanyDatabase(db);
+        QCOMPARE(catalogue(db), upgraded);
+    }
+
+    void failingStepIsShownAndTheNextStillRuns()
+    {
+        testsupport::ProgramFolder folder;
+        testsupport::ScriptedDesktop desktop;
+        Database db = Database::open(folder.companyFile());
+        run(db, {"DROP TABLE Tran", "CREATE VIEW Tran AS SELECT VoucherID FROM Voucher",
+                 "ALTER TABLE Account DROP COLUMN Batti"});
+        desktop.expectBox();
+        modDatabaseUpdate::UpgradeCompanyDatabase(db);
+
+        QCOMPARE(desktop.boxes().size(), 1);
+        const auto &box = desktop.boxes().first();
+        QCOMPARE(box.icon, platform::MsgIcon::Information);
+        QCOMPARE(box.buttons, platform::MsgButtons::Ok);
+        QVERIFY(box.text.startsWith(QString::number(platform::dberr::Generic) + QLatin1Char('\n')));
+        QVERIFY(box.text.contains(QStringLiteral("view")));
+        QVERIFY(db.columnExists(QStringLiteral("Account"), QStringLiteral("Batti")));
+    }
+
+    void openingACompanyReopensAndUpgrades()
+    {
+        testsupport::ProgramFolder folder;
+        testsupport::ScriptedDesktop desktop;
+        run(Database::open(folder.companyFile()), earlierRelease());
+        dbModule::CompanyFolder() = folder.companyFolder();
+
+        QVERIFY(modDatabaseUpdate::ReopenAndUpgradeCompany());
+        const Database &db = dbModule::CompanyDatabase();
+        QVERIFY(db.isSameFile(folder.companyFile()));
+        checkCurrent(db);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString(),
+                 QStringLiteral("Shiv Dairy"));
+    }
+
+    void openingAMissingCompanyStops()
+    {
+        testsupport::ProgramFolder folder;
+        testsupport::ScriptedDesktop desktop;
+        dbModule::CompanyFolder() = folder.filePath(QStringLiteral("Data 9"));
+        desktop.expectBox();
+
+        QVERIFY(!modDatabaseUpdate::ReopenAndUpgradeCompany());
+        QCOMPARE(desktop.boxes().size(), 1);
+        QVERIFY(!dbModule::CompanyDatabase().isOpen());
+    }
+};
+
+ORVANTA_TEST(TestPathUpgrade)
+ORVANTA_TEST(TestCompanyUpgrade)
+#include "tst_startup.moc"
