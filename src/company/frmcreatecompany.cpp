@@ -310,13 +310,21 @@ company::CompanyDetails frmCreateCompany::details() const
     return d;
 }
 
+// A required box left empty: its message, and the focus to it.
+static bool missing(QLineEdit *box, const QString &message)
+{
+    if (!box->text().isEmpty())
+        return false;
+    info(message);
+    if (box->isVisible())
+        box->setFocus();
+    return true;
+}
+
 void frmCreateCompany::cmdAdd_Click()
 {
-    if (txtCompanyName->text().isEmpty()) {
-        info(QStringLiteral("Fill up Company Name"));
-        txtCompanyName->setFocus();
+    if (missing(txtCompanyName, QStringLiteral("Fill up Company Name")))
         return;
-    }
     if (txtPath->text().isEmpty()) {
         info(QStringLiteral("Fill up Database Path"));
         return;
@@ -329,16 +337,9 @@ void frmCreateCompany::cmdAdd_Click()
 
 void frmCreateCompany::CreateCompany()
 {
-    if (txtUserName->text().isEmpty()) {
-        info(QStringLiteral("Fill up user name."));
-        txtUserName->setFocus();
+    if (missing(txtUserName, QStringLiteral("Fill up user name.")) ||
+        missing(txtPassword, QStringLiteral("Fill up Password.")))
         return;
-    }
-    if (txtPassword->text().isEmpty()) {
-        info(QStringLiteral("Fill up Password."));
-        txtPassword->setFocus();
-        return;
-    }
     company::Created created;
     try {
         created = company::CreateCompany({details(), txtUserName->text(), txtPassword->text()},
