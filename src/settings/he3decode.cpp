@@ -30,19 +30,26 @@ struct TreeNode
 constexpr int PeekBits = 12;
 constexpr quint32 PeekMask = (1u << PeekBits) - 1;
 
+// One table entry in a word: the two symbols (or, for a longer code, the
+// node reached) in the low 16 bits, then the bits taken, the symbol count
+// and the kind.
 struct Peek
 {
-    enum Kind : quint8
+    enum Kind : quint32
     {
-        Symbols,
-        Longer,
-        OffTree
+        Symbols = 0,
+        Longer = 1,
+        OffTree = 2
     };
-    quint8 symbol[2] = {};
-    quint8 count = 0;
-    quint8 bits = 0;
-    Kind kind = Symbols;
-    quint16 node = 0; // where a longer code goes on from
+    static quint32 symbols(int first, int second, unsigned count, unsigned bits)
+    {
+        return quint32(first) | quint32(second) << 8 | bits << 16 | count << 20;
+    }
+    static quint32 other(Kind kind, int node) { return quint32(node) | quint32(kind) << 22; }
+    static Kind kind(quint32 e) { return Kind(e >> 22); }
+    static unsigned bits(quint32 e) { return (e >> 16) & 15; }
+    static unsigned count(quint32 e) { return (e >> 20) & 3; }
+    static int node(quint32 e) { return int(e & 0xffff); }
 };
 
 class Reader
@@ -110,29 +117,23 @@ int follow(const std::vector<TreeNode> &tree, quint32 pattern, int from, int &us
     return node;
 }
 
-std::vector<Peek> buildPeeks(const std::vector<TreeNode> &tree)
+std::vector<quint32> buildPeeks(const std::vector<TreeNode> &tree)
 {
-    std::vector<Peek> peeks(size_t(1) << PeekBits);
+    std::vector<quint32> peeks(size_t(1) << PeekBits);
     for (quint32 pattern = 0; pattern <= PeekMask; ++pattern) {
-        Peek &p = peeks[pattern];
         int used = 0;
         const int first = follow(tree, pattern, 0, used);
         if (first < 0) {
-            p.kind = Peek::OffTree;
+            peeks[pattern] = Peek::other(Peek::OffTree, 0);
         } else if (tree[first].value < 0) {
-            p.kind = Peek::Longer;
-            p.node = quint16(first);
+            peeks[pattern] = Peek::other(Peek::Longer, first);
         } else {
-            p.symbol[0] = quint8(tree[first].value);
-            p.count = 1;
-            p.bits = quint8(used);
             int more = 0;
             const int second = follow(tree, pattern, used, more);
-            if (second >= 0 && tree[second].value >= 0) {
-                p.symbol[1] = quint8(tree[second].value);
-                p.count = 2;
-                p.bits = quint8(used + more);
-            }
+            peeks[pattern] =
+                second >= 0 && tree[second].value >= 0
+                    ? Peek::symbols(tree[first].value, tree[second].value, 2, unsigned(used + more))
+                    : Peek::symbols(tree[first].value, 0, 1, unsigned(used));
         }
     }
     return peeks;
@@ -197,30 +198,30 @@ private:
 
 // Decodes from bit until stopBit is passed, the output is complete, or the
 // input is too near its end for eight-byte loads.
-void decodeFast(const std::vector<TreeNode> &tree, const std::vector<Peek> &peeks, const uchar *in,
-                qint64 n, qint64 &bit, qint64 stopBit, Output &o)
+void decodeFast(const std::vector<TreeNode> &tree, const std::vector<quint32> &peeks,
+                const uchar *in, qint64 n, qint64 &bit, qint64 stopBit, Output &o)
 {
     const uchar *lastLoad = in + n - 8;
-    const Peek *table = peeks.data();
+    const quint32 *table = peeks.data();
     uchar *out = o.out;
     qint64 produced = o.produced;
     BitBuffer buffer(in, bit);
     while (buffer.position() < stopBit && produced < o.wanted) {
-        const Peek *p = nullptr;
+        quint32 e = 0;
         for (int k = 0; k < 4; ++k) {
-            p = &table[buffer.peek()];
-            if (p->kind != Peek::Symbols) [[unlikely]]
+            e = table[buffer.peek()];
+            if (Peek::kind(e) != Peek::Symbols) [[unlikely]]
                 break;
-            out[produced] = p->symbol[0];
-            out[produced + 1] = p->symbol[1];
-            produced += p->count;
-            buffer.consume(p->bits);
+            const quint16 pair = qToLittleEndian(quint16(e));
+            std::memcpy(out + produced, &pair, 2);
+            produced += Peek::count(e);
+            buffer.consume(Peek::bits(e));
         }
-        if (p->kind != Peek::Symbols && produced < o.wanted) {
-            if (p->kind == Peek::OffTree)
+        if (Peek::kind(e) != Peek::Symbols && produced < o.wanted) {
+            if (Peek::kind(e) == Peek::OffTree)
                 corrupt("a code that is not in the table");
             qint64 at = buffer.position() + PeekBits;
-            const int value = walk(tree, in, n * 8, at, p->node);
+            const int value = walk(tree, in, n * 8, at, Peek::node(e));
             if (value < 0)
                 corrupt("the stream ends early");
             out[produced++] = uchar(value);
@@ -270,7 +271,7 @@ QByteArray decode(const char *data, qint64 n, ProgressFn progressFn, void *conte
     if (dataStart >= n || m > 8 * (n - dataStart))
         corrupt("the stream ends early");
 
-    const std::vector<Peek> peeks = buildPeeks(tree);
+    const std::vector<quint32> peeks = buildPeeks(tree);
     Reporter progress(progressFn, context);
     QByteArray result(qsizetype(m + 8), Qt::Uninitialized);
     Output o{reinterpret_cast<uchar *>(result.data()), 0, m};
