@@ -302,6 +302,30 @@ private slots:
                  QStringLiteral("2025-03-31"));
     }
 
+    void endDateFollowsTheStart_data()
+    {
+        QTest::addColumn<QDate>("end");
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QDate>("expected");
+        QTest::newRow("next year, same day")
+            << QDate(2020, 3, 31) << QDate(2024, 4, 1) << QDate(2025, 3, 31);
+        QTest::newRow("mid-year start keeps day and month")
+            << QDate(2020, 3, 31) << QDate(2024, 6, 15) << QDate(2025, 3, 31);
+        QTest::newRow("29 February into a common year")
+            << QDate(2024, 2, 29) << QDate(2024, 3, 1) << QDate(2025, 2, 28);
+    }
+    void endDateFollowsTheStart()
+    {
+        QFETCH(QDate, end);
+        QFETCH(QDate, start);
+        QFETCH(QDate, expected);
+        frmCreateCompany screen;
+        auto *endPicker = screen.findChild<QDateEdit *>(QStringLiteral("dtpEndDate"));
+        endPicker->setDate(end);
+        screen.findChild<QDateEdit *>(QStringLiteral("dtpStartDate"))->setDate(start);
+        QCOMPARE(endPicker->date(), expected);
+    }
+
     void nameIsProperCasedOnEnter()
     {
         frmCreateCompany screen;
