@@ -45,36 +45,25 @@ const OptionColumn *optionColumn(QStringView name); // any case; nullptr if none
 // settled), so callers never test for Null themselves.
 struct Options
 {
-#define ORVANTA_OPTIONS_FLAGS(X)                                                                   \
-    X(OT6)                                                                                         \
-    X(OT14)                                                                                        \
-    X(OT1)                                                                                         \
-    X(PartyLastPrice)                                                                              \
-    X(OT16)                                                                                        \
-    X(OT18) X(OT17) X(OT5) X(OT20) X(OT2) X(OT25) X(AskForBillPrinting) X(OT3) X(OT4) X(OT19) X(OT8)
-#define ORVANTA_OPTIONS_SWITCHES(X) X(ON8) X(ON10) X(ON11)
-#define ORVANTA_OPTIONS_NUMBERS(X)                                                                 \
-    X(ON1)                                                                                         \
-    X(ON2)                                                                                         \
-    X(DefaultSNFAddition)                                                                          \
-    X(DefaultSNFAdditionCow)                                                                       \
-    X(DefaultSNFAdditionVLC)                                                                       \
-    X(ON6)                                                                                         \
-    X(ON7) X(ON9) X(ON3) X(ON4) X(BFatMin) X(BFatMax) X(BFatInterval) X(BSNFMin) X(BSnfMax)        \
-        X(BSnfInterval) X(CFatMin) X(CFatMax) X(CFatInterval) X(CSNFMin) X(CSNFMax)                \
-            X(CSNFInterval) X(ON5)
-#define ORVANTA_OPTIONS_TEXTS(X)                                                                   \
-    X(BillFooter4)                                                                                 \
-    X(MaintainBillingDetails)                                                                      \
-    X(BillFooter2)                                                                                 \
-    X(BillFooter3)                                                                                 \
-    X(OT22)                                                                                        \
-    X(OT23)                                                                                        \
-    X(PrintCompanyName) X(AllowRestrictedEntries) X(GetMilkRates) X(OT11) X(OT12)                  \
-        X(BuffaloMilkPurchaseSet) X(CowMilkPurchaseSet) X(VLCMilkPurchaseSet)                      \
-            X(BuffaloMilkSaleSet) X(CowMilkSaleSet) X(VLCMilkSaleSet) X(OT15) X(OT24) X(OT7)       \
-                X(OT21) X(OT10) X(OT9) X(ClosingStockValuation) X(BillFooter1)                     \
-                    X(ItemValuationPrice) X(DateSelectionMethod) X(PrintWhat)
+    // clang-format off
+#define ORVANTA_OPTIONS_FLAGS(X) \
+    X(OT6) X(OT14) X(OT1) X(PartyLastPrice) X(OT16) X(OT18) X(OT17) X(OT5) X(OT20) \
+    X(OT2) X(OT25) X(AskForBillPrinting) X(OT3) X(OT4) X(OT19) X(OT8)
+#define ORVANTA_OPTIONS_SWITCHES(X) \
+    X(ON8) X(ON10) X(ON11)
+#define ORVANTA_OPTIONS_NUMBERS(X) \
+    X(ON1) X(ON2) X(DefaultSNFAddition) X(DefaultSNFAdditionCow) \
+    X(DefaultSNFAdditionVLC) X(ON6) X(ON7) X(ON9) X(ON3) X(ON4) X(BFatMin) X(BFatMax) \
+    X(BFatInterval) X(BSNFMin) X(BSnfMax) X(BSnfInterval) X(CFatMin) X(CFatMax) \
+    X(CFatInterval) X(CSNFMin) X(CSNFMax) X(CSNFInterval) X(ON5)
+#define ORVANTA_OPTIONS_TEXTS(X) \
+    X(BillFooter4) X(MaintainBillingDetails) X(BillFooter2) X(BillFooter3) X(OT22) \
+    X(OT23) X(PrintCompanyName) X(AllowRestrictedEntries) X(GetMilkRates) X(OT11) \
+    X(OT12) X(BuffaloMilkPurchaseSet) X(CowMilkPurchaseSet) X(VLCMilkPurchaseSet) \
+    X(BuffaloMilkSaleSet) X(CowMilkSaleSet) X(VLCMilkSaleSet) X(OT15) X(OT24) X(OT7) \
+    X(OT21) X(OT10) X(OT9) X(ClosingStockValuation) X(BillFooter1) X(ItemValuationPrice) \
+    X(DateSelectionMethod) X(PrintWhat)
+    // clang-format on
 
 // Runs B over the flags and switches, D over the numbers, S over the texts.
 #define ORVANTA_OPTIONS_ALL(B, D, S)                                                               \
