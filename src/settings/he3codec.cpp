@@ -194,28 +194,48 @@ struct FastCode
     quint32 length;
 };
 
-// The data section: the code of each input byte in order.
+inline FastCode join(FastCode first, FastCode second)
+{
+    return {first.bits | (second.bits << first.length), first.length + second.length};
+}
+
+// Joins the codes of G bytes (1, 2 or 4) into one put(), pairwise so the
+// joins run side by side; only the put stands in the chain of dependent
+// steps. G codes of the longest length must fit 56 bits.
+template <int G>
+qint64 writeGroups(const uchar *in, qint64 i, qint64 end, const std::array<FastCode, 256> &fast,
+                   BitWriter &writer)
+{
+    for (; i + G <= end; i += G) {
+        FastCode c = fast[in[i]];
+        if constexpr (G == 2) {
+            c = join(c, fast[in[i + 1]]);
+        } else if constexpr (G == 4) {
+            c = join(join(c, fast[in[i + 1]]), join(fast[in[i + 2]], fast[in[i + 3]]));
+        }
+        writer.put(c.bits, c.length);
+    }
+    return i;
+}
+
+// The data section: the code of each input byte in order. No code reaches
+// 56 bits: that depth needs counts beyond the 2^31 input limit (the deepest
+// tree grows along the Fibonacci series).
 void writeData(const uchar *in, qint64 n, const std::array<Code, 256> &codes, int maxLength,
                BitWriter &writer, Reporter &progress)
 {
     std::array<FastCode, 256> fast{};
     for (int v = 0; v < 256; ++v)
         fast[v] = {codes[v].bits[0], quint32(codes[v].length)};
-    // No code reaches 56 bits: that depth needs counts beyond the 2^31 input
-    // limit (the deepest tree grows along the Fibonacci series).
-    const bool pairs = maxLength <= 28; // two codes fit one put()
+    const int group = std::min(4, 56 / std::max(maxLength, 1));
     for (qint64 start = 0; start < n; start += Step) {
         const qint64 end = std::min(n, start + Step);
         qint64 i = start;
-        if (pairs) {
-            for (; i + 2 <= end; i += 2) {
-                const FastCode a = fast[in[i]];
-                const FastCode b = fast[in[i + 1]];
-                writer.put(a.bits | (b.bits << a.length), a.length + b.length);
-            }
-        }
-        for (; i < end; ++i)
-            writer.put(fast[in[i]].bits, fast[in[i]].length);
+        if (group >= 4)
+            i = writeGroups<4>(in, i, end, fast, writer);
+        else if (group >= 2)
+            i = writeGroups<2>(in, i, end, fast, writer);
+        writeGroups<1>(in, i, end, fast, writer);
         progress.report(double(start) / double(n) * 88 + 5 + 7);
     }
 }

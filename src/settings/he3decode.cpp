@@ -5,6 +5,8 @@
 // every read is bounds-checked and a walk off the tree is an error.
 #include "he3internal.h"
 
+#include <QtEndian>
+
 #include <array>
 #include <climits>
 #include <cstring>
@@ -22,12 +24,32 @@ struct TreeNode
     int value = -1;
 };
 
-struct Step8
+// The table looks at the next PeekBits bits of the data and gives the one
+// or two byte values whose codes they hold, or says that the code runs
+// longer (the node reached so far) or leaves the tree.
+constexpr int PeekBits = 12;
+constexpr quint32 PeekMask = (1u << PeekBits) - 1;
+
+// One table entry in a word: the two symbols (or, for a longer code, the
+// node reached) in the low 16 bits, then the bits taken, the symbol count
+// and the kind.
+struct Peek
 {
-    uchar symbols[8] = {}; // the completed byte values, in order
-    quint16 next = 0;
-    quint8 count = 0;
-    quint8 broken = 0; // the walk left the tree after `count` symbols
+    enum Kind : quint32
+    {
+        Symbols = 0,
+        Longer = 1,
+        OffTree = 2
+    };
+    static quint32 symbols(int first, int second, unsigned count, unsigned bits)
+    {
+        return quint32(first) | quint32(second) << 8 | bits << 16 | count << 20;
+    }
+    static quint32 other(Kind kind, int node) { return quint32(node) | quint32(kind) << 22; }
+    static Kind kind(quint32 e) { return Kind(e >> 22); }
+    static unsigned bits(quint32 e) { return (e >> 16) & 15; }
+    static unsigned count(quint32 e) { return (e >> 20) & 3; }
+    static int node(quint32 e) { return int(e & 0xffff); }
 };
 
 class Reader
@@ -79,31 +101,143 @@ qint64 readTree(const Reader &r, qint64 pos, const std::array<int, 256> &lengths
     return pos + (bit + 7) / 8;
 }
 
-std::vector<Step8> buildSteps(const std::vector<TreeNode> &tree)
+// Follows the bits of pattern from bit `from` on, starting at the root;
+// returns the node reached when a value is met, or -1 off the tree, or the
+// inner node after the last bit. `used` counts the bits taken.
+int follow(const std::vector<TreeNode> &tree, quint32 pattern, int from, int &used)
 {
-    std::vector<Step8> steps(tree.size() * 256);
-    for (size_t from = 0; from < tree.size(); ++from) {
-        if (tree[from].value >= 0)
-            continue; // a node with a value is never a resting place
-        for (int byte = 0; byte < 256; ++byte) {
-            Step8 &s = steps[from * 256 + byte];
-            int node = int(from);
-            for (int b = 0; b < 8; ++b) {
-                node = tree[node].child[(byte >> b) & 1];
-                if (node < 0) {
-                    s.broken = 1;
-                    node = 0;
-                    break;
-                }
-                if (tree[node].value >= 0) {
-                    s.symbols[s.count++] = uchar(tree[node].value);
-                    node = 0;
-                }
-            }
-            s.next = quint16(node);
+    int node = 0;
+    used = 0;
+    for (int b = from; b < PeekBits; ++b) {
+        node = tree[node].child[(pattern >> b) & 1];
+        ++used;
+        if (node < 0 || tree[node].value >= 0)
+            return node;
+    }
+    return node;
+}
+
+std::vector<quint32> buildPeeks(const std::vector<TreeNode> &tree)
+{
+    std::vector<quint32> peeks(size_t(1) << PeekBits);
+    for (quint32 pattern = 0; pattern <= PeekMask; ++pattern) {
+        int used = 0;
+        const int first = follow(tree, pattern, 0, used);
+        if (first < 0) {
+            peeks[pattern] = Peek::other(Peek::OffTree, 0);
+        } else if (tree[first].value < 0) {
+            peeks[pattern] = Peek::other(Peek::Longer, first);
+        } else {
+            int more = 0;
+            const int second = follow(tree, pattern, used, more);
+            peeks[pattern] =
+                second >= 0 && tree[second].value >= 0
+                    ? Peek::symbols(tree[first].value, tree[second].value, 2, unsigned(used + more))
+                    : Peek::symbols(tree[first].value, 0, 1, unsigned(used));
         }
     }
-    return steps;
+    return peeks;
+}
+
+// Walks bit by bit from node until a value is met: the value, or -1 when the
+// data runs out first.
+int walk(const std::vector<TreeNode> &tree, const uchar *in, qint64 endBit, qint64 &bit, int node)
+{
+    while (bit < endBit) {
+        node = tree[node].child[(in[bit >> 3] >> (bit & 7)) & 1];
+        ++bit;
+        if (node < 0)
+            corrupt("a code that is not in the table");
+        if (tree[node].value >= 0)
+            return tree[node].value;
+    }
+    return -1;
+}
+
+struct Output
+{
+    uchar *out;
+    qint64 produced;
+    qint64 wanted;
+};
+
+// The fast loop: a 64-bit bit buffer refilled with one unaligned load after
+// every four table steps (each step takes at most PeekBits bits, and a
+// refill leaves at least 56 in the buffer).
+class BitBuffer
+{
+public:
+    BitBuffer(const uchar *in, qint64 bit) : m_in(in), m_next(in + (bit >> 3))
+    {
+        refill();
+        consume(unsigned(bit & 7));
+    }
+    void refill()
+    {
+        quint64 word;
+        std::memcpy(&word, m_next, 8);
+        m_bits |= qFromLittleEndian(word) << m_count;
+        m_next += (63 - m_count) >> 3;
+        m_count |= 56;
+    }
+    quint32 peek() const { return quint32(m_bits) & PeekMask; }
+    void consume(unsigned n)
+    {
+        m_bits >>= n;
+        m_count -= n;
+    }
+    qint64 position() const { return (m_next - m_in) * 8 - m_count; }
+    const uchar *next() const { return m_next; }
+
+private:
+    const uchar *m_in;
+    const uchar *m_next;
+    quint64 m_bits = 0;
+    unsigned m_count = 0;
+};
+
+// Decodes from bit until stopBit is passed, the output is complete, or the
+// input is too near its end for eight-byte loads.
+void decodeFast(const std::vector<TreeNode> &tree, const std::vector<quint32> &peeks,
+                const uchar *in, qint64 n, qint64 &bit, qint64 stopBit, Output &o)
+{
+    const uchar *lastLoad = in + n - 8;
+    const quint32 *table = peeks.data();
+    uchar *out = o.out;
+    qint64 produced = o.produced;
+    BitBuffer buffer(in, bit);
+    while (buffer.position() < stopBit && produced < o.wanted) {
+        quint32 e = 0;
+        for (int k = 0; k < 4; ++k) {
+            e = table[buffer.peek()];
+            if (Peek::kind(e) != Peek::Symbols) [[unlikely]]
+                break;
+            const quint16 pair = qToLittleEndian(quint16(e));
+            std::memcpy(out + produced, &pair, 2);
+            produced += Peek::count(e);
+            buffer.consume(Peek::bits(e));
+        }
+        if (Peek::kind(e) != Peek::Symbols && produced < o.wanted) {
+            if (Peek::kind(e) == Peek::OffTree)
+                corrupt("a code that is not in the table");
+            qint64 at = buffer.position() + PeekBits;
+            const int value = walk(tree, in, n * 8, at, Peek::node(e));
+            if (value < 0)
+                corrupt("the stream ends early");
+            out[produced++] = uchar(value);
+            if ((at >> 3) > lastLoad - in) {
+                bit = at;
+                o.produced = produced;
+                return;
+            }
+            buffer = BitBuffer(in, at);
+        }
+        if (buffer.next() > lastLoad)
+            break;
+        buffer.refill();
+    }
+    bit = buffer.position();
+    o.produced = produced;
 }
 
 } // namespace
@@ -137,31 +271,30 @@ QByteArray decode(const char *data, qint64 n, ProgressFn progressFn, void *conte
     if (dataStart >= n || m > 8 * (n - dataStart))
         corrupt("the stream ends early");
 
-    const std::vector<Step8> steps = buildSteps(tree);
+    const std::vector<quint32> peeks = buildPeeks(tree);
     Reporter progress(progressFn, context);
     QByteArray result(qsizetype(m + 8), Qt::Uninitialized);
-    auto *out = reinterpret_cast<uchar *>(result.data());
-    qint64 produced = 0;
-    int node = 0;
-    for (qint64 pos = dataStart; pos < n && produced < m;) {
+    Output o{reinterpret_cast<uchar *>(result.data()), 0, m};
+    // The fast loop may peek up to 8 bytes ahead; the last bytes are walked.
+    const qint64 fastEnd = std::max<qint64>(dataStart, n - 16);
+    qint64 bit = dataStart * 8;
+    while (bit < fastEnd * 8 && o.produced < m) {
         // Up to the next input position (1-based) that is a multiple of the step.
-        const qint64 end = std::min(n, ((pos + 1 + Step - 1) / Step) * Step);
-        for (; pos < end; ++pos) {
-            const Step8 &s = steps[size_t(node) * 256 + in[pos]];
-            std::memcpy(out + produced, s.symbols, 8);
-            produced += s.count;
-            node = s.next;
-            if (produced >= m)
-                break;
-            if (s.broken)
-                corrupt("a code that is not in the table");
-        }
-        if (produced < m && end % Step == 0 && pos == end)
-            progress.report(double(end) / double(n) * 89);
+        const qint64 blockEnd = (bit / 8 / Step + 1) * Step;
+        decodeFast(tree, peeks, in, n, bit, std::min(blockEnd, fastEnd) * 8, o);
+        if (o.produced < m && bit >= blockEnd * 8)
+            progress.report(double(blockEnd) / double(n) * 89);
     }
-    if (produced < m)
+    while (o.produced < m) {
+        const int value = walk(tree, in, n * 8, bit, 0);
+        if (value < 0)
+            break;
+        o.out[o.produced++] = uchar(value);
+    }
+    if (o.produced < m)
         corrupt("the stream ends early");
     result.resize(qsizetype(m));
+    const auto *out = reinterpret_cast<const uchar *>(result.constData());
 
     uchar sum = 0;
     for (qint64 start = 0; start < m; start += Chunk) {

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QDate>
+#include <QString>
+
+#include <stdexcept>
+
+// Making a new company: its folder "Data <N>" under the data folder, its
+// data file decoded from the empty-company template, its details, financial
+// year and first user, and its row in the company register. Widget-free, so
+// the screen only gathers and shows.
+namespace company {
+
+// What the details form writes into the company's own row and its
+// financial year.
+struct CompanyDetails
+{
+    QString CompanyName, DealsIn, Address, Address2, City, phone, Mobile, Email, Website, GSTNo,
+        ITPAN, ContactPErson, Pincode, State, StateCode, Distt, Area, InstalledBy,
+        InstalledByMobile;
+    QString countryEntry; // a country list entry: name, blanks, "{", dialling code, "}"
+    int countryIndex = 0;
+    QDate StartDate;
+    QDate EndDate;
+};
+
+// Writes the company's row (added when the table is empty, else the first
+// row) and the financial year row (likewise) on db. Throws
+// platform::DbError; the caller holds the transaction.
+void SaveFields(const platform::Database &db, const CompanyDetails &details);
+
+// The first of a fresh id: MAX(CompanyID) + 1 of the register, 1 when empty.
+qint64 NextCompanyId(const platform::Database &companyList);
+
+// The company folder for a data folder setting and a proposed id. "Data"
+// (exactly) means the program folder's Data folder, where the folder number
+// rises past taken folders but the id stays; any other setting is the data
+// folder itself (relative to the current folder), where the id rises with
+// the folder number.
+struct FolderPlan
+{
+    qint64 companyId = 0;
+    QString dataFolder;    // absolute
+    QString companyFolder; // absolute, no trailing separator
+};
+FolderPlan PlanCompanyFolder(const QString &dataFolderSetting, qint64 proposedId,
+                             const QString &programFolder);
+
+struct NewCompany
+{
+    CompanyDetails details;
+    QString userName;
+    QString password; // stored only as a salted hash
+};
+
+struct Created
+{
+    qint64 companyId = 0;
+    QString folder;
+};
+
+// A failed creation: number and description for the "Info No. : " box.
+class CreationError : public std::runtime_error
+{
+public:
+    CreationError(qint64 number, const QString &description);
+    qint64 number() const { return m_number; }
+    QString description() const { return m_description; }
+
+private:
+    qint64 m_number;
+    QString m_description;
+};
+
+// Creates the company with the data folder setting. On success the new
+// file is open on the company connections and dbModule::CompanyFolder
+// names its folder. On failure (CreationError) nothing is left behind: no
+// folder, no file, no register row, and the company connections are as
+// they were.
+Created CreateCompany(const NewCompany &request, const QString &dataFolderSetting);
+
+} // namespace company

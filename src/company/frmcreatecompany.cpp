@@ -1,0 +1,444 @@
+#include "frmcreatecompany.h"
+
+#include "countries.h"
+#include "data/dbmodule.h"
+#include "data/keyfilters.h"
+#include "data/screens.h"
+#include "data/texthelpers.h"
+#include "platform/db/transaction.h"
+#include "platform/desktop/desktop.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using platform::DbError;
+namespace desktop = platform::desktop;
+
+namespace {
+
+const QString CreateCaption = QStringLiteral("&Create Company");
+const QString SaveCaption = QStringLiteral("&Save Company Info");
+
+QLabel *band(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setStyleSheet(QStringLiteral("background:#256bab; color:white; font-weight:bold"));
+    return label;
+}
+
+void info(const QString &text)
+{
+    desktop::message(text, QString(), platform::MsgIcon::Information);
+}
+
+QComboBox *stateBox(const QString &objectName, QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(objectName);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->addItems(company::StateList());
+    box->setCurrentIndex(-1);
+    box->completer()->setCompletionMode(QCompleter::InlineCompletion);
+    box->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    return box;
+}
+
+} // namespace
+
+frmCreateCompany::frmCreateCompany(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmCreateCompany"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildLayout();
+    Form_Load();
+}
+
+QLineEdit *frmCreateCompany::addLine(const QString &objectName, int maxLength)
+{
+    auto *box = new QLineEdit(this);
+    box->setObjectName(objectName);
+    if (maxLength > 0)
+        box->setMaxLength(maxLength);
+    box->installEventFilter(this);
+    m_lines << box;
+    return box;
+}
+
+void frmCreateCompany::buildLayout()
+{
+    lblHeader = new QLabel(QStringLiteral("Create a New Company"), this);
+    lblHeader->setObjectName(QStringLiteral("lblHeader"));
+    lblDataPath = new QLabel(this);
+    lblDataPath->setObjectName(QStringLiteral("lblDataPath"));
+    txtCompanyName = addLine(QStringLiteral("txtCompanyName"));
+    dbModule::KeyFilter::install(txtCompanyName, dbModule::KeyFilter::Kind::SqlChar);
+    txtAddress = addLine(QStringLiteral("txtAddress"));
+    txtAddress2 = addLine(QStringLiteral("txtAddress2"));
+    txtCity = addLine(QStringLiteral("txtCity"));
+    txtPinCode = addLine(QStringLiteral("txtPinCode"));
+    cboCountry = new QComboBox(this);
+    cboCountry->setObjectName(QStringLiteral("cboCountry"));
+    cboCountry->addItems(company::CountryList());
+    cboState = stateBox(QStringLiteral("cboState"), this);
+    cboState->installEventFilter(this);
+    cboState->lineEdit()->installEventFilter(this);
+    cboDistt = stateBox(QStringLiteral("cboDistt"), this);
+    txtSubName = addLine(QStringLiteral("txtSubName"));
+    txtMobile = addLine(QStringLiteral("txtMobile"));
+    txtPhone = addLine(QStringLiteral("txtPhone"));
+    txtEmail = addLine(QStringLiteral("txtEmail"));
+    txtWebsite = addLine(QStringLiteral("txtWebsite"));
+    txtTechnicianName = addLine(QStringLiteral("txtTechnicianName"));
+    txtGSTNo = addLine(QStringLiteral("txtGSTNo"));
+    txtITPAN = addLine(QStringLiteral("txtITPAN"));
+    dtpStartDate = new QDateEdit(this);
+    dtpEndDate = new QDateEdit(this);
+    for (QDateEdit *picker : {dtpStartDate, dtpEndDate}) {
+        picker->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+        picker->setCalendarPopup(true);
+        picker->setToolTip(QStringLiteral("Click to Choose Date"));
+    }
+    dtpStartDate->setObjectName(QStringLiteral("dtpStartDate"));
+    dtpEndDate->setObjectName(QStringLiteral("dtpEndDate"));
+    txtInstalledBy = addLine(QStringLiteral("txtInstalledBy"));
+    txtInstalledByMobile = addLine(QStringLiteral("txtInstalledByMobile"));
+    txtUserName = addLine(QStringLiteral("txtUserName"), 15);
+    txtPassword = addLine(QStringLiteral("txtPassword"), 15);
+    txtPassword->setEchoMode(QLineEdit::Password);
+    for (QLineEdit *hidden : {txtPath = addLine(QStringLiteral("txtPath")),
+                             txtCompanyID = addLine(QStringLiteral("txtCompanyID")),
+                             txtUserID = addLine(QStringLiteral("txtUserID")),
+                             txtArea = addLine(QStringLiteral("txtArea")),
+                             txtDealsIn = addLine(QStringLiteral("txtDealsIn"))})
+        hidden->hide();
+
+    auto *form = new QFormLayout;
+    form->addRow(lblHeader);
+    form->addRow(QStringLiteral("Enter Name of Company / Firm / Organization "), txtCompanyName);
+    form->addRow(lblDataPath);
+    form->addRow(band(QStringLiteral(" Address Details"), this));
+    form->addRow(QStringLiteral("Address Line 1"), txtAddress);
+    form->addRow(QStringLiteral("Address Line 2"), txtAddress2);
+    form->addRow(QStringLiteral("City"), txtCity);
+    form->addRow(QStringLiteral("Pin Code"), txtPinCode);
+    form->addRow(band(QStringLiteral(" Area Details"), this));
+    form->addRow(QStringLiteral("Country {ISD}"), cboCountry);
+    form->addRow(QStringLiteral("State"), cboState);
+    form->addRow(QStringLiteral("State Code"), txtSubName);
+    form->addRow(QStringLiteral("Distt"), cboDistt);
+    form->addRow(band(QStringLiteral(" Contact Details"), this));
+    form->addRow(QStringLiteral("Mobile"), txtMobile);
+    form->addRow(QStringLiteral("Whatsapp"), txtPhone);
+    form->addRow(QStringLiteral("Email"), txtEmail);
+    form->addRow(QStringLiteral("Website"), txtWebsite);
+    form->addRow(QStringLiteral("Contact Person"), txtTechnicianName);
+    form->addRow(band(QStringLiteral(" Taxation Details"), this));
+    form->addRow(QStringLiteral("Tax No. (GST/VAT No.)"), txtGSTNo);
+    form->addRow(QStringLiteral("PAN No."), txtITPAN);
+    form->addRow(band(QStringLiteral(" Financial Year Date Range"), this));
+    form->addRow(QStringLiteral("Financial Year Starting Date"), dtpStartDate);
+    form->addRow(QStringLiteral("Financial Year Will Close On"), dtpEndDate);
+    form->addRow(band(QStringLiteral(" Software Installation Details"), this));
+    form->addRow(new QLabel(QStringLiteral("if you are not sure, leave these fields blank"), this));
+    form->addRow(QStringLiteral("Guidance and Training Engineer Name"), txtInstalledBy);
+    form->addRow(QStringLiteral("Guidance and Training Engineer Contact No."),
+                 txtInstalledByMobile);
+
+    fraSuperUser = new QFrame(this);
+    fraSuperUser->setObjectName(QStringLiteral("fraSuperUser"));
+    auto *userForm = new QFormLayout(fraSuperUser);
+    userForm->addRow(band(QStringLiteral(" Make a Super User for this company"), fraSuperUser));
+    userForm->addRow(QStringLiteral("User Name:"), txtUserName);
+    userForm->addRow(QStringLiteral("Password:"), txtPassword);
+
+    fraToolTip = new QFrame(this);
+    fraToolTip->setObjectName(QStringLiteral("fraToolTip"));
+    fraToolTip->setStyleSheet(QStringLiteral("background:#ffffc0"));
+    lblToolTip = new QLabel(fraToolTip);
+    lblToolTip->setObjectName(QStringLiteral("lblToolTip"));
+    fraToolTip->hide();
+
+    cmdAdd = new QPushButton(CreateCaption, this);
+    cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
+    cmdClose = new QPushButton(QStringLiteral("&No Thanks, Close this"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    connect(cmdAdd, &QPushButton::clicked, this, &frmCreateCompany::cmdAdd_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmCreateCompany::cmdClose_Click);
+    connect(dtpStartDate, &QDateEdit::dateChanged, this, &frmCreateCompany::dtpStartDate_Change);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdAdd);
+    buttons->addWidget(cmdClose);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(fraSuperUser);
+    layout->addLayout(buttons);
+}
+
+bool frmCreateCompany::editMode() const
+{
+    return cmdAdd->text() == SaveCaption;
+}
+
+void frmCreateCompany::ClearTextBoxes()
+{
+    for (QLineEdit *box : std::as_const(m_lines))
+        box->clear();
+}
+
+void frmCreateCompany::Form_Load()
+{
+    ClearTextBoxes();
+    dtpStartDate->setDate(QDate(2019, 4, 1));
+    dtpEndDate->setDate(QDate(2020, 3, 31));
+    try {
+        if (!dbModule::OpenCompanyListDb())
+            return;
+        const platform::RecordSet path =
+            dbModule::OpenCompanyListRecordset(QStringLiteral("SELECT * FROM Path"));
+        if (path.isEmpty() || path.value(QStringLiteral("DefaultPath")).isNull())
+            return; // nothing to create into: creation stops at the data folder check
+        txtPath->setText(path.value(QStringLiteral("DefaultPath")).toString());
+        lblDataPath->setText(QStringLiteral("Current Database Path = ") + txtPath->text());
+        txtCompanyID->setText(
+            QString::number(company::NextCompanyId(dbModule::CompanyListConnection())));
+        fraSuperUser->show();
+        cboCountry->setCurrentIndex(company::IndiaIndex);
+    } catch (const DbError &error) {
+        desktop::showInfoError(error.number(), error.description());
+    }
+}
+
+void frmCreateCompany::ModifyFields()
+{
+    if (!dbModule::OpenCompanyDb())
+        throw DbError(platform::dberr::NotOpen, QStringLiteral("The company file is not open."));
+    const platform::RecordSet row =
+        dbModule::OpenCompanyRecordset(QStringLiteral("SELECT * FROM Company"));
+    auto load = [&row](const char *column, auto apply) {
+        const QVariant v = row.value(QString::fromLatin1(column));
+        if (!v.isNull())
+            apply(v);
+    };
+    auto into = [](QLineEdit *box) {
+        return [box](const QVariant &v) { box->setText(v.toString()); };
+    };
+    if (!row.isEmpty()) {
+        const std::pair<const char *, QLineEdit *> boxes[] = {
+            {"CompanyName", txtCompanyName},
+            {"DealsIn", txtDealsIn},
+            {"Address", txtAddress},
+            {"Address2", txtAddress2},
+            {"City", txtCity},
+            {"phone", txtPhone},
+            {"Mobile", txtMobile},
+            {"Email", txtEmail},
+            {"Website", txtWebsite},
+            {"GSTNo", txtGSTNo},
+            {"ITPAN", txtITPAN},
+            {"ContactPErson", txtTechnicianName},
+            {"Pincode", txtPinCode},
+            {"StateCode", txtSubName},
+            {"Area", txtArea},
+            {"InstalledBy", txtInstalledBy},
+            {"InstalledByMobile", txtInstalledByMobile}};
+        for (const auto &[column, box] : boxes)
+            load(column, into(box));
+        load("State", [this](const QVariant &v) { cboState->setEditText(v.toString()); });
+        load("Distt", [this](const QVariant &v) { cboDistt->setEditText(v.toString()); });
+        load("countryIndex", [this](const QVariant &v) {
+            const int index = v.toInt();
+            if (index < 0 || index >= cboCountry->count())
+                throw DbError(380, QStringLiteral("Invalid property value"));
+            cboCountry->setCurrentIndex(index);
+        });
+    }
+    // The stored year is loaded too, so a save writes it back unchanged.
+    const platform::RecordSet year =
+        dbModule::OpenCompanyRecordset(QStringLiteral("SELECT * FROM FinancialYear"));
+    if (!year.isEmpty()) {
+        const QDate start = year.value(QStringLiteral("StartDate")).toDate();
+        const QDate end = year.value(QStringLiteral("EndDate")).toDate();
+        if (start.isValid())
+            dtpStartDate->setDate(start);
+        if (end.isValid())
+            dtpEndDate->setDate(end);
+    }
+    cmdAdd->setText(SaveCaption);
+    fraSuperUser->hide();
+    txtInstalledBy->setReadOnly(!txtInstalledBy->text().isEmpty());
+    txtInstalledByMobile->setReadOnly(!txtInstalledByMobile->text().isEmpty());
+    lblDataPath->setText(QStringLiteral("Data Stored at : ") + dbModule::CompanyFolder());
+}
+
+company::CompanyDetails frmCreateCompany::details() const
+{
+    company::CompanyDetails d;
+    d.CompanyName = txtCompanyName->text();
+    d.DealsIn = txtDealsIn->text();
+    d.Address = txtAddress->text();
+    d.Address2 = txtAddress2->text();
+    d.City = txtCity->text();
+    d.phone = txtPhone->text();
+    d.Mobile = txtMobile->text();
+    d.Email = txtEmail->text();
+    d.Website = txtWebsite->text();
+    d.GSTNo = txtGSTNo->text();
+    d.ITPAN = txtITPAN->text();
+    d.ContactPErson = txtTechnicianName->text();
+    d.Pincode = txtPinCode->text();
+    d.State = cboState->currentText();
+    d.StateCode = txtSubName->text();
+    d.Distt = cboDistt->currentText();
+    d.Area = txtArea->text();
+    d.InstalledBy = txtInstalledBy->text();
+    d.InstalledByMobile = txtInstalledByMobile->text();
+    d.countryEntry = cboCountry->currentText();
+    d.countryIndex = cboCountry->currentIndex();
+    d.StartDate = dtpStartDate->date();
+    d.EndDate = dtpEndDate->date();
+    return d;
+}
+
+// A required box left empty: its message, and the focus to it.
+static bool missing(QLineEdit *box, const QString &message)
+{
+    if (!box->text().isEmpty())
+        return false;
+    info(message);
+    if (box->isVisible())
+        box->setFocus();
+    return true;
+}
+
+void frmCreateCompany::cmdAdd_Click()
+{
+    if (missing(txtCompanyName, QStringLiteral("Fill up Company Name")))
+        return;
+    if (txtPath->text().isEmpty()) {
+        info(QStringLiteral("Fill up Database Path"));
+        return;
+    }
+    if (editMode())
+        SaveCompanyInfo();
+    else
+        CreateCompany();
+}
+
+void frmCreateCompany::CreateCompany()
+{
+    if (missing(txtUserName, QStringLiteral("Fill up user name.")) ||
+        missing(txtPassword, QStringLiteral("Fill up Password.")))
+        return;
+    company::Created created;
+    try {
+        created = company::CreateCompany({details(), txtUserName->text(), txtPassword->text()},
+                                         txtPath->text());
+    } catch (const company::CreationError &error) {
+        desktop::showInfoError(error.number(), error.description());
+        return;
+    }
+    txtCompanyID->setText(QString::number(created.companyId));
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (QWidget *list = w->objectName() == QLatin1String("frmCompanyMaster")
+                                ? w
+                                : w->findChild<QWidget *>(QStringLiteral("frmCompanyMaster")))
+            list->close();
+    }
+    desktop::message(
+        QStringLiteral("New Company has been successfully created.\n\n"
+                       "In the next screen you will be prompted to login to the company"),
+        QStringLiteral("Company Created Successfully"), platform::MsgIcon::Information);
+    screens::open(QStringLiteral("frmLogin"));
+    close();
+}
+
+void frmCreateCompany::SaveCompanyInfo()
+{
+    try {
+        platform::Database db = dbModule::CompanyDatabase();
+        platform::WriteTransaction tx(db);
+        company::SaveFields(db, details());
+        tx.commit();
+    } catch (const DbError &error) {
+        desktop::showInfoError(error.number(), error.description());
+        return;
+    }
+    desktop::message(QStringLiteral("Company Info Saved successfully"));
+    close();
+}
+
+void frmCreateCompany::cmdClose_Click()
+{
+    if (!editMode())
+        screens::open(QStringLiteral("frmCompanyMaster"));
+    close();
+}
+
+// The end of the year follows the start: same day and month, next year (the
+// last day of February when the 29th does not exist then).
+void frmCreateCompany::dtpStartDate_Change()
+{
+    const QDate end = dtpEndDate->date();
+    const int year = dtpStartDate->date().year() + 1;
+    QDate next(year, end.month(), end.day());
+    if (!next.isValid())
+        next = QDate(year, end.month(), QDate(year, end.month(), 1).daysInMonth());
+    dtpEndDate->setDate(next);
+}
+
+void frmCreateCompany::ShowToolTip(QLineEdit *box, const QString &tip)
+{
+    fraToolTip->setGeometry(box->x(), box->y() + box->height(), box->width(),
+                            lblToolTip->sizeHint().height());
+    lblToolTip->setGeometry(0, 0, box->width(), lblToolTip->sizeHint().height());
+    lblToolTip->setText(tip);
+    fraToolTip->show();
+    fraToolTip->raise();
+}
+
+void frmCreateCompany::onEnter(QObject *box)
+{
+    if (box == txtCompanyName) {
+        const QString text = txtCompanyName->text();
+        if (text != text.toUpper())
+            txtCompanyName->setText(modVoucherModify::ProperCase(text));
+    } else if (box == cboState || box == cboState->lineEdit()) {
+        const QString text = cboState->currentText();
+        if (!text.isEmpty())
+            cboState->setEditText(modVoucherModify::ProperCase(text));
+    }
+}
+
+// Enter moves on as Tab does (after the box's own Enter rule); the four
+// number boxes show how many characters they hold while typed in.
+bool frmCreateCompany::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *line = qobject_cast<QLineEdit *>(watched);
+    const bool counted =
+        line && (line == txtPhone || line == txtMobile || line == txtGSTNo || line == txtITPAN);
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            onEnter(watched);
+            focusNextChild();
+            return true;
+        }
+    } else if (event->type() == QEvent::KeyRelease && counted) {
+        ShowToolTip(line,
+                    QStringLiteral("No. of Characters = ") + QString::number(line->text().size()));
+    } else if (event->type() == QEvent::FocusOut && counted) {
+        fraToolTip->hide();
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,222 @@
+#include "frmcompany.h"
+
+#include "companyrecord.h"
+#include "data/dbmodule.h"
+#include "data/keyfilters.h"
+#include "platform/desktop/desktop.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using platform::DbError;
+
+namespace {
+
+const QString WindowCaption = QStringLiteral("Company Information");
+
+struct HiddenBox
+{
+    const char *column;
+    const char *objectName;
+    const char *label;
+};
+
+// The boxes of the columns the screen does not show, with their labels.
+constexpr HiddenBox HiddenBoxes[] = {
+    {"DealsIn", "txtDealsIn", "Deals In"},
+    {"phone", "txtPhone", "Phone"},
+    {"Mobile", "txtMobile", "Mobile"},
+    {"Email", "txtEmail", "Email"},
+    {"Website", "txtWebsite", "Website"},
+    {"CSTNo", "txtCSTNo", "CST No"},
+    {"ITPAN", "txtITPAN", "IT PAN"},
+    {"TINNo", "txtTinNo", "TIN No."},
+    {"TANNo", "txtTanNo", "TAN No"},
+    {"TDSCircle", "txtTDSCircle", "TDS Circle"},
+    {"Add1", "txtAdd1", "Name of Organisation"},
+    {"Add2", "txtAdd2", "Type Of Deductor"},
+    {"Add3", "txtAdd3", "Flat No"},
+    {"Add4", "txtAdd4", "Name of Building"},
+    {"Add5", "txtAdd5", "Road / Str / Lane"},
+    {"Add6", "txtAdd6", "Area / Locality"},
+    {"Add7", "txtAdd7", "Pincode"},
+    {"Add8", "txtAdd8", "Town / City / Distt"},
+    {"Add9", "txtAdd9", "State"},
+    {"Add10", "txtAdd10", "Telephone No."},
+    {"Add11", "txtAdd11", "Name of Responsible Person"},
+    {"Add12", "txtAdd12", "Flat No"},
+    {"Add13", "txtAdd13", "Name of Building"},
+    {"Add14", "txtAdd14", "Road / Str / Lane"},
+    {"Add15", "txtAdd15", "Area / Locality"},
+    {"Add16", "txtAdd16", "Pincode"},
+    {"Add17", "txtAdd17", "Town / City / Distt"},
+    {"Add18", "txtAdd18", "State"},
+    {"Add19", "txtAdd19", "Telephone No."},
+    {"Add20", "txtAdd20", "E-Mail"},
+    {"Add21", "txtAdd21", "Designation"},
+    {"Add22", "txtAdd22", "S/D/W of "},
+};
+
+void showError(const DbError &error)
+{
+    platform::desktop::showInformationError(error.number(), error.description());
+}
+
+} // namespace
+
+frmCompany::frmCompany(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmCompany"));
+    setWindowTitle(WindowCaption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildLayout();
+    Form_Load();
+}
+
+QLineEdit *frmCompany::addBox(QWidget *panel, const QString &column, const QString &objectName,
+                              const QString &label)
+{
+    auto *box = new QLineEdit(panel);
+    box->setObjectName(objectName);
+    box->installEventFilter(this);
+    static_cast<QFormLayout *>(panel->layout())->addRow(label, box);
+    m_boxes.insert(column, box);
+    return box;
+}
+
+void frmCompany::buildLayout()
+{
+    auto *fraCreateAccount = new QGroupBox(QStringLiteral("DAIRY INFO"), this);
+    fraCreateAccount->setObjectName(QStringLiteral("fraCreateAccount"));
+    auto *form = new QFormLayout(fraCreateAccount);
+    lblDairyInfo = new QLabel(fraCreateAccount);
+    lblDairyInfo->setObjectName(QStringLiteral("lblDairyInfo"));
+    form->addRow(lblDairyInfo);
+    addBox(fraCreateAccount, QStringLiteral("CompanyName"), QStringLiteral("txtCompanyName"),
+           QStringLiteral("Dairy Name"));
+    addBox(fraCreateAccount, QStringLiteral("Address"), QStringLiteral("txtAddress"),
+           QStringLiteral("Village"));
+    addBox(fraCreateAccount, QStringLiteral("Address2"), QStringLiteral("txtAddress2"),
+           QStringLiteral("Contact Person"));
+    addBox(fraCreateAccount, QStringLiteral("City"), QStringLiteral("txtCity"),
+           QStringLiteral("Mobile No."));
+    dbModule::KeyFilter::install(box(QStringLiteral("CompanyName")),
+                                 dbModule::KeyFilter::Kind::SqlChar);
+
+    // Never shown: the columns the screen carries without letting them be seen.
+    auto *hidden = new QWidget(this);
+    hidden->setObjectName(QStringLiteral("fraHidden"));
+    new QFormLayout(hidden);
+    for (const HiddenBox &b : HiddenBoxes)
+        addBox(hidden, QLatin1String(b.column), QLatin1String(b.objectName),
+               QLatin1String(b.label));
+    hidden->hide();
+    dbModule::KeyFilter::install(box(QStringLiteral("phone")), dbModule::KeyFilter::Kind::Number);
+
+    cmdUpdate = new QPushButton(QStringLiteral("&Update"), this);
+    cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
+    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    connect(cmdUpdate, &QPushButton::clicked, this, &frmCompany::cmdUpdate_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmCompany::cmdClose_Click);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdUpdate);
+    buttons->addWidget(cmdClose);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(fraCreateAccount);
+    layout->addWidget(hidden);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void frmCompany::Form_Load()
+{
+    ApplyLanguageCaptions();
+    ClearTextBoxes();
+    if (!dbModule::OpenCompanyDb())
+        return;
+    LoadCompanyFields();
+}
+
+// Without a language pack in use the regional heading stays empty in the
+// pack's default font.
+void frmCompany::ApplyLanguageCaptions()
+{
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setPointSize(12 + 5);
+    lblDairyInfo->setFont(font);
+    lblDairyInfo->clear();
+}
+
+void frmCompany::ClearTextBoxes()
+{
+    for (QLineEdit *b : std::as_const(m_boxes))
+        b->clear();
+}
+
+void frmCompany::LoadCompanyFields()
+{
+    try {
+        const QMap<QString, QString> values =
+            settings::readCompanyInfo(dbModule::CompanyDatabase());
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            m_boxes.value(it.key())->setText(it.value());
+    } catch (const DbError &error) {
+        showError(error);
+    }
+}
+
+void frmCompany::SaveCompanyFields()
+{
+    QMap<QString, QString> values;
+    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
+        values.insert(it.key(), it.value()->text());
+    settings::saveCompanyInfo(dbModule::CompanyDatabase(), values);
+}
+
+void frmCompany::cmdUpdate_Click()
+{
+    QLineEdit *name = box(QStringLiteral("CompanyName"));
+    if (name->text().isEmpty()) {
+        platform::desktop::message(QStringLiteral("Fill up Company Name"), WindowCaption,
+                                   platform::MsgIcon::Information);
+        name->setFocus();
+        return;
+    }
+    try {
+        SaveCompanyFields();
+    } catch (const DbError &error) {
+        showError(error);
+        return;
+    }
+    ClearTextBoxes();
+    LoadCompanyFields();
+    platform::desktop::message(QStringLiteral("Company Updated"), WindowCaption,
+                               platform::MsgIcon::Information);
+}
+
+void frmCompany::cmdClose_Click()
+{
+    close();
+}
+
+// Enter in any box moves on to the next control, as Tab does.
+bool frmCompany::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QMap>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The company information screen: edits the company's own row. Four boxes
+// are shown; the other columns of the row sit in boxes that are never
+// shown, loaded and written back with the rest so a save keeps them.
+class frmCompany : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit frmCompany(QWidget *parent = nullptr);
+
+    // The box of a column of the row (tests, and the screen itself).
+    QLineEdit *box(const QString &column) const { return m_boxes.value(column); }
+
+private slots:
+    void cmdUpdate_Click();
+    void cmdClose_Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildLayout();
+    QLineEdit *addBox(QWidget *panel, const QString &column, const QString &objectName,
+                      const QString &label);
+    void Form_Load();
+    void ApplyLanguageCaptions();
+    void ClearTextBoxes();
+    void LoadCompanyFields();
+    void SaveCompanyFields();
+
+    QMap<QString, QLineEdit *> m_boxes; // by column
+    QLabel *lblDairyInfo = nullptr;
+    QPushButton *cmdUpdate = nullptr;
+    QPushButton *cmdClose = nullptr;
+};

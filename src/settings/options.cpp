@@ -1,0 +1,215 @@
+#include "options.h"
+
+#include "data/dbmodule.h"
+
+namespace settings {
+
+namespace {
+
+using K = OptionKind;
+
+QStringList sets(std::initializer_list<int> numbers)
+{
+    QStringList names;
+    for (int n : numbers)
+        names << QStringLiteral("Set %1").arg(n);
+    return names;
+}
+
+QStringList ports()
+{
+    QStringList names;
+    for (int n = 1; n <= 12; ++n)
+        names << QString::number(n);
+    return names;
+}
+
+QList<OptionColumn> makeColumns()
+{
+    const QStringList wise{QStringLiteral("Set Wise"), QStringLiteral("List Wise")};
+    const QStringList valuation{QStringLiteral("Automatic"), QStringLiteral("Manual")};
+    const QString eko = QStringLiteral("Eko Milk Machine");
+    QList<OptionColumn> c;
+    auto add = [&c](const char *name, K kind, QStringList values = {}, QVariant meaning = {},
+                    bool hidden = false) {
+        c.append({QLatin1String(name), kind, std::move(values), std::move(meaning), hidden});
+    };
+    // Rate method and formula sets
+    add("GetMilkRates", K::Name,
+        {QStringLiteral("Set Wise"), QStringLiteral("List Wise"), QStringLiteral("Seperate"),
+         QStringLiteral("Combined")});
+    add("OT11", K::Name, wise);
+    add("OT12", K::Name, wise);
+    add("BuffaloMilkPurchaseSet", K::Name,
+        sets({1, 2, 3, 4, 5, 6, 7, 10, 12, 14, 15, 16, 21, 22, 23, 24, 25, 26, 27}));
+    add("CowMilkPurchaseSet", K::Name,
+        sets({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 21, 22, 23, 24, 25, 26, 27}));
+    add("VLCMilkPurchaseSet", K::Name, sets({1, 2, 3}), {}, true);
+    add("BuffaloMilkSaleSet", K::Name, sets({1, 2, 3, 4, 5, 6, 7}), {}, true);
+    add("CowMilkSaleSet", K::Name, sets({1, 2, 3, 4, 5, 6}), {}, true);
+    add("VLCMilkSaleSet", K::Name, sets({1, 2, 3}), {}, true);
+    add("OT15", K::Name, {QStringLiteral("FAT/SNF"), QStringLiteral("FAT/CLR")},
+        QStringLiteral("FAT/SNF"));
+    add("OT6", K::Flag);
+    add("OT14", K::Flag);
+    for (const char *name : {"ON1", "ON2"})
+        add(name, K::Number);
+    for (const char *name : {"BillFooter4", "MaintainBillingDetails", "BillFooter2", "BillFooter3"})
+        add(name, K::TypedText);
+    for (const char *name : {"DefaultSNFAddition", "DefaultSNFAdditionCow"})
+        add(name, K::Number);
+    add("DefaultSNFAdditionVLC", K::Number, {}, {}, true);
+    // Entry behaviour of the milk screens
+    add("ON6", K::Number);
+    add("ON7", K::Number);
+    add("ON8", K::Switch);
+    add("ON9", K::Number);
+    add("ON10", K::Switch);
+    add("ON11", K::Switch); // the pass book's direct print, apart from ON10
+    add("OT1", K::Flag);
+    add("PartyLastPrice", K::Flag);
+    add("OT22", K::TypedText);
+    add("OT23", K::TypedText);
+    add("ON3", K::Number);
+    add("ON4", K::Number);
+    for (const char *name : {"OT16", "OT18", "OT17"})
+        add(name, K::Flag);
+    // Rate chart axes
+    for (const char *name :
+         {"BFatMin", "BFatMax", "BFatInterval", "BSNFMin", "BSnfMax", "BSnfInterval", "CFatMin",
+          "CFatMax", "CFatInterval", "CSNFMin", "CSNFMax", "CSNFInterval"})
+        add(name, K::Number);
+    // Devices
+    add("OT5", K::Flag);
+    add("OT24", K::Name,
+        {eko, QStringLiteral("GTech Machine"), QStringLiteral("Lacto Machine"),
+         QStringLiteral("Lacto New"), QStringLiteral("GTech New"),
+         QStringLiteral("Eko Milk Ultra")},
+        eko);
+    add("OT7", K::Name, ports(), QStringLiteral("1"));
+    add("OT20", K::Flag);
+    add("OT21", K::Name, ports(), QStringLiteral("2"));
+    add("ON5", K::Number, {}, 1000.0);
+    // Printing and messaging
+    for (const char *name : {"OT2", "OT25", "AskForBillPrinting", "OT3", "OT4", "OT19"})
+        add(name, K::Flag);
+    add("PrintCompanyName", K::TypedFlag, {}, {}, true);
+    // Language and speech
+    add("OT10", K::Name);
+    add("OT8", K::Flag, {}, {}, true);
+    add("OT9", K::Name,
+        {QStringLiteral("----Select Helper-----"), QStringLiteral("Wizzomar"),
+         QStringLiteral("Beautiful Girl"), QStringLiteral("Puppy"), QStringLiteral("King Don")},
+        {}, true);
+    // Stock and accounting
+    add("ClosingStockValuation", K::Name, valuation, {}, true);
+    add("BillFooter1", K::Name, valuation, {}, true);
+    add("ItemValuationPrice", K::Name,
+        {QStringLiteral("SelfVal"), QStringLiteral("SalePrice"), QStringLiteral("PurchasePrice"),
+         QStringLiteral("MRP"), QStringLiteral("Average"), QStringLiteral("MinimumSale"),
+         QStringLiteral("FIFO")},
+        {}, true);
+    add("DateSelectionMethod", K::Name,
+        {QStringLiteral("Use System Date"), QStringLiteral("Select Max Date"),
+         QStringLiteral("Last Voucher Date")},
+        QStringLiteral("Select Max Date"), true);
+    add("PrintWhat", K::Name, {QStringLiteral("Name Wise"), QStringLiteral("Code Wise")}, {}, true);
+    add("AllowRestrictedEntries", K::TypedFlag, {}, {}, true);
+    add("OT13", K::Unused);
+    for (int n = 1; n <= 7; ++n)
+        c.append({QStringLiteral("OM%1").arg(n), K::Unused, {}, {}, false});
+    return c;
+}
+
+// What a stored value means to the readers: Null takes the column's
+// meaning; besides, an empty analyzer model, a divisor of 0 and an unlisted
+// date selection mean the same as Null, as the settings screen shows them.
+QVariant meaning(const OptionColumn &column, const QVariant &value)
+{
+    const bool empty = value.isNull() || !value.isValid();
+    if (column.name == QLatin1String("ON5") && (empty || value.toDouble() == 0))
+        return column.nullMeaning;
+    if (column.name == QLatin1String("OT24") && (empty || value.toString().isEmpty()))
+        return column.nullMeaning;
+    if (column.name == QLatin1String("DateSelectionMethod") &&
+        (empty || !column.values.contains(value.toString())))
+        return column.nullMeaning;
+    if (empty && column.nullMeaning.isValid())
+        return column.nullMeaning;
+    switch (column.kind) {
+    case K::Flag:
+    case K::TypedFlag:
+        return column.kind == K::Flag ? QVariant(value.toString() == QLatin1String("Y"))
+                                      : QVariant(empty ? QString() : value.toString());
+    case K::Switch:
+        return !empty && value.toDouble() != 0;
+    case K::Number:
+        return empty ? 0.0 : value.toDouble();
+    default:
+        return empty ? QString() : value.toString();
+    }
+}
+
+} // namespace
+
+const QList<OptionColumn> &optionColumns()
+{
+    static const QList<OptionColumn> columns = makeColumns();
+    return columns;
+}
+
+const OptionColumn *optionColumn(QStringView name)
+{
+    for (const OptionColumn &c : optionColumns()) {
+        if (c.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &c;
+    }
+    return nullptr;
+}
+
+Options Options::fromRow(const QVariantMap &row)
+{
+    Options o;
+    for (auto it = row.cbegin(); it != row.cend(); ++it) {
+        if (const OptionColumn *c = optionColumn(it.key()))
+            o.stored.insert(c->name, it.value());
+    }
+    auto value = [&o](const char *name) {
+        const QString column = QLatin1String(name);
+        return meaning(*optionColumn(column), o.stored.value(column));
+    };
+#define ORVANTA_OPTIONS_BOOL(name) o.name = value(#name).toBool();
+#define ORVANTA_OPTIONS_DOUBLE(name) o.name = value(#name).toDouble();
+#define ORVANTA_OPTIONS_STRING(name) o.name = value(#name).toString();
+    ORVANTA_OPTIONS_ALL(ORVANTA_OPTIONS_BOOL, ORVANTA_OPTIONS_DOUBLE, ORVANTA_OPTIONS_STRING)
+#undef ORVANTA_OPTIONS_BOOL
+#undef ORVANTA_OPTIONS_DOUBLE
+#undef ORVANTA_OPTIONS_STRING
+    return o;
+}
+
+Options Options::read(const platform::Database &db)
+{
+    const platform::RecordSet rs =
+        db.query(QStringLiteral("SELECT * FROM Options ORDER BY rowid LIMIT 1"));
+    QVariantMap row;
+    if (!rs.isEmpty()) {
+        for (int i = 0; i < rs.fields().size(); ++i)
+            row.insert(rs.fields().at(i), rs.rows().first().at(i));
+    }
+    Options o = fromRow(row);
+    o.found = !rs.isEmpty();
+    return o;
+}
+
+Options Options::readCompany()
+{
+    const platform::Database &db = dbModule::CompanyDatabase();
+    if (!db.isOpen())
+        throw platform::DbError(
+            platform::dberr::NotOpen,
+            QStringLiteral("Operation is not allowed when the object is closed."));
+    return read(db);
+}
+
+} // namespace settings
