@@ -1,6 +1,6 @@
 #include "data/dbmodule.h"
 #include "data/sms.h"
-#include "login/loginscreens.h"
+#include "screenregistry.h"
 #include "shell/mdimain.h"
 #include "shell/splash.h"
 #include "startup/submain.h"
@@ -14,7 +14,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvanta"));
 
-    login::RegisterScreens();
+    RegisterAllScreens();
     MdiMain main;
     std::unique_ptr<frmSplash> splash;
     const bool started = SubMain::Main([&] {

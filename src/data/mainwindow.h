@@ -2,9 +2,13 @@
 
 #include "entryopen.h" // EntryMode
 
+#include "screens.h"
+
 #include <QColor>
 #include <QDate>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 
@@ -33,6 +37,34 @@ void uninstall();
 // Puts a screen into the main window as a child window (or brings it to the
 // front when it is already there), modeless.
 void ShowChild(QWidget *screen);
+
+// Registers the opener of a screen with one window: opening it again brings
+// that window to the front. With the argument "newInstance" set, a window
+// of its own is made each time. prepare (optional) runs on the screen with
+// the opener's arguments before it is shown.
+template <class Screen>
+void RegisterScreen(const QString &name,
+                    std::function<void(Screen *, const QVariantMap &)> prepare = {})
+{
+    screens::registerOpener(name, [prepare](const QVariantMap &args) -> QWidget * {
+        static QPointer<Screen> shared;
+        const bool own = args.value(QStringLiteral("newInstance")).toBool();
+        if (!own && shared) {
+            if (prepare)
+                prepare(shared, args);
+            ShowChild(shared);
+            return shared;
+        }
+        auto *screen = new Screen;
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+        if (!own)
+            shared = screen;
+        if (prepare)
+            prepare(screen, args);
+        ShowChild(screen);
+        return screen;
+    });
+}
 void SetCaption(const QString &caption);
 // MdiMain.MakeMenuOn: builds the ribbon after a login.
 void MakeMenuOn();

@@ -7,39 +7,16 @@
 #include "frmusers.h"
 
 #include "data/mainwindow.h"
-#include "data/screens.h"
-
-#include <QPointer>
 
 namespace login {
 
-namespace {
-
-template <class Screen> void registerShared(const QString &name)
-{
-    screens::registerOpener(name, [](const QVariantMap &) -> QWidget * {
-        static QPointer<QWidget> instance;
-        if (!instance) {
-            instance = new Screen;
-            mainwindow::ShowChild(instance);
-        } else {
-            instance->show();
-            instance->raise();
-            instance->activateWindow();
-        }
-        return instance;
-    });
-}
-
-} // namespace
-
 void RegisterScreens()
 {
-    registerShared<frmCompanyMaster>(QStringLiteral("frmCompanyMaster"));
-    registerShared<frmLogin>(QStringLiteral("frmLogin"));
-    registerShared<frmUsers>(QStringLiteral("frmUsers"));
-    registerShared<frmPosition>(QStringLiteral("frmPosition"));
-    registerShared<frmChangeDatabasePath>(QStringLiteral("frmChangeDatabasePath"));
+    mainwindow::RegisterScreen<frmCompanyMaster>(QStringLiteral("frmCompanyMaster"));
+    mainwindow::RegisterScreen<frmLogin>(QStringLiteral("frmLogin"));
+    mainwindow::RegisterScreen<frmUsers>(QStringLiteral("frmUsers"));
+    mainwindow::RegisterScreen<frmPosition>(QStringLiteral("frmPosition"));
+    mainwindow::RegisterScreen<frmChangeDatabasePath>(QStringLiteral("frmChangeDatabasePath"));
 }
 
 } // namespace login

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTime>
@@ -87,6 +88,13 @@ void MdiMain::ShowChild(QWidget *screen)
         frame = m_mdiArea->addSubWindow(screen);
         frame->setAttribute(Qt::WA_DeleteOnClose);
         frame->setWindowIcon(screen->windowIcon());
+        // A screen that closes itself (and is deleted) takes its frame with
+        // it, so no empty window stays behind in the main window.
+        QPointer<QMdiSubWindow> guard(frame);
+        connect(screen, &QObject::destroyed, m_mdiArea, [guard] {
+            if (guard)
+                QMetaObject::invokeMethod(guard, "close", Qt::QueuedConnection);
+        });
     }
     screen->show();
     frame->show();

@@ -76,6 +76,17 @@ private slots:
         QVERIFY(m_f->main.findChild<QMenuBar *>()->isHidden());
     }
 
+    // A screen that closes itself leaves no empty frame behind.
+    void screenClosingItselfTakesItsFrame()
+    {
+        auto *screen = new QWidget;
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+        m_f->main.ShowChild(screen);
+        const qsizetype before = m_f->main.mdiArea()->subWindowList().size();
+        screen->close();
+        QTRY_COMPARE(m_f->main.mdiArea()->subWindowList().size(), before - 1);
+    }
+
     void companyOpenCaptionSpacing()
     {
         SubMain::ReleaseId() = QStringLiteral("191128");
