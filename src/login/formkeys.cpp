@@ -49,6 +49,12 @@ bool FormKeys::eventFilter(QObject *watched, QEvent *event)
     case Qt::Key_Enter:
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
             return false;
+        // A button with the focus is pressed by Enter, as the operator expects.
+        if (auto *button = qobject_cast<QPushButton *>(target)) {
+            if (button->isEnabled())
+                button->click();
+            return true;
+        }
         {
             // As the keystroke Tab: the focus moves on in the form's tab order.
             QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);

@@ -9,6 +9,7 @@
 #include "login/session.h"
 #include "support/testmain.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -74,6 +75,28 @@ private slots:
         mainwindow::uninstall();
         screens::clearForTests();
         fx.reset();
+    }
+
+    // The operator types over the prompts: a box selects its text when it
+    // gets the focus, so the first key replaces "Enter User Name".
+    void typingOverThePromptsSignsIn()
+    {
+        screen->show();
+        QApplication::setActiveWindow(screen);
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+        control<QLineEdit>("txtUserName")->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(control<QLineEdit>("txtUserName")->selectedText(),
+                     control<QLineEdit>("txtUserName")->text());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Admin"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), control<QLineEdit>("txtPassword"));
+        QTRY_VERIFY(control<QLineEdit>("txtPassword")->hasSelectedText());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("secret"));
+        QCOMPARE(control<QLineEdit>("txtUserName")->text(), QStringLiteral("Admin"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), control<QPushButton>("cmdLogin"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(m_calls.contains(QStringLiteral("open")));
     }
 
     void loadShowsTheHelpline()
