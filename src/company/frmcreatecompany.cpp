@@ -1,5 +1,7 @@
 #include "frmcreatecompany.h"
 
+#include "data/gst.h"
+
 #include "countries.h"
 #include "data/dbmodule.h"
 #include "data/keyfilters.h"
@@ -415,8 +417,12 @@ void frmCreateCompany::onEnter(QObject *box)
             txtCompanyName->setText(modVoucherModify::ProperCase(text));
     } else if (box == cboState || box == cboState->lineEdit()) {
         const QString text = cboState->currentText();
-        if (!text.isEmpty())
+        if (!text.isEmpty()) {
             cboState->setEditText(modVoucherModify::ProperCase(text));
+            // The GST state code follows the state, unless one was typed.
+            if (txtSubName->text().isEmpty())
+                txtSubName->setText(modVoucherModify::GstStateCode(cboState->currentText()));
+        }
     }
 }
 

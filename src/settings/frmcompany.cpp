@@ -1,5 +1,7 @@
 #include "frmcompany.h"
 
+#include "data/captions.h"
+
 #include "companyrecord.h"
 #include "data/dbmodule.h"
 #include "data/keyfilters.h"
@@ -146,14 +148,26 @@ void frmCompany::Form_Load()
     LoadCompanyFields();
 }
 
-// Without a language pack in use the regional heading stays empty in the
-// pack's default font.
+// The regional heading in the language pack's font; without a pack in use
+// it stays empty in "Times New Roman". Each step ignores its own failure.
 void frmCompany::ApplyLanguageCaptions()
 {
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPointSize(12 + 5);
+    QFont font = lblDairyInfo->font();
+    try {
+        font.setFamily(modVoucherModify::LanguageText(QStringLiteral("FontName")));
+    } catch (const platform::DbError &) {
+    }
+    try {
+        font.setPointSize(
+            qRound(modVoucherModify::LanguageText(QStringLiteral("FontSize")).toDouble()) + 5);
+    } catch (const platform::DbError &) {
+    }
     lblDairyInfo->setFont(font);
-    lblDairyInfo->clear();
+    try {
+        lblDairyInfo->setText(modVoucherModify::LanguageText(QStringLiteral("DairyInfo")));
+    } catch (const platform::DbError &) {
+        lblDairyInfo->clear();
+    }
 }
 
 void frmCompany::ClearTextBoxes()

@@ -339,6 +339,23 @@ private slots:
         QTest::keyClick(name, Qt::Key_Return);
         QCOMPARE(name->text(), QStringLiteral("RAM DAIRY"));
     }
+
+    // Enter in the state box proper-cases it and fills an empty GST code.
+    void stateFillsItsCodeOnEnter()
+    {
+        frmCreateCompany screen;
+        screen.show();
+        auto *state = screen.findChild<QComboBox *>(QStringLiteral("cboState"));
+        auto *code = screen.findChild<QLineEdit *>(QStringLiteral("txtSubName"));
+        state->setEditText(QStringLiteral("gujarat"));
+        QTest::keyClick(state->lineEdit(), Qt::Key_Return);
+        QCOMPARE(state->currentText(), QStringLiteral("Gujarat"));
+        QCOMPARE(code->text(), QStringLiteral("24"));
+        code->setText(QStringLiteral("99"));
+        state->setEditText(QStringLiteral("Punjab"));
+        QTest::keyClick(state->lineEdit(), Qt::Key_Return);
+        QCOMPARE(code->text(), QStringLiteral("99"));
+    }
 };
 
 ORVANTA_TEST(TestCompanyCreation)
