@@ -67,6 +67,24 @@ bool openPair(Database &database, Database &connection, const QString &path)
     }
 }
 
+// Keeps db on the file at path: left as it is when already open on it,
+// else replaced by a new connection. A failure shows the box and leaves db
+// as it was.
+bool openInto(Database &db, const QString &path, Database::Mode mode = Database::Mode::ReadWrite)
+{
+    if (db.isOpen() && db.isSameFile(path))
+        return true;
+    try {
+        Database opened = Database::open(path, mode);
+        db.close();
+        db = opened;
+        return true;
+    } catch (const DbError &error) {
+        showOpenError(error);
+        return false;
+    }
+}
+
 platform::RecordSet openRecordset(const Database &db, const QString &sql, const QVariantList &values)
 {
     if (!db.isOpen())
@@ -150,23 +168,13 @@ bool OpenNewYearDb()
 bool OpenCompanyListDb()
 {
     State &s = state();
-    const QString path = ProgramPath(QLatin1String(CompanyListFileName));
-    if (s.companyListConnection.isOpen() && s.companyListConnection.isSameFile(path)) {
-        s.companyListDatabase = s.companyListConnection;
-        return true;
-    }
-    try {
-        Database opened = Database::open(path);
-        s.companyListConnection.close();
-        s.companyListDatabase = opened;
-        s.companyListConnection = opened;
-        return true;
-    } catch (const DbError &error) {
-        showOpenError(error);
+    if (!openInto(s.companyListConnection, ProgramPath(QLatin1String(CompanyListFileName))))
         return false;
-    }
+    s.companyListDatabase = s.companyListConnection;
+    return true;
 }
 
+// The optional files: absent means false without a box.
 bool OpenLanguagePack()
 {
     State &s = state();
@@ -176,15 +184,7 @@ bool OpenLanguagePack()
         s.languageDatabase = Database();
         return false;
     }
-    if (s.languageDatabase.isOpen() && s.languageDatabase.isSameFile(path))
-        return true;
-    try {
-        s.languageDatabase = Database::open(path);
-        return true;
-    } catch (const DbError &error) {
-        showOpenError(error);
-        return false;
-    }
+    return openInto(s.languageDatabase, path);
 }
 
 bool OpenPackageDb()
@@ -196,30 +196,12 @@ bool OpenPackageDb()
         s.packageConnection = Database();
         return false;
     }
-    if (s.packageConnection.isOpen())
-        return true;
-    try {
-        s.packageConnection = Database::open(path, Database::Mode::ReadOnly);
-        return true;
-    } catch (const DbError &error) {
-        showOpenError(error);
-        return false;
-    }
+    return openInto(s.packageConnection, path, Database::Mode::ReadOnly);
 }
 
 bool OpenSmsDb()
 {
-    State &s = state();
-    const QString path = ProgramPath(QLatin1String(SmsFileName));
-    if (s.smsDatabase.isOpen() && s.smsDatabase.isSameFile(path))
-        return true;
-    try {
-        s.smsDatabase = Database::open(path);
-        return true;
-    } catch (const DbError &error) {
-        showOpenError(error);
-        return false;
-    }
+    return openInto(state().smsDatabase, ProgramPath(QLatin1String(SmsFileName)));
 }
 
 void CloseLanguagePack()

@@ -151,18 +151,8 @@ QSqlDatabase Database::handle() const
     return d->db();
 }
 
-qint64 Database::execute(const QString &sql, const QVariantList &values) const
-{
-    QSqlQuery query(handle());
-    if (!query.prepare(sql))
-        throw errorOf(query.lastError());
-    bindAll(query, values);
-    if (!query.exec())
-        throw errorOf(query.lastError());
-    return query.numRowsAffected();
-}
-
-RecordSet Database::query(const QString &sql, const QVariantList &values) const
+// Prepares, binds and runs one statement; throws the engine's error.
+QSqlQuery Database::run(const QString &sql, const QVariantList &values) const
 {
     QSqlQuery query(handle());
     query.setForwardOnly(true);
@@ -171,18 +161,23 @@ RecordSet Database::query(const QString &sql, const QVariantList &values) const
     bindAll(query, values);
     if (!query.exec())
         throw errorOf(query.lastError());
+    return query;
+}
+
+qint64 Database::execute(const QString &sql, const QVariantList &values) const
+{
+    return run(sql, values).numRowsAffected();
+}
+
+RecordSet Database::query(const QString &sql, const QVariantList &values) const
+{
+    QSqlQuery query = run(sql, values);
     return readAll(query);
 }
 
 QVariant Database::scalar(const QString &sql, const QVariantList &values) const
 {
-    QSqlQuery query(handle());
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        throw errorOf(query.lastError());
-    bindAll(query, values);
-    if (!query.exec())
-        throw errorOf(query.lastError());
+    QSqlQuery query = run(sql, values);
     if (query.next())
         return query.value(0);
     if (query.lastError().isValid())

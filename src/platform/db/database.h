@@ -95,6 +95,8 @@ public:
     static QString quoted(const QString &identifier);
 
 private:
+    QSqlQuery run(const QString &sql, const QVariantList &values) const;
+
     struct Connection;
     std::shared_ptr<Connection> d;
     friend class Statement;
