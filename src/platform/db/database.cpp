@@ -1,5 +1,7 @@
 #include "database.h"
 
+#include "connection_p.h"
+
 #include <QAtomicInteger>
 #include <QDir>
 #include <QFileInfo>
@@ -50,53 +52,25 @@ RecordSet readAll(QSqlQuery &query)
 
 } // namespace
 
-struct Database::Connection
-{
-    QString name;
-    QString path;
-    QString canonicalPath;
-    int depth = 0;
-    bool rollbackOnly = false;
-
-    ~Connection() { closeNow(); }
-
-    void closeNow()
-    {
-        if (name.isEmpty())
-            return;
-        {
-            QSqlDatabase db = QSqlDatabase::database(name, false);
-            if (db.isOpen())
-                db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-        name.clear();
-    }
-
-    QSqlDatabase db() const
-    {
-        if (name.isEmpty())
-            throw DbError(dberr::NotOpen, QStringLiteral("The database is not open."));
-        return QSqlDatabase::database(name, false);
-    }
-};
-
 Database Database::open(const QString &path, Mode mode)
 {
     const QFileInfo info(path);
     if (mode != Mode::Create && !info.exists())
         throw DbError(dberr::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
     if (info.exists() && !info.isFile())
-        throw DbError(dberr::NotADatabase, QStringLiteral("'%1' is not a database file.").arg(path));
+        throw DbError(dberr::NotADatabase,
+                      QStringLiteral("'%1' is not a database file.").arg(path));
     if (mode != Mode::ReadOnly && info.exists() && !info.isWritable())
-        throw DbError(dberr::ReadOnly,
-                      QStringLiteral("The file '%1' is read-only or you need permission to change it.")
-                          .arg(path));
+        throw DbError(
+            dberr::ReadOnly,
+            QStringLiteral("The file '%1' is read-only or you need permission to change it.")
+                .arg(path));
     if (mode == Mode::Create && !info.exists()) {
         const QFileInfo folder(info.absolutePath());
         if (!folder.isDir())
-            throw DbError(dberr::FileNotFound,
-                          QStringLiteral("The folder '%1' does not exist.").arg(info.absolutePath()));
+            throw DbError(
+                dberr::FileNotFound,
+                QStringLiteral("The folder '%1' does not exist.").arg(info.absolutePath()));
     }
 
     auto connection = std::make_shared<Connection>();
@@ -197,9 +171,9 @@ qint64 Database::lastInsertRowId() const
 
 bool Database::tableExists(const QString &table) const
 {
-    const QVariant n = scalar(
-        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE"),
-        {table});
+    const QVariant n = scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type IN "
+                                             "('table','view') AND name = ? COLLATE NOCASE"),
+                              {table});
     return n.toInt() > 0;
 }
 
@@ -223,8 +197,8 @@ bool Database::columnExists(const QString &table, const QString &column) const
 QStringList Database::tables() const
 {
     QStringList names;
-    const RecordSet rs = query(QStringLiteral(
-        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
+    const RecordSet rs = query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                              "AND name NOT LIKE 'sqlite_%' ORDER BY name"));
     for (const QVariantList &row : rs.rows())
         names << row.at(0).toString();
     return names;
@@ -233,7 +207,8 @@ QStringList Database::tables() const
 void Database::copyTo(const QString &targetPath) const
 {
     if (QFileInfo::exists(targetPath))
-        throw DbError(dberr::Generic, QStringLiteral("The file '%1' already exists.").arg(targetPath));
+        throw DbError(dberr::Generic,
+                      QStringLiteral("The file '%1' already exists.").arg(targetPath));
     execute(QStringLiteral("VACUUM INTO ?"), {targetPath});
 }
 
@@ -305,36 +280,6 @@ QString Database::quoted(const QString &identifier)
     QString escaped = identifier;
     escaped.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + escaped + QLatin1Char('"');
-}
-
-Statement::Statement(const Database &db, const QString &sql) : m_sql(sql), m_query(db.handle())
-{
-    if (!m_query.prepare(sql))
-        throw errorOf(m_query.lastError());
-}
-
-void Statement::run(const QVariantList &values)
-{
-    bindAll(m_query, values);
-    if (!m_query.exec())
-        throw errorOf(m_query.lastError());
-}
-
-qint64 Statement::execute(const QVariantList &values)
-{
-    run(values);
-    const qint64 changed = m_query.numRowsAffected();
-    m_query.finish();
-    return changed;
-}
-
-RecordSet Statement::query(const QVariantList &values)
-{
-    m_query.setForwardOnly(true);
-    run(values);
-    RecordSet rs = readAll(m_query);
-    m_query.finish();
-    return rs;
 }
 
 } // namespace platform

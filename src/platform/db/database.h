@@ -14,8 +14,12 @@ namespace platform {
 
 class Database;
 
+struct StatementHandle;
+
 // A prepared statement for work done many times in a loop (bulk inserts,
-// per-row lookups). Values are bound by position.
+// per-row lookups). Values are bound by position, as the other calls bind
+// them; it runs on the engine directly, without Qt SQL's per-value work.
+// Closing its database finalizes it; using it after that throws.
 class Statement
 {
 public:
@@ -27,10 +31,7 @@ public:
     RecordSet query(const QVariantList &values = {});
 
 private:
-    void run(const QVariantList &values);
-
-    QString m_sql;
-    QSqlQuery m_query;
+    std::shared_ptr<StatementHandle> m_handle;
 };
 
 // One connection to one SQLite data file. Copies share the connection, so
@@ -39,10 +40,11 @@ private:
 class Database
 {
 public:
-    enum class Mode {
-        ReadWrite,  // the file must exist and be writable
-        ReadOnly,   // the file must exist
-        Create,     // created when missing
+    enum class Mode
+    {
+        ReadWrite, // the file must exist and be writable
+        ReadOnly,  // the file must exist
+        Create,    // created when missing
     };
 
     Database() = default;

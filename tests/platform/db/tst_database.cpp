@@ -174,6 +174,39 @@ private slots:
         QCOMPARE(other.scalar(QStringLiteral("SELECT count(*) FROM Account")).toInt(), 0);
     }
 
+    // Prepared statements bind and read as the other calls do, map errors
+    // to the same numbers, and die with their connection.
+    void preparedStatements()
+    {
+        Database db = freshDb("statement.db");
+        platform::Statement insert =
+            db.prepare(QStringLiteral("INSERT INTO Account VALUES (?, ?, ?)"));
+        QCOMPARE(insert.execute({1, QString(), 2.5}), 1);
+        QCOMPARE(insert.execute({2, QStringLiteral(""), QVariant()}), 1);
+        try {
+            insert.execute({1, QStringLiteral("again"), 0});
+            QFAIL("no error");
+        } catch (const DbError &e) {
+            QCOMPARE(e.number(), platform::dberr::DuplicateKey);
+        }
+        platform::Statement select = db.prepare(
+            QStringLiteral("SELECT AccountID, AccountName, OPBal FROM Account WHERE AccountID >= ? ORDER BY 1"));
+        const platform::RecordSet viaStatement = select.query({1});
+        const platform::RecordSet viaQuery = db.query(
+            QStringLiteral("SELECT AccountID, AccountName, OPBal FROM Account WHERE AccountID >= ? ORDER BY 1"), {1});
+        QCOMPARE(viaStatement.fields(), viaQuery.fields());
+        QCOMPARE(viaStatement.rows(), viaQuery.rows());
+        QVERIFY(viaStatement.at(0, u"AccountName").isNull());
+        QCOMPARE(viaStatement.at(1, u"AccountName").toString(), QStringLiteral(""));
+        QVERIFY(!viaStatement.at(1, u"AccountName").isNull());
+        QVERIFY(viaStatement.at(1, u"OPBal").isNull());
+        QCOMPARE(select.query({2}).recordCount(), 1); // reused with new values
+
+        db.close();
+        QVERIFY_THROWS_EXCEPTION(DbError, select.query({1}));
+        QVERIFY_THROWS_EXCEPTION(DbError, db.prepare(QStringLiteral("SELECT 1")));
+    }
+
     void copiesShareTheConnection()
     {
         Database a = freshDb("shared.db");
