@@ -23,33 +23,6 @@ DbError errorOf(const QSqlError &error)
     return DbError::fromSqlite(text, error.nativeErrorCode());
 }
 
-void bindAll(QSqlQuery &query, const QVariantList &values)
-{
-    for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, values.at(i));
-}
-
-RecordSet readAll(QSqlQuery &query)
-{
-    QStringList fields;
-    const QSqlRecord record = query.record();
-    const int count = record.count();
-    fields.reserve(count);
-    for (int i = 0; i < count; ++i)
-        fields << record.fieldName(i);
-    QList<QVariantList> rows;
-    while (query.next()) {
-        QVariantList row;
-        row.reserve(count);
-        for (int i = 0; i < count; ++i)
-            row << query.value(i);
-        rows << std::move(row);
-    }
-    if (query.lastError().isValid())
-        throw errorOf(query.lastError());
-    return RecordSet(std::move(fields), std::move(rows));
-}
-
 } // namespace
 
 Database Database::open(const QString &path, Mode mode)
@@ -125,38 +98,22 @@ QSqlDatabase Database::handle() const
     return d->db();
 }
 
-// Prepares, binds and runs one statement; throws the engine's error.
-QSqlQuery Database::run(const QString &sql, const QVariantList &values) const
-{
-    QSqlQuery query(handle());
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        throw errorOf(query.lastError());
-    bindAll(query, values);
-    if (!query.exec())
-        throw errorOf(query.lastError());
-    return query;
-}
-
 qint64 Database::execute(const QString &sql, const QVariantList &values) const
 {
-    return run(sql, values).numRowsAffected();
+    return Statement(*this, sql).execute(values);
 }
 
 RecordSet Database::query(const QString &sql, const QVariantList &values) const
 {
-    QSqlQuery query = run(sql, values);
-    return readAll(query);
+    return Statement(*this, sql).query(values);
 }
 
 QVariant Database::scalar(const QString &sql, const QVariantList &values) const
 {
-    QSqlQuery query = run(sql, values);
-    if (query.next())
-        return query.value(0);
-    if (query.lastError().isValid())
-        throw errorOf(query.lastError());
-    return {};
+    const RecordSet rs = query(sql, values);
+    if (rs.isEmpty() || rs.fields().isEmpty())
+        return {};
+    return rs.rows().first().first();
 }
 
 void Database::setBusyTimeout(int milliseconds)

@@ -97,8 +97,6 @@ public:
     static QString quoted(const QString &identifier);
 
 private:
-    QSqlQuery run(const QString &sql, const QVariantList &values) const;
-
     struct Connection;
     std::shared_ptr<Connection> d;
     friend class Statement;

@@ -28,7 +28,8 @@ QVariant RecordSet::value(QStringView name) const
 {
     const int column = fieldIndex(name);
     if (column < 0)
-        throw DbError(3265, QStringLiteral("Item not found in this collection: ") + name.toString());
+        throw DbError(3265,
+                      QStringLiteral("Item not found in this collection: ") + name.toString());
     return value(column);
 }
 
@@ -45,7 +46,8 @@ QVariant RecordSet::at(qsizetype row, QStringView name) const
 {
     const int column = fieldIndex(name);
     if (column < 0)
-        throw DbError(3265, QStringLiteral("Item not found in this collection: ") + name.toString());
+        throw DbError(3265,
+                      QStringLiteral("Item not found in this collection: ") + name.toString());
     if (row < 0 || row >= m_rows.size())
         throw DbError(3021, QStringLiteral("No current record."));
     return m_rows.at(row).at(column);

@@ -26,8 +26,16 @@ public:
     qsizetype position() const { return m_pos; }
     void moveFirst() { m_pos = 0; }
     void moveLast() { m_pos = m_rows.isEmpty() ? 0 : m_rows.size() - 1; }
-    void moveNext() { if (m_pos < m_rows.size()) ++m_pos; }
-    void movePrevious() { if (m_pos >= 0) --m_pos; }
+    void moveNext()
+    {
+        if (m_pos < m_rows.size())
+            ++m_pos;
+    }
+    void movePrevious()
+    {
+        if (m_pos >= 0)
+            --m_pos;
+    }
     void move(qsizetype row) { m_pos = row; }
 
     // Index of a field by name (any case), or -1.

@@ -137,7 +137,11 @@ Statement::Statement(const Database &db, const QString &sql)
         throw error;
     }
     m_handle->db = raw;
-    db.d->statements.push_back(m_handle);
+    auto &live = db.d->statements;
+    if (live.size() >= 32) {
+        std::erase_if(live, [](const std::weak_ptr<StatementHandle> &w) { return w.expired(); });
+    }
+    live.push_back(m_handle);
 }
 
 qint64 Statement::execute(const QVariantList &values)
