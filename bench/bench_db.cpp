@@ -18,9 +18,10 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.mdb"));
     platform::Database db = platform::Database::open(path, platform::Database::Mode::Create);
-    db.execute(QStringLiteral(
-        "CREATE TABLE Transaction1 (VoucherID INTEGER, Date TEXT, AccountID INTEGER, Shift TEXT COLLATE NOCASE,"
-        " milktype TEXT COLLATE NOCASE, Qty REAL, FatPercentage REAL, SNFPercentage REAL, Rate REAL, Amount REAL)"));
+    db.execute(QStringLiteral("CREATE TABLE Transaction1 (VoucherID INTEGER, Date TEXT, AccountID "
+                              "INTEGER, Shift TEXT COLLATE NOCASE,"
+                              " milktype TEXT COLLATE NOCASE, Qty REAL, FatPercentage REAL, "
+                              "SNFPercentage REAL, Rate REAL, Amount REAL)"));
     db.execute(QStringLiteral("CREATE INDEX ix_t1_account_date ON Transaction1 (AccountID, Date)"));
 
     const QDate start(2026, 4, 1);
@@ -28,8 +29,8 @@ int main(int argc, char *argv[])
     timer.start();
     {
         platform::WriteTransaction tx(db);
-        platform::Statement insert = db.prepare(QStringLiteral(
-            "INSERT INTO Transaction1 VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        platform::Statement insert = db.prepare(
+            QStringLiteral("INSERT INTO Transaction1 VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         for (int i = 1; i <= rows; ++i) {
             insert.execute({i, start.addDays(i % 365).toString(Qt::ISODate), i % 500,
                             (i % 2) ? QStringLiteral("Morning") : QStringLiteral("Evening"),
@@ -50,8 +51,9 @@ int main(int argc, char *argv[])
     }
     const double readSeconds = timer.nsecsElapsed() / 1e9;
 
-    std::printf("insert: %d rows in %.3f s = %.0f rows/s\n", rows, insertSeconds, rows / insertSeconds);
-    std::printf("read:   %lld rows in %.3f s = %.0f rows/s\n", static_cast<long long>(read), readSeconds,
-                read / readSeconds);
+    std::printf("insert: %d rows in %.3f s = %.0f rows/s\n", rows, insertSeconds,
+                rows / insertSeconds);
+    std::printf("read:   %lld rows in %.3f s = %.0f rows/s\n", static_cast<long long>(read),
+                readSeconds, read / readSeconds);
     return read == rows ? 0 : 1;
 }

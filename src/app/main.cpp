@@ -18,8 +18,8 @@ int main(int argc, char *argv[])
     MdiMain main;
     std::unique_ptr<frmSplash> splash;
     const bool started = SubMain::Main([&] {
-        splash = std::make_unique<frmSplash>(&main, SubMain::SoftwareId(),
-                                             &modVoucherModify::HttpPost);
+        splash =
+            std::make_unique<frmSplash>(&main, SubMain::SoftwareId(), &modVoucherModify::HttpPost);
         splash->Form_Load();
         splash->show();
         splash->repaint();

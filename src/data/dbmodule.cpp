@@ -85,7 +85,8 @@ bool openInto(Database &db, const QString &path, Database::Mode mode = Database:
     }
 }
 
-platform::RecordSet openRecordset(const Database &db, const QString &sql, const QVariantList &values)
+platform::RecordSet openRecordset(const Database &db, const QString &sql,
+                                  const QVariantList &values)
 {
     if (!db.isOpen())
         throw DbError(platform::dberr::NotOpen,
@@ -131,17 +132,50 @@ void SetDatabasePassword(const QString &password)
     state().passwordLoaded = true;
 }
 
-QString &CompanyFolder() { return state().companyFolder; }
-QString &NewYearFolder() { return state().newYearFolder; }
-Database &CompanyDatabase() { return state().companyDatabase; }
-Database &CompanyConnection() { return state().companyConnection; }
-Database &NewYearDatabase() { return state().newYearDatabase; }
-Database &NewYearConnection() { return state().newYearConnection; }
-Database &CompanyListDatabase() { return state().companyListDatabase; }
-Database &CompanyListConnection() { return state().companyListConnection; }
-Database &LanguageDatabase() { return state().languageDatabase; }
-Database &PackageConnection() { return state().packageConnection; }
-Database &SmsDatabase() { return state().smsDatabase; }
+QString &CompanyFolder()
+{
+    return state().companyFolder;
+}
+QString &NewYearFolder()
+{
+    return state().newYearFolder;
+}
+Database &CompanyDatabase()
+{
+    return state().companyDatabase;
+}
+Database &CompanyConnection()
+{
+    return state().companyConnection;
+}
+Database &NewYearDatabase()
+{
+    return state().newYearDatabase;
+}
+Database &NewYearConnection()
+{
+    return state().newYearConnection;
+}
+Database &CompanyListDatabase()
+{
+    return state().companyListDatabase;
+}
+Database &CompanyListConnection()
+{
+    return state().companyListConnection;
+}
+Database &LanguageDatabase()
+{
+    return state().languageDatabase;
+}
+Database &PackageConnection()
+{
+    return state().packageConnection;
+}
+Database &SmsDatabase()
+{
+    return state().smsDatabase;
+}
 
 QString CompanyFilePath()
 {

@@ -45,8 +45,8 @@ platform::Database &LanguageDatabase();
 platform::Database &PackageConnection();
 platform::Database &SmsDatabase();
 
-QString CompanyFilePath();  // CompanyFolder + Kalvex12.mdb
-QString NewYearFilePath();  // NewYearFolder + Kalvex12.mdb
+QString CompanyFilePath(); // CompanyFolder + Kalvex12.mdb
+QString NewYearFilePath(); // NewYearFolder + Kalvex12.mdb
 
 // Openers. A company file already open stays open unchanged; another file
 // closes the old connection and opens the new one. When the open fails the

@@ -25,7 +25,13 @@ class KeyFilter : public QObject
 {
     Q_OBJECT
 public:
-    enum class Kind { YesNo, SqlChar, Decimal, Number };
+    enum class Kind
+    {
+        YesNo,
+        SqlChar,
+        Decimal,
+        Number
+    };
 
     KeyFilter(Kind kind, QObject *parent);
     Kind kind() const { return m_kind; }

@@ -96,8 +96,8 @@ QVariant NextId(const QString &table, const QString &column)
 {
     const schema::Column &c = checkedColumn(table, column);
     const platform::RecordSet rs = dbModule::OpenCompanyRecordset(
-        QStringLiteral("SELECT count(*), max(") + Database::quoted(c.name) + QStringLiteral(") FROM ") +
-        Database::quoted(table));
+        QStringLiteral("SELECT count(*), max(") + Database::quoted(c.name) +
+        QStringLiteral(") FROM ") + Database::quoted(table));
     if (rs.value(0).toLongLong() == 0)
         return qint64(1);
     const QVariant highest = rs.value(1);

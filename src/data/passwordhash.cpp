@@ -35,8 +35,9 @@ QString hash(const QString &password)
     QByteArray salt(SaltBytes, Qt::Uninitialized);
     QRandomGenerator::system()->generate(salt.begin(), salt.end());
     const QByteArray key = derive(password, salt, Iterations);
-    return QLatin1String(Scheme) + QLatin1Char('$') + QString::number(Iterations) + QLatin1Char('$') +
-           QString::fromLatin1(salt.toBase64()) + QLatin1Char('$') + QString::fromLatin1(key.toBase64());
+    return QLatin1String(Scheme) + QLatin1Char('$') + QString::number(Iterations) +
+           QLatin1Char('$') + QString::fromLatin1(salt.toBase64()) + QLatin1Char('$') +
+           QString::fromLatin1(key.toBase64());
 }
 
 bool isHashed(const QString &stored)

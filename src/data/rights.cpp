@@ -16,8 +16,9 @@ QString UserRight(const QString &position, const QString &entry, const QString &
                                         QStringLiteral("Delete"), QStringLiteral("View"),
                                         QStringLiteral("Print")};
     const platform::RecordSet rs = dbModule::OpenCompanyRecordset(
-        QStringLiteral("SELECT \"Add\", \"Modify\", \"Delete\", \"View\", \"Print\" FROM UserProfile "
-                       "WHERE Position = ? AND Entry = ?"),
+        QStringLiteral(
+            "SELECT \"Add\", \"Modify\", \"Delete\", \"View\", \"Print\" FROM UserProfile "
+            "WHERE Position = ? AND Entry = ?"),
         {position, entry});
     if (rs.isEmpty())
         return QStringLiteral("Y");

@@ -86,7 +86,8 @@ private slots:
             QVERIFY(main.windowTitle().contains(QStringLiteral("Shri Ram Dairy")));
             QVERIFY(main.windowTitle().contains(QStringLiteral("owner"), Qt::CaseInsensitive));
             QCOMPARE(modVoucherModify::CurrentUserPosition(), QStringLiteral("SUPER USER"));
-            QVERIFY(QFile::exists(QDir(dbModule::CompanyFolder()).filePath(QStringLiteral("Kalvex12.mdb"))));
+            QVERIFY(QFile::exists(
+                QDir(dbModule::CompanyFolder()).filePath(QStringLiteral("Kalvex12.mdb"))));
         }
         screens::clearForTests();
         mainwindow::uninstall();

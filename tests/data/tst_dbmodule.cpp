@@ -22,12 +22,16 @@ private slots:
         const QString second = folder.addCompany(QStringLiteral("Data 2"));
         dbModule::CompanyFolder() = folder.companyFolder();
         QVERIFY(dbModule::OpenCompanyDb());
-        dbModule::ExecuteSql(QStringLiteral("INSERT INTO Users (UserID, UserName) VALUES (1, 'first')"));
+        dbModule::ExecuteSql(
+            QStringLiteral("INSERT INTO Users (UserID, UserName) VALUES (1, 'first')"));
         dbModule::CompanyFolder() = second;
         QVERIFY(dbModule::OpenCompanyDb());
-        QVERIFY(dbModule::CompanyDatabase().isSameFile(QDir(second).filePath(QStringLiteral("Kalvex12.mdb"))));
-        QVERIFY(dbModule::CompanyConnection().isSameFile(QDir(second).filePath(QStringLiteral("Kalvex12.mdb"))));
-        QCOMPARE(dbModule::OpenCompanyRecordset(QStringLiteral("SELECT * FROM Users")).recordCount(), 0);
+        QVERIFY(dbModule::CompanyDatabase().isSameFile(
+            QDir(second).filePath(QStringLiteral("Kalvex12.mdb"))));
+        QVERIFY(dbModule::CompanyConnection().isSameFile(
+            QDir(second).filePath(QStringLiteral("Kalvex12.mdb"))));
+        QCOMPARE(
+            dbModule::OpenCompanyRecordset(QStringLiteral("SELECT * FROM Users")).recordCount(), 0);
         QVERIFY(desktop.boxes().isEmpty());
     }
 
@@ -46,8 +50,10 @@ private slots:
     {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("boxStart");
-        QTest::newRow("missing file") << "missing" << "Information Message No. : 3024\n";
-        QTest::newRow("not a database") << "garbage" << "Information Message No. : 3343\n";
+        QTest::newRow("missing file") << "missing"
+                                      << "Information Message No. : 3024\n";
+        QTest::newRow("not a database") << "garbage"
+                                        << "Information Message No. : 3343\n";
     }
     void failedOpenClosesTheStaleCompany()
     {
@@ -71,10 +77,12 @@ private slots:
         QVERIFY(desktop.boxes().first().text.startsWith(boxStart));
         QVERIFY(!dbModule::CompanyDatabase().isOpen());
         QVERIFY(!dbModule::CompanyConnection().isOpen());
+        QVERIFY_THROWS_EXCEPTION(platform::DbError, dbModule::OpenCompanyRecordset(
+                                                        QStringLiteral("SELECT * FROM Users")));
         QVERIFY_THROWS_EXCEPTION(platform::DbError,
-                                 dbModule::OpenCompanyRecordset(QStringLiteral("SELECT * FROM Users")));
-        QVERIFY_THROWS_EXCEPTION(platform::DbError, dbModule::ExecuteSql(QStringLiteral("DELETE FROM Users")));
-        QVERIFY(!QFile::exists(QDir(bad).filePath(QStringLiteral("Kalvex12.mdb"))) || damage == QLatin1String("garbage"));
+                                 dbModule::ExecuteSql(QStringLiteral("DELETE FROM Users")));
+        QVERIFY(!QFile::exists(QDir(bad).filePath(QStringLiteral("Kalvex12.mdb"))) ||
+                damage == QLatin1String("garbage"));
     }
 
     void optionalFiles()
@@ -85,7 +93,8 @@ private slots:
         QVERIFY(!dbModule::LanguageDatabase().isOpen());
         QVERIFY(!dbModule::OpenPackageDb());
         QVERIFY(!dbModule::PackageConnection().isOpen());
-        QFile::copy(folder.filePath(QStringLiteral("SMS.mdb")), folder.filePath(QStringLiteral("Package.mdb")));
+        QFile::copy(folder.filePath(QStringLiteral("SMS.mdb")),
+                    folder.filePath(QStringLiteral("Package.mdb")));
         QVERIFY(dbModule::OpenPackageDb());
         QVERIFY(dbModule::OpenPackageDb());
         QVERIFY(dbModule::OpenSmsDb());

@@ -18,12 +18,18 @@ private slots:
         QTest::addColumn<QString>("kept");
         const int decimal = int(KeyFilter::Kind::Decimal), number = int(KeyFilter::Kind::Number);
         const int yesNo = int(KeyFilter::Kind::YesNo), sql = int(KeyFilter::Kind::SqlChar);
-        QTest::newRow("decimal keeps digits and points") << decimal << "12.5.0" << "12.5.0";
-        QTest::newRow("decimal drops minus comma slash letters") << decimal << "-1,2/3a" << "123";
-        QTest::newRow("number keeps minus and comma") << number << "-1,250.5" << "-1,250.5";
-        QTest::newRow("number drops slash and blanks") << number << "1/2 3" << "123";
-        QTest::newRow("yes/no") << yesNo << "aYxnNy1" << "YnNy";
-        QTest::newRow("sql chars") << sql << "O'Brien [#1]" << "OBrien 1";
+        QTest::newRow("decimal keeps digits and points") << decimal << "12.5.0"
+                                                         << "12.5.0";
+        QTest::newRow("decimal drops minus comma slash letters") << decimal << "-1,2/3a"
+                                                                 << "123";
+        QTest::newRow("number keeps minus and comma") << number << "-1,250.5"
+                                                      << "-1,250.5";
+        QTest::newRow("number drops slash and blanks") << number << "1/2 3"
+                                                       << "123";
+        QTest::newRow("yes/no") << yesNo << "aYxnNy1"
+                                << "YnNy";
+        QTest::newRow("sql chars") << sql << "O'Brien [#1]"
+                                   << "OBrien 1";
     }
     void filters()
     {

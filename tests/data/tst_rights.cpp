@@ -18,17 +18,50 @@ private slots:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("no rows: super user") << "SUPER USER" << "Milk Purchase" << "Add" << "Y";
-        QTest::newRow("no rows: unknown word") << "Clerk" << "Sale" << "whatever" << "Y";
-        QTest::newRow("empty position") << "" << "Milk Purchase" << "Delete" << "Y";
-        QTest::newRow("exact N refuses") << "Clerk" << "Milk Purchase" << "Delete" << "N";
-        QTest::newRow("Y allows") << "Clerk" << "Milk Purchase" << "Add" << "Y";
-        QTest::newRow("empty text allows") << "Clerk" << "Milk Purchase" << "Modify" << "Y";
-        QTest::newRow("Null allows") << "Clerk" << "Milk Purchase" << "View" << "Y";
-        QTest::newRow("lower-case n allows") << "Clerk" << "Milk Purchase" << "Print" << "Y";
-        QTest::newRow("action in other case") << "Clerk" << "Milk Purchase" << "add" << "";
-        QTest::newRow("unknown action with a row") << "Clerk" << "Milk Purchase" << "Export" << "";
-        QTest::newRow("position and entry any case") << "CLERK" << "milk purchase" << "Delete" << "N";
+        QTest::newRow("no rows: super user") << "SUPER USER"
+                                             << "Milk Purchase"
+                                             << "Add"
+                                             << "Y";
+        QTest::newRow("no rows: unknown word") << "Clerk"
+                                               << "Sale"
+                                               << "whatever"
+                                               << "Y";
+        QTest::newRow("empty position") << ""
+                                        << "Milk Purchase"
+                                        << "Delete"
+                                        << "Y";
+        QTest::newRow("exact N refuses") << "Clerk"
+                                         << "Milk Purchase"
+                                         << "Delete"
+                                         << "N";
+        QTest::newRow("Y allows") << "Clerk"
+                                  << "Milk Purchase"
+                                  << "Add"
+                                  << "Y";
+        QTest::newRow("empty text allows") << "Clerk"
+                                           << "Milk Purchase"
+                                           << "Modify"
+                                           << "Y";
+        QTest::newRow("Null allows") << "Clerk"
+                                     << "Milk Purchase"
+                                     << "View"
+                                     << "Y";
+        QTest::newRow("lower-case n allows") << "Clerk"
+                                             << "Milk Purchase"
+                                             << "Print"
+                                             << "Y";
+        QTest::newRow("action in other case") << "Clerk"
+                                              << "Milk Purchase"
+                                              << "add"
+                                              << "";
+        QTest::newRow("unknown action with a row") << "Clerk"
+                                                   << "Milk Purchase"
+                                                   << "Export"
+                                                   << "";
+        QTest::newRow("position and entry any case") << "CLERK"
+                                                     << "milk purchase"
+                                                     << "Delete"
+                                                     << "N";
     }
     void userRight()
     {
@@ -40,7 +73,8 @@ private slots:
         dbModule::CompanyFolder() = folder.companyFolder();
         QVERIFY(dbModule::OpenCompanyDb());
         dbModule::ExecuteSql(QStringLiteral(
-            "INSERT INTO UserProfile (PositionID, Position, Entry, \"Add\", \"Modify\", \"Delete\", "
+            "INSERT INTO UserProfile (PositionID, Position, Entry, \"Add\", \"Modify\", "
+            "\"Delete\", "
             "\"View\", \"Print\") VALUES (1, 'Clerk', 'Milk Purchase', 'Y', '', 'N', NULL, 'n')"));
         QCOMPARE(UserRight(position, entry, action), expected);
     }
@@ -48,8 +82,9 @@ private slots:
     void failsWithoutACompany()
     {
         dbModule::ResetForTests();
-        QVERIFY_THROWS_EXCEPTION(platform::DbError,
-                                 UserRight(QStringLiteral("Clerk"), QStringLiteral("Sale"), QStringLiteral("View")));
+        QVERIFY_THROWS_EXCEPTION(
+            platform::DbError,
+            UserRight(QStringLiteral("Clerk"), QStringLiteral("Sale"), QStringLiteral("View")));
     }
 };
 

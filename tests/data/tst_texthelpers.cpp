@@ -1,6 +1,6 @@
+#include "data/dbmodule.h"
 #include "data/texthelpers.h"
 #include "platform/db/dberror.h"
-#include "data/dbmodule.h"
 #include "support/programfolder.h"
 #include "support/testmain.h"
 
@@ -20,9 +20,12 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("blanks, capitals, hyphen") << "  RAM kumar-singh " << "Ram Kumar-singh";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("point keeps small") << "a.b c" << "A.b C";
+        QTest::newRow("blanks, capitals, hyphen") << "  RAM kumar-singh "
+                                                  << "Ram Kumar-singh";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("point keeps small") << "a.b c"
+                                           << "A.b C";
     }
     void properCase()
     {
@@ -101,16 +104,20 @@ private slots:
         testsupport::ProgramFolder folder;
         dbModule::CompanyFolder() = folder.companyFolder();
         QVERIFY(dbModule::OpenCompanyDb());
-        dbModule::ExecuteSql(QStringLiteral("INSERT INTO Account (AccountID, AccountName) VALUES (50, 'Imported')"));
+        dbModule::ExecuteSql(
+            QStringLiteral("INSERT INTO Account (AccountID, AccountName) VALUES (50, 'Imported')"));
         FixNulls(QStringLiteral("Account"));
-        const platform::RecordSet rs = dbModule::OpenCompanyRecordset(
-            QStringLiteral("SELECT AccountID, Mobile, OPBal, AccountName FROM Account WHERE AccountID = 50"));
+        const platform::RecordSet rs = dbModule::OpenCompanyRecordset(QStringLiteral(
+            "SELECT AccountID, Mobile, OPBal, AccountName FROM Account WHERE AccountID = 50"));
         QCOMPARE(rs.value(u"Mobile"), QVariant(QString()));
         QCOMPARE(rs.value(u"OPBal").toDouble(), 0.0);
         QVERIFY(!rs.value(u"OPBal").isNull());
         QCOMPARE(rs.value(u"AccountName").toString(), QStringLiteral("Imported"));
-        const qint64 nulls = dbModule::OpenCompanyRecordset(
-            QStringLiteral("SELECT count(*) FROM Account WHERE Mobile IS NULL")).value(0).toLongLong();
+        const qint64 nulls =
+            dbModule::OpenCompanyRecordset(
+                QStringLiteral("SELECT count(*) FROM Account WHERE Mobile IS NULL"))
+                .value(0)
+                .toLongLong();
         QCOMPARE(nulls, 0);
         FixNulls(QStringLiteral("NotATable")); // refused quietly
     }

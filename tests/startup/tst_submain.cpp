@@ -46,7 +46,8 @@ private slots:
         QCOMPARE(columns.size(), 82);
         QCOMPARE(columns.at(1), QStringLiteral("BackupPath"));
         QCOMPARE(columns.last(), QStringLiteral("ON20"));
-        QCOMPARE(db.scalar(QStringLiteral("SELECT DefaultPath FROM Path")).toString(), QStringLiteral("D:/Milk"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT DefaultPath FROM Path")).toString(),
+                 QStringLiteral("D:/Milk"));
         QVERIFY(desktop.boxes().isEmpty());
     }
 
@@ -83,7 +84,8 @@ private slots:
         QVERIFY(SubMain::Main([&] { ++splashes; }));
         QCOMPARE(splashes, 1);
         QCOMPARE(desktop.boxes().size(), 1);
-        QVERIFY(desktop.boxes().first().text.startsWith(QStringLiteral("Information Message No. : 3024")));
+        QVERIFY(desktop.boxes().first().text.startsWith(
+            QStringLiteral("Information Message No. : 3024")));
     }
 
     // The real program comes up on a fresh staged program folder and keeps

@@ -40,7 +40,8 @@ bool askYesNo(const QString &text, const QString &title, MsgIcon icon)
     return message(text, title, icon, MsgButtons::YesNo) == MsgAnswer::Yes;
 }
 
-std::optional<QString> input(const QString &prompt, const QString &title, const QString &defaultText)
+std::optional<QString> input(const QString &prompt, const QString &title,
+                             const QString &defaultText)
 {
     return backend().inputBox({prompt, title, defaultText, false});
 }
@@ -65,29 +66,31 @@ bool openUrl(const QUrl &url)
     return backend().openUrl(url);
 }
 
-bool startProgram(const QString &program, const QStringList &arguments, const QString &workingFolder,
-                  bool minimized)
+bool startProgram(const QString &program, const QStringList &arguments,
+                  const QString &workingFolder, bool minimized)
 {
     return backend().startProgram(program, arguments, workingFolder, minimized);
 }
 
 QString informationErrorText(qint64 number, const QString &description)
 {
-    return QStringLiteral("Information Message No. : ") + QString::number(number) + QLatin1Char('\n') +
-           description;
+    return QStringLiteral("Information Message No. : ") + QString::number(number) +
+           QLatin1Char('\n') + description;
 }
 
 QString infoErrorText(qint64 number, const QString &description)
 {
-    return QStringLiteral("Info No. : ") + QString::number(number) + QLatin1Char('\n') + description;
+    return QStringLiteral("Info No. : ") + QString::number(number) + QLatin1Char('\n') +
+           description;
 }
 
 QString errorNoText(qint64 number, const QString &description, bool trailingBlank)
 {
-    QString text = QStringLiteral("Error No. : ") + QString::number(number) + QLatin1Char('\n') +
-                   description + QStringLiteral("\n\n") +
-                   QStringLiteral("If you continuously experience such errors then please contact your "
-                                  "Program vendor.");
+    QString text =
+        QStringLiteral("Error No. : ") + QString::number(number) + QLatin1Char('\n') + description +
+        QStringLiteral("\n\n") +
+        QStringLiteral("If you continuously experience such errors then please contact your "
+                       "Program vendor.");
     if (trailingBlank)
         text += QLatin1Char(' ');
     return text;
@@ -105,9 +108,11 @@ void showInfoError(qint64 number, const QString &description, const QString &tit
     message(infoErrorText(number, description), boxTitle, MsgIcon::None, MsgButtons::Ok);
 }
 
-void showErrorNo(qint64 number, const QString &description, bool trailingBlank, const QString &title)
+void showErrorNo(qint64 number, const QString &description, bool trailingBlank,
+                 const QString &title)
 {
-    message(errorNoText(number, description, trailingBlank), title, MsgIcon::Critical, MsgButtons::Ok);
+    message(errorNoText(number, description, trailingBlank), title, MsgIcon::Critical,
+            MsgButtons::Ok);
 }
 
 } // namespace platform::desktop

@@ -13,9 +13,33 @@ namespace platform {
 // Everything that asks the operator something or hands work to the desktop
 // goes through here, so every screen can run headless in tests.
 
-enum class MsgIcon { None, Information, Warning, Critical, Question };
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
-enum class MsgAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+enum class MsgIcon
+{
+    None,
+    Information,
+    Warning,
+    Critical,
+    Question
+};
+enum class MsgButtons
+{
+    Ok,
+    OkCancel,
+    YesNo,
+    YesNoCancel,
+    RetryCancel,
+    AbortRetryIgnore
+};
+enum class MsgAnswer
+{
+    Ok,
+    Cancel,
+    Yes,
+    No,
+    Retry,
+    Abort,
+    Ignore
+};
 
 struct MessageBoxRequest
 {
@@ -37,7 +61,12 @@ struct InputBoxRequest
 
 struct FileDialogRequest
 {
-    enum class Kind { Open, Save, Folder };
+    enum class Kind
+    {
+        Open,
+        Save,
+        Folder
+    };
     Kind kind = Kind::Open;
     QString title;
     QString startPath;

@@ -92,9 +92,9 @@ MsgAnswer QtDesktop::messageBox(const MessageBoxRequest &request)
 std::optional<QString> QtDesktop::inputBox(const InputBoxRequest &request)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(dialogParent(), request.title, request.prompt,
-                                               request.password ? QLineEdit::Password : QLineEdit::Normal,
-                                               request.defaultText, &ok);
+    const QString text = QInputDialog::getText(
+        dialogParent(), request.title, request.prompt,
+        request.password ? QLineEdit::Password : QLineEdit::Normal, request.defaultText, &ok);
     if (!ok)
         return std::nullopt;
     return text;
@@ -104,9 +104,11 @@ QString QtDesktop::fileDialog(const FileDialogRequest &request)
 {
     switch (request.kind) {
     case FileDialogRequest::Kind::Open:
-        return QFileDialog::getOpenFileName(dialogParent(), request.title, request.startPath, request.filter);
+        return QFileDialog::getOpenFileName(dialogParent(), request.title, request.startPath,
+                                            request.filter);
     case FileDialogRequest::Kind::Save:
-        return QFileDialog::getSaveFileName(dialogParent(), request.title, request.startPath, request.filter);
+        return QFileDialog::getSaveFileName(dialogParent(), request.title, request.startPath,
+                                            request.filter);
     case FileDialogRequest::Kind::Folder:
         return QFileDialog::getExistingDirectory(dialogParent(), request.title, request.startPath);
     }

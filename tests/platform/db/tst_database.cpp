@@ -20,8 +20,8 @@ private:
     {
         QFile::remove(path(name));
         Database db = Database::open(path(name), Database::Mode::Create);
-        db.execute(QStringLiteral(
-            "CREATE TABLE Account (AccountID INTEGER PRIMARY KEY, AccountName TEXT COLLATE NOCASE, OPBal REAL)"));
+        db.execute(QStringLiteral("CREATE TABLE Account (AccountID INTEGER PRIMARY KEY, "
+                                  "AccountName TEXT COLLATE NOCASE, OPBal REAL)"));
         return db;
     }
 
@@ -29,7 +29,8 @@ private slots:
     void nullsStayNull()
     {
         Database db = freshDb("nulls.db");
-        db.execute(QStringLiteral("INSERT INTO Account VALUES (?, ?, ?)"), {1, QStringLiteral("Ram"), QVariant()});
+        db.execute(QStringLiteral("INSERT INTO Account VALUES (?, ?, ?)"),
+                   {1, QStringLiteral("Ram"), QVariant()});
         platform::RecordSet rs = db.query(QStringLiteral("SELECT * FROM Account"));
         QCOMPARE(rs.recordCount(), 1);
         QVERIFY(rs.value(u"opbal").isNull());
@@ -44,7 +45,9 @@ private slots:
         Database db = freshDb("nocase.db");
         db.execute(QStringLiteral("INSERT INTO Account VALUES (1, 'Ram Lal', 0)"));
         QCOMPARE(db.scalar(QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = ?"),
-                           {QStringLiteral("RAM LAL")}).toInt(), 1);
+                           {QStringLiteral("RAM LAL")})
+                     .toInt(),
+                 1);
     }
 
     void errorNumbers_data()
@@ -52,8 +55,10 @@ private slots:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<int>("number");
         QTest::newRow("missing table") << "SELECT * FROM Nowhere" << platform::dberr::MissingTable;
-        QTest::newRow("missing column") << "SELECT Batti FROM Account" << platform::dberr::MissingColumn;
-        QTest::newRow("duplicate key") << "INSERT INTO Account VALUES (1, 'x', 0)" << platform::dberr::DuplicateKey;
+        QTest::newRow("missing column")
+            << "SELECT Batti FROM Account" << platform::dberr::MissingColumn;
+        QTest::newRow("duplicate key")
+            << "INSERT INTO Account VALUES (1, 'x', 0)" << platform::dberr::DuplicateKey;
     }
     void errorNumbers()
     {
@@ -154,7 +159,8 @@ private slots:
         QVERIFY(db.columnExists(QStringLiteral("Account"), QStringLiteral("opbal")));
         QVERIFY(!db.columnExists(QStringLiteral("Account"), QStringLiteral("Batti")));
         QCOMPARE(db.columns(QStringLiteral("Account")),
-                 QStringList({QStringLiteral("AccountID"), QStringLiteral("AccountName"), QStringLiteral("OPBal")}));
+                 QStringList({QStringLiteral("AccountID"), QStringLiteral("AccountName"),
+                              QStringLiteral("OPBal")}));
     }
 
     void lockedFileFailsWithLockedError()
@@ -189,11 +195,13 @@ private slots:
         } catch (const DbError &e) {
             QCOMPARE(e.number(), platform::dberr::DuplicateKey);
         }
-        platform::Statement select = db.prepare(
-            QStringLiteral("SELECT AccountID, AccountName, OPBal FROM Account WHERE AccountID >= ? ORDER BY 1"));
+        platform::Statement select = db.prepare(QStringLiteral(
+            "SELECT AccountID, AccountName, OPBal FROM Account WHERE AccountID >= ? ORDER BY 1"));
         const platform::RecordSet viaStatement = select.query({1});
-        const platform::RecordSet viaQuery = db.query(
-            QStringLiteral("SELECT AccountID, AccountName, OPBal FROM Account WHERE AccountID >= ? ORDER BY 1"), {1});
+        const platform::RecordSet viaQuery =
+            db.query(QStringLiteral("SELECT AccountID, AccountName, OPBal FROM Account WHERE "
+                                    "AccountID >= ? ORDER BY 1"),
+                     {1});
         QCOMPARE(viaStatement.fields(), viaQuery.fields());
         QCOMPARE(viaStatement.rows(), viaQuery.rows());
         QVERIFY(viaStatement.at(0, u"AccountName").isNull());

@@ -17,12 +17,14 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("title");
         QTest::newRow("information message")
-            << 0 << "Information Message No. : 3078\nno such table: Tran" << "Orvanta";
-        QTest::newRow("info no, titled by number")
-            << 1 << "Info No. : 3078\nno such table: Tran" << "Info No. : 3078";
+            << 0 << "Information Message No. : 3078\nno such table: Tran"
+            << "Orvanta";
+        QTest::newRow("info no, titled by number") << 1 << "Info No. : 3078\nno such table: Tran"
+                                                   << "Info No. : 3078";
         QTest::newRow("error no, closing sentence with blank")
             << 2
-            << "Error No. : 3078\nno such table: Tran\n\nIf you continuously experience such errors "
+            << "Error No. : 3078\nno such table: Tran\n\nIf you continuously experience such "
+               "errors "
                "then please contact your Program vendor. "
             << "Orvanta";
     }
@@ -54,9 +56,11 @@ private slots:
         QVERIFY(!desktop::askYesNo(QStringLiteral("Delete?")));
         QVERIFY(desktop::askYesNo(QStringLiteral("Really?")));
         desktop.answerInput(QStringLiteral("42"));
-        QCOMPARE(desktop::input(QStringLiteral("Number")).value_or(QString()), QStringLiteral("42"));
+        QCOMPARE(desktop::input(QStringLiteral("Number")).value_or(QString()),
+                 QStringLiteral("42"));
         desktop.answerFile(QStringLiteral("/tmp/x.xlsx"));
-        QCOMPARE(desktop::openFile(QStringLiteral("Open"), QString()), QStringLiteral("/tmp/x.xlsx"));
+        QCOMPARE(desktop::openFile(QStringLiteral("Open"), QString()),
+                 QStringLiteral("/tmp/x.xlsx"));
         QVERIFY(desktop::openUrl(QUrl(QStringLiteral("https://example.invalid/"))));
         QVERIFY(desktop::startProgram(QStringLiteral("drumlet")));
         QCOMPARE(desktop.startedPrograms().size(), 1);
