@@ -1,5 +1,7 @@
 #include "ledgers.h"
 
+#include "combos.h"
+
 #include "computed.h"
 #include "dbmodule.h"
 #include "screens.h"
@@ -77,19 +79,10 @@ void showFarmer(QWidget *screen, qint64 accountId, const platform::RecordSet &ro
 
 void fillItems(QComboBox *list, qint64 itemId)
 {
-    const platform::RecordSet items = dbModule::OpenCompanyRecordset(
-        QStringLiteral("SELECT ItemID, ItemName FROM Items ORDER BY ItemName"));
-    list->clear();
-    for (const QVariantList &row : items.rows()) {
-        if (!row.at(1).isNull())
-            list->addItem(row.at(1).toString(), row.at(0).toLongLong());
-    }
-    int chosen = 0;
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->itemData(i).toLongLong() == itemId)
-            chosen = i; // the last entry with the id
-    }
-    list->setCurrentIndex(list->count() > 0 ? chosen : -1);
+    modCombo::FillCombo(list,
+                        QStringLiteral("SELECT ItemID, ItemName FROM Items ORDER BY ItemName"));
+    list->setCurrentIndex(
+        list->count() > 0 ? modCombo::FindComboItemData(list, static_cast<double>(itemId)) : -1);
 }
 
 } // namespace
