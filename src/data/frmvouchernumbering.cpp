@@ -96,7 +96,8 @@ bool frmVoucherNumbering::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            !qobject_cast<QPushButton *>(watched)) {
             focusNextChild();
             return true;
         }

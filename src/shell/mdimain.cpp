@@ -15,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTime>
@@ -85,6 +86,11 @@ void MdiMain::ShowChild(QWidget *screen)
         return;
     auto *frame = qobject_cast<QMdiSubWindow *>(screen->parentWidget());
     if (!frame || frame->mdiArea() != m_mdiArea) {
+        // Enter presses the button that has the focus, on every screen, as
+        // the operator expects of a keyboard-driven program.
+        const auto buttons = screen->findChildren<QPushButton *>();
+        for (QPushButton *button : buttons)
+            button->setAutoDefault(true);
         frame = m_mdiArea->addSubWindow(screen);
         frame->setAttribute(Qt::WA_DeleteOnClose);
         frame->setWindowIcon(screen->windowIcon());

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -85,6 +86,17 @@ private slots:
         const qsizetype before = m_f->main.mdiArea()->subWindowList().size();
         screen->close();
         QTRY_COMPARE(m_f->main.mdiArea()->subWindowList().size(), before - 1);
+    }
+
+    void enterPressesTheFocusedButton()
+    {
+        auto *screen = new QWidget;
+        auto *button = new QPushButton(QStringLiteral("&Save"), screen);
+        int clicks = 0;
+        connect(button, &QPushButton::clicked, this, [&] { ++clicks; });
+        m_f->main.ShowChild(screen);
+        QTest::keyClick(button, Qt::Key_Return);
+        QCOMPARE(clicks, 1);
     }
 
     void companyOpenCaptionSpacing()
