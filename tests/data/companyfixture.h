@@ -17,11 +17,7 @@ Q_DECLARE_METATYPE(std::optional<double>)
 class CompanyFixture
 {
 public:
-    CompanyFixture()
-    {
-        dbModule::CompanyFolder() = m_folder.companyFolder();
-        dbModule::OpenCompanyDb();
-    }
+    CompanyFixture() { m_folder.openCompany(); }
 
     const platform::Database &db() const { return dbModule::CompanyDatabase(); }
     testsupport::ProgramFolder &folder() { return m_folder; }

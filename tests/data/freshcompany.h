@@ -10,8 +10,7 @@
 inline std::unique_ptr<testsupport::ProgramFolder> openFreshCompany()
 {
     auto folder = std::make_unique<testsupport::ProgramFolder>();
-    dbModule::CompanyFolder() = folder->companyFolder();
-    if (!dbModule::OpenCompanyDb())
+    if (!folder->openCompany())
         return nullptr;
     return folder;
 }

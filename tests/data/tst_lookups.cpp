@@ -28,8 +28,7 @@ private slots:
     void init()
     {
         m_folder = std::make_unique<testsupport::ProgramFolder>();
-        dbModule::CompanyFolder() = m_folder->companyFolder();
-        QVERIFY(dbModule::OpenCompanyDb());
+        QVERIFY(m_folder->openCompany());
     }
     void cleanup() { m_folder.reset(); }
 

@@ -70,8 +70,7 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QString, expected);
         testsupport::ProgramFolder folder;
-        dbModule::CompanyFolder() = folder.companyFolder();
-        QVERIFY(dbModule::OpenCompanyDb());
+        QVERIFY(folder.openCompany());
         dbModule::ExecuteSql(QStringLiteral(
             "INSERT INTO UserProfile (PositionID, Position, Entry, \"Add\", \"Modify\", "
             "\"Delete\", "

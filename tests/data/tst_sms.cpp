@@ -94,8 +94,7 @@ private slots:
 
     void gatewayAddressFromSettingsRow()
     {
-        dbModule::CompanyFolder() = folder->companyFolder();
-        QVERIFY(dbModule::OpenCompanyDb());
+        QVERIFY(folder->openCompany());
         QVERIFY(SmsGatewayAddress(QStringLiteral("98"), QStringLiteral("hi")).isEmpty());
         dbModule::ExecuteSql(
             QStringLiteral(

@@ -102,8 +102,7 @@ private slots:
     void fixNullsFillsEveryColumnButTheFirst()
     {
         testsupport::ProgramFolder folder;
-        dbModule::CompanyFolder() = folder.companyFolder();
-        QVERIFY(dbModule::OpenCompanyDb());
+        QVERIFY(folder.openCompany());
         dbModule::ExecuteSql(
             QStringLiteral("INSERT INTO Account (AccountID, AccountName) VALUES (50, 'Imported')"));
         FixNulls(QStringLiteral("Account"));

@@ -12,8 +12,7 @@ LoginFixture::LoginFixture()
     : m_folder(std::make_unique<testsupport::ProgramFolder>()),
       m_desktop(std::make_unique<testsupport::ScriptedDesktop>())
 {
-    dbModule::CompanyFolder() = m_folder->companyFolder();
-    dbModule::OpenCompanyDb();
+    m_folder->openCompany();
     modVoucherModify::CurrentUserPosition() = QStringLiteral("SUPER USER");
 }
 

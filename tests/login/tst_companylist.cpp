@@ -133,8 +133,7 @@ private slots:
                                  QStringLiteral("Other"), QString());
         screen = new frmCompanyMaster;
         // Company 1 is open from before; company 2's file goes after listing.
-        dbModule::CompanyFolder() = fx->folder().companyFolder();
-        QVERIFY(dbModule::OpenCompanyDb());
+        QVERIFY(fx->folder().openCompany());
         QFile::remove(QDir(other).filePath(QStringLiteral("Kalvex12.mdb")));
         auto *list = control<QTreeWidget>("LV1");
         list->setCurrentItem(list->topLevelItem(1));
@@ -202,8 +201,7 @@ private slots:
         QCOMPARE(leftover.size(), 0);
         leftover.remove();
 
-        dbModule::CompanyFolder() = fx->folder().companyFolder();
-        QVERIFY(dbModule::OpenCompanyDb());
+        QVERIFY(fx->folder().openCompany());
         QVERIFY_THROWS_EXCEPTION(
             platform::DbError, companyscan::CompactRepairAccessDB(fx->folder().companyFile(), {}));
     }

@@ -35,8 +35,7 @@ private slots:
     {
         m_folder = std::make_unique<testsupport::ProgramFolder>();
         m_desktop = std::make_unique<testsupport::ScriptedDesktop>();
-        dbModule::CompanyFolder() = m_folder->companyFolder();
-        QVERIFY(dbModule::OpenCompanyDb());
+        QVERIFY(m_folder->openCompany());
     }
     void cleanup()
     {

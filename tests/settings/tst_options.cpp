@@ -137,8 +137,7 @@ private slots:
     {
         testsupport::ProgramFolder folder;
         testsupport::ScriptedDesktop desktop;
-        dbModule::CompanyFolder() = folder.companyFolder();
-        QVERIFY(dbModule::OpenCompanyDb());
+        QVERIFY(folder.openCompany());
         QCOMPARE(Options::readCompany().OT16, false);
         dbModule::ExecuteSql(QStringLiteral("UPDATE Options SET OT16 = 'Y'"));
         QCOMPARE(Options::readCompany().OT16, true);

@@ -14,8 +14,7 @@ CompanyFixture::CompanyFixture()
         "COLLATE NOCASE, \"Add\" TEXT, \"Modify\" TEXT, \"Delete\" TEXT, \"View\" TEXT, "
         "\"Print\" TEXT)"));
     db.close();
-    dbModule::CompanyFolder() = m_folder.companyFolder();
-    dbModule::OpenCompanyDb();
+    m_folder.openCompany();
     setOptions({}, {});
 }
 

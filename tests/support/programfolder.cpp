@@ -33,6 +33,12 @@ QString ProgramFolder::companyFile() const
     return QDir(companyFolder()).filePath(QLatin1String(dbModule::CompanyFileName));
 }
 
+bool ProgramFolder::openCompany() const
+{
+    dbModule::CompanyFolder() = companyFolder();
+    return dbModule::OpenCompanyDb();
+}
+
 QString ProgramFolder::addCompany(const QString &folderName)
 {
     QDir(m_dir.path()).mkpath(folderName);

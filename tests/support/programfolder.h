@@ -20,6 +20,10 @@ public:
     QString companyFolder() const;
     QString companyFile() const;
 
+    // Points dbModule at the "Data 1" company and opens it; false when the
+    // open failed (its box was shown).
+    bool openCompany() const;
+
     // Adds another company folder with a fresh company data file.
     QString addCompany(const QString &folderName);
 
