@@ -1,18 +1,20 @@
 #include "screenregistry.h"
+#include "ui/screennames.h"
 
 #include "company/frmcreatecompany.h"
-#include "data/frmvouchernumbering.h"
-#include "data/mainwindow.h"
 #include "login/loginscreens.h"
 #include "settings/frmcompany.h"
+#include "settings/frmvouchernumbering.h"
+#include "ui/mainwindow.h"
 
 void RegisterAllScreens()
 {
     login::RegisterScreens();
-    mainwindow::RegisterScreen<frmCompany>(QStringLiteral("frmCompany"));
-    mainwindow::RegisterScreen<frmVoucherNumbering>(QStringLiteral("frmVoucherNumbering"));
+    mainwindow::RegisterScreen<frmCompany>(QLatin1String(screens::frmCompany));
+    mainwindow::RegisterScreen<frmVoucherNumbering>(QLatin1String(screens::frmVoucherNumbering));
     mainwindow::RegisterScreen<frmCreateCompany>(
-        QStringLiteral("frmCreateCompany"), [](frmCreateCompany *screen, const QVariantMap &args) {
+        QLatin1String(screens::frmCreateCompany),
+        [](frmCreateCompany *screen, const QVariantMap &args) {
             if (args.value(QStringLiteral("modifyFields")).toBool())
                 screen->ModifyFields();
         });

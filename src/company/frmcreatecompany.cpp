@@ -4,11 +4,11 @@
 
 #include "countries.h"
 #include "data/dbmodule.h"
-#include "data/keyfilters.h"
-#include "data/screens.h"
 #include "data/texthelpers.h"
 #include "platform/db/transaction.h"
 #include "platform/desktop/desktop.h"
+#include "ui/keyfilters.h"
+#include "ui/screens.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -56,9 +56,9 @@ QComboBox *stateBox(const QString &objectName, QWidget *parent)
 
 } // namespace
 
-frmCreateCompany::frmCreateCompany(QWidget *parent) : QWidget(parent)
+frmCreateCompany::frmCreateCompany(QWidget *parent)
+    : ui::Screen(screens::frmCreateCompany, QStringLiteral("Create Company"), parent)
 {
-    setObjectName(QStringLiteral("frmCreateCompany"));
     setAttribute(Qt::WA_DeleteOnClose);
     buildLayout();
     Form_Load();
@@ -91,8 +91,6 @@ void frmCreateCompany::buildLayout()
     cboCountry->setObjectName(QStringLiteral("cboCountry"));
     cboCountry->addItems(company::CountryList());
     cboState = stateBox(QStringLiteral("cboState"), this);
-    cboState->installEventFilter(this);
-    cboState->lineEdit()->installEventFilter(this);
     cboDistt = stateBox(QStringLiteral("cboDistt"), this);
     txtSubName = addLine(QStringLiteral("txtSubName"));
     txtMobile = addLine(QStringLiteral("txtMobile"));
@@ -352,16 +350,16 @@ void frmCreateCompany::CreateCompany()
     }
     txtCompanyID->setText(QString::number(created.companyId));
     for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (QWidget *list = w->objectName() == QLatin1String("frmCompanyMaster")
+        if (QWidget *list = w->objectName() == QLatin1String(screens::frmCompanyMaster)
                                 ? w
-                                : w->findChild<QWidget *>(QStringLiteral("frmCompanyMaster")))
+                                : w->findChild<QWidget *>(QLatin1String(screens::frmCompanyMaster)))
             list->close();
     }
     desktop::message(
         QStringLiteral("New Company has been successfully created.\n\n"
                        "In the next screen you will be prompted to login to the company"),
         QStringLiteral("Company Created Successfully"), platform::MsgIcon::Information);
-    screens::open(QStringLiteral("frmLogin"));
+    screens::open(QLatin1String(screens::frmLogin));
     close();
 }
 
@@ -383,7 +381,7 @@ void frmCreateCompany::SaveCompanyInfo()
 void frmCreateCompany::cmdClose_Click()
 {
     if (!editMode())
-        screens::open(QStringLiteral("frmCompanyMaster"));
+        screens::open(QLatin1String(screens::frmCompanyMaster));
     close();
 }
 
@@ -426,21 +424,21 @@ void frmCreateCompany::onEnter(QObject *box)
     }
 }
 
-// Enter moves on as Tab does (after the box's own Enter rule); the four
-// number boxes show how many characters they hold while typed in.
+// Enter applies the box's own rule; the screen layer then moves on.
+bool frmCreateCompany::previewKey(QWidget *target, QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        onEnter(target);
+    return false;
+}
+
+// The four number boxes show how many characters they hold while typed in.
 bool frmCreateCompany::eventFilter(QObject *watched, QEvent *event)
 {
     auto *line = qobject_cast<QLineEdit *>(watched);
     const bool counted =
         line && (line == txtPhone || line == txtMobile || line == txtGSTNo || line == txtITPAN);
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            onEnter(watched);
-            focusNextChild();
-            return true;
-        }
-    } else if (event->type() == QEvent::KeyRelease && counted) {
+    if (event->type() == QEvent::KeyRelease && counted) {
         ShowToolTip(line,
                     QStringLiteral("No. of Characters = ") + QString::number(line->text().size()));
     } else if (event->type() == QEvent::FocusOut && counted) {

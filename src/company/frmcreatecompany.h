@@ -2,23 +2,26 @@
 
 #include "companycreation.h"
 
-#include <QWidget>
+#include "ui/screen.h"
 
 class QComboBox;
 class QDateEdit;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 // The company details form. Creation mode (from loading on) makes a new
 // company; ModifyFields turns it into the edit mode of the open company.
-class frmCreateCompany : public QWidget
+class frmCreateCompany : public ui::Screen
 {
     Q_OBJECT
 
 public:
     explicit frmCreateCompany(QWidget *parent = nullptr);
+
+    bool previewKey(QWidget *target, QKeyEvent *event) override;
 
     // Loads the open company's row and financial year and switches to the
     // edit mode. Throws platform::DbError.

@@ -1,7 +1,6 @@
 #include "reports.h"
 
 #include "dbmodule.h"
-#include "screens.h"
 
 #include <QDir>
 
@@ -100,13 +99,6 @@ ReportSnapshot TakeReportSnapshot()
     snapshot.fields = rs.fields();
     snapshot.rows = rs.rows();
     return snapshot;
-}
-
-QWidget *ShowReport(const QString &, const QString &)
-{
-    if (!screens::hasOpener(QLatin1String(ReportViewerScreen)))
-        return nullptr;
-    return screens::open(QLatin1String(ReportViewerScreen), TakeReportSnapshot().toArgs());
 }
 
 QString ReportFilePath(const QString &fileName)

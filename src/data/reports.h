@@ -6,16 +6,12 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-class QWidget;
-
 // Report launch. A printing screen fills Printing, sets the report variables
 // and calls ShowReport, which hands the viewer a copy of both, so a later
 // print cannot change what an open viewer shows.
 namespace modVoucherModify {
 
 inline constexpr int ExternalReportNo = 1001;
-// The name the viewer registers in the table of screen openers.
-inline constexpr auto ReportViewerScreen = "frmCRViewer";
 
 // The report variables, set by the printing screen just before ShowReport.
 int &ReportNo();
@@ -39,11 +35,6 @@ struct ReportSnapshot
 // (615 and 1001 read Companies12.mdb); with 1001 the table must be one of the
 // scratch tables. Throws platform::DbError.
 ReportSnapshot TakeReportSnapshot();
-
-// Opens a new viewer on the snapshot and returns it; nullptr while no viewer
-// is registered. The two texts are ignored. Errors reach the caller
-// (platform::DbError).
-QWidget *ShowReport(const QString & = {}, const QString & = {});
 
 // Does the program folder itself hold name + ".rpt", in any letter case?
 bool ReportFileExists(const QString &name);

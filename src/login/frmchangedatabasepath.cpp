@@ -1,7 +1,8 @@
 #include "frmchangedatabasepath.h"
 
-#include "formkeys.h"
-#include "trap.h"
+#include "ui/formkeys.h"
+#include "ui/screennames.h"
+#include "ui/trap.h"
 
 #include "data/dbmodule.h"
 #include "platform/db/dberror.h"
@@ -42,11 +43,10 @@ QString textOf(const QVariant &value)
 
 } // namespace
 
-frmChangeDatabasePath::frmChangeDatabasePath(QWidget *parent) : QWidget(parent)
+frmChangeDatabasePath::frmChangeDatabasePath(QWidget *parent)
+    : ui::Screen(screens::frmChangeDatabasePath, QStringLiteral("Database Path"), parent)
 {
-    setObjectName(QStringLiteral("frmChangeDatabasePath"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Database Path"));
     buildForm();
     trapped([this] { Form_Load(); });
 }
@@ -103,10 +103,6 @@ void frmChangeDatabasePath::buildForm()
     connect(cmdChange1, &QPushButton::clicked, this, &frmChangeDatabasePath::cmdChange1_Click);
     connect(cmdSave, &QPushButton::clicked, this, &frmChangeDatabasePath::cmdSave_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmChangeDatabasePath::cmdClose_Click);
-
-    auto *keys = new login::FormKeys(this);
-    keys->preview = [this](QWidget *target, QKeyEvent *event) { return previewKey(target, event); };
-    keys->watchChildren();
 }
 
 bool frmChangeDatabasePath::previewKey(QWidget *target, QKeyEvent *event)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/screen.h"
 
 class QCheckBox;
 class QKeyEvent;
@@ -9,12 +9,14 @@ class QPushButton;
 
 // The data folder settings: the data folder, the automatic backup folder and
 // its switch, kept in the Path row of the company register file.
-class frmChangeDatabasePath : public QWidget
+class frmChangeDatabasePath : public ui::Screen
 {
     Q_OBJECT
 
 public:
     explicit frmChangeDatabasePath(QWidget *parent = nullptr);
+
+    bool previewKey(QWidget *target, QKeyEvent *event) override;
 
 private slots:
     void cmdChange_Click();
@@ -29,7 +31,6 @@ private:
     void folderKey(QLineEdit *box, int key);
     void checkFolder(QLineEdit *box);
     void setEditable(QLineEdit *box, bool editable);
-    bool previewKey(QWidget *target, QKeyEvent *event);
     template <class F> void trapped(F &&handler);
 
     QLineEdit *txtPath = nullptr;

@@ -1,14 +1,15 @@
 #include "frmcompanymaster.h"
 
 #include "backuponopen.h"
-#include "formkeys.h"
-#include "trap.h"
+#include "ui/formkeys.h"
+#include "ui/screennames.h"
+#include "ui/trap.h"
 
 #include "data/dbmodule.h"
-#include "data/screens.h"
 #include "platform/db/database.h"
 #include "platform/desktop/desktop.h"
 #include "startup/moddatabaseupdate.h"
+#include "ui/screens.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -49,11 +50,10 @@ QString videoAddress(const QString &key)
 
 } // namespace
 
-frmCompanyMaster::frmCompanyMaster(QWidget *parent) : QWidget(parent)
+frmCompanyMaster::frmCompanyMaster(QWidget *parent)
+    : ui::Screen(screens::frmCompanyMaster, QStringLiteral("Home"), parent)
 {
-    setObjectName(QStringLiteral("frmCompanyMaster"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Home"));
     buildForm();
     trapped([this] { Form_Load(); });
 }
@@ -138,9 +138,8 @@ void frmCompanyMaster::buildForm()
     connect(lblYoutube, &QLabel::linkActivated, this, &frmCompanyMaster::lblYoutube_Click);
     connect(lblYoutube1, &QLabel::linkActivated, this, &frmCompanyMaster::lblYoutube1_Click);
 
-    auto *keys = new login::FormKeys(this);
-    keys->preview = [this](QWidget *target, QKeyEvent *event) { return previewKey(target, event); };
-    keys->watchChildren();
+    claimKeys({Qt::Key_F2, Qt::Key_F3, Qt::Key_F7});
+    setActsOnEnter(LV1);
 }
 
 void frmCompanyMaster::setPathBoxEditable(bool editable)
@@ -322,7 +321,7 @@ bool frmCompanyMaster::openCompany(QTreeWidgetItem *row)
     // file of another company still open from before.
     if (!modDatabaseUpdate::ReopenAndUpgradeCompany())
         return false;
-    screens::open(QStringLiteral("frmLogin"));
+    screens::open(QLatin1String(screens::frmLogin));
     return true;
 }
 
@@ -351,27 +350,27 @@ void frmCompanyMaster::cmdChangeSession_Click()
             args.insert(QStringLiteral("dtpStartDate"), start.addYears(1));
             args.insert(QStringLiteral("dtpEndDate"), end.addYears(1));
         }
-        screens::open(QStringLiteral("frmChangeFinancialYear"), args);
+        screens::open(QLatin1String(screens::frmChangeFinancialYear), args);
     });
 }
 
 void frmCompanyMaster::cmdSetDatabasePath_Click()
 {
-    screens::open(QStringLiteral("frmChangeDatabasePath"));
+    screens::open(QLatin1String(screens::frmChangeDatabasePath));
 }
 
 void frmCompanyMaster::cmdCreateCompany_Click()
 {
     trapped([this] {
         dbModule::CompanyFolder().clear();
-        screens::open(QStringLiteral("frmCreateCompany"));
+        screens::open(QLatin1String(screens::frmCreateCompany));
         close();
     });
 }
 
 void frmCompanyMaster::cmdBackup_Click()
 {
-    screens::open(QStringLiteral("frmBackup"));
+    screens::open(QLatin1String(screens::frmBackup));
 }
 
 void frmCompanyMaster::cmdClose_Click()

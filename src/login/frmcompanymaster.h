@@ -2,7 +2,7 @@
 
 #include "companyscan.h"
 
-#include <QWidget>
+#include "ui/screen.h"
 
 class QKeyEvent;
 class QLabel;
@@ -14,12 +14,14 @@ class QTreeWidgetItem;
 // The company list: the home screen while no company is open. It lists every
 // company data file below the data folder and leads on to opening one,
 // creating one, backing up, the data folder and the year change.
-class frmCompanyMaster : public QWidget
+class frmCompanyMaster : public ui::Screen
 {
     Q_OBJECT
 
 public:
     explicit frmCompanyMaster(QWidget *parent = nullptr);
+
+    bool previewKey(QWidget *target, QKeyEvent *event) override;
 
     // The list positions its handlers read rows by.
     enum Column
@@ -60,7 +62,6 @@ private:
     void chooseDataFolder();
     void refreshSelected();
     void setPathBoxEditable(bool editable);
-    bool previewKey(QWidget *target, QKeyEvent *event);
     bool openCompany(QTreeWidgetItem *row);
     template <class F> void trapped(F &&handler);
 

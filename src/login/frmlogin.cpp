@@ -1,16 +1,16 @@
 #include "frmlogin.h"
 
-#include "formkeys.h"
 #include "loginbackups.h"
 #include "session.h"
 #include "signin.h"
+#include "ui/screennames.h"
 
 #include "data/dbmodule.h"
-#include "data/mainwindow.h"
 #include "data/rights.h"
-#include "data/screens.h"
 #include "platform/db/dberror.h"
 #include "platform/desktop/desktop.h"
+#include "ui/mainwindow.h"
+#include "ui/screens.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -54,9 +54,8 @@ protected:
 
 } // namespace
 
-frmLogin::frmLogin(QWidget *parent) : QWidget(parent)
+frmLogin::frmLogin(QWidget *parent) : ui::Screen(screens::frmLogin, QStringLiteral("Login"), parent)
 {
-    setObjectName(QStringLiteral("frmLogin"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlag(Qt::FramelessWindowHint);
     buildForm();
@@ -97,10 +96,9 @@ void frmLogin::buildForm()
     connect(cmdLogin, &QPushButton::clicked, this, &frmLogin::cmdLogin_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
 
-    auto *keys = new login::FormKeys(this);
-    keys->cancelButton = cmdCancel;
-    keys->preview = [this](QWidget *target, QKeyEvent *event) { return previewKey(target, event); };
-    keys->watchChildren();
+    setCancelButton(cmdCancel);
+    // Wide enough for a user name and the helpline numbers at a glance.
+    setMinimumWidth(340);
 }
 
 bool frmLogin::previewKey(QWidget *target, QKeyEvent *event)
@@ -174,6 +172,6 @@ void frmLogin::signIn()
 void frmLogin::cmdCancel_Click()
 {
     dbModule::SetCompanyClosedState();
-    screens::open(QStringLiteral("frmCompanyMaster"));
+    screens::open(QLatin1String(screens::frmCompanyMaster));
     close();
 }

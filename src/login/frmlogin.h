@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/screen.h"
 
 class QKeyEvent;
 class QLabel;
@@ -11,12 +11,14 @@ class QPushButton;
 // the main window's caption and switches it to the state with a company
 // open. Its loading makes the day's automatic copies of the company file.
 // Loading errors reach whoever shows the screen.
-class frmLogin : public QWidget
+class frmLogin : public ui::Screen
 {
     Q_OBJECT
 
 public:
     explicit frmLogin(QWidget *parent = nullptr);
+
+    bool previewKey(QWidget *target, QKeyEvent *event) override;
 
 private slots:
     void cmdLogin_Click();
@@ -26,7 +28,6 @@ private:
     void buildForm();
     void Form_Load();
     void signIn();
-    bool previewKey(QWidget *target, QKeyEvent *event);
 
     QLineEdit *txtUserName = nullptr;
     QLineEdit *txtPassword = nullptr;

@@ -1,12 +1,13 @@
 #include "frmposition.h"
 
-#include "formkeys.h"
-#include "trap.h"
+#include "ui/formkeys.h"
+#include "ui/screennames.h"
+#include "ui/trap.h"
 
 #include "data/dbmodule.h"
-#include "data/keyfilters.h"
 #include "platform/db/dberror.h"
 #include "platform/desktop/desktop.h"
+#include "ui/keyfilters.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -33,9 +34,9 @@ void info(const QString &text, const QString &title = QString(""))
 
 } // namespace
 
-frmPosition::frmPosition(QWidget *parent) : QWidget(parent)
+frmPosition::frmPosition(QWidget *parent)
+    : ui::Screen(screens::frmPosition, QStringLiteral("Positions and Rights"), parent)
 {
-    setObjectName(QStringLiteral("frmPosition"));
     setAttribute(Qt::WA_DeleteOnClose);
     buildForm();
     trapped([this] { Form_Load(); });
@@ -111,12 +112,8 @@ void frmPosition::buildForm()
     connect(txtPositionName, &QLineEdit::editingFinished, this,
             &frmPosition::txtPositionName_LostFocus);
 
-    m_keys = new login::FormKeys(this);
-    m_keys->cancelButton = cmdClose;
-    m_keys->preview = [this](QWidget *target, QKeyEvent *event) {
-        return previewKey(target, event);
-    };
-    m_keys->watchChildren();
+    setCancelButton(cmdClose);
+    setActsOnEnter(LV1);
 }
 
 bool frmPosition::previewKey(QWidget *target, QKeyEvent *event)
@@ -160,7 +157,9 @@ void frmPosition::BuildRightsGrid()
     headers += positions::Actions();
     Grid->setColumnCount(static_cast<int>(headers.size()));
     Grid->setHorizontalHeaderLabels(headers);
+    // The entry names show whole; the five rights share the rest.
     Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    Grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     Grid->setRowCount(static_cast<int>(positions::Entries().size()));
     for (int row = 0; row < Grid->rowCount(); ++row) {
         auto *entry = new QTableWidgetItem(positions::Entries().at(row));
@@ -173,6 +172,17 @@ void frmPosition::BuildRightsGrid()
             Grid->setItem(row, column, box);
         }
     }
+    fitGridRows();
+}
+
+// The grid is as tall as its nine rows, so none hides below a scroll bar.
+void frmPosition::fitGridRows()
+{
+    Grid->resizeRowsToContents();
+    int height = Grid->horizontalHeader()->sizeHint().height() + 2 * Grid->frameWidth();
+    for (int row = 0; row < Grid->rowCount(); ++row)
+        height += Grid->rowHeight(row);
+    Grid->setMinimumHeight(height);
 }
 
 void frmPosition::FillPositionList(const QList<positions::Position> &list)
@@ -281,7 +291,9 @@ void frmPosition::cmdAdd_Click()
 
 void frmPosition::txtPositionName_LostFocus()
 {
-    if (!adding())
+    // Once the new position is saved under an id, its own name is no
+    // duplicate (the box loses the focus to the "Added" message).
+    if (!adding() || !txtPositionID->text().isEmpty())
         return;
     trapped([this] {
         if (txtPositionName->text().isEmpty()) {

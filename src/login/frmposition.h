@@ -2,7 +2,7 @@
 
 #include "positionstore.h"
 
-#include <QWidget>
+#include "ui/screen.h"
 
 class QGroupBox;
 class QLabel;
@@ -11,20 +11,18 @@ class QPushButton;
 class QTableWidget;
 class QTreeWidget;
 
-namespace login {
-class FormKeys;
-}
-
 // The positions and rights screen: lists the positions, adds, shows, updates
 // and deletes them, with a grid of nine modules by five rights. It checks no
 // right itself; who reaches it is decided by the main window and the users
 // screen.
-class frmPosition : public QWidget
+class frmPosition : public ui::Screen
 {
     Q_OBJECT
 
 public:
     explicit frmPosition(QWidget *parent = nullptr);
+
+    bool previewKey(QWidget *target, QKeyEvent *event) override;
 
 private slots:
     void cmdAdd_Click();
@@ -40,6 +38,7 @@ private:
     void Form_Load();
     void ClearTextBoxes();
     void BuildRightsGrid();
+    void fitGridRows();
     void FillPositionList(const QList<positions::Position> &list);
     void LoadPosition(const positions::Position &position);
     positions::Rights gridRights() const;
@@ -48,7 +47,6 @@ private:
     void setFramesEnabled(bool enabled);
     bool adding() const;
     bool nameGiven();
-    bool previewKey(QWidget *target, class QKeyEvent *event);
     template <class F> void trapped(F &&handler);
 
     QLineEdit *txtPositionName = nullptr;
@@ -62,5 +60,4 @@ private:
     QPushButton *cmdClose = nullptr;
     QGroupBox *fraPosition = nullptr;
     QGroupBox *fraRights = nullptr;
-    login::FormKeys *m_keys = nullptr;
 };

@@ -1,15 +1,16 @@
 #include "frmusers.h"
 
-#include "formkeys.h"
 #include "frmposition.h"
-#include "trap.h"
+#include "ui/formkeys.h"
+#include "ui/screennames.h"
+#include "ui/trap.h"
 #include "userstore.h"
 
 #include "data/dbmodule.h"
-#include "data/mainwindow.h"
 #include "data/rights.h"
 #include "platform/db/dberror.h"
 #include "platform/desktop/desktop.h"
+#include "ui/mainwindow.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -35,11 +36,9 @@ void info(const QString &text)
 
 } // namespace
 
-frmUsers::frmUsers(QWidget *parent) : QWidget(parent)
+frmUsers::frmUsers(QWidget *parent) : ui::Screen(screens::frmUsers, kCaption, parent)
 {
-    setObjectName(QStringLiteral("frmUsers"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(kCaption);
     buildForm();
     trapped([this] { Form_Load(); });
 }
@@ -60,6 +59,9 @@ void frmUsers::buildForm()
     cboPosition->setEditable(false);
     cmdPosition = new QPushButton(QStringLiteral("..."), fraUser);
     cmdPosition->setObjectName(QStringLiteral("cmdPosition"));
+    // A shortcut to the positions screen for the mouse: Enter and Tab go from
+    // the position straight on to the password.
+    cmdPosition->setFocusPolicy(Qt::NoFocus);
     // No key filter on a password box: every character of a password must be
     // typable, and the value only ever reaches SQL as a bound parameter.
     txtPassword = new QLineEdit(fraUser);
@@ -90,10 +92,6 @@ void frmUsers::buildForm()
     connect(cmdDelete, &QPushButton::clicked, this, &frmUsers::cmdDelete_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmUsers::cmdClose_Click);
     connect(cmdPosition, &QPushButton::clicked, this, &frmUsers::cmdPosition_Click);
-
-    auto *keys = new login::FormKeys(this);
-    keys->preview = [this](QWidget *target, QKeyEvent *event) { return previewKey(target, event); };
-    keys->watchChildren();
 }
 
 bool frmUsers::previewKey(QWidget *, QKeyEvent *event)
@@ -294,10 +292,9 @@ void frmUsers::cmdDelete_Click()
             info(QStringLiteral("No user to delete."));
             return;
         }
-        const QString question =
-            QStringLiteral("User Name: ") + user->name + QLatin1Char('\n') +
-            QStringLiteral("Password: ") + QString(user->storedPassword.size(), QLatin1Char('*')) +
-            QLatin1Char('\n') + QStringLiteral("Are you sure you want to Delete this user?");
+        // No password text, not even its length, is shown.
+        const QString question = QStringLiteral("User Name: ") + user->name + QLatin1Char('\n') +
+                                 QStringLiteral("Are you sure you want to Delete this user?");
         if (!desktop::askYesNo(question, kCaption))
             return;
         users::Remove(user->id);

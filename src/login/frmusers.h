@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/screen.h"
 
 class QComboBox;
 class QGroupBox;
@@ -10,12 +10,14 @@ class QPushButton;
 
 // The users screen: adds a user, finds one by name to change or delete it,
 // and lets a super user open the positions screen.
-class frmUsers : public QWidget
+class frmUsers : public ui::Screen
 {
     Q_OBJECT
 
 public:
     explicit frmUsers(QWidget *parent = nullptr);
+
+    bool previewKey(QWidget *target, QKeyEvent *event) override;
 
 private slots:
     void cmdAdd_Click();
@@ -37,7 +39,6 @@ private:
     void toStart();
     bool requiredFilled();
     bool isSuperUser() const;
-    bool previewKey(QWidget *target, QKeyEvent *event);
     template <class F> void trapped(F &&handler);
 
     QLineEdit *txtUserName = nullptr;

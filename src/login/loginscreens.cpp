@@ -1,4 +1,5 @@
 #include "loginscreens.h"
+#include "ui/screennames.h"
 
 #include "frmchangedatabasepath.h"
 #include "frmcompanymaster.h"
@@ -6,17 +7,18 @@
 #include "frmposition.h"
 #include "frmusers.h"
 
-#include "data/mainwindow.h"
+#include "ui/mainwindow.h"
 
 namespace login {
 
 void RegisterScreens()
 {
-    mainwindow::RegisterScreen<frmCompanyMaster>(QStringLiteral("frmCompanyMaster"));
-    mainwindow::RegisterScreen<frmLogin>(QStringLiteral("frmLogin"));
-    mainwindow::RegisterScreen<frmUsers>(QStringLiteral("frmUsers"));
-    mainwindow::RegisterScreen<frmPosition>(QStringLiteral("frmPosition"));
-    mainwindow::RegisterScreen<frmChangeDatabasePath>(QStringLiteral("frmChangeDatabasePath"));
+    mainwindow::RegisterScreen<frmCompanyMaster>(QLatin1String(screens::frmCompanyMaster));
+    mainwindow::RegisterScreen<frmLogin>(QLatin1String(screens::frmLogin));
+    mainwindow::RegisterScreen<frmUsers>(QLatin1String(screens::frmUsers));
+    mainwindow::RegisterScreen<frmPosition>(QLatin1String(screens::frmPosition));
+    mainwindow::RegisterScreen<frmChangeDatabasePath>(
+        QLatin1String(screens::frmChangeDatabasePath));
 }
 
 } // namespace login

@@ -1,9 +1,9 @@
 #include "signin.h"
 
 #include "data/dbmodule.h"
-#include "data/mainwindow.h"
 #include "data/passwordhash.h"
 #include "platform/db/transaction.h"
+#include "ui/mainwindow.h"
 
 #include <QDateTime>
 #include <QDir>

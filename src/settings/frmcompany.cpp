@@ -1,11 +1,13 @@
 #include "frmcompany.h"
 
+#include "ui/screennames.h"
+
 #include "data/captions.h"
 
 #include "companyrecord.h"
 #include "data/dbmodule.h"
-#include "data/keyfilters.h"
 #include "platform/desktop/desktop.h"
+#include "ui/keyfilters.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -72,10 +74,8 @@ void showError(const DbError &error)
 
 } // namespace
 
-frmCompany::frmCompany(QWidget *parent) : QWidget(parent)
+frmCompany::frmCompany(QWidget *parent) : ui::Screen(screens::frmCompany, WindowCaption, parent)
 {
-    setObjectName(QStringLiteral("frmCompany"));
-    setWindowTitle(WindowCaption);
     setAttribute(Qt::WA_DeleteOnClose);
     buildLayout();
     Form_Load();
@@ -86,7 +86,6 @@ QLineEdit *frmCompany::addBox(QWidget *panel, const QString &column, const QStri
 {
     auto *box = new QLineEdit(panel);
     box->setObjectName(objectName);
-    box->installEventFilter(this);
     static_cast<QFormLayout *>(panel->layout())->addRow(label, box);
     m_boxes.insert(column, box);
     return box;
@@ -220,17 +219,4 @@ void frmCompany::cmdUpdate_Click()
 void frmCompany::cmdClose_Click()
 {
     close();
-}
-
-// Enter in any box moves on to the next control, as Tab does.
-bool frmCompany::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "ui/screen.h"
 #include <QMap>
-#include <QWidget>
 
 class QLabel;
 class QLineEdit;
@@ -10,7 +10,7 @@ class QPushButton;
 // The company information screen: edits the company's own row. Four boxes
 // are shown; the other columns of the row sit in boxes that are never
 // shown, loaded and written back with the rest so a save keeps them.
-class frmCompany : public QWidget
+class frmCompany : public ui::Screen
 {
     Q_OBJECT
 
@@ -23,9 +23,6 @@ public:
 private slots:
     void cmdUpdate_Click();
     void cmdClose_Click();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildLayout();

@@ -4,10 +4,10 @@
 #include "shellsettings.h"
 
 #include "data/dbmodule.h"
-#include "data/mainwindow.h"
-#include "data/screens.h"
 #include "platform/db/dberror.h"
 #include "platform/desktop/desktop.h"
+#include "ui/mainwindow.h"
+#include "ui/screens.h"
 
 #include <QLabel>
 #include <QUrl>
@@ -66,30 +66,30 @@ void MdiMain::ACPRibbon2_ButtonClick(const QString &key, const QString &)
 {
     // Buttons that show one shared screen, and whether they start a new entry.
     static const QHash<QString, std::pair<QString, bool>> shows = {
-        {QStringLiteral("51"), {QStringLiteral("frmAddressBook"), false}},
-        {QStringLiteral("77"), {QStringLiteral("frmMilkSale"), true}},
-        {QStringLiteral("75"), {QStringLiteral("frmFarmerBill"), false}},
-        {QStringLiteral("76"), {QStringLiteral("frmFarmerBillRegister"), false}},
-        {QStringLiteral("32"), {QStringLiteral("frmPayment"), true}},
-        {QStringLiteral("44"), {QStringLiteral("frmPaymentRegister"), false}},
-        {QStringLiteral("66"), {QStringLiteral("frmReceipt"), true}},
-        {QStringLiteral("67"), {QStringLiteral("frmReceiptRegister"), false}},
-        {QStringLiteral("55"), {QStringLiteral("frmFarmerPassBook"), false}},
-        {QStringLiteral("58"), {QStringLiteral("frmFarmerLedger"), false}},
-        {QStringLiteral("56"), {QStringLiteral("frmFarmerSummary"), false}},
-        {QStringLiteral("54"), {QStringLiteral("frmOutstandingRecievable"), false}},
-        {QStringLiteral("79"), {QStringLiteral("frmProfitability"), false}},
-        {QStringLiteral("59"), {QStringLiteral("frmItems"), true}},
-        {QStringLiteral("60"), {QStringLiteral("frmItemsBook"), false}},
-        {QStringLiteral("71"), {QStringLiteral("frmPurchase"), true}},
-        {QStringLiteral("72"), {QStringLiteral("frmPurchaseRegister"), false}},
-        {QStringLiteral("61"), {QStringLiteral("frmSale1"), true}},
-        {QStringLiteral("62"), {QStringLiteral("frmSaleRegister"), false}},
-        {QStringLiteral("81"), {QStringLiteral("frmCommissionEntry"), false}},
-        {QStringLiteral("82"), {QStringLiteral("frmCommissionRegister"), false}},
-        {QStringLiteral("73"), {QStringLiteral("frmStockRegister"), false}},
-        {QStringLiteral("74"), {QStringLiteral("frmItemLedger"), false}},
-        {QStringLiteral("25"), {QStringLiteral("frmMilkRates"), false}},
+        {QStringLiteral("51"), {QLatin1String(screens::frmAddressBook), false}},
+        {QStringLiteral("77"), {QLatin1String(screens::frmMilkSale), true}},
+        {QStringLiteral("75"), {QLatin1String(screens::frmFarmerBill), false}},
+        {QStringLiteral("76"), {QLatin1String(screens::frmFarmerBillRegister), false}},
+        {QStringLiteral("32"), {QLatin1String(screens::frmPayment), true}},
+        {QStringLiteral("44"), {QLatin1String(screens::frmPaymentRegister), false}},
+        {QStringLiteral("66"), {QLatin1String(screens::frmReceipt), true}},
+        {QStringLiteral("67"), {QLatin1String(screens::frmReceiptRegister), false}},
+        {QStringLiteral("55"), {QLatin1String(screens::frmFarmerPassBook), false}},
+        {QStringLiteral("58"), {QLatin1String(screens::frmFarmerLedger), false}},
+        {QStringLiteral("56"), {QLatin1String(screens::frmFarmerSummary), false}},
+        {QStringLiteral("54"), {QLatin1String(screens::frmOutstandingRecievable), false}},
+        {QStringLiteral("79"), {QLatin1String(screens::frmProfitability), false}},
+        {QStringLiteral("59"), {QLatin1String(screens::frmItems), true}},
+        {QStringLiteral("60"), {QLatin1String(screens::frmItemsBook), false}},
+        {QStringLiteral("71"), {QLatin1String(screens::frmPurchase), true}},
+        {QStringLiteral("72"), {QLatin1String(screens::frmPurchaseRegister), false}},
+        {QStringLiteral("61"), {QLatin1String(screens::frmSale1), true}},
+        {QStringLiteral("62"), {QLatin1String(screens::frmSaleRegister), false}},
+        {QStringLiteral("81"), {QLatin1String(screens::frmCommissionEntry), false}},
+        {QStringLiteral("82"), {QLatin1String(screens::frmCommissionRegister), false}},
+        {QStringLiteral("73"), {QLatin1String(screens::frmStockRegister), false}},
+        {QStringLiteral("74"), {QLatin1String(screens::frmItemLedger), false}},
+        {QStringLiteral("25"), {QLatin1String(screens::frmMilkRates), false}},
     };
     trapped([&] {
         if (const auto it = shows.constFind(key); it != shows.constEnd()) {
@@ -99,26 +99,26 @@ void MdiMain::ACPRibbon2_ButtonClick(const QString &key, const QString &)
             mnuAccount_Click();
         } else if (key == QLatin1String("31")) {
             const bool withoutDevices = optionOn(QStringLiteral("OT18"));
-            openScreen(withoutDevices ? QStringLiteral("frmMilkPurchase2")
-                                      : QStringLiteral("frmMilkPurchase"),
+            openScreen(withoutDevices ? QLatin1String(screens::frmMilkPurchase2)
+                                      : QLatin1String(screens::frmMilkPurchase),
                        true);
         } else if (key == QLatin1String("42")) {
             openScreen(optionOn(QStringLiteral("OT17"))
-                           ? QStringLiteral("frmMilkPurchaseRegisterDetailed")
-                           : QStringLiteral("frmMilkPurchaseRegister"));
+                           ? QLatin1String(screens::frmMilkPurchaseRegisterDetailed)
+                           : QLatin1String(screens::frmMilkPurchaseRegister));
         } else if (key == QLatin1String("78")) {
             openScreen(optionOn(QStringLiteral("OT17"))
-                           ? QStringLiteral("frmMilkSaleRegisterDetailed")
-                           : QStringLiteral("frmMilkSaleRegister"));
+                           ? QLatin1String(screens::frmMilkSaleRegisterDetailed)
+                           : QLatin1String(screens::frmMilkSaleRegister));
         } else if (key == QLatin1String("3")) {
             mnuOptions_Click();
         } else if (key == QLatin1String("101")) {
-            screens::open(QStringLiteral("frmSMSTemplate"),
-                          {{QStringLiteral("newInstance"), true}});
+            screens::open(QLatin1String(screens::frmSMSTemplate),
+                          {{QLatin1String(screens::WindowArg), QLatin1String(screens::NewWindow)}});
         } else if (key == QLatin1String("57")) {
-            screens::open(
-                QStringLiteral("frmCreateCompany"),
-                {{QStringLiteral("newInstance"), true}, {QStringLiteral("modifyFields"), true}});
+            screens::open(QLatin1String(screens::frmCreateCompany),
+                          {{QLatin1String(screens::WindowArg), QLatin1String(screens::NewWindow)},
+                           {QStringLiteral("modifyFields"), true}});
         } else if (key == QLatin1String("6")) {
             mnuUser_Click();
         }
@@ -127,12 +127,12 @@ void MdiMain::ACPRibbon2_ButtonClick(const QString &key, const QString &)
 
 void MdiMain::mnuCreateCompany_Click()
 {
-    trapped([this] { openScreen(QStringLiteral("frmCreateCompany")); });
+    trapped([this] { openScreen(QLatin1String(screens::frmCreateCompany)); });
 }
 
 void MdiMain::mnuCompanyInfo_Click()
 {
-    trapped([this] { openScreen(QStringLiteral("frmCompany")); });
+    trapped([this] { openScreen(QLatin1String(screens::frmCompany)); });
 }
 
 // Closes the company: the state with no company open, and, unlike the old
@@ -151,42 +151,42 @@ void MdiMain::mnuClose_Click()
 
 void MdiMain::mnuUser_Click()
 {
-    trapped([this] { openScreen(QStringLiteral("frmUsers")); });
+    trapped([this] { openScreen(QLatin1String(screens::frmUsers)); });
 }
 
 void MdiMain::mnuUserProfile_Click()
 {
-    trapped([this] { openScreen(QStringLiteral("frmPosition")); });
+    trapped([this] { openScreen(QLatin1String(screens::frmPosition)); });
 }
 
 void MdiMain::mnuBackup_Click()
 {
-    trapped([this] { openScreen(QStringLiteral("frmBackup")); });
+    trapped([this] { openScreen(QLatin1String(screens::frmBackup)); });
 }
 
 void MdiMain::mnuRestore_Click()
 {
-    trapped([this] { openScreen(QStringLiteral("frmRestore")); });
+    trapped([this] { openScreen(QLatin1String(screens::frmRestore)); });
 }
 
 void MdiMain::mnuOptions_Click()
 {
-    trapped([this] { openScreen(QStringLiteral("frmOptions")); });
+    trapped([this] { openScreen(QLatin1String(screens::frmOptions)); });
 }
 
 void MdiMain::mnuVoucherNumbering_Click()
 {
-    trapped([this] { openScreen(QStringLiteral("frmVoucherNumbering")); });
+    trapped([this] { openScreen(QLatin1String(screens::frmVoucherNumbering)); });
 }
 
 void MdiMain::mnuChangeFinancialYear_Click()
 {
-    trapped([this] { openScreen(QStringLiteral("frmChangeFinancialYear")); });
+    trapped([this] { openScreen(QLatin1String(screens::frmChangeFinancialYear)); });
 }
 
 void MdiMain::mnuChangeDatabasePath_Click()
 {
-    trapped([this] { openScreen(QStringLiteral("frmChangeDatabasePath")); });
+    trapped([this] { openScreen(QLatin1String(screens::frmChangeDatabasePath)); });
 }
 
 void MdiMain::mnuExit_Click()
@@ -203,17 +203,17 @@ void MdiMain::mnuExit_Click()
 
 void MdiMain::mnuAccount_Click()
 {
-    trapped([this] { openScreen(QStringLiteral("frmAccounts"), true); });
+    trapped([this] { openScreen(QLatin1String(screens::frmAccounts), true); });
 }
 
 void MdiMain::mnuItem_Click()
 {
-    trapped([this] { openScreen(QStringLiteral("frmItems"), true); });
+    trapped([this] { openScreen(QLatin1String(screens::frmItems), true); });
 }
 
 void MdiMain::mnuBill_Click()
 {
-    trapped([this] { openScreen(QStringLiteral("frmBill"), true); });
+    trapped([this] { openScreen(QLatin1String(screens::frmBill), true); });
 }
 
 // Order forms, quick bills and combined payments name screens the program
@@ -241,7 +241,7 @@ void MdiMain::mnuCombinedReceipt_Click()
 void MdiMain::mnuPayment_Click()
 {
     trapped([this] {
-        setHeading(openScreen(QStringLiteral("frmPayment"), true), QStringLiteral("PAYMENT"));
+        setHeading(openScreen(QLatin1String(screens::frmPayment), true), QStringLiteral("PAYMENT"));
     });
 }
 
@@ -250,27 +250,27 @@ void MdiMain::mnuPayment_Click()
 // nothing (they would save a payment under another heading).
 void MdiMain::mnuReceipt_Click()
 {
-    trapped([this] { openScreen(QStringLiteral("frmReceipt"), true); });
+    trapped([this] { openScreen(QLatin1String(screens::frmReceipt), true); });
 }
 
 void MdiMain::mnuJournalRegister_Click()
 {
-    trapped([this] { openScreen(QStringLiteral("frmPaymentRegister")); });
+    trapped([this] { openScreen(QLatin1String(screens::frmPaymentRegister)); });
 }
 
 void MdiMain::mnuDebitNoteRegister_Click()
 {
-    trapped([this] { openScreen(QStringLiteral("frmPaymentRegister")); });
+    trapped([this] { openScreen(QLatin1String(screens::frmPaymentRegister)); });
 }
 
 void MdiMain::mnuCreditNoteRegister_Click()
 {
-    trapped([this] { openScreen(QStringLiteral("frmPaymentRegister")); });
+    trapped([this] { openScreen(QLatin1String(screens::frmPaymentRegister)); });
 }
 
 void MdiMain::mnuAmountReceivable_Click()
 {
-    trapped([this] { openScreen(QStringLiteral("frmOutstandingRecievable")); });
+    trapped([this] { openScreen(QLatin1String(screens::frmOutstandingRecievable)); });
 }
 
 void MdiMain::mnuCalculator_Click()
@@ -282,12 +282,12 @@ void MdiMain::mnuCalculator_Click()
 
 void MdiMain::mnuCalendar_Click()
 {
-    trapped([this] { openScreen(QStringLiteral("frmCalendar")); });
+    trapped([this] { openScreen(QLatin1String(screens::frmCalendar)); });
 }
 
 void MdiMain::mnuRemoveNull_Click()
 {
-    trapped([this] { openScreen(QStringLiteral("frmRemoveNull")); });
+    trapped([this] { openScreen(QLatin1String(screens::frmRemoveNull)); });
 }
 
 void MdiMain::mnuSendFeedback_Click()

@@ -4,10 +4,11 @@
 #include "imagelist.h"
 #include "lockkeys.h"
 
-#include "data/mainwindow.h"
 #include "data/rights.h"
-#include "data/screens.h"
 #include "platform/widgets/ribbon.h"
+#include "ui/childwindow.h"
+#include "ui/mainwindow.h"
+#include "ui/screens.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -65,6 +66,10 @@ MdiMain::~MdiMain()
 
 void MdiMain::Show()
 {
+    // Where no window manager maximises it (a bare X server), the window
+    // still covers the screen's available area.
+    if (QScreen *display = screen())
+        setGeometry(display->availableGeometry());
     showMaximized();
     if (!m_loaded) {
         m_loaded = true;
@@ -77,40 +82,32 @@ void MdiMain::MDIForm_Load()
     SetCompanyClosedState();
     modVoucherModify::FieldBackColor() = QColor(237, 243, 243);
     modVoucherModify::FocusBackColor() = QColor(Qt::white);
-    screens::open(QStringLiteral("frmCompanyMaster"));
+    screens::open(QLatin1String(screens::frmCompanyMaster));
 }
 
 void MdiMain::ShowChild(QWidget *screen)
 {
-    if (!screen)
-        return;
-    auto *frame = qobject_cast<QMdiSubWindow *>(screen->parentWidget());
-    if (!frame || frame->mdiArea() != m_mdiArea) {
-        // Enter presses the button that has the focus, on every screen, as
-        // the operator expects of a keyboard-driven program.
-        const auto buttons = screen->findChildren<QPushButton *>();
-        for (QPushButton *button : buttons)
-            button->setAutoDefault(true);
-        frame = m_mdiArea->addSubWindow(screen);
-        frame->setAttribute(Qt::WA_DeleteOnClose);
-        frame->setWindowIcon(screen->windowIcon());
-        // A screen that closes itself (and is deleted) takes its frame with
-        // it, so no empty window stays behind in the main window.
-        QPointer<QMdiSubWindow> guard(frame);
-        connect(screen, &QObject::destroyed, m_mdiArea, [guard] {
-            if (guard)
-                QMetaObject::invokeMethod(guard, "close", Qt::QueuedConnection);
-        });
-    }
-    screen->show();
-    frame->show();
-    frame->raise();
-    m_mdiArea->setActiveSubWindow(frame);
+    if (QMdiSubWindow *frame = ui::showInArea(m_mdiArea, screen))
+        connect(frame, &QObject::destroyed, this, &MdiMain::backToCompanyList,
+                Qt::UniqueConnection);
+}
+
+// With no company open, the last window closed (the company list, the login,
+// the company form) brings the company list back, as the menu's Open does:
+// the main window never stands empty with no way on but quitting.
+void MdiMain::backToCompanyList()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (m_closing || m_companyOpen || !isVisible() || !m_mdiArea->subWindowList().isEmpty())
+            return;
+        screens::open(QLatin1String(screens::frmCompanyMaster));
+    });
 }
 
 void MdiMain::closeEvent(QCloseEvent *event)
 {
     // The program ends without a question; no child window may keep it open.
+    m_closing = true;
     const auto frames = m_mdiArea->subWindowList();
     for (QMdiSubWindow *frame : frames) {
         frame->close();
@@ -174,6 +171,7 @@ void MdiMain::setMenuStates(const QStringList &names, bool enabled)
 
 void MdiMain::SetCompanyClosedState()
 {
+    m_companyOpen = false;
     ACPRibbon2->setVisible(false);
     setMenuStates({QStringLiteral("mnuCreateCompany"), QStringLiteral("mnuOpen"),
                    QStringLiteral("mnuBackup"), QStringLiteral("mnuRestore"),
@@ -198,6 +196,7 @@ void MdiMain::setRightsGroup(const QString &entry, const QStringList &names)
 
 void MdiMain::SetCompanyOpenState()
 {
+    m_companyOpen = true;
     ACPRibbon2->setVisible(true);
     setMenuStates({QStringLiteral("mnuCreateCompany"), QStringLiteral("mnuOpen")}, false);
     setMenuStates({QStringLiteral("mnuCompanyInfo"), QStringLiteral("mnuClose")}, true);

@@ -21,7 +21,7 @@ class LockKeys;
 // The frame of the program: an MDI area in which every screen but the splash
 // opens, the ribbon, the hidden classic menu bar and the status bar. The
 // window installs itself as the main window of the lower layers
-// (data/mainwindow.h) for as long as it lives.
+// (ui/mainwindow.h) for as long as it lives.
 class MdiMain : public QMainWindow
 {
     Q_OBJECT
@@ -85,6 +85,7 @@ protected:
 
 private:
     void MDIForm_Load();
+    void backToCompanyList();
     void buildStatusBar();
     void updateStatusBar();
     void setMenuStates(const QStringList &names, bool enabled);
@@ -100,4 +101,6 @@ private:
     QList<QLabel *> m_panels;
     QTimer *m_clock = nullptr;
     bool m_loaded = false;
+    bool m_companyOpen = false;
+    bool m_closing = false;
 };

@@ -5,10 +5,10 @@
 #include "update.h"
 
 #include "data/dbmodule.h"
-#include "data/mainwindow.h"
-#include "data/screens.h"
 #include "platform/db/dberror.h"
 #include "platform/desktop/desktop.h"
+#include "ui/mainwindow.h"
+#include "ui/screens.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -177,7 +177,7 @@ void frmSplash::goOn()
     m_gone = true;
     if (m_main)
         m_main->Show();
-    screens::open(QStringLiteral("frmCompanyMaster"));
+    screens::open(QLatin1String(screens::frmCompanyMaster));
     close();
     emit wentOn();
 }

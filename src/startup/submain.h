@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/mainwindow.h"
+#include "ui/mainwindow.h"
 
 #include <QString>
 
@@ -13,7 +13,7 @@ namespace SubMain {
 // The id the vendor's services know this program by.
 QString &SoftwareId();
 // The release id (SubMain::ReleaseId) lives with the main window's caption
-// in data/mainwindow.h, so the login below the shell can write it.
+// in ui/mainwindow.h, so the login below the shell can write it.
 
 // Runs the start routine. showSplash is called once the settings file is
 // upgraded. A failing upgrade shows the "Information Message No. : " box

@@ -1,13 +1,14 @@
 #include "app/screenregistry.h"
 #include "data/dbmodule.h"
-#include "data/mainwindow.h"
 #include "data/rights.h"
-#include "data/screens.h"
 #include "platform/widgets/ribbon.h"
 #include "shell/mdimain.h"
 #include "support/programfolder.h"
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"
+#include "ui/childwindow.h"
+#include "ui/mainwindow.h"
+#include "ui/screens.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,8 +28,9 @@ private:
     template <class T = QWidget> static T *screenNamed(MdiMain &main, const char *name)
     {
         for (QMdiSubWindow *frame : main.mdiArea()->subWindowList()) {
-            if (frame->widget() && frame->widget()->objectName() == QLatin1String(name))
-                return qobject_cast<T *>(frame->widget());
+            QWidget *screen = ui::screenIn(frame);
+            if (screen && screen->objectName() == QLatin1String(name))
+                return qobject_cast<T *>(screen);
         }
         return nullptr;
     }

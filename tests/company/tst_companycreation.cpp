@@ -3,12 +3,12 @@
 #include "data/dbmodule.h"
 #include "data/passwordhash.h"
 #include "data/schema.h"
-#include "data/screens.h"
 #include "settings/clshuffman.h"
 #include "support/catalogue.h"
 #include "support/programfolder.h"
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"
+#include "ui/screens.h"
 
 #include <QComboBox>
 #include <QDateEdit>

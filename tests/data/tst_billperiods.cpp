@@ -1,5 +1,5 @@
-#include "companyfixture.h"
 #include "data/billperiods.h"
+#include "support/ledgerfixture.h"
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"
 

@@ -1,5 +1,5 @@
-#include "companyfixture.h"
 #include "data/itemstock.h"
+#include "support/ledgerfixture.h"
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"
 

@@ -1,12 +1,12 @@
 #include "loginfixture.h"
 
 #include "data/dbmodule.h"
-#include "data/screens.h"
 #include "login/companyscan.h"
 #include "login/dailybackup.h"
 #include "login/frmcompanymaster.h"
 #include "login/loginscreens.h"
 #include "support/testmain.h"
+#include "ui/screens.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,13 +1,13 @@
 #include "loginfixture.h"
 
 #include "data/dbmodule.h"
-#include "data/mainwindow.h"
 #include "data/passwordhash.h"
 #include "data/rights.h"
-#include "data/screens.h"
 #include "login/frmlogin.h"
 #include "login/session.h"
 #include "support/testmain.h"
+#include "ui/mainwindow.h"
+#include "ui/screens.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -189,8 +189,7 @@ private slots:
         fx->desktop().expectBox();
         click("cmdDelete");
         QCOMPARE(fx->desktop().boxTexts().at(fx->desktop().boxTexts().size() - 2),
-                 QStringLiteral("User Name: ravi\nPassword: ****\nAre you sure you want to Delete "
-                                "this user?"));
+                 QStringLiteral("User Name: ravi\nAre you sure you want to Delete this user?"));
         QCOMPARE(fx->desktop().boxTexts().last(), QStringLiteral("User Deleted."));
         QCOMPARE(fx->company().scalar(QStringLiteral("SELECT COUNT(*) FROM Users")).toInt(), 1);
     }

@@ -1,7 +1,7 @@
 #include "recordingscreens.h"
 
-#include "data/mainwindow.h"
-#include "data/screens.h"
+#include "ui/mainwindow.h"
+#include "ui/screens.h"
 
 #include <QLabel>
 #include <QWidget>

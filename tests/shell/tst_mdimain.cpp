@@ -1,14 +1,16 @@
 #include "companyfixture.h"
 #include "recordingscreens.h"
+#include "ui/childwindow.h"
+#include "ui/screen.h"
 
 #include "data/dbmodule.h"
-#include "data/mainwindow.h"
 #include "data/rights.h"
 #include "platform/widgets/ribbon.h"
 #include "shell/classicmenu.h"
 #include "shell/mdimain.h"
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"
+#include "ui/mainwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -90,7 +92,7 @@ private slots:
 
     void enterPressesTheFocusedButton()
     {
-        auto *screen = new QWidget;
+        auto *screen = new ui::Screen("frmTest", QStringLiteral("Test"));
         auto *button = new QPushButton(QStringLiteral("&Save"), screen);
         int clicks = 0;
         connect(button, &QPushButton::clicked, this, [&] { ++clicks; });
@@ -253,7 +255,7 @@ private slots:
         m_f->main.ribbon()->button(key)->click();
         QCOMPARE(m_f->screens.names(), QStringList{screen});
         QCOMPARE(int(m_f->screens.calls().first().entryMode), entryMode);
-        QCOMPARE(m_f->main.mdiArea()->activeSubWindow()->widget()->objectName(), screen);
+        QCOMPARE(ui::screenIn(m_f->main.mdiArea()->activeSubWindow())->objectName(), screen);
     }
 
     void newInstanceScreensAreAskedForOne()
@@ -262,7 +264,7 @@ private slots:
         m_f->screens.clear();
         m_f->main.ribbon()->button("57")->click();
         const QVariantMap args = m_f->screens.calls().first().args;
-        QVERIFY(args.value("newInstance").toBool());
+        QCOMPARE(args.value(screens::WindowArg).toString(), QLatin1String(screens::NewWindow));
         QVERIFY(args.value("modifyFields").toBool());
     }
 
@@ -382,7 +384,7 @@ private slots:
     {
         login(QStringLiteral("SUPER USER"));
         m_f->main.mnuPayment_Click();
-        auto *screen = m_f->main.mdiArea()->activeSubWindow()->widget();
+        auto *screen = ui::screenIn(m_f->main.mdiArea()->activeSubWindow());
         QCOMPARE(screen->findChild<QLabel *>("lblHeader")->text(), QStringLiteral("PAYMENT"));
     }
 

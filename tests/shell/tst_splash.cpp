@@ -2,7 +2,6 @@
 #include "recordingscreens.h"
 
 #include "data/dbmodule.h"
-#include "data/mainwindow.h"
 #include "platform/http/http.h"
 #include "shell/mdimain.h"
 #include "shell/shellsettings.h"
@@ -10,6 +9,7 @@
 #include "support/httptestserver.h"
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"
+#include "ui/mainwindow.h"
 
 #include <QDir>
 #include <QFrame>

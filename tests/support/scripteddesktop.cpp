@@ -1,5 +1,9 @@
 #include "scripteddesktop.h"
 
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
 #include <QTest>
 
 namespace testsupport {
@@ -71,6 +75,13 @@ void ScriptedDesktop::unexpectedBox(const QString &what)
 MsgAnswer ScriptedDesktop::messageBox(const platform::MessageBoxRequest &request)
 {
     m_boxes << Box{request.text, request.title, request.icon, request.buttons};
+    if (m_boxesTakeFocus) {
+        if (QPointer<QWidget> had = QApplication::focusWidget()) {
+            had->clearFocus();
+            if (had)
+                had->setFocus(Qt::ActiveWindowFocusReason);
+        }
+    }
     if (m_answers.isEmpty()) {
         unexpectedBox(request.text);
         return firstButton(request.buttons);

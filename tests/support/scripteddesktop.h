@@ -44,6 +44,9 @@ public:
     void answerFile(const QString &path) { m_files.enqueue(path); }
     void setUrlResult(bool ok) { m_urlResult = ok; }
     void setStartResult(bool ok) { m_startResult = ok; }
+    // As a real box does, each box takes the keyboard focus while it shows
+    // and gives it back when it closes.
+    void setBoxesTakeFocus(bool take) { m_boxesTakeFocus = take; }
 
     const QList<Box> &boxes() const { return m_boxes; }
     QStringList boxTexts() const;
@@ -78,6 +81,7 @@ private:
     QStringList m_unexpected;
     bool m_urlResult = true;
     bool m_startResult = true;
+    bool m_boxesTakeFocus = false;
 };
 
 } // namespace testsupport

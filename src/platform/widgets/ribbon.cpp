@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -44,6 +45,17 @@ public:
     RibbonButton(bool more, QWidget *parent) : QToolButton(parent), m_more(more) {}
 
 protected:
+    // A focused button is pressed by Enter as by Space, as on every screen.
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            click();
+            return;
+        }
+        QToolButton::keyPressEvent(event);
+    }
+
     void paintEvent(QPaintEvent *event) override
     {
         QToolButton::paintEvent(event);

@@ -1,7 +1,9 @@
 #include "frmvouchernumbering.h"
 
-#include "dbmodule.h"
-#include "numbering.h"
+#include "ui/screennames.h"
+
+#include "data/dbmodule.h"
+#include "data/numbering.h"
 #include "platform/desktop/desktop.h"
 
 #include <QComboBox>
@@ -27,10 +29,9 @@ void showError(const platform::DbError &error)
 
 } // namespace
 
-frmVoucherNumbering::frmVoucherNumbering(QWidget *parent) : QWidget(parent)
+frmVoucherNumbering::frmVoucherNumbering(QWidget *parent)
+    : ui::Screen(screens::frmVoucherNumbering, QStringLiteral("VOUCHER NUMBERING"), parent)
 {
-    setObjectName(QStringLiteral("frmVoucherNumbering"));
-    setWindowTitle(QStringLiteral("VOUCHER NUMBERING"));
     buildControls();
     Form_Load();
 }
@@ -86,27 +87,7 @@ void frmVoucherNumbering::buildControls()
     connect(cmdOK, &QPushButton::clicked, this, &frmVoucherNumbering::cmdOK_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmVoucherNumbering::cmdClose_Click);
 
-    // The form sees every key first: Enter moves on as Tab does, Esc closes.
-    for (QWidget *child : findChildren<QWidget *>())
-        child->installEventFilter(this);
-    installEventFilter(this);
-}
-
-bool frmVoucherNumbering::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
-            !qobject_cast<QPushButton *>(watched)) {
-            focusNextChild();
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            cmdClose_Click();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    setCancelButton(cmdClose);
 }
 
 void frmVoucherNumbering::ClearTextBoxes()

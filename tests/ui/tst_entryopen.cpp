@@ -1,11 +1,11 @@
 #include "data/dbmodule.h"
-#include "data/entryopen.h"
 #include "data/rights.h"
-#include "data/screens.h"
-#include "freshcompany.h"
+#include "support/freshcompany.h"
 #include "support/programfolder.h"
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"
+#include "ui/entryopen.h"
+#include "ui/screens.h"
 
 #include <QDate>
 #include <QTest>

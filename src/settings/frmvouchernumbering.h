@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/screen.h"
 
 class QComboBox;
 class QLineEdit;
@@ -10,7 +10,7 @@ class QPushButton;
 
 // The numbering screen: shows the numbering mode of each entry type and
 // changes it, renumbering the stored entries of the type when asked.
-class frmVoucherNumbering : public QWidget
+class frmVoucherNumbering : public ui::Screen
 {
     Q_OBJECT
 
@@ -18,9 +18,6 @@ public:
     explicit frmVoucherNumbering(QWidget *parent = nullptr);
 
     static QString TransactionTypeOf(const QString &listEntry);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void Form_Load();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/recordset.h"
+#include "screennames.h"
 
 #include <QString>
 
@@ -21,8 +22,8 @@ qint64 &ModifyItemId();
 // ("new": a fresh instance each time; "shared": the one instance, which
 // shows the entry handed over), and per screen "lblHeader" (frmPurchase),
 // "dtpDate" and "cboShift" (frmSale1; cboShift only for a known shift).
-inline constexpr auto NewWindow = "new";
-inline constexpr auto SharedWindow = "shared";
+inline constexpr auto NewWindow = screens::NewWindow;
+inline constexpr auto SharedWindow = screens::SharedWindow;
 
 // Opens the entry in the screen of its TransactionType (exact case), after
 // the View right where its type has one. An unknown id or type, or a

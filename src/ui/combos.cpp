@@ -1,6 +1,6 @@
 #include "combos.h"
 
-#include "dbmodule.h"
+#include "data/dbmodule.h"
 #include "platform/desktop/desktop.h"
 
 #include <QComboBox>

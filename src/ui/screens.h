@@ -1,6 +1,9 @@
 #pragma once
 
+#include "screennames.h"
+
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
@@ -20,6 +23,8 @@ using Opener = std::function<QWidget *(const QVariantMap &args)>;
 void registerOpener(const QString &name, Opener opener);
 void unregisterOpener(const QString &name);
 bool hasOpener(const QString &name);
+// The names of every registered screen, sorted.
+QStringList registeredNames();
 // Runs the opener of name; nullptr when none is registered.
 QWidget *open(const QString &name, const QVariantMap &args = {});
 void clearForTests();

@@ -1,9 +1,9 @@
-#include "data/combos.h"
 #include "data/dbmodule.h"
-#include "freshcompany.h"
+#include "support/freshcompany.h"
 #include "support/programfolder.h"
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"
+#include "ui/combos.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -39,16 +39,17 @@ void uninstall();
 void ShowChild(QWidget *screen);
 
 // Registers the opener of a screen with one window: opening it again brings
-// that window to the front. With the argument "newInstance" set, a window
-// of its own is made each time. prepare (optional) runs on the screen with
-// the opener's arguments before it is shown.
+// that window to the front. With the argument screens::WindowArg set to
+// screens::NewWindow, a window of its own is made each time. prepare (optional) runs on the screen
+// with the opener's arguments before it is shown.
 template <class Screen>
 void RegisterScreen(const QString &name,
                     std::function<void(Screen *, const QVariantMap &)> prepare = {})
 {
     screens::registerOpener(name, [prepare](const QVariantMap &args) -> QWidget * {
         static QPointer<Screen> shared;
-        const bool own = args.value(QStringLiteral("newInstance")).toBool();
+        const bool own = args.value(QLatin1String(screens::WindowArg)).toString() ==
+                         QLatin1String(screens::NewWindow);
         if (!own && shared) {
             if (prepare)
                 prepare(shared, args);

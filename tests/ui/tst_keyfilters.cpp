@@ -1,5 +1,5 @@
-#include "data/keyfilters.h"
 #include "support/testmain.h"
+#include "ui/keyfilters.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -1,8 +1,8 @@
 #include "entryopen.h"
 
-#include "dbmodule.h"
+#include "data/dbmodule.h"
+#include "data/rights.h"
 #include "platform/desktop/desktop.h"
-#include "rights.h"
 #include "screens.h"
 
 #include <QDate>
@@ -23,15 +23,15 @@ struct Route
 
 // Types the program writes; any other type opens nothing.
 constexpr Route Routes[] = {
-    {"Payment", "Acocunt Vouchers", "frmPayment", false, true},
-    {"Receipt", "Acocunt Vouchers", "frmReceipt", false, true},
-    {"Purchase", "Purchase", "frmPurchase", true, true},
-    {"Purchase Return", "Purchase", "frmPurchase", true, true},
-    {"Sale", "Sale", "frmSale1", true, true},
-    {"Bill", "Sale", "frmBill", true, true},
+    {"Payment", "Acocunt Vouchers", screens::frmPayment, false, true},
+    {"Receipt", "Acocunt Vouchers", screens::frmReceipt, false, true},
+    {"Purchase", "Purchase", screens::frmPurchase, true, true},
+    {"Purchase Return", "Purchase", screens::frmPurchase, true, true},
+    {"Sale", "Sale", screens::frmSale1, true, true},
+    {"Bill", "Sale", screens::frmBill, true, true},
     {"Milk Purchase", nullptr, nullptr, false, true},
-    {"Milk Sale", nullptr, "frmMilkSale", false, true},
-    {"Commission", nullptr, "frmCommissionEntry", false, false},
+    {"Milk Sale", nullptr, screens::frmMilkSale, false, true},
+    {"Commission", nullptr, screens::frmCommissionEntry, false, false},
 };
 
 const Route *routeOf(const QString &type)
@@ -49,14 +49,16 @@ QString milkPurchaseScreen()
         dbModule::OpenCompanyRecordset(QStringLiteral("SELECT OT18 FROM Options"));
     const bool withoutDevices = !options.isEmpty() && !options.value(0).isNull() &&
                                 options.value(0).toString() == QLatin1String("Y");
-    return withoutDevices ? QStringLiteral("frmMilkPurchase2") : QStringLiteral("frmMilkPurchase");
+    return withoutDevices ? QLatin1String(screens::frmMilkPurchase2)
+                          : QLatin1String(screens::frmMilkPurchase);
 }
 
 QVariantMap screenArgs(const QString &type, const platform::RecordSet &voucher, qint64 voucherId,
                        bool shared)
 {
-    QVariantMap args{{QStringLiteral("VoucherID"), voucherId},
-                     {QStringLiteral("Window"), QLatin1String(shared ? SharedWindow : NewWindow)}};
+    QVariantMap args{
+        {QStringLiteral("VoucherID"), voucherId},
+        {QLatin1String(screens::WindowArg), QLatin1String(shared ? SharedWindow : NewWindow)}};
     if (type == QLatin1String("Purchase"))
         args.insert(QStringLiteral("lblHeader"), QStringLiteral("PURCHASE"));
     else if (type == QLatin1String("Purchase Return"))
@@ -134,9 +136,9 @@ void ModifyAccount(qint64 accountId)
         if (!rowExists(QStringLiteral("SELECT AccountID FROM Account WHERE AccountID = ?"),
                        accountId))
             return;
-        screens::open(QStringLiteral("frmAccounts"),
+        screens::open(QLatin1String(screens::frmAccounts),
                       {{QStringLiteral("AccountID"), accountId},
-                       {QStringLiteral("Window"), QLatin1String(NewWindow)}});
+                       {QLatin1String(screens::WindowArg), QLatin1String(NewWindow)}});
     } catch (const platform::DbError &error) {
         showError(error);
     }
@@ -149,9 +151,9 @@ void ModifyItem(qint64 itemId)
             return;
         EntryMode() = 1;
         ModifyItemId() = itemId;
-        screens::open(QStringLiteral("frmItems"),
+        screens::open(QLatin1String(screens::frmItems),
                       {{QStringLiteral("ItemID"), itemId},
-                       {QStringLiteral("Window"), QLatin1String(SharedWindow)}});
+                       {QLatin1String(screens::WindowArg), QLatin1String(SharedWindow)}});
     } catch (const platform::DbError &error) {
         showError(error);
     }

@@ -1,9 +1,10 @@
 #include "data/dbmodule.h"
 #include "data/reports.h"
-#include "data/screens.h"
-#include "freshcompany.h"
+#include "support/freshcompany.h"
 #include "support/programfolder.h"
 #include "support/testmain.h"
+#include "ui/screens.h"
+#include "ui/showreport.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "companyfixture.h"
-#include "data/ledgers.h"
-#include "data/screens.h"
+#include "support/ledgerfixture.h"
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"
+#include "ui/ledgers.h"
+#include "ui/screens.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -2,8 +2,8 @@
 
 #include "combos.h"
 
-#include "computed.h"
-#include "dbmodule.h"
+#include "data/computed.h"
+#include "data/dbmodule.h"
 #include "screens.h"
 
 #include <QComboBox>

@@ -27,6 +27,13 @@ bool hasOpener(const QString &name)
     return table().contains(name);
 }
 
+QStringList registeredNames()
+{
+    QStringList names = table().keys();
+    names.sort();
+    return names;
+}
+
 QWidget *open(const QString &name, const QVariantMap &args)
 {
     const auto it = table().constFind(name);

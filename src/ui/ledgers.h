@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screennames.h"
+
 #include <QDate>
 
 // Launchers of the ledger screens for one farmer or item and a period. The
@@ -19,8 +21,8 @@
 //   dtpToDate, cmdOK; invokable loadLV().
 namespace modVoucherModify {
 
-inline constexpr auto FarmerLedgerScreen = "frmFarmerLedger";
-inline constexpr auto ItemLedgerScreen = "frmItemLedger";
+inline constexpr auto FarmerLedgerScreen = screens::frmFarmerLedger;
+inline constexpr auto ItemLedgerScreen = screens::frmItemLedger;
 
 // A new farmer ledger on the account and period, listed.
 void OpenFarmerLedger(qint64 accountId, const QDate &from, const QDate &to);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+
+class QKeyEvent;
+class QWidget;
+
+namespace ui {
+
+class Screen;
+
+// The keyboard of every screen, as one filter on the application, so that a
+// box added later, a combo box's text part or a date box follows the same
+// rules as any other. It also keeps the focus in the screen: when the box
+// with the focus is disabled or hidden by a save, or a box closes, the focus
+// goes back into the screen rather than on to the ribbon.
+class Keyboard : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Installs the filter once for the application.
+    static void install();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit Keyboard(QObject *parent);
+    bool keyPress(Screen *screen, QWidget *target, QKeyEvent *event);
+    void focusChanged(QWidget *old, QWidget *now);
+};
+
+// Moves the focus to the box after (or before) the one holding current in
+// the screen's visual order, going round at the ends.
+void moveFocus(Screen *screen, QWidget *current, bool forward = true);
+
+} // namespace ui

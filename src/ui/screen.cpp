@@ -1,0 +1,154 @@
+#include "screen.h"
+
+#include "keyboard.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace ui {
+
+Screen::Screen(const char *name, const QString &title, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QLatin1String(name));
+    setWindowTitle(title);
+    Keyboard::install();
+}
+
+bool Screen::previewKey(QWidget *, QKeyEvent *)
+{
+    return false;
+}
+
+Screen *Screen::of(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget())
+        if (auto *screen = qobject_cast<const Screen *>(w))
+            return const_cast<Screen *>(screen);
+    return nullptr;
+}
+
+QList<QWidget *> Screen::focusChain() const
+{
+    if (layout())
+        layout()->activate();
+    QList<QWidget *> boxes;
+    const auto children = findChildren<QWidget *>();
+    for (QWidget *child : children)
+        if (takesFocus(child, this))
+            boxes << child;
+    return visualOrder(boxes, this);
+}
+
+QWidget *Screen::firstBox() const
+{
+    if (m_first && takesFocus(m_first, this))
+        return m_first;
+    const QList<QWidget *> chain = focusChain();
+    const auto input = std::find_if(chain.cbegin(), chain.cend(),
+                                    [](QWidget *w) { return !qobject_cast<QAbstractButton *>(w); });
+    if (input != chain.cend())
+        return *input;
+    return chain.isEmpty() ? nullptr : chain.first();
+}
+
+void Screen::focusInto()
+{
+    QWidget *box = (m_last && takesFocus(m_last, this)) ? m_last.data() : firstBox();
+    if (!box)
+        return;
+    if (QMdiSubWindow *frame = frameOf(this))
+        if (QMdiArea *area = frame->mdiArea(); area && area->activeSubWindow() != frame)
+            area->setActiveSubWindow(frame);
+    box->setFocus(Qt::OtherFocusReason);
+}
+
+void Screen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_focusedOnce)
+        return;
+    m_focusedOnce = true;
+    // Once the window stands in the main window and its layout is done.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            focusInto();
+    });
+}
+
+QMdiSubWindow *frameOf(const QWidget *screen)
+{
+    for (QWidget *w = screen->parentWidget(); w; w = w->parentWidget())
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(w))
+            return frame;
+    return nullptr;
+}
+
+bool takesFocus(const QWidget *widget, const QWidget *screen)
+{
+    if (!widget || widget == screen || !widget->isVisibleTo(screen) || !widget->isEnabled())
+        return false;
+    if ((widget->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)
+        return false;
+    if (qobject_cast<const QScrollBar *>(widget) || qobject_cast<const QTabBar *>(widget) ||
+        qobject_cast<const QScrollArea *>(widget))
+        return false;
+    if (auto *edit = qobject_cast<const QLineEdit *>(widget); edit && edit->isReadOnly())
+        return false;
+    if (auto *spin = qobject_cast<const QAbstractSpinBox *>(widget); spin && spin->isReadOnly())
+        return false;
+    if (auto *text = qobject_cast<const QTextEdit *>(widget); text && text->isReadOnly())
+        return false;
+    if (auto *text = qobject_cast<const QPlainTextEdit *>(widget); text && text->isReadOnly())
+        return false;
+    // The parts of a compound input take no place of their own.
+    for (const QWidget *w = widget->parentWidget(); w && w != screen; w = w->parentWidget()) {
+        if (qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
+            qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const QTextEdit *>(w) ||
+            qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QCalendarWidget *>(w))
+            return false;
+    }
+    return true;
+}
+
+QList<QWidget *> visualOrder(QList<QWidget *> widgets, const QWidget *relativeTo)
+{
+    auto rectOf = [relativeTo](const QWidget *w) {
+        return QRect(w->mapTo(relativeTo, QPoint(0, 0)), w->size());
+    };
+    std::stable_sort(widgets.begin(), widgets.end(), [&](const QWidget *a, const QWidget *b) {
+        return rectOf(a).top() < rectOf(b).top();
+    });
+    QList<QWidget *> ordered;
+    qsizetype rowStart = 0;
+    while (rowStart < widgets.size()) {
+        const QRect first = rectOf(widgets.at(rowStart));
+        const int rowLimit = first.top() + std::max(1, first.height() / 2);
+        qsizetype rowEnd = rowStart + 1;
+        while (rowEnd < widgets.size() && rectOf(widgets.at(rowEnd)).top() < rowLimit)
+            ++rowEnd;
+        QList<QWidget *> row = widgets.mid(rowStart, rowEnd - rowStart);
+        std::stable_sort(row.begin(), row.end(), [&](const QWidget *a, const QWidget *b) {
+            return rectOf(a).left() < rectOf(b).left();
+        });
+        ordered += row;
+        rowStart = rowEnd;
+    }
+    return ordered;
+}
+
+} // namespace ui

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QList>
+#include <QPoint>
+#include <QPointer>
+#include <QWidget>
+
+#include <algorithm>
+#include <optional>
+
+class QAbstractButton;
+class QKeyEvent;
+class QMdiSubWindow;
+
+namespace ui {
+
+// The base of every screen of the main window. It carries the screen's
+// registered name and title, where it stands in the main window, and the
+// keyboard every screen shares (see keyboard.h):
+// - Enter moves to the next box in visual order from every kind of input,
+//   and presses a focused button;
+// - Tab and Shift+Tab go round the screen's boxes in visual order;
+// - Escape presses the cancel button, when the screen names one;
+// - a new window takes the focus in its first box, and the focus comes
+//   back into the screen after a box, a save or a cancel.
+// A screen's own keys go first through previewKey().
+class Screen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // name: the screen's registered name (also its object name).
+    Screen(const char *name, const QString &title, QWidget *parent = nullptr);
+
+    // Where the screen's window stands in the main window's area; unset
+    // means the top-left corner, the same every time.
+    std::optional<QPoint> placement() const { return m_placement; }
+    void setPlacement(const QPoint &topLeft) { m_placement = topLeft; }
+
+    // The button that Escape presses.
+    QAbstractButton *cancelButton() const { return m_cancel; }
+    void setCancelButton(QAbstractButton *button) { m_cancel = button; }
+
+    // Keys the screen handles in previewKey although a menu command of the
+    // main window has them as its shortcut: while the focus is in the
+    // screen, the screen gets them.
+    void claimKeys(std::initializer_list<int> keys) { m_claimed += QList<int>(keys); }
+    bool claims(int key) const { return m_claimed.contains(key); }
+
+    // Boxes whose Enter the screen answers itself in previewKey (a list
+    // that opens its chosen row) instead of moving on.
+    void setActsOnEnter(QWidget *box) { m_actsOnEnter << box; }
+    bool actsOnEnter(const QWidget *box) const
+    {
+        return std::any_of(m_actsOnEnter.cbegin(), m_actsOnEnter.cend(),
+                           [box](const QPointer<QWidget> &w) { return w == box; });
+    }
+
+    // The boxes and buttons that take the focus, in visual order (top to
+    // bottom, left to right within a row).
+    QList<QWidget *> focusChain() const;
+    // The widget that takes the focus when the window opens; the first of
+    // the chain unless set.
+    QWidget *firstBox() const;
+    void setFirstBox(QWidget *box) { m_first = box; }
+    // Puts the focus into the screen: on the box that last had it when it is
+    // still usable, else on the first box.
+    void focusInto();
+
+    // The screen's own keys, seen before the shared keyboard; true when the
+    // key was handled.
+    virtual bool previewKey(QWidget *target, QKeyEvent *event);
+
+    // The screen a widget belongs to; nullptr outside every screen.
+    static Screen *of(const QWidget *widget);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    friend class Keyboard;
+    void remember(QWidget *box) { m_last = box; }
+
+    std::optional<QPoint> m_placement;
+    QPointer<QAbstractButton> m_cancel;
+    QPointer<QWidget> m_first;
+    QPointer<QWidget> m_last;
+    QList<int> m_claimed;
+    QList<QPointer<QWidget>> m_actsOnEnter;
+    bool m_focusedOnce = false;
+};
+
+// The child window of the main window that holds the screen; nullptr when
+// the screen is a window of its own.
+QMdiSubWindow *frameOf(const QWidget *screen);
+
+// Can the widget take part in a screen's focus chain? Visible, enabled,
+// taking focus by Tab, not read-only, and not a piece of another input (the
+// text part of a combo box or date box, a list's viewport, a scroll bar).
+bool takesFocus(const QWidget *widget, const QWidget *screen);
+
+// Orders widgets as they are read on the screen: by rows from the top, and
+// from the left within a row. Two widgets share a row when the second starts
+// above the middle of the first.
+QList<QWidget *> visualOrder(QList<QWidget *> widgets, const QWidget *relativeTo);
+
+} // namespace ui

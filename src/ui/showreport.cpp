@@ -1,0 +1,14 @@
+#include "showreport.h"
+
+#include "screens.h"
+
+namespace modVoucherModify {
+
+QWidget *ShowReport(const QString &, const QString &)
+{
+    if (!screens::hasOpener(QLatin1String(ReportViewerScreen)))
+        return nullptr;
+    return screens::open(QLatin1String(ReportViewerScreen), TakeReportSnapshot().toArgs());
+}
+
+} // namespace modVoucherModify

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "data/reports.h"
+#include "screennames.h"
+
+class QWidget;
+
+namespace modVoucherModify {
+
+// The name the viewer registers in the table of screen openers.
+inline constexpr auto ReportViewerScreen = screens::frmCRViewer;
+
+// Opens a new viewer on the snapshot of the report variables and the
+// Printing rows taken now, and returns it; nullptr while no viewer is
+// registered. The two texts are ignored. Errors reach the caller
+// (platform::DbError).
+QWidget *ShowReport(const QString & = {}, const QString & = {});
+
+} // namespace modVoucherModify
