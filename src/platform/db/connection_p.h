@@ -19,6 +19,9 @@ struct StatementHandle
 {
     sqlite3_stmt *stmt = nullptr;
     sqlite3 *db = nullptr;
+    // Read for its transaction depth; cleared with the statement, before the
+    // connection goes away.
+    const Database::Connection *connection = nullptr;
 
     ~StatementHandle() { finalize(); }
     void finalize()
@@ -27,6 +30,7 @@ struct StatementHandle
             sqlite3_finalize(stmt);
         stmt = nullptr;
         db = nullptr;
+        connection = nullptr;
     }
 };
 
@@ -50,6 +54,9 @@ struct Database::Connection
                 handle->finalize();
         }
         statements.clear();
+        // The engine rolls back whatever is open when the file closes.
+        depth = 0;
+        rollbackOnly = false;
         {
             QSqlDatabase db = QSqlDatabase::database(name, false);
             if (db.isOpen())
@@ -66,5 +73,17 @@ struct Database::Connection
         return QSqlDatabase::database(name, false);
     }
 };
+
+// Throws DbError unless the SQLite library that Qt's driver opened the file
+// with reports the same source id as the one this layer calls. The layer
+// runs its statements on the driver's connection handle, and a handle of one
+// SQLite build passed to the functions of another corrupts memory or files.
+void requireSameEngine(const QString &driverSourceId);
+
+// The engine's handle of a connection Qt's driver opened.
+sqlite3 *engineHandle(const QSqlDatabase &db);
+
+// The first words of a statement, to name it in an error.
+QString statementLabel(const QString &sql);
 
 } // namespace platform

@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <utility>
 
 namespace platform {
 
@@ -15,15 +18,42 @@ namespace {
 
 QAtomicInteger<quint64> g_connectionCounter;
 
-DbError errorOf(const QSqlError &error)
+// Qt's driver keeps the engine's result code as the native error code.
+DbError errorOf(const QSqlError &error, const QString &operation)
 {
     QString text = error.databaseText();
     if (text.isEmpty())
         text = error.driverText();
-    return DbError::fromSqlite(text, error.nativeErrorCode());
+    bool numeric = false;
+    const int code = error.nativeErrorCode().toInt(&numeric);
+    return DbError::fromSqlite(numeric ? code : SQLITE_ERROR, text, operation);
+}
+
+QString openingLabel(const QString &path)
+{
+    return QLatin1String("opening ") + QDir::toNativeSeparators(path);
+}
+
+QString driverSourceId(const QSqlDatabase &db, const QString &operation)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT sqlite_source_id()")) || !query.next())
+        throw errorOf(query.lastError(), operation);
+    return query.value(0).toString();
 }
 
 } // namespace
+
+void requireSameEngine(const QString &driverSourceId)
+{
+    const QString ours = QString::fromUtf8(sqlite3_sourceid());
+    if (driverSourceId != ours)
+        throw DbError(dberr::Generic,
+                      QStringLiteral("Qt's SQLite driver runs the SQLite build %1, but this "
+                                     "program calls SQLite %2 (build %3); both must use the same "
+                                     "SQLite library.")
+                          .arg(driverSourceId, QString::fromUtf8(sqlite3_libversion()), ours));
+}
 
 Database Database::open(const QString &path, Mode mode)
 {
@@ -55,22 +85,31 @@ Database Database::open(const QString &path, Mode mode)
     if (mode == Mode::ReadOnly)
         options += QStringLiteral(";QSQLITE_OPEN_READONLY");
     db.setConnectOptions(options);
+    const QString operation = openingLabel(path);
     if (!db.open()) {
-        const DbError error = errorOf(db.lastError());
+        const DbError error = errorOf(db.lastError(), operation);
+        db = QSqlDatabase();
         connection->closeNow();
         throw error;
     }
 
     Database result;
     result.d = connection;
-    // The first read proves the file is a database; then the connection
-    // settings every file shares.
-    result.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    if (mode != Mode::ReadOnly) {
-        result.scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
-        result.execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    try {
+        requireSameEngine(driverSourceId(db, operation));
+        // The first read proves the file is a database; then the connection
+        // settings every file shares.
+        result.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        if (mode != Mode::ReadOnly) {
+            result.scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
+            result.execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        }
+        result.execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    } catch (const DbError &error) {
+        db = QSqlDatabase();
+        connection->closeNow();
+        throw error.during(operation);
     }
-    result.execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
     connection->canonicalPath = QFileInfo(path).canonicalFilePath();
     return result;
 }
@@ -177,7 +216,7 @@ bool Database::integrityOk() const
 
 void Database::begin()
 {
-    if (!d)
+    if (!isOpen())
         throw DbError(dberr::NotOpen, QStringLiteral("The database is not open."));
     if (d->depth == 0) {
         execute(QStringLiteral("BEGIN IMMEDIATE"));
@@ -186,20 +225,40 @@ void Database::begin()
     ++d->depth;
 }
 
+// The outermost commit ends the transaction whether or not COMMIT succeeds.
+// A failed COMMIT (another program holds the file, the disk is full) leaves
+// the engine's transaction open; kept open, every later transaction on this
+// connection would only join it and vanish when the file closes. So it is
+// rolled back here and the failure reported.
 void Database::commit()
 {
     if (!d || d->depth == 0)
         throw DbError(dberr::Generic, QStringLiteral("Commit without a transaction."));
-    if (d->depth == 1) {
-        if (d->rollbackOnly) {
-            d->depth = 0;
-            execute(QStringLiteral("ROLLBACK"));
-            throw DbError(dberr::Generic,
-                          QStringLiteral("The transaction was rolled back by an inner step."));
-        }
-        execute(QStringLiteral("COMMIT"));
+    if (d->depth > 1) {
+        --d->depth;
+        return;
     }
-    --d->depth;
+    d->depth = 0;
+    if (std::exchange(d->rollbackOnly, false)) {
+        rollbackEngine();
+        throw DbError(dberr::Generic,
+                      QStringLiteral("The transaction was rolled back by an inner step."));
+    }
+    if (!engineInTransaction())
+        throw DbError(dberr::Generic,
+                      QStringLiteral("committing the transaction: the engine had already rolled "
+                                     "it back after an earlier error."));
+    try {
+        execute(QStringLiteral("COMMIT"));
+    } catch (const DbError &) {
+        try {
+            rollbackEngine();
+        } catch (const DbError &) {
+            // The COMMIT's failure is the one to report; the engine rolls
+            // back what is left when the file closes.
+        }
+        throw;
+    }
 }
 
 void Database::rollback()
@@ -209,12 +268,24 @@ void Database::rollback()
     if (d->depth == 1) {
         d->depth = 0;
         d->rollbackOnly = false;
-        if (isOpen())
-            execute(QStringLiteral("ROLLBACK"));
+        rollbackEngine();
         return;
     }
     d->rollbackOnly = true;
     --d->depth;
+}
+
+bool Database::engineInTransaction() const
+{
+    return isOpen() && !sqlite3_get_autocommit(engineHandle(d->db()));
+}
+
+// After some failures (a full disk) the engine has already rolled back by
+// itself, and a second ROLLBACK would only fail.
+void Database::rollbackEngine()
+{
+    if (engineInTransaction())
+        execute(QStringLiteral("ROLLBACK"));
 }
 
 int Database::transactionDepth() const

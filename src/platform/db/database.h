@@ -97,9 +97,13 @@ public:
     static QString quoted(const QString &identifier);
 
 private:
+    bool engineInTransaction() const;
+    void rollbackEngine();
+
     struct Connection;
     std::shared_ptr<Connection> d;
     friend class Statement;
+    friend struct StatementHandle;
     friend class WriteTransaction;
 };
 

@@ -12,6 +12,7 @@ namespace platform {
 namespace dberr {
 constexpr int Generic = 3000;
 constexpr int FileNotFound = 3024;
+constexpr int DiskFull = 3026;
 constexpr int ReadOnly = 3051;
 constexpr int TooManyOpen = 3014;
 constexpr int Locked = 3260;
@@ -24,8 +25,9 @@ constexpr int Corrupt = 3049;
 constexpr int NotOpen = 3420;
 } // namespace dberr
 
-// The one exception of the data layer: a number callers can test and the
-// engine's description for the error box.
+// The one exception of the data layer: a number callers can test and a
+// description for the error box that names what was being done
+// ("opening Kalvex12.mdb: file is not a database").
 class DbError : public std::runtime_error
 {
 public:
@@ -34,12 +36,18 @@ public:
     int number() const { return m_number; }
     QString description() const { return m_description; }
 
-    // Maps an SQLite message (and native code, when known) to the numbers above.
-    static DbError fromSqlite(const QString &engineText, const QString &nativeCode = {});
+    // Maps an SQLite result code (extended or primary) to the numbers above.
+    // `operation` says what failed; `engineText` is the engine's message.
+    static DbError fromSqlite(int resultCode, const QString &engineText, const QString &operation);
+    // The same engine failure, reported as part of a larger operation.
+    DbError during(const QString &operation) const;
 
 private:
+    DbError(int number, const QString &operation, const QString &engineText);
+
     int m_number;
     QString m_description;
+    QString m_engineText;
 };
 
 } // namespace platform

@@ -7,10 +7,29 @@ namespace platform {
 
 namespace {
 
-DbError engineError(sqlite3 *db)
+DbError engineError(sqlite3 *db, const QString &sql)
 {
-    return DbError::fromSqlite(QString::fromUtf8(sqlite3_errmsg(db)),
-                               QString::number(sqlite3_errcode(db)));
+    return DbError::fromSqlite(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)),
+                               QLatin1String("running ") + statementLabel(sql));
+}
+
+DbError engineError(const StatementHandle &handle)
+{
+    return engineError(handle.db, QString::fromUtf8(sqlite3_sql(handle.stmt)));
+}
+
+// After a full disk or a failed write the engine may roll back the whole
+// transaction on its own. A statement run after that would commit by itself,
+// outside the transaction the caller believes it is in, and stay in the file
+// even when the caller then rolls back; so it is refused instead.
+void requireLiveTransaction(const StatementHandle &handle)
+{
+    if (handle.connection && handle.connection->depth > 0 && sqlite3_get_autocommit(handle.db))
+        throw DbError(dberr::Generic,
+                      QLatin1String("running ") +
+                          statementLabel(QString::fromUtf8(sqlite3_sql(handle.stmt))) +
+                          QLatin1String(": the transaction was already rolled back after an "
+                                        "earlier error."));
 }
 
 // Null the way the rest of the layer binds it: a null QString, QByteArray,
@@ -98,6 +117,24 @@ QVariant columnValue(sqlite3_stmt *stmt, int column)
     }
 }
 
+// Readies the statement for a run with these values.
+sqlite3_stmt *bindAll(const StatementHandle &handle, const QVariantList &values)
+{
+    sqlite3_stmt *stmt = handle.stmt;
+    if (!stmt)
+        throw DbError(dberr::NotOpen, QStringLiteral("The database is not open."));
+    requireLiveTransaction(handle);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    for (int i = 0; i < values.size(); ++i) {
+        if (bindOne(stmt, i + 1, values.at(i)) != SQLITE_OK)
+            throw engineError(handle);
+    }
+    return stmt;
+}
+
+} // namespace
+
 sqlite3 *engineHandle(const QSqlDatabase &db)
 {
     const QVariant handle = db.driver()->handle();
@@ -109,22 +146,15 @@ sqlite3 *engineHandle(const QSqlDatabase &db)
     return raw;
 }
 
-// Readies the statement for a run with these values.
-sqlite3_stmt *bindAll(const StatementHandle &handle, const QVariantList &values)
+QString statementLabel(const QString &sql)
 {
-    sqlite3_stmt *stmt = handle.stmt;
-    if (!stmt)
-        throw DbError(dberr::NotOpen, QStringLiteral("The database is not open."));
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    for (int i = 0; i < values.size(); ++i) {
-        if (bindOne(stmt, i + 1, values.at(i)) != SQLITE_OK)
-            throw engineError(handle.db);
-    }
-    return stmt;
+    constexpr int words = 6;
+    const QStringList parts = sql.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QString label = parts.mid(0, words).join(QLatin1Char(' '));
+    if (parts.size() > words)
+        label += QLatin1String(" ...");
+    return label;
 }
-
-} // namespace
 
 Statement::Statement(const Database &db, const QString &sql)
     : m_handle(std::make_shared<StatementHandle>())
@@ -132,11 +162,12 @@ Statement::Statement(const Database &db, const QString &sql)
     sqlite3 *raw = engineHandle(db.handle());
     if (sqlite3_prepare16_v2(raw, sql.utf16(), int(sql.size() * sizeof(char16_t)), &m_handle->stmt,
                              nullptr) != SQLITE_OK) {
-        const DbError error = engineError(raw);
+        const DbError error = engineError(raw, sql);
         m_handle->finalize();
         throw error;
     }
     m_handle->db = raw;
+    m_handle->connection = db.d.get();
     auto &live = db.d->statements;
     if (live.size() >= 32) {
         std::erase_if(live, [](const std::weak_ptr<StatementHandle> &w) { return w.expired(); });
@@ -151,7 +182,7 @@ qint64 Statement::execute(const QVariantList &values)
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) {
-        const DbError error = engineError(m_handle->db);
+        const DbError error = engineError(*m_handle);
         sqlite3_reset(stmt);
         throw error;
     }
@@ -178,7 +209,7 @@ RecordSet Statement::query(const QVariantList &values)
         rows << std::move(row);
     }
     if (rc != SQLITE_DONE) {
-        const DbError error = engineError(m_handle->db);
+        const DbError error = engineError(*m_handle);
         sqlite3_reset(stmt);
         throw error;
     }

@@ -20,8 +20,16 @@ WriteTransaction::~WriteTransaction()
 
 void WriteTransaction::commit()
 {
+    try {
+        m_db.commit();
+    } catch (const DbError &) {
+        // Database::commit has already ended this level, rolling back when it
+        // was the outermost; a rollback from here could only end a newer
+        // transaction the caller starts before this guard goes away.
+        m_done = true;
+        throw;
+    }
     m_done = true;
-    m_db.commit();
 }
 
 } // namespace platform

@@ -1,10 +1,14 @@
+#include "platform/db/connection_p.h"
 #include "platform/db/database.h"
 #include "platform/db/transaction.h"
 #include "support/testmain.h"
 
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sqlite3.h>
 
 using platform::Database;
 using platform::DbError;
@@ -23,6 +27,15 @@ private:
         db.execute(QStringLiteral("CREATE TABLE Account (AccountID INTEGER PRIMARY KEY, "
                                   "AccountName TEXT COLLATE NOCASE, OPBal REAL)"));
         return db;
+    }
+    QList<int> accountIds(const Database &db) const
+    {
+        const platform::RecordSet rs =
+            db.query(QStringLiteral("SELECT AccountID FROM Account ORDER BY 1"));
+        QList<int> ids;
+        for (const QVariantList &row : rs.rows())
+            ids << row.at(0).toInt();
+        return ids;
     }
 
 private slots:
@@ -50,27 +63,47 @@ private slots:
                  1);
     }
 
+    // Numbers come from the engine's result codes, so a message that merely
+    // reads like another error (a trigger's own text) does not change them.
     void errorNumbers_data()
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<int>("number");
-        QTest::newRow("missing table") << "SELECT * FROM Nowhere" << platform::dberr::MissingTable;
+        QTest::addColumn<QString>("description");
+        QTest::newRow("missing table") << "SELECT * FROM Nowhere" << platform::dberr::MissingTable
+                                       << "running SELECT * FROM Nowhere: no such table: Nowhere";
         QTest::newRow("missing column")
-            << "SELECT Batti FROM Account" << platform::dberr::MissingColumn;
+            << "SELECT Batti FROM Account" << platform::dberr::MissingColumn
+            << "running SELECT Batti FROM Account: no such column: Batti";
+        QTest::newRow("missing column in an insert")
+            << "INSERT INTO Account (Batti) VALUES (1)" << platform::dberr::MissingColumn
+            << "running INSERT INTO Account (Batti) VALUES (1): table Account has no column "
+               "named Batti";
         QTest::newRow("duplicate key")
-            << "INSERT INTO Account VALUES (1, 'x', 0)" << platform::dberr::DuplicateKey;
+            << "INSERT INTO Account VALUES (1, 'x', 0)" << platform::dberr::DuplicateKey
+            << "running INSERT INTO Account VALUES (1, 'x', ...: UNIQUE constraint failed: "
+               "Account.AccountID";
+        QTest::newRow("trigger text that reads like a lock")
+            << "INSERT INTO Account VALUES (9, 'x', 0)" << platform::dberr::Generic
+            << "running INSERT INTO Account VALUES (9, 'x', ...: database is locked: no such "
+               "table";
     }
     void errorNumbers()
     {
         QFETCH(QString, sql);
         QFETCH(int, number);
+        QFETCH(QString, description);
         Database db = freshDb("errors.db");
         db.execute(QStringLiteral("INSERT INTO Account VALUES (1, 'Ram', 0)"));
+        db.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Account "
+                                  "WHEN NEW.AccountID = 9 BEGIN "
+                                  "SELECT RAISE(ABORT, 'database is locked: no such table'); END"));
         try {
             db.execute(sql);
             QFAIL("no error");
         } catch (const DbError &e) {
             QCOMPARE(e.number(), number);
+            QCOMPARE(e.description(), description);
         }
     }
 
@@ -105,6 +138,8 @@ private slots:
             QFAIL("opened");
         } catch (const DbError &e) {
             QCOMPARE(e.number(), number);
+            QVERIFY2(e.description().contains(QDir::toNativeSeparators(file)),
+                     qPrintable(e.description()));
         }
         QVERIFY(kind != QLatin1String("missing") || !QFile::exists(file));
     }
@@ -137,6 +172,88 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, outer.commit());
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Account")).toInt(), 0);
         QCOMPARE(db.transactionDepth(), 0);
+    }
+
+    // A COMMIT refused because another connection still reads the file
+    // (journal files wait for readers to finish) must not leave the
+    // transaction open: later ones would only join it and vanish on close.
+    void refusedCommitRollsBack()
+    {
+        Database writer = freshDb("busy.db");
+        writer.scalar(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        writer.setBusyTimeout(10);
+        Database reader = Database::open(path("busy.db"), Database::Mode::ReadOnly);
+        reader.execute(QStringLiteral("BEGIN"));
+        QCOMPARE(accountIds(reader), QList<int>());
+
+        {
+            platform::WriteTransaction tx(writer);
+            writer.execute(QStringLiteral("INSERT INTO Account VALUES (1, 'a', 0)"));
+            try {
+                tx.commit();
+                QFAIL("committed while a reader held the file");
+            } catch (const DbError &e) {
+                QCOMPARE(e.number(), platform::dberr::Locked);
+                QVERIFY2(e.description().startsWith(QLatin1String("running COMMIT: ")),
+                         qPrintable(e.description()));
+            }
+        }
+        QCOMPARE(writer.transactionDepth(), 0);
+        reader.execute(QStringLiteral("COMMIT"));
+
+        {
+            platform::WriteTransaction tx(writer);
+            writer.execute(QStringLiteral("INSERT INTO Account VALUES (2, 'b', 0)"));
+            tx.commit();
+        }
+        QCOMPARE(accountIds(reader), QList<int>({2}));
+    }
+
+    // A full disk makes the engine roll the whole transaction back by itself.
+    // A caller that goes on after the failed row must not write around the
+    // transaction it believes it is in, and the connection must be ready for
+    // the next one.
+    void fullDiskKeepsNothingOfTheTransaction()
+    {
+        Database db = freshDb("full.db");
+        db.scalar(QStringLiteral("PRAGMA max_page_count = ") +
+                  db.scalar(QStringLiteral("PRAGMA page_count")).toString());
+        {
+            platform::WriteTransaction tx(db);
+            db.execute(QStringLiteral("INSERT INTO Account VALUES (1, 'a', 0)"));
+            try {
+                db.execute(QStringLiteral("INSERT INTO Account VALUES (2, ?, 0)"),
+                           {QString(100000, QLatin1Char('x'))});
+                QFAIL("no error");
+            } catch (const DbError &e) {
+                QCOMPARE(e.number(), platform::dberr::DiskFull);
+            }
+            QVERIFY_THROWS_EXCEPTION(
+                DbError, db.execute(QStringLiteral("INSERT INTO Account VALUES (3, 'c', 0)")));
+            QVERIFY_THROWS_EXCEPTION(DbError, tx.commit());
+        }
+        QCOMPARE(db.transactionDepth(), 0);
+        {
+            platform::WriteTransaction tx(db);
+            db.execute(QStringLiteral("INSERT INTO Account VALUES (4, 'd', 0)"));
+            tx.commit();
+        }
+        db.close();
+        QCOMPARE(accountIds(Database::open(path("full.db"))), QList<int>({4}));
+    }
+
+    // Statements run on the handle Qt's driver opened; that is only sound
+    // when both call the very same SQLite library.
+    void driverAndLayerShareTheEngine()
+    {
+        Database db = freshDb("engine.db");
+        QSqlQuery query(db.handle());
+        QVERIFY(query.exec(QStringLiteral("SELECT sqlite_source_id()")) && query.next());
+        QCOMPARE(query.value(0).toString(), QString::fromUtf8(sqlite3_sourceid()));
+        query.finish();
+
+        QVERIFY_THROWS_EXCEPTION(
+            DbError, platform::requireSameEngine(QStringLiteral("2000-01-01 00:00:00 other")));
     }
 
     void copiesAreConsistent()
