@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -48,6 +49,23 @@ private:
     }
 
 private slots:
+    // What the program needs beside it to start: the README's main command
+    // builds only the program, which stages all of these.
+    void stagedProgramFolderIsComplete_data()
+    {
+        QTest::addColumn<QString>("file");
+        for (const char *file : {"orvanta", "wexolin", "Companies12.mdb", "SMS.mdb",
+                                 "DB/Kalvex12_Backup.bk"})
+            QTest::newRow(file) << QString::fromLatin1(file);
+    }
+
+    void stagedProgramFolderIsComplete()
+    {
+        QFETCH(QString, file);
+        const QFileInfo staged(QStringLiteral(ORVANTA_STAGED_PROGRAM_DIR "/") + file);
+        QVERIFY2(staged.isFile() && staged.size() > 0, qPrintable(staged.filePath()));
+    }
+
     void createACompanyAndLogIn()
     {
         testsupport::ProgramFolder folder(false);
