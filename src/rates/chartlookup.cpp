@@ -33,8 +33,7 @@ void chartLookup(RateQueries &queries, SetRun &r, double v)
     const platform::RecordSet row = queries.chartCell(
         r.boxes.milkType, roundHalfEven(r.v(Box::FatPercentage), 1), roundHalfEven(v, 1));
     if (row.isEmpty()) {
-        r.putPlain(Box::MilkRate, 0);
-        r.put(Box::Subtotal, 0, 2);
+        r.clearPrice();
         return;
     }
     const QVariant rate = row.value(u"MilkRate");

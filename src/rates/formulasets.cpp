@@ -78,6 +78,12 @@ void SetRun::plainRateFromAmount(int decimals)
         put(Box::MilkRate, checkedDivide(v(Box::Subtotal), qty), decimals);
 }
 
+void SetRun::clearPrice()
+{
+    put(Box::MilkRate, 0, 3);
+    put(Box::Subtotal, 0, 2);
+}
+
 namespace {
 
 // Set 1, and Set 2 which differs only in the cow SNF share and the buffalo
@@ -236,9 +242,7 @@ void computeSetRate(EntryBoxes &boxes, const RateSettings &settings)
         sets::fatOnlyFallback(run);
         return;
     }
-    // No body: leave no price computed for other milk in the boxes.
-    run.put(Box::MilkRate, 0, 3);
-    run.put(Box::Subtotal, 0, 2);
+    run.clearPrice();
 }
 
 } // namespace rates

@@ -228,7 +228,7 @@ QString cutToTwoDecimals(double x)
 
 double wholeUnits(double x)
 {
-    return valOf(dropLastChars(formatFixed(roundHalfEven(x, 3), 3), 3));
+    return valOf(dropLastChars(formatFixed(checkedResult(roundHalfEven(x, 3)), 3), 3));
 }
 
 } // namespace rates

@@ -26,8 +26,8 @@ private:
     QString m_description;
 };
 
-// a / b with the original language's checks: x / 0 is error 11, 0 / 0 and
-// any infinite or invalid result error 6.
+// a / b, refusing what cannot be a price: x / 0 is error 11, 0 / 0 and any
+// infinite or invalid result error 6.
 double checkedDivide(double a, double b);
 
 // Throws error 6 unless x is a finite number.
