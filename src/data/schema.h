@@ -14,9 +14,9 @@
 // from here.
 namespace schema {
 
-// The column's kind in the original engine. Null repairs need it (dates,
-// numbers and bytes become 0, texts the empty text), and it decides the
-// SQLite declaration.
+// What a column holds, finer than SQLite's storage classes. Null repairs
+// need it (dates, numbers and bytes become 0, texts the empty text), and it
+// decides the SQLite declaration.
 enum class JetKind
 {
     Text,     // Text(255)            TEXT COLLATE NOCASE
