@@ -94,19 +94,19 @@ QDate dateOf(const QString &text)
     return QDate(p.year, p.month, p.day);
 }
 
-QVariant defaultFor(schema::JetKind kind)
+QVariant defaultFor(schema::ColumnType kind)
 {
     switch (kind) {
-    case schema::JetKind::Long:
-    case schema::JetKind::Double:
-    case schema::JetKind::Numeric:
-    case schema::JetKind::Byte:
+    case schema::ColumnType::Long:
+    case schema::ColumnType::Double:
+    case schema::ColumnType::Numeric:
+    case schema::ColumnType::Byte:
         return 0;
-    case schema::JetKind::Date:
+    case schema::ColumnType::Date:
         return QStringLiteral("1899-12-30");
-    case schema::JetKind::DateTime:
+    case schema::ColumnType::DateTime:
         return QStringLiteral("1899-12-30 00:00:00");
-    case schema::JetKind::Time:
+    case schema::ColumnType::Time:
         return QStringLiteral("00:00:00");
     default:
         return QString(QLatin1String(""));

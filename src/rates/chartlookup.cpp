@@ -1,8 +1,8 @@
 #include "chartlookup.h"
 
 #include "numbers.h"
+#include "runtimeerror.h"
 #include "setsteps.h"
-#include "vberror.h"
 
 namespace rates {
 namespace {
@@ -38,7 +38,7 @@ void chartLookup(RateQueries &queries, SetRun &r, double v)
     }
     const QVariant rate = row.value(u"MilkRate");
     if (rate.isNull())
-        throw VbError::invalidUseOfNull();
+        throw RuntimeError::invalidUseOfNull();
     r.putPlain(Box::MilkRate, rate.toDouble());
     r.put(Box::Subtotal, roundHalfEven(r.v(Box::Qty) * r.v(Box::MilkRate), 2), 2);
 }

@@ -1,8 +1,8 @@
 #include "formulasets.h"
 
 #include "numbers.h"
+#include "runtimeerror.h"
 #include "setsteps.h"
-#include "vberror.h"
 
 namespace rates {
 namespace sets {

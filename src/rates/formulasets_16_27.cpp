@@ -1,8 +1,8 @@
 // Formula sets 16 and 21 to 27: component pricing, unit rates from the
 // settings or from the milk rate box, and the cut-to-two-decimals steps.
 #include "numbers.h"
+#include "runtimeerror.h"
 #include "setsteps.h"
-#include "vberror.h"
 
 namespace rates::sets {
 namespace {

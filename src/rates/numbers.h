@@ -17,7 +17,7 @@ namespace rates {
 // or D exponents and the &H / &O prefixes are understood, reading stops at
 // the first character that cannot continue the number, and a text without a
 // leading number reads 0.
-// Throws VbError 6 when the number is too large for a double.
+// Throws RuntimeError 6 when the number is too large for a double.
 double valOf(QStringView text);
 
 // Round(x, n): x × 10^n in double precision, rounded half to even on that
@@ -49,7 +49,7 @@ QString cutToTwoDecimals(double x);
 
 // The whole number of units: Round(x, 3) formatted "0.000" with its last
 // three characters dropped and the rest read again (45.6789 → 45,
-// 12.9996 → 13). Throws VbError 6 unless x is a finite number.
+// 12.9996 → 13). Throws RuntimeError 6 unless x is a finite number.
 double wholeUnits(double x);
 
 } // namespace rates

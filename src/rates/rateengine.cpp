@@ -4,7 +4,7 @@
 #include "formulasets.h"
 #include "numbers.h"
 #include "previousrates.h"
-#include "vberror.h"
+#include "runtimeerror.h"
 
 #include "platform/db/dberror.h"
 #include "platform/desktop/desktop.h"
@@ -19,7 +19,7 @@ template <typename Body> std::optional<RateFailure> trap(Body &&body)
 {
     try {
         return body();
-    } catch (const VbError &e) {
+    } catch (const RuntimeError &e) {
         return RateFailure{e.number(), e.description()};
     } catch (const platform::DbError &e) {
         return RateFailure{e.number(), e.description()};
