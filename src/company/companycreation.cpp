@@ -130,8 +130,26 @@ CreationError::CreationError(qint64 number, const QString &description)
 {
 }
 
+FinancialYear FinancialYearHolding(const QDate &day)
+{
+    const int startYear = day.month() >= 4 ? day.year() : day.year() - 1;
+    return {QDate(startYear, 4, 1), QDate(startYear + 1, 3, 31)};
+}
+
+QString YearOrderError(const CompanyDetails &d)
+{
+    if (!d.StartDate.isValid() || !d.EndDate.isValid() || d.EndDate >= d.StartDate)
+        return {};
+    const QString format = QStringLiteral("dd-MM-yyyy");
+    return QStringLiteral("The financial year cannot close on %1, before it starts on %2. "
+                          "Choose a closing date after the starting date.")
+        .arg(d.EndDate.toString(format), d.StartDate.toString(format));
+}
+
 void SaveFields(const Database &db, const CompanyDetails &d)
 {
+    if (const QString refusal = YearOrderError(d); !refusal.isEmpty())
+        throw DbError(InvalidYearNumber, refusal);
     const auto [isdName, dialling] = splitCountry(d.countryEntry);
     writeSingleRow(db, QStringLiteral("Company"),
                    {{QStringLiteral("CompanyName"), d.CompanyName},
@@ -192,6 +210,8 @@ FolderPlan PlanCompanyFolder(const QString &setting, qint64 proposedId,
 
 Created CreateCompany(const NewCompany &request, const QString &dataFolderSetting)
 {
+    if (const QString refusal = YearOrderError(request.details); !refusal.isEmpty())
+        throw CreationError(InvalidYearNumber, refusal);
     Undo undo;
     try {
         if (!dbModule::OpenCompanyListDb())

@@ -26,9 +26,27 @@ struct CompanyDetails
     QDate EndDate;
 };
 
+// The financial year (1 April to 31 March) that holds the day: from April
+// on it runs into the next calendar year, in January to March it began in
+// the last one. A new company's date boxes start at the year of today.
+struct FinancialYear
+{
+    QDate start;
+    QDate end;
+};
+FinancialYear FinancialYearHolding(const QDate &day);
+
+// The refusal of a financial year that closes before it starts, as the
+// "Info No. : " box shows it; empty when the dates are in order.
+QString YearOrderError(const CompanyDetails &details);
+// The number of that refusal (an invalid argument).
+inline constexpr qint64 InvalidYearNumber = 5;
+
 // Writes the company's row (added when the table is empty, else the first
 // row) and the financial year row (likewise) on db. Throws
-// platform::DbError; the caller holds the transaction.
+// platform::DbError (InvalidYearNumber and YearOrderError() for an end date
+// before the start date, before anything is written); the caller holds the
+// transaction.
 void SaveFields(const platform::Database &db, const CompanyDetails &details);
 
 // The first of a fresh id: MAX(CompanyID) + 1 of the register, 1 when empty.
@@ -78,7 +96,8 @@ private:
 // file is open on the company connections and dbModule::CompanyFolder
 // names its folder. On failure (CreationError) nothing is left behind: no
 // folder, no file, no register row, and the company connections are as
-// they were.
+// they were. A year whose end date comes before its start date is refused
+// (InvalidYearNumber, YearOrderError()) before anything is made.
 Created CreateCompany(const NewCompany &request, const QString &dataFolderSetting);
 
 } // namespace company

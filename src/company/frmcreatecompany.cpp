@@ -199,8 +199,9 @@ void frmCreateCompany::ClearTextBoxes()
 void frmCreateCompany::Form_Load()
 {
     ClearTextBoxes();
-    dtpStartDate->setDate(QDate(2019, 4, 1));
-    dtpEndDate->setDate(QDate(2020, 3, 31));
+    const company::FinancialYear year = company::FinancialYearHolding(QDate::currentDate());
+    dtpStartDate->setDate(year.start);
+    dtpEndDate->setDate(year.end);
     try {
         if (!dbModule::OpenCompanyListDb())
             return;

@@ -43,8 +43,8 @@ void showOpenError(const DbError &error)
     platform::desktop::showInformationError(error.number(), error.description());
 }
 
-// Keeps a pair (the two names the Parts use for one file) on the file at
-// path: same file stays open, another file is replaced, a failure closes the
+// Keeps a pair (the two connection names the code uses for one file) on the
+// file at path: same file stays open, another file is replaced, a failure closes the
 // stale pair and reports.
 bool openPair(Database &database, Database &connection, const QString &path)
 {

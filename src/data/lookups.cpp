@@ -24,16 +24,16 @@ const schema::Column &checkedColumn(const QString &table, const QString &column)
 }
 
 // A stored value as the caller expects it: dates as dates, Null as "".
-QVariant typed(const QVariant &value, schema::JetKind kind)
+QVariant typed(const QVariant &value, schema::ColumnType kind)
 {
     if (value.isNull() || !value.isValid())
         return QString();
     switch (kind) {
-    case schema::JetKind::Date: {
+    case schema::ColumnType::Date: {
         const QDate d = QDate::fromString(value.toString().left(10), Qt::ISODate);
         return d.isValid() ? QVariant(d) : value;
     }
-    case schema::JetKind::DateTime: {
+    case schema::ColumnType::DateTime: {
         const QDateTime dt = QDateTime::fromString(value.toString(), Qt::ISODate);
         return dt.isValid() ? QVariant(dt) : value;
     }

@@ -16,25 +16,25 @@ using platform::Database;
 using platform::DbError;
 namespace dberr = platform::dberr;
 
-QString sqliteType(JetKind kind)
+QString sqliteType(ColumnType kind)
 {
     switch (kind) {
-    case JetKind::Text:
-    case JetKind::Memo:
+    case ColumnType::Text:
+    case ColumnType::Memo:
         return QStringLiteral("TEXT COLLATE NOCASE");
-    case JetKind::Long:
-    case JetKind::Byte:
+    case ColumnType::Long:
+    case ColumnType::Byte:
         return QStringLiteral("INTEGER");
-    case JetKind::Double:
+    case ColumnType::Double:
         return QStringLiteral("REAL");
-    case JetKind::Numeric:
+    case ColumnType::Numeric:
         return QStringLiteral("NUMERIC");
-    case JetKind::Date:
-    case JetKind::DateTime:
-    case JetKind::Time:
-    case JetKind::PlainText:
+    case ColumnType::Date:
+    case ColumnType::DateTime:
+    case ColumnType::Time:
+    case ColumnType::PlainText:
         return QStringLiteral("TEXT");
-    case JetKind::Binary:
+    case ColumnType::Binary:
         return QStringLiteral("BLOB");
     }
     return QStringLiteral("TEXT");

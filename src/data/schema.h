@@ -14,10 +14,10 @@
 // from here.
 namespace schema {
 
-// The column's kind in the original engine. Null repairs need it (dates,
-// numbers and bytes become 0, texts the empty text), and it decides the
-// SQLite declaration.
-enum class JetKind
+// What a column holds, finer than SQLite's storage classes. Null repairs
+// need it (dates, numbers and bytes become 0, texts the empty text), and it
+// decides the SQLite declaration.
+enum class ColumnType
 {
     Text,     // Text(255)            TEXT COLLATE NOCASE
     Memo,     // Memo                 TEXT COLLATE NOCASE
@@ -43,12 +43,12 @@ enum class DataFile
 };
 
 // The SQLite declaration of a kind: "TEXT COLLATE NOCASE", "INTEGER", ...
-QString sqliteType(JetKind kind);
+QString sqliteType(ColumnType kind);
 
 struct Column
 {
     QString name;
-    JetKind kind = JetKind::Text;
+    ColumnType kind = ColumnType::Text;
     bool primaryKey = false;
 
     // "Name" TYPE [PRIMARY KEY]

@@ -11,7 +11,7 @@ namespace schema {
 
 namespace {
 
-using K = JetKind;
+using K = ColumnType;
 
 void key(Table &t, const char *name)
 {

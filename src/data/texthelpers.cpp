@@ -16,6 +16,19 @@ namespace modVoucherModify {
 
 namespace {
 
+// Names, codes and quoted texts keep any tab, line break or no-break space
+// the clerk put at their ends; only plain blanks are padding.
+QString trimBlanks(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) == QLatin1Char(' '))
+        ++begin;
+    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
 QString removeAll(QString text, QStringView set)
 {
     for (const QChar ch : set)
@@ -23,8 +36,9 @@ QString removeAll(QString text, QStringView set)
     return text;
 }
 
-// A whole number the way the original conversion reads one: blanks
-// ignored, a fraction rounded half to even, anything else a type mismatch.
+// A whole number of a date part: blanks ignored, a fraction rounded half
+// to even, anything else a type mismatch (error 13), so a mistyped date is
+// reported rather than read as some other day.
 int toNumber(const QString &part)
 {
     bool ok = false;
@@ -71,24 +85,28 @@ QDate dateOf(const QString &text)
         p.year += 1900;
     else if (p.year < 1900)
         p.year += 2000;
+    // Years past 9999 are valid to QDate, but a picker would clamp them to
+    // its last day and no stored date can hold one: such a text is no date.
+    if (p.year > 9999)
+        return {};
     if (p.month > 12 && p.day <= 12)
         std::swap(p.day, p.month);
     return QDate(p.year, p.month, p.day);
 }
 
-QVariant defaultFor(schema::JetKind kind)
+QVariant defaultFor(schema::ColumnType kind)
 {
     switch (kind) {
-    case schema::JetKind::Long:
-    case schema::JetKind::Double:
-    case schema::JetKind::Numeric:
-    case schema::JetKind::Byte:
+    case schema::ColumnType::Long:
+    case schema::ColumnType::Double:
+    case schema::ColumnType::Numeric:
+    case schema::ColumnType::Byte:
         return 0;
-    case schema::JetKind::Date:
+    case schema::ColumnType::Date:
         return QStringLiteral("1899-12-30");
-    case schema::JetKind::DateTime:
+    case schema::ColumnType::DateTime:
         return QStringLiteral("1899-12-30 00:00:00");
-    case schema::JetKind::Time:
+    case schema::ColumnType::Time:
         return QStringLiteral("00:00:00");
     default:
         return QString(QLatin1String(""));
@@ -133,12 +151,47 @@ QString ProperCase(const QString &text)
         if (i == 0 || result.at(i - 1) == QLatin1Char(' '))
             result[i] = result.at(i).toUpper();
     }
-    return result.trimmed();
+    return trimBlanks(result);
 }
 
 QString StripQuotes(const QString &text)
 {
-    return removeAll(text, u"'[]").trimmed();
+    return trimBlanks(removeAll(text, u"'[]"));
+}
+
+QString WithoutRefusedFileCharacters(const QString &text)
+{
+    static const QString refused = QStringLiteral("\\/:*?\"<>|");
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar c : text) {
+        if (!refused.contains(c) && c.category() != QChar::Other_Control)
+            kept += c;
+    }
+    return kept;
+}
+
+QString FileNamePart(const QString &text, QStringView suffix, qsizetype maxBytes)
+{
+    const QString part = WithoutRefusedFileCharacters(text);
+    const qsizetype room = std::min(maxBytes, MaxFileNameBytes) - suffix.toUtf8().size();
+    if (part.toUtf8().size() <= room)
+        return part;
+    qsizetype bytes = 0;
+    qsizetype end = 0;
+    while (end < part.size()) {
+        // A character outside the basic plane is two UTF-16 units and four
+        // bytes; it is kept or cut as a whole.
+        const bool pair = part.at(end).isHighSurrogate() && end + 1 < part.size() &&
+                          part.at(end + 1).isLowSurrogate();
+        const qsizetype units = pair ? 2 : 1;
+        const qsizetype size = QStringView(part).mid(end, units).toUtf8().size();
+        if (bytes + size > room)
+            break;
+        bytes += size;
+        end += units;
+    }
+    return part.left(end);
 }
 
 QString StripSymbols(const QString &text)

@@ -10,9 +10,9 @@ class QDateEdit;
 namespace modVoucherModify {
 
 // Lower-cases the text, capitalises the first letter and every letter after
-// a blank, trims the ends.
+// a blank, trims the blanks (U+0020 only) at the ends.
 QString ProperCase(const QString &text);
-// Removes ' [ ] and the blanks at the ends.
+// Removes ' [ ] and the blanks (U+0020 only) at the ends.
 QString StripQuotes(const QString &text);
 // Removes ` ~ ! # $ ^ ' [ ] (ends kept).
 QString StripSymbols(const QString &text);
@@ -21,13 +21,28 @@ QString StripAllSymbols(const QString &text);
 // "Jan".."Dec" (exact case) give "1".."12"; any other text comes back as is.
 QString MonthNumber(const QString &text);
 
+// The longest file or folder name (one path component) that the file
+// systems we write to accept, in bytes of UTF-8.
+inline constexpr qsizetype MaxFileNameBytes = 255;
+
+// The text without the characters that Windows or Linux refuse in file
+// names: \ / : * ? " < > | and control characters.
+QString WithoutRefusedFileCharacters(const QString &text);
+// A name built from data (a company name in a backup file or folder name),
+// made fit to stand before `suffix`: without the refused characters and,
+// where needed, cut at a whole character so that the part and the suffix
+// together take at most maxBytes (never more than MaxFileNameBytes) of
+// UTF-8. The suffix is never cut; returns the part only.
+QString FileNamePart(const QString &text, QStringView suffix,
+                     qsizetype maxBytes = MaxFileNameBytes);
+
 // Reads a day-first date ("05-01-2020", "5/1/20", "5.1.75", "5-Jan-2020")
 // into the picker. A date that is not valid leaves the picker as it was.
 // A part that is not a number throws platform::DbError 13 (type mismatch).
 // Returns the picker's date afterwards.
 QDate ParseDate(const QString &text, QDateEdit *picker);
 // The date the text spells, or an invalid QDate; the same rules and the
-// same type mismatch error.
+// same type mismatch error. A year above 9999 is no date.
 QDate ParseDateText(const QString &text);
 
 // Replaces every Null of the table's rows (the first column excepted) by its

@@ -14,9 +14,11 @@ namespace dailybackup {
 
 namespace {
 
-DbError fileError(const QString &what, const QString &path)
+// The clerk sees these texts: they say what failed, never where on the
+// machine.
+DbError fileError(const QString &what)
 {
-    return DbError(75, what + QStringLiteral(": ") + QDir::toNativeSeparators(path));
+    return DbError(75, what);
 }
 
 void makeFolder(const QString &path)
@@ -24,8 +26,16 @@ void makeFolder(const QString &path)
     if (QFileInfo(path).isDir())
         return;
     if (!QDir().mkdir(path))
-        throw DbError(76, QStringLiteral("Path not found: ") + QDir::toNativeSeparators(path));
+        throw DbError(76, QStringLiteral("Path not found"));
 }
+
+// The most a company's folder name or a copy's file name takes, in bytes of
+// UTF-8. SQLite opens no path longer than 512 bytes, and a copy must open
+// where it lies (it is checked there, and may be restored from there). Two
+// names of this size, the weekday, the marks of a copy being written ("~",
+// ".tmp", the snapshot's ".db") and SQLite's "-journal" leave about 230
+// bytes for the backup folder itself.
+constexpr qsizetype kNameBytes = 128;
 
 // The copy at opening (".bk") and the copy at login (".bkp") share the
 // weekday folder; each keeps the other's copy of the same day.
@@ -36,31 +46,33 @@ void removeOthers(const QDir &weekday, const QStringList &keep)
     const QStringList files = weekday.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : files)
         if (!keep.contains(name) && !QFile::remove(weekday.filePath(name)))
-            throw fileError(QStringLiteral("Permission denied"), weekday.filePath(name));
+            throw fileError(QStringLiteral("Permission denied"));
 }
 
 } // namespace
 
 QString CleanedName(const QString &companyName)
 {
-    static const QString removed = QStringLiteral("/\\',.:*?\"<>|");
-    QString cleaned;
-    for (const QChar c : companyName)
-        if (!removed.contains(c) && c.category() != QChar::Other_Control)
-            cleaned += c;
+    QString cleaned = modVoucherModify::WithoutRefusedFileCharacters(companyName);
+    for (const QChar c : QStringView(u"',."))
+        cleaned.remove(c);
     return cleaned.trimmed();
 }
 
 QString CompanyFolderName(const QString &cleaned, const QString &folderName)
 {
-    return cleaned + QLatin1Char('_') + folderName;
+    const QString suffix = QLatin1Char('_') + folderName;
+    return modVoucherModify::FileNamePart(cleaned, suffix, kNameBytes) + suffix;
 }
 
 QString FileName(const QString &cleaned, const QString &folderName, const QDate &day,
                  const QString &extension)
 {
-    return modVoucherModify::StripSymbols(cleaned) + QLatin1Char('_') + folderName +
-           QLatin1Char('_') + day.toString(QStringLiteral("dd-MM")) + extension;
+    const QString suffix = QLatin1Char('_') + folderName + QLatin1Char('_') +
+                           day.toString(QStringLiteral("dd-MM")) + extension;
+    return modVoucherModify::FileNamePart(modVoucherModify::StripSymbols(cleaned), suffix,
+                                          kNameBytes) +
+           suffix;
 }
 
 QString WeekdayFolder(const QDate &day)
@@ -91,10 +103,9 @@ Outcome MakeDailyCopy(const QString &root, const QString &companyName, const QSt
         write(temporary);
         if (!check(temporary))
             throw DbError(platform::dberr::Corrupt,
-                          QStringLiteral("The backup copy did not pass its check: ") +
-                              QDir::toNativeSeparators(temporary));
+                          QStringLiteral("The backup copy did not pass its check."));
         if (!QFile::rename(temporary, target))
-            throw fileError(QStringLiteral("Could not name the backup copy"), target);
+            throw fileError(QStringLiteral("Could not name the backup copy"));
     } catch (...) {
         QFile::remove(temporary);
         throw;

@@ -16,9 +16,12 @@ namespace dailybackup {
 // The company name without / \ ' , . and without the characters that file
 // names refuse (\ / : * ? " < > | and control characters), trimmed.
 QString CleanedName(const QString &companyName);
-// Cleaned name + "_" + the company folder's own name.
+// Cleaned name + "_" + the company folder's own name. A long name is
+// shortened (modVoucherModify::FileNamePart) so that the whole takes at
+// most 128 bytes; the rest is kept whole.
 QString CompanyFolderName(const QString &cleaned, const QString &folderName);
-// StripSymbols of the cleaned name + "_" + folder name + "_" + dd-MM + ext.
+// StripSymbols of the cleaned name + "_" + folder name + "_" + dd-MM + ext,
+// the name shortened likewise.
 QString FileName(const QString &cleaned, const QString &folderName, const QDate &day,
                  const QString &extension);
 // The weekday folder: the short day name of the computer's regional settings.
@@ -34,7 +37,8 @@ enum class Outcome
 // checks it with `check`, renames it to the day's name and only then removes
 // the other files of the weekday folder (today's copies of either kind stay). Today's file already
 // there: nothing is written. Missing folders are made below root (root's parent must exist). Throws
-// platform::DbError; on failure the earlier copies stay.
+// platform::DbError, whose text names no path; on failure the earlier copies
+// stay.
 Outcome MakeDailyCopy(const QString &root, const QString &companyName, const QString &folderName,
                       const QDate &day, const QString &extension,
                       const std::function<void(const QString &temporaryPath)> &write,

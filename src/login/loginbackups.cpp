@@ -58,10 +58,10 @@ void BackupToBackupPath(const QDate &today)
     const QString backupPath = path.value(QStringLiteral("BackupPath")).toString();
     if (backupPath.isEmpty())
         return;
-    // The backup folder itself is the operator's choice and is never made here.
+    // The backup folder itself is the operator's choice and is never made
+    // here. The message names no path: it is shown to the clerk.
     if (!QFileInfo(backupPath).isDir())
-        throw DbError(76,
-                      QStringLiteral("Path not found: ") + QDir::toNativeSeparators(backupPath));
+        throw DbError(76, QStringLiteral("Path not found"));
     copyInto(QDir(backupPath).filePath(QStringLiteral("AutoBKP")), today, true);
 }
 

@@ -1,8 +1,8 @@
 #include "chartlookup.h"
 
 #include "numbers.h"
+#include "runtimeerror.h"
 #include "setsteps.h"
-#include "vberror.h"
 
 namespace rates {
 namespace {
@@ -33,13 +33,12 @@ void chartLookup(RateQueries &queries, SetRun &r, double v)
     const platform::RecordSet row = queries.chartCell(
         r.boxes.milkType, roundHalfEven(r.v(Box::FatPercentage), 1), roundHalfEven(v, 1));
     if (row.isEmpty()) {
-        r.putPlain(Box::MilkRate, 0);
-        r.put(Box::Subtotal, 0, 2);
+        r.clearPrice();
         return;
     }
     const QVariant rate = row.value(u"MilkRate");
     if (rate.isNull())
-        throw VbError::invalidUseOfNull();
+        throw RuntimeError::invalidUseOfNull();
     r.putPlain(Box::MilkRate, rate.toDouble());
     r.put(Box::Subtotal, roundHalfEven(r.v(Box::Qty) * r.v(Box::MilkRate), 2), 2);
 }

@@ -13,10 +13,11 @@ namespace rates {
 // milk type, FAT and SNF (or CLR) rounded to one decimal, and writes the milk
 // rate as plain text and the amount Round(Qty × Rate, 2) as "0.00".
 //
-// When the chart holds no such cell the milk rate becomes 0 and the amount
-// 0.00, so an amount priced for other milk is never kept.
+// When the chart holds no such cell the milk rate becomes "0.000" and the
+// amount "0.00" (as for a formula set without a body), so an amount priced
+// for other milk is never kept.
 //
-// Throw VbError or platform::DbError; boxes written before keep their text.
+// Throw RuntimeError or platform::DbError; boxes written before keep their text.
 
 // "List Wise": matched by CLR under "FAT/CLR", else by SNF (derived from CLR
 // when Options.OT6 is "Y").

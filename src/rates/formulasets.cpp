@@ -1,8 +1,8 @@
 #include "formulasets.h"
 
 #include "numbers.h"
+#include "runtimeerror.h"
 #include "setsteps.h"
-#include "vberror.h"
 
 namespace rates {
 namespace sets {
@@ -76,6 +76,12 @@ void SetRun::plainRateFromAmount(int decimals)
     const double qty = v(Box::Qty);
     if (qty != 0)
         put(Box::MilkRate, checkedDivide(v(Box::Subtotal), qty), decimals);
+}
+
+void SetRun::clearPrice()
+{
+    put(Box::MilkRate, 0, 3);
+    put(Box::Subtotal, 0, 2);
 }
 
 namespace {
@@ -236,9 +242,7 @@ void computeSetRate(EntryBoxes &boxes, const RateSettings &settings)
         sets::fatOnlyFallback(run);
         return;
     }
-    // No body: leave no price computed for other milk in the boxes.
-    run.put(Box::MilkRate, 0, 3);
-    run.put(Box::Subtotal, 0, 2);
+    run.clearPrice();
 }
 
 } // namespace rates

@@ -1,6 +1,6 @@
 #include "numbers.h"
 
-#include "vberror.h"
+#include "runtimeerror.h"
 
 #include <charconv>
 #include <cmath>
@@ -45,7 +45,7 @@ double readPrefixed(const std::string &s, size_t i, int base)
         const int digit = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
         value = value * unsigned(base) + unsigned(digit);
         if (value > 0xFFFFFFFFull)
-            throw VbError::overflow();
+            throw RuntimeError::overflow();
     }
     if (value <= 0xFFFF)
         return value >= 0x8000 ? double(value) - 65536.0 : double(value);
@@ -94,7 +94,7 @@ double readDecimal(const std::string &s, size_t i)
     (void)end;
     if (ec == std::errc::result_out_of_range) {
         if (leadingDigits + exponent > 0)
-            throw VbError::overflow();
+            throw RuntimeError::overflow();
         return 0.0;
     }
     return value;
@@ -228,7 +228,7 @@ QString cutToTwoDecimals(double x)
 
 double wholeUnits(double x)
 {
-    return valOf(dropLastChars(formatFixed(roundHalfEven(x, 3), 3), 3));
+    return valOf(dropLastChars(formatFixed(checkedResult(roundHalfEven(x, 3)), 3), 3));
 }
 
 } // namespace rates

@@ -5,17 +5,19 @@
 
 // How the entry screens read and write numbers in their boxes. Every value of
 // a milk entry lives as the text of its box; each step reads the text again,
-// so a chained step works on the value as shown. These helpers reproduce the
-// original language's number reading, rounding and display formats exactly;
-// the rate engine and the entry screens use nothing else for them.
+// so a chained step works on the value as shown. These helpers are the one
+// definition of how a box's text reads as a number, how a value is rounded
+// and how it is written back; the rate engine and the entry screens use
+// nothing else, so every screen prices the same milk to the same paisa.
 namespace rates {
 
-// The number at the start of a text, as the original language's Val reads
-// it: blanks, tabs and line feeds are skipped wherever they stand, "." is the
-// only decimal point whatever the locale, E or D exponents and the &H / &O
-// prefixes are understood, reading stops at the first character that cannot
-// continue the number, and a text without a leading number reads 0.
-// Throws VbError 6 when the number is too large for a double.
+// The number at the start of a text, read leniently because a box may hold
+// a half-typed or decorated value: blanks, tabs and line feeds are skipped
+// wherever they stand, "." is the only decimal point whatever the locale, E
+// or D exponents and the &H / &O prefixes are understood, reading stops at
+// the first character that cannot continue the number, and a text without a
+// leading number reads 0.
+// Throws RuntimeError 6 when the number is too large for a double.
 double valOf(QStringView text);
 
 // Round(x, n): x × 10^n in double precision, rounded half to even on that
@@ -30,13 +32,14 @@ double roundHalfEven(double x, int decimals);
 // half), 34.125 → "34.13".
 QString formatFixed(double x, int decimals);
 
-// The number as plain text, as the original language turns a number into
-// text: at most 15 significant digits, no trailing zeros, a 0 before the
+// The number as plain text, the form stored rates and settings are shown
+// in: at most 15 significant digits, no trailing zeros, a 0 before the
 // point (52.7261538461538, 342.72, 6.5, 52). Very large or small magnitudes
 // use the exponent form ("1E+15", "1.5E-05").
 QString plainNumber(double x);
 
-// The text without its last n characters (the original's Left(t, Len(t) - n)).
+// The text without its last n characters (the whole text gone when n is
+// larger): the formula sets cut decimals off a formatted value this way.
 QString dropLastChars(const QString &text, int n);
 
 // Cut to two decimals: formatted "0.000", the last character dropped, read
@@ -46,7 +49,7 @@ QString cutToTwoDecimals(double x);
 
 // The whole number of units: Round(x, 3) formatted "0.000" with its last
 // three characters dropped and the rest read again (45.6789 → 45,
-// 12.9996 → 13).
+// 12.9996 → 13). Throws RuntimeError 6 unless x is a finite number.
 double wholeUnits(double x);
 
 } // namespace rates

@@ -1,7 +1,7 @@
 #include "previousrates.h"
 
 #include "numbers.h"
-#include "vberror.h"
+#include "runtimeerror.h"
 
 namespace rates {
 namespace {
@@ -10,7 +10,7 @@ double numberIn(const platform::RecordSet &row, const char *column)
 {
     const QVariant v = row.value(QString::fromLatin1(column));
     if (v.isNull())
-        throw VbError::invalidUseOfNull();
+        throw RuntimeError::invalidUseOfNull();
     return v.typeId() == QMetaType::QString ? valOf(v.toString()) : v.toDouble();
 }
 

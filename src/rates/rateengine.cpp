@@ -4,7 +4,7 @@
 #include "formulasets.h"
 #include "numbers.h"
 #include "previousrates.h"
-#include "vberror.h"
+#include "runtimeerror.h"
 
 #include "platform/db/dberror.h"
 #include "platform/desktop/desktop.h"
@@ -19,7 +19,7 @@ template <typename Body> std::optional<RateFailure> trap(Body &&body)
 {
     try {
         return body();
-    } catch (const VbError &e) {
+    } catch (const RuntimeError &e) {
         return RateFailure{e.number(), e.description()};
     } catch (const platform::DbError &e) {
         return RateFailure{e.number(), e.description()};
@@ -139,13 +139,16 @@ RateEngine::Failure RateEngine::ownBuffaloRate(EntryBoxes &boxes, const FarmerRa
     const double fat = boxes.value(Box::FatPercentage);
     const double rate = boxes.value(Box::MilkRate);
     if (is(farmer.OT1, u"Fat")) {
-        double units = qty * fat;
-        m_fatBasisRate = true;
+        // An overflowing product ends the routine with error 6 before the
+        // flag is raised: the rate box's Enter must not price fat units
+        // that were never computed.
+        double units = checkedResult(qty * fat);
         if (isSet(m_settings.ON9))
-            units = fat * checkedDivide(qty, *m_settings.ON9);
+            units = checkedResult(fat * checkedDivide(qty, *m_settings.ON9));
         if (isSet(m_settings.ON8))
             units = wholeUnits(units);
         writeAmount(boxes, rate * units);
+        m_fatBasisRate = true;
     } else if (is(farmer.OT1, u"Ltr")) {
         writeAmount(boxes, rate * qty);
     } else {
@@ -164,13 +167,13 @@ RateEngine::Failure RateEngine::ownCowRate(EntryBoxes &boxes, const FarmerRates 
         return applyRateMethod(boxes);
     const double r = *farmer.ON2;
     boxes.setText(Box::MilkRate, plainNumber(r));
-    m_fatBasisRate = true;
     const double qty = boxes.value(Box::Qty);
     const double fat = boxes.value(Box::FatPercentage);
     if (is(farmer.OT2, u"Ltr"))
         writeAmount(boxes, qty * r);
     else
         writeAmount(boxes, qty * fat * r);
+    m_fatBasisRate = true;
     return {};
 }
 

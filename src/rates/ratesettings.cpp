@@ -1,7 +1,7 @@
 #include "ratesettings.h"
 
 #include "numbers.h"
-#include "vberror.h"
+#include "runtimeerror.h"
 
 namespace rates {
 namespace {
@@ -39,14 +39,14 @@ bool isSet(const NumberSetting &setting)
 double numberOf(const NumberSetting &setting)
 {
     if (!setting)
-        throw VbError::invalidUseOfNull();
+        throw RuntimeError::invalidUseOfNull();
     return *setting;
 }
 
 double numberOf(const TextSetting &setting)
 {
     if (!setting)
-        throw VbError::invalidUseOfNull();
+        throw RuntimeError::invalidUseOfNull();
     return valOf(*setting);
 }
 

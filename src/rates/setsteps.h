@@ -39,6 +39,10 @@ struct SetRun
     void roundedRateFromAmount();
     // Amount / Qty with the given decimals; the box is kept when Qty is 0.
     void plainRateFromAmount(int decimals);
+    // Rate "0.000" and amount "0.00": what every method writes when it finds
+    // no price for the milk, so a price computed for other milk is never
+    // kept and every method leaves the same texts.
+    void clearPrice();
 };
 
 // Each returns false when the set has no body for the run's milk type and

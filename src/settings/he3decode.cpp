@@ -275,6 +275,15 @@ QByteArray decode(const char *data, qint64 n, ProgressFn progressFn, void *conte
     Reporter progress(progressFn, context);
     QByteArray result(qsizetype(m + 8), Qt::Uninitialized);
     Output o{reinterpret_cast<uchar *>(result.data()), 0, m};
+    // A progress mark is a data byte whose 1-based input position is a
+    // multiple of the step. It is reported once the byte has been read in
+    // full while codes are still wanted: decoding stops with the last code,
+    // and a byte that ends with that code is not reported.
+    qint64 mark = (dataStart / Step + 1) * Step;
+    const auto reportMarksBefore = [&](qint64 endBit) {
+        for (; mark * 8 < endBit; mark += Step)
+            progress.report(double(mark) / double(n) * 89);
+    };
     // The fast loop may peek up to 8 bytes ahead; the last bytes are walked.
     const qint64 fastEnd = std::max<qint64>(dataStart, n - 16);
     qint64 bit = dataStart * 8;
@@ -282,8 +291,8 @@ QByteArray decode(const char *data, qint64 n, ProgressFn progressFn, void *conte
         // Up to the next input position (1-based) that is a multiple of the step.
         const qint64 blockEnd = (bit / 8 / Step + 1) * Step;
         decodeFast(tree, peeks, in, n, bit, std::min(blockEnd, fastEnd) * 8, o);
-        if (o.produced < m && bit >= blockEnd * 8)
-            progress.report(double(blockEnd) / double(n) * 89);
+        if (o.produced < m)
+            reportMarksBefore(bit + 1);
     }
     while (o.produced < m) {
         const int value = walk(tree, in, n * 8, bit, 0);
@@ -293,6 +302,12 @@ QByteArray decode(const char *data, qint64 n, ProgressFn progressFn, void *conte
     }
     if (o.produced < m)
         corrupt("the stream ends early");
+    // The fast loop decodes a few codes past the last one wanted; their bits
+    // are given back to find where the last wanted code ends, which may lie
+    // past marks that the loop crossed in the same stride.
+    for (qint64 i = m; i < o.produced; ++i)
+        bit -= lengths[o.out[i]];
+    reportMarksBefore(bit);
     result.resize(qsizetype(m));
     const auto *out = reinterpret_cast<const uchar *>(result.constData());
 

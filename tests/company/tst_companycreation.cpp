@@ -130,7 +130,9 @@ private slots:
         QCOMPARE(reg.recordCount(), 1);
         QCOMPARE(reg.value(QStringLiteral("CompanyID")).toInt(), 1);
         QCOMPARE(reg.value(QStringLiteral("Path")).toString(), folder);
-        QCOMPARE(reg.value(QStringLiteral("StartDate")).toString(), QStringLiteral("2019-04-01"));
+        const company::FinancialYear year = company::FinancialYearHolding(QDate::currentDate());
+        QCOMPARE(reg.value(QStringLiteral("StartDate")).toString(),
+                 year.start.toString(Qt::ISODate));
 
         dbModule::CloseCompanyDb();
         Database db = Database::open(QDir(folder).filePath(QStringLiteral("Kalvex12.mdb")));
@@ -146,7 +148,7 @@ private slots:
         QCOMPARE(row.value(QStringLiteral("Country")).toString(), QStringLiteral("91"));
         QCOMPARE(row.value(QStringLiteral("CountryIndex")).toInt(), 95);
         QCOMPARE(db.scalar(QStringLiteral("SELECT EndDate FROM FinancialYear")).toString(),
-                 QStringLiteral("2020-03-31"));
+                 year.end.toString(Qt::ISODate));
         const platform::RecordSet user = db.query(QStringLiteral("SELECT * FROM Users"));
         QCOMPARE(user.recordCount(), 1);
         QCOMPARE(user.value(QStringLiteral("UserID")).toInt(), 1);
@@ -324,6 +326,75 @@ private slots:
         endPicker->setDate(end);
         screen.findChild<QDateEdit *>(QStringLiteral("dtpStartDate"))->setDate(start);
         QCOMPARE(endPicker->date(), expected);
+    }
+
+    void financialYearHolding_data()
+    {
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QDate>("end");
+        QTest::newRow("31 March closes the year begun last April")
+            << QDate(2025, 3, 31) << QDate(2024, 4, 1) << QDate(2025, 3, 31);
+        QTest::newRow("1 April opens a new year")
+            << QDate(2025, 4, 1) << QDate(2025, 4, 1) << QDate(2026, 3, 31);
+        QTest::newRow("1 January is in the year begun last April")
+            << QDate(2026, 1, 1) << QDate(2025, 4, 1) << QDate(2026, 3, 31);
+        QTest::newRow("31 December is in the year begun this April")
+            << QDate(2025, 12, 31) << QDate(2025, 4, 1) << QDate(2026, 3, 31);
+        QTest::newRow("29 February of a leap year")
+            << QDate(2024, 2, 29) << QDate(2023, 4, 1) << QDate(2024, 3, 31);
+    }
+    void financialYearHolding()
+    {
+        QFETCH(QDate, day);
+        QFETCH(QDate, start);
+        QFETCH(QDate, end);
+        const company::FinancialYear year = company::FinancialYearHolding(day);
+        QCOMPARE(year.start, start);
+        QCOMPARE(year.end, end);
+    }
+
+    void newCompanyStartsAtTodaysYear()
+    {
+        frmCreateCompany screen;
+        const company::FinancialYear year = company::FinancialYearHolding(QDate::currentDate());
+        QCOMPARE(screen.findChild<QDateEdit *>(QStringLiteral("dtpStartDate"))->date(), year.start);
+        QCOMPARE(screen.findChild<QDateEdit *>(QStringLiteral("dtpEndDate"))->date(), year.end);
+    }
+
+    // The service refuses the year, whoever calls it; the screen shows its
+    // message and nothing is made.
+    void endDateBeforeTheStartIsRefused()
+    {
+        company::NewCompany request;
+        request.details.CompanyName = QStringLiteral("Ram Dairy");
+        request.details.StartDate = QDate(2025, 4, 1);
+        request.details.EndDate = QDate(2025, 3, 31);
+        request.userName = QStringLiteral("owner");
+        request.password = QStringLiteral("s3cret!");
+        try {
+            company::CreateCompany(request, QStringLiteral("Data"));
+            QFAIL("created a company whose year closes before it starts");
+        } catch (const company::CreationError &error) {
+            QCOMPARE(error.number(), company::InvalidYearNumber);
+            QCOMPARE(error.description(), company::YearOrderError(request.details));
+            QVERIFY(error.description().contains(QStringLiteral("31-03-2025")));
+        }
+        expectNothingCreated();
+
+        QPointer<frmCreateCompany> screen = filledScreen();
+        screen->findChild<QDateEdit *>(QStringLiteral("dtpStartDate"))->setDate(QDate(2025, 4, 1));
+        screen->findChild<QDateEdit *>(QStringLiteral("dtpEndDate"))->setDate(QDate(2025, 3, 31));
+        m_desktop->expectBox();
+        clickAdd(screen);
+        QCOMPARE(m_desktop->boxTexts().size(), 1);
+        QVERIFY2(m_desktop->boxTexts().first().startsWith(QStringLiteral("Info No. : 5")),
+                 qPrintable(m_desktop->boxTexts().first()));
+        QVERIFY(m_desktop->boxTexts().first().contains(
+            QStringLiteral("cannot close on 31-03-2025, before it starts on 01-04-2025")));
+        expectNothingCreated();
+        QCOMPARE(m_logins, 0);
+        delete screen;
     }
 
     void nameIsProperCasedOnEnter()

@@ -26,6 +26,10 @@ private slots:
                                << "";
         QTest::newRow("point keeps small") << "a.b c"
                                            << "A.b C";
+        QTest::newRow("tab and line break at the ends kept") << "\tram \n"
+                                                             << "\tram \n";
+        QTest::newRow("no-break space at the end kept")
+            << QStringLiteral(" ram\u00a0") << QStringLiteral("Ram\u00a0");
     }
     void properCase()
     {
@@ -34,12 +38,68 @@ private slots:
         QCOMPARE(ProperCase(text), expected);
     }
 
+    void stripQuotes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("quotes and brackets, blanks trimmed") << "  [Ram's]  "
+                                                             << "Rams";
+        QTest::newRow("tab and line break at the ends kept") << "\t[Ram] \r\n"
+                                                             << "\tRam \r\n";
+        QTest::newRow("no-break space at the ends kept")
+            << QStringLiteral("\u00a0 'Ram' \u00a0") << QStringLiteral("\u00a0 Ram \u00a0");
+        QTest::newRow("blanks inside kept") << " Ram  Lal "
+                                            << "Ram  Lal";
+    }
+    void stripQuotes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(StripQuotes(text), expected);
+    }
+
     void strips()
     {
-        QCOMPARE(StripQuotes(QStringLiteral("  [Ram's]  ")), QStringLiteral("Rams"));
         QCOMPARE(StripSymbols(QStringLiteral(" `A~!#$^'[]B ")), QStringLiteral(" AB "));
         QCOMPARE(StripAllSymbols(QStringLiteral("a`~!@#$%^&*()_\\/,;:'[]|{}b-c.")),
                  QStringLiteral("ab-c."));
+    }
+
+    void fileNamePart_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("limit");
+        const QString suffix = QStringLiteral("_Data 1_06-01.bkp"); // 17 bytes
+        QTest::newRow("short name kept") << "Milk Centre" << suffix << "Milk Centre" << 255;
+        QTest::newRow("refused characters and controls dropped")
+            << "Milk: A/B\\C? \"Co\" <1>|*\t\n"
+            << suffix << "Milk ABC Co 1" << 255;
+        QTest::newRow("300 letters cut to leave the suffix whole")
+            << QString(300, QLatin1Char('a')) << suffix << QString(238, QLatin1Char('a')) << 255;
+        // Devanagari letters take three bytes: 79 fit before a 17-byte suffix.
+        QTest::newRow("three-byte letters cut between letters")
+            << QString(100, QChar(0x0926)) << suffix << QString(79, QChar(0x0926)) << 255;
+        const QString cow = QStringLiteral("\U0001F404"); // four bytes, two UTF-16 units
+        QTest::newRow("a four-byte character is never split")
+            << QString(236, QLatin1Char('a')) + cow + cow << suffix
+            << QString(236, QLatin1Char('a')) << 255;
+        QTest::newRow("suffix alone too long")
+            << "Milk" << QString(256, QLatin1Char('s')) << "" << 255;
+        QTest::newRow("tighter limit of the caller")
+            << QString(300, QLatin1Char('a')) << suffix << QString(111, QLatin1Char('a')) << 128;
+    }
+    void fileNamePart()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, suffix);
+        QFETCH(QString, expected);
+        QFETCH(int, limit);
+        const QString part = FileNamePart(text, suffix, limit);
+        QCOMPARE(part, expected);
+        if (suffix.toUtf8().size() <= limit)
+            QVERIFY((part + suffix).toUtf8().size() <= limit);
     }
 
     void monthNumber()
@@ -66,6 +126,9 @@ private slots:
         QTest::newRow("no separator") << "05012020" << QDate();
         QTest::newRow("31 February") << "31/2/2020" << QDate();
         QTest::newRow("leap day") << "29-02-2024" << QDate(2024, 2, 29);
+        QTest::newRow("last day of year 9999") << "31-12-9999" << QDate(9999, 12, 31);
+        QTest::newRow("five-digit year is no date") << "05-01-10000" << QDate();
+        QTest::newRow("five-digit year, month first") << "12/25/20200" << QDate();
     }
     void parseDate()
     {
@@ -74,6 +137,7 @@ private slots:
         QDateEdit picker;
         const QDate before(2001, 2, 3);
         picker.setDate(before);
+        QCOMPARE(ParseDateText(text), expected);
         const QDate result = ParseDate(text, &picker);
         QCOMPARE(result, expected.isValid() ? expected : before);
         QCOMPARE(picker.date(), result);

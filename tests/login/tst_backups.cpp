@@ -194,7 +194,68 @@ private slots:
         fx->desktop().expectBox();
         login::BackupOnOpen(QStringLiteral("Milk Centre"), QStringLiteral("Data 1"), monday);
         QVERIFY(fx->desktop().boxTexts().last().startsWith(QStringLiteral("Error No. : 76\r")));
+        QVERIFY(!fx->desktop().boxTexts().last().contains(fx->folder().path()));
         login::BackupOnOpen(QString(), QStringLiteral("Data 1"), monday); // no name: nothing
+    }
+
+    // A name too long for a file name still gets both daily copies: the
+    // name part of the folder and of the file is shortened, the rest kept.
+    void longCompanyNameStillGetsItsCopies()
+    {
+        const QString name =
+            QStringLiteral("Shree Krishna Doodh Sangrah Kendra ").repeated(9).left(300);
+        setName(name);
+        login::BackupToProgramFolder(monday);
+        login::BackupOnOpen(name, QStringLiteral("Data 1"), monday); // a box would fail cleanup
+        const QStringList folders =
+            QDir(programRoot()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(folders.size(), 1);
+        QVERIFY(folders.first().startsWith(name.left(100)));
+        QVERIFY(folders.first().endsWith(QStringLiteral("_Data 1")));
+        QVERIFY(folders.first().toUtf8().size() <= 128);
+        const QDir weekday(
+            QDir(programRoot())
+                .filePath(folders.first() + QLatin1Char('/') + dailybackup::WeekdayFolder(monday)));
+        const QStringList files = weekday.entryList(QDir::Files, QDir::Name);
+        QCOMPARE(files.size(), 2);
+        QVERIFY(files.at(0).endsWith(QStringLiteral("_Data 1_06-01.bk")));
+        QVERIFY(files.at(1).endsWith(QStringLiteral("_Data 1_06-01.bkp")));
+        for (const QString &file : files) {
+            QVERIFY(file.startsWith(name.left(100)));
+            QVERIFY(file.toUtf8().size() <= 128);
+        }
+        QVERIFY(dailybackup::DatabaseSound(weekday.filePath(files.at(1))));
+    }
+
+    // The clerk's boxes say what failed, not where on the machine.
+    void backupMessagesNameNoPath()
+    {
+        const QString name = QString(300, QLatin1Char('M'));
+        setName(name);
+        QFile blocker(programRoot());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        try {
+            login::BackupToProgramFolder(monday);
+            QFAIL("no error");
+        } catch (const platform::DbError &error) {
+            QCOMPARE(error.number(), 76);
+            QVERIFY2(!error.description().contains(QLatin1Char('/')),
+                     qPrintable(error.description()));
+        }
+        const QString backupPath = fx->folder().filePath(QStringLiteral("usb"));
+        fx->setPath(QStringLiteral("Data"), backupPath, QStringLiteral("Y"));
+        try {
+            login::BackupToBackupPath(monday);
+            QFAIL("no error");
+        } catch (const platform::DbError &error) {
+            QCOMPARE(error.number(), 76);
+            QVERIFY2(!error.description().contains(QLatin1Char('/')),
+                     qPrintable(error.description()));
+        }
+        fx->desktop().expectBox();
+        login::BackupOnOpen(name, QStringLiteral("Data 1"), monday);
+        QCOMPARE(fx->desktop().boxTexts().last(), QStringLiteral("Error No. : 76\rPath not found"));
     }
 };
 

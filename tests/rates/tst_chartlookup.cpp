@@ -77,11 +77,11 @@ void TestChartLookup::lookups_data()
         "Rate=0; Amount=0.00");
     row("list, no such cell clears a stale price", false, "", B,
         "Qty=10; FAT=7.1; SNF=8.5; FatRate=500; Rate=52.5; Amount=525.00",
-        "FatKg=0.710; FatAmt=355.000; Rate=0; Amount=0.00");
+        "FatKg=0.710; FatAmt=355.000; Rate=0.000; Amount=0.00");
     row("list, two-decimal axis never matched", false, "", B, "Qty=10; FAT=3.25; SNF=8.5; Rate=40",
-        "Rate=0; Amount=0.00");
+        "Rate=0.000; Amount=0.00");
     row("list, no milk type word", false, "", "", "Qty=10; FAT=6.5; SNF=8.5; Rate=52",
-        "Rate=0; Amount=0.00");
+        "Rate=0.000; Amount=0.00");
     row("combined 1, buffalo set 14", true,
         "OT6=Y; BuffaloMilkPurchaseSet=Set 14; DefaultSNFAddition=0.5; OT15=FAT/CLR", B, clr28,
         "FatKg=0.650; SNF=8.800; SNFKg=0.880; Rate=50.25; Amount=502.50", "FatAmt; SNFAmt");

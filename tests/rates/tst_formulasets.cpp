@@ -1,6 +1,6 @@
 #include "entrytable.h"
 #include "rates/formulasets.h"
-#include "rates/vberror.h"
+#include "rates/runtimeerror.h"
 #include "support/testmain.h"
 
 #include <QTest>
@@ -21,6 +21,7 @@ private slots:
     void nullSettingStopsBeforeWriting_data();
     void nullSettingStopsBeforeWriting();
     void set15NullRateKeepsKilograms();
+    void overflowStopsTheSet_data();
     void overflowStopsTheSet();
     void noMilkTypeWritesNothing();
 };
@@ -350,7 +351,7 @@ void TestFormulaSets::nullSettingStopsBeforeWriting()
     try {
         computeSetRate(boxes, ratetest::settingsFrom(settings));
         QFAIL("no error");
-    } catch (const VbError &e) {
+    } catch (const RuntimeError &e) {
         QCOMPARE(e.number(), 94);
     }
     QVERIFY(boxes.filled().isEmpty());
@@ -360,23 +361,45 @@ void TestFormulaSets::set15NullRateKeepsKilograms()
 {
     EntryBoxes boxes = ratetest::entry(B, "Qty=12; FAT=6.8; CLR=28");
     QVERIFY_THROWS_EXCEPTION(
-        VbError, computeSetRate(boxes, ratetest::settingsFrom("BuffaloMilkPurchaseSet=Set 15")));
+        RuntimeError,
+        computeSetRate(boxes, ratetest::settingsFrom("BuffaloMilkPurchaseSet=Set 15")));
     const QString difference = ratetest::compareBoxes(boxes, "FatKg=0.816; SNF=8.500; SNFKg=1.020",
                                                       "FatAmt; SNFAmt; Amount; Rate");
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
 }
 
+void TestFormulaSets::overflowStopsTheSet_data()
+{
+    QTest::addColumn<QString>("set");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("written"); // the boxes the set wrote before the error
+    QTest::newRow("set 27, fat kilograms")
+        << "Set 27"
+        << "Qty=1e300; FAT=1e300; SNF=9; FatRate=600; SNFRate=400"
+        << "";
+    QTest::newRow("set 25, whole rate of a rate past the largest double")
+        << "Set 25"
+        << "Qty=10; FAT=6.5; CLR=28; Rate=1e308; Amount=400.00"
+        << "FatKg=0.650; SNF=8.300; SNFKg=0.830";
+}
+
 void TestFormulaSets::overflowStopsTheSet()
 {
-    EntryBoxes boxes = ratetest::entry(B, "Qty=1e300; FAT=1e300; SNF=9; FatRate=600; SNFRate=400");
+    QFETCH(QString, set);
+    QFETCH(QString, input);
+    QFETCH(QString, written);
+    EntryBoxes boxes = ratetest::entry(B, input);
     try {
-        computeSetRate(boxes, ratetest::settingsFrom("BuffaloMilkPurchaseSet=Set 27"));
+        computeSetRate(boxes, ratetest::settingsFrom("BuffaloMilkPurchaseSet=" + set));
         QFAIL("no error");
-    } catch (const VbError &e) {
+    } catch (const RuntimeError &e) {
         QCOMPARE(e.number(), 6);
         QCOMPARE(e.description(), QStringLiteral("Overflow"));
     }
-    QVERIFY(boxes.filled().isEmpty());
+    const QString difference = ratetest::compareBoxes(
+        boxes, written, QStringLiteral("Rate; Amount; FatRate; SNFRate; FatAmt; SNFAmt"));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    QCOMPARE(boxes.filled().size(), written.isEmpty() ? 0 : written.count(QLatin1Char(';')) + 1);
 }
 
 void TestFormulaSets::noMilkTypeWritesNothing()

@@ -1,5 +1,5 @@
 #include "rates/numbers.h"
-#include "rates/vberror.h"
+#include "rates/runtimeerror.h"
 #include "support/testmain.h"
 
 #include <QTest>
@@ -72,7 +72,7 @@ void TestNumbers::valOfTooLarge()
     try {
         rates::valOf(u"1e400");
         QFAIL("no overflow");
-    } catch (const VbError &e) {
+    } catch (const RuntimeError &e) {
         QCOMPARE(e.number(), 6);
     }
     QCOMPARE(rates::valOf(u"1e-400"), 0.0);

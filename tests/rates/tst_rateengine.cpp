@@ -1,7 +1,7 @@
 #include "entrytable.h"
 #include "ratedb.h"
 #include "rates/rateengine.h"
-#include "rates/vberror.h"
+#include "rates/runtimeerror.h"
 #include "support/testmain.h"
 
 #include <QTest>
@@ -19,6 +19,8 @@ private slots:
     void noFarmerComputesNothing();
     void ownRate_data();
     void ownRate();
+    void ownRateOverflow_data();
+    void ownRateOverflow();
     void defaultClrReplacesTypedClr();
     void nullCutIsReportedAfterTheRate();
     void deletedFarmerIsReported();
@@ -58,7 +60,7 @@ void TestRateEngine::settingsKeepTheirNulls()
     QVERIFY(!isSet(s.ON2));
     QVERIFY(s.ON6 && !isSet(s.ON6));
     QCOMPARE(numberOf(s.BillFooter4), 7.5);
-    QVERIFY_THROWS_EXCEPTION(VbError, numberOf(s.MaintainBillingDetails));
+    QVERIFY_THROWS_EXCEPTION(RuntimeError, numberOf(s.MaintainBillingDetails));
 }
 
 void TestRateEngine::noFarmerComputesNothing()
@@ -132,6 +134,45 @@ void TestRateEngine::ownRate()
     QVERIFY(!outcome.error);
     verifyBoxes(boxes, expected, "FatKg; SNFKg; FatAmt; SNFAmt");
     QCOMPARE(m_engine->FatBasisRate(), fatBasis);
+}
+
+void TestRateEngine::ownRateOverflow_data()
+{
+    QTest::addColumn<QString>("farmer");
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<QString>("milk");
+    QTest::addColumn<QString>("rate");
+    const QString fat = QStringLiteral("ON1=8.5; OT1=Fat");
+    QTest::newRow("buffalo, fat units") << fat << "" << B << "8.5";
+    QTest::newRow("buffalo, whole fat units") << fat << "ON8=1" << B << "8.5";
+    QTest::newRow("buffalo, whole fat units on kg of milk")
+        << fat << "ON9=1.03; ON8=1" << B << "8.5";
+    QTest::newRow("cow, fat units") << "ON2=8; OT2=Fat"
+                                    << "" << C << "8";
+}
+
+// A product too large for a double ends the recalculation with error 6, the
+// amount keeps its text and the fat-basis flag of an earlier entry drops.
+void TestRateEngine::ownRateOverflow()
+{
+    QFETCH(QString, farmer);
+    QFETCH(QString, options);
+    QFETCH(QString, milk);
+    QFETCH(QString, rate);
+    m_db->addFarmer(11, farmer);
+    m_db->setOptions(options);
+    m_engine->reloadSettings();
+    EntryBoxes earlier = ratetest::entry(milk, "AccountID=11; Qty=10; FAT=6.5");
+    QVERIFY(!m_engine->RecalculateEntry(earlier).error);
+    QVERIFY(m_engine->FatBasisRate());
+
+    EntryBoxes boxes = ratetest::entry(milk, "AccountID=11; Qty=1e300; FAT=1e300; Amount=1.00");
+    const RateOutcome outcome = m_engine->RecalculateEntry(boxes);
+    QVERIFY(outcome.error);
+    QCOMPARE(outcome.error->messageText(), QStringLiteral("Information Message No. : 6\nOverflow"));
+    verifyBoxes(boxes, "Rate=" + rate, "Amount");
+    QCOMPARE(boxes.text(Box::Subtotal), QStringLiteral("1.00"));
+    QVERIFY(!m_engine->FatBasisRate());
 }
 
 void TestRateEngine::defaultClrReplacesTypedClr()

@@ -187,6 +187,47 @@ private slots:
         }
     }
 
+    // 'a' gets a code of one bit, 'b' and 'c' two bits each; the input starts
+    // "bc" so the decoder's strides lie off the byte grid. The data section
+    // starts at byte 18 and the last code ends at bit 146 + m: the fixture
+    // places that end a few bits after (or right at) the end of a mark byte,
+    // and bytes follow the stream.
+    void decodingReportsEveryMarkReadInFull_data()
+    {
+        QTest::addColumn<int>("marks");
+        QTest::addColumn<int>("bitsPastMark");
+        QTest::addColumn<int>("following");
+        QTest::addColumn<QList<int>>("decoding"); // the progress below 89
+        QTest::newRow("last code ends 1 bit after the mark byte") << 1 << 1 << 64 << QList<int>{88};
+        QTest::newRow("last code ends 2 bits after the mark byte")
+            << 1 << 2 << 64 << QList<int>{88};
+        QTest::newRow("three marks, the last just before the end")
+            << 3 << 2 << 1000 << QList<int>{29, 57, 86};
+        QTest::newRow("last code ends with the mark byte") << 1 << 0 << 64 << QList<int>{};
+    }
+    void decodingReportsEveryMarkReadInFull()
+    {
+        QFETCH(int, marks);
+        QFETCH(int, bitsPastMark);
+        QFETCH(int, following);
+        QFETCH(QList<int>, decoding);
+        const int m = marks * 10000 * 8 + bitsPastMark - 146;
+        const QByteArray input = "bc" + QByteArray(m - 2, 'a');
+        const QByteArray stream = he3::encode(input.constData(), input.size());
+        QCOMPARE(stream.size(), 18 + (m + 2 + 7) / 8);
+        clsHuffman coder;
+        QSignalSpy spy(&coder, &clsHuffman::Progress);
+        QByteArray buffer = stream + QByteArray(following, '\x5a');
+        coder.DecodeByte(buffer, buffer.size());
+        QCOMPARE(buffer, input);
+        QList<int> below89;
+        for (const int p : progressOf(spy)) {
+            if (p < 89)
+                below89 << p;
+        }
+        QCOMPARE(below89, decoding);
+    }
+
     void progressRisesOnChangesOnly()
     {
         QByteArray input;
