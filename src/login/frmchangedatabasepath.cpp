@@ -1,6 +1,6 @@
 #include "frmchangedatabasepath.h"
 
-#include "ui/formkeys.h"
+#include "ui/buttons.h"
 #include "ui/screennames.h"
 #include "ui/trap.h"
 
@@ -53,7 +53,7 @@ frmChangeDatabasePath::frmChangeDatabasePath(QWidget *parent)
 
 template <class F> void frmChangeDatabasePath::trapped(F &&handler)
 {
-    login::Trapped(login::ErrorBox::Info, std::forward<F>(handler));
+    ui::Trapped(ui::ErrorBox::Info, std::forward<F>(handler));
 }
 
 void frmChangeDatabasePath::buildForm()
@@ -64,12 +64,12 @@ void frmChangeDatabasePath::buildForm()
     };
     txtPath = named(new QLineEdit(this), "txtPath");
     txtBackupPath = named(new QLineEdit(this), "txtBackupPath");
-    cmdChange = login::NamedButton(this, "cmdChange", QStringLiteral("&Select New Path"));
-    cmdChange1 = login::NamedButton(this, "cmdChange1", QStringLiteral("&Select New Path"));
+    cmdChange = ui::NamedButton(this, "cmdChange", QStringLiteral("&Select New Path"));
+    cmdChange1 = ui::NamedButton(this, "cmdChange1", QStringLiteral("&Select New Path"));
     chkAutoBackup =
         named(new QCheckBox(QStringLiteral("Enable Automatic Backup"), this), "chkAutoBackup");
-    cmdSave = login::NamedButton(this, "cmdSave", QStringLiteral("&Apply"));
-    cmdClose = login::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
+    cmdSave = ui::NamedButton(this, "cmdSave", QStringLiteral("&Apply"));
+    cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
     setEditable(txtPath, false);
     setEditable(txtBackupPath, false);
 

@@ -1,7 +1,7 @@
 #include "frmcompanymaster.h"
 
 #include "backuponopen.h"
-#include "ui/formkeys.h"
+#include "ui/buttons.h"
 #include "ui/screennames.h"
 #include "ui/trap.h"
 
@@ -60,7 +60,7 @@ frmCompanyMaster::frmCompanyMaster(QWidget *parent)
 
 template <class F> void frmCompanyMaster::trapped(F &&handler)
 {
-    login::Trapped(login::ErrorBox::InfoProgramTitle, std::forward<F>(handler));
+    ui::Trapped(ui::ErrorBox::InfoProgramTitle, std::forward<F>(handler));
 }
 
 void frmCompanyMaster::buildForm()
@@ -86,13 +86,12 @@ void frmCompanyMaster::buildForm()
     setPathBoxEditable(false);
 
     cmdSetDatabasePath =
-        login::NamedButton(this, "cmdSetDatabasePath", QStringLiteral("Set &Database Path"));
-    cmdChangeSession =
-        login::NamedButton(this, "cmdChangeSession", QStringLiteral("Change Session"));
+        ui::NamedButton(this, "cmdSetDatabasePath", QStringLiteral("Set &Database Path"));
+    cmdChangeSession = ui::NamedButton(this, "cmdChangeSession", QStringLiteral("Change Session"));
     cmdCreateCompany =
-        login::NamedButton(this, "cmdCreateCompany", QStringLiteral("Create a &New Company"));
-    cmdBackup = login::NamedButton(this, "cmdBackup", QStringLiteral("&Backup My Data"));
-    cmdClose = login::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
+        ui::NamedButton(this, "cmdCreateCompany", QStringLiteral("Create a &New Company"));
+    cmdBackup = ui::NamedButton(this, "cmdBackup", QStringLiteral("&Backup My Data"));
+    cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
     lblYoutube = new QLabel(
         QStringLiteral("<a href=\"en\">Watch Getting Started Video on Youtube (Eng,)</a>"), this);
     lblYoutube->setObjectName(QStringLiteral("lblYoutube"));

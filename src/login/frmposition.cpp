@@ -1,6 +1,6 @@
 #include "frmposition.h"
 
-#include "ui/formkeys.h"
+#include "ui/buttons.h"
 #include "ui/screennames.h"
 #include "ui/trap.h"
 
@@ -44,7 +44,7 @@ frmPosition::frmPosition(QWidget *parent)
 
 template <class F> void frmPosition::trapped(F &&handler)
 {
-    login::Trapped(login::ErrorBox::ErrorNo, std::forward<F>(handler));
+    ui::Trapped(ui::ErrorBox::ErrorNo, std::forward<F>(handler));
 }
 
 void frmPosition::buildForm()
@@ -83,11 +83,11 @@ void frmPosition::buildForm()
     searchLayout->addWidget(txtSearch);
     searchLayout->addWidget(LV1);
 
-    cmdAdd = login::NamedButton(this, "cmdAdd", QStringLiteral("&Add"));
-    cmdUpdate = login::NamedButton(this, "cmdUpdate", QStringLiteral("&Update"));
-    cmdDelete = login::NamedButton(this, "cmdDelete", QStringLiteral("&Delete"));
-    cmdClose = login::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
-    auto *buttons = login::ButtonRow({cmdAdd, cmdUpdate, cmdDelete, cmdClose});
+    cmdAdd = ui::NamedButton(this, "cmdAdd", QStringLiteral("&Add"));
+    cmdUpdate = ui::NamedButton(this, "cmdUpdate", QStringLiteral("&Update"));
+    cmdDelete = ui::NamedButton(this, "cmdDelete", QStringLiteral("&Delete"));
+    cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
+    auto *buttons = ui::ButtonRow({cmdAdd, cmdUpdate, cmdDelete, cmdClose});
 
     auto *left = new QVBoxLayout;
     left->addWidget(fraPosition);

@@ -1,7 +1,7 @@
 #include "frmusers.h"
 
 #include "frmposition.h"
-#include "ui/formkeys.h"
+#include "ui/buttons.h"
 #include "ui/screennames.h"
 #include "ui/trap.h"
 #include "userstore.h"
@@ -45,7 +45,7 @@ frmUsers::frmUsers(QWidget *parent) : ui::Screen(screens::frmUsers, kCaption, pa
 
 template <class F> void frmUsers::trapped(F &&handler)
 {
-    login::Trapped(login::ErrorBox::ErrorNoNoBlank, std::forward<F>(handler));
+    ui::Trapped(ui::ErrorBox::ErrorNoNoBlank, std::forward<F>(handler));
 }
 
 void frmUsers::buildForm()
@@ -76,11 +76,11 @@ void frmUsers::buildForm()
     form->addRow(QStringLiteral("Position:"), positionRow);
     form->addRow(QStringLiteral("Password:"), txtPassword);
 
-    cmdAdd = login::NamedButton(this, "cmdAdd", QStringLiteral("&New"));
-    cmdUpdate = login::NamedButton(this, "cmdUpdate", QStringLiteral("&Search"));
-    cmdDelete = login::NamedButton(this, "cmdDelete", QStringLiteral("&Delete"));
-    cmdClose = login::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
-    auto *buttons = login::ButtonRow({cmdAdd, cmdUpdate, cmdDelete, cmdClose});
+    cmdAdd = ui::NamedButton(this, "cmdAdd", QStringLiteral("&New"));
+    cmdUpdate = ui::NamedButton(this, "cmdUpdate", QStringLiteral("&Search"));
+    cmdDelete = ui::NamedButton(this, "cmdDelete", QStringLiteral("&Delete"));
+    cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
+    auto *buttons = ui::ButtonRow({cmdAdd, cmdUpdate, cmdDelete, cmdClose});
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(kCaption, this));

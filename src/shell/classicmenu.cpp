@@ -287,6 +287,8 @@ void ClassicMenu::runCommand(const QString &name)
     if (!isReachable(name))
         return;
     emit commandRun(name);
+    if (m_screenCommands && m_screenCommands(name))
+        return;
     const QByteArray slot = name.toLatin1() + QByteArrayLiteral("_Click");
     const QByteArray signature = slot + QByteArrayLiteral("()");
     if (m_window->metaObject()->indexOfSlot(signature.constData()) >= 0)

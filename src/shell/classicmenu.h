@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QAction;
 class QMainWindow;
 class QMenuBar;
@@ -40,6 +42,14 @@ public:
     // True when the item and every menu above it are enabled.
     bool isReachable(const QString &name) const;
 
+    // Runs the items that open a screen (the window's command table); it
+    // returns false for an item that is not one of them, which then runs the
+    // window's slot of its name.
+    void setScreenCommands(std::function<bool(const QString &name)> run)
+    {
+        m_screenCommands = std::move(run);
+    }
+
 signals:
     // An item's command ran (through its shortcut or a click).
     void commandRun(const QString &name);
@@ -54,6 +64,7 @@ private:
     QHash<QString, bool> m_enabled;
     QHash<QString, QAction *> m_shortcuts;
     QStringList m_order;
+    std::function<bool(const QString &)> m_screenCommands;
 };
 
 } // namespace shell

@@ -1,7 +1,10 @@
 #include "mdimain.h"
 
 #include "classicmenu.h"
+#include "commandtable.h"
+
 #include "shellsettings.h"
+#include "ui/trap.h"
 
 #include "data/dbmodule.h"
 #include "platform/db/dberror.h"
@@ -43,14 +46,7 @@ void setHeading(QWidget *screen, const QString &heading)
 
 template <typename Command> void MdiMain::trapped(Command command)
 {
-    try {
-        command();
-    } catch (const DbError &error) {
-        desktop::showInformationError(error.number(), error.description());
-    } catch (const std::exception &error) {
-        desktop::showInformationError(platform::dberr::Generic,
-                                      QString::fromLocal8Bit(error.what()));
-    }
+    ui::Trapped(ui::ErrorBox::Information, command);
 }
 
 // Opens a screen through the table of screen openers; a screen nobody has
@@ -64,39 +60,9 @@ QWidget *MdiMain::openScreen(const QString &name, bool newEntry)
 
 void MdiMain::ACPRibbon2_ButtonClick(const QString &key, const QString &)
 {
-    // Buttons that show one shared screen, and whether they start a new entry.
-    static const QHash<QString, std::pair<QString, bool>> shows = {
-        {QStringLiteral("51"), {QLatin1String(screens::frmAddressBook), false}},
-        {QStringLiteral("77"), {QLatin1String(screens::frmMilkSale), true}},
-        {QStringLiteral("75"), {QLatin1String(screens::frmFarmerBill), false}},
-        {QStringLiteral("76"), {QLatin1String(screens::frmFarmerBillRegister), false}},
-        {QStringLiteral("32"), {QLatin1String(screens::frmPayment), true}},
-        {QStringLiteral("44"), {QLatin1String(screens::frmPaymentRegister), false}},
-        {QStringLiteral("66"), {QLatin1String(screens::frmReceipt), true}},
-        {QStringLiteral("67"), {QLatin1String(screens::frmReceiptRegister), false}},
-        {QStringLiteral("55"), {QLatin1String(screens::frmFarmerPassBook), false}},
-        {QStringLiteral("58"), {QLatin1String(screens::frmFarmerLedger), false}},
-        {QStringLiteral("56"), {QLatin1String(screens::frmFarmerSummary), false}},
-        {QStringLiteral("54"), {QLatin1String(screens::frmOutstandingRecievable), false}},
-        {QStringLiteral("79"), {QLatin1String(screens::frmProfitability), false}},
-        {QStringLiteral("59"), {QLatin1String(screens::frmItems), true}},
-        {QStringLiteral("60"), {QLatin1String(screens::frmItemsBook), false}},
-        {QStringLiteral("71"), {QLatin1String(screens::frmPurchase), true}},
-        {QStringLiteral("72"), {QLatin1String(screens::frmPurchaseRegister), false}},
-        {QStringLiteral("61"), {QLatin1String(screens::frmSale1), true}},
-        {QStringLiteral("62"), {QLatin1String(screens::frmSaleRegister), false}},
-        {QStringLiteral("81"), {QLatin1String(screens::frmCommissionEntry), false}},
-        {QStringLiteral("82"), {QLatin1String(screens::frmCommissionRegister), false}},
-        {QStringLiteral("73"), {QLatin1String(screens::frmStockRegister), false}},
-        {QStringLiteral("74"), {QLatin1String(screens::frmItemLedger), false}},
-        {QStringLiteral("25"), {QLatin1String(screens::frmMilkRates), false}},
-    };
     trapped([&] {
-        if (const auto it = shows.constFind(key); it != shows.constEnd()) {
-            openScreen(it->first, it->second);
-        } else if (key == QLatin1String("21")) {
-            modVoucherModify::EntryMode() = 0;
-            mnuAccount_Click();
+        if (const shell::ScreenCommand *command = shell::ribbonCommand(key)) {
+            openScreen(QLatin1String(command->screen), command->newEntry);
         } else if (key == QLatin1String("31")) {
             const bool withoutDevices = optionOn(QStringLiteral("OT18"));
             openScreen(withoutDevices ? QLatin1String(screens::frmMilkPurchase2)
@@ -110,8 +76,6 @@ void MdiMain::ACPRibbon2_ButtonClick(const QString &key, const QString &)
             openScreen(optionOn(QStringLiteral("OT17"))
                            ? QLatin1String(screens::frmMilkSaleRegisterDetailed)
                            : QLatin1String(screens::frmMilkSaleRegister));
-        } else if (key == QLatin1String("3")) {
-            mnuOptions_Click();
         } else if (key == QLatin1String("101")) {
             screens::open(QLatin1String(screens::frmSMSTemplate),
                           {{QLatin1String(screens::WindowArg), QLatin1String(screens::NewWindow)}});
@@ -119,25 +83,21 @@ void MdiMain::ACPRibbon2_ButtonClick(const QString &key, const QString &)
             screens::open(QLatin1String(screens::frmCreateCompany),
                           {{QLatin1String(screens::WindowArg), QLatin1String(screens::NewWindow)},
                            {QStringLiteral("modifyFields"), true}});
-        } else if (key == QLatin1String("6")) {
-            mnuUser_Click();
         }
     });
 }
 
-void MdiMain::mnuCreateCompany_Click()
+bool MdiMain::runMenuScreenCommand(const QString &item)
 {
-    trapped([this] { openScreen(QLatin1String(screens::frmCreateCompany)); });
+    const shell::ScreenCommand *command = shell::menuCommand(item);
+    if (!command)
+        return false;
+    trapped([&] { openScreen(QLatin1String(command->screen), command->newEntry); });
+    return true;
 }
 
-void MdiMain::mnuCompanyInfo_Click()
-{
-    trapped([this] { openScreen(QLatin1String(screens::frmCompany)); });
-}
-
-// Closes the company: the state with no company open, and, unlike the old
-// command, the company's windows and its connection too, so nothing stays
-// on screen working on a closed file.
+// Closes the company: the state with no company open, the company's windows
+// and its connection, so nothing stays on screen working on a closed file.
 void MdiMain::mnuClose_Click()
 {
     trapped([this] {
@@ -147,46 +107,6 @@ void MdiMain::mnuClose_Click()
         m_mdiArea->closeAllSubWindows();
         dbModule::CloseCompanyDb();
     });
-}
-
-void MdiMain::mnuUser_Click()
-{
-    trapped([this] { openScreen(QLatin1String(screens::frmUsers)); });
-}
-
-void MdiMain::mnuUserProfile_Click()
-{
-    trapped([this] { openScreen(QLatin1String(screens::frmPosition)); });
-}
-
-void MdiMain::mnuBackup_Click()
-{
-    trapped([this] { openScreen(QLatin1String(screens::frmBackup)); });
-}
-
-void MdiMain::mnuRestore_Click()
-{
-    trapped([this] { openScreen(QLatin1String(screens::frmRestore)); });
-}
-
-void MdiMain::mnuOptions_Click()
-{
-    trapped([this] { openScreen(QLatin1String(screens::frmOptions)); });
-}
-
-void MdiMain::mnuVoucherNumbering_Click()
-{
-    trapped([this] { openScreen(QLatin1String(screens::frmVoucherNumbering)); });
-}
-
-void MdiMain::mnuChangeFinancialYear_Click()
-{
-    trapped([this] { openScreen(QLatin1String(screens::frmChangeFinancialYear)); });
-}
-
-void MdiMain::mnuChangeDatabasePath_Click()
-{
-    trapped([this] { openScreen(QLatin1String(screens::frmChangeDatabasePath)); });
 }
 
 void MdiMain::mnuExit_Click()
@@ -199,21 +119,6 @@ void MdiMain::mnuExit_Click()
         }
         close();
     });
-}
-
-void MdiMain::mnuAccount_Click()
-{
-    trapped([this] { openScreen(QLatin1String(screens::frmAccounts), true); });
-}
-
-void MdiMain::mnuItem_Click()
-{
-    trapped([this] { openScreen(QLatin1String(screens::frmItems), true); });
-}
-
-void MdiMain::mnuBill_Click()
-{
-    trapped([this] { openScreen(QLatin1String(screens::frmBill), true); });
 }
 
 // Order forms, quick bills and combined payments name screens the program
@@ -245,49 +150,11 @@ void MdiMain::mnuPayment_Click()
     });
 }
 
-// A receipt is its own entry type with its own screen; the journal, contra
-// and note commands name entry types the program does not keep and open
-// nothing (they would save a payment under another heading).
-void MdiMain::mnuReceipt_Click()
-{
-    trapped([this] { openScreen(QLatin1String(screens::frmReceipt), true); });
-}
-
-void MdiMain::mnuJournalRegister_Click()
-{
-    trapped([this] { openScreen(QLatin1String(screens::frmPaymentRegister)); });
-}
-
-void MdiMain::mnuDebitNoteRegister_Click()
-{
-    trapped([this] { openScreen(QLatin1String(screens::frmPaymentRegister)); });
-}
-
-void MdiMain::mnuCreditNoteRegister_Click()
-{
-    trapped([this] { openScreen(QLatin1String(screens::frmPaymentRegister)); });
-}
-
-void MdiMain::mnuAmountReceivable_Click()
-{
-    trapped([this] { openScreen(QLatin1String(screens::frmOutstandingRecievable)); });
-}
-
 void MdiMain::mnuCalculator_Click()
 {
     const QString program = dbModule::ProgramPath(QStringLiteral("calc.exe"));
     if (!desktop::startProgram(program, {}, dbModule::ProgramFolder(), false))
         desktop::showInformationError(FileNotFound, QStringLiteral("File not found"));
-}
-
-void MdiMain::mnuCalendar_Click()
-{
-    trapped([this] { openScreen(QLatin1String(screens::frmCalendar)); });
-}
-
-void MdiMain::mnuRemoveNull_Click()
-{
-    trapped([this] { openScreen(QLatin1String(screens::frmRemoveNull)); });
 }
 
 void MdiMain::mnuSendFeedback_Click()

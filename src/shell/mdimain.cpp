@@ -51,6 +51,7 @@ MdiMain::MdiMain(QWidget *parent) : QMainWindow(parent)
     connect(ACPRibbon2, &platform::Ribbon::ButtonClick, this, &MdiMain::ACPRibbon2_ButtonClick);
 
     m_menu = std::make_unique<shell::ClassicMenu>(this);
+    m_menu->setScreenCommands([this](const QString &item) { return runMenuScreenCommand(item); });
     buildStatusBar();
 
     mainwindow::install({[this] { SetCompanyClosedState(); }, [this] { SetCompanyOpenState(); },

@@ -49,35 +49,16 @@ public:
 public slots:
     void ACPRibbon2_ButtonClick(const QString &key, const QString &caption);
 
-    // Commands of the classic menu bar (the items without a slot do nothing).
-    void mnuCreateCompany_Click();
-    void mnuCompanyInfo_Click();
+    // Commands of the classic menu bar that do more than open a screen (the
+    // command table opens the others; items with neither do nothing).
     void mnuClose_Click();
-    void mnuUser_Click();
-    void mnuUserProfile_Click();
-    void mnuBackup_Click();
-    void mnuRestore_Click();
-    void mnuOptions_Click();
-    void mnuVoucherNumbering_Click();
-    void mnuChangeFinancialYear_Click();
-    void mnuChangeDatabasePath_Click();
     void mnuExit_Click();
-    void mnuAccount_Click();
-    void mnuItem_Click();
     void mnuOrderForm_Click();
-    void mnuBill_Click();
     void mnuQuickBill_Click();
     void mnuCombinedPayment_Click();
     void mnuCombinedReceipt_Click();
     void mnuPayment_Click();
-    void mnuReceipt_Click();
-    void mnuJournalRegister_Click();
-    void mnuDebitNoteRegister_Click();
-    void mnuCreditNoteRegister_Click();
-    void mnuAmountReceivable_Click();
     void mnuCalculator_Click();
-    void mnuCalendar_Click();
-    void mnuRemoveNull_Click();
     void mnuSendFeedback_Click();
 
 protected:
@@ -93,6 +74,8 @@ private:
     // Runs a command; a failure is shown in the error box and ends it.
     template <typename Command> void trapped(Command command);
     QWidget *openScreen(const QString &name, bool newEntry = false);
+    // The menu items of the command table; false for any other item.
+    bool runMenuScreenCommand(const QString &item);
 
     platform::Ribbon *ACPRibbon2 = nullptr;
     QMdiArea *m_mdiArea = nullptr;

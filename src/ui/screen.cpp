@@ -83,10 +83,13 @@ void Screen::showEvent(QShowEvent *event)
     if (m_focusedOnce)
         return;
     m_focusedOnce = true;
-    // Once the window stands in the main window and its layout is done.
+    // Once the window stands in the main window and its layout is done, the
+    // first box takes the focus, whatever the window's activation gave it.
     QTimer::singleShot(0, this, [this] {
-        if (isVisible())
-            focusInto();
+        if (!isVisible())
+            return;
+        m_last = nullptr;
+        focusInto();
     });
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/desktop/desktop.h"
 
-namespace login {
+namespace ui {
 
 void ShowError(ErrorBox box, const platform::DbError &error)
 {
@@ -18,7 +18,10 @@ void ShowError(ErrorBox box, const platform::DbError &error)
     case ErrorBox::InfoProgramTitle:
         desktop::showInfoError(error.number(), error.description(), desktop::programTitle());
         return;
+    case ErrorBox::Information:
+        desktop::showInformationError(error.number(), error.description());
+        return;
     }
 }
 
-} // namespace login
+} // namespace ui

@@ -2,10 +2,14 @@
 
 #include "platform/db/dberror.h"
 
+#include <exception>
 #include <utility>
 
-// The error boxes the screens of getting in show when a handler fails.
-namespace login {
+// The one error trap of the screens: a handler that fails ends with the
+// numbered box its screen shows. Services below the screens report their
+// failures by throwing platform::DbError; only here does a failure become a
+// box.
+namespace ui {
 
 enum class ErrorBox
 {
@@ -13,18 +17,23 @@ enum class ErrorBox
     ErrorNoNoBlank,   // "Error No. : ", closing sentence without the blank
     Info,             // "Info No. : ", titled with the prefix and number
     InfoProgramTitle, // "Info No. : ", the program's title
+    Information,      // "Information Message No. : "
 };
 
 void ShowError(ErrorBox box, const platform::DbError &error);
 
-// Runs a handler; an engine error ends it with the screen's box.
+// Runs a handler; an engine error, or any other failure, ends it with the
+// screen's box.
 template <class F> void Trapped(ErrorBox box, F &&handler)
 {
     try {
         std::forward<F>(handler)();
     } catch (const platform::DbError &error) {
         ShowError(box, error);
+    } catch (const std::exception &error) {
+        ShowError(
+            box, platform::DbError(platform::dberr::Generic, QString::fromLocal8Bit(error.what())));
     }
 }
 
-} // namespace login
+} // namespace ui

@@ -34,9 +34,9 @@ private:
     std::unique_ptr<MdiMain> m_main;
 
     // The screen open under name, with its window, or nullptr.
-    ui::Screen *open(const QString &name)
+    ui::Screen *open(const QString &name, const QVariantMap &args)
     {
-        QWidget *opened = screens::open(name);
+        QWidget *opened = screens::open(name, args);
         QTest::qWait(20);
         return qobject_cast<ui::Screen *>(opened);
     }
@@ -86,27 +86,33 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QSize>("display");
+        QTest::addColumn<QVariantMap>("args");
         screens::clearForTests();
         RegisterAllScreens();
         const QStringList names = screens::registeredNames();
         screens::clearForTests();
         for (const QString &name : names) {
             QTest::newRow(qPrintable(name + QStringLiteral(" 1366x768")))
-                << name << QSize(1366, 768);
+                << name << QSize(1366, 768) << QVariantMap();
             QTest::newRow(qPrintable(name + QStringLiteral(" 1024x768")))
-                << name << QSize(1024, 768);
+                << name << QSize(1024, 768) << QVariantMap();
         }
+        // The company form also edits the open company's details.
+        QTest::newRow("frmCreateCompany editing 1366x768")
+            << QString::fromLatin1(screens::frmCreateCompany) << QSize(1366, 768)
+            << QVariantMap{{QStringLiteral("modifyFields"), true}};
     }
 
     void everyScreen()
     {
         QFETCH(QString, name);
         QFETCH(QSize, display);
+        QFETCH(QVariantMap, args);
         m_main->setGeometry(QRect(QPoint(0, 0), display));
         QTest::qWait(20);
         closeAll();
 
-        ui::Screen *screen = open(name);
+        ui::Screen *screen = open(name, args);
         QVERIFY2(screen, "a registered screen stands on the screen layer");
         QMdiSubWindow *frame = ui::frameOf(screen);
         QVERIFY(frame);

@@ -8,9 +8,11 @@
 #include "support/testmain.h"
 #include "ui/screens.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -148,6 +150,29 @@ private slots:
         QVERIFY(!dbModule::CompanyConnection().isOpen());
         QVERIFY(screen);
         QVERIFY(!screens::hasOpener(QStringLiteral("none")));
+    }
+
+    // In the main window F7 is also the menu's shortcut of a command; with
+    // the focus in the list, the list's refresh gets the key.
+    void f7InTheListBeatsTheMenuShortcut()
+    {
+        QMainWindow window;
+        auto *menuCommand = new QAction(&window);
+        menuCommand->setShortcut(QKeySequence(Qt::Key_F7));
+        window.addAction(menuCommand);
+        int menuRuns = 0;
+        connect(menuCommand, &QAction::triggered, this, [&] { ++menuRuns; });
+        screen = new frmCompanyMaster;
+        window.setCentralWidget(screen);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *list = control<QTreeWidget>("LV1");
+        list->setFocus();
+        fx->desktop().answer(MsgAnswer::No);
+        QTest::keyClick(list, Qt::Key_F7);
+        QCOMPARE(menuRuns, 0);
+        QCOMPARE(fx->desktop().boxes().size(), 1);
+        QCOMPARE(fx->desktop().boxes().first().title, QStringLiteral("Didaved Database"));
     }
 
     void refreshReplacesTheFileWithACheckedCopy()

@@ -74,6 +74,24 @@ private slots:
         QCOMPARE(control<QTreeWidget>("LV1")->topLevelItemCount(), 1);
     }
 
+    // Saved with the focus still in the name box (Alt+S): the "Added" box
+    // takes the focus, and the name just saved is no duplicate of itself.
+    void savedNameIsNotItsOwnDuplicate()
+    {
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+        fx->desktop().setBoxesTakeFocus(true);
+        click("cmdAdd");
+        auto *name = control<QLineEdit>("txtPositionName");
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("Clerk"));
+        fx->desktop().expectBox();
+        click("cmdAdd");
+        QCOMPARE(fx->desktop().boxTexts(),
+                 QStringList{QStringLiteral("New Position has been Added.")});
+        QVERIFY(fx->desktop().unexpected().isEmpty());
+    }
+
     void oneRightRefusedIsSeenByUserRight()
     {
         addPosition(QStringLiteral("Clerk"));

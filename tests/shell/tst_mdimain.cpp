@@ -19,6 +19,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -77,6 +78,31 @@ private slots:
         QCOMPARE(modVoucherModify::FieldBackColor(), QColor(237, 243, 243));
         QCOMPARE(m_f->main.statusPanel(1)->text(), QStringLiteral("Orvanta"));
         QVERIFY(m_f->main.findChild<QMenuBar *>()->isHidden());
+    }
+
+    // With no company open, closing the last window (the company list, the
+    // login, the company form) brings the company list back; with a company
+    // open, or while the program ends, it does not.
+    void noDeadEndWithoutACompany()
+    {
+        m_f->screens.clear();
+        m_f->main.mdiArea()->closeAllSubWindows();
+        QTRY_COMPARE(m_f->screens.names(), QStringList{QStringLiteral("frmCompanyMaster")});
+        QTRY_COMPARE(m_f->main.mdiArea()->subWindowList().size(), 1);
+
+        login(QStringLiteral("SUPER USER"));
+        m_f->screens.clear();
+        m_f->main.mdiArea()->closeAllSubWindows();
+        QTest::qWait(20);
+        QVERIFY(m_f->screens.calls().isEmpty());
+        QVERIFY(m_f->main.mdiArea()->subWindowList().isEmpty());
+    }
+
+    // The main window covers the screen's available area even where nothing
+    // maximises it.
+    void mainWindowCoversTheAvailableArea()
+    {
+        QCOMPARE(m_f->main.geometry().size(), m_f->main.screen()->availableGeometry().size());
     }
 
     // A screen that closes itself leaves no empty frame behind.

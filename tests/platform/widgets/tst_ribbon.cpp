@@ -53,6 +53,29 @@ private slots:
         QCOMPARE(clicks.first().at(1).toString(), QStringLiteral("Items"));
     }
 
+    // A button reached by the keyboard is pressed by Enter as by Space.
+    void focusedButtonTakesEnter_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+
+    void focusedButtonTakesEnter()
+    {
+        QFETCH(int, key);
+        Ribbon ribbon;
+        fill(ribbon);
+        QSignalSpy clicks(&ribbon, &Ribbon::ButtonClick);
+        ribbon.setCurrentTab(1);
+        ribbon.show();
+        ribbon.button("59")->setFocus();
+        QTest::keyClick(ribbon.button("59"), Qt::Key(key));
+        QCOMPARE(clicks.size(), 1);
+        QCOMPARE(clicks.first().at(0).toString(), QStringLiteral("59"));
+    }
+
     void dialogButtonRaisesCatClick()
     {
         Ribbon ribbon;
