@@ -57,7 +57,6 @@ protected:
 frmLogin::frmLogin(QWidget *parent) : ui::Screen(screens::frmLogin, QStringLiteral("Login"), parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlag(Qt::FramelessWindowHint);
     buildForm();
     Form_Load();
 }

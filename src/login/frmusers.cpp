@@ -59,9 +59,9 @@ void frmUsers::buildForm()
     cboPosition->setEditable(false);
     cmdPosition = new QPushButton(QStringLiteral("..."), fraUser);
     cmdPosition->setObjectName(QStringLiteral("cmdPosition"));
-    // A shortcut to the positions screen for the mouse: Enter and Tab go from
-    // the position straight on to the password.
-    cmdPosition->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches the way to the positions screen; Enter goes from the
+    // position straight on to the password.
+    setEnterPassesOver(cmdPosition);
     // No key filter on a password box: every character of a password must be
     // typable, and the value only ever reaches SQL as a bound parameter.
     txtPassword = new QLineEdit(fraUser);

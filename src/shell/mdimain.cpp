@@ -72,6 +72,8 @@ void MdiMain::Show()
     if (QScreen *display = screen())
         setGeometry(display->availableGeometry());
     showMaximized();
+    // Without a window manager nothing else gives the window the keyboard.
+    activateWindow();
     if (!m_loaded) {
         m_loaded = true;
         MDIForm_Load();

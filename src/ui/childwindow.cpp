@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 
 namespace ui {
 
@@ -51,7 +52,7 @@ QSize wantedSize(const QWidget *screen)
 {
     const QSize wanted =
         screen->testAttribute(Qt::WA_Resized) ? screen->size() : screen->sizeHint();
-    return wanted.expandedTo(screen->minimumSizeHint());
+    return wanted.expandedTo(screen->minimumSizeHint()).expandedTo(screen->minimumSize());
 }
 
 } // namespace
@@ -93,7 +94,11 @@ QMdiSubWindow *showInArea(QMdiArea *area, QWidget *screen)
 
     const QSize room = area->viewport()->size();
     const QSize decoration = frame->size() - holder->size();
-    const QSize size = (wanted + decoration).boundedTo(room);
+    QSize want = wanted + decoration;
+    // A form that scrolls down keeps its width beside the scroll bar.
+    if (want.height() > room.height())
+        want.rwidth() += holder->verticalScrollBar()->sizeHint().width();
+    const QSize size = want.boundedTo(room);
     frame->resize(size);
     QPoint place(0, 0);
     if (auto *own = qobject_cast<Screen *>(screen); own && own->placement())

@@ -118,11 +118,12 @@ bool Keyboard::keyPress(Screen *screen, QWidget *target, QKeyEvent *event)
                 button->click();
             return true;
         }
-        moveFocus(screen, target, true);
+        moveFocus(screen, target, Move::NextBox);
         return true;
     }
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-        moveFocus(screen, target, key == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+        const bool back = key == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+        moveFocus(screen, target, back ? Move::Previous : Move::Next);
         return true;
     }
     if (key == Qt::Key_Escape) {
@@ -139,13 +140,7 @@ void Keyboard::focusChanged(QWidget *old, QWidget *now)
 {
     if (Screen *screen = Screen::of(now)) {
         screen->remember(now);
-        // A form taller than the window scrolls to the box with the focus.
-        for (QWidget *w = screen->parentWidget(); w; w = w->parentWidget()) {
-            if (auto *area = qobject_cast<QScrollArea *>(w)) {
-                area->ensureWidgetVisible(now);
-                break;
-            }
-        }
+        scrollTo(screen, now);
         return;
     }
     Screen *left = Screen::of(old);
@@ -168,9 +163,14 @@ void Keyboard::focusChanged(QWidget *old, QWidget *now)
     });
 }
 
-void moveFocus(Screen *screen, QWidget *current, bool forward)
+void moveFocus(Screen *screen, QWidget *current, Move move)
 {
-    const QList<QWidget *> chain = screen->focusChain();
+    QList<QWidget *> chain = screen->focusChain();
+    if (move == Move::NextBox)
+        chain.removeIf([screen, current](QWidget *w) {
+            return w != current && !w->isAncestorOf(current) && screen->enterPassesOver(w);
+        });
+    const bool forward = move != Move::Previous;
     if (chain.isEmpty())
         return;
     qsizetype at = -1;
@@ -186,6 +186,19 @@ void moveFocus(Screen *screen, QWidget *current, bool forward)
     else
         next = (at + (forward ? 1 : chain.size() - 1)) % chain.size();
     chain.at(next)->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // Also where the window is not the active one (no focus change is
+    // announced then), the box the keys now go to is shown.
+    scrollTo(screen, chain.at(next));
+}
+
+void scrollTo(Screen *screen, QWidget *box)
+{
+    for (QWidget *w = screen->parentWidget(); w; w = w->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(w)) {
+            area->ensureWidgetVisible(box);
+            return;
+        }
+    }
 }
 
 } // namespace ui

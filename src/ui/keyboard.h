@@ -31,8 +31,18 @@ private:
     void focusChanged(QWidget *old, QWidget *now);
 };
 
+enum class Move
+{
+    Next,     // Tab
+    Previous, // Shift+Tab
+    NextBox,  // Enter: as Tab, passing over the screen's helper buttons
+};
+
 // Moves the focus to the box after (or before) the one holding current in
 // the screen's visual order, going round at the ends.
-void moveFocus(Screen *screen, QWidget *current, bool forward = true);
+void moveFocus(Screen *screen, QWidget *current, Move move);
+
+// A form taller than its window scrolls to show the box.
+void scrollTo(Screen *screen, QWidget *box);
 
 } // namespace ui

@@ -75,6 +75,7 @@ void Screen::focusInto()
         if (QMdiArea *area = frame->mdiArea(); area && area->activeSubWindow() != frame)
             area->setActiveSubWindow(frame);
     box->setFocus(Qt::OtherFocusReason);
+    scrollTo(this, box);
 }
 
 void Screen::showEvent(QShowEvent *event)

@@ -56,6 +56,15 @@ public:
                            [box](const QPointer<QWidget> &w) { return w == box; });
     }
 
+    // Helper buttons beside a box (the "..." that opens another screen) that
+    // Tab reaches but Enter passes over on its way to the next box.
+    void setEnterPassesOver(QWidget *button) { m_passedOver << button; }
+    bool enterPassesOver(const QWidget *widget) const
+    {
+        return std::any_of(m_passedOver.cbegin(), m_passedOver.cend(),
+                           [widget](const QPointer<QWidget> &w) { return w == widget; });
+    }
+
     // The boxes and buttons that take the focus, in visual order (top to
     // bottom, left to right within a row).
     QList<QWidget *> focusChain() const;
@@ -87,6 +96,7 @@ private:
     QPointer<QWidget> m_last;
     QList<int> m_claimed;
     QList<QPointer<QWidget>> m_actsOnEnter;
+    QList<QPointer<QWidget>> m_passedOver;
     bool m_focusedOnce = false;
 };
 

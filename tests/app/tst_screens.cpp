@@ -130,8 +130,13 @@ private slots:
                                 .arg(area.height())));
         auto *holder = qobject_cast<QScrollArea *>(frame->widget());
         QVERIFY(holder);
-        const QSize need = screen->minimumSizeHint();
+        const QSize need = screen->minimumSizeHint().expandedTo(screen->minimumSize());
         const QSize shown = holder->viewport()->size();
+        // A screen that can fit is not left to scroll.
+        if (need.width() + 40 < area.width() && need.height() + 40 < area.height()) {
+            QCOMPARE(holder->horizontalScrollBar()->maximum(), 0);
+            QCOMPARE(holder->verticalScrollBar()->maximum(), 0);
+        }
         if (need.height() > shown.height())
             QVERIFY(holder->verticalScrollBar()->maximum() > 0);
         if (need.width() > shown.width())
@@ -166,7 +171,8 @@ private slots:
             if (qobject_cast<QAbstractButton *>(box) || screen->actsOnEnter(box) ||
                 !screen->isVisible())
                 continue;
-            const QList<QWidget *> now = screen->focusChain();
+            QList<QWidget *> now = screen->focusChain();
+            now.removeIf([&](QWidget *w) { return w != box && screen->enterPassesOver(w); });
             if (!now.contains(box))
                 continue; // a handler of an earlier box changed the screen
             const qsizetype at = now.indexOf(box);
