@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/database.h"
+
 #include <QDate>
 #include <QString>
 
@@ -24,9 +26,10 @@ struct SignedIn
 // The user whose name matches (any case) and whose stored password verifies.
 // Nothing is written unless one does; then, in one transaction, a legacy
 // plain password is replaced by its hash and the Login row is added.
-std::optional<SignedIn> SignIn(const QString &userName, const QString &password);
+std::optional<SignedIn> SignIn(platform::Database db, const QString &userName,
+                               const QString &password);
 
 // The main window's caption with a company open.
-QString Caption(const SignedIn &login, const QString &typedUserName);
+QString Caption(const SignedIn &login, const QString &typedUserName, const QString &companyFolder);
 
 } // namespace signin

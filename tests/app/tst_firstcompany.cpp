@@ -56,10 +56,10 @@ private slots:
                             folder.filePath(QStringLiteral("DB/Kalvex12_Backup.bk"))));
         testsupport::ScriptedDesktop desktop;
         screens::clearForTests();
-        RegisterAllScreens();
-        modVoucherModify::CurrentUserPosition().clear();
+        data::Session &session = folder.session();
+        RegisterAllScreens(session);
         {
-            MdiMain main;
+            MdiMain main(session);
             main.Show();
 
             QWidget *list = screenNamed(main, "frmCompanyMaster");
@@ -87,9 +87,9 @@ private slots:
             QTRY_VERIFY(!main.ribbon()->isHidden());
             QVERIFY(main.windowTitle().contains(QStringLiteral("Shri Ram Dairy")));
             QVERIFY(main.windowTitle().contains(QStringLiteral("owner"), Qt::CaseInsensitive));
-            QCOMPARE(modVoucherModify::CurrentUserPosition(), QStringLiteral("SUPER USER"));
+            QCOMPARE(session.userPosition(), QStringLiteral("SUPER USER"));
             QVERIFY(QFile::exists(
-                QDir(dbModule::CompanyFolder()).filePath(QStringLiteral("Kalvex12.mdb"))));
+                QDir(session.companyFolder()).filePath(QStringLiteral("Kalvex12.mdb"))));
         }
         screens::clearForTests();
         mainwindow::uninstall();
