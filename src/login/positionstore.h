@@ -9,7 +9,7 @@
 #include <array>
 #include <optional>
 
-// Positions and their rights rows on the open company file. Positions, rights
+// Positions and their rights rows on the company file handed in. Positions, rights
 // rows and users are tied by the position's name. Every write runs in one
 // transaction, so a failure never leaves a position without its rights rows
 // (which the permissive rights check would read as every right allowed).

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-// Signing a user in to the open company file: the password check (hashed,
+// Signing a user in to the company file handed in: the password check (hashed,
 // or a legacy plain value that is replaced by its hash), the Login row, and
 // what the caption shows. Widget-free; errors throw platform::DbError.
 namespace signin {

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-// The users of the open company file. Passwords are stored only as their
+// The users of the company file handed in. Passwords are stored only as their
 // hash (passwordhash). Names are compared without regard to case, as the
 // data file compares text. Errors throw platform::DbError.
 namespace users {
