@@ -1,4 +1,5 @@
 #include "data/dbmodule.h"
+#include "data/session.h"
 #include "data/sms.h"
 #include "screenregistry.h"
 #include "shell/mdimain.h"
@@ -14,8 +15,11 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvanta"));
 
-    RegisterAllScreens();
-    MdiMain main;
+    // The one session of the run: the main window and every screen work on
+    // the company it holds.
+    data::Session session;
+    RegisterAllScreens(session);
+    MdiMain main(session);
     std::unique_ptr<frmSplash> splash;
     const bool started = SubMain::Main([&] {
         splash =
@@ -29,6 +33,7 @@ int main(int argc, char *argv[])
         result = QApplication::exec();
     splash.reset();
     // The connections must close while Qt's SQL layer is still there.
+    session.close();
     dbModule::CloseAll();
     return result;
 }

@@ -7,13 +7,14 @@
 #include "settings/frmvouchernumbering.h"
 #include "ui/mainwindow.h"
 
-void RegisterAllScreens()
+void RegisterAllScreens(data::Session &session)
 {
-    login::RegisterScreens();
-    mainwindow::RegisterScreen<frmCompany>(QLatin1String(screens::frmCompany));
-    mainwindow::RegisterScreen<frmVoucherNumbering>(QLatin1String(screens::frmVoucherNumbering));
+    login::RegisterScreens(session);
+    mainwindow::RegisterScreen<frmCompany>(session, QLatin1String(screens::frmCompany));
+    mainwindow::RegisterScreen<frmVoucherNumbering>(session,
+                                                    QLatin1String(screens::frmVoucherNumbering));
     mainwindow::RegisterScreen<frmCreateCompany>(
-        QLatin1String(screens::frmCreateCompany),
+        session, QLatin1String(screens::frmCreateCompany),
         [](frmCreateCompany *screen, const QVariantMap &args) {
             if (args.value(QStringLiteral("modifyFields")).toBool())
                 screen->ModifyFields();

@@ -2,6 +2,7 @@
 
 #include "data/dbmodule.h"
 #include "data/passwordhash.h"
+#include "data/session.h"
 #include "platform/db/transaction.h"
 #include "settings/clshuffman.h"
 #include "startup/moddatabaseupdate.h"
@@ -82,15 +83,16 @@ void addRegisterRow(const Database &list, qint64 id, const QString &folder, cons
 class Undo
 {
 public:
+    explicit Undo(data::Session &session) : m_session(session) {}
     ~Undo()
     {
         if (m_done)
             return;
         if (m_switched) {
-            dbModule::CloseCompanyDb();
-            dbModule::CompanyFolder() = m_previousFolder;
+            m_session.closeCompany();
+            m_session.setCompanyFolder(m_previousFolder);
             if (m_previousOpen)
-                dbModule::OpenCompanyDb();
+                m_session.openCompany();
         }
         if (!m_companyFolder.isEmpty())
             QDir(m_companyFolder).removeRecursively();
@@ -101,13 +103,14 @@ public:
     void madeCompanyFolder(const QString &folder) { m_companyFolder = folder; }
     void switchingCompany()
     {
-        m_previousFolder = dbModule::CompanyFolder();
-        m_previousOpen = dbModule::CompanyConnection().isOpen();
+        m_previousFolder = m_session.companyFolder();
+        m_previousOpen = m_session.isCompanyOpen();
         m_switched = true;
     }
     void keep() { m_done = true; }
 
 private:
+    data::Session &m_session;
     QString m_dataFolder;
     QString m_companyFolder;
     QString m_previousFolder;
@@ -208,11 +211,12 @@ FolderPlan PlanCompanyFolder(const QString &setting, qint64 proposedId,
     return plan;
 }
 
-Created CreateCompany(const NewCompany &request, const QString &dataFolderSetting)
+Created CreateCompany(data::Session &session, const NewCompany &request,
+                      const QString &dataFolderSetting)
 {
     if (const QString refusal = YearOrderError(request.details); !refusal.isEmpty())
         throw CreationError(InvalidYearNumber, refusal);
-    Undo undo;
+    Undo undo(session);
     try {
         if (!dbModule::OpenCompanyListDb())
             throw DbError(platform::dberr::NotOpen,
@@ -228,15 +232,16 @@ Created CreateCompany(const NewCompany &request, const QString &dataFolderSettin
         undo.madeCompanyFolder(plan.companyFolder);
 
         undo.switchingCompany();
-        dbModule::CloseCompanyDb();
-        dbModule::CompanyFolder() = plan.companyFolder;
+        session.closeCompany();
+        session.setCompanyFolder(plan.companyFolder);
         clsHuffman coder;
         coder.DecodeFile(dbModule::ProgramPath(QStringLiteral("DB/Kalvex12_Backup.bk")),
-                         QDir(plan.companyFolder).filePath(QStringLiteral("Kalvex12_bk.mdb")));
-        if (!dbModule::OpenCompanyDb())
+                         QDir(plan.companyFolder).filePath(QStringLiteral("Kalvex12_bk.mdb")),
+                         session.companyFilePath());
+        if (!session.openCompany())
             throw DbError(platform::dberr::NotOpen,
                           QStringLiteral("The new company file is not open."));
-        Database db = dbModule::CompanyDatabase();
+        Database db = session.company();
         modDatabaseUpdate::UpgradeCompanyDatabase(db);
         {
             platform::WriteTransaction tx(db);

@@ -7,6 +7,10 @@
 
 #include <stdexcept>
 
+namespace data {
+class Session;
+}
+
 // Making a new company: its folder "Data <N>" under the data folder, its
 // data file decoded from the empty-company template, its details, financial
 // year and first user, and its row in the company register. Widget-free, so
@@ -93,11 +97,12 @@ private:
 };
 
 // Creates the company with the data folder setting. On success the new
-// file is open on the company connections and dbModule::CompanyFolder
-// names its folder. On failure (CreationError) nothing is left behind: no
-// folder, no file, no register row, and the company connections are as
-// they were. A year whose end date comes before its start date is refused
-// (InvalidYearNumber, YearOrderError()) before anything is made.
-Created CreateCompany(const NewCompany &request, const QString &dataFolderSetting);
+// file is the session's open company and its folder the session's company
+// folder. On failure (CreationError) nothing is left behind: no folder, no
+// file, no register row, and the session's company is as it was. A year
+// whose end date comes before its start date is refused (InvalidYearNumber,
+// YearOrderError()) before anything is made.
+Created CreateCompany(data::Session &session, const NewCompany &request,
+                      const QString &dataFolderSetting);
 
 } // namespace company

@@ -1,5 +1,7 @@
 #include "frmcreatecompany.h"
 
+#include "data/session.h"
+
 #include "data/gst.h"
 
 #include "countries.h"
@@ -56,8 +58,9 @@ QComboBox *stateBox(const QString &objectName, QWidget *parent)
 
 } // namespace
 
-frmCreateCompany::frmCreateCompany(QWidget *parent)
-    : ui::Screen(screens::frmCreateCompany, QStringLiteral("Create Company"), parent)
+frmCreateCompany::frmCreateCompany(data::Session &session, QWidget *parent)
+    : ui::Screen(screens::frmCreateCompany, QStringLiteral("Create Company"), parent),
+      m_session(session)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     buildLayout();
@@ -222,10 +225,10 @@ void frmCreateCompany::Form_Load()
 
 void frmCreateCompany::ModifyFields()
 {
-    if (!dbModule::OpenCompanyDb())
+    if (!m_session.openCompany())
         throw DbError(platform::dberr::NotOpen, QStringLiteral("The company file is not open."));
     const platform::RecordSet row =
-        dbModule::OpenCompanyRecordset(QStringLiteral("SELECT * FROM Company"));
+        m_session.openRecordset(QStringLiteral("SELECT * FROM Company"));
     auto load = [&row](const char *column, auto apply) {
         const QVariant v = row.value(QString::fromLatin1(column));
         if (!v.isNull())
@@ -266,7 +269,7 @@ void frmCreateCompany::ModifyFields()
     }
     // The stored year is loaded too, so a save writes it back unchanged.
     const platform::RecordSet year =
-        dbModule::OpenCompanyRecordset(QStringLiteral("SELECT * FROM FinancialYear"));
+        m_session.openRecordset(QStringLiteral("SELECT * FROM FinancialYear"));
     if (!year.isEmpty()) {
         const QDate start = year.value(QStringLiteral("StartDate")).toDate();
         const QDate end = year.value(QStringLiteral("EndDate")).toDate();
@@ -279,7 +282,7 @@ void frmCreateCompany::ModifyFields()
     fraSuperUser->hide();
     txtInstalledBy->setReadOnly(!txtInstalledBy->text().isEmpty());
     txtInstalledByMobile->setReadOnly(!txtInstalledByMobile->text().isEmpty());
-    lblDataPath->setText(QStringLiteral("Data Stored at : ") + dbModule::CompanyFolder());
+    lblDataPath->setText(QStringLiteral("Data Stored at : ") + m_session.companyFolder());
 }
 
 company::CompanyDetails frmCreateCompany::details() const
@@ -343,8 +346,8 @@ void frmCreateCompany::CreateCompany()
         return;
     company::Created created;
     try {
-        created = company::CreateCompany({details(), txtUserName->text(), txtPassword->text()},
-                                         txtPath->text());
+        created = company::CreateCompany(
+            m_session, {details(), txtUserName->text(), txtPassword->text()}, txtPath->text());
     } catch (const company::CreationError &error) {
         desktop::showInfoError(error.number(), error.description());
         return;
@@ -367,7 +370,7 @@ void frmCreateCompany::CreateCompany()
 void frmCreateCompany::SaveCompanyInfo()
 {
     try {
-        platform::Database db = dbModule::CompanyDatabase();
+        platform::Database db = m_session.company();
         platform::WriteTransaction tx(db);
         company::SaveFields(db, details());
         tx.commit();

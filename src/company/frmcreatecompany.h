@@ -4,6 +4,10 @@
 
 #include "ui/screen.h"
 
+namespace data {
+class Session;
+}
+
 class QComboBox;
 class QDateEdit;
 class QFrame;
@@ -19,7 +23,7 @@ class frmCreateCompany : public ui::Screen
     Q_OBJECT
 
 public:
-    explicit frmCreateCompany(QWidget *parent = nullptr);
+    explicit frmCreateCompany(data::Session &session, QWidget *parent = nullptr);
 
     bool previewKey(QWidget *target, QKeyEvent *event) override;
 
@@ -58,4 +62,6 @@ private:
     QLabel *lblHeader, *lblDataPath, *lblToolTip;
     QFrame *fraSuperUser, *fraToolTip;
     QPushButton *cmdAdd, *cmdClose;
+
+    data::Session &m_session;
 };

@@ -1,7 +1,7 @@
 #include "balances.h"
 
-#include "dbmodule.h"
 #include "lookups.h"
+#include "session.h"
 
 using platform::DbError;
 
@@ -12,10 +12,10 @@ namespace {
 using computed::Result;
 
 // Throws "no current record" for a missing account unless missingIsZero.
-double openingBalance(qint64 accountId, bool missingIsZero)
+double openingBalance(const platform::Database &db, qint64 accountId, bool missingIsZero)
 {
-    const platform::RecordSet rs = dbModule::OpenCompanyRecordset(
-        QStringLiteral("SELECT OPBal FROM Account WHERE AccountID = ?"), {accountId});
+    const platform::RecordSet rs = data::openRecordset(
+        db, QStringLiteral("SELECT OPBal FROM Account WHERE AccountID = ?"), {accountId});
     if (rs.isEmpty() && missingIsZero)
         return 0;
     return rs.value(0).toDouble(); // Null counts as 0
@@ -23,9 +23,11 @@ double openingBalance(qint64 accountId, bool missingIsZero)
 
 // Debits - credits of the account's rows that meet the condition. Amounts
 // that are Null count as 0; rows with another DC count on neither side.
-double postings(qint64 accountId, const QString &condition = {}, const QVariantList &values = {})
+double postings(const platform::Database &db, qint64 accountId, const QString &condition = {},
+                const QVariantList &values = {})
 {
-    const platform::RecordSet rs = dbModule::OpenCompanyRecordset(
+    const platform::RecordSet rs = data::openRecordset(
+        db,
         QStringLiteral("SELECT TOTAL(CASE WHEN DC = 'D' THEN Amount END) - "
                        "TOTAL(CASE WHEN DC = 'C' THEN Amount END) FROM \"Tran\" "
                        "WHERE AccountID = ?") +
@@ -34,9 +36,9 @@ double postings(qint64 accountId, const QString &condition = {}, const QVariantL
     return rs.value(0).toDouble();
 }
 
-QDate voucherDate(qint64 voucherId)
+QDate voucherDate(const platform::Database &db, qint64 voucherId)
 {
-    const QVariant date = VoucherField(voucherId, QStringLiteral("Date"));
+    const QVariant date = VoucherField(db, voucherId, QStringLiteral("Date"));
     if (date.typeId() != QMetaType::QDate)
         throw DbError(platform::dberr::SyntaxError,
                       QStringLiteral("Syntax error in date in query expression: entry %1 has "
@@ -55,52 +57,56 @@ template <typename Compute> std::optional<double> trapped(Compute compute)
     }
 }
 
-std::optional<double> dated(qint64 accountId, const QDate &date, bool onTheDay)
+std::optional<double> dated(const platform::Database &db, qint64 accountId, const QDate &date,
+                            bool onTheDay)
 {
     if (accountId == 0)
         return std::nullopt;
     return trapped([&] {
         computed::checkDate(date);
         const QString day = onTheDay ? computed::isoDayAfter(date) : computed::isoDay(date);
-        return openingBalance(accountId, true) +
-               postings(accountId, QStringLiteral(" AND \"Date\" < ?"), {day});
+        return openingBalance(db, accountId, true) +
+               postings(db, accountId, QStringLiteral(" AND \"Date\" < ?"), {day});
     });
 }
 
 } // namespace
 
-std::optional<double> AccountBalance(qint64 accountId)
+std::optional<double> AccountBalance(const platform::Database &db, qint64 accountId)
 {
-    return trapped([&] { return openingBalance(accountId, false) + postings(accountId); });
+    return trapped([&] { return openingBalance(db, accountId, false) + postings(db, accountId); });
 }
 
-std::optional<double> AccountBalanceOn(qint64 accountId, const QDate &date)
+std::optional<double> AccountBalanceOn(const platform::Database &db, qint64 accountId,
+                                       const QDate &date)
 {
-    return dated(accountId, date, true);
+    return dated(db, accountId, date, true);
 }
 
-std::optional<double> AccountBalanceBefore(qint64 accountId, const QDate &date)
+std::optional<double> AccountBalanceBefore(const platform::Database &db, qint64 accountId,
+                                           const QDate &date)
 {
-    return dated(accountId, date, false);
+    return dated(db, accountId, date, false);
 }
 
-std::optional<double> AccountBalanceAtVoucher(qint64 accountId, qint64 voucherId, bool include)
+std::optional<double> AccountBalanceAtVoucher(const platform::Database &db, qint64 accountId,
+                                              qint64 voucherId, bool include)
 {
     return trapped([&] {
-        const double opening = openingBalance(accountId, false);
-        const QString day = computed::isoDayAfter(voucherDate(voucherId));
+        const double opening = openingBalance(db, accountId, false);
+        const QString day = computed::isoDayAfter(voucherDate(db, voucherId));
         const QString order =
             include ? QStringLiteral(" AND VoucherID <= ?") : QStringLiteral(" AND VoucherID < ?");
-        return opening +
-               postings(accountId, QStringLiteral(" AND \"Date\" < ?") + order, {day, voucherId});
+        return opening + postings(db, accountId, QStringLiteral(" AND \"Date\" < ?") + order,
+                                  {day, voucherId});
     });
 }
 
-Result AccountBalanceOnResult(qint64 accountId, const QDate &date)
+Result AccountBalanceOnResult(const platform::Database &db, qint64 accountId, const QDate &date)
 {
     if (accountId == 0)
         return Result::none();
-    const std::optional<double> balance = AccountBalanceOn(accountId, date);
+    const std::optional<double> balance = AccountBalanceOn(db, accountId, date);
     return balance ? Result::of(*balance) : Result::failed();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/database.h"
+
 #include "computed.h"
 
 #include <QDate>
@@ -15,18 +17,22 @@ namespace modVoucherModify {
 
 // Every Tran row of the account. A missing account (id 0 included) is an
 // error: box, no value.
-std::optional<double> AccountBalance(qint64 accountId);
+std::optional<double> AccountBalance(const platform::Database &db, qint64 accountId);
 // Rows dated on or before the day. Account 0 gives no value and no box; a
 // missing account has an opening balance of 0.
-std::optional<double> AccountBalanceOn(qint64 accountId, const QDate &date);
+std::optional<double> AccountBalanceOn(const platform::Database &db, qint64 accountId,
+                                       const QDate &date);
 // Rows dated before the day; otherwise as AccountBalanceOn.
-std::optional<double> AccountBalanceBefore(qint64 accountId, const QDate &date);
+std::optional<double> AccountBalanceBefore(const platform::Database &db, qint64 accountId,
+                                           const QDate &date);
 // The balance at an entry: rows dated on or before the entry's day whose
 // VoucherID is lower than the entry's (not higher, with include). A missing
 // account or entry is an error: box, no value.
-std::optional<double> AccountBalanceAtVoucher(qint64 accountId, qint64 voucherId, bool include);
+std::optional<double> AccountBalanceAtVoucher(const platform::Database &db, qint64 accountId,
+                                              qint64 voucherId, bool include);
 
 // AccountBalanceOn, telling a failure (box shown) apart from no value.
-computed::Result AccountBalanceOnResult(qint64 accountId, const QDate &date);
+computed::Result AccountBalanceOnResult(const platform::Database &db, qint64 accountId,
+                                        const QDate &date);
 
 } // namespace modVoucherModify

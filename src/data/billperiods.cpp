@@ -1,7 +1,7 @@
 #include "billperiods.h"
 
 #include "computed.h"
-#include "dbmodule.h"
+#include "session.h"
 
 #include <QDateTimeEdit>
 
@@ -15,11 +15,11 @@ void setFormat(QDateTimeEdit &picker)
 }
 
 // Throws platform::DbError.
-QDate earliestUnbilled()
+QDate earliestUnbilled(const platform::Database &db)
 {
     const QVariant earliest =
-        dbModule::OpenCompanyRecordset(
-            QStringLiteral("SELECT MIN(\"Date\") FROM Voucher WHERE OT16 = 'N'"))
+        data::openRecordset(db,
+                            QStringLiteral("SELECT MIN(\"Date\") FROM Voucher WHERE OT16 = 'N'"))
             .value(0);
     if (earliest.isNull())
         return QDate::currentDate();
@@ -37,20 +37,20 @@ QDate InitDatePicker(QDateTimeEdit &picker)
     return QDate::currentDate();
 }
 
-std::optional<QDate> FirstUnbilledDate(QDateTimeEdit &picker)
+std::optional<QDate> FirstUnbilledDate(const platform::Database &db, QDateTimeEdit &picker)
 {
     setFormat(picker);
     try {
-        return earliestUnbilled();
+        return earliestUnbilled(db);
     } catch (const platform::DbError &error) {
         computed::showError(error);
         return std::nullopt;
     }
 }
 
-std::optional<QDate> BillPeriodEnd(QDateTimeEdit &picker)
+std::optional<QDate> BillPeriodEnd(const platform::Database &db, QDateTimeEdit &picker)
 {
-    const std::optional<QDate> start = FirstUnbilledDate(picker);
+    const std::optional<QDate> start = FirstUnbilledDate(db, picker);
     if (!start)
         return std::nullopt;
     return BillPeriodEndOf(*start);

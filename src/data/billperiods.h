@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/database.h"
+
 #include <QDate>
 
 #include <optional>
@@ -19,10 +21,10 @@ QDate InitDatePicker(QDateTimeEdit &picker);
 // Sets the display format and returns the earliest date of the unbilled
 // milk purchases (Voucher.OT16 "N"), or today when there are none. On a
 // failure the data layer's error box is shown and there is no date.
-std::optional<QDate> FirstUnbilledDate(QDateTimeEdit &picker);
+std::optional<QDate> FirstUnbilledDate(const platform::Database &db, QDateTimeEdit &picker);
 // Sets the display format and returns the end of the ten-day period that
 // holds the date FirstUnbilledDate gives; no date after its failure.
-std::optional<QDate> BillPeriodEnd(QDateTimeEdit &picker);
+std::optional<QDate> BillPeriodEnd(const platform::Database &db, QDateTimeEdit &picker);
 
 // The 10th, the 20th or the last day of the start's month, whichever ends
 // the period the start falls in (Gregorian leap years).

@@ -19,12 +19,6 @@ struct State
     QString programFolder;
     bool passwordLoaded = false;
     QString password;
-    QString companyFolder;
-    QString newYearFolder;
-    Database companyDatabase;
-    Database companyConnection;
-    Database newYearDatabase;
-    Database newYearConnection;
     Database companyListDatabase;
     Database companyListConnection;
     Database languageDatabase;
@@ -41,30 +35,6 @@ State &state()
 void showOpenError(const DbError &error)
 {
     platform::desktop::showInformationError(error.number(), error.description());
-}
-
-// Keeps a pair (the two connection names the code uses for one file) on the
-// file at path: same file stays open, another file is replaced, a failure closes the
-// stale pair and reports.
-bool openPair(Database &database, Database &connection, const QString &path)
-{
-    if (connection.isOpen() && connection.isSameFile(path)) {
-        database = connection;
-        return true;
-    }
-    try {
-        Database opened = Database::open(path, Database::Mode::ReadWrite);
-        connection.close();
-        database = opened;
-        connection = opened;
-        return true;
-    } catch (const DbError &error) {
-        connection.close();
-        database = Database();
-        connection = Database();
-        showOpenError(error);
-        return false;
-    }
 }
 
 // Keeps db on the file at path: left as it is when already open on it,
@@ -132,30 +102,6 @@ void SetDatabasePassword(const QString &password)
     state().passwordLoaded = true;
 }
 
-QString &CompanyFolder()
-{
-    return state().companyFolder;
-}
-QString &NewYearFolder()
-{
-    return state().newYearFolder;
-}
-Database &CompanyDatabase()
-{
-    return state().companyDatabase;
-}
-Database &CompanyConnection()
-{
-    return state().companyConnection;
-}
-Database &NewYearDatabase()
-{
-    return state().newYearDatabase;
-}
-Database &NewYearConnection()
-{
-    return state().newYearConnection;
-}
 Database &CompanyListDatabase()
 {
     return state().companyListDatabase;
@@ -175,28 +121,6 @@ Database &PackageConnection()
 Database &SmsDatabase()
 {
     return state().smsDatabase;
-}
-
-QString CompanyFilePath()
-{
-    return QDir(CompanyFolder()).filePath(QLatin1String(CompanyFileName));
-}
-
-QString NewYearFilePath()
-{
-    return QDir(NewYearFolder()).filePath(QLatin1String(CompanyFileName));
-}
-
-bool OpenCompanyDb()
-{
-    State &s = state();
-    return openPair(s.companyDatabase, s.companyConnection, CompanyFilePath());
-}
-
-bool OpenNewYearDb()
-{
-    State &s = state();
-    return openPair(s.newYearDatabase, s.newYearConnection, NewYearFilePath());
 }
 
 bool OpenCompanyListDb()
@@ -248,27 +172,9 @@ void ClosePackageDb()
     state().packageConnection.close();
 }
 
-void CloseCompanyDb()
-{
-    State &s = state();
-    s.companyConnection.close();
-    s.companyDatabase = Database();
-    s.companyConnection = Database();
-}
-
-platform::RecordSet OpenCompanyRecordset(const QString &sql, const QVariantList &values)
-{
-    return openRecordset(state().companyConnection, sql, values);
-}
-
 platform::RecordSet OpenCompanyListRecordset(const QString &sql, const QVariantList &values)
 {
     return openRecordset(state().companyListConnection, sql, values);
-}
-
-platform::RecordSet OpenNewYearRecordset(const QString &sql, const QVariantList &values)
-{
-    return openRecordset(state().newYearConnection, sql, values);
 }
 
 platform::RecordSet OpenPackageRecordset(const QString &sql, const QVariantList &values)
@@ -276,22 +182,11 @@ platform::RecordSet OpenPackageRecordset(const QString &sql, const QVariantList 
     return openRecordset(state().packageConnection, sql, values);
 }
 
-QString ExecuteSql(const QString &sql, const QVariantList &values)
-{
-    const Database &db = state().companyDatabase;
-    if (!db.isOpen())
-        throw DbError(platform::dberr::NotOpen,
-                      QStringLiteral("Operation is not allowed when the object is closed."));
-    db.execute(sql, values);
-    return {};
-}
-
 void CloseAll()
 {
     State &s = state();
-    for (Database *db : {&s.companyDatabase, &s.companyConnection, &s.newYearDatabase,
-                         &s.newYearConnection, &s.companyListDatabase, &s.companyListConnection,
-                         &s.languageDatabase, &s.packageConnection, &s.smsDatabase}) {
+    for (Database *db : {&s.companyListDatabase, &s.companyListConnection, &s.languageDatabase,
+                         &s.packageConnection, &s.smsDatabase}) {
         db->close();
         *db = Database();
     }
@@ -301,8 +196,6 @@ void ResetForTests()
 {
     CloseAll();
     State &s = state();
-    s.companyFolder.clear();
-    s.newYearFolder.clear();
     s.passwordLoaded = false;
     s.password.clear();
 }

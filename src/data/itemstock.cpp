@@ -1,7 +1,7 @@
 #include "itemstock.h"
 
 #include "computed.h"
-#include "dbmodule.h"
+#include "session.h"
 
 namespace modVoucherModify {
 
@@ -16,15 +16,17 @@ const QString Outward =
     QStringLiteral("('Sale', 'Purchase Return', 'Consumption', 'Milling Cons', 'Unassemble Cons', "
                    "'Items Issued', 'Items Issue', 'Party Cons')");
 
-std::optional<double> stock(qint64 itemId, const QDate &date, bool onTheDay)
+std::optional<double> stock(const platform::Database &db, qint64 itemId, const QDate &date,
+                            bool onTheDay)
 {
     try {
         computed::checkDate(date);
-        const platform::RecordSet item = dbModule::OpenCompanyRecordset(
-            QStringLiteral("SELECT OpStock FROM Items WHERE ItemID = ?"), {itemId});
+        const platform::RecordSet item = data::openRecordset(
+            db, QStringLiteral("SELECT OpStock FROM Items WHERE ItemID = ?"), {itemId});
         const double opening = item.value(0).toDouble(); // Null counts as 0
         const QString day = onTheDay ? computed::isoDayAfter(date) : computed::isoDay(date);
-        const platform::RecordSet lines = dbModule::OpenCompanyRecordset(
+        const platform::RecordSet lines = data::openRecordset(
+            db,
             QStringLiteral("SELECT TOTAL(CASE WHEN TransactionType IN ") + Inward +
                 QStringLiteral(" THEN Qty END) - TOTAL(CASE WHEN TransactionType IN ") + Outward +
                 QStringLiteral(" THEN Qty END) FROM \"Transaction\" "
@@ -39,14 +41,15 @@ std::optional<double> stock(qint64 itemId, const QDate &date, bool onTheDay)
 
 } // namespace
 
-std::optional<double> ItemStockBefore(qint64 itemId, const QDate &date)
+std::optional<double> ItemStockBefore(const platform::Database &db, qint64 itemId,
+                                      const QDate &date)
 {
-    return stock(itemId, date, false);
+    return stock(db, itemId, date, false);
 }
 
-std::optional<double> ItemStockOn(qint64 itemId, const QDate &date)
+std::optional<double> ItemStockOn(const platform::Database &db, qint64 itemId, const QDate &date)
 {
-    return stock(itemId, date, true);
+    return stock(db, itemId, date, true);
 }
 
 } // namespace modVoucherModify

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/database.h"
+
 #include <QDate>
 
 #include <optional>
@@ -11,8 +13,9 @@
 namespace modVoucherModify {
 
 // Lines dated before the day.
-std::optional<double> ItemStockBefore(qint64 itemId, const QDate &date);
+std::optional<double> ItemStockBefore(const platform::Database &db, qint64 itemId,
+                                      const QDate &date);
 // Lines dated on or before the day.
-std::optional<double> ItemStockOn(qint64 itemId, const QDate &date);
+std::optional<double> ItemStockOn(const platform::Database &db, qint64 itemId, const QDate &date);
 
 } // namespace modVoucherModify

@@ -1,7 +1,7 @@
 #include "lookups.h"
 
-#include "dbmodule.h"
 #include "schema.h"
+#include "session.h"
 
 using platform::Database;
 using platform::DbError;
@@ -42,8 +42,8 @@ QVariant typed(const QVariant &value, schema::ColumnType kind)
     }
 }
 
-QVariant fieldOf(const QString &table, const QString &keyColumn, const QVariant &id,
-                 const QString &column)
+QVariant fieldOf(const platform::Database &db, const QString &table, const QString &keyColumn,
+                 const QVariant &id, const QString &column)
 {
     const schema::Column &c = checkedColumn(table, column);
     QString sql = QStringLiteral("SELECT ") + Database::quoted(c.name) + QStringLiteral(" FROM ") +
@@ -54,7 +54,7 @@ QVariant fieldOf(const QString &table, const QString &keyColumn, const QVariant 
         values << id;
     }
     sql += QStringLiteral(" LIMIT 1");
-    const platform::RecordSet rs = dbModule::OpenCompanyRecordset(sql, values);
+    const platform::RecordSet rs = data::openRecordset(db, sql, values);
     if (rs.isEmpty())
         return QString();
     return typed(rs.value(0), c.kind);
@@ -62,42 +62,44 @@ QVariant fieldOf(const QString &table, const QString &keyColumn, const QVariant 
 
 } // namespace
 
-QVariant AccountField(qint64 accountId, const QString &column)
+QVariant AccountField(const platform::Database &db, qint64 accountId, const QString &column)
 {
-    return fieldOf(QStringLiteral("Account"), QStringLiteral("AccountID"), accountId, column);
+    return fieldOf(db, QStringLiteral("Account"), QStringLiteral("AccountID"), accountId, column);
 }
 
-QVariant Transaction1Field(qint64 voucherId, const QString &column)
+QVariant Transaction1Field(const platform::Database &db, qint64 voucherId, const QString &column)
 {
-    return fieldOf(QStringLiteral("Transaction1"), QStringLiteral("VoucherID"), voucherId, column);
+    return fieldOf(db, QStringLiteral("Transaction1"), QStringLiteral("VoucherID"), voucherId,
+                   column);
 }
 
-QVariant TransactionField(qint64 voucherId, const QString &column)
+QVariant TransactionField(const platform::Database &db, qint64 voucherId, const QString &column)
 {
-    return fieldOf(QStringLiteral("Transaction"), QStringLiteral("VoucherID"), voucherId, column);
+    return fieldOf(db, QStringLiteral("Transaction"), QStringLiteral("VoucherID"), voucherId,
+                   column);
 }
 
-QVariant VoucherField(qint64 voucherId, const QString &column)
+QVariant VoucherField(const platform::Database &db, qint64 voucherId, const QString &column)
 {
-    return fieldOf(QStringLiteral("Voucher"), QStringLiteral("VoucherID"), voucherId, column);
+    return fieldOf(db, QStringLiteral("Voucher"), QStringLiteral("VoucherID"), voucherId, column);
 }
 
-QVariant TranField(qint64 voucherId, const QString &column)
+QVariant TranField(const platform::Database &db, qint64 voucherId, const QString &column)
 {
-    return fieldOf(QStringLiteral("Tran"), QStringLiteral("VoucherID"), voucherId, column);
+    return fieldOf(db, QStringLiteral("Tran"), QStringLiteral("VoucherID"), voucherId, column);
 }
 
-QVariant CompanyField(const QString &column)
+QVariant CompanyField(const platform::Database &db, const QString &column)
 {
-    return fieldOf(QStringLiteral("Company"), QString(), {}, column);
+    return fieldOf(db, QStringLiteral("Company"), QString(), {}, column);
 }
 
-QVariant NextId(const QString &table, const QString &column)
+QVariant NextId(const platform::Database &db, const QString &table, const QString &column)
 {
     const schema::Column &c = checkedColumn(table, column);
-    const platform::RecordSet rs = dbModule::OpenCompanyRecordset(
-        QStringLiteral("SELECT count(*), max(") + Database::quoted(c.name) +
-        QStringLiteral(") FROM ") + Database::quoted(table));
+    const platform::RecordSet rs =
+        data::openRecordset(db, QStringLiteral("SELECT count(*), max(") + Database::quoted(c.name) +
+                                    QStringLiteral(") FROM ") + Database::quoted(table));
     if (rs.value(0).toLongLong() == 0)
         return qint64(1);
     const QVariant highest = rs.value(1);
@@ -106,11 +108,13 @@ QVariant NextId(const QString &table, const QString &column)
     return highest.toLongLong() + 1;
 }
 
-QVariant AverageFat(qint64 accountId, const QDate &date, const QString &milkType)
+QVariant AverageFat(const platform::Database &db, qint64 accountId, const QDate &date,
+                    const QString &milkType)
 {
     if (accountId == 0)
         return {};
-    const platform::RecordSet rs = dbModule::OpenCompanyRecordset(
+    const platform::RecordSet rs = data::openRecordset(
+        db,
         QStringLiteral("SELECT FatPercentage FROM Transaction1 WHERE AccountID = ? "
                        "AND TransactionType = 'Milk Purchase' AND milktype = ? "
                        "AND FatPercentage <> 0 AND Date <= ? "

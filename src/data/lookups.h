@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/database.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -12,19 +14,20 @@ namespace modVoucherModify {
 
 // The value of one column of one row, with its stored type (a date column
 // gives a QDate), or an empty text when no row matches or the value is Null.
-QVariant AccountField(qint64 accountId, const QString &column);
-QVariant Transaction1Field(qint64 voucherId, const QString &column);
-QVariant TransactionField(qint64 voucherId, const QString &column);
-QVariant VoucherField(qint64 voucherId, const QString &column);
-QVariant TranField(qint64 voucherId, const QString &column);
-QVariant CompanyField(const QString &column);
+QVariant AccountField(const platform::Database &db, qint64 accountId, const QString &column);
+QVariant Transaction1Field(const platform::Database &db, qint64 voucherId, const QString &column);
+QVariant TransactionField(const platform::Database &db, qint64 voucherId, const QString &column);
+QVariant VoucherField(const platform::Database &db, qint64 voucherId, const QString &column);
+QVariant TranField(const platform::Database &db, qint64 voucherId, const QString &column);
+QVariant CompanyField(const platform::Database &db, const QString &column);
 
 // MAX(column) + 1, 1 for an empty table, an invalid QVariant when every row
 // holds Null in the column.
-QVariant NextId(const QString &table, const QString &column);
+QVariant NextId(const platform::Database &db, const QString &table, const QString &column);
 
 // The mean FAT of the farmer's 20 newest non-zero milk purchases of the milk
 // type up to the day; 0 without such rows; an invalid QVariant for account 0.
-QVariant AverageFat(qint64 accountId, const QDate &date, const QString &milkType);
+QVariant AverageFat(const platform::Database &db, qint64 accountId, const QDate &date,
+                    const QString &milkType);
 
 } // namespace modVoucherModify

@@ -1,7 +1,7 @@
 #include "numbering.h"
 
-#include "dbmodule.h"
 #include "platform/db/transaction.h"
+#include "session.h"
 
 namespace numbering {
 
@@ -22,20 +22,14 @@ QString numberingColumn(const QString &column)
                   QStringLiteral("Item not found in this collection."));
 }
 
-const Database &company()
-{
-    return dbModule::CompanyDatabase();
-}
-
 // Numbers the entries in the order given and carries each number to the
 // entry's item lines.
 class Numberer
 {
 public:
-    explicit Numberer(bool itemLines)
-        : m_voucher(company().prepare(
-              QStringLiteral("UPDATE Voucher SET VchNo = ? WHERE VoucherID = ?"))),
-          m_lines(company().prepare(
+    explicit Numberer(const platform::Database &db, bool itemLines)
+        : m_voucher(db.prepare(QStringLiteral("UPDATE Voucher SET VchNo = ? WHERE VoucherID = ?"))),
+          m_lines(db.prepare(
               QStringLiteral("UPDATE \"Transaction\" SET VchNo = ? WHERE VoucherID = ?"))),
           m_itemLines(itemLines)
     {
@@ -57,13 +51,14 @@ private:
     qint64 m_count = 0;
 };
 
-qint64 renumberInOrder(const QString &type, bool itemLines, bool perDate)
+qint64 renumberInOrder(const platform::Database &db, const QString &type, bool itemLines,
+                       bool perDate)
 {
-    const platform::RecordSet rs = company().query(
-        QStringLiteral("SELECT VoucherID, Date FROM Voucher WHERE TransactionType = ? "
-                       "ORDER BY Date, VoucherID"),
-        {type});
-    Numberer numberer(itemLines);
+    const platform::RecordSet rs =
+        db.query(QStringLiteral("SELECT VoucherID, Date FROM Voucher WHERE TransactionType = ? "
+                                "ORDER BY Date, VoucherID"),
+                 {type});
+    Numberer numberer(db, itemLines);
     qint64 next = 1;
     QVariant day;
     for (const QVariantList &row : rs.rows()) {
@@ -80,16 +75,16 @@ qint64 renumberInOrder(const QString &type, bool itemLines, bool perDate)
     return numberer.count();
 }
 
-qint64 renumberSeparate(const QString &type, bool itemLines)
+qint64 renumberSeparate(const platform::Database &db, const QString &type, bool itemLines)
 {
-    Numberer numberer(itemLines);
+    Numberer numberer(db, itemLines);
     for (const char *credit : {"Y", "N"}) {
         const platform::RecordSet rs =
-            company().query(QStringLiteral("SELECT v.VoucherID FROM Voucher v JOIN SaleType s "
-                                           "ON s.SaleTypeID = v.SaleTypeID "
-                                           "WHERE v.TransactionType = ? AND s.InputTaxCredit = ? "
-                                           "ORDER BY v.Date, v.VoucherID"),
-                            {type, QLatin1String(credit)});
+            db.query(QStringLiteral("SELECT v.VoucherID FROM Voucher v JOIN SaleType s "
+                                    "ON s.SaleTypeID = v.SaleTypeID "
+                                    "WHERE v.TransactionType = ? AND s.InputTaxCredit = ? "
+                                    "ORDER BY v.Date, v.VoucherID"),
+                     {type, QLatin1String(credit)});
         qint64 next = 1;
         for (const QVariantList &row : rs.rows())
             numberer.number(row.at(0), next++);
@@ -97,14 +92,13 @@ qint64 renumberSeparate(const QString &type, bool itemLines)
     return numberer.count();
 }
 
-qint64 clearNumbers(const QString &type, bool itemLines)
+qint64 clearNumbers(const platform::Database &db, const QString &type, bool itemLines)
 {
-    const qint64 count = company().execute(
+    const qint64 count = db.execute(
         QStringLiteral("UPDATE Voucher SET VchNo = 0 WHERE TransactionType = ?"), {type});
     if (itemLines && count > 0)
-        company().execute(
-            QStringLiteral("UPDATE \"Transaction\" SET VchNo = 0 WHERE TransactionType = ?"),
-            {type});
+        db.execute(QStringLiteral("UPDATE \"Transaction\" SET VchNo = 0 WHERE TransactionType = ?"),
+                   {type});
     return count;
 }
 
@@ -147,11 +141,11 @@ bool HasItemLines(const QString &listEntry)
     return ListEntries().indexOf(listEntry) >= 0 && ListEntries().indexOf(listEntry) < 4;
 }
 
-QString ReadMode(const QString &column)
+QString ReadMode(const platform::Database &db, const QString &column)
 {
     const QString name = numberingColumn(column);
-    const platform::RecordSet rs = dbModule::OpenCompanyRecordset(
-        QStringLiteral("SELECT ") + name + QStringLiteral(" FROM VoucherNumbering"));
+    const platform::RecordSet rs = data::openRecordset(
+        db, QStringLiteral("SELECT ") + name + QStringLiteral(" FROM VoucherNumbering"));
     if (rs.isEmpty())
         throw DbError(NoCurrentRecord, QStringLiteral("No current record."));
     if (rs.value(0).isNull())
@@ -159,8 +153,8 @@ QString ReadMode(const QString &column)
     return rs.value(0).toString();
 }
 
-QVariant NextVoucherNumber(const QString &mode, const QString &transactionType, const QDate &date,
-                           const QString &shift)
+QVariant NextVoucherNumber(const platform::Database &db, const QString &mode,
+                           const QString &transactionType, const QDate &date, const QString &shift)
 {
     const bool daily = mode == QLatin1String(Daily);
     if (!daily && mode != QLatin1String(Automatic))
@@ -175,7 +169,7 @@ QVariant NextVoucherNumber(const QString &mode, const QString &transactionType, 
             values << shift;
         }
     }
-    const QVariant highest = dbModule::OpenCompanyRecordset(sql, values).value(0);
+    const QVariant highest = data::openRecordset(db, sql, values).value(0);
     if (highest.isNull())
         return qint64(1);
     if (highest.typeId() == QMetaType::Double)
@@ -183,37 +177,38 @@ QVariant NextVoucherNumber(const QString &mode, const QString &transactionType, 
     return highest.toLongLong() + 1;
 }
 
-qint64 Renumber(const QString &listEntry, const QString &mode)
+qint64 Renumber(const platform::Database &db, const QString &listEntry, const QString &mode)
 {
     const QString type = TransactionTypeOf(listEntry);
     const bool itemLines = HasItemLines(listEntry);
-    platform::WriteTransaction transaction(company());
+    platform::WriteTransaction transaction(db);
     qint64 count = 0;
     if (mode == QLatin1String(Automatic) || mode == QLatin1String(Daily))
-        count = renumberInOrder(type, itemLines, mode == QLatin1String(Daily));
+        count = renumberInOrder(db, type, itemLines, mode == QLatin1String(Daily));
     else if (mode == QLatin1String(Separate))
-        count = renumberSeparate(type, itemLines);
+        count = renumberSeparate(db, type, itemLines);
     else if (mode == QLatin1String(NotRequired))
-        count = clearNumbers(type, itemLines);
+        count = clearNumbers(db, type, itemLines);
     transaction.commit();
     return count;
 }
 
-void WriteMode(const QString &listEntry, const QString &mode)
+void WriteMode(const platform::Database &db, const QString &listEntry, const QString &mode)
 {
     const QString name = numberingColumn(listEntry);
-    const qint64 changed = company().execute(
+    const qint64 changed = db.execute(
         QStringLiteral("UPDATE VoucherNumbering SET ") + name + QStringLiteral(" = ?"), {mode});
     if (changed == 0)
         throw DbError(NoCurrentRecord, QStringLiteral("No current record."));
 }
 
-void ChangeMode(const QString &listEntry, const QString &mode, bool renumber)
+void ChangeMode(const platform::Database &db, const QString &listEntry, const QString &mode,
+                bool renumber)
 {
-    platform::WriteTransaction transaction(company());
+    platform::WriteTransaction transaction(db);
     if (renumber)
-        Renumber(listEntry, mode);
-    WriteMode(listEntry, mode);
+        Renumber(db, listEntry, mode);
+    WriteMode(db, listEntry, mode);
     transaction.commit();
 }
 

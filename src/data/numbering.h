@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/database.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -27,27 +29,29 @@ bool HasItemLines(const QString &listEntry);
 // The stored mode of a column (a list entry, or MilkPurchase). Throws
 // platform::DbError when the column is not a numbering column, the row is
 // missing or the value is Null.
-QString ReadMode(const QString &column);
+QString ReadMode(const platform::Database &db, const QString &column);
 
 // The number a new entry of the type is offered under the mode: "Automatic"
 // the type's highest VchNo + 1, "Daily" the highest on the date (and on the
 // shift when one is given) + 1, 1 when there is none; no value (an invalid
 // QVariant) under the other modes. Throws platform::DbError.
-QVariant NextVoucherNumber(const QString &mode, const QString &transactionType, const QDate &date,
+QVariant NextVoucherNumber(const platform::Database &db, const QString &mode,
+                           const QString &transactionType, const QDate &date,
                            const QString &shift = {});
 
 // Gives the stored entries of the list entry's type new numbers under the
 // mode (Automatic, Daily, Not Required; Separate for Sale and SaleReturn).
 // Returns the number of entries renumbered. Runs inside the caller's
 // transaction when there is one. Throws platform::DbError.
-qint64 Renumber(const QString &listEntry, const QString &mode);
+qint64 Renumber(const platform::Database &db, const QString &listEntry, const QString &mode);
 
 // Writes the mode into the list entry's column. Throws platform::DbError
 // (missing row, a column that is not a numbering column).
-void WriteMode(const QString &listEntry, const QString &mode);
+void WriteMode(const platform::Database &db, const QString &listEntry, const QString &mode);
 
 // Renumbers (when asked) and writes the mode in one transaction: on any
 // error nothing is changed. Throws platform::DbError.
-void ChangeMode(const QString &listEntry, const QString &mode, bool renumber);
+void ChangeMode(const platform::Database &db, const QString &listEntry, const QString &mode,
+                bool renumber);
 
 } // namespace numbering

@@ -1,20 +1,21 @@
 #include "periodsums.h"
 
 #include "computed.h"
-#include "dbmodule.h"
 #include "platform/desktop/desktop.h"
+#include "session.h"
 
 namespace modVoucherModify {
 
 namespace {
 
-std::optional<double> periodSum(qint64 accountId, const QDate &from, const QDate &to,
-                                const QString &condition)
+std::optional<double> periodSum(const platform::Database &db, qint64 accountId, const QDate &from,
+                                const QDate &to, const QString &condition)
 {
     try {
         computed::checkDate(from);
         computed::checkDate(to);
-        return dbModule::OpenCompanyRecordset(
+        return data::openRecordset(
+                   db,
                    QStringLiteral("SELECT TOTAL(Amount) FROM \"Tran\" WHERE AccountID = ? AND "
                                   "\"Date\" >= ? AND \"Date\" < ? AND ") +
                        condition,
@@ -31,21 +32,25 @@ std::optional<double> periodSum(qint64 accountId, const QDate &from, const QDate
 
 } // namespace
 
-std::optional<double> PeriodCredits(qint64 accountId, const QDate &from, const QDate &to)
+std::optional<double> PeriodCredits(const platform::Database &db, qint64 accountId,
+                                    const QDate &from, const QDate &to)
 {
-    return periodSum(accountId, from, to, QStringLiteral("DC = 'C'"));
+    return periodSum(db, accountId, from, to, QStringLiteral("DC = 'C'"));
 }
 
 // A posting without a kind is an ordinary debit, not commission.
-std::optional<double> PeriodDebits(qint64 accountId, const QDate &from, const QDate &to)
+std::optional<double> PeriodDebits(const platform::Database &db, qint64 accountId,
+                                   const QDate &from, const QDate &to)
 {
-    return periodSum(accountId, from, to,
+    return periodSum(db, accountId, from, to,
                      QStringLiteral("DC = 'D' AND TranType IS NOT 'Commission'"));
 }
 
-std::optional<double> PeriodCommission(qint64 accountId, const QDate &from, const QDate &to)
+std::optional<double> PeriodCommission(const platform::Database &db, qint64 accountId,
+                                       const QDate &from, const QDate &to)
 {
-    return periodSum(accountId, from, to, QStringLiteral("DC = 'D' AND TranType = 'Commission'"));
+    return periodSum(db, accountId, from, to,
+                     QStringLiteral("DC = 'D' AND TranType = 'Commission'"));
 }
 
 } // namespace modVoucherModify

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/database.h"
+
 #include <QDate>
 
 #include <optional>
@@ -11,10 +13,13 @@
 namespace modVoucherModify {
 
 // Credits ("C"), of any kind.
-std::optional<double> PeriodCredits(qint64 accountId, const QDate &from, const QDate &to);
+std::optional<double> PeriodCredits(const platform::Database &db, qint64 accountId,
+                                    const QDate &from, const QDate &to);
 // Debits ("D") other than commission.
-std::optional<double> PeriodDebits(qint64 accountId, const QDate &from, const QDate &to);
+std::optional<double> PeriodDebits(const platform::Database &db, qint64 accountId,
+                                   const QDate &from, const QDate &to);
 // Commission debits ("D" with TranType "Commission").
-std::optional<double> PeriodCommission(qint64 accountId, const QDate &from, const QDate &to);
+std::optional<double> PeriodCommission(const platform::Database &db, qint64 accountId,
+                                       const QDate &from, const QDate &to);
 
 } // namespace modVoucherModify

@@ -1,7 +1,7 @@
 #include "profit.h"
 
 #include "balances.h"
-#include "dbmodule.h"
+#include "session.h"
 
 namespace modVoucherModify {
 
@@ -40,11 +40,12 @@ struct Totals
 
 // Adds the balance of every account the query selects. False when a balance
 // failed (its own box was shown). Query errors throw.
-bool addBalances(const QString &accountsSql, const QDate &date, Totals &totals)
+bool addBalances(const platform::Database &db, const QString &accountsSql, const QDate &date,
+                 Totals &totals)
 {
-    const platform::RecordSet accounts = dbModule::OpenCompanyRecordset(accountsSql);
+    const platform::RecordSet accounts = data::openRecordset(db, accountsSql);
     for (const QVariantList &row : accounts.rows()) {
-        const Result balance = AccountBalanceOnResult(row.at(0).toLongLong(), date);
+        const Result balance = AccountBalanceOnResult(db, row.at(0).toLongLong(), date);
         if (!balance.ok())
             return false;
         if (balance.state == Result::State::Value)
@@ -53,22 +54,22 @@ bool addBalances(const QString &accountsSql, const QDate &date, Totals &totals)
     return true;
 }
 
-Result stockValue()
+Result stockValue(const platform::Database &db)
 {
     try {
-        const QString valuation = dbModule::OpenCompanyRecordset(
-                                      QStringLiteral("SELECT ClosingStockValuation FROM Options"))
-                                      .value(0)
-                                      .toString();
+        const QString valuation =
+            data::openRecordset(db, QStringLiteral("SELECT ClosingStockValuation FROM Options"))
+                .value(0)
+                .toString();
         if (valuation == QLatin1String("Automatic"))
-            return Result::of(dbModule::OpenCompanyRecordset(
-                                  QStringLiteral("SELECT TOTAL(OpStockValue) FROM Items"))
-                                  .value(0)
-                                  .toDouble());
+            return Result::of(
+                data::openRecordset(db, QStringLiteral("SELECT TOTAL(OpStockValue) FROM Items"))
+                    .value(0)
+                    .toDouble());
         if (valuation != QLatin1String("Manual"))
             return Result::none();
-        const platform::RecordSet stock = dbModule::OpenCompanyRecordset(
-            QStringLiteral("SELECT OPBal, DC FROM Account WHERE AccountID = 2"));
+        const platform::RecordSet stock = data::openRecordset(
+            db, QStringLiteral("SELECT OPBal, DC FROM Account WHERE AccountID = 2"));
         const double value = stock.value(0).toDouble();
         const QString side = stock.value(1).toString();
         if (side == QLatin1String("D"))
@@ -82,15 +83,15 @@ Result stockValue()
     }
 }
 
-Result grossProfit(const QDate &date)
+Result grossProfit(const platform::Database &db, const QDate &date)
 {
-    const Result stock = stockValue();
+    const Result stock = stockValue(db);
     if (!stock.ok())
         return Result::failed();
     try {
         computed::checkDate(date);
         Totals totals;
-        if (!addBalances(TradingAccounts, date, totals))
+        if (!addBalances(db, TradingAccounts, date, totals))
             return Result::failed();
         return Result::of(totals.credit - totals.debit - stock.value);
     } catch (const platform::DbError &error) {
@@ -101,25 +102,25 @@ Result grossProfit(const QDate &date)
 
 } // namespace
 
-std::optional<double> ClosingStockValue()
+std::optional<double> ClosingStockValue(const platform::Database &db)
 {
-    return stockValue().optional();
+    return stockValue(db).optional();
 }
 
-std::optional<double> GrossProfitOn(const QDate &date)
+std::optional<double> GrossProfitOn(const platform::Database &db, const QDate &date)
 {
-    return grossProfit(date).optional();
+    return grossProfit(db, date).optional();
 }
 
-std::optional<double> NetProfitOn(const QDate &date)
+std::optional<double> NetProfitOn(const platform::Database &db, const QDate &date)
 {
-    const Result gross = grossProfit(date);
+    const Result gross = grossProfit(db, date);
     if (!gross.ok())
         return std::nullopt;
     try {
         Totals totals;
         totals.add(-gross.value); // a profit starts the credit side, a loss the debit side
-        if (!addBalances(OtherProfitAccounts, date, totals))
+        if (!addBalances(db, OtherProfitAccounts, date, totals))
             return std::nullopt;
         return totals.credit - totals.debit;
     } catch (const platform::DbError &error) {

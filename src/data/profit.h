@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/database.h"
+
 #include <QDate>
 
 #include <optional>
@@ -14,14 +16,14 @@ namespace modVoucherModify {
 // Options.ClosingStockValuation "Automatic": the sum of Items.OpStockValue
 // (Null counts as 0); "Manual": Account 2's OPBal, negated when its DC is
 // "C" (no value for another DC); any other valuation: no value.
-std::optional<double> ClosingStockValue();
+std::optional<double> ClosingStockValue(const platform::Database &db);
 // Credit balances - debit balances of the trading accounts (groups 22, 23,
 // 24, 26 and the groups directly under them) on the day, minus the stock
 // value (none counts as 0).
-std::optional<double> GrossProfitOn(const QDate &date);
+std::optional<double> GrossProfitOn(const platform::Database &db, const QDate &date);
 // The gross profit plus the credit balances minus the debit balances of the
 // other profit accounts: groups directly under group 9 and the groups under
 // those, the trading groups excepted.
-std::optional<double> NetProfitOn(const QDate &date);
+std::optional<double> NetProfitOn(const platform::Database &db, const QDate &date);
 
 } // namespace modVoucherModify

@@ -1,6 +1,7 @@
 #include "reports.h"
 
 #include "dbmodule.h"
+#include "session.h"
 
 #include <QDir>
 
@@ -79,7 +80,7 @@ ReportSnapshot ReportSnapshot::fromArgs(const QVariantMap &args)
     return snapshot;
 }
 
-ReportSnapshot TakeReportSnapshot()
+ReportSnapshot TakeReportSnapshot(const platform::Database &db)
 {
     ReportSnapshot snapshot;
     snapshot.reportNo = ReportNo();
@@ -94,7 +95,7 @@ ReportSnapshot TakeReportSnapshot()
         snapshot.tableName = QStringLiteral("Printing");
         const QString sql = QStringLiteral("SELECT * FROM Printing ORDER BY rowid");
         rs = snapshot.reportNo == MilkSlipReportNo ? dbModule::OpenCompanyListRecordset(sql)
-                                                   : dbModule::OpenCompanyRecordset(sql);
+                                                   : data::openRecordset(db, sql);
     }
     snapshot.fields = rs.fields();
     snapshot.rows = rs.rows();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/database.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -34,7 +36,7 @@ struct ReportSnapshot
 // Takes the snapshot: the built-in designs read the company file's Printing
 // (615 and 1001 read Companies12.mdb); with 1001 the table must be one of the
 // scratch tables. Throws platform::DbError.
-ReportSnapshot TakeReportSnapshot();
+ReportSnapshot TakeReportSnapshot(const platform::Database &db);
 
 // Does the program folder itself hold name + ".rpt", in any letter case?
 bool ReportFileExists(const QString &name);

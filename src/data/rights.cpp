@@ -1,21 +1,17 @@
 #include "rights.h"
 
-#include "dbmodule.h"
+#include "session.h"
 
 namespace modVoucherModify {
 
-QString &CurrentUserPosition()
-{
-    static QString position;
-    return position;
-}
-
-QString UserRight(const QString &position, const QString &entry, const QString &action)
+QString UserRight(const platform::Database &db, const QString &position, const QString &entry,
+                  const QString &action)
 {
     static const QStringList actions = {QStringLiteral("Add"), QStringLiteral("Modify"),
                                         QStringLiteral("Delete"), QStringLiteral("View"),
                                         QStringLiteral("Print")};
-    const platform::RecordSet rs = dbModule::OpenCompanyRecordset(
+    const platform::RecordSet rs = data::openRecordset(
+        db,
         QStringLiteral(
             "SELECT \"Add\", \"Modify\", \"Delete\", \"View\", \"Print\" FROM UserProfile "
             "WHERE Position = ? AND Entry = ?"),

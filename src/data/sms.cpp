@@ -3,6 +3,7 @@
 #include "dbmodule.h"
 #include "platform/desktop/desktop.h"
 #include "platform/http/http.h"
+#include "session.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -90,10 +91,11 @@ QString SmsGatewayAddress(const QString &part1, const QString &mobiles, const QS
     return part1 + encoded(mobiles, ",") + part2 + encoded(message) + part3;
 }
 
-QString SmsGatewayAddress(const QString &mobiles, const QString &message)
+QString SmsGatewayAddress(const platform::Database &db, const QString &mobiles,
+                          const QString &message)
 {
-    const platform::RecordSet rs = dbModule::OpenCompanyRecordset(
-        QStringLiteral("SELECT OM1, OM2, OM3 FROM VatJournal WHERE Tax = ?"),
+    const platform::RecordSet rs = data::openRecordset(
+        db, QStringLiteral("SELECT OM1, OM2, OM3 FROM VatJournal WHERE Tax = ?"),
         {QStringLiteral("SMS Setting")});
     if (rs.isEmpty())
         return {};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/database.h"
+
 #include <QString>
 
 // Sending to the SMS gateway and plain HTTP posts. Every call has a time-out
@@ -22,7 +24,8 @@ QString SmsGatewayAddress(const QString &part1, const QString &mobiles, const QS
                           const QString &message, const QString &part3);
 // The same from the company's "SMS Setting" row of VatJournal; empty when the
 // row is missing or nothing is to be sent. Throws platform::DbError.
-QString SmsGatewayAddress(const QString &mobiles, const QString &message);
+QString SmsGatewayAddress(const platform::Database &db, const QString &mobiles,
+                          const QString &message);
 
 // Sends one request to the gateway (GET of the complete address) and returns
 // the gateway's answer; "SMS Server not Found" for status 404; "Unable to

@@ -1,7 +1,7 @@
 #include "texthelpers.h"
 
-#include "dbmodule.h"
 #include "schema.h"
+#include "session.h"
 
 #include <QAbstractItemView>
 #include <QDateEdit>
@@ -228,12 +228,11 @@ QDate ParseDate(const QString &text, QDateEdit *picker)
     return picker ? picker->date() : date;
 }
 
-void FixNulls(const QString &table)
+void FixNulls(const platform::Database &db, const QString &table)
 {
     const schema::Table *t = schema::table(schema::DataFile::Company, table);
     if (!t)
         return;
-    const platform::Database &db = dbModule::CompanyDatabase();
     for (qsizetype i = 1; i < t->columns.size(); ++i) {
         const schema::Column &c = t->columns.at(i);
         try {

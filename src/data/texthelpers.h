@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/database.h"
+
 #include <QColor>
 #include <QDate>
 #include <QString>
@@ -49,7 +51,7 @@ QDate ParseDateText(const QString &text);
 // kind's default: 0 for numbers and bytes, the zero date for dates, the
 // empty text otherwise. The table must be one of the company file's; errors
 // are ignored.
-void FixNulls(const QString &table);
+void FixNulls(const platform::Database &db, const QString &table);
 
 // Row lines for a list: a line under every second row (stripe false) or
 // every other row shaded (stripe true) in the colour; an invalid colour

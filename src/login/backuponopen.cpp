@@ -3,6 +3,7 @@
 #include "dailybackup.h"
 
 #include "data/dbmodule.h"
+#include "data/session.h"
 #include "platform/desktop/desktop.h"
 #include "settings/clshuffman.h"
 
@@ -20,11 +21,11 @@ void reportError(qint64 number, const QString &description)
 
 // A consistent snapshot of the file (the program may hold it open), coded
 // into path; the snapshot goes once the stream is written.
-void writeStream(const QString &path)
+void writeStream(const data::Session &session, const QString &path)
 {
     const QString snapshot = path + QStringLiteral(".db");
     try {
-        dailybackup::CompanySource().copyTo(snapshot);
+        dailybackup::CompanySource(session).copyTo(snapshot);
         clsHuffman().EncodeFileOrThrow(snapshot, path);
     } catch (...) {
         QFile::remove(snapshot);
@@ -49,14 +50,16 @@ bool streamDecodes(const QString &path)
 
 } // namespace
 
-void BackupOnOpen(const QString &companyName, const QString &folderName, const QDate &today)
+void BackupOnOpen(const data::Session &session, const QString &companyName,
+                  const QString &folderName, const QDate &today)
 {
     if (companyName.isEmpty())
         return;
     try {
-        dailybackup::MakeDailyCopy(dbModule::ProgramPath(QStringLiteral("Backup")), companyName,
-                                   folderName, today, QStringLiteral(".bk"), &writeStream,
-                                   &streamDecodes);
+        dailybackup::MakeDailyCopy(
+            dbModule::ProgramPath(QStringLiteral("Backup")), companyName, folderName, today,
+            QStringLiteral(".bk"), [&session](const QString &path) { writeStream(session, path); },
+            &streamDecodes);
     } catch (const platform::DbError &error) {
         reportError(error.number(), error.description());
     } catch (const He3Error &error) {

@@ -1,6 +1,7 @@
 #include "companyscan.h"
 
 #include "data/dbmodule.h"
+#include "data/session.h"
 #include "platform/db/database.h"
 
 #include <QDate>
@@ -81,10 +82,9 @@ DbError fileError(const QString &what, const QString &path)
     return DbError(75, what + QStringLiteral(": ") + QDir::toNativeSeparators(path));
 }
 
-bool heldOpen(const QString &path)
+bool heldOpen(const data::Session &session, const QString &path)
 {
-    return dbModule::CompanyConnection().isSameFile(path) ||
-           dbModule::NewYearConnection().isSameFile(path);
+    return session.company().isSameFile(path) || session.newYear().isSameFile(path);
 }
 
 } // namespace
@@ -110,7 +110,8 @@ QList<CompanyRow> ListFolders(const QString &folder, const BadFile &badFile)
     return rows;
 }
 
-void CompactRepairAccessDB(const QString &sDBFILE, const QString &sPASSWORD)
+void CompactRepairAccessDB(const data::Session &session, const QString &sDBFILE,
+                           const QString &sPASSWORD)
 {
     Q_UNUSED(sPASSWORD) // SQLite files carry no password; the copy opens as the original does
     const QFileInfo original(sDBFILE);
@@ -119,7 +120,7 @@ void CompactRepairAccessDB(const QString &sDBFILE, const QString &sPASSWORD)
     if (!original.exists())
         throw DbError(platform::dberr::FileNotFound,
                       QStringLiteral("Could not find file '%1'.").arg(sDBFILE));
-    if (heldOpen(sDBFILE))
+    if (heldOpen(session, sDBFILE))
         throw DbError(platform::dberr::Locked,
                       QStringLiteral("The file '%1' is open in this program.").arg(sDBFILE));
     if (QFileInfo::exists(temporary))

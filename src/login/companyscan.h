@@ -7,6 +7,10 @@
 
 #include <functional>
 
+namespace data {
+class Session;
+}
+
 // Finding the company data files below the data folder, and refreshing one
 // file in place. Widget-free: the company list shows what these return.
 namespace companyscan {
@@ -38,7 +42,8 @@ QList<CompanyRow> ListFolders(const QString &folder, const BadFile &badFile);
 // checks the copy, then puts it in place of the original, which is kept
 // until the new file is there and put back when the swap fails. Refuses a
 // file this program holds open and a leftover temporary file. Throws DbError.
-void CompactRepairAccessDB(const QString &sDBFILE, const QString &sPASSWORD);
+void CompactRepairAccessDB(const data::Session &session, const QString &sDBFILE,
+                           const QString &sPASSWORD);
 
 // Test seam: called after each step of the refresh ("copied", "checked",
 // "aside"); a test makes a step fail by throwing from it.

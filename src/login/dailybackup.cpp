@@ -1,6 +1,7 @@
 #include "dailybackup.h"
 
 #include "data/dbmodule.h"
+#include "data/session.h"
 #include "data/texthelpers.h"
 
 #include <QDir>
@@ -117,11 +118,11 @@ Outcome MakeDailyCopy(const QString &root, const QString &companyName, const QSt
     return Outcome::Written;
 }
 
-platform::Database CompanySource()
+platform::Database CompanySource(const data::Session &session)
 {
-    const QString path = dbModule::CompanyFilePath();
-    if (dbModule::CompanyConnection().isSameFile(path))
-        return dbModule::CompanyConnection();
+    const QString path = session.companyFilePath();
+    if (session.company().isSameFile(path))
+        return session.company();
     return platform::Database::open(path, platform::Database::Mode::ReadOnly);
 }
 

@@ -7,6 +7,10 @@
 
 #include <functional>
 
+namespace data {
+class Session;
+}
+
 // The daily copies of a company data file: one folder per company under a
 // root, one folder per weekday in it, at most one copy a day, each weekday
 // folder keeping only its latest copy. Shared by the copies made at login
@@ -44,9 +48,9 @@ Outcome MakeDailyCopy(const QString &root, const QString &companyName, const QSt
                       const std::function<void(const QString &temporaryPath)> &write,
                       const std::function<bool(const QString &temporaryPath)> &check);
 
-// The company file of dbModule::CompanyFolder: the program's open connection
+// The company file of the session's folder: the session's open connection
 // when it is on that file, else a connection of its own.
-platform::Database CompanySource();
+platform::Database CompanySource(const data::Session &session);
 
 // Does the file open as a database and pass the integrity check?
 bool DatabaseSound(const QString &path);

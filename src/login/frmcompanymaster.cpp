@@ -1,5 +1,7 @@
 #include "frmcompanymaster.h"
 
+#include "data/session.h"
+
 #include "backuponopen.h"
 #include "ui/buttons.h"
 #include "ui/screennames.h"
@@ -50,8 +52,8 @@ QString videoAddress(const QString &key)
 
 } // namespace
 
-frmCompanyMaster::frmCompanyMaster(QWidget *parent)
-    : ui::Screen(screens::frmCompanyMaster, QStringLiteral("Home"), parent)
+frmCompanyMaster::frmCompanyMaster(data::Session &session, QWidget *parent)
+    : ui::Screen(screens::frmCompanyMaster, QStringLiteral("Home"), parent), m_session(session)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     buildForm();
@@ -289,7 +291,7 @@ void frmCompanyMaster::refreshSelected()
         return;
     trapped([this, row] {
         companyscan::CompactRepairAccessDB(
-            QDir(row->text(Path)).filePath(QLatin1String(dbModule::CompanyFileName)),
+            m_session, QDir(row->text(Path)).filePath(QLatin1String(dbModule::CompanyFileName)),
             dbModule::DatabasePassword());
         desktop::message(QStringLiteral("Company has been refreshed successfully"));
     });
@@ -310,15 +312,15 @@ void frmCompanyMaster::LV1_DblClick()
 
 bool frmCompanyMaster::openCompany(QTreeWidgetItem *row)
 {
-    dbModule::CompanyFolder() = row->text(Path);
+    m_session.setCompanyFolder(row->text(Path));
     // The list is usable again afterwards whatever the backup did.
     LV1->setEnabled(false);
-    login::BackupOnOpen(row->text(Company), row->text(FolderName));
+    login::BackupOnOpen(m_session, row->text(Company), row->text(FolderName));
     LV1->setEnabled(true);
     txtSearch->setText(row->text(Path));
     // A file that does not open stops here: no login can then run on the
     // file of another company still open from before.
-    if (!modDatabaseUpdate::ReopenAndUpgradeCompany())
+    if (!modDatabaseUpdate::ReopenAndUpgradeCompany(m_session))
         return false;
     screens::open(QLatin1String(screens::frmLogin));
     return true;
@@ -330,7 +332,7 @@ void frmCompanyMaster::cmdChangeSession_Click()
     if (!row)
         return;
     trapped([this, row] {
-        dbModule::CompanyFolder() = row->text(Path);
+        m_session.setCompanyFolder(row->text(Path));
         platform::Database file =
             platform::Database::open(row->text(CompanyId), platform::Database::Mode::ReadOnly);
         const platform::RecordSet year = file.query(QStringLiteral("Select * From FinancialYear"));
@@ -361,7 +363,7 @@ void frmCompanyMaster::cmdSetDatabasePath_Click()
 void frmCompanyMaster::cmdCreateCompany_Click()
 {
     trapped([this] {
-        dbModule::CompanyFolder().clear();
+        m_session.setCompanyFolder({});
         screens::open(QLatin1String(screens::frmCreateCompany));
         close();
     });

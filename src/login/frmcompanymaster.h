@@ -4,6 +4,10 @@
 
 #include "ui/screen.h"
 
+namespace data {
+class Session;
+}
+
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -19,7 +23,7 @@ class frmCompanyMaster : public ui::Screen
     Q_OBJECT
 
 public:
-    explicit frmCompanyMaster(QWidget *parent = nullptr);
+    explicit frmCompanyMaster(data::Session &session, QWidget *parent = nullptr);
 
     bool previewKey(QWidget *target, QKeyEvent *event) override;
 
@@ -77,4 +81,6 @@ private:
     QLabel *lblYoutube1 = nullptr;
     bool m_loaded = false;
     bool m_listing = false;
+
+    data::Session &m_session;
 };

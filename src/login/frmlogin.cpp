@@ -1,7 +1,8 @@
 #include "frmlogin.h"
 
+#include "data/session.h"
+
 #include "loginbackups.h"
-#include "session.h"
 #include "signin.h"
 #include "ui/screennames.h"
 
@@ -54,7 +55,8 @@ protected:
 
 } // namespace
 
-frmLogin::frmLogin(QWidget *parent) : ui::Screen(screens::frmLogin, QStringLiteral("Login"), parent)
+frmLogin::frmLogin(data::Session &session, QWidget *parent)
+    : ui::Screen(screens::frmLogin, QStringLiteral("Login"), parent), m_session(session)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     buildForm();
@@ -114,12 +116,12 @@ bool frmLogin::previewKey(QWidget *target, QKeyEvent *event)
 
 void frmLogin::Form_Load()
 {
-    reportingBackup([] { login::BackupToProgramFolder(); });
-    reportingBackup([] { login::BackupToBackupPath(); });
-    if (!dbModule::OpenCompanyDb())
+    reportingBackup([this] { login::BackupToProgramFolder(m_session); });
+    reportingBackup([this] { login::BackupToBackupPath(m_session); });
+    if (!m_session.openCompany())
         return;
     const platform::RecordSet company =
-        dbModule::OpenCompanyRecordset(QStringLiteral("Select * From Company"));
+        m_session.openRecordset(QStringLiteral("Select * From Company"));
     if (company.isEmpty())
         return;
     const QVariant installedBy = company.value(QStringLiteral("InstalledBy"));
@@ -150,19 +152,17 @@ void frmLogin::cmdLogin_Click()
 void frmLogin::signIn()
 {
     // Only the file of the chosen company may be signed in to.
-    if (!dbModule::OpenCompanyDb())
+    if (!m_session.openCompany())
         return;
     const std::optional<signin::SignedIn> login =
-        signin::SignIn(txtUserName->text(), txtPassword->text());
+        signin::SignIn(m_session.company(), txtUserName->text(), txtPassword->text());
     if (!login) {
         desktop::message(QStringLiteral("Access Denied!"), desktop::programTitle(),
                          MsgIcon::Warning);
         return;
     }
-    modVoucherModify::CurrentUserPosition() = login->position;
-    dbModule::CurrentUserId() = login->userId;
-    dbModule::CurrentLoginNo() = login->loginNo;
-    mainwindow::SetCaption(signin::Caption(*login, txtUserName->text()));
+    m_session.signIn({login->userId, txtUserName->text(), login->position}, login->loginNo);
+    mainwindow::SetCaption(signin::Caption(*login, txtUserName->text(), m_session.companyFolder()));
     dbModule::SetCompanyOpenState();
     mainwindow::MakeMenuOn();
     close();

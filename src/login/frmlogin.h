@@ -2,6 +2,10 @@
 
 #include "ui/screen.h"
 
+namespace data {
+class Session;
+}
+
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -16,7 +20,7 @@ class frmLogin : public ui::Screen
     Q_OBJECT
 
 public:
-    explicit frmLogin(QWidget *parent = nullptr);
+    explicit frmLogin(data::Session &session, QWidget *parent = nullptr);
 
     bool previewKey(QWidget *target, QKeyEvent *event) override;
 
@@ -35,4 +39,6 @@ private:
     QPushButton *cmdCancel = nullptr;
     QLabel *lblH1 = nullptr;
     QLabel *lblH2 = nullptr;
+
+    data::Session &m_session;
 };

@@ -1,5 +1,6 @@
 #include "frmposition.h"
 
+#include "data/session.h"
 #include "ui/buttons.h"
 #include "ui/screennames.h"
 #include "ui/trap.h"
@@ -34,8 +35,9 @@ void info(const QString &text, const QString &title = QString(""))
 
 } // namespace
 
-frmPosition::frmPosition(QWidget *parent)
-    : ui::Screen(screens::frmPosition, QStringLiteral("Positions and Rights"), parent)
+frmPosition::frmPosition(data::Session &session, QWidget *parent)
+    : ui::Screen(screens::frmPosition, QStringLiteral("Positions and Rights"), parent),
+      m_session(session)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     buildForm();
@@ -137,7 +139,7 @@ bool frmPosition::previewKey(QWidget *target, QKeyEvent *event)
 void frmPosition::Form_Load()
 {
     ClearTextBoxes();
-    dbModule::OpenCompanyDb();
+    m_session.openCompany();
     BuildRightsGrid();
     showAll();
     setFramesEnabled(false);
@@ -200,7 +202,7 @@ void frmPosition::LoadPosition(const positions::Position &position)
     txtPositionName->setText(position.name);
     txtPositionName->setReadOnly(true);
     BuildRightsGrid();
-    const positions::Rights rights = positions::LoadRights(position.name);
+    const positions::Rights rights = positions::LoadRights(m_session.company(), position.name);
     for (int row = 0; row < rights.size(); ++row)
         for (int i = 0; i < 5; ++i)
             Grid->item(row, i + 1)
@@ -221,7 +223,7 @@ positions::Rights frmPosition::gridRights() const
 
 void frmPosition::showAll()
 {
-    FillPositionList(positions::List());
+    FillPositionList(positions::List(m_session.company()));
 }
 
 void frmPosition::setFramesEnabled(bool enabled)
@@ -275,7 +277,7 @@ void frmPosition::cmdAdd_Click()
             return;
         // The name is checked again here: leaving the box is not the only way
         // to reach Save, and two positions of one name would share rights rows.
-        const std::optional<qint64> id = positions::Add(name, gridRights());
+        const std::optional<qint64> id = positions::Add(m_session.company(), name, gridRights());
         if (!id) {
             info(QStringLiteral("Master Already Exists"),
                  QStringLiteral("Can Not Create Position"));
@@ -300,7 +302,7 @@ void frmPosition::txtPositionName_LostFocus()
             txtPositionName->setFocus();
             return;
         }
-        if (positions::NameExists(txtPositionName->text())) {
+        if (positions::NameExists(m_session.company(), txtPositionName->text())) {
             info(QStringLiteral("Master Already Exists"),
                  QStringLiteral("Can Not Create Position"));
             txtPositionName->setFocus();
@@ -319,7 +321,7 @@ void frmPosition::LV1_DblClick()
         if (!item)
             return;
         const std::optional<positions::Position> position =
-            positions::Find(item->text(0).toLongLong());
+            positions::Find(m_session.company(), item->text(0).toLongLong());
         if (!position)
             return;
         setFramesEnabled(true);
@@ -341,7 +343,8 @@ void frmPosition::cmdUpdate_Click()
         const QString name = txtPositionName->text();
         if (!nameGiven())
             return;
-        positions::Update(txtPositionID->text().toLongLong(), name, gridRights());
+        positions::Update(m_session.company(), txtPositionID->text().toLongLong(), name,
+                          gridRights());
         toIdle();
         showAll();
         info(QStringLiteral("Position Updated"));
@@ -356,9 +359,9 @@ void frmPosition::cmdDelete_Click()
             return;
         }
         const qint64 id = txtPositionID->text().toLongLong();
-        const std::optional<positions::Position> stored = positions::Find(id);
+        const std::optional<positions::Position> stored = positions::Find(m_session.company(), id);
         const QString name = stored ? stored->name : txtPositionName->text();
-        if (positions::InUse(name)) {
+        if (positions::InUse(m_session.company(), name)) {
             desktop::message(
                 QStringLiteral("This Position has been used in users and can not be deleted"),
                 QStringLiteral("Can Not Delete"), MsgIcon::Critical);
@@ -368,7 +371,7 @@ void frmPosition::cmdDelete_Click()
                                    QStringLiteral("Are you sure you want to Delete this Position?"),
                                QString("")))
             return;
-        positions::Remove(id, name);
+        positions::Remove(m_session.company(), id, name);
         toIdle();
         showAll();
         info(QStringLiteral("Position Deleted"));
@@ -387,5 +390,5 @@ void frmPosition::cmdClose_Click()
 
 void frmPosition::txtSearch_Change()
 {
-    trapped([this] { FillPositionList(positions::List(txtSearch->text())); });
+    trapped([this] { FillPositionList(positions::List(m_session.company(), txtSearch->text())); });
 }

@@ -4,6 +4,10 @@
 
 #include "ui/screen.h"
 
+namespace data {
+class Session;
+}
+
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -20,7 +24,7 @@ class frmPosition : public ui::Screen
     Q_OBJECT
 
 public:
-    explicit frmPosition(QWidget *parent = nullptr);
+    explicit frmPosition(data::Session &session, QWidget *parent = nullptr);
 
     bool previewKey(QWidget *target, QKeyEvent *event) override;
 
@@ -60,4 +64,6 @@ private:
     QPushButton *cmdClose = nullptr;
     QGroupBox *fraPosition = nullptr;
     QGroupBox *fraRights = nullptr;
+
+    data::Session &m_session;
 };

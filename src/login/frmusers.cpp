@@ -1,5 +1,7 @@
 #include "frmusers.h"
 
+#include "data/session.h"
+
 #include "frmposition.h"
 #include "ui/buttons.h"
 #include "ui/screennames.h"
@@ -36,7 +38,8 @@ void info(const QString &text)
 
 } // namespace
 
-frmUsers::frmUsers(QWidget *parent) : ui::Screen(screens::frmUsers, kCaption, parent)
+frmUsers::frmUsers(data::Session &session, QWidget *parent)
+    : ui::Screen(screens::frmUsers, kCaption, parent), m_session(session)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     buildForm();
@@ -105,19 +108,17 @@ bool frmUsers::previewKey(QWidget *, QKeyEvent *event)
 
 bool frmUsers::isSuperUser() const
 {
-    return modVoucherModify::CurrentUserPosition() == QLatin1String(users::SuperUser);
+    return m_session.userPosition() == QLatin1String(users::SuperUser);
 }
 
 void frmUsers::Form_Load()
 {
-    const QString position = modVoucherModify::CurrentUserPosition();
     const QString entry = QStringLiteral("Users");
-    dbModule::OpenCompanyDb();
-    cmdAdd->setVisible(modVoucherModify::UserRight(position, entry, QStringLiteral("Add")) !=
-                       QLatin1String("N"));
-    cmdUpdate->setVisible(modVoucherModify::UserRight(position, entry, QStringLiteral("Modify")) !=
+    m_session.openCompany();
+    cmdAdd->setVisible(m_session.userRight(entry, QStringLiteral("Add")) != QLatin1String("N"));
+    cmdUpdate->setVisible(m_session.userRight(entry, QStringLiteral("Modify")) !=
                           QLatin1String("N"));
-    cmdDelete->setVisible(modVoucherModify::UserRight(position, entry, QStringLiteral("Delete")) !=
+    cmdDelete->setVisible(m_session.userRight(entry, QStringLiteral("Delete")) !=
                           QLatin1String("N"));
     m_adding = false;
     cmdPosition->setVisible(isSuperUser());
@@ -134,7 +135,7 @@ void frmUsers::ClearTextBoxes()
 void frmUsers::FillPositions()
 {
     cboPosition->clear();
-    cboPosition->addItems(users::PositionNames());
+    cboPosition->addItems(users::PositionNames(m_session.company()));
     if (isSuperUser())
         cboPosition->addItem(QLatin1String(users::SuperUser));
 }
@@ -210,8 +211,8 @@ void frmUsers::saveNew()
         return;
     const QString name = txtUserName->text();
     try {
-        if (users::Add(name, cboPosition->currentText(), txtPassword->text()) ==
-            users::SaveResult::DuplicateName) {
+        if (users::Add(m_session.company(), name, cboPosition->currentText(),
+                       txtPassword->text()) == users::SaveResult::DuplicateName) {
             desktop::message(QStringLiteral("Username : ") + name +
                              QStringLiteral(" already exists"));
             return;
@@ -243,12 +244,12 @@ void frmUsers::search()
     const QString answer =
         desktop::input(QStringLiteral("Enter User Name: "), kCaption).value_or(QString());
     const std::optional<users::User> user =
-        answer.isEmpty() ? std::nullopt : users::FindByName(answer);
+        answer.isEmpty() ? std::nullopt : users::FindByName(m_session.company(), answer);
     if (!user) {
         info(QStringLiteral("User Name: ") + answer + QStringLiteral(" not found!"));
         return;
     }
-    if (!isSuperUser() && modVoucherModify::CurrentUserPosition() != user->position) {
+    if (!isSuperUser() && m_session.userPosition() != user->position) {
         desktop::message(QStringLiteral("No Rights"), QString(""), MsgIcon::Critical);
         return;
     }
@@ -265,8 +266,8 @@ void frmUsers::saveUpdate()
         return;
     const QString name = txtUserName->text();
     const bool renamed = name != m_foundName;
-    if (users::Update(m_userId, name, cboPosition->currentText(), txtPassword->text(), renamed) ==
-        users::SaveResult::DuplicateName) {
+    if (users::Update(m_session.company(), m_userId, name, cboPosition->currentText(),
+                      txtPassword->text(), renamed) == users::SaveResult::DuplicateName) {
         info(QStringLiteral("User Name: ") + name + QStringLiteral(" already exists!"));
         txtUserName->setFocus();
         txtUserName->selectAll();
@@ -283,11 +284,11 @@ void frmUsers::cmdDelete_Click()
             info(QStringLiteral("No user to delete."));
             return;
         }
-        if (users::CountNamed() == 1) {
+        if (users::CountNamed(m_session.company()) == 1) {
             desktop::message(QStringLiteral("One User must be available to operate the software"));
             return;
         }
-        const std::optional<users::User> user = users::FindById(m_userId);
+        const std::optional<users::User> user = users::FindById(m_session.company(), m_userId);
         if (!user) {
             info(QStringLiteral("No user to delete."));
             return;
@@ -297,7 +298,7 @@ void frmUsers::cmdDelete_Click()
                                  QStringLiteral("Are you sure you want to Delete this user?");
         if (!desktop::askYesNo(question, kCaption))
             return;
-        users::Remove(user->id);
+        users::Remove(m_session.company(), user->id);
         ClearTextBoxes();
         info(QStringLiteral("User Deleted."));
         toStart();
@@ -311,5 +312,5 @@ void frmUsers::cmdClose_Click()
 
 void frmUsers::cmdPosition_Click()
 {
-    mainwindow::ShowChild(new frmPosition);
+    mainwindow::ShowChild(new frmPosition(m_session));
 }

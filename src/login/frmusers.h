@@ -2,6 +2,10 @@
 
 #include "ui/screen.h"
 
+namespace data {
+class Session;
+}
+
 class QComboBox;
 class QGroupBox;
 class QKeyEvent;
@@ -15,7 +19,7 @@ class frmUsers : public ui::Screen
     Q_OBJECT
 
 public:
-    explicit frmUsers(QWidget *parent = nullptr);
+    explicit frmUsers(data::Session &session, QWidget *parent = nullptr);
 
     bool previewKey(QWidget *target, QKeyEvent *event) override;
 
@@ -54,4 +58,6 @@ private:
     bool m_adding = false;
     qint64 m_userId = 0;
     QString m_foundName;
+
+    data::Session &m_session;
 };

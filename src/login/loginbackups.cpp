@@ -3,6 +3,7 @@
 #include "dailybackup.h"
 
 #include "data/dbmodule.h"
+#include "data/session.h"
 #include "platform/db/database.h"
 
 #include <QDir>
@@ -24,15 +25,16 @@ QString companyName(const Database &db)
     return rs.isEmpty() ? QString() : rs.value(0).toString();
 }
 
-void copyInto(const QString &root, const QDate &today, bool skipEmptyCleanedName)
+void copyInto(const data::Session &session, const QString &root, const QDate &today,
+              bool skipEmptyCleanedName)
 {
-    const Database source = dailybackup::CompanySource();
+    const Database source = dailybackup::CompanySource(session);
     const QString name = companyName(source);
     if (name.isEmpty())
         return;
     if (skipEmptyCleanedName && dailybackup::CleanedName(name).isEmpty())
         return;
-    const QString folderName = QDir(dbModule::CompanyFolder()).dirName();
+    const QString folderName = QDir(session.companyFolder()).dirName();
     dailybackup::MakeDailyCopy(
         root, name, folderName, today, kExtension,
         [&source](const QString &path) { source.copyTo(path); }, &dailybackup::DatabaseSound);
@@ -40,12 +42,12 @@ void copyInto(const QString &root, const QDate &today, bool skipEmptyCleanedName
 
 } // namespace
 
-void BackupToProgramFolder(const QDate &today)
+void BackupToProgramFolder(const data::Session &session, const QDate &today)
 {
-    copyInto(dbModule::ProgramPath(QStringLiteral("Backup")), today, false);
+    copyInto(session, dbModule::ProgramPath(QStringLiteral("Backup")), today, false);
 }
 
-void BackupToBackupPath(const QDate &today)
+void BackupToBackupPath(const data::Session &session, const QDate &today)
 {
     dbModule::OpenCompanyListDb();
     const platform::RecordSet path =
@@ -62,7 +64,7 @@ void BackupToBackupPath(const QDate &today)
     // here. The message names no path: it is shown to the clerk.
     if (!QFileInfo(backupPath).isDir())
         throw DbError(76, QStringLiteral("Path not found"));
-    copyInto(QDir(backupPath).filePath(QStringLiteral("AutoBKP")), today, true);
+    copyInto(session, QDir(backupPath).filePath(QStringLiteral("AutoBKP")), today, true);
 }
 
 } // namespace login

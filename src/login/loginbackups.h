@@ -7,9 +7,13 @@
 // below the backup folder's AutoBKP folder when automatic backup is on.
 // Each is a consistent copy of the open file (".bkp"), at most one a day,
 // one per weekday. Errors throw platform::DbError.
+namespace data {
+class Session;
+}
+
 namespace login {
 
-void BackupToProgramFolder(const QDate &today = QDate::currentDate());
-void BackupToBackupPath(const QDate &today = QDate::currentDate());
+void BackupToProgramFolder(const data::Session &session, const QDate &today = QDate::currentDate());
+void BackupToBackupPath(const data::Session &session, const QDate &today = QDate::currentDate());
 
 } // namespace login

@@ -11,14 +11,14 @@
 
 namespace login {
 
-void RegisterScreens()
+void RegisterScreens(data::Session &session)
 {
-    mainwindow::RegisterScreen<frmCompanyMaster>(QLatin1String(screens::frmCompanyMaster));
-    mainwindow::RegisterScreen<frmLogin>(QLatin1String(screens::frmLogin));
-    mainwindow::RegisterScreen<frmUsers>(QLatin1String(screens::frmUsers));
-    mainwindow::RegisterScreen<frmPosition>(QLatin1String(screens::frmPosition));
+    mainwindow::RegisterScreen<frmCompanyMaster>(session, QLatin1String(screens::frmCompanyMaster));
+    mainwindow::RegisterScreen<frmLogin>(session, QLatin1String(screens::frmLogin));
+    mainwindow::RegisterScreen<frmUsers>(session, QLatin1String(screens::frmUsers));
+    mainwindow::RegisterScreen<frmPosition>(session, QLatin1String(screens::frmPosition));
     mainwindow::RegisterScreen<frmChangeDatabasePath>(
-        QLatin1String(screens::frmChangeDatabasePath));
+        session, QLatin1String(screens::frmChangeDatabasePath));
 }
 
 } // namespace login

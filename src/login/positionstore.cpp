@@ -1,17 +1,11 @@
 #include "positionstore.h"
 
-#include "data/dbmodule.h"
 #include "data/lookups.h"
 #include "platform/db/transaction.h"
 
 namespace positions {
 
 namespace {
-
-platform::Database db()
-{
-    return dbModule::CompanyDatabase();
-}
 
 const QString kPositionColumns = QStringLiteral("SELECT PositionID, PositionName FROM Position ");
 
@@ -83,39 +77,39 @@ Rights AllAllowed()
     return rights;
 }
 
-QList<Position> List(const QString &prefix)
+QList<Position> List(const platform::Database &db, const QString &prefix)
 {
     if (prefix.isEmpty())
-        return toPositions(db().query(kPositionColumns));
+        return toPositions(db.query(kPositionColumns));
     // A plain comparison of the leading characters: typed % or _ stay literal.
-    return toPositions(db().query(
-        kPositionColumns +
-            QStringLiteral("WHERE substr(PositionName, 1, length(?)) = ? COLLATE NOCASE"),
-        {prefix, prefix}));
+    return toPositions(
+        db.query(kPositionColumns +
+                     QStringLiteral("WHERE substr(PositionName, 1, length(?)) = ? COLLATE NOCASE"),
+                 {prefix, prefix}));
 }
 
-std::optional<Position> Find(qint64 id)
+std::optional<Position> Find(const platform::Database &db, qint64 id)
 {
     const QList<Position> found =
-        toPositions(db().query(kPositionColumns + QStringLiteral("WHERE PositionID = ?"), {id}));
+        toPositions(db.query(kPositionColumns + QStringLiteral("WHERE PositionID = ?"), {id}));
     if (found.isEmpty())
         return std::nullopt;
     return found.first();
 }
 
-bool NameExists(const QString &name, qint64 exceptId)
+bool NameExists(const platform::Database &db, const QString &name, qint64 exceptId)
 {
-    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM Position WHERE PositionName = ? AND "
-                                      "(PositionID IS NULL OR PositionID <> ?)"),
-                       {name, exceptId})
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Position WHERE PositionName = ? AND "
+                                    "(PositionID IS NULL OR PositionID <> ?)"),
+                     {name, exceptId})
                .toLongLong() > 0;
 }
 
-Rights LoadRights(const QString &name)
+Rights LoadRights(const platform::Database &db, const QString &name)
 {
     Rights rights = AllAllowed();
     for (EntryRights &row : rights) {
-        const platform::RecordSet rs = db().query(
+        const platform::RecordSet rs = db.query(
             QStringLiteral("SELECT \"Add\", \"Modify\", \"Delete\", \"View\", \"Print\" FROM "
                            "UserProfile WHERE Position = ? AND Entry = ?"),
             {name, row.entry});
@@ -129,39 +123,39 @@ Rights LoadRights(const QString &name)
     return rights;
 }
 
-bool InUse(const QString &name)
+bool InUse(const platform::Database &db, const QString &name)
 {
-    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM Users WHERE UserPosition = ?"), {name})
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Users WHERE UserPosition = ?"), {name})
                .toLongLong() > 0;
 }
 
-std::optional<qint64> Add(const QString &name, const Rights &rights)
+std::optional<qint64> Add(const platform::Database &db, const QString &name, const Rights &rights)
 {
-    platform::Database database = db();
+    platform::Database database = db;
     platform::WriteTransaction tx(database);
-    if (NameExists(name))
+    if (NameExists(db, name))
         return std::nullopt;
     // A table whose ids are all Null gives no next id; no row is written under 0.
     const qint64 id = std::max<qint64>(
-        1, modVoucherModify::NextId(QStringLiteral("Position"), QStringLiteral("PositionID"))
+        1, modVoucherModify::NextId(db, QStringLiteral("Position"), QStringLiteral("PositionID"))
                .toLongLong());
     insertPosition(database, id, name, rights);
     tx.commit();
     return id;
 }
 
-void Update(qint64 id, const QString &name, const Rights &rights)
+void Update(const platform::Database &db, qint64 id, const QString &name, const Rights &rights)
 {
-    platform::Database database = db();
+    platform::Database database = db;
     platform::WriteTransaction tx(database);
     removeRows(database, id, name);
     insertPosition(database, id, name, rights);
     tx.commit();
 }
 
-void Remove(qint64 id, const QString &name)
+void Remove(const platform::Database &db, qint64 id, const QString &name)
 {
-    platform::Database database = db();
+    platform::Database database = db;
     platform::WriteTransaction tx(database);
     removeRows(database, id, name);
     tx.commit();

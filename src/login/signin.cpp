@@ -1,6 +1,5 @@
 #include "signin.h"
 
-#include "data/dbmodule.h"
 #include "data/passwordhash.h"
 #include "platform/db/transaction.h"
 #include "ui/mainwindow.h"
@@ -35,9 +34,9 @@ void readCompany(const platform::Database &db, SignedIn &login)
 
 } // namespace
 
-std::optional<SignedIn> SignIn(const QString &userName, const QString &password)
+std::optional<SignedIn> SignIn(platform::Database db, const QString &userName,
+                               const QString &password)
 {
-    platform::Database db = dbModule::CompanyConnection();
     const platform::RecordSet users = db.query(
         QStringLiteral("SELECT UserID, UserPosition, Password FROM Users WHERE UserName = ? "
                        "ORDER BY UserID"),
@@ -70,11 +69,11 @@ std::optional<SignedIn> SignIn(const QString &userName, const QString &password)
     return login;
 }
 
-QString Caption(const SignedIn &login, const QString &typedUserName)
+QString Caption(const SignedIn &login, const QString &typedUserName, const QString &companyFolder)
 {
     return mainwindow::CompanyOpenCaption({login.companyName, login.city, login.start, login.end,
                                            typedUserName, login.position,
-                                           QDir::toNativeSeparators(dbModule::CompanyFolder())});
+                                           QDir::toNativeSeparators(companyFolder)});
 }
 
 } // namespace signin

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/db/database.h"
+
 #include <QDate>
 #include <QString>
 
 #include <optional>
 
-// Signing a user in to the open company file: the password check (hashed,
+// Signing a user in to the company file handed in: the password check (hashed,
 // or a legacy plain value that is replaced by its hash), the Login row, and
 // what the caption shows. Widget-free; errors throw platform::DbError.
 namespace signin {
@@ -24,9 +26,10 @@ struct SignedIn
 // The user whose name matches (any case) and whose stored password verifies.
 // Nothing is written unless one does; then, in one transaction, a legacy
 // plain password is replaced by its hash and the Login row is added.
-std::optional<SignedIn> SignIn(const QString &userName, const QString &password);
+std::optional<SignedIn> SignIn(platform::Database db, const QString &userName,
+                               const QString &password);
 
 // The main window's caption with a company open.
-QString Caption(const SignedIn &login, const QString &typedUserName);
+QString Caption(const SignedIn &login, const QString &typedUserName, const QString &companyFolder);
 
 } // namespace signin

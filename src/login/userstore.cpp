@@ -1,6 +1,5 @@
 #include "userstore.h"
 
-#include "data/dbmodule.h"
 #include "data/lookups.h"
 #include "data/passwordhash.h"
 #include "platform/db/transaction.h"
@@ -8,11 +7,6 @@
 namespace users {
 
 namespace {
-
-platform::Database db()
-{
-    return dbModule::CompanyDatabase();
-}
 
 std::optional<User> first(const platform::RecordSet &rs)
 {
@@ -28,49 +22,50 @@ const QString kUserColumns =
 
 } // namespace
 
-std::optional<User> FindByName(const QString &name)
+std::optional<User> FindByName(const platform::Database &db, const QString &name)
 {
     return first(
-        db().query(kUserColumns + QStringLiteral("WHERE UserName = ? ORDER BY UserID"), {name}));
+        db.query(kUserColumns + QStringLiteral("WHERE UserName = ? ORDER BY UserID"), {name}));
 }
 
-std::optional<User> FindById(qint64 id)
+std::optional<User> FindById(const platform::Database &db, qint64 id)
 {
-    return first(db().query(kUserColumns + QStringLiteral("WHERE UserID = ?"), {id}));
+    return first(db.query(kUserColumns + QStringLiteral("WHERE UserID = ?"), {id}));
 }
 
-bool NameExists(const QString &name, qint64 exceptId)
+bool NameExists(const platform::Database &db, const QString &name, qint64 exceptId)
 {
-    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM Users WHERE UserName = ? AND "
-                                      "UserID <> ?"),
-                       {name, exceptId})
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Users WHERE UserName = ? AND "
+                                    "UserID <> ?"),
+                     {name, exceptId})
                .toLongLong() > 0;
 }
 
-qint64 CountNamed()
+qint64 CountNamed(const platform::Database &db)
 {
-    return db().scalar(QStringLiteral("SELECT COUNT(UserName) FROM Users")).toLongLong();
+    return db.scalar(QStringLiteral("SELECT COUNT(UserName) FROM Users")).toLongLong();
 }
 
-QStringList PositionNames()
+QStringList PositionNames(const platform::Database &db)
 {
     QStringList names;
-    const platform::RecordSet rs = db().query(QStringLiteral("SELECT PositionName FROM Position"));
+    const platform::RecordSet rs = db.query(QStringLiteral("SELECT PositionName FROM Position"));
     for (const QVariantList &row : rs.rows())
         names.append(row.value(0).toString());
     return names;
 }
 
-SaveResult Add(const QString &name, const QString &position, const QString &password)
+SaveResult Add(const platform::Database &db, const QString &name, const QString &position,
+               const QString &password)
 {
-    platform::Database database = db();
+    platform::Database database = db;
     platform::WriteTransaction tx(database);
-    if (NameExists(name))
+    if (NameExists(db, name))
         return SaveResult::DuplicateName;
     // A table whose ids are all Null gives no next id; no row is written under 0.
     const qint64 id = std::max<qint64>(
-        1,
-        modVoucherModify::NextId(QStringLiteral("Users"), QStringLiteral("UserID")).toLongLong());
+        1, modVoucherModify::NextId(db, QStringLiteral("Users"), QStringLiteral("UserID"))
+               .toLongLong());
     database.execute(QStringLiteral("INSERT INTO Users (UserID, UserName, UserFullName, "
                                     "UserPosition, Password) VALUES (?, ?, ?, ?, ?)"),
                      {id, name, name, position, passwordhash::hash(password)});
@@ -78,12 +73,12 @@ SaveResult Add(const QString &name, const QString &position, const QString &pass
     return SaveResult::Saved;
 }
 
-SaveResult Update(qint64 id, const QString &name, const QString &position, const QString &password,
-                  bool checkName)
+SaveResult Update(const platform::Database &db, qint64 id, const QString &name,
+                  const QString &position, const QString &password, bool checkName)
 {
-    platform::Database database = db();
+    platform::Database database = db;
     platform::WriteTransaction tx(database);
-    if (checkName && NameExists(name, id))
+    if (checkName && NameExists(db, name, id))
         return SaveResult::DuplicateName;
     database.execute(QStringLiteral("UPDATE Users SET UserName = ?, UserFullName = ?, "
                                     "UserPosition = ?, Password = ? WHERE UserID = ?"),
@@ -92,9 +87,9 @@ SaveResult Update(qint64 id, const QString &name, const QString &position, const
     return SaveResult::Saved;
 }
 
-void Remove(qint64 id)
+void Remove(const platform::Database &db, qint64 id)
 {
-    db().execute(QStringLiteral("DELETE FROM Users WHERE UserID = ?"), {id});
+    db.execute(QStringLiteral("DELETE FROM Users WHERE UserID = ?"), {id});
 }
 
 } // namespace users

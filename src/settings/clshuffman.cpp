@@ -111,7 +111,8 @@ bool clsHuffman::EncodeFile(const QString &SourceFile, const QString &DestFile)
     }
 }
 
-void clsHuffman::DecodeFile(const QString &SourceFile, const QString &DestFile)
+void clsHuffman::DecodeFile(const QString &SourceFile, const QString &DestFile,
+                            const QString &CompanyFile)
 {
     const char *source = "clsHuffman.DecodeFile()";
     QByteArray data = readSource(SourceFile, source);
@@ -121,8 +122,7 @@ void clsHuffman::DecodeFile(const QString &SourceFile, const QString &DestFile)
         checkDataFile(DestFile);
         std::error_code error;
         std::filesystem::rename(QFile::encodeName(DestFile).toStdString(),
-                                QFile::encodeName(dbModule::CompanyFilePath()).toStdString(),
-                                error);
+                                QFile::encodeName(CompanyFile).toStdString(), error);
         if (error)
             throw He3Error(FileAccessError, QLatin1String(source),
                            QString::fromStdString(error.message()));

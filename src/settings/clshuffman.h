@@ -71,11 +71,11 @@ public:
     bool EncodeFile(const QString &SourceFile, const QString &DestFile);
 
     // Decodes SourceFile into the way station DestFile, checks that the
-    // result is a sound data file, and renames it over
-    // <dbModule::CompanyFolder>/Kalvex12.mdb. Throws He3Error or
+    // result is a sound data file, and renames it over CompanyFile (the
+    // company data file being restored). Throws He3Error or
     // platform::DbError; on any error nothing is written and the company
     // data file is untouched.
-    void DecodeFile(const QString &SourceFile, const QString &DestFile);
+    void DecodeFile(const QString &SourceFile, const QString &DestFile, const QString &CompanyFile);
 
 signals:
     // 0..100, raised only when the whole-number percentage changes.

@@ -1,5 +1,7 @@
 #include "frmcompany.h"
 
+#include "data/session.h"
+
 #include "ui/screennames.h"
 
 #include "data/captions.h"
@@ -74,7 +76,8 @@ void showError(const DbError &error)
 
 } // namespace
 
-frmCompany::frmCompany(QWidget *parent) : ui::Screen(screens::frmCompany, WindowCaption, parent)
+frmCompany::frmCompany(data::Session &session, QWidget *parent)
+    : ui::Screen(screens::frmCompany, WindowCaption, parent), m_session(session)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     buildLayout();
@@ -142,7 +145,7 @@ void frmCompany::Form_Load()
 {
     ApplyLanguageCaptions();
     ClearTextBoxes();
-    if (!dbModule::OpenCompanyDb())
+    if (!m_session.openCompany())
         return;
     LoadCompanyFields();
 }
@@ -178,8 +181,7 @@ void frmCompany::ClearTextBoxes()
 void frmCompany::LoadCompanyFields()
 {
     try {
-        const QMap<QString, QString> values =
-            settings::readCompanyInfo(dbModule::CompanyDatabase());
+        const QMap<QString, QString> values = settings::readCompanyInfo(m_session.company());
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             m_boxes.value(it.key())->setText(it.value());
     } catch (const DbError &error) {
@@ -192,7 +194,7 @@ void frmCompany::SaveCompanyFields()
     QMap<QString, QString> values;
     for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
         values.insert(it.key(), it.value()->text());
-    settings::saveCompanyInfo(dbModule::CompanyDatabase(), values);
+    settings::saveCompanyInfo(m_session.company(), values);
 }
 
 void frmCompany::cmdUpdate_Click()

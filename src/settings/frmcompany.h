@@ -3,6 +3,10 @@
 #include "ui/screen.h"
 #include <QMap>
 
+namespace data {
+class Session;
+}
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -15,7 +19,7 @@ class frmCompany : public ui::Screen
     Q_OBJECT
 
 public:
-    explicit frmCompany(QWidget *parent = nullptr);
+    explicit frmCompany(data::Session &session, QWidget *parent = nullptr);
 
     // The box of a column of the row (tests, and the screen itself).
     QLineEdit *box(const QString &column) const { return m_boxes.value(column); }
@@ -38,4 +42,6 @@ private:
     QLabel *lblDairyInfo = nullptr;
     QPushButton *cmdUpdate = nullptr;
     QPushButton *cmdClose = nullptr;
+
+    data::Session &m_session;
 };

@@ -1,5 +1,7 @@
 #include "frmvouchernumbering.h"
 
+#include "data/session.h"
+
 #include "ui/screennames.h"
 
 #include "data/dbmodule.h"
@@ -29,8 +31,9 @@ void showError(const platform::DbError &error)
 
 } // namespace
 
-frmVoucherNumbering::frmVoucherNumbering(QWidget *parent)
-    : ui::Screen(screens::frmVoucherNumbering, QStringLiteral("VOUCHER NUMBERING"), parent)
+frmVoucherNumbering::frmVoucherNumbering(data::Session &session, QWidget *parent)
+    : ui::Screen(screens::frmVoucherNumbering, QStringLiteral("VOUCHER NUMBERING"), parent),
+      m_session(session)
 {
     buildControls();
     Form_Load();
@@ -102,9 +105,9 @@ void frmVoucherNumbering::Form_Load()
 {
     try {
         ClearTextBoxes();
-        if (!dbModule::OpenCompanyDb())
+        if (!m_session.openCompany())
             return; // the opener has shown its box
-        dbModule::OpenCompanyRecordset(QStringLiteral("SELECT * FROM VoucherNumbering"));
+        m_session.openRecordset(QStringLiteral("SELECT * FROM VoucherNumbering"));
     } catch (const platform::DbError &error) {
         showError(error);
     }
@@ -116,7 +119,7 @@ void frmVoucherNumbering::lstVoucherType_Click(QListWidgetItem *item)
     cboVoucherNumbering->setEnabled(false);
     cmdOK->setEnabled(false);
     try {
-        txtVoucherNumbering->setText(numbering::ReadMode(m_chosenType));
+        txtVoucherNumbering->setText(numbering::ReadMode(m_session.company(), m_chosenType));
     } catch (const platform::DbError &error) {
         showError(error);
     }
@@ -167,7 +170,7 @@ void frmVoucherNumbering::cmdOK_Click()
     }
     const bool renumber = ask && askRenumber(present, desired);
     try {
-        numbering::ChangeMode(m_chosenType, desired, renumber);
+        numbering::ChangeMode(m_session.company(), m_chosenType, desired, renumber);
     } catch (const platform::DbError &error) {
         showError(error); // rolled back: no number and no mode changed
         return;

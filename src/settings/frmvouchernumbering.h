@@ -2,6 +2,10 @@
 
 #include "ui/screen.h"
 
+namespace data {
+class Session;
+}
+
 class QComboBox;
 class QLineEdit;
 class QListWidget;
@@ -15,7 +19,7 @@ class frmVoucherNumbering : public ui::Screen
     Q_OBJECT
 
 public:
-    explicit frmVoucherNumbering(QWidget *parent = nullptr);
+    explicit frmVoucherNumbering(data::Session &session, QWidget *parent = nullptr);
 
     static QString TransactionTypeOf(const QString &listEntry);
 
@@ -39,4 +43,6 @@ private:
     QPushButton *cmdOK = nullptr;
     QPushButton *cmdClose = nullptr;
     QString m_chosenType; // the list entry last clicked; empty until then
+
+    data::Session &m_session;
 };

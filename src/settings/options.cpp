@@ -202,9 +202,8 @@ Options Options::read(const platform::Database &db)
     return o;
 }
 
-Options Options::readCompany()
+Options Options::readCompany(const platform::Database &db)
 {
-    const platform::Database &db = dbModule::CompanyDatabase();
     if (!db.isOpen())
         throw platform::DbError(
             platform::dberr::NotOpen,

@@ -92,8 +92,9 @@ struct Options
     // platform::DbError when the table cannot be read; a table without a
     // row gives the meanings of an all-Null row with found false.
     static Options read(const platform::Database &db);
-    // The same on the open company data file (dbModule::CompanyDatabase).
-    static Options readCompany();
+    // The same on the company data file, which must be open (else the
+    // closed error).
+    static Options readCompany(const platform::Database &company);
     // The typed meaning of a row given as column -> stored value.
     static Options fromRow(const QVariantMap &row);
 };

@@ -7,6 +7,7 @@
 #include "ui/trap.h"
 
 #include "data/dbmodule.h"
+#include "data/session.h"
 #include "platform/db/dberror.h"
 #include "platform/desktop/desktop.h"
 #include "ui/mainwindow.h"
@@ -26,10 +27,10 @@ constexpr int InvalidCall = 5;
 
 // A setting of the open company's Options row counts as on only when it is
 // exactly "Y". Read afresh on every click; no row is error 3021.
-bool optionOn(const QString &column)
+bool optionOn(const data::Session &session, const QString &column)
 {
     const platform::RecordSet options =
-        dbModule::OpenCompanyRecordset(QStringLiteral("SELECT * FROM Options"));
+        session.openRecordset(QStringLiteral("SELECT * FROM Options"));
     const QVariant value = options.value(column);
     return !value.isNull() && value.toString() == QLatin1String("Y");
 }
@@ -64,16 +65,16 @@ void MdiMain::ACPRibbon2_ButtonClick(const QString &key, const QString &)
         if (const shell::ScreenCommand *command = shell::ribbonCommand(key)) {
             openScreen(QLatin1String(command->screen), command->newEntry);
         } else if (key == QLatin1String("31")) {
-            const bool withoutDevices = optionOn(QStringLiteral("OT18"));
+            const bool withoutDevices = optionOn(m_session, QStringLiteral("OT18"));
             openScreen(withoutDevices ? QLatin1String(screens::frmMilkPurchase2)
                                       : QLatin1String(screens::frmMilkPurchase),
                        true);
         } else if (key == QLatin1String("42")) {
-            openScreen(optionOn(QStringLiteral("OT17"))
+            openScreen(optionOn(m_session, QStringLiteral("OT17"))
                            ? QLatin1String(screens::frmMilkPurchaseRegisterDetailed)
                            : QLatin1String(screens::frmMilkPurchaseRegister));
         } else if (key == QLatin1String("78")) {
-            openScreen(optionOn(QStringLiteral("OT17"))
+            openScreen(optionOn(m_session, QStringLiteral("OT17"))
                            ? QLatin1String(screens::frmMilkSaleRegisterDetailed)
                            : QLatin1String(screens::frmMilkSaleRegister));
         } else if (key == QLatin1String("101")) {
@@ -105,7 +106,7 @@ void MdiMain::mnuClose_Click()
         m_menu->setEnabled(QStringLiteral("mnuRestore"), false);
         m_menu->setEnabled(QStringLiteral("mnuDeleteCompany"), false);
         m_mdiArea->closeAllSubWindows();
-        dbModule::CloseCompanyDb();
+        m_session.closeCompany();
     });
 }
 

@@ -4,7 +4,7 @@
 #include "imagelist.h"
 #include "lockkeys.h"
 
-#include "data/rights.h"
+#include "data/session.h"
 #include "platform/widgets/ribbon.h"
 #include "ui/childwindow.h"
 #include "ui/mainwindow.h"
@@ -29,7 +29,7 @@ constexpr int WidePanel = 353;
 constexpr int NarrowPanel = 118;
 } // namespace
 
-MdiMain::MdiMain(QWidget *parent) : QMainWindow(parent)
+MdiMain::MdiMain(data::Session &session, QWidget *parent) : QMainWindow(parent), m_session(session)
 {
     setObjectName(QStringLiteral("MdiMain"));
     setWindowIcon(shell::ProgramIcon());
@@ -192,8 +192,7 @@ void MdiMain::SetCompanyClosedState()
 
 void MdiMain::setRightsGroup(const QString &entry, const QStringList &names)
 {
-    const QString right = modVoucherModify::UserRight(modVoucherModify::CurrentUserPosition(),
-                                                      entry, QStringLiteral("View"));
+    const QString right = m_session.userRight(entry, QStringLiteral("View"));
     setMenuStates(names, right != QLatin1String("N"));
 }
 
@@ -204,8 +203,7 @@ void MdiMain::SetCompanyOpenState()
     setMenuStates({QStringLiteral("mnuCreateCompany"), QStringLiteral("mnuOpen")}, false);
     setMenuStates({QStringLiteral("mnuCompanyInfo"), QStringLiteral("mnuClose")}, true);
     setRightsGroup(QStringLiteral("User"), {QStringLiteral("mnuUser")});
-    m_menu->setVisible(QStringLiteral("mnuUserProfile"),
-                       modVoucherModify::CurrentUserPosition() == QLatin1String("SUPER USER"));
+    m_menu->setVisible(QStringLiteral("mnuUserProfile"), m_session.isSuperUser());
     setMenuStates({QStringLiteral("mnuBackup"), QStringLiteral("mnuRestore"),
                    QStringLiteral("mnuDeleteCompany"), QStringLiteral("mnuChangeDatabasePath"),
                    QStringLiteral("mnuChangeFinancialYear"), QStringLiteral("mnuExit")},

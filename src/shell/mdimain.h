@@ -9,6 +9,10 @@ class QLabel;
 class QMdiArea;
 class QTimer;
 
+namespace data {
+class Session;
+}
+
 namespace platform {
 class Ribbon;
 }
@@ -27,7 +31,7 @@ class MdiMain : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit MdiMain(QWidget *parent = nullptr);
+    explicit MdiMain(data::Session &session, QWidget *parent = nullptr);
     ~MdiMain() override;
 
     // Shows the window maximised and runs its load once: the state with no
@@ -77,6 +81,7 @@ private:
     // The menu items of the command table; false for any other item.
     bool runMenuScreenCommand(const QString &item);
 
+    data::Session &m_session;
     platform::Ribbon *ACPRibbon2 = nullptr;
     QMdiArea *m_mdiArea = nullptr;
     std::unique_ptr<shell::ClassicMenu> m_menu;

@@ -2,6 +2,7 @@
 
 #include "data/dbmodule.h"
 #include "data/schema.h"
+#include "data/session.h"
 #include "platform/desktop/desktop.h"
 
 namespace modDatabaseUpdate {
@@ -206,11 +207,11 @@ void UpgradeCompanyDatabase(Database &db)
     }
 }
 
-bool ReopenAndUpgradeCompany()
+bool ReopenAndUpgradeCompany(data::Session &session)
 {
-    if (!dbModule::OpenCompanyDb())
+    if (!session.openCompany())
         return false;
-    UpgradeCompanyDatabase(dbModule::CompanyDatabase());
+    UpgradeCompanyDatabase(session.company());
     return true;
 }
 

@@ -4,6 +4,10 @@
 
 #include <optional>
 
+namespace data {
+class Session;
+}
+
 // Brings data files made by earlier releases up to the current layout, in
 // place. Every piece is looked up in the file's catalogue and added only
 // when it is missing, one column per statement, so a file that already has
@@ -31,10 +35,10 @@ std::optional<platform::DbError> UpgradePathTable();
 void UpgradeCompanyDatabase(platform::Database &db);
 
 // Opening a company (from the list or after creating it): reopens the file
-// of dbModule::CompanyFolder through dbModule::OpenCompanyDb, then upgrades
-// dbModule::CompanyDatabase. False when the open failed (the opener showed
-// its box); the caller must then not go on to the login.
-bool ReopenAndUpgradeCompany();
+// of the session's company folder, then upgrades it. False when the open
+// failed (the opener showed its box); the caller must then not go on to the
+// login.
+bool ReopenAndUpgradeCompany(data::Session &session);
 
 // The steps, each on the database handed in. Each returns quietly when its
 // piece is present or cannot be looked up, and throws platform::DbError

@@ -1,6 +1,6 @@
 #include "combos.h"
 
-#include "data/dbmodule.h"
+#include "data/session.h"
 #include "platform/desktop/desktop.h"
 
 #include <QComboBox>
@@ -30,11 +30,11 @@ bool &SkipAutoComplete()
     return skip;
 }
 
-void FillCombo(QComboBox *combo, const QString &sql)
+void FillCombo(const platform::Database &db, QComboBox *combo, const QString &sql)
 {
     combo->clear();
     try {
-        const platform::RecordSet rs = dbModule::OpenCompanyRecordset(sql);
+        const platform::RecordSet rs = data::openRecordset(db, sql);
         for (const QVariantList &row : rs.rows()) {
             const QVariant text = row.value(1);
             if (text.isNull())

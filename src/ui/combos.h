@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/database.h"
+
 #include <QString>
 
 class QComboBox;
@@ -16,7 +18,7 @@ bool &SkipAutoComplete();
 // Fills the list from sql on the company file: first column the id, second
 // the shown text; rows with a Null text are left out. Errors show the
 // number-and-description box and keep the entries added so far.
-void FillCombo(QComboBox *combo, const QString &sql);
+void FillCombo(const platform::Database &db, QComboBox *combo, const QString &sql);
 // The id of the selected entry; 0 when none is selected.
 qint64 GetComboItemData(QComboBox *combo);
 // The index of the last entry whose id equals value; 0 when none does.

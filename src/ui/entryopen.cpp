@@ -1,7 +1,7 @@
 #include "entryopen.h"
 
-#include "data/dbmodule.h"
 #include "data/rights.h"
+#include "data/session.h"
 #include "platform/desktop/desktop.h"
 #include "screens.h"
 
@@ -43,10 +43,10 @@ const Route *routeOf(const QString &type)
     return nullptr;
 }
 
-QString milkPurchaseScreen()
+QString milkPurchaseScreen(const data::Session &session)
 {
     const platform::RecordSet options =
-        dbModule::OpenCompanyRecordset(QStringLiteral("SELECT OT18 FROM Options"));
+        session.openRecordset(QStringLiteral("SELECT OT18 FROM Options"));
     const bool withoutDevices = !options.isEmpty() && !options.value(0).isNull() &&
                                 options.value(0).toString() == QLatin1String("Y");
     return withoutDevices ? QLatin1String(screens::frmMilkPurchase2)
@@ -75,9 +75,9 @@ QVariantMap screenArgs(const QString &type, const platform::RecordSet &voucher, 
     return args;
 }
 
-bool rowExists(const QString &sql, qint64 id)
+bool rowExists(const data::Session &session, const QString &sql, qint64 id)
 {
-    return !dbModule::OpenCompanyRecordset(sql, {id}).isEmpty();
+    return !session.openRecordset(sql, {id}).isEmpty();
 }
 
 void showError(const platform::DbError &error)
@@ -105,10 +105,10 @@ qint64 &ModifyItemId()
     return id;
 }
 
-void ModifyVoucher(qint64 voucherId)
+void ModifyVoucher(const data::Session &session, qint64 voucherId)
 {
     try {
-        platform::RecordSet voucher = dbModule::OpenCompanyRecordset(
+        platform::RecordSet voucher = session.openRecordset(
             QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {voucherId});
         if (voucher.isEmpty())
             return;
@@ -116,10 +116,11 @@ void ModifyVoucher(qint64 voucherId)
         const Route *route = routeOf(type);
         if (!route)
             return;
-        if (route->right && UserRight(CurrentUserPosition(), QLatin1String(route->right),
-                                      QStringLiteral("View")) == QLatin1String("N"))
+        if (route->right && session.userRight(QLatin1String(route->right),
+                                              QStringLiteral("View")) == QLatin1String("N"))
             return;
-        const QString screen = route->screen ? QLatin1String(route->screen) : milkPurchaseScreen();
+        const QString screen =
+            route->screen ? QLatin1String(route->screen) : milkPurchaseScreen(session);
         const QVariantMap args = screenArgs(type, voucher, voucherId, route->shared);
         VoucherRecordset() = voucher;
         if (route->setsEntryMode)
@@ -130,10 +131,10 @@ void ModifyVoucher(qint64 voucherId)
     }
 }
 
-void ModifyAccount(qint64 accountId)
+void ModifyAccount(const data::Session &session, qint64 accountId)
 {
     try {
-        if (!rowExists(QStringLiteral("SELECT AccountID FROM Account WHERE AccountID = ?"),
+        if (!rowExists(session, QStringLiteral("SELECT AccountID FROM Account WHERE AccountID = ?"),
                        accountId))
             return;
         screens::open(QLatin1String(screens::frmAccounts),
@@ -144,10 +145,11 @@ void ModifyAccount(qint64 accountId)
     }
 }
 
-void ModifyItem(qint64 itemId)
+void ModifyItem(const data::Session &session, qint64 itemId)
 {
     try {
-        if (!rowExists(QStringLiteral("SELECT ItemID FROM Items WHERE ItemID = ?"), itemId))
+        if (!rowExists(session, QStringLiteral("SELECT ItemID FROM Items WHERE ItemID = ?"),
+                       itemId))
             return;
         EntryMode() = 1;
         ModifyItemId() = itemId;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/session.h"
 #include "platform/db/recordset.h"
 #include "screennames.h"
 
@@ -29,10 +30,10 @@ inline constexpr auto SharedWindow = screens::SharedWindow;
 // the View right where its type has one. An unknown id or type, or a
 // refused right, opens nothing and shows nothing. Errors show the data
 // layer's error box.
-void ModifyVoucher(qint64 voucherId);
+void ModifyVoucher(const data::Session &session, qint64 voucherId);
 // Opens the account in a new farmer screen, which checks its own rights.
-void ModifyAccount(qint64 accountId);
+void ModifyAccount(const data::Session &session, qint64 accountId);
 // Opens the item in the shared item screen.
-void ModifyItem(qint64 itemId);
+void ModifyItem(const data::Session &session, qint64 itemId);
 
 } // namespace modVoucherModify

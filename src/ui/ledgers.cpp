@@ -3,7 +3,7 @@
 #include "combos.h"
 
 #include "data/computed.h"
-#include "data/dbmodule.h"
+#include "data/session.h"
 #include "screens.h"
 
 #include <QComboBox>
@@ -53,9 +53,10 @@ void setPeriod(QWidget *screen, const QDate &from, const QDate &to)
     setValue(screen, "dtpToDate", "date", to);
 }
 
-platform::RecordSet farmer(qint64 accountId)
+platform::RecordSet farmer(const platform::Database &db, qint64 accountId)
 {
-    platform::RecordSet rs = dbModule::OpenCompanyRecordset(
+    platform::RecordSet rs = data::openRecordset(
+        db,
         QStringLiteral("SELECT PartyCode, AccountName, PrintName, Mobile FROM Account "
                        "WHERE AccountID = ?"),
         {accountId});
@@ -77,9 +78,9 @@ void showFarmer(QWidget *screen, qint64 accountId, const platform::RecordSet &ro
     run(screen, "cmdOK_Click");
 }
 
-void fillItems(QComboBox *list, qint64 itemId)
+void fillItems(const platform::Database &db, QComboBox *list, qint64 itemId)
 {
-    modCombo::FillCombo(list,
+    modCombo::FillCombo(db, list,
                         QStringLiteral("SELECT ItemID, ItemName FROM Items ORDER BY ItemName"));
     list->setCurrentIndex(
         list->count() > 0 ? modCombo::FindComboItemData(list, static_cast<double>(itemId)) : -1);
@@ -87,10 +88,11 @@ void fillItems(QComboBox *list, qint64 itemId)
 
 } // namespace
 
-void OpenFarmerLedger(qint64 accountId, const QDate &from, const QDate &to)
+void OpenFarmerLedger(const platform::Database &db, qint64 accountId, const QDate &from,
+                      const QDate &to)
 {
     try {
-        const platform::RecordSet row = farmer(accountId);
+        const platform::RecordSet row = farmer(db, accountId);
         QWidget *screen = screens::open(QLatin1String(FarmerLedgerScreen));
         if (screen)
             showFarmer(screen, accountId, row, from, to);
@@ -99,10 +101,11 @@ void OpenFarmerLedger(qint64 accountId, const QDate &from, const QDate &to)
     }
 }
 
-void PrintFarmerLedger(qint64 accountId, const QDate &from, const QDate &to)
+void PrintFarmerLedger(const platform::Database &db, qint64 accountId, const QDate &from,
+                       const QDate &to)
 {
     try {
-        const platform::RecordSet row = farmer(accountId);
+        const platform::RecordSet row = farmer(db, accountId);
         QPointer<QWidget> screen =
             screens::open(QLatin1String(FarmerLedgerScreen), {{QStringLiteral("Hidden"), true}});
         if (!screen)
@@ -121,7 +124,7 @@ void PrintFarmerLedger(qint64 accountId, const QDate &from, const QDate &to)
     }
 }
 
-void OpenItemLedger(qint64 itemId, const QDate &from, const QDate &to)
+void OpenItemLedger(const platform::Database &db, qint64 itemId, const QDate &from, const QDate &to)
 {
     try {
         QWidget *screen = screens::open(QLatin1String(ItemLedgerScreen));
@@ -130,7 +133,7 @@ void OpenItemLedger(qint64 itemId, const QDate &from, const QDate &to)
         auto *list = qobject_cast<QComboBox *>(control(screen, "cboItemName"));
         if (!list)
             throw DbError(NotSupported, QStringLiteral("cboItemName is not a list."));
-        fillItems(list, itemId);
+        fillItems(db, list, itemId);
         setPeriod(screen, from, to);
         control(screen, "cmdOK")->setEnabled(true);
         screen->show();

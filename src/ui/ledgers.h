@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/database.h"
 #include "screennames.h"
 
 #include <QDate>
@@ -25,12 +26,15 @@ inline constexpr auto FarmerLedgerScreen = screens::frmFarmerLedger;
 inline constexpr auto ItemLedgerScreen = screens::frmItemLedger;
 
 // A new farmer ledger on the account and period, listed.
-void OpenFarmerLedger(qint64 accountId, const QDate &from, const QDate &to);
+void OpenFarmerLedger(const platform::Database &db, qint64 accountId, const QDate &from,
+                      const QDate &to);
 // The same on a hidden ledger that prints straight to the printer and is
 // closed again.
-void PrintFarmerLedger(qint64 accountId, const QDate &from, const QDate &to);
+void PrintFarmerLedger(const platform::Database &db, qint64 accountId, const QDate &from,
+                       const QDate &to);
 // The shared item ledger switched to the item (the first item of its list
 // when no item has the id) and the period, shown and listed.
-void OpenItemLedger(qint64 itemId, const QDate &from, const QDate &to);
+void OpenItemLedger(const platform::Database &db, qint64 itemId, const QDate &from,
+                    const QDate &to);
 
 } // namespace modVoucherModify

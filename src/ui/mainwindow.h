@@ -2,6 +2,8 @@
 
 #include "entryopen.h" // EntryMode
 
+#include "data/session.h"
+
 #include "screens.h"
 
 #include <QColor>
@@ -11,6 +13,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <type_traits>
 
 class QWidget;
 
@@ -41,12 +44,13 @@ void ShowChild(QWidget *screen);
 // Registers the opener of a screen with one window: opening it again brings
 // that window to the front. With the argument screens::WindowArg set to
 // screens::NewWindow, a window of its own is made each time. prepare (optional) runs on the screen
-// with the opener's arguments before it is shown.
+// with the opener's arguments before it is shown. A screen that works on the
+// company is made with the session, which must outlive every screen.
 template <class Screen>
-void RegisterScreen(const QString &name,
+void RegisterScreen(data::Session &session, const QString &name,
                     std::function<void(Screen *, const QVariantMap &)> prepare = {})
 {
-    screens::registerOpener(name, [prepare](const QVariantMap &args) -> QWidget * {
+    screens::registerOpener(name, [&session, prepare](const QVariantMap &args) -> QWidget * {
         static QPointer<Screen> shared;
         const bool own = args.value(QLatin1String(screens::WindowArg)).toString() ==
                          QLatin1String(screens::NewWindow);
@@ -56,7 +60,11 @@ void RegisterScreen(const QString &name,
             ShowChild(shared);
             return shared;
         }
-        auto *screen = new Screen;
+        Screen *screen = nullptr;
+        if constexpr (std::is_constructible_v<Screen, data::Session &>)
+            screen = new Screen(session);
+        else
+            screen = new Screen;
         screen->setAttribute(Qt::WA_DeleteOnClose);
         if (!own)
             shared = screen;

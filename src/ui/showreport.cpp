@@ -4,11 +4,11 @@
 
 namespace modVoucherModify {
 
-QWidget *ShowReport(const QString &, const QString &)
+QWidget *ShowReport(const platform::Database &db, const QString &, const QString &)
 {
     if (!screens::hasOpener(QLatin1String(ReportViewerScreen)))
         return nullptr;
-    return screens::open(QLatin1String(ReportViewerScreen), TakeReportSnapshot().toArgs());
+    return screens::open(QLatin1String(ReportViewerScreen), TakeReportSnapshot(db).toArgs());
 }
 
 } // namespace modVoucherModify

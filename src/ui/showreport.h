@@ -14,6 +14,6 @@ inline constexpr auto ReportViewerScreen = screens::frmCRViewer;
 // Printing rows taken now, and returns it; nullptr while no viewer is
 // registered. The two texts are ignored. Errors reach the caller
 // (platform::DbError).
-QWidget *ShowReport(const QString & = {}, const QString & = {});
+QWidget *ShowReport(const platform::Database &db, const QString & = {}, const QString & = {});
 
 } // namespace modVoucherModify

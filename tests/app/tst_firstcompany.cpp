@@ -54,8 +54,8 @@ private slots:
     void stagedProgramFolderIsComplete_data()
     {
         QTest::addColumn<QString>("file");
-        for (const char *file : {"orvanta", "wexolin", "Companies12.mdb", "SMS.mdb",
-                                 "DB/Kalvex12_Backup.bk"})
+        for (const char *file :
+             {"orvanta", "wexolin", "Companies12.mdb", "SMS.mdb", "DB/Kalvex12_Backup.bk"})
             QTest::newRow(file) << QString::fromLatin1(file);
     }
 
@@ -74,10 +74,10 @@ private slots:
                             folder.filePath(QStringLiteral("DB/Kalvex12_Backup.bk"))));
         testsupport::ScriptedDesktop desktop;
         screens::clearForTests();
-        RegisterAllScreens();
-        modVoucherModify::CurrentUserPosition().clear();
+        data::Session &session = folder.session();
+        RegisterAllScreens(session);
         {
-            MdiMain main;
+            MdiMain main(session);
             main.Show();
 
             QWidget *list = screenNamed(main, "frmCompanyMaster");
@@ -105,9 +105,9 @@ private slots:
             QTRY_VERIFY(!main.ribbon()->isHidden());
             QVERIFY(main.windowTitle().contains(QStringLiteral("Shri Ram Dairy")));
             QVERIFY(main.windowTitle().contains(QStringLiteral("owner"), Qt::CaseInsensitive));
-            QCOMPARE(modVoucherModify::CurrentUserPosition(), QStringLiteral("SUPER USER"));
+            QCOMPARE(session.userPosition(), QStringLiteral("SUPER USER"));
             QVERIFY(QFile::exists(
-                QDir(dbModule::CompanyFolder()).filePath(QStringLiteral("Kalvex12.mdb"))));
+                QDir(session.companyFolder()).filePath(QStringLiteral("Kalvex12.mdb"))));
         }
         screens::clearForTests();
         mainwindow::uninstall();

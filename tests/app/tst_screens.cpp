@@ -65,9 +65,9 @@ private slots:
         QVERIFY(m_folder->openCompany());
         m_desktop = std::make_unique<testsupport::ScriptedDesktop>();
         screens::clearForTests();
-        RegisterAllScreens();
-        modVoucherModify::CurrentUserPosition() = QStringLiteral("SUPER USER");
-        m_main = std::make_unique<MdiMain>();
+        RegisterAllScreens(m_folder->session());
+        m_folder->session().signIn({1, QStringLiteral("admin"), QStringLiteral("SUPER USER")}, 1);
+        m_main = std::make_unique<MdiMain>(m_folder->session());
         m_main->show();
         m_main->SetCompanyOpenState();
         QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
@@ -77,7 +77,6 @@ private slots:
     {
         m_main.reset();
         screens::clearForTests();
-        modVoucherModify::CurrentUserPosition().clear();
         m_desktop.reset();
         m_folder.reset();
     }
@@ -88,7 +87,8 @@ private slots:
         QTest::addColumn<QSize>("display");
         QTest::addColumn<QVariantMap>("args");
         screens::clearForTests();
-        RegisterAllScreens();
+        data::Session listing; // only the names are read; nothing is opened
+        RegisterAllScreens(listing);
         const QStringList names = screens::registeredNames();
         screens::clearForTests();
         for (const QString &name : names) {

@@ -45,7 +45,7 @@ private:
     QPointer<frmCreateCompany> filledScreen(const QString &user = QStringLiteral("owner"),
                                             const QString &password = QStringLiteral("s3cret!"))
     {
-        QPointer<frmCreateCompany> screen = new frmCreateCompany;
+        QPointer<frmCreateCompany> screen = new frmCreateCompany(m_folder->session());
         screen->findChild<QLineEdit *>(QStringLiteral("txtCompanyName"))
             ->setText(QStringLiteral("Ram Dairy"));
         screen->findChild<QLineEdit *>(QStringLiteral("txtCity"))
@@ -123,7 +123,7 @@ private slots:
         QTRY_VERIFY(screen.isNull());
 
         const QString folder = m_folder->filePath(QStringLiteral("Data/Data 1"));
-        QCOMPARE(dbModule::CompanyFolder(), folder);
+        QCOMPARE(m_folder->session().companyFolder(), folder);
         QVERIFY(!QFileInfo::exists(QDir(folder).filePath(QStringLiteral("Kalvex12_bk.mdb"))));
         const Database list = companyList();
         const platform::RecordSet reg = list.query(QStringLiteral("SELECT * FROM Company"));
@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(reg.value(QStringLiteral("StartDate")).toString(),
                  year.start.toString(Qt::ISODate));
 
-        dbModule::CloseCompanyDb();
+        m_folder->session().closeCompany();
         Database db = Database::open(QDir(folder).filePath(QStringLiteral("Kalvex12.mdb")));
         QVERIFY(db.integrityOk());
         const QStringList before = testsupport::catalogue(db);
@@ -163,7 +163,7 @@ private slots:
 
     void firstUserBoxesStartEmpty()
     {
-        frmCreateCompany screen;
+        frmCreateCompany screen(m_folder->session());
         auto *user = screen.findChild<QLineEdit *>(QStringLiteral("txtUserName"));
         auto *password = screen.findChild<QLineEdit *>(QStringLiteral("txtPassword"));
         QVERIFY(user->text().isEmpty());
@@ -284,8 +284,8 @@ private slots:
             clickAdd(screen);
             QTRY_VERIFY(screen.isNull());
         }
-        dbModule::ExecuteSql(QStringLiteral("UPDATE Company SET DealsIn = 'Milk'"));
-        QPointer<frmCreateCompany> edit = new frmCreateCompany;
+        m_folder->session().execute(QStringLiteral("UPDATE Company SET DealsIn = 'Milk'"));
+        QPointer<frmCreateCompany> edit = new frmCreateCompany(m_folder->session());
         edit->ModifyFields();
         QCOMPARE(edit->findChild<QPushButton *>(QStringLiteral("cmdAdd"))->text(),
                  QStringLiteral("&Save Company Info"));
@@ -293,7 +293,7 @@ private slots:
         m_desktop->expectBox();
         clickAdd(edit);
         QCOMPARE(m_desktop->boxTexts().last(), QStringLiteral("Company Info Saved successfully"));
-        const Database db = dbModule::CompanyDatabase();
+        const Database db = m_folder->session().company();
         QCOMPARE(db.scalar(QStringLiteral("SELECT City FROM Company")).toString(),
                  QStringLiteral("Sitapur"));
         QCOMPARE(db.scalar(QStringLiteral("SELECT DealsIn FROM Company")).toString(),
@@ -321,7 +321,7 @@ private slots:
         QFETCH(QDate, end);
         QFETCH(QDate, start);
         QFETCH(QDate, expected);
-        frmCreateCompany screen;
+        frmCreateCompany screen(m_folder->session());
         auto *endPicker = screen.findChild<QDateEdit *>(QStringLiteral("dtpEndDate"));
         endPicker->setDate(end);
         screen.findChild<QDateEdit *>(QStringLiteral("dtpStartDate"))->setDate(start);
@@ -356,7 +356,7 @@ private slots:
 
     void newCompanyStartsAtTodaysYear()
     {
-        frmCreateCompany screen;
+        frmCreateCompany screen(m_folder->session());
         const company::FinancialYear year = company::FinancialYearHolding(QDate::currentDate());
         QCOMPARE(screen.findChild<QDateEdit *>(QStringLiteral("dtpStartDate"))->date(), year.start);
         QCOMPARE(screen.findChild<QDateEdit *>(QStringLiteral("dtpEndDate"))->date(), year.end);
@@ -373,7 +373,7 @@ private slots:
         request.userName = QStringLiteral("owner");
         request.password = QStringLiteral("s3cret!");
         try {
-            company::CreateCompany(request, QStringLiteral("Data"));
+            company::CreateCompany(m_folder->session(), request, QStringLiteral("Data"));
             QFAIL("created a company whose year closes before it starts");
         } catch (const company::CreationError &error) {
             QCOMPARE(error.number(), company::InvalidYearNumber);
@@ -399,7 +399,7 @@ private slots:
 
     void nameIsProperCasedOnEnter()
     {
-        frmCreateCompany screen;
+        frmCreateCompany screen(m_folder->session());
         screen.show();
         auto *name = screen.findChild<QLineEdit *>(QStringLiteral("txtCompanyName"));
         name->setText(QStringLiteral(" ram dairy farm"));
@@ -414,7 +414,7 @@ private slots:
     // Enter in the state box proper-cases it and fills an empty GST code.
     void stateFillsItsCodeOnEnter()
     {
-        frmCreateCompany screen;
+        frmCreateCompany screen(m_folder->session());
         screen.show();
         auto *state = screen.findChild<QComboBox *>(QStringLiteral("cboState"));
         auto *code = screen.findChild<QLineEdit *>(QStringLiteral("txtSubName"));

@@ -23,20 +23,20 @@ enum class Fn
 const QDate Day(2024, 3, 10);
 constexpr qint64 DayVoucher = 12; // an entry of Day
 
-std::optional<double> balance(Fn fn, qint64 accountId, const QDate &date = Day,
-                              qint64 voucherId = DayVoucher)
+std::optional<double> balance(const platform::Database &db, Fn fn, qint64 accountId,
+                              const QDate &date = Day, qint64 voucherId = DayVoucher)
 {
     switch (fn) {
     case Fn::All:
-        return AccountBalance(accountId);
+        return AccountBalance(db, accountId);
     case Fn::On:
-        return AccountBalanceOn(accountId, date);
+        return AccountBalanceOn(db, accountId, date);
     case Fn::Before:
-        return AccountBalanceBefore(accountId, date);
+        return AccountBalanceBefore(db, accountId, date);
     case Fn::AtVoucher:
-        return AccountBalanceAtVoucher(accountId, voucherId, false);
+        return AccountBalanceAtVoucher(db, accountId, voucherId, false);
     case Fn::AtVoucherIncluded:
-        return AccountBalanceAtVoucher(accountId, voucherId, true);
+        return AccountBalanceAtVoucher(db, accountId, voucherId, true);
     }
     return std::nullopt;
 }
@@ -69,7 +69,7 @@ private slots:
         f.tran(10, QStringLiteral("C"), 300.0, Day.addDays(-2), 5, QStringLiteral("Milk Purchase"));
         f.tran(10, QStringLiteral("D"), 1000.0, Day.addDays(-1), 6);
         f.voucher(DayVoucher, Day);
-        QCOMPARE(balance(fn, 10), std::optional<double>(200.0));
+        QCOMPARE(balance(f.db(), fn, 10), std::optional<double>(200.0));
         QVERIFY(desk.boxes().isEmpty());
     }
 
@@ -83,7 +83,7 @@ private slots:
         f.account(10, QVariant());
         f.tran(10, QStringLiteral("D"), 75.0, Day.addDays(-1), 6);
         f.voucher(DayVoucher, Day);
-        QCOMPARE(balance(fn, 10), std::optional<double>(75.0));
+        QCOMPARE(balance(f.db(), fn, 10), std::optional<double>(75.0));
         QVERIFY(desk.boxes().isEmpty());
     }
 
@@ -95,7 +95,7 @@ private slots:
         testsupport::ScriptedDesktop desk;
         f.account(10, 250.5);
         f.voucher(DayVoucher, Day);
-        QCOMPARE(balance(fn, 10), std::optional<double>(250.5));
+        QCOMPARE(balance(f.db(), fn, 10), std::optional<double>(250.5));
     }
 
     // Rows without an amount or with another side change nothing.
@@ -108,8 +108,8 @@ private slots:
         f.tran(10, QStringLiteral("C"), QVariant(), Day, 7);
         f.tran(10, QString(), 999.0, Day, 8);
         f.tran(10, QStringLiteral("X"), 999.0, Day, 9);
-        QCOMPARE(AccountBalance(10), std::optional<double>(100.0));
-        QCOMPARE(AccountBalanceOn(10, Day), std::optional<double>(100.0));
+        QCOMPARE(AccountBalance(f.db(), 10), std::optional<double>(100.0));
+        QCOMPARE(AccountBalanceOn(f.db(), 10, Day), std::optional<double>(100.0));
         QVERIFY(desk.boxes().isEmpty());
     }
 
@@ -135,7 +135,7 @@ private slots:
         f.tran(10, QStringLiteral("D"), 10.0, Day.addDays(-1), 1);
         f.tran(10, QStringLiteral("D"), 30.0, Day, 2);
         f.tran(10, QStringLiteral("D"), 500.0, Day.addDays(1), 3);
-        QCOMPARE(balance(fn, 10, date), std::optional<double>(expected));
+        QCOMPARE(balance(f.db(), fn, 10, date), std::optional<double>(expected));
     }
 
     // A stored day that carries a time of day still belongs to its day.
@@ -146,8 +146,8 @@ private slots:
         f.account(10, 0.0);
         f.db().execute(QStringLiteral("INSERT INTO \"Tran\" (AccountID, DC, Amount, \"Date\") "
                                       "VALUES (10, 'D', 30, '2024-03-10 18:30:00')"));
-        QCOMPARE(AccountBalanceOn(10, Day), std::optional<double>(30.0));
-        QCOMPARE(AccountBalanceBefore(10, Day), std::optional<double>(0.0));
+        QCOMPARE(AccountBalanceOn(f.db(), 10, Day), std::optional<double>(30.0));
+        QCOMPARE(AccountBalanceBefore(f.db(), 10, Day), std::optional<double>(0.0));
     }
 
     // Entries count by day and, within that, by the order they were saved.
@@ -170,7 +170,8 @@ private slots:
         f.tran(10, QStringLiteral("D"), 2.0, Day, DayVoucher);      // the entry
         f.tran(10, QStringLiteral("D"), 40.0, Day.addDays(-1), 15); // earlier day, saved after
         f.tran(10, QStringLiteral("D"), 80.0, Day.addDays(1), 11);  // saved before, later day
-        QCOMPARE(AccountBalanceAtVoucher(10, DayVoucher, include), std::optional<double>(expected));
+        QCOMPARE(AccountBalanceAtVoucher(f.db(), 10, DayVoucher, include),
+                 std::optional<double>(expected));
     }
 
     // What each function does with account 0 and with an account that has
@@ -207,7 +208,7 @@ private slots:
         testsupport::ScriptedDesktop desk;
         if (box)
             desk.expectBox();
-        QCOMPARE(balance(fn, accountId, Day.addDays(1), DayVoucher), expected);
+        QCOMPARE(balance(f.db(), fn, accountId, Day.addDays(1), DayVoucher), expected);
         QCOMPARE(desk.boxes().size(), box ? 1 : 0);
         if (box)
             QVERIFY(desk.boxes().first().text.startsWith(
@@ -220,7 +221,7 @@ private slots:
         f.account(10, 0.0);
         testsupport::ScriptedDesktop desk;
         desk.expectBox();
-        QCOMPARE(AccountBalanceAtVoucher(10, 999, true), std::optional<double>());
+        QCOMPARE(AccountBalanceAtVoucher(f.db(), 10, 999, true), std::optional<double>());
         QCOMPARE(desk.boxes().size(), 1);
     }
 
@@ -230,10 +231,10 @@ private slots:
         QFETCH(Fn, fn);
         CompanyFixture f;
         f.account(10, 0.0);
-        dbModule::CloseCompanyDb();
+        f.session().closeCompany();
         testsupport::ScriptedDesktop desk;
         desk.expectBox();
-        QCOMPARE(balance(fn, 10), std::optional<double>());
+        QCOMPARE(balance(f.db(), fn, 10), std::optional<double>());
         QCOMPARE(desk.boxes().size(), 1);
     }
 
@@ -243,7 +244,7 @@ private slots:
         f.account(10, 0.0);
         testsupport::ScriptedDesktop desk;
         desk.expectBox();
-        QCOMPARE(AccountBalanceOn(10, QDate()), std::optional<double>());
+        QCOMPARE(AccountBalanceOn(f.db(), 10, QDate()), std::optional<double>());
         QCOMPARE(desk.boxes().size(), 1);
     }
 };

@@ -88,21 +88,21 @@ private slots:
         f.voucher(id++, QDate(2020, 1, 1)); // another entry type: OT16 Null
         QDateEdit fromPicker;
         QDateEdit toPicker;
-        QCOMPARE(FirstUnbilledDate(fromPicker), std::optional<QDate>(from));
-        QCOMPARE(BillPeriodEnd(toPicker), std::optional<QDate>(to));
+        QCOMPARE(FirstUnbilledDate(f.db(), fromPicker), std::optional<QDate>(from));
+        QCOMPARE(BillPeriodEnd(f.db(), toPicker), std::optional<QDate>(to));
         QCOMPARE(toPicker.displayFormat(), QStringLiteral("dd-MM-yyyy"));
     }
 
     void closedCompanyFileGivesNoDate()
     {
         CompanyFixture f;
-        dbModule::CloseCompanyDb();
+        f.session().closeCompany();
         testsupport::ScriptedDesktop desk;
         desk.expectBox();
         desk.expectBox();
         QDateEdit picker;
-        QCOMPARE(FirstUnbilledDate(picker), std::optional<QDate>());
-        QCOMPARE(BillPeriodEnd(picker), std::optional<QDate>());
+        QCOMPARE(FirstUnbilledDate(f.db(), picker), std::optional<QDate>());
+        QCOMPARE(BillPeriodEnd(f.db(), picker), std::optional<QDate>());
         QCOMPARE(desk.boxes().size(), 2);
         QVERIFY(desk.boxes().first().text.startsWith(QLatin1String("Information Message No. : ")));
     }

@@ -39,7 +39,8 @@ private slots:
         f.line(1, QStringLiteral("Purchase"), 5.0, Day1);
         f.line(1, QStringLiteral("Sale"), 3.0, Day2);
         f.line(2, QStringLiteral("Purchase"), 1000.0, Day1); // another item
-        const auto result = onTheDay ? ItemStockOn(1, date) : ItemStockBefore(1, date);
+        const auto result =
+            onTheDay ? ItemStockOn(f.db(), 1, date) : ItemStockBefore(f.db(), 1, date);
         QCOMPARE(result, std::optional<double>(stock));
     }
 
@@ -64,7 +65,7 @@ private slots:
         testsupport::ScriptedDesktop desk;
         f.item(1, QStringLiteral("Feed"), 10.0);
         f.line(1, type, 2.0, Day1);
-        QCOMPARE(ItemStockOn(1, Day2), std::optional<double>(stock));
+        QCOMPARE(ItemStockOn(f.db(), 1, Day2), std::optional<double>(stock));
     }
 
     // Null opening stock and Null quantities count as 0; more sold than held
@@ -76,8 +77,8 @@ private slots:
         f.item(1, QStringLiteral("Feed"), QVariant());
         f.line(1, QStringLiteral("Purchase"), QVariant(), Day1);
         f.line(1, QStringLiteral("Sale"), 4.0, Day1);
-        QCOMPARE(ItemStockOn(1, Day1), std::optional<double>(-4.0));
-        QCOMPARE(ItemStockBefore(1, Day1), std::optional<double>(0.0));
+        QCOMPARE(ItemStockOn(f.db(), 1, Day1), std::optional<double>(-4.0));
+        QCOMPARE(ItemStockBefore(f.db(), 1, Day1), std::optional<double>(0.0));
         QVERIFY(desk.boxes().isEmpty());
     }
 
@@ -86,7 +87,7 @@ private slots:
         CompanyFixture f;
         testsupport::ScriptedDesktop desk;
         desk.expectBox();
-        QCOMPARE(ItemStockOn(42, Day1), std::optional<double>());
+        QCOMPARE(ItemStockOn(f.db(), 42, Day1), std::optional<double>());
         QCOMPARE(desk.boxes().size(), 1);
         QVERIFY(desk.boxes().first().text.startsWith(
             QLatin1String("Information Message No. : 3021\n")));

@@ -30,27 +30,27 @@ private slots:
         f.tran(10, QStringLiteral("C"), 1.0, To.addDays(1), 6, QStringLiteral("Bill"));
         f.tran(10, QStringLiteral("D"), 1.0, From.addDays(-1), 7, QStringLiteral("Payment"));
         f.tran(11, QStringLiteral("C"), 99.0, From, 8, QStringLiteral("Bill"));
-        QCOMPARE(PeriodCredits(10, From, To), std::optional<double>(4500.0));
-        QCOMPARE(PeriodDebits(10, From, To), std::optional<double>(2755.0));
-        QCOMPARE(PeriodCommission(10, From, To), std::optional<double>(120.0));
+        QCOMPARE(PeriodCredits(f.db(), 10, From, To), std::optional<double>(4500.0));
+        QCOMPARE(PeriodDebits(f.db(), 10, From, To), std::optional<double>(2755.0));
+        QCOMPARE(PeriodCommission(f.db(), 10, From, To), std::optional<double>(120.0));
     }
 
     void noPostingsGiveZero()
     {
         CompanyFixture f;
         testsupport::ScriptedDesktop desk;
-        QCOMPARE(PeriodCredits(10, From, To), std::optional<double>(0.0));
-        QCOMPARE(PeriodDebits(10, From, To), std::optional<double>(0.0));
-        QCOMPARE(PeriodCommission(10, From, To), std::optional<double>(0.0));
+        QCOMPARE(PeriodCredits(f.db(), 10, From, To), std::optional<double>(0.0));
+        QCOMPARE(PeriodDebits(f.db(), 10, From, To), std::optional<double>(0.0));
+        QCOMPARE(PeriodCommission(f.db(), 10, From, To), std::optional<double>(0.0));
     }
 
     void errorShowsTheInformationBox()
     {
         CompanyFixture f;
-        dbModule::CloseCompanyDb();
+        f.session().closeCompany();
         testsupport::ScriptedDesktop desk;
         desk.expectBox();
-        QCOMPARE(PeriodCredits(10, From, To), std::optional<double>());
+        QCOMPARE(PeriodCredits(f.db(), 10, From, To), std::optional<double>());
         QCOMPARE(desk.boxes().size(), 1);
         QCOMPARE(desk.boxes().first().icon, platform::MsgIcon::Information);
         QVERIFY(desk.boxes().first().text.startsWith(QLatin1String("Information Message No. : ")));

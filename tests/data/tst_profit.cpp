@@ -64,8 +64,8 @@ private slots:
         f.item(3, QStringLiteral("Mineral"), 0.0, QVariant()); // counts as 0
         f.db().execute(
             QStringLiteral("UPDATE Account SET OPBal = 1000, DC = ? WHERE AccountID = 2"), {side});
-        QCOMPARE(ClosingStockValue(), stock);
-        QCOMPARE(GrossProfitOn(YearEnd), std::optional<double>(gross));
+        QCOMPARE(ClosingStockValue(f.db()), stock);
+        QCOMPARE(GrossProfitOn(f.db(), YearEnd), std::optional<double>(gross));
         QVERIFY(desk.boxes().isEmpty());
     }
 
@@ -90,7 +90,7 @@ private slots:
         testsupport::ScriptedDesktop desk;
         tradingYear(f);
         f.account(200, balance, group);
-        QCOMPARE(NetProfitOn(YearEnd), std::optional<double>(profit));
+        QCOMPARE(NetProfitOn(f.db(), YearEnd), std::optional<double>(profit));
     }
 
     void lossCarriesThrough()
@@ -98,8 +98,8 @@ private slots:
         CompanyFixture f;
         testsupport::ScriptedDesktop desk;
         f.account(100, 300.0, 23);
-        QCOMPARE(GrossProfitOn(YearEnd), std::optional<double>(-300.0));
-        QCOMPARE(NetProfitOn(YearEnd), std::optional<double>(-300.0));
+        QCOMPARE(GrossProfitOn(f.db(), YearEnd), std::optional<double>(-300.0));
+        QCOMPARE(NetProfitOn(f.db(), YearEnd), std::optional<double>(-300.0));
     }
 
     // Balances are taken on the day: postings after it do not count.
@@ -110,7 +110,7 @@ private slots:
         f.account(100, 0.0, 22);
         f.tran(100, QStringLiteral("C"), 700.0, YearEnd);
         f.tran(100, QStringLiteral("C"), 900.0, YearEnd.addDays(1));
-        QCOMPARE(GrossProfitOn(YearEnd), std::optional<double>(700.0));
+        QCOMPARE(GrossProfitOn(f.db(), YearEnd), std::optional<double>(700.0));
     }
 
     // A Null opening balance counts as 0 instead of stopping the profit.
@@ -121,7 +121,7 @@ private slots:
         tradingYear(f);
         f.account(200, QVariant(), 40);
         f.tran(200, QStringLiteral("D"), 100.0, YearEnd);
-        QCOMPARE(NetProfitOn(YearEnd), std::optional<double>(1900.0));
+        QCOMPARE(NetProfitOn(f.db(), YearEnd), std::optional<double>(1900.0));
         QVERIFY(desk.boxes().isEmpty());
     }
 
@@ -142,7 +142,8 @@ private slots:
         f.db().execute(QStringLiteral("DELETE FROM Account WHERE AccountID = 2"));
         testsupport::ScriptedDesktop desk;
         desk.expectBox();
-        QCOMPARE(net ? NetProfitOn(YearEnd) : GrossProfitOn(YearEnd), std::optional<double>());
+        QCOMPARE(net ? NetProfitOn(f.db(), YearEnd) : GrossProfitOn(f.db(), YearEnd),
+                 std::optional<double>());
         QCOMPARE(desk.boxes().size(), 1);
     }
 
@@ -154,7 +155,7 @@ private slots:
         f.db().execute(QStringLiteral("DROP TABLE \"Tran\""));
         testsupport::ScriptedDesktop desk;
         desk.expectBox();
-        QCOMPARE(NetProfitOn(YearEnd), std::optional<double>());
+        QCOMPARE(NetProfitOn(f.db(), YearEnd), std::optional<double>());
         QCOMPARE(desk.boxes().size(), 1);
     }
 
@@ -164,7 +165,7 @@ private slots:
         f.db().execute(QStringLiteral("DROP TABLE AccountsGroup"));
         testsupport::ScriptedDesktop desk;
         desk.expectBox();
-        QCOMPARE(GrossProfitOn(YearEnd), std::optional<double>());
+        QCOMPARE(GrossProfitOn(f.db(), YearEnd), std::optional<double>());
         QCOMPARE(desk.boxes().size(), 1);
     }
 };

@@ -71,19 +71,19 @@ private slots:
         QFETCH(QString, expected);
         testsupport::ProgramFolder folder;
         QVERIFY(folder.openCompany());
-        dbModule::ExecuteSql(QStringLiteral(
+        folder.session().execute(QStringLiteral(
             "INSERT INTO UserProfile (PositionID, Position, Entry, \"Add\", \"Modify\", "
             "\"Delete\", "
             "\"View\", \"Print\") VALUES (1, 'Clerk', 'Milk Purchase', 'Y', '', 'N', NULL, 'n')"));
-        QCOMPARE(UserRight(position, entry, action), expected);
+        QCOMPARE(UserRight(folder.session().company(), position, entry, action), expected);
     }
 
     void failsWithoutACompany()
     {
-        dbModule::ResetForTests();
-        QVERIFY_THROWS_EXCEPTION(
-            platform::DbError,
-            UserRight(QStringLiteral("Clerk"), QStringLiteral("Sale"), QStringLiteral("View")));
+        const platform::Database closed;
+        QVERIFY_THROWS_EXCEPTION(platform::DbError,
+                                 UserRight(closed, QStringLiteral("Clerk"), QStringLiteral("Sale"),
+                                           QStringLiteral("View")));
     }
 };
 

@@ -95,13 +95,16 @@ private slots:
     void gatewayAddressFromSettingsRow()
     {
         QVERIFY(folder->openCompany());
-        QVERIFY(SmsGatewayAddress(QStringLiteral("98"), QStringLiteral("hi")).isEmpty());
-        dbModule::ExecuteSql(
+        QVERIFY(SmsGatewayAddress(folder->session().company(), QStringLiteral("98"),
+                                  QStringLiteral("hi"))
+                    .isEmpty());
+        folder->session().execute(
             QStringLiteral(
                 "INSERT INTO VatJournal (VatID, Tax, OM1, OM2, OM3) VALUES (1, ?, ?, ?, NULL)"),
             {QStringLiteral("SMS Setting"), QStringLiteral("http://g/?to="),
              QStringLiteral("&m=")});
-        QCOMPARE(SmsGatewayAddress(QStringLiteral("98"), QStringLiteral("hi there")),
+        QCOMPARE(SmsGatewayAddress(folder->session().company(), QStringLiteral("98"),
+                                   QStringLiteral("hi there")),
                  QStringLiteral("http://g/?to=98&m=hi%20there"));
     }
 

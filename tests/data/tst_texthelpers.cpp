@@ -167,22 +167,22 @@ private slots:
     {
         testsupport::ProgramFolder folder;
         QVERIFY(folder.openCompany());
-        dbModule::ExecuteSql(
+        folder.session().execute(
             QStringLiteral("INSERT INTO Account (AccountID, AccountName) VALUES (50, 'Imported')"));
-        FixNulls(QStringLiteral("Account"));
-        const platform::RecordSet rs = dbModule::OpenCompanyRecordset(QStringLiteral(
+        FixNulls(folder.session().company(), QStringLiteral("Account"));
+        const platform::RecordSet rs = folder.session().openRecordset(QStringLiteral(
             "SELECT AccountID, Mobile, OPBal, AccountName FROM Account WHERE AccountID = 50"));
         QCOMPARE(rs.value(u"Mobile"), QVariant(QString()));
         QCOMPARE(rs.value(u"OPBal").toDouble(), 0.0);
         QVERIFY(!rs.value(u"OPBal").isNull());
         QCOMPARE(rs.value(u"AccountName").toString(), QStringLiteral("Imported"));
         const qint64 nulls =
-            dbModule::OpenCompanyRecordset(
-                QStringLiteral("SELECT count(*) FROM Account WHERE Mobile IS NULL"))
+            folder.session()
+                .openRecordset(QStringLiteral("SELECT count(*) FROM Account WHERE Mobile IS NULL"))
                 .value(0)
                 .toLongLong();
         QCOMPARE(nulls, 0);
-        FixNulls(QStringLiteral("NotATable")); // refused quietly
+        FixNulls(folder.session().company(), QStringLiteral("NotATable")); // refused quietly
     }
 
     void stripes()

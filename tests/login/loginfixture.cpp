@@ -1,8 +1,6 @@
 #include "loginfixture.h"
 
 #include "data/dbmodule.h"
-#include "data/rights.h"
-#include "login/session.h"
 
 #include <QDir>
 
@@ -13,21 +11,18 @@ LoginFixture::LoginFixture()
       m_desktop(std::make_unique<testsupport::ScriptedDesktop>())
 {
     m_folder->openCompany();
-    modVoucherModify::CurrentUserPosition() = QStringLiteral("SUPER USER");
+    session().signIn({0, {}, QLatin1String(data::SuperUserPosition)}, 0);
 }
 
 LoginFixture::~LoginFixture()
 {
-    modVoucherModify::CurrentUserPosition().clear();
-    dbModule::CurrentUserId() = 0;
-    dbModule::CurrentLoginNo() = 0;
     m_desktop.reset();
     m_folder.reset();
 }
 
 Database LoginFixture::company() const
 {
-    return dbModule::CompanyDatabase();
+    return session().company();
 }
 
 Database LoginFixture::companyList() const

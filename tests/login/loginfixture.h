@@ -29,6 +29,8 @@ public:
     ~LoginFixture();
 
     testsupport::ProgramFolder &folder() { return *m_folder; }
+    // The session over the fixture company, signed in as a super user.
+    data::Session &session() const { return m_folder->session(); }
     testsupport::ScriptedDesktop &desktop() { return *m_desktop; }
     platform::Database company() const;
     platform::Database companyList() const;

@@ -43,7 +43,7 @@ private slots:
 
     void oneCopyADayThatOpens()
     {
-        login::BackupToProgramFolder(monday);
+        login::BackupToProgramFolder(fx->session(), monday);
         const QString folder = weekdayFolder(programRoot(), QStringLiteral("Milk Centre"), monday);
         const QString copy = QDir(folder).filePath(QStringLiteral("Milk Centre_Data 1_06-01.bkp"));
         QVERIFY(QFileInfo::exists(copy));
@@ -58,19 +58,19 @@ private slots:
         setName(QStringLiteral("Milk Centre"));
         fx->company().execute(QStringLiteral("UPDATE Company SET City = 'changed'"));
         QTest::qWait(20);
-        login::BackupToProgramFolder(monday);
+        login::BackupToProgramFolder(fx->session(), monday);
         QCOMPARE(QFileInfo(copy).lastModified(), written);
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({QFileInfo(copy).fileName()}));
     }
 
     void aWeekLaterTheWeekdayHoldsOnlyTheNewCopy()
     {
-        login::BackupToProgramFolder(monday);
+        login::BackupToProgramFolder(fx->session(), monday);
         const QString folder = weekdayFolder(programRoot(), QStringLiteral("Milk Centre"), monday);
         QFile other(QDir(folder).filePath(QStringLiteral("notes.txt")));
         QVERIFY(other.open(QIODevice::WriteOnly));
         other.close();
-        login::BackupToProgramFolder(monday.addDays(7));
+        login::BackupToProgramFolder(fx->session(), monday.addDays(7));
         QCOMPARE(QDir(folder).entryList(QDir::Files),
                  QStringList({QStringLiteral("Milk Centre_Data 1_13-01.bkp")}));
     }
@@ -99,7 +99,7 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(QString, file);
         setName(company);
-        login::BackupToProgramFolder(monday);
+        login::BackupToProgramFolder(fx->session(), monday);
         const QString weekday =
             QDir(programRoot())
                 .filePath(folder + QLatin1Char('/') + dailybackup::WeekdayFolder(monday));
@@ -109,7 +109,7 @@ private slots:
     void noCompanyNameNoCopy()
     {
         fx->company().execute(QStringLiteral("DELETE FROM Company"));
-        login::BackupToProgramFolder(monday);
+        login::BackupToProgramFolder(fx->session(), monday);
         QVERIFY(!QFileInfo::exists(programRoot()));
     }
 
@@ -129,7 +129,7 @@ private slots:
         const QString backupPath = fx->folder().filePath(QStringLiteral("usb"));
         QDir().mkpath(backupPath);
         fx->setPath(QStringLiteral("Data"), backupPath, enabled);
-        login::BackupToBackupPath(monday);
+        login::BackupToBackupPath(fx->session(), monday);
         const QString copy =
             QDir(weekdayFolder(QDir(backupPath).filePath(QStringLiteral("AutoBKP")),
                                QStringLiteral("Milk Centre"), monday))
@@ -141,7 +141,8 @@ private slots:
     {
         const QString backupPath = fx->folder().filePath(QStringLiteral("usb"));
         fx->setPath(QStringLiteral("Data"), backupPath, QStringLiteral("Y"));
-        QVERIFY_THROWS_EXCEPTION(platform::DbError, login::BackupToBackupPath(monday));
+        QVERIFY_THROWS_EXCEPTION(platform::DbError,
+                                 login::BackupToBackupPath(fx->session(), monday));
         QVERIFY(!QFileInfo::exists(backupPath));
     }
 
@@ -149,7 +150,7 @@ private slots:
     {
         const QString root = programRoot();
         const QString folder = weekdayFolder(root, QStringLiteral("Milk Centre"), monday);
-        login::BackupToProgramFolder(monday);
+        login::BackupToProgramFolder(fx->session(), monday);
         const auto failing = [](const QString &) {
             throw platform::DbError(61, QStringLiteral("Disk full"));
         };
@@ -164,7 +165,8 @@ private slots:
 
     void openingMakesOneCompressedCopyADay()
     {
-        login::BackupOnOpen(QStringLiteral("Milk Centre"), QStringLiteral("Data 1"), monday);
+        login::BackupOnOpen(fx->session(), QStringLiteral("Milk Centre"), QStringLiteral("Data 1"),
+                            monday);
         const QString folder = weekdayFolder(programRoot(), QStringLiteral("Milk Centre"), monday);
         const QString copy = QDir(folder).filePath(QStringLiteral("Milk Centre_Data 1_06-01.bk"));
         QFile file(copy);
@@ -181,7 +183,8 @@ private slots:
 
         const QDateTime written = QFileInfo(copy).lastModified();
         QTest::qWait(20);
-        login::BackupOnOpen(QStringLiteral("Milk Centre"), QStringLiteral("Data 1"), monday);
+        login::BackupOnOpen(fx->session(), QStringLiteral("Milk Centre"), QStringLiteral("Data 1"),
+                            monday);
         QCOMPARE(QFileInfo(copy).lastModified(), written);
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({QFileInfo(copy).fileName()}));
     }
@@ -192,10 +195,12 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
         blocker.close();
         fx->desktop().expectBox();
-        login::BackupOnOpen(QStringLiteral("Milk Centre"), QStringLiteral("Data 1"), monday);
+        login::BackupOnOpen(fx->session(), QStringLiteral("Milk Centre"), QStringLiteral("Data 1"),
+                            monday);
         QVERIFY(fx->desktop().boxTexts().last().startsWith(QStringLiteral("Error No. : 76\r")));
         QVERIFY(!fx->desktop().boxTexts().last().contains(fx->folder().path()));
-        login::BackupOnOpen(QString(), QStringLiteral("Data 1"), monday); // no name: nothing
+        login::BackupOnOpen(fx->session(), QString(), QStringLiteral("Data 1"),
+                            monday); // no name: nothing
     }
 
     // A name too long for a file name still gets both daily copies: the
@@ -205,8 +210,9 @@ private slots:
         const QString name =
             QStringLiteral("Shree Krishna Doodh Sangrah Kendra ").repeated(9).left(300);
         setName(name);
-        login::BackupToProgramFolder(monday);
-        login::BackupOnOpen(name, QStringLiteral("Data 1"), monday); // a box would fail cleanup
+        login::BackupToProgramFolder(fx->session(), monday);
+        login::BackupOnOpen(fx->session(), name, QStringLiteral("Data 1"),
+                            monday); // a box would fail cleanup
         const QStringList folders =
             QDir(programRoot()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         QCOMPARE(folders.size(), 1);
@@ -236,7 +242,7 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         try {
-            login::BackupToProgramFolder(monday);
+            login::BackupToProgramFolder(fx->session(), monday);
             QFAIL("no error");
         } catch (const platform::DbError &error) {
             QCOMPARE(error.number(), 76);
@@ -246,7 +252,7 @@ private slots:
         const QString backupPath = fx->folder().filePath(QStringLiteral("usb"));
         fx->setPath(QStringLiteral("Data"), backupPath, QStringLiteral("Y"));
         try {
-            login::BackupToBackupPath(monday);
+            login::BackupToBackupPath(fx->session(), monday);
             QFAIL("no error");
         } catch (const platform::DbError &error) {
             QCOMPARE(error.number(), 76);
@@ -254,7 +260,7 @@ private slots:
                      qPrintable(error.description()));
         }
         fx->desktop().expectBox();
-        login::BackupOnOpen(name, QStringLiteral("Data 1"), monday);
+        login::BackupOnOpen(fx->session(), name, QStringLiteral("Data 1"), monday);
         QCOMPARE(fx->desktop().boxTexts().last(), QStringLiteral("Error No. : 76\rPath not found"));
     }
 };

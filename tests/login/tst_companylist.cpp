@@ -59,11 +59,11 @@ private slots:
     void init()
     {
         fx = std::make_unique<LoginFixture>();
-        dbModule::CloseCompanyDb();
+        fx->session().closeCompany();
         LoginFixture::setCompany(fx->folder().companyFile(), QStringLiteral("Green Valley"),
                                  QStringLiteral("Anand"), QDate(2024, 4, 1), QDate(2025, 3, 31));
         screens::clearForTests();
-        login::RegisterScreens();
+        login::RegisterScreens(fx->session());
     }
     void cleanup()
     {
@@ -86,7 +86,7 @@ private slots:
         QVERIFY(QFile::link(fx->folder().path(), programPath(QStringLiteral("Data 1/loop"))));
 
         fx->desktop().expectBox();
-        screen = new frmCompanyMaster;
+        screen = new frmCompanyMaster(fx->session());
         QCOMPARE(fx->desktop().boxes().size(), 1);
         QVERIFY(fx->desktop().boxTexts().first().startsWith(QStringLiteral("Info No. : 3343\n")));
         QVERIFY(fx->desktop().boxTexts().first().contains(QStringLiteral("Data 1b")));
@@ -100,7 +100,7 @@ private slots:
     {
         fx->setPath(programPath(QStringLiteral("nowhere")));
         fx->desktop().expectBox();
-        screen = new frmCompanyMaster;
+        screen = new frmCompanyMaster(fx->session());
         QCOMPARE(fx->desktop().boxTexts().first(),
                  QStringLiteral("Path is not Valid\rPlease Enter a valid path"));
         QCOMPARE(listed(), QStringList());
@@ -113,11 +113,11 @@ private slots:
             file.execute(QStringLiteral("DROP TABLE Position"));
             file.close();
         }
-        screen = new frmCompanyMaster;
+        screen = new frmCompanyMaster(fx->session());
         QTest::keyClick(control<QTreeWidget>("LV1"), Qt::Key_Return);
-        QVERIFY(dbModule::CompanyConnection().isSameFile(fx->folder().companyFile()));
-        QVERIFY(dbModule::CompanyConnection().tableExists(QStringLiteral("Position")));
-        QCOMPARE(dbModule::CompanyFolder(), fx->folder().companyFolder());
+        QVERIFY(fx->session().company().isSameFile(fx->folder().companyFile()));
+        QVERIFY(fx->session().company().tableExists(QStringLiteral("Position")));
+        QCOMPARE(fx->session().companyFolder(), fx->folder().companyFolder());
         // The compressed copy at open and the plain one at login.
         const QDir backups(programPath(QStringLiteral("Backup/Green Valley_Data 1/") +
                                        dailybackup::WeekdayFolder(QDate::currentDate())));
@@ -133,7 +133,7 @@ private slots:
         const QString other = fx->folder().addCompany(QStringLiteral("Data 2"));
         LoginFixture::setCompany(QDir(other).filePath(QStringLiteral("Kalvex12.mdb")),
                                  QStringLiteral("Other"), QString());
-        screen = new frmCompanyMaster;
+        screen = new frmCompanyMaster(fx->session());
         // Company 1 is open from before; company 2's file goes after listing.
         QVERIFY(fx->folder().openCompany());
         QFile::remove(QDir(other).filePath(QStringLiteral("Kalvex12.mdb")));
@@ -147,7 +147,7 @@ private slots:
         QVERIFY(fx->desktop().boxTexts().first().startsWith(QStringLiteral("Error No. : 3024\r")));
         QVERIFY(fx->desktop().boxTexts().last().startsWith(
             QStringLiteral("Information Message No. : ")));
-        QVERIFY(!dbModule::CompanyConnection().isOpen());
+        QVERIFY(!fx->session().company().isOpen());
         QVERIFY(screen);
         QVERIFY(!screens::hasOpener(QStringLiteral("none")));
     }
@@ -162,7 +162,7 @@ private slots:
         window.addAction(menuCommand);
         int menuRuns = 0;
         connect(menuCommand, &QAction::triggered, this, [&] { ++menuRuns; });
-        screen = new frmCompanyMaster;
+        screen = new frmCompanyMaster(fx->session());
         window.setCentralWidget(screen);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -177,7 +177,7 @@ private slots:
 
     void refreshReplacesTheFileWithACheckedCopy()
     {
-        screen = new frmCompanyMaster;
+        screen = new frmCompanyMaster(fx->session());
         fx->desktop().answer(MsgAnswer::Yes);
         fx->desktop().expectBox();
         QTest::keyClick(control<QTreeWidget>("LV1"), Qt::Key_F7);
@@ -209,7 +209,8 @@ private slots:
                 throw platform::DbError(61, QStringLiteral("Disk full"));
         });
         QVERIFY_THROWS_EXCEPTION(
-            platform::DbError, companyscan::CompactRepairAccessDB(fx->folder().companyFile(), {}));
+            platform::DbError,
+            companyscan::CompactRepairAccessDB(fx->session(), fx->folder().companyFile(), {}));
         QCOMPARE(fileBytes(fx->folder().companyFile()), before);
         QCOMPARE(QDir(fx->folder().companyFolder()).entryList(QDir::Files),
                  QStringList({QStringLiteral("Kalvex12.mdb")}));
@@ -222,19 +223,21 @@ private slots:
         QVERIFY(leftover.open(QIODevice::WriteOnly));
         leftover.close();
         QVERIFY_THROWS_EXCEPTION(
-            platform::DbError, companyscan::CompactRepairAccessDB(fx->folder().companyFile(), {}));
+            platform::DbError,
+            companyscan::CompactRepairAccessDB(fx->session(), fx->folder().companyFile(), {}));
         QCOMPARE(leftover.size(), 0);
         leftover.remove();
 
         QVERIFY(fx->folder().openCompany());
         QVERIFY_THROWS_EXCEPTION(
-            platform::DbError, companyscan::CompactRepairAccessDB(fx->folder().companyFile(), {}));
+            platform::DbError,
+            companyscan::CompactRepairAccessDB(fx->session(), fx->folder().companyFile(), {}));
     }
 
     void activationInTheMainWindowRereadsTheDataFolder()
     {
         QMdiArea area;
-        screen = new frmCompanyMaster;
+        screen = new frmCompanyMaster(fx->session());
         QMdiSubWindow *frame = area.addSubWindow(screen);
         QMdiSubWindow *other = area.addSubWindow(new QWidget);
         area.show();
@@ -258,7 +261,7 @@ private slots:
                                     handed = args;
                                     return nullptr;
                                 });
-        screen = new frmCompanyMaster;
+        screen = new frmCompanyMaster(fx->session());
         control<QPushButton>("cmdChangeSession")->click();
         QCOMPARE(handed.value(QStringLiteral("txtFY")).toString(),
                  QStringLiteral("From :  01-04-2024 To 31-03-2025"));
@@ -266,7 +269,7 @@ private slots:
         QCOMPARE(handed.value(QStringLiteral("dtpEndDate")).toDate(), QDate(2026, 3, 31));
         QCOMPARE(handed.value(QStringLiteral("txtCompanyName")).toString(),
                  QStringLiteral("Green Valley"));
-        QCOMPARE(dbModule::CompanyFolder(), fx->folder().companyFolder());
+        QCOMPARE(fx->session().companyFolder(), fx->folder().companyFolder());
     }
 
     void f3ListsAChosenFolderWithoutStoringIt()
@@ -274,7 +277,7 @@ private slots:
         const QString other = fx->folder().addCompany(QStringLiteral("Elsewhere/Data 9"));
         LoginFixture::setCompany(QDir(other).filePath(QStringLiteral("Kalvex12.mdb")),
                                  QStringLiteral("Far Dairy"), QString());
-        screen = new frmCompanyMaster;
+        screen = new frmCompanyMaster(fx->session());
         fx->desktop().answerFile(programPath(QStringLiteral("Elsewhere")));
         QTest::keyClick(control<QTreeWidget>("LV1"), Qt::Key_F3);
         QCOMPARE(listed(), QStringList({QStringLiteral("Far Dairy||Data 9")}));

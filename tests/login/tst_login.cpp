@@ -4,7 +4,6 @@
 #include "data/passwordhash.h"
 #include "data/rights.h"
 #include "login/frmlogin.h"
-#include "login/session.h"
 #include "support/testmain.h"
 #include "ui/mainwindow.h"
 #include "ui/screens.h"
@@ -46,7 +45,7 @@ private slots:
     void init()
     {
         fx = std::make_unique<LoginFixture>();
-        modVoucherModify::CurrentUserPosition().clear();
+        fx->session().signOut();
         LoginFixture::setCompany(fx->folder().companyFile(), QStringLiteral("Green Valley"),
                                  QStringLiteral("Anand"), QDate(2024, 4, 1), QDate(2025, 3, 31));
         fx->company().execute(QStringLiteral("UPDATE Company SET InstalledBy = 'Mohan', "
@@ -67,7 +66,7 @@ private slots:
             m_calls << QStringLiteral("company list");
             return nullptr;
         });
-        screen = new frmLogin;
+        screen = new frmLogin(fx->session());
     }
     void cleanup()
     {
@@ -136,7 +135,7 @@ private slots:
         signIn(user, password);
         QCOMPARE(fx->desktop().boxTexts().last(), message);
         QCOMPARE(logins(), 0);
-        QCOMPARE(modVoucherModify::CurrentUserPosition(), QString());
+        QCOMPARE(fx->session().userPosition(), QString());
         QVERIFY(m_calls.isEmpty());
         QVERIFY(screen);
     }
@@ -145,9 +144,10 @@ private slots:
     {
         signIn(QStringLiteral("admin"), QStringLiteral("secret"));
         QVERIFY(fx->desktop().boxes().isEmpty());
-        QCOMPARE(modVoucherModify::CurrentUserPosition(), QStringLiteral("SUPER USER"));
-        QCOMPARE(dbModule::CurrentUserId(), 1);
-        QCOMPARE(dbModule::CurrentLoginNo(), 1);
+        QCOMPARE(fx->session().userPosition(), QStringLiteral("SUPER USER"));
+        QCOMPARE(fx->session().user().id, 1);
+        QCOMPARE(fx->session().user().name, QStringLiteral("admin"));
+        QCOMPARE(fx->session().loginNo(), 1);
         const QString caption =
             mainwindow::ExecutableName() +
             QStringLiteral(" #191128    [Green Valley, Anand] [FY = 01-04-24 to "
@@ -170,8 +170,8 @@ private slots:
     {
         fx->company().execute(QStringLiteral("INSERT INTO Login (LoginNo, UserID) VALUES (41, 1)"));
         signIn(QStringLiteral("RAVI"), QStringLiteral("old'pass"));
-        QCOMPARE(modVoucherModify::CurrentUserPosition(), QStringLiteral("Clerk"));
-        QCOMPARE(dbModule::CurrentLoginNo(), 42);
+        QCOMPARE(fx->session().userPosition(), QStringLiteral("Clerk"));
+        QCOMPARE(fx->session().loginNo(), 42);
         QVERIFY(passwordhash::isHashed(storedPassword(2)));
         QVERIFY(passwordhash::verify(storedPassword(2), QStringLiteral("old'pass")));
     }
@@ -180,17 +180,17 @@ private slots:
     {
         QTest::keyClick(control<QLineEdit>("txtUserName"), Qt::Key_Escape);
         QCOMPARE(m_calls, QStringList({QStringLiteral("closed"), QStringLiteral("company list")}));
-        QVERIFY(dbModule::CompanyConnection().isOpen());
+        QVERIFY(fx->session().company().isOpen());
         QTRY_VERIFY(!screen);
     }
 
     void loginOnAFileThatCannotOpenIsRefused()
     {
-        dbModule::CloseCompanyDb();
-        dbModule::CompanyFolder() = fx->folder().filePath(QStringLiteral("gone"));
+        fx->session().closeCompany();
+        fx->session().setCompanyFolder(fx->folder().filePath(QStringLiteral("gone")));
         fx->desktop().expectBox();
         signIn(QStringLiteral("admin"), QStringLiteral("secret"));
-        QCOMPARE(modVoucherModify::CurrentUserPosition(), QString());
+        QCOMPARE(fx->session().userPosition(), QString());
         QVERIFY(m_calls.isEmpty());
     }
 };

@@ -53,7 +53,7 @@ private slots:
     void init()
     {
         fx = std::make_unique<LoginFixture>();
-        screen = new frmPosition;
+        screen = new frmPosition(fx->session());
     }
     void cleanup()
     {
@@ -106,10 +106,10 @@ private slots:
         QCOMPARE(rightsOf(QStringLiteral("Clerk"), QStringLiteral("Milk Purchase")),
                  QStringList({"Y", "Y", "N", "Y", "Y"}));
         using modVoucherModify::UserRight;
-        QCOMPARE(UserRight(QStringLiteral("clerk"), QStringLiteral("Milk Purchase"),
+        QCOMPARE(UserRight(fx->company(), QStringLiteral("clerk"), QStringLiteral("Milk Purchase"),
                            QStringLiteral("Delete")),
                  QStringLiteral("N"));
-        QCOMPARE(UserRight(QStringLiteral("Clerk"), QStringLiteral("Milk Purchase"),
+        QCOMPARE(UserRight(fx->company(), QStringLiteral("Clerk"), QStringLiteral("Milk Purchase"),
                            QStringLiteral("Add")),
                  QStringLiteral("Y"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM UserProfile")), 9);

@@ -25,8 +25,8 @@ private:
     void click(const char *button) { control<QPushButton>(button)->click(); }
     void open(const QString &position)
     {
-        modVoucherModify::CurrentUserPosition() = position;
-        screen = new frmUsers;
+        fx->session().signIn({1, QStringLiteral("admin"), position}, 1);
+        screen = new frmUsers(fx->session());
     }
     void addPosition(const QString &name)
     {

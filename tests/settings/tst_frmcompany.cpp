@@ -18,7 +18,7 @@ private:
     std::unique_ptr<testsupport::ProgramFolder> m_folder;
     std::unique_ptr<testsupport::ScriptedDesktop> m_desktop;
 
-    platform::Database db() const { return dbModule::CompanyDatabase(); }
+    platform::Database db() const { return m_folder->session().company(); }
     QVariant stored(const QString &column) const
     {
         return db().scalar(QStringLiteral("SELECT %1 FROM Company").arg(column));
@@ -47,7 +47,7 @@ private slots:
     void loadsTheRowAndWritesEveryColumnBack()
     {
         addRow();
-        frmCompany screen;
+        frmCompany screen(m_folder->session());
         auto *village = screen.findChild<QLineEdit *>(QStringLiteral("txtAddress"));
         QCOMPARE(screen.findChild<QLineEdit *>(QStringLiteral("txtCompanyName"))->text(),
                  QStringLiteral("Ram Dairy"));
@@ -71,7 +71,7 @@ private slots:
     void emptyNameWritesNothing()
     {
         addRow();
-        frmCompany screen;
+        frmCompany screen(m_folder->session());
         screen.findChild<QLineEdit *>(QStringLiteral("txtCompanyName"))->clear();
         screen.findChild<QLineEdit *>(QStringLiteral("txtAddress"))
             ->setText(QStringLiteral("Elsewhere"));
@@ -84,7 +84,7 @@ private slots:
 
     void tableWithoutRowShowsTheEngineError()
     {
-        frmCompany screen;
+        frmCompany screen(m_folder->session());
         screen.findChild<QLineEdit *>(QStringLiteral("txtCompanyName"))
             ->setText(QStringLiteral("X"));
         m_desktop->expectBox();
@@ -98,7 +98,7 @@ private slots:
     void nameDropsQuotesAndBrackets()
     {
         addRow();
-        frmCompany screen;
+        frmCompany screen(m_folder->session());
         auto *name = screen.findChild<QLineEdit *>(QStringLiteral("txtCompanyName"));
         name->clear();
         QTest::keyClicks(name, QStringLiteral("A'b#[c]"));
@@ -108,7 +108,7 @@ private slots:
     void enterMovesToTheNextBox()
     {
         addRow();
-        QPointer<frmCompany> screen = new frmCompany;
+        QPointer<frmCompany> screen = new frmCompany(m_folder->session());
         screen->show();
         auto *city = screen->findChild<QLineEdit *>(QStringLiteral("txtCity"));
         city->setFocus();

@@ -48,7 +48,9 @@ private slots:
         addLine(1, "Purchase", 7);
         addLine(1, "Purchase", 7);
         addLine(3, "Purchase", 9);
-        QCOMPARE(numbering::Renumber(QStringLiteral("Purchase"), QStringLiteral("Automatic")), 3);
+        QCOMPARE(numbering::Renumber(folder->session().company(), QStringLiteral("Purchase"),
+                                     QStringLiteral("Automatic")),
+                 3);
         QCOMPARE(numbers("Purchase"), QList<qint64>({3, 1, 2}));
         QCOMPARE(numbers("Sale"), QList<qint64>({5}));
         QCOMPARE(lineNumbers(1), QList<qint64>({3, 3}));
@@ -62,13 +64,14 @@ private slots:
         addVoucher(3, "Receipt", "2024-04-02", 0);
         addVoucher(4, "Receipt", "2024-04-01", 0);
         addVoucher(5, "Receipt", "2024-04-02", 0);
-        numbering::Renumber(QStringLiteral("Receipt"), QStringLiteral("Daily"));
+        numbering::Renumber(folder->session().company(), QStringLiteral("Receipt"),
+                            QStringLiteral("Daily"));
         QCOMPARE(numbers("Receipt"), QList<qint64>({1, 2, 1, 3, 2}));
     }
 
     void separateNumbersTwoSeries()
     {
-        dbModule::ExecuteSql(
+        folder->session().execute(
             QStringLiteral("INSERT INTO SaleType (SaleTypeID, InputTaxCredit) VALUES "
                            "(1, 'Y'), (2, 'N')"));
         addVoucher(1, "Sale", "2024-04-01", 50, {}, 2);
@@ -77,7 +80,8 @@ private slots:
         addVoucher(4, "Sale", "2024-04-03", 53, {}, 1);
         addVoucher(5, "Sale", "2024-04-03", 54); // no sale type: keeps its number
         addLine(3, "Sale", 52);
-        numbering::Renumber(QStringLiteral("Sale"), QStringLiteral("Separate"));
+        numbering::Renumber(folder->session().company(), QStringLiteral("Sale"),
+                            QStringLiteral("Separate"));
         QCOMPARE(numbers("Sale"), QList<qint64>({1, 1, 2, 2, 54}));
         QCOMPARE(lineNumbers(3), QList<qint64>({2}));
     }
@@ -88,7 +92,8 @@ private slots:
         addLine(1, "Purchase Return", 4);
         addLine(9, "Purchase Return", 6); // a line of the type without its entry
         addVoucher(2, "Payment", "2024-04-01", 8);
-        numbering::Renumber(QStringLiteral("PurchaseReturn"), QStringLiteral("Not Required"));
+        numbering::Renumber(folder->session().company(), QStringLiteral("PurchaseReturn"),
+                            QStringLiteral("Not Required"));
         QCOMPARE(numbers("Purchase Return"), QList<qint64>({0}));
         QCOMPARE(lineNumbers(1), QList<qint64>({0}));
         QCOMPARE(lineNumbers(9), QList<qint64>({0}));
@@ -99,19 +104,23 @@ private slots:
     {
         addVoucher(1, "Payment", "2024-04-01", 4);
         addLine(1, "Payment", 4);
-        numbering::Renumber(QStringLiteral("Payment"), QStringLiteral("Automatic"));
+        numbering::Renumber(folder->session().company(), QStringLiteral("Payment"),
+                            QStringLiteral("Automatic"));
         QCOMPARE(numbers("Payment"), QList<qint64>({1}));
         QCOMPARE(lineNumbers(1), QList<qint64>({4}));
     }
 
     void onlyNumberingColumnsAreWritten()
     {
+        QVERIFY_THROWS_EXCEPTION(platform::DbError,
+                                 numbering::WriteMode(folder->session().company(),
+                                                      QStringLiteral("Sale = 'x', Purchase"),
+                                                      QStringLiteral("Manual")));
         QVERIFY_THROWS_EXCEPTION(
             platform::DbError,
-            numbering::WriteMode(QStringLiteral("Sale = 'x', Purchase"), QStringLiteral("Manual")));
-        QVERIFY_THROWS_EXCEPTION(platform::DbError,
-                                 numbering::WriteMode(QString(), QStringLiteral("Manual")));
-        QCOMPARE(numbering::ReadMode(QStringLiteral("Sale")), QStringLiteral("Automatic"));
+            numbering::WriteMode(folder->session().company(), QString(), QStringLiteral("Manual")));
+        QCOMPARE(numbering::ReadMode(folder->session().company(), QStringLiteral("Sale")),
+                 QStringLiteral("Automatic"));
     }
 
     void nextNumber_data()
@@ -150,7 +159,8 @@ private slots:
         addVoucher(2, "Milk Sale", "2024-04-02", 2, QStringLiteral("Morning"));
         addVoucher(3, "Milk Sale", "2024-04-02", 3, QStringLiteral("Evening"));
         addVoucher(4, "Milk Purchase", "2024-04-02", 20, QStringLiteral("Morning"));
-        const QVariant got = numbering::NextVoucherNumber(mode, type, QDate(2024, 4, 2), shift);
+        const QVariant got = numbering::NextVoucherNumber(folder->session().company(), mode, type,
+                                                          QDate(2024, 4, 2), shift);
         QCOMPARE(got.isValid(), next.isValid());
         if (next.isValid())
             QCOMPARE(got.toLongLong(), next.toLongLong());
@@ -161,7 +171,7 @@ private slots:
     void screenOpensEmptyAndShowsTheChosenMode()
     {
         testsupport::ScriptedDesktop desktop;
-        frmVoucherNumbering screen;
+        frmVoucherNumbering screen(folder->session());
         QVERIFY(txt(screen)->text().isEmpty());
         QVERIFY(!cbo(screen)->isEnabled());
         QVERIFY(button(screen, "cmdOK")->isEnabled());
@@ -180,7 +190,7 @@ private slots:
     void okBeforeAnyChangeDoesNothing()
     {
         testsupport::ScriptedDesktop desktop;
-        frmVoucherNumbering screen;
+        frmVoucherNumbering screen(folder->session());
         QTest::mouseClick(button(screen, "cmdOK"), Qt::LeftButton);
         QVERIFY(desktop.boxes().isEmpty());
     }
@@ -193,7 +203,7 @@ private slots:
         desktop.answer(MsgAnswer::Yes);
         desktop.expectBox();
         desktop.expectBox();
-        frmVoucherNumbering screen;
+        frmVoucherNumbering screen(folder->session());
         change(screen, QStringLiteral("PurchaseReturn"), QStringLiteral("Daily"));
 
         const auto boxes = desktop.boxes();
@@ -211,7 +221,8 @@ private slots:
         QCOMPARE(boxes[2].text, QStringLiteral("Voucher Numbering Changed Successfully"));
         QCOMPARE(boxes[2].icon, MsgIcon::Information);
         QCOMPARE(numbers("Purchase Return"), QList<qint64>({1, 1}));
-        QCOMPARE(numbering::ReadMode(QStringLiteral("PurchaseReturn")), QStringLiteral("Daily"));
+        QCOMPARE(numbering::ReadMode(folder->session().company(), QStringLiteral("PurchaseReturn")),
+                 QStringLiteral("Daily"));
         QCOMPARE(txt(screen)->text(), QStringLiteral("Automatic")); // the former mode stays shown
     }
 
@@ -221,7 +232,7 @@ private slots:
         desktop.answer(MsgAnswer::Yes);
         desktop.expectBox();
         desktop.expectBox();
-        frmVoucherNumbering screen;
+        frmVoucherNumbering screen(folder->session());
         change(screen, QStringLiteral("PurchaseReturn"), QStringLiteral("Not Required"));
         QVERIFY(
             desktop.boxes()[0].text.contains(QStringLiteral("\rVoucher Type:  Purchase Return\r")));
@@ -235,38 +246,41 @@ private slots:
         testsupport::ScriptedDesktop desktop;
         desktop.answer(MsgAnswer::No);
         desktop.expectBox();
-        frmVoucherNumbering screen;
+        frmVoucherNumbering screen(folder->session());
         change(screen, QStringLiteral("Payment"), QStringLiteral("Automatic"),
                QStringLiteral("Daily"));
         QCOMPARE(desktop.boxTexts().last(),
                  QStringLiteral("Voucher Numbering Changed Successfully"));
         QCOMPARE(numbers("Payment"), QList<qint64>({8}));
-        QCOMPARE(numbering::ReadMode(QStringLiteral("Payment")), QStringLiteral("Automatic"));
+        QCOMPARE(numbering::ReadMode(folder->session().company(), QStringLiteral("Payment")),
+                 QStringLiteral("Automatic"));
     }
 
     void manualAsksNothing()
     {
         testsupport::ScriptedDesktop desktop;
         desktop.expectBox();
-        frmVoucherNumbering screen;
+        frmVoucherNumbering screen(folder->session());
         change(screen, QStringLiteral("Sale"), QStringLiteral("Manual"));
         QCOMPARE(desktop.boxTexts(),
                  QStringList({QStringLiteral("Voucher Numbering Changed Successfully")}));
-        QCOMPARE(numbering::ReadMode(QStringLiteral("Sale")), QStringLiteral("Manual"));
-        QCOMPARE(numbering::ReadMode(QStringLiteral("MilkPurchase")), QStringLiteral("Daily"));
+        QCOMPARE(numbering::ReadMode(folder->session().company(), QStringLiteral("Sale")),
+                 QStringLiteral("Manual"));
+        QCOMPARE(numbering::ReadMode(folder->session().company(), QStringLiteral("MilkPurchase")),
+                 QStringLiteral("Daily"));
     }
 
     void separateRefusedOutsideSales()
     {
         testsupport::ScriptedDesktop desktop;
         desktop.expectBox();
-        frmVoucherNumbering screen;
+        frmVoucherNumbering screen(folder->session());
         change(screen, QStringLiteral("PurchaseReturn"), QStringLiteral("Separate"));
         QCOMPARE(desktop.boxTexts(),
                  QStringList({QStringLiteral(
                      "Seperate Invoice Series are not available in PurchaseReturn")}));
         QCOMPARE(desktop.boxes().first().title, platform::desktop::programTitle());
-        QCOMPARE(numbering::ReadMode(QStringLiteral("PurchaseReturn")),
+        QCOMPARE(numbering::ReadMode(folder->session().company(), QStringLiteral("PurchaseReturn")),
                  QStringLiteral("Automatic"));
         QCOMPARE(cbo(screen)->currentText(), QStringLiteral("Separate"));
     }
@@ -276,10 +290,10 @@ private slots:
         addVoucher(1, "Purchase", "2024-04-02", 8);
         addVoucher(2, "Purchase", "2024-04-01", 9);
         testsupport::ScriptedDesktop desktop;
-        frmVoucherNumbering screen;
+        frmVoucherNumbering screen(folder->session());
         choose(screen, QStringLiteral("Purchase"));
         // The row disappears after the mode was shown: the write must fail.
-        dbModule::ExecuteSql(QStringLiteral("DELETE FROM VoucherNumbering"));
+        folder->session().execute(QStringLiteral("DELETE FROM VoucherNumbering"));
         desktop.answer(MsgAnswer::Yes);
         desktop.expectBox();
         QTest::mouseClick(button(screen, "cmdChange"), Qt::LeftButton);
@@ -295,9 +309,9 @@ private slots:
     void nullModeShowsTheErrorAndKeepsTheBox()
     {
         testsupport::ScriptedDesktop desktop;
-        frmVoucherNumbering screen;
+        frmVoucherNumbering screen(folder->session());
         choose(screen, QStringLiteral("Sale"));
-        dbModule::ExecuteSql(QStringLiteral("UPDATE VoucherNumbering SET Receipt = NULL"));
+        folder->session().execute(QStringLiteral("UPDATE VoucherNumbering SET Receipt = NULL"));
         desktop.expectBox();
         choose(screen, QStringLiteral("Receipt"));
         QCOMPARE(desktop.boxes().size(), 1);
@@ -307,7 +321,7 @@ private slots:
     void enterMovesOnAndEscCloses()
     {
         testsupport::ScriptedDesktop desktop;
-        frmVoucherNumbering screen;
+        frmVoucherNumbering screen(folder->session());
         screen.show();
         QVERIFY(QTest::qWaitForWindowExposed(&screen));
         list(screen)->setFocus();
@@ -318,25 +332,25 @@ private slots:
     }
 
 private:
-    static void addVoucher(qint64 id, const char *type, const char *date, qint64 vchNo,
-                           const QString &shift = {}, const QVariant &saleType = {})
+    void addVoucher(qint64 id, const char *type, const char *date, qint64 vchNo,
+                    const QString &shift = {}, const QVariant &saleType = {})
     {
-        dbModule::ExecuteSql(
+        folder->session().execute(
             QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Date, VchNo, "
                            "Shift, SaleTypeID) VALUES (?, ?, ?, ?, ?, ?)"),
             {id, QLatin1String(type), QLatin1String(date), vchNo, shift, saleType});
     }
-    static void addLine(qint64 voucherId, const char *type, qint64 vchNo)
+    void addLine(qint64 voucherId, const char *type, qint64 vchNo)
     {
-        dbModule::ExecuteSql(
+        folder->session().execute(
             QStringLiteral(
                 "INSERT INTO \"Transaction\" (VoucherID, TransactionType, VchNo) VALUES (?, ?, ?)"),
             {voucherId, QLatin1String(type), vchNo});
     }
-    static QList<qint64> numbers(const char *type)
+    QList<qint64> numbers(const char *type)
     {
         QList<qint64> result;
-        const auto rs = dbModule::OpenCompanyRecordset(
+        const auto rs = folder->session().openRecordset(
             QStringLiteral(
                 "SELECT VchNo FROM Voucher WHERE TransactionType = ? ORDER BY VoucherID"),
             {QLatin1String(type)});
@@ -344,10 +358,10 @@ private:
             result << row.at(0).toLongLong();
         return result;
     }
-    static QList<qint64> lineNumbers(qint64 voucherId)
+    QList<qint64> lineNumbers(qint64 voucherId)
     {
         QList<qint64> result;
-        const auto rs = dbModule::OpenCompanyRecordset(
+        const auto rs = folder->session().openRecordset(
             QStringLiteral("SELECT VchNo FROM \"Transaction\" WHERE VoucherID = ? ORDER BY rowid"),
             {voucherId});
         for (const auto &row : rs.rows())
@@ -379,12 +393,11 @@ private:
         emit l->itemClicked(item);
     }
     // Chooses the type, presses Change, sets the mode and presses OK.
-    static void change(QWidget &s, const QString &type, const QString &mode,
-                       const QString &stored = {})
+    void change(QWidget &s, const QString &type, const QString &mode, const QString &stored = {})
     {
         if (!stored.isEmpty())
-            dbModule::ExecuteSql(QStringLiteral("UPDATE VoucherNumbering SET Payment = ?"),
-                                 {stored});
+            folder->session().execute(QStringLiteral("UPDATE VoucherNumbering SET Payment = ?"),
+                                      {stored});
         choose(s, type);
         QTest::mouseClick(button(s, "cmdChange"), Qt::LeftButton);
         cbo(s)->setCurrentText(mode);

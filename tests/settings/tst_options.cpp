@@ -138,9 +138,9 @@ private slots:
         testsupport::ProgramFolder folder;
         testsupport::ScriptedDesktop desktop;
         QVERIFY(folder.openCompany());
-        QCOMPARE(Options::readCompany().OT16, false);
-        dbModule::ExecuteSql(QStringLiteral("UPDATE Options SET OT16 = 'Y'"));
-        QCOMPARE(Options::readCompany().OT16, true);
+        QCOMPARE(Options::readCompany(folder.session().company()).OT16, false);
+        folder.session().execute(QStringLiteral("UPDATE Options SET OT16 = 'Y'"));
+        QCOMPARE(Options::readCompany(folder.session().company()).OT16, true);
     }
 };
 

@@ -20,7 +20,7 @@ CompanyFixture::CompanyFixture()
 
 void CompanyFixture::setOptions(const QVariant &ot17, const QVariant &ot18, bool noRow)
 {
-    const platform::Database &db = dbModule::CompanyDatabase();
+    const platform::Database &db = m_folder.session().company();
     db.execute(QStringLiteral("DELETE FROM Options"));
     if (!noRow)
         db.execute(QStringLiteral("INSERT INTO Options (OT17, OT18) VALUES (?, ?)"), {ot17, ot18});
@@ -28,7 +28,7 @@ void CompanyFixture::setOptions(const QVariant &ot17, const QVariant &ot18, bool
 
 void CompanyFixture::denyView(const QString &position, const QString &entry)
 {
-    dbModule::CompanyDatabase().execute(
+    m_folder.session().company().execute(
         QStringLiteral("INSERT INTO UserProfile (Position, Entry, \"Add\", \"Modify\", \"Delete\", "
                        "\"View\", \"Print\") VALUES (?, ?, 'Y', 'Y', 'Y', 'N', 'Y')"),
         {position, entry});

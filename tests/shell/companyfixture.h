@@ -18,6 +18,7 @@ public:
 
     bool isValid() const { return m_folder.isValid(); }
     const testsupport::ProgramFolder &folder() const { return m_folder; }
+    data::Session &session() const { return m_folder.session(); }
     // Replaces the Options row (no row when both are invalid QVariants and
     // noRow is set).
     void setOptions(const QVariant &ot17, const QVariant &ot18, bool noRow = false);
@@ -37,5 +38,5 @@ struct ShellFixture
     CompanyFixture company;
     testsupport::ScriptedDesktop desktop;
     RecordingScreens screens{allScreenNames()};
-    MdiMain main;
+    MdiMain main{company.session()};
 };

@@ -36,7 +36,7 @@ private:
     // What the login does after a successful sign-in.
     void login(const QString &position)
     {
-        modVoucherModify::CurrentUserPosition() = position;
+        m_f->company.session().signIn({1, QStringLiteral("user"), position}, 1);
         mainwindow::SetCaption(QStringLiteral("caption after login"));
         dbModule::SetCompanyOpenState();
         mainwindow::MakeMenuOn();
@@ -62,7 +62,6 @@ private slots:
         QVERIFY2(m_f->desktop.unexpected().isEmpty(),
                  qPrintable(m_f->desktop.unexpected().join('\n')));
         m_f.reset();
-        modVoucherModify::CurrentUserPosition().clear();
     }
 
     void startsClosedWithTheCompanyList()
@@ -455,7 +454,7 @@ private slots:
         QVERIFY(!m_f->main.menu().isEnabled(QStringLiteral("mnuDeleteCompany")));
         QVERIFY(m_f->main.menu().isEnabled(QStringLiteral("mnuExit")));
         QVERIFY(m_f->main.mdiArea()->subWindowList().isEmpty());
-        QVERIFY(!dbModule::CompanyDatabase().isOpen());
+        QVERIFY(!m_f->company.session().isCompanyOpen());
     }
 
     void statusBarFollowsTheLockKeys()

@@ -232,10 +232,10 @@ private slots:
         testsupport::ProgramFolder folder;
         testsupport::ScriptedDesktop desktop;
         run(Database::open(folder.companyFile()), earlierRelease());
-        dbModule::CompanyFolder() = folder.companyFolder();
+        folder.session().setCompanyFolder(folder.companyFolder());
 
-        QVERIFY(modDatabaseUpdate::ReopenAndUpgradeCompany());
-        const Database &db = dbModule::CompanyDatabase();
+        QVERIFY(modDatabaseUpdate::ReopenAndUpgradeCompany(folder.session()));
+        const Database &db = folder.session().company();
         QVERIFY(db.isSameFile(folder.companyFile()));
         checkCurrent(db);
         QCOMPARE(db.scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString(),
@@ -246,12 +246,12 @@ private slots:
     {
         testsupport::ProgramFolder folder;
         testsupport::ScriptedDesktop desktop;
-        dbModule::CompanyFolder() = folder.filePath(QStringLiteral("Data 9"));
+        folder.session().setCompanyFolder(folder.filePath(QStringLiteral("Data 9")));
         desktop.expectBox();
 
-        QVERIFY(!modDatabaseUpdate::ReopenAndUpgradeCompany());
+        QVERIFY(!modDatabaseUpdate::ReopenAndUpgradeCompany(folder.session()));
         QCOMPARE(desktop.boxes().size(), 1);
-        QVERIFY(!dbModule::CompanyDatabase().isOpen());
+        QVERIFY(!folder.session().isCompanyOpen());
     }
 };
 

@@ -19,7 +19,8 @@ class CompanyFixture
 public:
     CompanyFixture() { m_folder.openCompany(); }
 
-    const platform::Database &db() const { return dbModule::CompanyDatabase(); }
+    const platform::Database &db() const { return m_folder.session().company(); }
+    data::Session &session() const { return m_folder.session(); }
     testsupport::ProgramFolder &folder() { return m_folder; }
 
     void account(qint64 id, const QVariant &opBal, const QVariant &group = {},

@@ -20,6 +20,7 @@ ProgramFolder::ProgramFolder(bool withCompany)
 
 ProgramFolder::~ProgramFolder()
 {
+    m_session->close();
     dbModule::ResetForTests();
 }
 
@@ -35,8 +36,8 @@ QString ProgramFolder::companyFile() const
 
 bool ProgramFolder::openCompany() const
 {
-    dbModule::CompanyFolder() = companyFolder();
-    return dbModule::OpenCompanyDb();
+    m_session->setCompanyFolder(companyFolder());
+    return m_session->openCompany();
 }
 
 QString ProgramFolder::addCompany(const QString &folderName)

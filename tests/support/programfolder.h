@@ -1,13 +1,18 @@
 #pragma once
 
+#include "data/session.h"
+
 #include <QString>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace testsupport {
 
 // A temporary program folder with a fresh Companies12.mdb and SMS.mdb, and a
-// company folder "Data 1" with a fresh Kalvex12.mdb. dbModule is pointed at
-// it (and reset) on construction and reset again on destruction.
+// company folder "Data 1" with a fresh Kalvex12.mdb, and a session of its
+// own for the tests to hand to what they test. dbModule's program folder is
+// pointed at it (and reset) on construction and reset again on destruction.
 class ProgramFolder
 {
 public:
@@ -20,8 +25,12 @@ public:
     QString companyFolder() const;
     QString companyFile() const;
 
-    // Points dbModule at the "Data 1" company and opens it; false when the
-    // open failed (its box was shown).
+    // The folder's session: no company open, nobody signed in until a test
+    // says so.
+    data::Session &session() const { return *m_session; }
+
+    // Points the session at the "Data 1" company and opens it; false when
+    // the open failed (its box was shown).
     bool openCompany() const;
 
     // Adds another company folder with a fresh company data file.
@@ -29,6 +38,9 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    // Made after the folder and gone before it, so its files close before
+    // the folder is removed.
+    std::unique_ptr<data::Session> m_session = std::make_unique<data::Session>();
 };
 
 } // namespace testsupport

@@ -26,8 +26,9 @@ private slots:
     {
         QComboBox combo;
         combo.addItem(QStringLiteral("old"));
-        modCombo::FillCombo(&combo, QStringLiteral("SELECT 7, 'Bran' UNION ALL SELECT 8, NULL "
-                                                   "UNION ALL SELECT 9, 'Cake'"));
+        modCombo::FillCombo(folder->session().company(), &combo,
+                            QStringLiteral("SELECT 7, 'Bran' UNION ALL SELECT 8, NULL "
+                                           "UNION ALL SELECT 9, 'Cake'"));
         QCOMPARE(combo.count(), 2);
         QCOMPARE(combo.itemText(0), QStringLiteral("Bran"));
         QCOMPARE(combo.itemData(0).toLongLong(), 7);
@@ -39,7 +40,8 @@ private slots:
     {
         QComboBox combo;
         combo.addItem(QStringLiteral("old"));
-        modCombo::FillCombo(&combo, QStringLiteral("SELECT ItemID, ItemName FROM Items"));
+        modCombo::FillCombo(folder->session().company(), &combo,
+                            QStringLiteral("SELECT ItemID, ItemName FROM Items"));
         QCOMPARE(combo.count(), 0);
     }
 
@@ -48,7 +50,8 @@ private slots:
         testsupport::ScriptedDesktop desktop;
         desktop.expectBox();
         QComboBox combo;
-        modCombo::FillCombo(&combo, QStringLiteral("SELECT ItemID, ItemName FROM NoSuchTable"));
+        modCombo::FillCombo(folder->session().company(), &combo,
+                            QStringLiteral("SELECT ItemID, ItemName FROM NoSuchTable"));
         QCOMPARE(desktop.boxes().size(), 1);
         QVERIFY(desktop.boxes().first().text.startsWith(QStringLiteral("3078\n")));
         QCOMPARE(combo.count(), 0);

@@ -26,7 +26,7 @@ private slots:
         EntryMode() = 0;
         VoucherRecordset() = {};
         ModifyItemId() = 0;
-        CurrentUserPosition() = QStringLiteral("Clerk");
+        folder->session().signIn({2, QStringLiteral("clerk"), QStringLiteral("Clerk")}, 1);
         for (const char *name :
              {"frmPayment", "frmReceipt", "frmPurchase", "frmSale1", "frmBill", "frmMilkPurchase",
               "frmMilkPurchase2", "frmMilkSale", "frmCommissionEntry", "frmAccounts", "frmItems"}) {
@@ -44,7 +44,6 @@ private slots:
     void cleanup()
     {
         screens::clearForTests();
-        CurrentUserPosition().clear();
         folder.reset();
     }
 
@@ -74,7 +73,7 @@ private slots:
         QFETCH(QString, screen);
         QFETCH(QString, window);
         addVoucher(41, type);
-        ModifyVoucher(41);
+        ModifyVoucher(folder->session(), 41);
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened[0].screen, screen);
         QCOMPARE(opened[0].args.value(QStringLiteral("VoucherID")).toLongLong(), 41);
@@ -86,8 +85,8 @@ private slots:
     void paymentOpenedTwiceGivesTwoWindows()
     {
         addVoucher(3, QStringLiteral("Payment"));
-        ModifyVoucher(3);
-        ModifyVoucher(3);
+        ModifyVoucher(folder->session(), 3);
+        ModifyVoucher(folder->session(), 3);
         QCOMPARE(opened.size(), 2);
     }
 
@@ -105,7 +104,7 @@ private slots:
         addVoucher(4, QStringLiteral("Journal"));
         EntryMode() = 0;
         testsupport::ScriptedDesktop desktop;
-        ModifyVoucher(id);
+        ModifyVoucher(folder->session(), id);
         QVERIFY(opened.isEmpty());
         QVERIFY(desktop.boxes().isEmpty());
         QCOMPARE(EntryMode(), 0);
@@ -116,13 +115,14 @@ private slots:
     {
         addVoucher(5, QStringLiteral("Receipt"));
         addVoucher(6, QStringLiteral("Milk Purchase"));
-        dbModule::ExecuteSql(QStringLiteral("INSERT INTO UserProfile (Position, Entry, \"View\") "
-                                            "VALUES ('Clerk', 'Acocunt Vouchers', 'N')"));
+        folder->session().execute(
+            QStringLiteral("INSERT INTO UserProfile (Position, Entry, \"View\") "
+                           "VALUES ('Clerk', 'Acocunt Vouchers', 'N')"));
         testsupport::ScriptedDesktop desktop;
-        ModifyVoucher(5);
+        ModifyVoucher(folder->session(), 5);
         QVERIFY(opened.isEmpty());
         QVERIFY(desktop.boxes().isEmpty());
-        ModifyVoucher(6); // milk entries ask no right here
+        ModifyVoucher(folder->session(), 6); // milk entries ask no right here
         QCOMPARE(opened.size(), 1);
     }
 
@@ -138,9 +138,9 @@ private slots:
     {
         QFETCH(QVariant, ot18);
         QFETCH(QString, screen);
-        dbModule::ExecuteSql(QStringLiteral("UPDATE Options SET OT18 = ?"), {ot18});
+        folder->session().execute(QStringLiteral("UPDATE Options SET OT18 = ?"), {ot18});
         addVoucher(8, QStringLiteral("Milk Purchase"));
-        ModifyVoucher(8);
+        ModifyVoucher(folder->session(), 8);
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened[0].screen, screen);
     }
@@ -170,7 +170,7 @@ private slots:
         QFETCH(QString, shift);
         QFETCH(QVariantMap, expected);
         addVoucher(9, type, shift);
-        ModifyVoucher(9);
+        ModifyVoucher(folder->session(), 9);
         QCOMPARE(opened.size(), 1);
         QVariantMap args = opened[0].args;
         args.remove(QStringLiteral("VoucherID"));
@@ -182,7 +182,7 @@ private slots:
     {
         addVoucher(12, QStringLiteral("Commission"));
         EntryMode() = 0;
-        ModifyVoucher(12);
+        ModifyVoucher(folder->session(), 12);
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened[0].screen, QStringLiteral("frmCommissionEntry"));
         QCOMPARE(opened[0].entryMode, 0);
@@ -194,16 +194,16 @@ private slots:
         screens::clearForTests();
         addVoucher(3, QStringLiteral("Payment"));
         testsupport::ScriptedDesktop desktop;
-        ModifyVoucher(3);
+        ModifyVoucher(folder->session(), 3);
         QVERIFY(desktop.boxes().isEmpty());
     }
 
     void readErrorShowsTheDataLayerBox()
     {
-        dbModule::CloseCompanyDb();
+        folder->session().closeCompany();
         testsupport::ScriptedDesktop desktop;
         desktop.expectBox();
-        ModifyVoucher(1);
+        ModifyVoucher(folder->session(), 1);
         QCOMPARE(desktop.boxes().size(), 1);
         QVERIFY(
             desktop.boxes().first().text.startsWith(QStringLiteral("Information Message No. : ")));
@@ -212,11 +212,11 @@ private slots:
 
     void account()
     {
-        dbModule::ExecuteSql(
+        folder->session().execute(
             QStringLiteral("INSERT INTO Account (AccountID, AccountName) VALUES (70, 'Ram')"));
-        ModifyAccount(71);
+        ModifyAccount(folder->session(), 71);
         QVERIFY(opened.isEmpty());
-        ModifyAccount(70);
+        ModifyAccount(folder->session(), 70);
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened[0].screen, QStringLiteral("frmAccounts"));
         QCOMPARE(opened[0].args.value(QStringLiteral("AccountID")).toLongLong(), 70);
@@ -226,12 +226,12 @@ private slots:
     void itemAboveSixteenBits()
     {
         const qint64 id = 40000;
-        dbModule::ExecuteSql(
+        folder->session().execute(
             QStringLiteral("INSERT INTO Items (ItemID, ItemName) VALUES (?, 'Cake')"), {id});
-        ModifyItem(id + 1);
+        ModifyItem(folder->session(), id + 1);
         QVERIFY(opened.isEmpty());
         QCOMPARE(ModifyItemId(), 0);
-        ModifyItem(id);
+        ModifyItem(folder->session(), id);
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened[0].screen, QStringLiteral("frmItems"));
         QCOMPARE(opened[0].args.value(QStringLiteral("Window")).toString(),
@@ -249,9 +249,9 @@ private:
         QVariant voucherId;
     };
 
-    static void addVoucher(qint64 id, const QString &type, const QString &shift = {})
+    void addVoucher(qint64 id, const QString &type, const QString &shift = {})
     {
-        dbModule::ExecuteSql(
+        folder->session().execute(
             QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, Date, "
                            "Shift) VALUES (?, ?, '2024-03-05', ?)"),
             {id, type, shift});

@@ -167,8 +167,8 @@ private slots:
         testsupport::ScriptedDesktop desk;
         f.account(10, 0.0);
         f.account(11, 0.0);
-        OpenFarmerLedger(10, From, To);
-        OpenFarmerLedger(11, From, To);
+        OpenFarmerLedger(f.db(), 10, From, To);
+        OpenFarmerLedger(f.db(), 11, From, To);
         QCOMPARE(m_farmerLedgers.size(), 2);
         const FakeFarmerLedger *first = m_farmerLedgers.at(0);
         QCOMPARE(first->text("txtPartyCode"), QStringLiteral("110"));
@@ -187,7 +187,7 @@ private slots:
         CompanyFixture f;
         testsupport::ScriptedDesktop desk;
         f.db().execute(QStringLiteral("INSERT INTO Account (AccountID) VALUES (12)"));
-        OpenFarmerLedger(12, From, To);
+        OpenFarmerLedger(f.db(), 12, From, To);
         QCOMPARE(m_farmerLedgers.size(), 1);
         QCOMPARE(m_farmerLedgers.at(0)->text("lblMobile"), QString());
         QCOMPARE(m_farmerLedgers.at(0)->listed.size(), 1);
@@ -201,7 +201,7 @@ private slots:
         for (qint64 id : {10, 11, 12})
             f.account(id, 0.0);
         for (qint64 id : {10, 11, 12})
-            PrintFarmerLedger(id, From, To);
+            PrintFarmerLedger(f.db(), id, From, To);
         QCOMPARE(FakeFarmerLedger::prints(),
                  (QStringList{QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12")}));
         QCOMPARE(m_lastArgs.value(QStringLiteral("Hidden")).toBool(), true);
@@ -222,7 +222,7 @@ private slots:
         CompanyFixture f;
         testsupport::ScriptedDesktop desk;
         desk.expectBox();
-        print ? PrintFarmerLedger(404, From, To) : OpenFarmerLedger(404, From, To);
+        print ? PrintFarmerLedger(f.db(), 404, From, To) : OpenFarmerLedger(f.db(), 404, From, To);
         QVERIFY(m_farmerLedgers.isEmpty());
         QCOMPARE(desk.boxes().size(), 1);
         QVERIFY(desk.boxes().first().text.startsWith(
@@ -236,9 +236,9 @@ private slots:
         f.item(1, QStringLiteral("Feed"), 0.0);
         screens::clearForTests();
         testsupport::ScriptedDesktop desk;
-        OpenFarmerLedger(10, From, To);
-        PrintFarmerLedger(10, From, To);
-        OpenItemLedger(1, From, To);
+        OpenFarmerLedger(f.db(), 10, From, To);
+        PrintFarmerLedger(f.db(), 10, From, To);
+        OpenItemLedger(f.db(), 1, From, To);
         QVERIFY(m_farmerLedgers.isEmpty());
         QVERIFY(!m_itemLedger);
         QVERIFY(desk.boxes().isEmpty());
@@ -256,7 +256,7 @@ private slots:
         });
         testsupport::ScriptedDesktop desk;
         desk.expectBox();
-        PrintFarmerLedger(10, From, To);
+        PrintFarmerLedger(f.db(), 10, From, To);
         QCOMPARE(desk.boxes().size(), 1);
         QVERIFY(
             desk.boxes().first().text.startsWith(QLatin1String("Information Message No. : 438\n")));
@@ -281,7 +281,7 @@ private slots:
         f.item(2, QStringLiteral("Feed"), 0.0);
         f.item(3, QStringLiteral("Bran"), 0.0);
         f.db().execute(QStringLiteral("INSERT INTO Items (ItemID) VALUES (4)")); // no name
-        OpenItemLedger(itemId, From, To);
+        OpenItemLedger(f.db(), itemId, From, To);
         QVERIFY(m_itemLedger);
         QCOMPARE(m_itemLedger->list->count(), 3);
         QCOMPARE(m_itemLedger->list->itemText(0), QStringLiteral("Bran"));
@@ -298,8 +298,8 @@ private slots:
         testsupport::ScriptedDesktop desk;
         f.item(1, QStringLiteral("Salt"), 0.0);
         f.item(2, QStringLiteral("Feed"), 0.0);
-        OpenItemLedger(1, From, To);
-        OpenItemLedger(2, From.addDays(1), To.addDays(1));
+        OpenItemLedger(f.db(), 1, From, To);
+        OpenItemLedger(f.db(), 2, From.addDays(1), To.addDays(1));
         QCOMPARE(m_itemLedgersMade, 1);
         QCOMPARE(m_itemLedger->listed.last(), QStringLiteral("Feed 2024-03-02 2024-03-11"));
     }

@@ -69,17 +69,17 @@ private slots:
     {
         screens::clearForTests();
         ReportNo() = 10;
-        QCOMPARE(ShowReport(), nullptr);
+        QCOMPARE(ShowReport(folder->session().company()), nullptr);
     }
 
     void twoPrintsGiveTwoViewersEachWithItsOwnReport()
     {
-        fill(dbModule::CompanyDatabase(), {QStringLiteral("first a"), QStringLiteral("first b")});
+        fill(folder->session().company(), {QStringLiteral("first a"), QStringLiteral("first b")});
         ReportNo() = 10;
-        ShowReport();
-        fill(dbModule::CompanyDatabase(), {QStringLiteral("second")});
+        ShowReport(folder->session().company());
+        fill(folder->session().company(), {QStringLiteral("second")});
         ReportNo() = 614;
-        ShowReport(QString(), QString());
+        ShowReport(folder->session().company(), QString(), QString());
 
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0].reportNo, 10);
@@ -91,14 +91,14 @@ private slots:
 
     void milkSlipAndExternalDesignsReadTheCompanyList()
     {
-        fill(dbModule::CompanyDatabase(), {QStringLiteral("company")});
+        fill(folder->session().company(), {QStringLiteral("company")});
         fill(dbModule::CompanyListDatabase(), {QStringLiteral("list")});
         ReportNo() = 615;
-        ShowReport();
+        ShowReport(folder->session().company());
         ReportNo() = ExternalReportNo;
         ReportFileName() = QStringLiteral("MilkSlip.rpt");
         ReportTableName() = QStringLiteral("Printing");
-        ShowReport();
+        ShowReport(folder->session().company());
         ReportFileName() = QStringLiteral("changed later");
 
         QCOMPARE(shown.size(), 2);
@@ -114,7 +114,7 @@ private slots:
         ReportNo() = ExternalReportNo;
         ReportFileName() = QStringLiteral("x.rpt");
         ReportTableName() = QStringLiteral("Company; DROP TABLE Path");
-        QVERIFY_THROWS_EXCEPTION(platform::DbError, ShowReport());
+        QVERIFY_THROWS_EXCEPTION(platform::DbError, ShowReport(folder->session().company()));
         QVERIFY(shown.isEmpty());
         QVERIFY(dbModule::CompanyListDatabase().tableExists(QStringLiteral("Path")));
     }

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/db/database.h"
+#include "platform/db/recordset.h"
+
+#include <QString>
+#include <QVariantList>
+
+namespace data {
+
+// The user a login let in, as the session keeps him.
+struct SignedInUser
+{
+    qint64 id = 0;
+    QString name;     // as typed in the login screen
+    QString position; // "SUPER USER" for a super user
+};
+
+inline constexpr auto SuperUserPosition = "SUPER USER";
+
+// A record set from a data file that must be open: a closed one fails with
+// the engine's "closed" error (3704), so a screen left over from a closed
+// company reports instead of reading nothing.
+platform::RecordSet openRecordset(const platform::Database &db, const QString &sql,
+                                  const QVariantList &values = {});
+
+// One run's work on one company: the company folder and its open file, the
+// new-year folder and file, and who is signed in. main() makes one and hands
+// it to the main window, the screens and the services; a test makes one over
+// its fixture company. The installation's own files (company list, SMS, the
+// language pack, the package file) are not a company's and stay in dbModule.
+class Session
+{
+public:
+    Session() = default;
+    ~Session();
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+
+    QString companyFolder() const { return m_companyFolder; }
+    void setCompanyFolder(const QString &folder) { m_companyFolder = folder; }
+    QString companyFilePath() const; // the folder's Kalvex12.mdb
+
+    // Opens the company file of the folder. The file already open stays open
+    // unchanged; another file closes the old connection and opens the new one.
+    // When the open fails the box is shown, the previous connection is closed
+    // (so nothing can go on working on another company's file) and the result
+    // is false.
+    bool openCompany();
+    void closeCompany();
+    bool isCompanyOpen() const { return m_company.isOpen(); }
+    const platform::Database &company() const { return m_company; }
+    platform::Database &company() { return m_company; }
+
+    // Values bound by position; both throw platform::DbError, the closed
+    // error too when no company is open.
+    platform::RecordSet openRecordset(const QString &sql, const QVariantList &values = {}) const;
+    void execute(const QString &sql, const QVariantList &values = {}) const;
+
+    QString newYearFolder() const { return m_newYearFolder; }
+    void setNewYearFolder(const QString &folder) { m_newYearFolder = folder; }
+    QString newYearFilePath() const;
+    bool openNewYear(); // the same rules as openCompany
+    const platform::Database &newYear() const { return m_newYear; }
+    platform::RecordSet openNewYearRecordset(const QString &sql,
+                                             const QVariantList &values = {}) const;
+
+    void signIn(const SignedInUser &user, qint64 loginNo);
+    void signOut();
+    const SignedInUser &user() const { return m_user; }
+    QString userPosition() const { return m_user.position; }
+    bool isSuperUser() const { return m_user.position == QLatin1String(SuperUserPosition); }
+    // The number of the Login row the sign-in wrote; nothing reads it yet.
+    qint64 loginNo() const { return m_loginNo; }
+
+    // May the signed-in user do an action on an entry? The rights routine
+    // (modVoucherModify::UserRight) for his position on the open company.
+    QString userRight(const QString &entry, const QString &action) const;
+
+    // Closes both files (the program's way out, while Qt's SQL layer is
+    // still there).
+    void close();
+
+private:
+    QString m_companyFolder;
+    QString m_newYearFolder;
+    platform::Database m_company;
+    platform::Database m_newYear;
+    SignedInUser m_user;
+    qint64 m_loginNo = 0;
+};
+
+} // namespace data
