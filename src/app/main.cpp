@@ -5,6 +5,7 @@
 #include "shell/mdimain.h"
 #include "shell/splash.h"
 #include "startup/submain.h"
+#include "ui/trap.h"
 
 #include <QApplication>
 
@@ -18,6 +19,7 @@ int main(int argc, char *argv[])
     // The one session of the run: the main window and every screen work on
     // the company it holds.
     data::Session session;
+    ui::InstallErrorBoxes();
     RegisterAllScreens(session);
     MdiMain main(session);
     std::unique_ptr<frmSplash> splash;

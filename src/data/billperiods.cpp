@@ -1,21 +1,10 @@
 #include "billperiods.h"
 
-#include "computed.h"
 #include "session.h"
-
-#include <QDateTimeEdit>
 
 namespace modVoucherModify {
 
-namespace {
-
-void setFormat(QDateTimeEdit &picker)
-{
-    picker.setDisplayFormat(QLatin1String(DatePickerFormat));
-}
-
-// Throws platform::DbError.
-QDate earliestUnbilled(const platform::Database &db)
+QDate EarliestUnbilledDate(const platform::Database &db)
 {
     const QVariant earliest =
         data::openRecordset(db,
@@ -27,33 +16,6 @@ QDate earliestUnbilled(const platform::Database &db)
     if (!date.isValid())
         throw platform::DbError(13, QStringLiteral("Type mismatch"));
     return date;
-}
-
-} // namespace
-
-QDate InitDatePicker(QDateTimeEdit &picker)
-{
-    setFormat(picker);
-    return QDate::currentDate();
-}
-
-std::optional<QDate> FirstUnbilledDate(const platform::Database &db, QDateTimeEdit &picker)
-{
-    setFormat(picker);
-    try {
-        return earliestUnbilled(db);
-    } catch (const platform::DbError &error) {
-        computed::showError(error);
-        return std::nullopt;
-    }
-}
-
-std::optional<QDate> BillPeriodEnd(const platform::Database &db, QDateTimeEdit &picker)
-{
-    const std::optional<QDate> start = FirstUnbilledDate(db, picker);
-    if (!start)
-        return std::nullopt;
-    return BillPeriodEndOf(*start);
 }
 
 QDate BillPeriodEndOf(const QDate &start)

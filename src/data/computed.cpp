@@ -1,6 +1,6 @@
 #include "computed.h"
 
-#include "platform/desktop/desktop.h"
+#include "errorreport.h"
 
 namespace modVoucherModify::computed {
 
@@ -22,7 +22,7 @@ void checkDate(const QDate &date)
 
 void showError(const platform::DbError &error)
 {
-    platform::desktop::showInformationError(error.number(), error.description());
+    data::reportError(error);
 }
 
 } // namespace modVoucherModify::computed

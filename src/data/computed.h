@@ -42,7 +42,8 @@ QString isoDayAfter(const QDate &date);
 // Throws the type-mismatch error for a date that is not a calendar date.
 void checkDate(const QDate &date);
 
-// The data layer's error box: "Information Message No. : ", OK only.
+// Hands a failure to the screen layer (which shows it in the box
+// "Information Message No. : ", OK only).
 void showError(const platform::DbError &error);
 
 } // namespace modVoucherModify::computed

@@ -1,6 +1,6 @@
 #include "dbmodule.h"
 
-#include "platform/desktop/desktop.h"
+#include "errorreport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,7 +34,7 @@ State &state()
 
 void showOpenError(const DbError &error)
 {
-    platform::desktop::showInformationError(error.number(), error.description());
+    data::reportError(error);
 }
 
 // Keeps db on the file at path: left as it is when already open on it,

@@ -1,7 +1,7 @@
 #include "periodsums.h"
 
 #include "computed.h"
-#include "platform/desktop/desktop.h"
+#include "errorreport.h"
 #include "session.h"
 
 namespace modVoucherModify {
@@ -23,9 +23,7 @@ std::optional<double> periodSum(const platform::Database &db, qint64 accountId, 
             .value(0)
             .toDouble();
     } catch (const platform::DbError &error) {
-        platform::desktop::message(
-            platform::desktop::informationErrorText(error.number(), error.description()),
-            platform::desktop::programTitle(), platform::MsgIcon::Information);
+        data::reportError(error, data::ErrorSign::Information);
         return std::nullopt;
     }
 }

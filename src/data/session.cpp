@@ -3,7 +3,7 @@
 #include "dbmodule.h"
 #include "rights.h"
 
-#include "platform/desktop/desktop.h"
+#include "errorreport.h"
 
 #include <QDir>
 
@@ -28,7 +28,7 @@ bool openOn(Database &db, const QString &path)
     } catch (const DbError &error) {
         db.close();
         db = Database();
-        platform::desktop::showInformationError(error.number(), error.description());
+        data::reportError(error);
         return false;
     }
 }

@@ -1,7 +1,7 @@
 #include "sms.h"
 
 #include "dbmodule.h"
-#include "platform/desktop/desktop.h"
+#include "errorreport.h"
 #include "platform/http/http.h"
 #include "session.h"
 
@@ -68,7 +68,7 @@ void writeLog(const QString &answer, const QString &mobiles, const QString &mess
             {answer, mobiles, message, now.date().toString(Qt::ISODate),
              now.time().toString(QStringLiteral("hh:mm:ss"))});
     } catch (const platform::DbError &error) {
-        platform::desktop::showInformationError(error.number(), error.description());
+        data::reportError(error);
     }
 }
 

@@ -3,11 +3,6 @@
 #include "schema.h"
 #include "session.h"
 
-#include <QAbstractItemView>
-#include <QDateEdit>
-#include <QPainter>
-#include <QStyledItemDelegate>
-
 #include <cmath>
 
 using platform::DbError;
@@ -113,35 +108,6 @@ QVariant defaultFor(schema::ColumnType kind)
     }
 }
 
-// Draws the row lines of StripeListView.
-class StripeDelegate : public QStyledItemDelegate
-{
-public:
-    StripeDelegate(bool stripe, QColor colour, QObject *parent)
-        : QStyledItemDelegate(parent), m_stripe(stripe), m_colour(colour)
-    {
-    }
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override
-    {
-        const bool second = index.row() % 2 == 0;
-        if (m_stripe && second)
-            painter->fillRect(option.rect, m_colour);
-        QStyledItemDelegate::paint(painter, option, index);
-        if (!m_stripe && second) {
-            painter->save();
-            painter->setPen(m_colour);
-            painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
-            painter->restore();
-        }
-    }
-
-private:
-    bool m_stripe;
-    QColor m_colour;
-};
-
 } // namespace
 
 QString ProperCase(const QString &text)
@@ -220,14 +186,6 @@ QDate ParseDateText(const QString &text)
     return date.isValid() ? date : QDate();
 }
 
-QDate ParseDate(const QString &text, QDateEdit *picker)
-{
-    const QDate date = ParseDateText(text);
-    if (date.isValid() && picker)
-        picker->setDate(date);
-    return picker ? picker->date() : date;
-}
-
 void FixNulls(const platform::Database &db, const QString &table)
 {
     const schema::Table *t = schema::table(schema::DataFile::Company, table);
@@ -245,28 +203,6 @@ void FixNulls(const platform::Database &db, const QString &table)
             // A column the file lacks or that refuses the default keeps its Nulls.
         }
     }
-}
-
-void StripeListView(QAbstractItemView *list, bool stripe, const QColor &colour)
-{
-    if (!list)
-        return;
-    QAbstractItemDelegate *old = list->itemDelegate();
-    const bool empty = !list->model() || list->model()->rowCount() == 0;
-    QAbstractItemDelegate *next = nullptr;
-    if (!empty) {
-        const QColor lineColour =
-            colour.isValid() ? colour : list->palette().color(QPalette::AlternateBase).darker(110);
-        next = new StripeDelegate(stripe, lineColour, list);
-    } else if (dynamic_cast<StripeDelegate *>(old)) {
-        next = new QStyledItemDelegate(list);
-    }
-    if (next) {
-        list->setItemDelegate(next);
-        if (dynamic_cast<StripeDelegate *>(old))
-            old->deleteLater();
-    }
-    list->viewport()->update();
 }
 
 } // namespace modVoucherModify

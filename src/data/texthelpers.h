@@ -2,12 +2,8 @@
 
 #include "platform/db/database.h"
 
-#include <QColor>
 #include <QDate>
 #include <QString>
-
-class QAbstractItemView;
-class QDateEdit;
 
 namespace modVoucherModify {
 
@@ -38,13 +34,9 @@ QString WithoutRefusedFileCharacters(const QString &text);
 QString FileNamePart(const QString &text, QStringView suffix,
                      qsizetype maxBytes = MaxFileNameBytes);
 
-// Reads a day-first date ("05-01-2020", "5/1/20", "5.1.75", "5-Jan-2020")
-// into the picker. A date that is not valid leaves the picker as it was.
-// A part that is not a number throws platform::DbError 13 (type mismatch).
-// Returns the picker's date afterwards.
-QDate ParseDate(const QString &text, QDateEdit *picker);
-// The date the text spells, or an invalid QDate; the same rules and the
-// same type mismatch error. A year above 9999 is no date.
+// The date a day-first text spells ("05-01-2020", "5/1/20", "5.1.75",
+// "5-Jan-2020"), or an invalid QDate. A part that is not a number throws
+// platform::DbError 13 (type mismatch). A year above 9999 is no date.
 QDate ParseDateText(const QString &text);
 
 // Replaces every Null of the table's rows (the first column excepted) by its
@@ -52,10 +44,5 @@ QDate ParseDateText(const QString &text);
 // empty text otherwise. The table must be one of the company file's; errors
 // are ignored.
 void FixNulls(const platform::Database &db, const QString &table);
-
-// Row lines for a list: a line under every second row (stripe false) or
-// every other row shaded (stripe true) in the colour; an invalid colour
-// means the list's own alternate colour. An empty list gets none.
-void StripeListView(QAbstractItemView *list, bool stripe, const QColor &colour = {});
 
 } // namespace modVoucherModify

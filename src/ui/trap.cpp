@@ -1,8 +1,18 @@
 #include "trap.h"
 
+#include "data/errorreport.h"
 #include "platform/desktop/desktop.h"
 
 namespace ui {
+
+void InstallErrorBoxes()
+{
+    data::setErrorReporter([](const platform::DbError &error, data::ErrorSign sign) {
+        ShowError(sign == data::ErrorSign::Information ? ErrorBox::InformationSign
+                                                       : ErrorBox::Information,
+                  error);
+    });
+}
 
 void ShowError(ErrorBox box, const platform::DbError &error)
 {
@@ -20,6 +30,10 @@ void ShowError(ErrorBox box, const platform::DbError &error)
         return;
     case ErrorBox::Information:
         desktop::showInformationError(error.number(), error.description());
+        return;
+    case ErrorBox::InformationSign:
+        desktop::message(desktop::informationErrorText(error.number(), error.description()),
+                         desktop::programTitle(), platform::MsgIcon::Information);
         return;
     }
 }

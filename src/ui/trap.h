@@ -18,9 +18,14 @@ enum class ErrorBox
     Info,             // "Info No. : ", titled with the prefix and number
     InfoProgramTitle, // "Info No. : ", the program's title
     Information,      // "Information Message No. : "
+    InformationSign,  // the same, with the information sign and the program's title
 };
 
 void ShowError(ErrorBox box, const platform::DbError &error);
+
+// Shows the failures the data layer hands up (data::reportError) in the box
+// "Information Message No. : ". The program installs it at start.
+void InstallErrorBoxes();
 
 // Runs a handler; an engine error, or any other failure, ends it with the
 // screen's box.

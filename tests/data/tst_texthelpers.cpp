@@ -113,7 +113,7 @@ private slots:
     void parseDate_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QDate>("expected"); // invalid: picker unchanged
+        QTest::addColumn<QDate>("expected"); // invalid: no date
         QTest::newRow("dd-MM-yyyy") << "05-01-2020" << QDate(2020, 1, 5);
         QTest::newRow("two-digit year") << "5/1/20" << QDate(2020, 1, 5);
         QTest::newRow("points, 1900s") << "5.1.75" << QDate(1975, 1, 5);
@@ -134,13 +134,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QDate, expected);
-        QDateEdit picker;
-        const QDate before(2001, 2, 3);
-        picker.setDate(before);
         QCOMPARE(ParseDateText(text), expected);
-        const QDate result = ParseDate(text, &picker);
-        QCOMPARE(result, expected.isValid() ? expected : before);
-        QCOMPARE(picker.date(), result);
     }
 
     void parseDateErrors_data()
@@ -154,9 +148,8 @@ private slots:
     void parseDateErrors()
     {
         QFETCH(QString, text);
-        QDateEdit picker;
         try {
-            ParseDate(text, &picker);
+            ParseDateText(text);
             QFAIL("no error");
         } catch (const platform::DbError &e) {
             QCOMPARE(e.number(), 13);
@@ -183,25 +176,6 @@ private slots:
                 .toLongLong();
         QCOMPARE(nulls, 0);
         FixNulls(folder.session().company(), QStringLiteral("NotATable")); // refused quietly
-    }
-
-    void stripes()
-    {
-        QTableView list;
-        QStandardItemModel model;
-        list.setModel(&model);
-        QAbstractItemDelegate *plain = list.itemDelegate();
-        StripeListView(&list, false);
-        QCOMPARE(list.itemDelegate(), plain); // an empty list gets no lines
-        model.appendRow(new QStandardItem(QStringLiteral("row")));
-        StripeListView(&list, true, Qt::lightGray);
-        QVERIFY(list.itemDelegate() != plain);
-        list.resize(200, 100);
-        QVERIFY(!list.grab().isNull());
-        model.clear();
-        StripeListView(&list, false);
-        QVERIFY(list.itemDelegate() != nullptr);
-        QVERIFY(!list.grab().isNull());
     }
 };
 

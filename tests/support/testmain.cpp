@@ -1,5 +1,8 @@
 #include "testmain.h"
 
+#include "data/errorreport.h"
+#include "platform/desktop/desktop.h"
+
 #include <QApplication>
 #include <QTest>
 
@@ -36,6 +39,16 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvanta"));
+    // As the program's screen layer does, failures the data layer hands up
+    // show their box, so tests see them through the scripted desktop.
+    data::setErrorReporter([](const platform::DbError &error, data::ErrorSign sign) {
+        namespace desktop = platform::desktop;
+        if (sign == data::ErrorSign::Information)
+            desktop::message(desktop::informationErrorText(error.number(), error.description()),
+                             desktop::programTitle(), platform::MsgIcon::Information);
+        else
+            desktop::showInformationError(error.number(), error.description());
+    });
 
     QStringList args;
     QString only;

@@ -2,6 +2,7 @@
 #include "support/ledgerfixture.h"
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"
+#include "ui/datepickers.h"
 
 #include <QDateEdit>
 #include <QTest>
@@ -40,6 +41,26 @@ private slots:
         QFETCH(QDate, start);
         QFETCH(QDate, end);
         QCOMPARE(BillPeriodEndOf(start), end);
+    }
+
+    // A date typed into the picker's text is taken; a text that is no date
+    // leaves the picker as it was.
+    void parsedIntoThePicker_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("shown");
+        QTest::newRow("a date") << "5/1/20" << QDate(2020, 1, 5);
+        QTest::newRow("no date") << "31/2/2020" << QDate(2001, 2, 3);
+        QTest::newRow("five-digit year") << "05-01-10000" << QDate(2001, 2, 3);
+    }
+    void parsedIntoThePicker()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDate, shown);
+        QDateEdit picker;
+        picker.setDate(QDate(2001, 2, 3));
+        QCOMPARE(ParseDate(text, &picker), shown);
+        QCOMPARE(picker.date(), shown);
     }
 
     void pickerShowsDayMonthYear()

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/db/dberror.h"
+
+#include <functional>
+
+// Routines of the data layer that go on without their result when the engine
+// fails (a balance that cannot be read, a file that does not open) hand the
+// failure up here; they never show a box themselves. The screen layer
+// installs how a failure reaches the clerk (the numbered box) when the
+// program starts.
+namespace data {
+
+// How the failure is shown: the plain numbered box, or the same with the
+// information sign.
+enum class ErrorSign
+{
+    None,
+    Information,
+};
+
+using ErrorReporter = std::function<void(const platform::DbError &error, ErrorSign sign)>;
+
+// Installs the reporter; an empty one puts the failures in the log only.
+void setErrorReporter(ErrorReporter reporter);
+void reportError(const platform::DbError &error, ErrorSign sign = ErrorSign::None);
+
+} // namespace data
