@@ -74,7 +74,11 @@ void Screen::focusInto()
     if (QMdiSubWindow *frame = frameOf(this))
         if (QMdiArea *area = frame->mdiArea(); area && area->activeSubWindow() != frame)
             area->setActiveSubWindow(frame);
-    box->setFocus(Qt::OtherFocusReason);
+    box->setFocus(Qt::TabFocusReason);
+    // As Tab does: what the box holds is selected, so typing replaces it
+    // (also when the box had the focus already).
+    if (auto *edit = qobject_cast<QLineEdit *>(box))
+        edit->selectAll();
     scrollTo(this, box);
 }
 

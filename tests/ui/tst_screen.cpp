@@ -149,6 +149,19 @@ private slots:
         QCOMPARE(cancels, 1);
     }
 
+    // The box a window opens on has its text selected: typing replaces a
+    // prompt such as "Enter User Name".
+    void typingReplacesTheFirstBoxText()
+    {
+        auto *screen = new ui::Screen("frmPrompt", QStringLiteral("Prompt"));
+        auto *box = new QLineEdit(QStringLiteral("Enter User Name"));
+        (new QVBoxLayout(screen))->addWidget(box);
+        ui::showInArea(m_area, screen);
+        QTRY_COMPARE(focus(), box);
+        QTest::keyClicks(box, QStringLiteral("owner"));
+        QCOMPARE(box->text(), QStringLiteral("owner"));
+    }
+
     // A save that disables its own button (and the boxes) leaves the focus in
     // the screen, not on the main window's buttons.
     void focusStaysInTheScreenAfterASave()
