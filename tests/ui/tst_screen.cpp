@@ -157,7 +157,8 @@ private slots:
         auto *box = new QLineEdit(QStringLiteral("Enter User Name"));
         (new QVBoxLayout(screen))->addWidget(box);
         ui::showInArea(m_area, screen);
-        QTRY_COMPARE(focus(), box);
+        QTRY_COMPARE(box->selectedText(), box->text());
+        QCOMPARE(focus(), box);
         QTest::keyClicks(box, QStringLiteral("owner"));
         QCOMPARE(box->text(), QStringLiteral("owner"));
     }
