@@ -1,6 +1,7 @@
 #include "dbmodule.h"
 
 #include "errorreport.h"
+#include "session.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,15 +54,6 @@ bool openInto(Database &db, const QString &path, Database::Mode mode = Database:
         showOpenError(error);
         return false;
     }
-}
-
-platform::RecordSet openRecordset(const Database &db, const QString &sql,
-                                  const QVariantList &values)
-{
-    if (!db.isOpen())
-        throw DbError(platform::dberr::NotOpen,
-                      QStringLiteral("Operation is not allowed when the object is closed."));
-    return db.query(sql, values);
 }
 
 } // namespace
@@ -174,12 +166,12 @@ void ClosePackageDb()
 
 platform::RecordSet OpenCompanyListRecordset(const QString &sql, const QVariantList &values)
 {
-    return openRecordset(state().companyListConnection, sql, values);
+    return data::openRecordset(state().companyListConnection, sql, values);
 }
 
 platform::RecordSet OpenPackageRecordset(const QString &sql, const QVariantList &values)
 {
-    return openRecordset(state().packageConnection, sql, values);
+    return data::openRecordset(state().packageConnection, sql, values);
 }
 
 void CloseAll()
