@@ -1,7 +1,6 @@
 #include "testmain.h"
 
-#include "data/errorreport.h"
-#include "platform/desktop/desktop.h"
+#include "ui/trap.h"
 
 #include <QApplication>
 #include <QTest>
@@ -39,16 +38,9 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvanta"));
-    // As the program's screen layer does, failures the data layer hands up
-    // show their box, so tests see them through the scripted desktop.
-    data::setErrorReporter([](const platform::DbError &error, data::ErrorSign sign) {
-        namespace desktop = platform::desktop;
-        if (sign == data::ErrorSign::Information)
-            desktop::message(desktop::informationErrorText(error.number(), error.description()),
-                             desktop::programTitle(), platform::MsgIcon::Information);
-        else
-            desktop::showInformationError(error.number(), error.description());
-    });
+    // Failures the data layer hands up show their box as in the program, so
+    // tests see them through the scripted desktop.
+    ui::InstallErrorBoxes();
 
     QStringList args;
     QString only;
