@@ -25,4 +25,12 @@ using ErrorReporter = std::function<void(const platform::DbError &error, ErrorSi
 void setErrorReporter(ErrorReporter reporter);
 void reportError(const platform::DbError &error, ErrorSign sign = ErrorSign::None);
 
+// Did the engine find the data file damaged (malformed, not a database)?
+bool IsDamagedFile(const platform::DbError &error);
+// The clerk's message for a company whose data file is damaged: it is not
+// worked in, and says the two ways back.
+QString DamagedCompanyText();
+// The damage found in a company data file, as an error with that message.
+platform::DbError DamagedCompany();
+
 } // namespace data

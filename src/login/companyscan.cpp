@@ -68,7 +68,13 @@ void scan(const QDir &dir, const BadFile &badFile, QList<CompanyRow> &rows)
             if (std::optional<CompanyRow> row = readCompany(file))
                 rows.append(*row);
         } catch (const DbError &error) {
-            badFile(file.filePath(), error);
+            CompanyRow row;
+            row.name = file.absoluteDir().dirName();
+            row.file = QDir::toNativeSeparators(file.absoluteFilePath());
+            row.folder = QDir::toNativeSeparators(file.absolutePath());
+            row.folderName = file.absoluteDir().dirName();
+            row.problem = error.description();
+            rows.append(row);
         }
     }
     const QFileInfoList subfolders = dir.entryInfoList(

@@ -22,6 +22,7 @@ struct CompanyRow
     QString folder;     // the folder that holds it, without a trailing separator
     QString fyFrom;     // FinancialYear.StartDate as dd-MM-yyyy, or empty
     QString folderName; // the folder's own name
+    QString problem;    // why the file cannot be read; empty for a readable one
 };
 
 // The data folder of the stored Path row: the program folder when there is
@@ -29,13 +30,14 @@ struct CompanyRow
 // the settings file cannot be read.
 QString DataFolder();
 
-// Called for a company file or folder that cannot be read; the scan goes on.
+// Called for a folder that cannot be read; the scan goes on.
 using BadFile = std::function<void(const QString &path, const platform::DbError &error)>;
 
 // Every file named exactly Kalvex12.mdb in folder and below, each folder's
 // own file before its subfolders (by name). Folder links are not followed,
 // so a link cycle cannot make the scan endless. A file whose Company table
-// has no row gives no row.
+// has no row gives no row; a file that cannot be read gives a row named by
+// its folder, with the problem, so that it can still be refreshed.
 QList<CompanyRow> ListFolders(const QString &folder, const BadFile &badFile);
 
 // Rebuilds a data file: compacts it into "tmp" + its name in the same folder,

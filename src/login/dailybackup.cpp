@@ -1,13 +1,14 @@
 #include "dailybackup.h"
 
 #include "data/dbmodule.h"
-#include "data/session.h"
 #include "data/texthelpers.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+
+#include <cerrno>
 
 using platform::DbError;
 
@@ -26,8 +27,12 @@ void makeFolder(const QString &path)
 {
     if (QFileInfo(path).isDir())
         return;
-    if (!QDir().mkdir(path))
-        throw DbError(76, QStringLiteral("Path not found"));
+    if (QDir().mkdir(path))
+        return;
+    const QFileInfo parent(QFileInfo(path).absolutePath());
+    if (parent.isDir() && !parent.isWritable())
+        throw platform::fileWriteError(EACCES, QStringLiteral("the backup folder"));
+    throw DbError(76, QStringLiteral("Path not found"));
 }
 
 // The most a company's folder name or a copy's file name takes, in bytes of
@@ -81,49 +86,85 @@ QString WeekdayFolder(const QDate &day)
     return QLocale::system().toString(day, QStringLiteral("ddd"));
 }
 
-Outcome MakeDailyCopy(const QString &root, const QString &companyName, const QString &folderName,
-                      const QDate &day, const QString &extension,
-                      const std::function<void(const QString &)> &write,
-                      const std::function<bool(const QString &)> &check)
+namespace {
+
+QString dayFile(const QString &root, const QString &companyName, const QString &folderName,
+                const QDate &day, const QString &extension)
 {
     const QString cleaned = CleanedName(companyName);
-    const QString companyFolder = QDir(root).filePath(CompanyFolderName(cleaned, folderName));
-    const QDir weekday(QDir(companyFolder).filePath(WeekdayFolder(day)));
+    return QDir(root).filePath(CompanyFolderName(cleaned, folderName) + QLatin1Char('/') +
+                               WeekdayFolder(day) + QLatin1Char('/') +
+                               FileName(cleaned, folderName, day, extension));
+}
+
+// The note left for a day whose copy was skipped.
+QString noteOf(const QString &file)
+{
+    return file + QStringLiteral(".skipped.txt");
+}
+
+void writeNote(const QString &path, const QString &text)
+{
+    QFile note(path);
+    if (note.open(QIODevice::WriteOnly | QIODevice::Text))
+        note.write(text.toUtf8() + '\n');
+}
+
+} // namespace
+
+QString PrepareCompanyFolder(const QString &root, const QString &companyName,
+                             const QString &folderName)
+{
+    const QString folder =
+        QDir(root).filePath(CompanyFolderName(CleanedName(companyName), folderName));
     makeFolder(root);
-    makeFolder(companyFolder);
+    makeFolder(folder);
+    return folder;
+}
+
+bool MadeToday(const QString &root, const QString &companyName, const QString &folderName,
+               const QDate &day, const QString &extension)
+{
+    const QString file = dayFile(root, companyName, folderName, day, extension);
+    return QFileInfo::exists(file) || QFileInfo::exists(noteOf(file));
+}
+
+Outcome MakeDailyCopy(const QString &root, const QString &companyName, const QString &folderName,
+                      const QDate &day, const QString &extension, const Write &write,
+                      const platform::Progress &progress)
+{
+    const QString cleaned = CleanedName(companyName);
+    const QDir weekday(
+        QDir(PrepareCompanyFolder(root, companyName, folderName)).filePath(WeekdayFolder(day)));
     makeFolder(weekday.path());
 
     const QString name = FileName(cleaned, folderName, day, extension);
     const QString target = weekday.filePath(name);
-    if (QFileInfo::exists(target))
+    if (QFileInfo::exists(target) || QFileInfo::exists(noteOf(target)))
         return Outcome::AlreadyMade;
     // A partial copy never carries the day's name, or it would count as made.
     const QString temporary = weekday.filePath(QLatin1Char('~') + name + QStringLiteral(".tmp"));
-    QFile::remove(temporary);
+    platform::removeWithSideFiles(temporary);
     try {
-        write(temporary);
-        if (!check(temporary))
-            throw DbError(platform::dberr::Corrupt,
-                          QStringLiteral("The backup copy did not pass its check."));
+        write(
+            temporary, progress ? progress : [](int) {});
         if (!QFile::rename(temporary, target))
             throw fileError(QStringLiteral("Could not name the backup copy"));
+    } catch (const SkippedToday &skipped) {
+        platform::removeWithSideFiles(temporary);
+        writeNote(noteOf(target), skipped.description());
+        throw;
     } catch (...) {
-        QFile::remove(temporary);
+        platform::removeWithSideFiles(temporary);
         throw;
     }
-    QStringList todays{name};
-    for (const QString &kind : kDailyExtensions)
-        todays << FileName(cleaned, folderName, day, kind);
+    QStringList todays;
+    for (const QString &kind : kDailyExtensions) {
+        const QString file = FileName(cleaned, folderName, day, kind);
+        todays << file << noteOf(file);
+    }
     removeOthers(weekday, todays);
     return Outcome::Written;
-}
-
-platform::Database CompanySource(const data::Session &session)
-{
-    const QString path = session.companyFilePath();
-    if (session.company().isSameFile(path))
-        return session.company();
-    return platform::Database::open(path, platform::Database::Mode::ReadOnly);
 }
 
 bool DatabaseSound(const QString &path)

@@ -1,15 +1,12 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "platform/db/filecopy.h"
 
 #include <QDate>
 #include <QString>
 
 #include <functional>
-
-namespace data {
-class Session;
-}
 
 // The daily copies of a company data file: one folder per company under a
 // root, one folder per weekday in it, at most one copy a day, each weekday
@@ -37,20 +34,38 @@ enum class Outcome
     AlreadyMade
 };
 
-// Writes `write(temporaryPath)` under a temporary name in the weekday folder,
-// checks it with `check`, renames it to the day's name and only then removes
-// the other files of the weekday folder (today's copies of either kind stay). Today's file already
-// there: nothing is written. Missing folders are made below root (root's parent must exist). Throws
-// platform::DbError, whose text names no path; on failure the earlier copies
-// stay.
-Outcome MakeDailyCopy(const QString &root, const QString &companyName, const QString &folderName,
-                      const QDate &day, const QString &extension,
-                      const std::function<void(const QString &temporaryPath)> &write,
-                      const std::function<bool(const QString &temporaryPath)> &check);
+// A reason to make no copy today (a file past what the copy can hold). It is
+// told once: a note of it stays in the weekday folder under the day's name,
+// and the day counts as done.
+class SkippedToday : public platform::DbError
+{
+public:
+    using platform::DbError::DbError;
+};
 
-// The company file of the session's folder: the session's open connection
-// when it is on that file, else a connection of its own.
-platform::Database CompanySource(const data::Session &session);
+// Writes a complete, checked copy at the temporary path or throws.
+using Write = std::function<void(const QString &temporaryPath, const platform::Progress &progress)>;
+
+// Makes root (its parent must exist) and the company's folder below it, and
+// returns the company's folder: a place for work files of the day's copies
+// that the weekday folders' cleaning never touches.
+QString PrepareCompanyFolder(const QString &root, const QString &companyName,
+                             const QString &folderName);
+
+// Is today's copy (or today's note of a skipped copy) there already?
+bool MadeToday(const QString &root, const QString &companyName, const QString &folderName,
+               const QDate &day, const QString &extension);
+
+// Writes the copy under a temporary name in the weekday folder (a leftover
+// of an earlier run is replaced), renames it to the day's name and only then
+// removes the other files of the weekday folder (today's copies of either
+// kind stay). Today's file already there: nothing is written. Missing
+// folders are made below root (root's parent must exist). Throws
+// platform::DbError, whose text names no path; on failure the earlier copies
+// stay and no file carries the day's name. Runs on any thread.
+Outcome MakeDailyCopy(const QString &root, const QString &companyName, const QString &folderName,
+                      const QDate &day, const QString &extension, const Write &write,
+                      const platform::Progress &progress = {});
 
 // Does the file open as a database and pass the integrity check?
 bool DatabaseSound(const QString &path);

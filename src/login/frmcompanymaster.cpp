@@ -13,6 +13,7 @@
 #include "startup/moddatabaseupdate.h"
 #include "ui/screens.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
@@ -195,7 +196,8 @@ bool frmCompanyMaster::findAndScan()
 void frmCompanyMaster::ListFolders(const QString &strFolder)
 {
     m_listing = true;
-    // One bad file is reported and skipped; the companies after it still show.
+    // A folder that cannot be read is reported and skipped; the companies
+    // after it still show.
     const auto rows =
         companyscan::ListFolders(strFolder, [](const QString &path, const DbError &error) {
             desktop::showInfoError(error.number(),
@@ -203,9 +205,17 @@ void frmCompanyMaster::ListFolders(const QString &strFolder)
                                        QDir::toNativeSeparators(path),
                                    desktop::programTitle());
         });
-    for (const companyscan::CompanyRow &row : rows)
-        new QTreeWidgetItem(LV1, {row.name, row.file, row.folder, row.fyFrom, QStringLiteral("1"),
-                                  QString(), row.folderName});
+    for (const companyscan::CompanyRow &row : rows) {
+        auto *item = new QTreeWidgetItem(LV1, {row.name, row.file, row.folder, row.fyFrom,
+                                               QStringLiteral("1"), QString(), row.folderName});
+        if (!row.problem.isEmpty()) {
+            // Still listed, so that it can be refreshed or restored over.
+            item->setText(Company, row.name + QStringLiteral(" (the data file cannot be read)"));
+            item->setData(Company, Qt::UserRole, row.problem);
+            item->setToolTip(Company, row.problem);
+            item->setForeground(Company, QColor(0xB0, 0x00, 0x20));
+        }
+    }
     if (LV1->topLevelItemCount() > 0 && !LV1->currentItem())
         LV1->setCurrentItem(LV1->topLevelItem(0));
     m_listing = false;
@@ -315,8 +325,13 @@ bool frmCompanyMaster::openCompany(QTreeWidgetItem *row)
     m_session.setCompanyFolder(row->text(Path));
     // The list is usable again afterwards whatever the backup did.
     LV1->setEnabled(false);
-    login::BackupOnOpen(m_session, row->text(Company), row->text(FolderName));
+    // A file that cannot be read gives no backup under the company's name.
+    const bool unreadable = !row->data(Company, Qt::UserRole).toString().isEmpty();
+    const bool sound = login::BackupOnOpen(m_session, unreadable ? QString() : row->text(Company),
+                                           row->text(FolderName));
     LV1->setEnabled(true);
+    if (!sound)
+        return false;
     txtSearch->setText(row->text(Path));
     // A file that does not open stops here: no login can then run on the
     // file of another company still open from before.

@@ -3,11 +3,16 @@
 #include "dailybackup.h"
 
 #include "data/dbmodule.h"
+#include "data/errorreport.h"
 #include "data/session.h"
 #include "platform/db/database.h"
+#include "platform/db/filecopy.h"
+#include "ui/background.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <optional>
 
 using platform::Database;
 using platform::DbError;
@@ -19,35 +24,27 @@ namespace {
 const QString kExtension = QStringLiteral(".bkp");
 
 // The company's name from its own file; empty when it has no Company row.
-QString companyName(const Database &db)
+QString companyName(const data::Session &session)
 {
-    const platform::RecordSet rs = db.query(QStringLiteral("SELECT CompanyName FROM Company"));
-    return rs.isEmpty() ? QString() : rs.value(0).toString();
+    const QString path = session.companyFilePath();
+    if (session.company().isSameFile(path))
+        return session.company()
+            .scalar(QStringLiteral("SELECT CompanyName FROM Company"))
+            .toString();
+    Database file = Database::open(path, Database::Mode::ReadOnly);
+    const QString name = file.scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString();
+    file.close();
+    return name;
 }
 
-void copyInto(const data::Session &session, const QString &root, const QDate &today,
-              bool skipEmptyCleanedName)
+QString programRoot()
 {
-    const Database source = dailybackup::CompanySource(session);
-    const QString name = companyName(source);
-    if (name.isEmpty())
-        return;
-    if (skipEmptyCleanedName && dailybackup::CleanedName(name).isEmpty())
-        return;
-    const QString folderName = QDir(session.companyFolder()).dirName();
-    dailybackup::MakeDailyCopy(
-        root, name, folderName, today, kExtension,
-        [&source](const QString &path) { source.copyTo(path); }, &dailybackup::DatabaseSound);
+    return dbModule::ProgramPath(QStringLiteral("Backup"));
 }
 
-} // namespace
-
-void BackupToProgramFolder(const data::Session &session, const QDate &today)
-{
-    copyInto(session, dbModule::ProgramPath(QStringLiteral("Backup")), today, false);
-}
-
-void BackupToBackupPath(const data::Session &session, const QDate &today)
+// The AutoBKP folder of the backup folder, or nothing when automatic backup
+// is off. Throws when the settings say on but name no folder there.
+std::optional<QString> automaticRoot()
 {
     dbModule::OpenCompanyListDb();
     const platform::RecordSet path =
@@ -56,15 +53,84 @@ void BackupToBackupPath(const data::Session &session, const QDate &today)
         throw DbError(3021, QStringLiteral("No current record."));
     const QString enabled = path.value(QStringLiteral("OT1")).toString();
     if (enabled.isEmpty() || enabled == QLatin1String("N"))
-        return;
+        return std::nullopt;
     const QString backupPath = path.value(QStringLiteral("BackupPath")).toString();
     if (backupPath.isEmpty())
-        return;
+        return std::nullopt;
     // The backup folder itself is the operator's choice and is never made
     // here. The message names no path: it is shown to the clerk.
     if (!QFileInfo(backupPath).isDir())
         throw DbError(76, QStringLiteral("Path not found"));
-    copyInto(session, QDir(backupPath).filePath(QStringLiteral("AutoBKP")), today, true);
+    return QDir(backupPath).filePath(QStringLiteral("AutoBKP"));
+}
+
+// A fresh consistent copy of the open company, checked before it counts.
+void copyInto(const data::Session &session, const QString &root, const QString &name,
+              const QDate &today)
+{
+    const QString folderName = QDir(session.companyFolder()).dirName();
+    if (dailybackup::MadeToday(root, name, folderName, today, kExtension))
+        return;
+    const QString file = session.companyFilePath();
+    ui::RunInBackground(
+        QStringLiteral("Backing up %1 ...").arg(name), [&](const platform::Progress &progress) {
+            dailybackup::MakeDailyCopy(
+                root, name, folderName, today, kExtension,
+                [&file](const QString &path, const platform::Progress &p) {
+                    platform::snapshotDatabase(file, path, platform::part(p, 0, 50));
+                    if (!platform::quickCheckPasses(path, "Company"))
+                        throw data::DamagedCompany();
+                },
+                progress);
+        });
+}
+
+} // namespace
+
+void BackupToProgramFolder(const data::Session &session, const QDate &today)
+{
+    const QString name = companyName(session);
+    if (!name.isEmpty())
+        copyInto(session, programRoot(), name, today);
+}
+
+void BackupToBackupPath(const data::Session &session, const QDate &today)
+{
+    const std::optional<QString> root = automaticRoot();
+    if (!root)
+        return;
+    const QString name = companyName(session);
+    if (!name.isEmpty() && !dailybackup::CleanedName(name).isEmpty())
+        copyInto(session, *root, name, today);
+}
+
+QStringList PlainCopiesDue(const QString &companyName, const QString &folderName,
+                           const QDate &today)
+{
+    QStringList roots{programRoot()};
+    try {
+        if (const std::optional<QString> root = automaticRoot();
+            root && !dailybackup::CleanedName(companyName).isEmpty())
+            roots << *root;
+    } catch (const DbError &) {
+        // The login tries again and tells the clerk.
+    }
+    QStringList due;
+    for (const QString &root : roots)
+        if (!dailybackup::MadeToday(root, companyName, folderName, today, kExtension))
+            due << root;
+    return due;
+}
+
+void CopySnapshot(const QString &snapshot, const QString &root, const QString &companyName,
+                  const QString &folderName, const QDate &today, const platform::Progress &progress)
+{
+    dailybackup::MakeDailyCopy(
+        root, companyName, folderName, today, kExtension,
+        [&snapshot](const QString &path, const platform::Progress &p) {
+            platform::copyFileContents(snapshot, path, p);
+        },
+        progress);
 }
 
 } // namespace login

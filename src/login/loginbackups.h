@@ -1,12 +1,18 @@
 #pragma once
 
-#include <QDate>
+#include "platform/db/filecopy.h"
 
-// The two automatic copies of the open company's data file made when the
-// login screen loads: always below the program folder's Backup folder, and
-// below the backup folder's AutoBKP folder when automatic backup is on.
-// Each is a consistent copy of the open file (".bkp"), at most one a day,
-// one per weekday. Errors throw platform::DbError.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+// The two automatic plain copies of the open company's data file (".bkp"),
+// at most one a day, one per weekday: always below the program folder's
+// Backup folder, and below the backup folder's AutoBKP folder when automatic
+// backup is on. The login screen makes those the opening did not already
+// make. Each is a consistent copy, checked before it replaces anything, made
+// on a worker thread behind a progress bar. Errors throw platform::DbError;
+// a damaged company file throws data::DamagedCompany().
 namespace data {
 class Session;
 }
@@ -15,5 +21,17 @@ namespace login {
 
 void BackupToProgramFolder(const data::Session &session, const QDate &today = QDate::currentDate());
 void BackupToBackupPath(const data::Session &session, const QDate &today = QDate::currentDate());
+
+// The roots of the plain copies of a company that are still due today, for
+// the opening to make them from its own checked snapshot. Settings that
+// cannot be read, or an automatic backup folder that is not there, leave
+// that copy to the login, which reports them.
+QStringList PlainCopiesDue(const QString &companyName, const QString &folderName,
+                           const QDate &today);
+
+// Writes one plain copy from a finished, checked snapshot (worker thread).
+void CopySnapshot(const QString &snapshot, const QString &root, const QString &companyName,
+                  const QString &folderName, const QDate &today,
+                  const platform::Progress &progress);
 
 } // namespace login

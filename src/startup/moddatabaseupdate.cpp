@@ -1,5 +1,7 @@
 #include "moddatabaseupdate.h"
 
+#include "data/errorreport.h"
+
 #include "data/dbmodule.h"
 #include "data/schema.h"
 #include "data/session.h"
@@ -98,6 +100,12 @@ void showUpgradeError(const DbError &error)
                                platform::MsgButtons::Ok);
 }
 
+void showDamagedCompany()
+{
+    platform::desktop::message(data::DamagedCompanyText(), platform::desktop::programTitle(),
+                               platform::MsgIcon::Critical, platform::MsgButtons::Ok);
+}
+
 } // namespace
 
 std::optional<DbError> UpgradePathTable()
@@ -191,6 +199,9 @@ void UpgradeCompanyDatabase(Database &db)
         try {
             step(db);
         } catch (const DbError &error) {
+            // Nothing more is written into a damaged file.
+            if (data::IsDamagedFile(error))
+                throw;
             showUpgradeError(error);
             shown = true;
         }
@@ -202,6 +213,8 @@ void UpgradeCompanyDatabase(Database &db)
     try {
         schema::ensureSchema(db, DataFile::Company);
     } catch (const DbError &error) {
+        if (data::IsDamagedFile(error))
+            throw;
         if (!shown)
             showUpgradeError(error);
     }
@@ -209,9 +222,36 @@ void UpgradeCompanyDatabase(Database &db)
 
 bool ReopenAndUpgradeCompany(data::Session &session)
 {
+    // A damaged file is found by a read-only look first: opening it for
+    // work would already write to it. A file without the Company table (an
+    // emptied one) is no company: the upgrade would make it a blank one.
+    try {
+        Database look = Database::open(session.companyFilePath(), Database::Mode::ReadOnly);
+        const bool company = look.tableExists(QStringLiteral("Company"));
+        if (company)
+            look.query(QStringLiteral("SELECT * FROM Company"));
+        look.close();
+        if (!company)
+            throw data::DamagedCompany();
+    } catch (const DbError &error) {
+        if (data::IsDamagedFile(error)) {
+            session.closeCompany();
+            showDamagedCompany();
+            return false;
+        }
+        // Any other failure is the opening's to report.
+    }
     if (!session.openCompany())
         return false;
-    UpgradeCompanyDatabase(session.company());
+    try {
+        UpgradeCompanyDatabase(session.company());
+    } catch (const DbError &error) {
+        if (!data::IsDamagedFile(error))
+            throw;
+        session.closeCompany();
+        showDamagedCompany();
+        return false;
+    }
     return true;
 }
 

@@ -31,13 +31,15 @@ std::optional<platform::DbError> UpgradePathTable();
 // number block, in this order, then whatever else the definition holds. A
 // failing step shows its error (number, line break, description) and the
 // next step still runs; a piece that cannot be looked up is skipped
-// silently. One fault is shown once.
+// silently. One fault is shown once. A file the engine finds damaged stops
+// the upgrade at once: the error is thrown and nothing more is written.
 void UpgradeCompanyDatabase(platform::Database &db);
 
 // Opening a company (from the list or after creating it): reopens the file
 // of the session's company folder, then upgrades it. False when the open
-// failed (the opener showed its box); the caller must then not go on to the
-// login.
+// failed (the opener showed its box) or the file is damaged (the clerk is
+// told so, and the file is closed unchanged); the caller must then not go
+// on to the login.
 bool ReopenAndUpgradeCompany(data::Session &session);
 
 // The steps, each on the database handed in. Each returns quietly when its

@@ -1,16 +1,24 @@
 #include "loginfixture.h"
 
 #include "data/dbmodule.h"
+#include "data/errorreport.h"
+#include "data/session.h"
 #include "login/backuponopen.h"
 #include "login/dailybackup.h"
 #include "login/loginbackups.h"
+#include "platform/db/filecopy.h"
 #include "settings/clshuffman.h"
+#include "support/damage.h"
 #include "support/testmain.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QTest>
+
+#include <climits>
 
 class TestBackups : public QObject
 {
@@ -47,6 +55,9 @@ private slots:
         const QString folder = weekdayFolder(programRoot(), QStringLiteral("Milk Centre"), monday);
         const QString copy = QDir(folder).filePath(QStringLiteral("Milk Centre_Data 1_06-01.bkp"));
         QVERIFY(QFileInfo::exists(copy));
+        // Left in rollback-journal mode (header bytes 18 and 19), the mode
+        // that opens from a read-only folder.
+        QCOMPARE(testsupport::fileBytes(copy).mid(18, 2), QByteArray("\x01\x01"));
         QVERIFY(dailybackup::DatabaseSound(copy));
         platform::Database db = platform::Database::open(copy);
         QCOMPARE(db.scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString(),
@@ -151,16 +162,183 @@ private slots:
         const QString root = programRoot();
         const QString folder = weekdayFolder(root, QStringLiteral("Milk Centre"), monday);
         login::BackupToProgramFolder(fx->session(), monday);
-        const auto failing = [](const QString &) {
-            throw platform::DbError(61, QStringLiteral("Disk full"));
+        // Cut off after writing part of the copy.
+        const auto failing = [](const QString &path, const platform::Progress &) {
+            QFile part(path);
+            QVERIFY(part.open(QIODevice::WriteOnly));
+            part.write("SQLite format 3");
+            part.close();
+            throw platform::DbError(platform::dberr::DiskFull, QStringLiteral("Disk full"));
         };
-        QVERIFY_THROWS_EXCEPTION(
-            platform::DbError, dailybackup::MakeDailyCopy(root, QStringLiteral("Milk Centre"),
-                                                          QStringLiteral("Data 1"),
-                                                          monday.addDays(7), QStringLiteral(".bkp"),
-                                                          failing, &dailybackup::DatabaseSound));
+        QVERIFY_THROWS_EXCEPTION(platform::DbError,
+                                 dailybackup::MakeDailyCopy(
+                                     root, QStringLiteral("Milk Centre"), QStringLiteral("Data 1"),
+                                     monday.addDays(7), QStringLiteral(".bkp"), failing));
         QCOMPARE(QDir(folder).entryList(QDir::Files),
                  QStringList({QStringLiteral("Milk Centre_Data 1_06-01.bkp")}));
+    }
+
+    // The live file is copied as it stands at one moment, also while the
+    // log holds work another connection keeps reading.
+    void copyWhileAnotherConnectionReads()
+    {
+        fx->company().execute(QStringLiteral("UPDATE Company SET City = 'logged'"));
+        platform::Database reader = platform::Database::open(fx->folder().companyFile(),
+                                                             platform::Database::Mode::ReadOnly);
+        reader.begin();
+        QCOMPARE(reader.scalar(QStringLiteral("SELECT City FROM Company")).toString(),
+                 QStringLiteral("logged"));
+        fx->company().execute(QStringLiteral("UPDATE Company SET City = 'in the log'"));
+        const QString copy = fx->folder().filePath(QStringLiteral("copy.mdb"));
+        platform::snapshotDatabase(fx->folder().companyFile(), copy);
+        reader.rollback();
+        reader.close();
+        platform::Database db = platform::Database::open(copy, platform::Database::Mode::ReadOnly);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT City FROM Company")).toString(),
+                 QStringLiteral("in the log"));
+        db.close();
+        QVERIFY(platform::quickCheckPasses(copy, "Company"));
+    }
+
+    // A company file the engine finds damaged gives no copy: last week's
+    // copies stay, nothing carries today's name, the clerk is told, and the
+    // opening stops.
+    void damagedCompanyKeepsTheGoodCopies_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("flipped bytes in a table page") << "page";
+        QTest::newRow("last page cut") << "cut";
+        QTest::newRow("zeroed header") << "header";
+        QTest::newRow("text file") << "text";
+        QTest::newRow("empty file") << "empty";
+    }
+    void damagedCompanyKeepsTheGoodCopies()
+    {
+        QFETCH(QString, damage);
+        const QDate lastWeek = monday.addDays(-7);
+        login::BackupOnOpen(fx->session(), QStringLiteral("Milk Centre"), QStringLiteral("Data 1"),
+                            lastWeek);
+        const QString folder = weekdayFolder(programRoot(), QStringLiteral("Milk Centre"), monday);
+        const QStringList good = QDir(folder).entryList(QDir::Files);
+        QCOMPARE(good.size(), 2);
+        fx->session().closeCompany();
+        testsupport::damageFile(fx->folder().companyFile(), damage);
+        const QByteArray damaged = testsupport::fileBytes(fx->folder().companyFile());
+
+        fx->desktop().expectBox();
+        QVERIFY(!login::BackupOnOpen(fx->session(), QStringLiteral("Milk Centre"),
+                                     QStringLiteral("Data 1"), monday));
+        QCOMPARE(fx->desktop().boxTexts().last(), data::DamagedCompanyText());
+        QCOMPARE(QDir(folder).entryList(QDir::Files), good);
+        QCOMPARE(testsupport::fileBytes(fx->folder().companyFile()), damaged);
+    }
+
+    // A kill leaves work files; the next backup replaces them.
+    void leftoversOfAKilledBackupAreReplaced()
+    {
+        const QString company = QDir(programRoot()).filePath(QStringLiteral("Milk Centre_Data 1"));
+        const QString weekday = weekdayFolder(programRoot(), QStringLiteral("Milk Centre"), monday);
+        QVERIFY(QDir().mkpath(weekday));
+        const QStringList leftovers{company + QStringLiteral("/~snapshot.db"),
+                                    company + QStringLiteral("/~snapshot.db-journal"),
+                                    weekday + QStringLiteral("/~Milk Centre_Data 1_06-01.bk.tmp"),
+                                    weekday + QStringLiteral("/~Milk Centre_Data 1_06-01.bkp.tmp")};
+        for (const QString &leftover : leftovers) {
+            QFile file(leftover);
+            QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(leftover + file.errorString()));
+            file.write("half");
+        }
+        QVERIFY(login::BackupOnOpen(fx->session(), QStringLiteral("Milk Centre"),
+                                    QStringLiteral("Data 1"), monday));
+        QCOMPARE(QDir(weekday).entryList(QDir::Files),
+                 QStringList({QStringLiteral("Milk Centre_Data 1_06-01.bk"),
+                              QStringLiteral("Milk Centre_Data 1_06-01.bkp")}));
+        QCOMPARE(QDir(company).entryList(QDir::Files), QStringList());
+    }
+
+    // Killed at any moment of either backup, a backup never leaves a file
+    // that looks like a good copy, and never blocks the next one.
+    void killedBackupsBlockNothing()
+    {
+        // Enough rows that a backup takes a while to kill into.
+        fx->company().execute(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000) "
+            "INSERT INTO Tran (VoucherID, AccountID, AccountName, Amount) "
+            "SELECT i, i % 1000, 'Farmer ' || i, i * 1.5 FROM n"));
+        const QDate today = QDate::currentDate();
+        const QString weekday = weekdayFolder(programRoot(), QStringLiteral("Milk Centre"), today);
+        QRandomGenerator random(7);
+        for (int round = 0; round < 12; ++round) {
+            QDir(weekday).removeRecursively();
+            QProcess child;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("ORVANTA_BACKUP_CHILD"),
+                       fx->folder().path() + QLatin1Char('\n') + fx->folder().companyFolder());
+            child.setProcessEnvironment(env);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("-class"), QStringLiteral("TestBackups"),
+                         QStringLiteral("childBacksUpUntilKilled")});
+            QVERIFY(child.waitForStarted());
+            QTest::qWait(int(150 + random.bounded(400)));
+            child.kill();
+            child.waitForFinished();
+            // Whatever the kill left looks like no good copy.
+            for (const QString &name : QDir(weekday).entryList(QDir::Files))
+                if (!name.startsWith(QLatin1Char('~')))
+                    QVERIFY2(name.endsWith(QLatin1String(".bkp"))
+                                 ? dailybackup::DatabaseSound(QDir(weekday).filePath(name))
+                                 : QFileInfo(QDir(weekday).filePath(name)).size() > 0,
+                             qPrintable(name));
+        }
+        QDir(weekday).removeRecursively();
+        QVERIFY(login::BackupOnOpen(fx->session(), QStringLiteral("Milk Centre"),
+                                    QStringLiteral("Data 1"), today));
+        login::BackupToProgramFolder(fx->session(), today);
+        QCOMPARE(QDir(weekday).entryList(QDir::Files).size(), 2);
+    }
+    // Runs only as the child of killedBackupsBlockNothing.
+    void childBacksUpUntilKilled()
+    {
+        const QStringList where =
+            qEnvironmentVariable("ORVANTA_BACKUP_CHILD").split(QLatin1Char('\n'));
+        if (where.size() != 2)
+            QSKIP("the child of killedBackupsBlockNothing");
+        dbModule::SetProgramFolder(where.at(0));
+        data::Session session;
+        session.setCompanyFolder(where.at(1));
+        QVERIFY(session.openCompany());
+        const QString weekday =
+            weekdayFolder(programRoot(), QStringLiteral("Milk Centre"), QDate::currentDate());
+        for (;;) {
+            QDir(weekday).removeRecursively();
+            login::BackupOnOpen(session, QStringLiteral("Milk Centre"), QStringLiteral("Data 1"));
+            QDir(weekday).removeRecursively();
+            login::BackupToProgramFolder(session);
+        }
+    }
+
+    // A company file past what the compressed stream holds is told once a
+    // day; the day's plain copy is still made at login.
+    void fileTooLargeForTheStreamIsToldOnceADay()
+    {
+        fx->session().closeCompany();
+        QFile file(fx->folder().companyFile());
+        QVERIFY(file.resize(qint64(INT_MAX) + 4096)); // sparse: no disk is used
+        fx->desktop().expectBox();
+        QVERIFY(login::BackupOnOpen(fx->session(), QStringLiteral("Milk Centre"),
+                                    QStringLiteral("Data 1"), monday));
+        QCOMPARE(fx->desktop().boxes().size(), 1);
+        QVERIFY2(fx->desktop().boxTexts().last().startsWith(QStringLiteral("Error No. : 6\r")),
+                 qPrintable(fx->desktop().boxTexts().last()));
+        QVERIFY2(fx->desktop().boxTexts().last().contains(
+                     QStringLiteral("a compressed backup holds at most")),
+                 qPrintable(fx->desktop().boxTexts().last()));
+        login::BackupOnOpen(fx->session(), QStringLiteral("Milk Centre"), QStringLiteral("Data 1"),
+                            monday);
+        QCOMPARE(fx->desktop().boxes().size(), 1);
+        const QString folder = weekdayFolder(programRoot(), QStringLiteral("Milk Centre"), monday);
+        QVERIFY(!QFileInfo::exists(
+            QDir(folder).filePath(QStringLiteral("Milk Centre_Data 1_06-01.bk"))));
     }
 
     void openingMakesOneCompressedCopyADay()
@@ -181,12 +359,22 @@ private slots:
         out.close();
         QVERIFY(dailybackup::DatabaseSound(restored));
 
+        // The day's plain copy came from the same checked snapshot; the
+        // login finds it made.
+        const QString plain = copy + QLatin1Char('p');
+        QVERIFY(dailybackup::DatabaseSound(plain));
         const QDateTime written = QFileInfo(copy).lastModified();
+        const QDateTime plainWritten = QFileInfo(plain).lastModified();
         QTest::qWait(20);
         login::BackupOnOpen(fx->session(), QStringLiteral("Milk Centre"), QStringLiteral("Data 1"),
                             monday);
+        login::BackupToProgramFolder(fx->session(), monday);
         QCOMPARE(QFileInfo(copy).lastModified(), written);
-        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({QFileInfo(copy).fileName()}));
+        QCOMPARE(QFileInfo(plain).lastModified(), plainWritten);
+        QCOMPARE(QDir(folder).entryList(QDir::Files),
+                 QStringList({QFileInfo(copy).fileName(), QFileInfo(plain).fileName()}));
+        // Nothing of the work is left beside the copies.
+        QCOMPARE(QDir(folder + QStringLiteral("/..")).entryList(QDir::Files), QStringList());
     }
 
     void failedBackupAtOpenIsReportedAndReturns()

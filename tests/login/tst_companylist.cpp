@@ -1,14 +1,18 @@
 #include "loginfixture.h"
 
 #include "data/dbmodule.h"
+#include "data/errorreport.h"
+#include "login/backuponopen.h"
 #include "login/companyscan.h"
 #include "login/dailybackup.h"
 #include "login/frmcompanymaster.h"
 #include "login/loginscreens.h"
+#include "support/damage.h"
 #include "support/testmain.h"
 #include "ui/screens.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -85,15 +89,58 @@ private slots:
         // A link back up the tree is not followed, so the scan ends.
         QVERIFY(QFile::link(fx->folder().path(), programPath(QStringLiteral("Data 1/loop"))));
 
-        fx->desktop().expectBox();
         screen = new frmCompanyMaster(fx->session());
-        QCOMPARE(fx->desktop().boxes().size(), 1);
-        QVERIFY(fx->desktop().boxTexts().first().startsWith(QStringLiteral("Info No. : 3343\n")));
-        QVERIFY(fx->desktop().boxTexts().first().contains(QStringLiteral("Data 1b")));
-        QCOMPARE(listed(), QStringList({QStringLiteral("Green Valley|01-04-2024|Data 1"),
-                                        QStringLiteral("Hill Dairy||Data 7")}));
+        // The file that cannot be read stays in the list, marked, so that it
+        // can be refreshed; no box at each listing.
+        QCOMPARE(fx->desktop().boxes().size(), 0);
+        QCOMPARE(listed(),
+                 QStringList({QStringLiteral("Green Valley|01-04-2024|Data 1"),
+                              QStringLiteral("Data 1b (the data file cannot be read)||Data 1b"),
+                              QStringLiteral("Hill Dairy||Data 7")}));
+        QVERIFY(control<QTreeWidget>("LV1")->topLevelItem(1)->toolTip(0).contains(
+            QStringLiteral("not a database")));
         QCOMPARE(control<QLineEdit>("txtDefaultPath")->text(), fx->folder().path());
         QCOMPARE(control<QLineEdit>("txtSearch")->text(), fx->folder().companyFolder());
+    }
+
+    // Opened from the list, a damaged company is not worked in: nothing is
+    // written into its file, no good backup goes, the clerk is told, and the
+    // list stays.
+    void damagedCompanyIsNotOpened_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("flipped bytes in a table page") << "page";
+        QTest::newRow("last page cut") << "cut";
+        QTest::newRow("zeroed header") << "header";
+        QTest::newRow("text file") << "text";
+        QTest::newRow("empty file") << "empty";
+    }
+    void damagedCompanyIsNotOpened()
+    {
+        QFETCH(QString, damage);
+        const QDate today = QDate::currentDate();
+        {
+            login::BackupOnOpen(fx->session(), QStringLiteral("Green Valley"),
+                                QStringLiteral("Data 1"), today.addDays(-7));
+        }
+        const QDir backups(programPath(QStringLiteral("Backup/Green Valley_Data 1/") +
+                                       dailybackup::WeekdayFolder(today)));
+        const QStringList good = backups.entryList(QDir::Files);
+        QCOMPARE(good.size(), 2);
+        fx->session().closeCompany();
+        testsupport::damageFile(fx->folder().companyFile(), damage);
+        const QByteArray damaged = testsupport::fileBytes(fx->folder().companyFile());
+
+        screen = new frmCompanyMaster(fx->session());
+        fx->desktop().expectBox();
+        QTest::keyClick(control<QTreeWidget>("LV1"), Qt::Key_Return);
+        QCOMPARE(fx->desktop().boxTexts(), QStringList({data::DamagedCompanyText()}));
+        QVERIFY(!fx->session().company().isOpen());
+        QVERIFY(screen);
+        for (QWidget *window : QApplication::topLevelWidgets())
+            QVERIFY(!window->findChild<QWidget *>(QStringLiteral("txtPassword")));
+        QCOMPARE(testsupport::fileBytes(fx->folder().companyFile()), damaged);
+        QCOMPARE(backups.entryList(QDir::Files), good);
     }
 
     void missingDataFolderLeavesTheListEmpty()

@@ -1,0 +1,278 @@
+#include "filecopy.h"
+
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// One engine connection of this call only, closed on every path.
+class Engine
+{
+public:
+    Engine(const QString &path, int flags, const QString &operation)
+    {
+        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
+                                       flags | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) {
+            // A failed open still leaves a handle to close.
+            const DbError error = errorOf(rc, operation);
+            sqlite3_close_v2(m_db);
+            throw error;
+        }
+        sqlite3_busy_timeout(m_db, 5000);
+    }
+    ~Engine() { sqlite3_close_v2(m_db); }
+    Engine(const Engine &) = delete;
+    Engine &operator=(const Engine &) = delete;
+
+    sqlite3 *handle() const { return m_db; }
+
+    void exec(const char *sql, const QString &operation) const
+    {
+        const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            fail(rc, operation);
+    }
+    // The first column of the first row as text; empty without rows.
+    QString text(const char *sql, const QString &operation) const
+    {
+        sqlite3_stmt *stmt = nullptr;
+        int rc = sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr);
+        if (rc != SQLITE_OK)
+            fail(rc, operation);
+        QString value;
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW)
+            value = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            fail(rc, operation);
+        return value;
+    }
+    [[noreturn]] void fail(int rc, const QString &operation) const { throw errorOf(rc, operation); }
+    DbError errorOf(int rc, const QString &operation) const
+    {
+        const int extended = m_db ? sqlite3_extended_errcode(m_db) : rc;
+        const char *message = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
+        return DbError::fromSqlite(extended ? extended : rc, QString::fromUtf8(message), operation);
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return m_fd; }
+    // Closes now, so that a failure of the close itself is seen.
+    int release()
+    {
+        const int rc = ::close(m_fd);
+        m_fd = -1;
+        return rc;
+    }
+
+private:
+    int m_fd;
+};
+
+void report(const Progress &progress, qint64 done, qint64 total)
+{
+    if (progress)
+        progress(total > 0 ? int(done * 100 / total) : 100);
+}
+
+// The engine's online backup from a connection already in a read
+// transaction: every step reads the same snapshot.
+void onlineBackup(const Engine &source, const QString &target, const Progress &progress)
+{
+    const QString operation = QStringLiteral("copying the data file");
+    Engine copy(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, operation);
+    // The copy is new: nothing to roll back to, and it is flushed once at the end.
+    copy.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", operation);
+    sqlite3_backup *backup = sqlite3_backup_init(copy.handle(), "main", source.handle(), "main");
+    if (!backup)
+        copy.fail(sqlite3_errcode(copy.handle()), operation);
+    int rc = SQLITE_OK;
+    while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+        rc = sqlite3_backup_step(backup, 4096);
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+            QThread::msleep(20);
+        const int total = sqlite3_backup_pagecount(backup);
+        report(progress, total - sqlite3_backup_remaining(backup), total);
+    }
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE)
+        copy.fail(rc, operation);
+}
+
+// The copy carries no log of its own. Rollback-journal mode lets it open
+// from a read-only folder (a restore from a read-only drive or share).
+void leaveInJournalMode(const QString &target)
+{
+    const QString operation = QStringLiteral("finishing the copy");
+    Engine copy(target, SQLITE_OPEN_READWRITE, operation);
+    // The engine learns the file's mode from its first read.
+    copy.text("SELECT count(*) FROM sqlite_master", operation);
+    copy.text("PRAGMA journal_mode=DELETE", operation);
+}
+
+void flush(const QString &path)
+{
+    Descriptor file(::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC));
+    if (file.get() < 0 || ::fsync(file.get()) != 0 || file.release() != 0)
+        throw fileWriteError(errno, QStringLiteral("the copy"));
+}
+
+} // namespace
+
+DbError fileWriteError(int errorNumber, const QString &what)
+{
+    switch (errorNumber) {
+    case ENOSPC:
+    case EDQUOT:
+        return DbError(dberr::DiskFull,
+                       QStringLiteral("The disk is full: %1 could not be written. Free some space "
+                                      "on the disk and try again.")
+                           .arg(what));
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        return DbError(
+            dberr::ReadOnly,
+            QStringLiteral("The folder is read-only: %1 could not be written.").arg(what));
+    default:
+        return DbError(75, QStringLiteral("%1 could not be written: %2")
+                               .arg(what, QString::fromLocal8Bit(strerror(errorNumber))));
+    }
+}
+
+void removeWithSideFiles(const QString &path)
+{
+    for (const char *side : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(side));
+}
+
+void copyFileContents(const QString &source, const QString &target, const Progress &progress)
+{
+    const QString what = QStringLiteral("the copy");
+    Descriptor in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0)
+        throw DbError(dberr::FileNotFound, QStringLiteral("The file to copy could not be read: ") +
+                                               QString::fromLocal8Bit(strerror(errno)));
+    const qint64 total = QFileInfo(source).size();
+    try {
+        Descriptor out(::open(QFile::encodeName(target).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+        if (out.get() < 0)
+            throw fileWriteError(errno, what);
+        std::vector<char> buffer(8 << 20);
+        qint64 done = 0;
+        for (;;) {
+            const ssize_t got = ::read(in.get(), buffer.data(), buffer.size());
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
+                throw DbError(75, QStringLiteral("The file to copy could not be read: ") +
+                                      QString::fromLocal8Bit(strerror(errno)));
+            }
+            if (got == 0)
+                break;
+            for (ssize_t written = 0; written < got;) {
+                const ssize_t n =
+                    ::write(out.get(), buffer.data() + written, size_t(got - written));
+                if (n < 0) {
+                    if (errno == EINTR)
+                        continue;
+                    throw fileWriteError(errno, what);
+                }
+                written += n;
+            }
+            done += got;
+            report(progress, done, total);
+        }
+        if (::fsync(out.get()) != 0 || out.release() != 0)
+            throw fileWriteError(errno, what);
+    } catch (...) {
+        QFile::remove(target);
+        throw;
+    }
+}
+
+void snapshotDatabase(const QString &source, const QString &target, const Progress &progress)
+{
+    const QString operation = QStringLiteral("reading the data file");
+    if (!QFileInfo(source).isFile())
+        throw DbError(dberr::FileNotFound, QStringLiteral("The data file was not found."));
+    try {
+        const bool writable = QFileInfo(source).isWritable();
+        Engine file(source, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, operation);
+        // Folding the log into the file first lets most copies be a plain
+        // copy of the file; when another connection is reading, the log stays.
+        if (writable)
+            sqlite3_exec(file.handle(), "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr,
+                         nullptr);
+        file.exec("BEGIN", operation);
+        file.text("SELECT count(*) FROM sqlite_master", operation);
+        // With the read transaction begun on an empty log the engine reads
+        // the file alone, and no writer may change it until the transaction
+        // ends: a log writer needs the reader gone to fold the log back, a
+        // rollback-journal writer to lock the file. The plain copy is then
+        // a consistent one. Otherwise the engine copies its snapshot itself.
+        const QFileInfo log(source + QStringLiteral("-wal"));
+        if (!log.exists() || log.size() == 0)
+            copyFileContents(source, target, progress);
+        else
+            onlineBackup(file, target, progress);
+        file.exec("COMMIT", operation);
+        leaveInJournalMode(target);
+        flush(target);
+    } catch (...) {
+        removeWithSideFiles(target);
+        throw;
+    }
+}
+
+bool quickCheckPasses(const QString &path, const char *requiredTable)
+{
+    const QString operation = QStringLiteral("checking the copy");
+    try {
+        Engine file(path, SQLITE_OPEN_READONLY, operation);
+        if (requiredTable) {
+            const QByteArray sql =
+                QByteArray("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '") +
+                requiredTable + "'";
+            if (file.text(sql.constData(), operation) != QLatin1String("1"))
+                return false;
+        }
+        // The engine writes whole pages only: a file of another size was cut.
+        const qint64 pages = file.text("PRAGMA page_count", operation).toLongLong();
+        const qint64 pageSize = file.text("PRAGMA page_size", operation).toLongLong();
+        if (pages * pageSize != QFileInfo(path).size())
+            return false;
+        return file.text("PRAGMA quick_check", operation) == QLatin1String("ok");
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
+} // namespace platform

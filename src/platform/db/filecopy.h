@@ -1,0 +1,51 @@
+#pragma once
+
+#include "dberror.h"
+
+#include <QString>
+
+#include <functional>
+
+// Copies of data files made away from the window's thread. Nothing here
+// touches a Qt SQL connection: each call opens the engine on its own, so the
+// calls may run on any thread, one file per call.
+namespace platform {
+
+// Whole percentages 0..100, called on the thread doing the work.
+using Progress = std::function<void(int percent)>;
+
+// The share from..to of a larger progress; an empty progress stays empty.
+inline Progress part(const Progress &whole, int from, int to)
+{
+    if (!whole)
+        return {};
+    return [whole, from, to](int percent) { whole(from + (to - from) * percent / 100); };
+}
+
+// A consistent copy of the data file at source, as it stands when the copy
+// starts, even while this or another program writes to it. The copy is
+// written at target (which must not exist), flushed to the disk, and left
+// in the rollback-journal mode, so it opens from a read-only folder too.
+// Throws DbError: a damaged source as Corrupt or NotADatabase, a full disk
+// as DiskFull, a read-only folder as ReadOnly, with texts that name no path.
+// The partial target and its side files are removed on failure.
+void snapshotDatabase(const QString &source, const QString &target, const Progress &progress = {});
+
+// Runs the engine's quick check on a data file that nothing else has open,
+// and looks for the table every such file must hold. False when the check
+// fails, the table is missing or the file does not open as a database.
+bool quickCheckPasses(const QString &path, const char *requiredTable = nullptr);
+
+// Copies a file that nothing writes to (a finished copy, or a data file
+// frozen under a read lock), flushed to the disk. Throws DbError as above;
+// the partial target is removed on failure.
+void copyFileContents(const QString &source, const QString &target, const Progress &progress = {});
+
+// Removes a file with the engine's side files (-journal, -wal, -shm).
+void removeWithSideFiles(const QString &path);
+
+// The clerk's words for a failed file write (errno): a full disk and a
+// read-only folder are named as such. `what` says what was being written.
+DbError fileWriteError(int errorNumber, const QString &what);
+
+} // namespace platform

@@ -1,0 +1,47 @@
+#include "damage.h"
+
+#include "platform/db/database.h"
+
+#include <QFile>
+
+namespace testsupport {
+
+void damageFile(const QString &path, const QString &damage)
+{
+    qint64 pageSize = 0;
+    qint64 companyPage = 0;
+    {
+        platform::Database db = platform::Database::open(path, platform::Database::Mode::ReadOnly);
+        pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+        companyPage =
+            db.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Company'"))
+                .toLongLong();
+        db.close();
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        qFatal("cannot damage %s", qPrintable(path));
+    if (damage == QLatin1String("page")) {
+        file.seek((companyPage - 1) * pageSize);
+        file.write("\x07", 1);
+    } else if (damage == QLatin1String("cut")) {
+        file.resize(file.size() - pageSize / 2);
+    } else if (damage == QLatin1String("header")) {
+        file.write(QByteArray(100, '\0'));
+    } else if (damage == QLatin1String("text")) {
+        file.resize(0);
+        file.write(QByteArray("This is not a data file.\n").repeated(100));
+    } else if (damage == QLatin1String("empty")) {
+        file.resize(0);
+    } else {
+        qFatal("no such damage: %s", qPrintable(damage));
+    }
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace testsupport

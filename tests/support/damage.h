@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Damage done to a closed data file, as a disk, a kill or a stray program
+// leaves it:
+//   "page"   the first byte of the Company table's page overwritten
+//   "cut"    the last page cut in half
+//   "header" the first 100 bytes zeroed
+//   "text"   a text file in its place
+//   "empty"  no bytes at all
+namespace testsupport {
+
+void damageFile(const QString &path, const QString &damage);
+QByteArray fileBytes(const QString &path);
+
+} // namespace testsupport
