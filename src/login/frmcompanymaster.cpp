@@ -322,17 +322,21 @@ void frmCompanyMaster::LV1_DblClick()
 
 bool frmCompanyMaster::openCompany(QTreeWidgetItem *row)
 {
-    m_session.setCompanyFolder(row->text(Path));
-    // The list is usable again afterwards whatever the backup did.
-    LV1->setEnabled(false);
+    // The row is read once: while the backup runs the windows repaint and
+    // may list the folder again, which replaces the rows.
+    const QString folder = row->text(Path);
+    const QString folderName = row->text(FolderName);
     // A file that cannot be read gives no backup under the company's name.
     const bool unreadable = !row->data(Company, Qt::UserRole).toString().isEmpty();
-    const bool sound = login::BackupOnOpen(m_session, unreadable ? QString() : row->text(Company),
-                                           row->text(FolderName));
+    const QString name = unreadable ? QString() : row->text(Company);
+    m_session.setCompanyFolder(folder);
+    // The list is usable again afterwards whatever the backup did.
+    LV1->setEnabled(false);
+    const bool sound = login::BackupOnOpen(m_session, name, folderName);
     LV1->setEnabled(true);
     if (!sound)
         return false;
-    txtSearch->setText(row->text(Path));
+    txtSearch->setText(folder);
     // A file that does not open stops here: no login can then run on the
     // file of another company still open from before.
     if (!modDatabaseUpdate::ReopenAndUpgradeCompany(m_session))
