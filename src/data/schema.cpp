@@ -273,8 +273,42 @@ EnsureResult ensureSchema(const Database &db, DataFile file)
             result.addedIndexes << ix.name;
         });
     }
+    for (const QString &name : retiredIndexes(file)) {
+        attempts.run([&] {
+            if (!indexExists(db, name))
+                return;
+            db.execute(QLatin1String("DROP INDEX ") + Database::quoted(name));
+            result.droppedIndexes << name;
+        });
+    }
     attempts.throwFirst();
     return result;
+}
+
+void refreshStatistics(const Database &db, DataFile file)
+{
+    // Below this many rows a table is read fast under any plan, and the
+    // engine keeps no statistics of an empty one: such tables need none.
+    constexpr int kRowsWorthAnalysing = 1000;
+    // Rows of each index the engine looks at; enough for its estimates.
+    db.execute(QStringLiteral("PRAGMA analysis_limit = 1000"));
+    const bool analysed = db.tableExists(QStringLiteral("sqlite_stat1"));
+    bool missing = false;
+    for (const Index &ix : indexes(file)) {
+        if (missing)
+            break;
+        if (analysed && db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_stat1 WHERE "
+                                                 "idx = ? COLLATE NOCASE"),
+                                  {ix.name})
+                                .toInt() > 0)
+            continue;
+        missing = db.tableExists(ix.table) &&
+                  db.scalar(QLatin1String("SELECT count(*) FROM (SELECT 1 FROM ") +
+                            Database::quoted(ix.table) + QLatin1String(" LIMIT ") +
+                            QString::number(kRowsWorthAnalysing) + QLatin1Char(')'))
+                          .toInt() >= kRowsWorthAnalysing;
+    }
+    db.execute(missing ? QStringLiteral("ANALYZE") : QStringLiteral("PRAGMA optimize"));
 }
 
 } // namespace schema

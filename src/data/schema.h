@@ -74,6 +74,9 @@ struct Index
 const QList<Table> &tables(DataFile file);
 const Table *table(DataFile file, QStringView name);
 const QList<Index> &indexes(DataFile file);
+// Indexes of earlier releases that the definition no longer has: another
+// index serves their queries, so they only cost space and time at saving.
+const QStringList &retiredIndexes(DataFile file);
 
 // One row a new file must hold; columns it does not name stay Null.
 struct FixedRow
@@ -106,16 +109,27 @@ struct EnsureResult
     QStringList addedTables;
     QStringList addedColumns; // "Table.Column"
     QStringList addedIndexes;
+    QStringList droppedIndexes; // retired ones that were there
     bool changed() const
     {
-        return !addedTables.isEmpty() || !addedColumns.isEmpty() || !addedIndexes.isEmpty();
+        return !addedTables.isEmpty() || !addedColumns.isEmpty() || !addedIndexes.isEmpty() ||
+               !droppedIndexes.isEmpty();
     }
 };
 
 // Brings a file up to its definition: creates each missing table, adds each
-// missing column on its own, creates missing indexes. Never removes or
-// changes anything. A failing statement does not stop the pieces after it;
-// when any failed, the first error is thrown once everything was tried.
+// missing column on its own, creates missing indexes and drops retired
+// ones. Never removes or changes a table, a column or a row. A failing
+// statement does not stop the pieces after it; when any failed, the first
+// error is thrown once everything was tried.
 EnsureResult ensureSchema(const platform::Database &db, DataFile file);
+
+// Keeps the engine's statistics (sqlite_stat1) current enough for its query
+// planner: analyses the file when an index of the definition has none yet
+// (a new file, or one the upgrade just gave an index), otherwise lets the
+// engine refresh what the queries of this connection showed to be stale.
+// Either way only a bounded sample of each index is read, so it stays quick
+// on a file of many years. Throws platform::DbError.
+void refreshStatistics(const platform::Database &db, DataFile file);
 
 } // namespace schema

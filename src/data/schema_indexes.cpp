@@ -1,6 +1,10 @@
 // Indexes for the lookups the screens run most: day lists, registers,
 // balances, code and name lookups. Two are unique because the data must
 // be: one milk line per milk voucher, and no two users with one name.
+//
+// A company keeps years of milk lines (a large centre writes some 650,000 a
+// year), so a lookup for one farmer must find his rows by index and never
+// walk the whole history, whether or not the file holds statistics.
 
 #include "schema.h"
 
@@ -32,8 +36,15 @@ QList<Index> companyIndexes()
         index("Transaction1", {"AccountID", "Date"}),
         index("Transaction1", {"Date", "Shift", "TransactionType"}),
         index("Transaction1", {"TransactionType", "Date"}),
+        // The farmer's last price: his latest line of one type, shift and
+        // milk type is the first entry of its range, read backwards.
+        index("Transaction1",
+              {"AccountID", "TransactionType", "Shift", "milktype", "Date", "VoucherID"}),
         index("Tran", {"VoucherID"}),
-        index("Tran", {"AccountID", "Date"}),
+        // Balances, period sums, ledgers and the delete check read the
+        // postings of one account up to a day (and below an entry); the
+        // sides and amounts are in the index, so no posting's row is read.
+        index("Tran", {"AccountID", "Date", "DC", "Amount", "VoucherID"}),
         index("Transaction", {"VoucherID"}),
         index("Transaction", {"ON1"}),
         index("Transaction", {"ItemID", "Date"}),
@@ -61,6 +72,15 @@ const QList<Index> &indexes(DataFile file)
     static const std::array<QList<Index>, 5> all = {
         companyIndexes(), QList<Index>{}, QList<Index>{index("Printing1", {"FromDate", "ToDate"})}};
     return all.at(static_cast<std::size_t>(file));
+}
+
+const QStringList &retiredIndexes(DataFile file)
+{
+    // Tran (AccountID, Date) is the start of the index that covers the
+    // balances, which serves every query it served.
+    static const QStringList company = {QStringLiteral("ix_Tran_AccountID_Date")};
+    static const QStringList none;
+    return file == DataFile::Company ? company : none;
 }
 
 } // namespace schema

@@ -4,6 +4,7 @@
 #include "rights.h"
 
 #include "errorreport.h"
+#include "schema.h"
 
 #include <QDir>
 
@@ -61,6 +62,14 @@ bool Session::openCompany()
 
 void Session::closeCompany()
 {
+    // The engine's advice: refresh, on the way out, the statistics that the
+    // queries of this connection found stale. Nothing to report if it cannot.
+    if (m_company.isOpen()) {
+        try {
+            schema::refreshStatistics(m_company, schema::DataFile::Company);
+        } catch (const DbError &) {
+        }
+    }
     m_company.close();
     m_company = Database();
 }

@@ -212,6 +212,7 @@ void UpgradeCompanyDatabase(Database &db)
     // already showed would only come back here, so it is not shown twice.
     try {
         schema::ensureSchema(db, DataFile::Company);
+        schema::refreshStatistics(db, DataFile::Company);
     } catch (const DbError &error) {
         if (data::IsDamagedFile(error))
             throw;

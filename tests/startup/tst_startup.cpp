@@ -208,6 +208,41 @@ private slots:
         QCOMPARE(catalogue(db), upgraded);
     }
 
+    // A file of an earlier release: balances on the plain account index,
+    // no index for the farmer's last price, never analysed.
+    void oldFileGetsTheFarmerIndexesAndStatistics()
+    {
+        testsupport::ProgramFolder folder;
+        testsupport::ScriptedDesktop desktop;
+        Database db = Database::open(folder.companyFile());
+        run(db, {"DROP INDEX ix_Tran_AccountID_Date_DC_Amount_VoucherID",
+                 "DROP INDEX ix_Transaction1_AccountID_TransactionType_Shift_milktype_Date_"
+                 "VoucherID",
+                 "CREATE INDEX ix_Tran_AccountID_Date ON Tran (AccountID, Date)",
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+                 "INSERT INTO Transaction1 (VoucherID, Date, TransactionType, AccountID, Shift, "
+                 "milktype) SELECT i, date('2025-04-01', '+' || (i / 20) || ' days'), "
+                 "'Milk Purchase', 10 + i % 20, 'Morning', 'Cow' FROM n"});
+        QVERIFY(!db.tableExists(QStringLiteral("sqlite_stat1")));
+
+        modDatabaseUpdate::UpgradeCompanyDatabase(db);
+        QStringList indexes;
+        const auto rs =
+            db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
+        for (const QVariantList &row : rs.rows())
+            indexes << row.first().toString();
+        QVERIFY(indexes.contains(QStringLiteral("ix_Tran_AccountID_Date_DC_Amount_VoucherID")));
+        QVERIFY(indexes.contains(QStringLiteral(
+            "ix_Transaction1_AccountID_TransactionType_Shift_milktype_Date_VoucherID")));
+        QVERIFY(!indexes.contains(QStringLiteral("ix_Tran_AccountID_Date")));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_stat1 WHERE idx = "
+                                          "'ix_Transaction1_AccountID_TransactionType_Shift_"
+                                          "milktype_Date_VoucherID'"))
+                     .toInt(),
+                 1);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Transaction1")).toInt(), 1500);
+    }
+
     void failingStepIsShownAndTheNextStillRuns()
     {
         testsupport::ProgramFolder folder;
