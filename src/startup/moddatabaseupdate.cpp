@@ -249,6 +249,8 @@ bool ReopenAndUpgradeCompany(data::Session &session)
     } catch (const DbError &error) {
         if (!data::IsDamagedFile(error))
             throw;
+        // Closed as it is: no statistics are written on the way out.
+        session.company().close();
         session.closeCompany();
         showDamagedCompany();
         return false;
