@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -79,6 +80,11 @@ frmSplash::frmSplash(MdiMain *main, QString softwareId, HttpPostFunction httpPos
     connect(Timer2, &QTimer::timeout, this, &frmSplash::Timer2_Timer);
 }
 
+frmSplash::~frmSplash()
+{
+    stopCheck();
+}
+
 void frmSplash::Form_Load()
 {
     // A branding failure has shown its box; the splash then waits for a
@@ -131,9 +137,26 @@ void frmSplash::CheckForUpdate()
 {
     SubMain::ReleaseId() = QLatin1String(SubMain::ProgramRelease);
     const QString address = shell::Setting(QLatin1String(shell::ReleaseServiceKey));
-    QString answer;
-    if (!address.isEmpty() && m_httpPost)
-        answer = m_httpPost(shell::ReleaseRequestUrl(address, m_softwareId, SubMain::ReleaseId()));
+    if (address.isEmpty() || !m_httpPost) {
+        ReleaseAnswered({});
+        return;
+    }
+    const QString url = shell::ReleaseRequestUrl(address, m_softwareId, SubMain::ReleaseId());
+    // The request waits on its own thread, so the splash paints and answers
+    // clicks while the service is slow; the answer comes back as an event.
+    m_check.reset(QThread::create([this, url, post = m_httpPost] {
+        const QString answer = post(url);
+        QMetaObject::invokeMethod(
+            this, [this, answer] { ReleaseAnswered(answer); }, Qt::QueuedConnection);
+    }));
+    m_check->start();
+}
+
+void frmSplash::ReleaseAnswered(const QString &answer)
+{
+    stopCheck();
+    if (m_gone)
+        return; // the operator has gone on meanwhile
     const std::optional<shell::ReleaseInfo> release = shell::ParseReleaseAnswer(answer);
     if (!release) {
         Timer1->start();
@@ -147,6 +170,17 @@ void frmSplash::CheckForUpdate()
         return;
     }
     showPanel();
+}
+
+// Ends the request's thread: a request still waiting is cut off (its event
+// loop is told to quit), so closing the splash never waits for a time-out.
+void frmSplash::stopCheck()
+{
+    if (!m_check)
+        return;
+    m_check->quit();
+    m_check->wait();
+    m_check.reset();
 }
 
 void frmSplash::showPanel()
@@ -175,6 +209,7 @@ void frmSplash::goOn()
     if (m_gone)
         return;
     m_gone = true;
+    stopCheck();
     if (m_main)
         m_main->Show();
     screens::open(QLatin1String(screens::frmCompanyMaster));

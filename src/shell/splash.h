@@ -6,32 +6,42 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class MdiMain;
 class QFrame;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QThread;
 class QTimer;
 
 // The first screen: the dealer's picture while the program asks the
 // release service for a newer release. Without one it hands over to the
-// main window and the company list after a second (or at once on a click);
-// with one it shows the new-release panel and waits for the operator.
+// main window and the company list a second after the answer (or at once on
+// a click); with one it shows the new-release panel and waits for the
+// operator.
 class frmSplash : public QWidget
 {
     Q_OBJECT
 
 public:
     // Sends a request and returns the answer's body, or "" on any failure.
+    // It runs on a thread of its own, so it must touch no widget; a blocking
+    // call there waits no longer than its own time-out, or until that
+    // thread's event loops are told to quit.
     using HttpPostFunction = std::function<QString(const QString &url)>;
 
     frmSplash(MdiMain *main, QString softwareId, HttpPostFunction httpPost,
               QWidget *parent = nullptr);
+    ~frmSplash() override;
 
-    // Loads the branding and runs the release check; the caller shows the
-    // splash when this has returned.
+    // Loads the branding and starts the release check, which runs off the
+    // window's thread: the caller shows the splash at once, and the answer
+    // (or the request's time-out) decides between the hand-over and the
+    // new-release panel when it comes.
     void Form_Load();
+    bool isChecking() const { return m_check != nullptr; }
 
     QTimer *timer1() const { return Timer1; }
     QTimer *timer2() const { return Timer2; }
@@ -63,12 +73,15 @@ private:
     void buildPanel();
     bool LoadBranding();
     void CheckForUpdate();
+    void ReleaseAnswered(const QString &answer);
+    void stopCheck();
     void showPanel();
     void goOn();
 
     MdiMain *m_main;
     QString m_softwareId;
     HttpPostFunction m_httpPost;
+    std::unique_ptr<QThread> m_check;
     QPixmap m_picture;
     bool m_builtIn = true;
     shell::ReleaseInfo m_release;

@@ -2,7 +2,7 @@
 #include "recordingscreens.h"
 
 #include "data/dbmodule.h"
-#include "platform/http/http.h"
+#include "data/sms.h"
 #include "shell/mdimain.h"
 #include "shell/shellsettings.h"
 #include "shell/splash.h"
@@ -12,6 +12,7 @@
 #include "ui/mainwindow.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QMdiArea>
@@ -54,6 +55,9 @@ private:
                                                       return answer;
                                                   });
         splash->Form_Load();
+        // The answer comes back through the event loop.
+        if (!QTest::qWaitFor([&] { return !splash->isChecking(); }, 5000))
+            QTest::qFail("the release check did not end", __FILE__, __LINE__);
         return splash;
     }
 
@@ -266,15 +270,9 @@ private slots:
         QVERIFY(server.isListening());
         server.setReply(QStringLiteral("/testapi/json.php"), {200, Release.toUtf8()});
         m_f->company.setSetting(QLatin1String(shell::ReleaseServiceKey), server.urlText(QString()));
-        // The release request as the program sends it: a form post whose
-        // answer counts whatever its status, and "" when nothing came.
-        frmSplash splash(&m_f->main, QStringLiteral("tarvo"), [](const QString &url) {
-            const auto response =
-                platform::http::post(QUrl(url), "param1=value2&param2=value2",
-                                     {{"Content-Type", "application/x-www-form-urlencoded"}}, 5000);
-            return response.status > 0 ? response.text() : QString();
-        });
+        frmSplash splash(&m_f->main, QStringLiteral("tarvo"), &modVoucherModify::HttpPost);
         splash.Form_Load();
+        QTRY_VERIFY(!splash.isChecking());
         QCOMPARE(server.requests().size(), 1);
         QCOMPARE(
             server.requests().first().target,
@@ -282,6 +280,64 @@ private slots:
         QVERIFY(!panel(splash)->isHidden());
         QVERIFY(!splash.timer1()->isActive());
         QCOMPARE(text(splash, "lblTitle"), QStringLiteral("Orvanta 2020"));
+    }
+
+    void silentServiceLeavesTheSplashAnsweringUntilTheTimeOut()
+    {
+        testsupport::HttpTestServer server;
+        server.setDefaultReply({200, "", 0, true, false});
+        m_f->company.setSetting(QLatin1String(shell::ReleaseServiceKey), server.urlText(QString()));
+        m_f->company.setSetting(QStringLiteral("Network/TimeoutSeconds"), QStringLiteral("1"));
+        frmSplash splash(&m_f->main, QStringLiteral("tarvo"), &modVoucherModify::HttpPost);
+        bool checkingWhenWentOn = true;
+        connect(&splash, &frmSplash::wentOn, this,
+                [&] { checkingWhenWentOn = splash.isChecking(); });
+        splash.Form_Load();
+        splash.show();
+
+        // The window's thread is free while the check waits: it paints the
+        // splash and runs its timers.
+        bool turned = false;
+        bool checkingThen = false;
+        QTimer::singleShot(20, &splash, [&] {
+            turned = true;
+            checkingThen = splash.isChecking();
+        });
+        QVERIFY(QTest::qWaitForWindowExposed(&splash));
+        QTRY_VERIFY(turned);
+        QVERIFY(checkingThen);
+        QVERIFY(!m_f->main.isVisible());
+
+        // The time-out is no release: the hand-over follows it.
+        QTRY_VERIFY_WITH_TIMEOUT(splash.hasGoneOn(), 10000);
+        QVERIFY(!checkingWhenWentOn);
+        QCOMPARE(server.requests().size(), 1);
+        QVERIFY(m_f->main.isVisible());
+        QVERIFY(panel(splash)->isHidden());
+    }
+
+    void aClickDuringTheCheckGoesOnAtOnce()
+    {
+        testsupport::HttpTestServer server;
+        server.setDefaultReply({200, "", 0, true, false});
+        m_f->company.setSetting(QLatin1String(shell::ReleaseServiceKey), server.urlText(QString()));
+        frmSplash splash(&m_f->main, QStringLiteral("tarvo"), &modVoucherModify::HttpPost);
+        splash.Form_Load();
+        splash.show();
+        QTRY_COMPARE(server.requests().size(), 1);
+        QVERIFY(splash.isChecking());
+
+        // The 30 s time-out of the settings is far off: the click cuts the
+        // request short rather than waiting for it.
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(&splash, Qt::LeftButton);
+        QVERIFY(clock.elapsed() < 10000);
+        QVERIFY(splash.hasGoneOn());
+        QVERIFY(!splash.isChecking());
+        QVERIFY(m_f->main.isVisible());
+        QVERIFY(panel(splash)->isHidden());
+        QCOMPARE(m_f->screens.names().size(), 2);
     }
 
     void branding_data()

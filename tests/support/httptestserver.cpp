@@ -9,11 +9,20 @@ namespace testsupport {
 
 namespace {
 
+constexpr qint64 StreamPiece = 64 * 1024;
+constexpr qint64 DripPiece = 16;
+
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
     case 200:
         return "OK";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 307:
+        return "Temporary Redirect";
     case 404:
         return "Not Found";
     case 500:
@@ -80,8 +89,11 @@ void HttpTestServer::onConnection()
 {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+        connect(socket, &QTcpSocket::bytesWritten, this,
+                [this](qint64 bytes) { m_bytesSent += bytes; });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             m_buffers.remove(socket);
+            m_streamLeft.remove(socket);
             socket->deleteLater();
         });
     }
@@ -110,17 +122,61 @@ void HttpTestServer::answer(QTcpSocket *socket, const Request &request)
         socket->abort();
         return;
     }
-    const QByteArray message =
-        "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) +
-        "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: " +
-        QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body;
+    QByteArray head =
+        "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+    if (!reply.location.isEmpty())
+        head += "Location: " + reply.location + "\r\n";
+    head += "Content-Type: text/plain; charset=utf-8\r\n";
+    const qint64 length = reply.streamed != 0 ? reply.streamed : reply.body.size();
+    if (!reply.withoutLength && length >= 0)
+        head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    head += "Connection: close\r\n\r\n";
     QPointer<QTcpSocket> guarded(socket);
-    QTimer::singleShot(reply.delayMs, this, [guarded, message] {
+    QTimer::singleShot(reply.delayMs, this, [this, guarded, head, reply] {
         if (!guarded)
             return;
-        guarded->write(message);
+        if (reply.streamed != 0) {
+            guarded->write(head);
+            startStream(guarded, reply);
+            return;
+        }
+        guarded->write(QByteArray(head + reply.body));
         guarded->disconnectFromHost();
     });
+}
+
+void HttpTestServer::startStream(QTcpSocket *socket, const Reply &reply)
+{
+    m_streamLeft.insert(socket, reply.streamed);
+    if (reply.dripMs > 0) {
+        auto *drip = new QTimer(socket);
+        connect(drip, &QTimer::timeout, this, [this, socket] { feed(socket, DripPiece); });
+        drip->start(reply.dripMs);
+        return;
+    }
+    // The next piece goes out only when the last one has left: what the
+    // client does not take stays unsent.
+    connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] {
+        if (socket->bytesToWrite() < StreamPiece)
+            feed(socket, StreamPiece);
+    });
+    feed(socket, StreamPiece);
+}
+
+void HttpTestServer::feed(QTcpSocket *socket, qint64 pieceSize)
+{
+    const auto left = m_streamLeft.find(socket);
+    if (left == m_streamLeft.end())
+        return;
+    const qint64 size = *left < 0 ? pieceSize : qMin(pieceSize, *left);
+    socket->write(QByteArray(size, 'x'));
+    if (*left < 0)
+        return;
+    *left -= size;
+    if (*left == 0) {
+        m_streamLeft.erase(left);
+        socket->disconnectFromHost();
+    }
 }
 
 } // namespace testsupport

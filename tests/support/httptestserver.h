@@ -28,8 +28,15 @@ public:
         int status = 200;
         QByteArray body = "OK";
         int delayMs = 0;
-        bool silent = false;     // never answers (the caller's time-out)
-        bool dropAtOnce = false; // closes the connection without an answer
+        bool silent = false;      // never answers (the caller's time-out)
+        bool dropAtOnce = false;  // closes the connection without an answer
+        QByteArray location = {}; // a Location header (for redirects)
+        // Instead of body: > 0 sends that many bytes, < 0 an endless body,
+        // piece by piece as the client takes them (or one small piece each
+        // dripMs), so a client that stops reading stops the sending.
+        qint64 streamed = 0;
+        int dripMs = 0;
+        bool withoutLength = false; // no Content-Length: the close ends the body
     };
     struct Request
     {
@@ -53,17 +60,23 @@ public:
 
     const QList<Request> &requests() const { return m_requests; }
     void clearRequests() { m_requests.clear(); }
+    // Bytes of answers the operating system has taken from the server so far.
+    qint64 bytesSent() const { return m_bytesSent; }
 
 private:
     void onConnection();
     void onReadyRead(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const Request &request);
+    void startStream(QTcpSocket *socket, const Reply &reply);
+    void feed(QTcpSocket *socket, qint64 pieceSize);
 
     QTcpServer m_server;
     QHash<QString, Reply> m_replies;
     Reply m_default;
     QList<Request> m_requests;
     QHash<QTcpSocket *, QByteArray> m_buffers;
+    QHash<QTcpSocket *, qint64> m_streamLeft; // < 0: endless
+    qint64 m_bytesSent = 0;
 };
 
 } // namespace testsupport

@@ -1,13 +1,137 @@
 #include "downloader.h"
 
+#include "platform/http/http.h"
+
 #include <QEventLoop>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
+
+#include <memory>
 
 namespace wexolin {
+
+namespace {
+
+using Result = Downloader::Result;
+
+// What Qt holds of the answer between two writes to the file.
+constexpr qint64 Piece = 256 * 1024;
+
+// Ends a transfer as soon as the event loop turns: a reply must not be
+// aborted from inside its own signals, nor once Qt has failed it itself
+// (it is finishing then).
+void abortSoon(QNetworkReply *reply)
+{
+    QMetaObject::invokeMethod(
+        reply,
+        [reply] {
+            if (!reply->isFinished() && reply->error() == QNetworkReply::NoError)
+                reply->abort();
+        },
+        Qt::QueuedConnection);
+}
+
+QString sizeError()
+{
+    return QStringLiteral("the file does not have the size the release names");
+}
+
+// One request and its answer: writes the body to the part file as it comes
+// and stops the transfer the moment the answer breaks a rule, so nothing
+// past the named size is read. A redirect answer is not read at all.
+class Transfer
+{
+public:
+    Transfer(QNetworkReply *reply, QFile &part, qint64 expectedSize)
+        : m_reply(reply), m_part(part), m_expected(expectedSize)
+    {
+        m_reply->setReadBufferSize(Piece);
+        QObject::connect(m_reply, &QNetworkReply::metaDataChanged, m_reply,
+                         [this] { onMetaData(); });
+        QObject::connect(m_reply, &QNetworkReply::readyRead, m_reply, [this] { writeSome(); });
+    }
+
+    QUrl redirect() const { return m_redirect; }
+
+    // The outcome once the reply has finished.
+    Result result(QString &error)
+    {
+        writeSome();
+        if (m_result != Result::Done) {
+            error = m_error;
+            return m_result;
+        }
+        if (m_redirect.isValid())
+            return Result::Done;
+        if (m_reply->error() != QNetworkReply::NoError) {
+            error = m_reply->errorString();
+            return Result::TransferFailed;
+        }
+        if (m_written != m_expected) {
+            error = sizeError();
+            return Result::WrongSize;
+        }
+        return Result::Done;
+    }
+
+    // Records the first failure; the transfer ends as soon as the event loop
+    // turns (a reply must not be aborted from inside its own head's signal).
+    void stop(Result result, const QString &error)
+    {
+        if (m_result == Result::Done) {
+            m_result = result;
+            m_error = error;
+        }
+        abortSoon(m_reply);
+    }
+
+private:
+    // The answer's head: anything but a complete file of the named length
+    // is refused before a byte of it is written.
+    void onMetaData()
+    {
+        m_redirect = platform::http::redirectTarget(*m_reply);
+        if (m_redirect.isValid()) {
+            abortSoon(m_reply);
+            return;
+        }
+        const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status != 200) {
+            stop(Result::TransferFailed,
+                 QStringLiteral("the server answered with status %1").arg(status));
+            return;
+        }
+        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() != m_expected)
+            stop(Result::WrongSize, sizeError());
+    }
+
+    void writeSome()
+    {
+        while (m_result == Result::Done && !m_redirect.isValid() && m_reply->bytesAvailable() > 0) {
+            // One byte past the named size is enough to know the file is wrong.
+            const QByteArray bytes = m_reply->read(qMin(Piece, m_expected - m_written + 1));
+            if (m_written + bytes.size() > m_expected)
+                stop(Result::WrongSize, sizeError());
+            else if (m_part.write(bytes) != bytes.size())
+                stop(Result::WriteFailed, m_part.errorString());
+            else
+                m_written += bytes.size();
+        }
+    }
+
+    QNetworkReply *m_reply;
+    QFile &m_part;
+    qint64 m_expected;
+    qint64 m_written = 0;
+    QUrl m_redirect;
+    Result m_result = Result::Done;
+    QString m_error;
+};
+
+} // namespace
 
 bool Downloader::allowed(const QUrl &url) const
 {
@@ -30,44 +154,14 @@ Downloader::Result Downloader::fetch(const QUrl &url, const QString &target, qin
         m_error = part.errorString();
         return Result::WriteFailed;
     }
-
     QNetworkAccessManager network;
-    QNetworkRequest request(url);
-    // A redirect may never lead from https to plain http.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(m_timeoutMs);
-    QNetworkReply *reply = network.get(request);
-    bool tooLong = false;
-    bool writeFailed = false;
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
-        const QByteArray bytes = reply->readAll();
-        if (part.size() + bytes.size() > expectedSize) {
-            tooLong = true;
-            reply->abort();
-        } else if (part.write(bytes) != bytes.size()) {
-            writeFailed = true;
-            reply->abort();
-        }
-    });
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-
-    const bool transferOk = reply->error() == QNetworkReply::NoError;
-    m_error = reply->errorString();
-    reply->deleteLater();
-    part.close();
-    Result result = Result::Done;
-    if (writeFailed)
+    Result result = download(network, url, part, expectedSize);
+    if (result == Result::Done && !part.flush()) {
+        m_error = part.errorString();
         result = Result::WriteFailed;
-    else if (tooLong || (transferOk && part.size() != expectedSize))
-        result = Result::WrongSize;
-    else if (!transferOk)
-        result = Result::TransferFailed;
+    }
+    part.close();
     if (result != Result::Done) {
-        if (result == Result::WrongSize)
-            m_error = QStringLiteral("the file does not have the size the release names");
         QFile::remove(partName);
         return result;
     }
@@ -78,6 +172,47 @@ Downloader::Result Downloader::fetch(const QUrl &url, const QString &target, qin
         return Result::WriteFailed;
     }
     return Result::Done;
+}
+
+// Follows redirects by the rule of the program's other web calls (the same
+// host, never from https to http), over the schemes this downloader takes.
+Downloader::Result Downloader::download(QNetworkAccessManager &network, QUrl url, QFile &part,
+                                        qint64 expectedSize)
+{
+    for (int redirects = 0;; ++redirects) {
+        QNetworkRequest request(url);
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                             QNetworkRequest::ManualRedirectPolicy);
+        // A download may take long; it is given up when nothing comes for
+        // this long.
+        request.setTransferTimeout(m_timeoutMs);
+        const std::unique_ptr<QNetworkReply> reply(network.get(request));
+        Transfer transfer(reply.get(), part, expectedSize);
+        QEventLoop loop;
+        QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        if (!reply->isFinished())
+            loop.exec();
+        if (!reply->isFinished()) {
+            reply->abort();
+            m_error = QStringLiteral("the download was stopped");
+            return Result::TransferFailed;
+        }
+        const Result result = transfer.result(m_error);
+        const QUrl next = transfer.redirect();
+        if (result != Result::Done || !next.isValid())
+            return result;
+        if (!allowed(next) || !platform::http::redirectAllowed(url, next)) {
+            m_error = QLatin1String("refused: a redirect to ") +
+                      next.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery) +
+                      QLatin1String(" (only the same host over https is followed)");
+            return Result::RefusedLink;
+        }
+        if (redirects == platform::http::MaxRedirects) {
+            m_error = QStringLiteral("refused: too many redirects");
+            return Result::RefusedLink;
+        }
+        url = next;
+    }
 }
 
 } // namespace wexolin

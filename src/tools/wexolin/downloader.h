@@ -3,11 +3,18 @@
 #include <QString>
 #include <QUrl>
 
+class QFile;
+class QNetworkAccessManager;
+
 namespace wexolin {
 
-// Fetches one file to its target: written under "<target>.part" and renamed
+// Fetches one file to its target: streamed to "<target>.part" and renamed
 // into place only when the transfer has ended well and the file has exactly
-// the expected size. Anything else leaves no file under the target's name.
+// the expected size. A declared length other than that size is refused
+// before the body is read; a body that runs past it is cut at the first byte
+// over; a shorter one is refused at its end. Anything but success leaves no
+// file, neither under the target's name nor the part's. Redirects are
+// followed only to the same host, never from https to http.
 class Downloader
 {
 public:
@@ -35,6 +42,7 @@ public:
 
 private:
     bool allowed(const QUrl &url) const;
+    Result download(QNetworkAccessManager &network, QUrl url, QFile &part, qint64 expectedSize);
 
     Schemes m_schemes;
     int m_timeoutMs;

@@ -8,6 +8,8 @@
 
 using wexolin::Downloader;
 
+Q_DECLARE_METATYPE(wexolin::Downloader::Result)
+
 class TestWexolin : public QObject
 {
     Q_OBJECT
@@ -36,36 +38,60 @@ private slots:
 
     void keepsTheFileOnlyWithTheNamedSize_data()
     {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<int>("bodySize");
-        QTest::addColumn<qint64>("expected");
-        QTest::addColumn<int>("result");
-        QTest::newRow("exact size") << 200 << 1000 << qint64(1000) << int(Downloader::Result::Done);
-        QTest::newRow("short file")
-            << 200 << 999 << qint64(1000) << int(Downloader::Result::WrongSize);
-        QTest::newRow("long file")
-            << 200 << 1001 << qint64(1000) << int(Downloader::Result::WrongSize);
-        QTest::newRow("not found")
-            << 404 << 1000 << qint64(1000) << int(Downloader::Result::TransferFailed);
+        using Reply = testsupport::HttpTestServer::Reply;
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<Downloader::Result>("result");
+
+        const auto body = [](int size, bool withLength = true) {
+            Reply reply{200, QByteArray(size, 's')};
+            reply.withoutLength = !withLength;
+            return reply;
+        };
+        Reply endless;
+        endless.streamed = -1;
+        Reply notFound{404, QByteArray(1000, 's')};
+        Reply elsewhere{302, "moved"};
+        elsewhere.location = "http://localhost:%1/setup.exe";
+        Reply sameHost{302, "moved"};
+        sameHost.location = "/files/setup.exe";
+
+        QTest::newRow("exact size") << body(1000) << Downloader::Result::Done;
+        QTest::newRow("short file") << body(999) << Downloader::Result::WrongSize;
+        QTest::newRow("long file") << body(1001) << Downloader::Result::WrongSize;
+        QTest::newRow("short file without a length")
+            << body(999, false) << Downloader::Result::WrongSize;
+        QTest::newRow("long file without a length")
+            << body(1001, false) << Downloader::Result::WrongSize;
+        QTest::newRow("endless file") << endless << Downloader::Result::WrongSize;
+        QTest::newRow("not found") << notFound << Downloader::Result::TransferFailed;
+        QTest::newRow("redirect to another host") << elsewhere << Downloader::Result::RefusedLink;
+        QTest::newRow("redirect on the same host") << sameHost << Downloader::Result::Done;
     }
 
     void keepsTheFileOnlyWithTheNamedSize()
     {
-        QFETCH(int, status);
-        QFETCH(int, bodySize);
-        QFETCH(qint64, expected);
-        QFETCH(int, result);
+        QFETCH(testsupport::HttpTestServer::Reply, reply);
+        QFETCH(Downloader::Result, result);
         testsupport::HttpTestServer server;
-        server.setDefaultReply({status, QByteArray(bodySize, 's')});
+        reply.location.replace("%1", QByteArray::number(server.url().port()));
+        server.setReply(QStringLiteral("/setup.exe"), reply);
+        server.setReply(QStringLiteral("/files/setup.exe"), {200, QByteArray(1000, 's')});
         QTemporaryDir dir;
         const QString target = dir.filePath("setup.exe");
         Downloader downloader(Downloader::Schemes::AlsoPlainHttp, 5000);
-        QCOMPARE(int(downloader.fetch(server.url(QStringLiteral("/setup.exe")), target, expected)),
-                 result);
-        QCOMPARE(QFile::exists(target), result == int(Downloader::Result::Done));
+
+        QCOMPARE(downloader.fetch(server.url(QStringLiteral("/setup.exe")), target, 1000), result);
+
+        QCOMPARE(QFile::exists(target), result == Downloader::Result::Done);
         QVERIFY(!QFile::exists(target + ".part"));
-        if (result == int(Downloader::Result::Done))
-            QCOMPARE(QFileInfo(target).size(), expected);
+        if (result == Downloader::Result::Done)
+            QCOMPARE(QFileInfo(target).size(), 1000);
+        // A refused redirect is not followed: localhost would reach this
+        // server again.
+        if (result == Downloader::Result::RefusedLink)
+            QCOMPARE(server.requests().size(), 1);
+        // An endless body is cut where it passes the size, not read on.
+        QVERIFY(server.bytesSent() < (16 << 20));
     }
 };
 
