@@ -30,66 +30,92 @@ void reportError(qint64 number, const QString &description)
                                QLatin1Char('\r') + description);
 }
 
-// The stream holds at most INT_MAX bytes.
-void refusePastTheLimit(qint64 size)
+qint64 &streamLimit()
 {
-    if (size <= INT_MAX)
-        return;
+    static qint64 limit = INT_MAX;
+    return limit;
+}
+
+dailybackup::SkippedToday pastTheLimit(qint64 size)
+{
     const QLocale locale;
-    throw dailybackup::SkippedToday(
+    return dailybackup::SkippedToday(
         int(he3::OverflowNumber),
         QStringLiteral("The company file is %1 bytes, and a compressed backup holds at most %2 "
                        "bytes: no compressed backup is made today. The plain copies of the day "
                        "are still made.")
-            .arg(locale.toString(size), locale.toString(INT_MAX)));
+            .arg(locale.toString(size), locale.toString(streamLimit())));
+}
+
+// The compressed copy of the snapshot, kept only when it decodes back to it.
+void encodeChecked(const QString &snapshot, const QString &path, const platform::Progress &)
+{
+    clsHuffman().EncodeFileOrThrow(snapshot, path);
 }
 
 // The whole of the day's work, on the worker thread: one snapshot of the
-// company file, checked while it is coded, gives the compressed copy and the
-// plain copies still due.
+// company file gives the compressed copy and the plain copies still due.
+// The engine checks the snapshot while they are written; none is named as
+// the day's copy before the check has passed.
 void backUp(const QString &companyFile, const QString &root, const QString &companyName,
-            const QString &folderName, const QDate &today, const QStringList &plainRoots,
-            const platform::Progress &progress)
+            const QString &folderName, const QDate &today, bool compressedDue,
+            const QStringList &plainRoots, const platform::Progress &progress)
 {
-    const qint64 size = QFileInfo(companyFile).size();
-    if (size > INT_MAX) {
-        dailybackup::MakeDailyCopy(
-            root, companyName, folderName, today, kExtension,
-            [size](const QString &, const platform::Progress &) { refusePastTheLimit(size); });
-        return;
-    }
     const QString snapshot = QDir(dailybackup::PrepareCompanyFolder(root, companyName, folderName))
                                  .filePath(QStringLiteral("~snapshot.db"));
     platform::removeWithSideFiles(snapshot);
+    std::exception_ptr compressedFailure;
     try {
         platform::snapshotDatabase(companyFile, snapshot, platform::part(progress, 0, 30));
-        std::future<bool> sound = std::async(std::launch::async, [&snapshot] {
-            return platform::quickCheckPasses(snapshot, "Company");
-        });
-        dailybackup::MakeDailyCopy(
-            root, companyName, folderName, today, kExtension,
-            [&](const QString &path, const platform::Progress &p) {
-                refusePastTheLimit(QFileInfo(snapshot).size());
-                clsHuffman().EncodeFileOrThrow(snapshot, path);
-                p(90);
-                if (!sound.get())
-                    throw data::DamagedCompany();
-            },
-            platform::part(progress, 30, 90));
+        const std::shared_future<bool> sound =
+            std::async(std::launch::async, [&snapshot] {
+                return platform::quickCheckPasses(snapshot, "Company");
+            }).share();
+        const auto confirmSound = [&sound] {
+            if (!sound.get())
+                throw data::DamagedCompany();
+        };
+        if (compressedDue) {
+            try {
+                dailybackup::MakeDailyCopy(
+                    root, companyName, folderName, today, kExtension,
+                    [&](const QString &path, const platform::Progress &p) {
+                        const qint64 size = QFileInfo(snapshot).size();
+                        if (size > streamLimit())
+                            throw pastTheLimit(size);
+                        encodeChecked(snapshot, path, p);
+                        confirmSound();
+                    },
+                    platform::part(progress, 30, 90));
+            } catch (const platform::DbError &error) {
+                if (data::IsDamagedFile(error))
+                    throw;
+                // Told after the plain copies, which do not depend on it.
+                compressedFailure = std::current_exception();
+            } catch (const He3Error &) {
+                compressedFailure = std::current_exception();
+            }
+        }
         for (int i = 0; i < plainRoots.size(); ++i) {
             try {
                 CopySnapshot(snapshot, plainRoots.at(i), companyName, folderName, today,
                              platform::part(progress, 90 + 10 * i / plainRoots.size(),
-                                            90 + 10 * (i + 1) / plainRoots.size()));
-            } catch (const platform::DbError &) {
+                                            90 + 10 * (i + 1) / plainRoots.size()),
+                             confirmSound);
+            } catch (const platform::DbError &error) {
+                if (data::IsDamagedFile(error))
+                    throw;
                 // The login makes this copy itself, and tells the clerk why it cannot.
             }
         }
+        confirmSound();
     } catch (...) {
         platform::removeWithSideFiles(snapshot);
         throw;
     }
     platform::removeWithSideFiles(snapshot);
+    if (compressedFailure)
+        std::rethrow_exception(compressedFailure);
 }
 
 } // namespace
@@ -101,14 +127,16 @@ bool BackupOnOpen(const data::Session &session, const QString &companyName,
         return true;
     try {
         const QString root = dbModule::ProgramPath(QStringLiteral("Backup"));
-        if (dailybackup::MadeToday(root, companyName, folderName, today, kExtension))
-            return true;
+        const bool compressedDue =
+            !dailybackup::MadeToday(root, companyName, folderName, today, kExtension);
         const QStringList plainRoots = PlainCopiesDue(companyName, folderName, today);
+        if (!compressedDue && plainRoots.isEmpty())
+            return true;
         const QString companyFile = session.companyFilePath();
         ui::RunInBackground(QStringLiteral("Backing up %1 ...").arg(companyName),
                             [&](const platform::Progress &progress) {
                                 backUp(companyFile, root, companyName, folderName, today,
-                                       plainRoots, progress);
+                                       compressedDue, plainRoots, progress);
                             });
     } catch (const platform::DbError &error) {
         if (data::IsDamagedFile(error)) {
@@ -122,6 +150,11 @@ bool BackupOnOpen(const data::Session &session, const QString &companyName,
         reportError(error.number(), error.description());
     }
     return true;
+}
+
+void SetCompressedLimitForTests(qint64 bytes)
+{
+    streamLimit() = bytes > 0 ? bytes : INT_MAX;
 }
 
 } // namespace login

@@ -9,8 +9,9 @@
 // worker thread behind a progress bar, from a consistent snapshot of the file
 // that passed the engine's quick check, and is kept only when it decodes back
 // to that snapshot. The day's plain copies still due are made from the same
-// snapshot. It reports its own failure; a backup never stops the opening,
-// except when it finds the company file damaged.
+// snapshot, also on a day the file is too large for the compressed copy (the
+// clerk is told so once that day). It reports its own failure; a backup never
+// stops the opening, except when it finds the company file damaged.
 namespace data {
 class Session;
 }
@@ -21,5 +22,9 @@ namespace login {
 // opening must stop.
 bool BackupOnOpen(const data::Session &session, const QString &companyName,
                   const QString &folderName, const QDate &today = QDate::currentDate());
+
+// Test seam: the largest file the compressed copy takes (0: the stream's own
+// limit, 2 GB).
+void SetCompressedLimitForTests(qint64 bytes);
 
 } // namespace login

@@ -123,12 +123,14 @@ QStringList PlainCopiesDue(const QString &companyName, const QString &folderName
 }
 
 void CopySnapshot(const QString &snapshot, const QString &root, const QString &companyName,
-                  const QString &folderName, const QDate &today, const platform::Progress &progress)
+                  const QString &folderName, const QDate &today, const platform::Progress &progress,
+                  const std::function<void()> &confirm)
 {
     dailybackup::MakeDailyCopy(
         root, companyName, folderName, today, kExtension,
-        [&snapshot](const QString &path, const platform::Progress &p) {
+        [&](const QString &path, const platform::Progress &p) {
             platform::copyFileContents(snapshot, path, p);
+            confirm();
         },
         progress);
 }

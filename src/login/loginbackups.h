@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The two automatic plain copies of the open company's data file (".bkp"),
 // at most one a day, one per weekday: always below the program folder's
 // Backup folder, and below the backup folder's AutoBKP folder when automatic
@@ -29,9 +31,11 @@ void BackupToBackupPath(const data::Session &session, const QDate &today = QDate
 QStringList PlainCopiesDue(const QString &companyName, const QString &folderName,
                            const QDate &today);
 
-// Writes one plain copy from a finished, checked snapshot (worker thread).
+// Writes one plain copy from a finished snapshot (worker thread); confirm
+// throws when the snapshot did not pass its check, and is called before the
+// copy is named as the day's.
 void CopySnapshot(const QString &snapshot, const QString &root, const QString &companyName,
-                  const QString &folderName, const QDate &today,
-                  const platform::Progress &progress);
+                  const QString &folderName, const QDate &today, const platform::Progress &progress,
+                  const std::function<void()> &confirm);
 
 } // namespace login

@@ -14,11 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
-
-#include <climits>
 
 class TestBackups : public QObject
 {
@@ -318,27 +317,26 @@ private slots:
     }
 
     // A company file past what the compressed stream holds is told once a
-    // day; the day's plain copy is still made at login.
+    // day; the day's plain copy is still made from the opening's snapshot.
     void fileTooLargeForTheStreamIsToldOnceADay()
     {
-        fx->session().closeCompany();
-        QFile file(fx->folder().companyFile());
-        QVERIFY(file.resize(qint64(INT_MAX) + 4096)); // sparse: no disk is used
+        login::SetCompressedLimitForTests(4096);
         fx->desktop().expectBox();
         QVERIFY(login::BackupOnOpen(fx->session(), QStringLiteral("Milk Centre"),
                                     QStringLiteral("Data 1"), monday));
+        login::BackupOnOpen(fx->session(), QStringLiteral("Milk Centre"), QStringLiteral("Data 1"),
+                            monday);
+        login::SetCompressedLimitForTests(0);
         QCOMPARE(fx->desktop().boxes().size(), 1);
         QVERIFY2(fx->desktop().boxTexts().last().startsWith(QStringLiteral("Error No. : 6\r")),
                  qPrintable(fx->desktop().boxTexts().last()));
-        QVERIFY2(fx->desktop().boxTexts().last().contains(
-                     QStringLiteral("a compressed backup holds at most")),
-                 qPrintable(fx->desktop().boxTexts().last()));
-        login::BackupOnOpen(fx->session(), QStringLiteral("Milk Centre"), QStringLiteral("Data 1"),
-                            monday);
-        QCOMPARE(fx->desktop().boxes().size(), 1);
-        const QString folder = weekdayFolder(programRoot(), QStringLiteral("Milk Centre"), monday);
-        QVERIFY(!QFileInfo::exists(
-            QDir(folder).filePath(QStringLiteral("Milk Centre_Data 1_06-01.bk"))));
+        QVERIFY(fx->desktop().boxTexts().last().contains(
+            QStringLiteral("a compressed backup holds at most %1 bytes")
+                .arg(QLocale().toString(4096))));
+        const QDir folder(weekdayFolder(programRoot(), QStringLiteral("Milk Centre"), monday));
+        QVERIFY(!folder.exists(QStringLiteral("Milk Centre_Data 1_06-01.bk")));
+        QVERIFY(dailybackup::DatabaseSound(
+            folder.filePath(QStringLiteral("Milk Centre_Data 1_06-01.bkp"))));
     }
 
     void openingMakesOneCompressedCopyADay()
