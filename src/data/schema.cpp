@@ -249,6 +249,15 @@ void ensureColumns(const Database &db, const Table &t, EnsureResult &result, Att
 
 } // namespace
 
+QList<Index> missingIndexes(const Database &db, DataFile file)
+{
+    QList<Index> missing;
+    for (const Index &ix : indexes(file))
+        if (db.tableExists(ix.table) && !indexExists(db, ix.name))
+            missing << ix;
+    return missing;
+}
+
 EnsureResult ensureSchema(const Database &db, DataFile file)
 {
     EnsureResult result;

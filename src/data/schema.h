@@ -124,6 +124,11 @@ struct EnsureResult
 // error is thrown once everything was tried.
 EnsureResult ensureSchema(const platform::Database &db, DataFile file);
 
+// The indexes of the definition a file lacks on tables it has: building them
+// reads the whole table, so on a file of years the opening builds them away
+// from the window's thread before the upgrade.
+QList<Index> missingIndexes(const platform::Database &db, DataFile file);
+
 // Keeps the engine's statistics (sqlite_stat1) current enough for its query
 // planner: analyses the file when an index of the definition has none yet
 // (a new file, or one the upgrade just gave an index), otherwise lets the

@@ -6,6 +6,7 @@
 #include "data/schema.h"
 #include "data/session.h"
 #include "platform/desktop/desktop.h"
+#include "ui/background.h"
 
 namespace modDatabaseUpdate {
 
@@ -98,6 +99,25 @@ void showUpgradeError(const DbError &error)
                                    error.description(),
                                platform::desktop::programTitle(), platform::MsgIcon::Information,
                                platform::MsgButtons::Ok);
+}
+
+// New indexes on a file of years take a while to build: they are built on
+// a connection of their own behind a progress bar. A failure is left to the
+// upgrade that follows, which tries again and reports it.
+void buildIndexes(const QString &companyFile, const QList<schema::Index> &missing)
+{
+    try {
+        ui::RunInBackground(QStringLiteral("Preparing the company file for faster work (once) ..."),
+                            [&](const ui::Progress &progress) {
+                                Database db = Database::open(companyFile);
+                                for (int i = 0; i < missing.size(); ++i) {
+                                    db.execute(schema::createIndexSql(missing.at(i)));
+                                    progress(100 * (i + 1) / int(missing.size()));
+                                }
+                                db.close();
+                            });
+    } catch (const DbError &) {
+    }
 }
 
 void showDamagedCompany()
@@ -226,11 +246,14 @@ bool ReopenAndUpgradeCompany(data::Session &session)
     // A damaged file is found by a read-only look first: opening it for
     // work would already write to it. A file without the Company table (an
     // emptied one) is no company: the upgrade would make it a blank one.
+    QList<schema::Index> missing;
     try {
         Database look = Database::open(session.companyFilePath(), Database::Mode::ReadOnly);
         const bool company = look.tableExists(QStringLiteral("Company"));
-        if (company)
+        if (company) {
             look.query(QStringLiteral("SELECT * FROM Company"));
+            missing = schema::missingIndexes(look, DataFile::Company);
+        }
         look.close();
         if (!company)
             throw data::DamagedCompany();
@@ -242,6 +265,8 @@ bool ReopenAndUpgradeCompany(data::Session &session)
         }
         // Any other failure is the opening's to report.
     }
+    if (!missing.isEmpty())
+        buildIndexes(session.companyFilePath(), missing);
     if (!session.openCompany())
         return false;
     try {

@@ -267,12 +267,16 @@ private slots:
         testsupport::ProgramFolder folder;
         testsupport::ScriptedDesktop desktop;
         run(Database::open(folder.companyFile()), earlierRelease());
+        // An index of this release, built away from the window's thread.
+        run(Database::open(folder.companyFile()),
+            {"DROP INDEX ix_Tran_AccountID_Date_DC_Amount_VoucherID"});
         folder.session().setCompanyFolder(folder.companyFolder());
 
         QVERIFY(modDatabaseUpdate::ReopenAndUpgradeCompany(folder.session()));
         const Database &db = folder.session().company();
         QVERIFY(db.isSameFile(folder.companyFile()));
         checkCurrent(db);
+        QVERIFY(schema::missingIndexes(db, schema::DataFile::Company).isEmpty());
         QCOMPARE(db.scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString(),
                  QStringLiteral("Shiv Dairy"));
     }
