@@ -309,12 +309,13 @@ QByteArray storedForm(const char *data, qint64 n)
 
 // ---- File to file ------------------------------------------------------
 
-// The input goes in batches through the threads, each batch in parts. The
-// sizes fix nothing in the stream; they only bound the memory: two input
-// batches, the parts' codes and one joined batch.
-constexpr qint64 Part = 128 * 1024;
-constexpr int PartsPerBatch = 16;
-constexpr qint64 Batch = Part * PartsPerBatch;
+// The input goes in batches through the threads, each batch in parts
+// (EncodePart, EncodeBatch). The sizes fix nothing in the stream; they only
+// bound the memory: two input batches, the parts' codes and two joined
+// batches.
+constexpr qint64 Part = EncodePart;
+constexpr qint64 Batch = EncodeBatch;
+constexpr int PartsPerBatch = int(Batch / Part);
 
 int partsOf(qint64 length)
 {
@@ -462,9 +463,11 @@ std::array<qint64, 256> countFile(BatchReader &reader, qint64 n, Workers &worker
 void codeFile(BatchReader &reader, qint64 n, const CodeBook &book, Workers &workers,
               OutputFile &dest, FileProgress &progress)
 {
-    std::vector<RawBuffer> parts(PartsPerBatch);
-    for (RawBuffer &part : parts)
-        part.reserve(book.room(Part));
+    RawBuffer memory;
+    memory.reserve(PartsPerBatch * book.room(Part));
+    std::vector<uchar *> parts(PartsPerBatch);
+    for (int p = 0; p < PartsPerBatch; ++p)
+        parts[size_t(p)] = memory.data() + p * book.room(Part);
     std::vector<qint64> partBits(PartsPerBatch);
     // One batch is joined while the one before is written.
     BitJoiner joined[2];
@@ -479,16 +482,16 @@ void codeFile(BatchReader &reader, qint64 n, const CodeBook &book, Workers &work
         const int count = partsOf(length);
         workers.start(count, [&, batch, length](int p) {
             const qint64 from = p * Part;
-            BitWriter writer(parts[size_t(p)].data());
+            BitWriter writer(parts[size_t(p)]);
             codeBytes(batch + from, 0, std::min(Part, length - from), book.fast, writer);
-            partBits[size_t(p)] = writer.bitsSince(parts[size_t(p)].data());
+            partBits[size_t(p)] = writer.bitsSince(parts[size_t(p)]);
             writer.finish();
         });
         length = reader.position() < n ? reader.next() : 0;
         workers.wait();
         BitJoiner &bits = joined[current];
         for (int p = 0; p < count; ++p) {
-            bits.append(parts[size_t(p)].data(), partBits[size_t(p)]);
+            bits.append(parts[size_t(p)], partBits[size_t(p)]);
             totalBits += partBits[size_t(p)];
         }
         output.post([&dest, &bits] { dest.write(bits.data(), bits.wholeBytes()); });

@@ -353,7 +353,7 @@ Header readHeader(const uchar *in, qint64 available, qint64 n, Decoder &d)
 // block are carried in front of the next. Zero bytes follow the data of each
 // block so that the last one can be decoded with whole loads; the decoder
 // checks at the end that it took no bits from them.
-constexpr qint64 InBlock = 1 << 20;
+constexpr qint64 InBlock = DecodeBlock;
 constexpr qint64 Carry = 128;
 constexpr qint64 Pad = 64;
 // Bytes kept back from the end of a block that is not the last: a stride
@@ -472,14 +472,14 @@ private:
 // taken from there. Segments that find no common boundary are decoded again
 // from the true position, so the result is always that of decoding in
 // order.
-constexpr int Segments = 16;
-constexpr qint64 SegmentBytes = InBlock / Segments;
+constexpr qint64 SegmentBytes = DecodeSegment;
+constexpr int Segments = int(InBlock / SegmentBytes);
 // Bits decoded past the start of the next segment to find a common boundary.
 constexpr qint64 Overlap = 4096;
 
 struct Segment
 {
-    RawBuffer out;
+    uchar *out = nullptr;
     qint64 startBit = 0;
     qint64 nextStart = -1; // where the next segment starts; -1 for the last
     qint64 mainBit = 0;    // position and count at nextStart
@@ -501,9 +501,13 @@ public:
         // for each bit it reads (the last runs up to twice the size and
         // into the zero bytes).
         const qint64 room = (2 * SegmentBytes + Carry + Pad) * 8 + Overlap + OutSlack;
+        m_memory.reserve(2 * Segments * room);
+        uchar *next = m_memory.data();
         for (auto &set : m_sets) {
-            for (Segment &s : set)
-                s.out.reserve(room);
+            for (Segment &s : set) {
+                s.out = next;
+                next += room;
+            }
         }
         m_room = room - OutSlack;
     }
@@ -567,7 +571,7 @@ private:
         const qint64 stop = s.nextStart >= 0   ? s.nextStart
                             : m_window.atEnd() ? LLONG_MAX
                                                : (m_window.available() - Margin) * 8;
-        return {s.startBit, s.out.data(), 0, m_room, stop};
+        return {s.startBit, s.out, 0, m_room, stop};
     }
 
     void decodeSegment(Segment &s) const
@@ -648,11 +652,11 @@ private:
             if (a < b) {
                 if (i >= s.produced)
                     return std::nullopt;
-                a += m_d.lengths[s.out.bytes[size_t(i++)]];
+                a += m_d.lengths[s.out[i++]];
             } else {
                 if (j >= next.produced)
                     return std::nullopt;
-                b += m_d.lengths[next.out.bytes[size_t(j++)]];
+                b += m_d.lengths[next.out[j++]];
             }
         }
         return Sync{a, j, i};
@@ -703,11 +707,11 @@ private:
     {
         const qint64 n = std::min(to - from, m_h.length - m_total);
         if (n > 0)
-            ranges.push_back({s.out.bytes.get() + from, n});
+            ranges.push_back({s.out + from, n});
         m_total += std::max<qint64>(n, 0);
         if (m_total < m_h.length)
             return false;
-        m_end = fromBit + m_d.bitsOf(s.out.bytes.get() + from, n);
+        m_end = fromBit + m_d.bitsOf(s.out + from, n);
         return true;
     }
 
@@ -717,8 +721,10 @@ private:
     Output &m_output;
     FileProgress &m_progress;
     Workers m_workers;
-    // Two sets: one is decoded into while the other is written out.
+    // Two sets: one is decoded into while the other is written out. Their
+    // output is one piece of memory, of which only what is used is touched.
     std::array<std::array<Segment, Segments>, 2> m_sets;
+    RawBuffer m_memory;
     qint64 m_room = 0;
     qint64 m_total = 0;
     qint64 m_end = 0;

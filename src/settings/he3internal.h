@@ -37,6 +37,15 @@ constexpr int MaxNodes = 512;
 // limits the size (the data section's bit count is never stored).
 constexpr qint64 MaxInput = INT_MAX;
 
+// The file coder's units of work; they bound its memory and fix nothing in
+// the stream. The encoder reads batches and codes their parts side by side;
+// the decoder reads blocks of the stream and decodes their segments side by
+// side.
+constexpr qint64 EncodePart = 128 * 1024;
+constexpr qint64 EncodeBatch = 16 * EncodePart;
+constexpr qint64 DecodeBlock = 1 << 20;
+constexpr qint64 DecodeSegment = DecodeBlock / 16;
+
 constexpr qint64 FileAccessNumber = 75;
 constexpr qint64 DiskFullNumber = 61;
 
