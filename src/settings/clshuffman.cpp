@@ -4,12 +4,19 @@
 #include "platform/db/database.h"
 #include "platform/desktop/desktop.h"
 
+#include "he3internal.h"
+
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <filesystem>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 He3Error::He3Error(qint64 number, const QString &source, const QString &description)
     : std::runtime_error(description.toStdString()), m_number(number), m_source(source),
@@ -19,30 +26,56 @@ He3Error::He3Error(qint64 number, const QString &source, const QString &descript
 
 namespace {
 
-constexpr qint64 FileAccessError = 75;
-
 void emitProgress(void *context, int percent)
 {
     emit static_cast<clsHuffman *>(context)->Progress(percent);
 }
 
-QByteArray readSource(const QString &path, const char *source)
+// One step of a longer run: its percentages are mapped onto [from, to] of
+// the whole, raised only on a change.
+struct ProgressShare
+{
+    clsHuffman *coder;
+    int from;
+    int to;
+    int *last;
+
+    static void raise(void *context, int percent)
+    {
+        const auto *share = static_cast<ProgressShare *>(context);
+        const int p = share->from + (share->to - share->from) * percent / 100;
+        if (p != *share->last) {
+            *share->last = p;
+            emit share->coder->Progress(p);
+        }
+    }
+};
+
+// Puts the file's data on the disk before it is renamed into place, so a
+// power cut cannot leave the new name over an empty file.
+void syncToDisk(const QString &path, const QString &source)
 {
     QFile file(path);
-    if (!QFileInfo::exists(path))
-        throw He3Error(he3::ErrorNumber, QLatin1String(source),
-                       QStringLiteral("Source file does not exist"));
-    if (!file.open(QIODevice::ReadOnly))
-        throw He3Error(FileAccessError, QLatin1String(source), file.errorString());
-    return file.readAll();
+    bool ok = file.open(QIODevice::ReadWrite);
+#ifdef Q_OS_WIN
+    ok = ok && _commit(file.handle()) == 0;
+#else
+    ok = ok && ::fsync(file.handle()) == 0;
+#endif
+    if (!ok)
+        throw He3Error(he3::detail::FileAccessNumber, source,
+                       QStringLiteral("Cannot write the file %1 to the disk: %2")
+                           .arg(QDir::toNativeSeparators(path), file.errorString()));
 }
 
-// Written under a temporary name beside the target and renamed into place.
-void writeWhole(const QString &path, const QByteArray &bytes, const char *source)
+void renameOver(const QString &from, const QString &to, const QString &source)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw He3Error(FileAccessError, QLatin1String(source), file.errorString());
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(from).toStdString(),
+                            QFile::encodeName(to).toStdString(), error);
+    if (error)
+        throw He3Error(he3::detail::FileAccessNumber, source,
+                       QString::fromStdString(error.message()));
 }
 
 void checkDataFile(const QString &path)
@@ -88,15 +121,24 @@ QString clsHuffman::DecodeString(const QString &Text)
 
 void clsHuffman::EncodeFileOrThrow(const QString &SourceFile, const QString &DestFile)
 {
-    const char *source = "clsHuffman.EncodeFile()";
-    const QByteArray data = readSource(SourceFile, source);
-    QByteArray stream = data;
-    EncodeByte(stream, stream.size());
+    const QString source = QStringLiteral("clsHuffman.EncodeFile()");
+    QTemporaryFile temp(DestFile + QStringLiteral(".XXXXXX"));
+    if (!temp.open())
+        throw He3Error(he3::detail::FileAccessNumber, source,
+                       QStringLiteral("Cannot create a file beside %1: %2")
+                           .arg(QDir::toNativeSeparators(DestFile), temp.errorString()));
+    temp.close();
+    int last = 0;
+    ProgressShare coding{this, 0, 50, &last};
+    he3::encodeFile(SourceFile, temp.fileName(), &ProgressShare::raise, &coding);
     // A backup is only worth keeping when it gives the data back.
-    if (he3::decode(stream.constData(), stream.size()) != data)
-        throw He3Error(he3::ErrorNumber, QLatin1String(source),
+    ProgressShare checking{this, 50, 100, &last};
+    if (!he3::streamMatchesFile(temp.fileName(), SourceFile, &ProgressShare::raise, &checking))
+        throw He3Error(he3::ErrorNumber, source,
                        QStringLiteral("The coded stream does not decode to the source file"));
-    writeWhole(DestFile, stream, source);
+    syncToDisk(temp.fileName(), source);
+    renameOver(temp.fileName(), DestFile, source);
+    temp.setAutoRemove(false);
 }
 
 bool clsHuffman::EncodeFile(const QString &SourceFile, const QString &DestFile)
@@ -114,18 +156,12 @@ bool clsHuffman::EncodeFile(const QString &SourceFile, const QString &DestFile)
 void clsHuffman::DecodeFile(const QString &SourceFile, const QString &DestFile,
                             const QString &CompanyFile)
 {
-    const char *source = "clsHuffman.DecodeFile()";
-    QByteArray data = readSource(SourceFile, source);
-    DecodeByte(data, data.size());
-    writeWhole(DestFile, data, source);
+    const QString source = QStringLiteral("clsHuffman.DecodeFile()");
+    he3::decodeFile(SourceFile, DestFile, emitProgress, this);
     try {
         checkDataFile(DestFile);
-        std::error_code error;
-        std::filesystem::rename(QFile::encodeName(DestFile).toStdString(),
-                                QFile::encodeName(CompanyFile).toStdString(), error);
-        if (error)
-            throw He3Error(FileAccessError, QLatin1String(source),
-                           QString::fromStdString(error.message()));
+        syncToDisk(DestFile, source);
+        renameOver(DestFile, CompanyFile, source);
     } catch (...) {
         QFile::remove(DestFile);
         throw;

@@ -48,8 +48,7 @@ public:
     explicit clsHuffman(QObject *parent = nullptr);
 
     // Codes the first ByteLen bytes of the buffer and replaces the buffer by
-    // the stream. Throws He3Error (overflow) when the data section would
-    // reach 2^31 bits.
+    // the stream. Throws He3Error (overflow) past the stream's 2 GB limit.
     void EncodeByte(QByteArray &ByteArray, qint64 ByteLen);
     // Decodes the first ByteLen bytes of the buffer and replaces the buffer
     // by the data. Refuses input without the identification, a short or
@@ -61,18 +60,18 @@ public:
     QString EncodeString(const QString &Text);
     QString DecodeString(const QString &Text);
 
-    // Codes SourceFile into DestFile. The stream is checked to decode to the
-    // source before it is written; it is written under a temporary name in
-    // the target folder and renamed into place, so an earlier DestFile stays
-    // until the new one is complete. Throws He3Error; nothing is left
+    // Codes SourceFile into DestFile. The stream is written under a temporary
+    // name in the target folder, checked to decode to the source and renamed
+    // into place, so an earlier DestFile stays until the new one is complete.
+    // Memory does not grow with the file. Throws He3Error; nothing is left
     // behind on failure.
     void EncodeFileOrThrow(const QString &SourceFile, const QString &DestFile);
     // The same, reporting a failure in its own box; true on success.
     bool EncodeFile(const QString &SourceFile, const QString &DestFile);
 
-    // Decodes SourceFile into the way station DestFile, checks that the
-    // result is a sound data file, and renames it over CompanyFile (the
-    // company data file being restored). Throws He3Error or
+    // Decodes SourceFile into the way station DestFile as it reads, checks
+    // that the result is a sound data file, and renames it over CompanyFile
+    // (the company data file being restored). Throws He3Error or
     // platform::DbError; on any error nothing is written and the company
     // data file is untouched.
     void DecodeFile(const QString &SourceFile, const QString &DestFile, const QString &CompanyFile);
@@ -90,4 +89,22 @@ QByteArray encode(const char *data, qint64 size, ProgressFn progress = nullptr,
                   void *context = nullptr);
 QByteArray decode(const char *data, qint64 size, ProgressFn progress = nullptr,
                   void *context = nullptr);
+
+// The coder file to file, with memory that does not grow with the file;
+// for worker threads too (the callback is called on the calling thread).
+// Errors of the files (missing, unreadable, disk full) and of the stream are
+// He3Error; a file past the stream's 2 GB limit is refused with
+// OverflowNumber. On failure the partly written dest is removed.
+//
+// encodeFile reads the source twice (counting, then coding) and writes the
+// same bytes as encode(); decodeFile decodes as it reads.
+void encodeFile(const QString &source, const QString &dest, ProgressFn progress = nullptr,
+                void *context = nullptr);
+void decodeFile(const QString &source, const QString &dest, ProgressFn progress = nullptr,
+                void *context = nullptr);
+// Decodes the stream and compares it with `original` byte for byte, writing
+// nothing; false on any difference. Throws He3Error when the stream itself
+// is bad (the whole stream is decoded even after a difference).
+bool streamMatchesFile(const QString &stream, const QString &original,
+                       ProgressFn progress = nullptr, void *context = nullptr);
 } // namespace he3

@@ -1,12 +1,13 @@
-// The HE3 coder proper: no Qt objects, no files. Both directions are table
-// driven: the encoder packs each byte's code with one shift-or into a 64-bit
-// accumulator, the decoder walks the tree a whole input byte at a time
-// through a (tree node, byte) -> (symbols, next node) table.
+// The HE3 encoder: the whole buffer in memory (encode) or file to file in
+// two passes with bounded memory (encodeFile). The code packs up to four
+// byte codes with one shift-or into a 64-bit accumulator. The file coder
+// counts and codes parts of the input side by side: each part is coded from
+// bit 0 into a buffer of its own and the parts are joined in order with a
+// shift, so the stream is the same bit for bit as the serial coder's.
 #include "he3internal.h"
 
 #include <array>
 #include <bit>
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -144,6 +145,8 @@ public:
             put(word & ((quint64(1) << len) - 1), unsigned(len));
         }
     }
+    // Bits written since start.
+    qint64 bitsSince(const uchar *start) const { return (m_out - start) * 8 + m_bits; }
     // Ends the section: a partly filled byte is written with high bits 0.
     uchar *finish()
     {
@@ -199,43 +202,98 @@ inline FastCode join(FastCode first, FastCode second)
     return {first.bits | (second.bits << first.length), first.length + second.length};
 }
 
-// Joins the codes of G bytes (1, 2 or 4) into one put(), pairwise so the
-// joins run side by side; only the put stands in the chain of dependent
-// steps. G codes of the longest length must fit 56 bits.
-template <int G>
-qint64 writeGroups(const uchar *in, qint64 i, qint64 end, const std::array<FastCode, 256> &fast,
-                   BitWriter &writer)
+// The code of every byte value, and what the stream's header needs of it.
+// No code reaches 56 bits: that depth needs counts beyond the 2^31 input
+// limit (the deepest tree grows along the Fibonacci series).
+struct CodeBook
 {
-    for (; i + G <= end; i += G) {
-        FastCode c = fast[in[i]];
-        if constexpr (G == 2) {
-            c = join(c, fast[in[i + 1]]);
-        } else if constexpr (G == 4) {
-            c = join(join(c, fast[in[i + 1]]), join(fast[in[i + 2]], fast[in[i + 3]]));
+    explicit CodeBook(const std::array<qint64, 256> &counts)
+    {
+        const std::vector<Node> nodes = buildTree(counts);
+        if (!nodes.empty())
+            assignCodes(nodes, int(nodes.size()) - 1, Code{}, codes);
+        for (int v = 0; v < 256; ++v) {
+            dataBits += counts[v] * codes[v].length;
+            codeBits += codes[v].length;
+            symbols += codes[v].length > 0 ? 1 : 0;
+            maxLength = std::max(maxLength, codes[v].length);
+            fast[v] = {codes[v].bits[0], quint32(codes[v].length)};
+            if (counts[v] % 2)
+                sum ^= uchar(v);
         }
-        writer.put(c.bits, c.length);
     }
-    return i;
+
+    qint64 dataBytes() const { return (dataBits + 7) / 8; }
+    // The stored form is written when coding would not shrink the data or
+    // there is a single byte value (a code of no bits).
+    bool worthCoding(qint64 n) const { return dataBytes() > 0 && dataBytes() <= n; }
+    qint64 headerSize() const { return 11 + 2 * symbols + (codeBits + 7) / 8; }
+    // Room for the codes of n bytes plus the writer's overrun.
+    qint64 room(qint64 n) const { return n * maxLength / 8 + 16; }
+
+    // Identification to code section; needs headerSize() + 8 bytes.
+    uchar *writeHeader(uchar *out, qint64 n, uchar checksum) const
+    {
+        std::memcpy(out, Coded, 4);
+        out += 4;
+        *out++ = checksum;
+        putLE(out, qint32(n));
+        putLE(out, qint16(symbols));
+        for (int v = 0; v < 256; ++v) {
+            if (codes[v].length > 0) {
+                *out++ = uchar(v);
+                *out++ = uchar(codes[v].length);
+            }
+        }
+        BitWriter table(out);
+        for (int v = 0; v < 256; ++v)
+            table.putLong(codes[v]);
+        return table.finish();
+    }
+
+    std::array<Code, 256> codes{};
+    std::array<FastCode, 256> fast{};
+    qint64 dataBits = 0;
+    qint64 codeBits = 0;
+    int symbols = 0;
+    int maxLength = 0;
+    uchar sum = 0; // the XOR of all bytes: the values counted an odd number of times
+};
+
+// The codes of in[i, end) in order. Four codes go in one put() when they fit
+// 56 bits, which is nearly always; only the put stands in the chain of
+// dependent steps. The writer is worked on in a copy of its own: the bytes
+// it stores could otherwise be the writer itself, for all the compiler
+// knows, and its state would go through memory at every step.
+void codeBytes(const uchar *in, qint64 i, qint64 end, const std::array<FastCode, 256> &fast,
+               BitWriter &writer)
+{
+    BitWriter w = writer;
+    for (; i + 4 <= end; i += 4) {
+        const FastCode a = fast[in[i]];
+        const FastCode b = fast[in[i + 1]];
+        const FastCode c = fast[in[i + 2]];
+        const FastCode d = fast[in[i + 3]];
+        if (a.length + b.length + c.length + d.length <= 56) [[likely]] {
+            const FastCode all = join(join(a, b), join(c, d));
+            w.put(all.bits, all.length);
+        } else {
+            w.put(a.bits, a.length);
+            w.put(b.bits, b.length);
+            w.put(c.bits, c.length);
+            w.put(d.bits, d.length);
+        }
+    }
+    for (; i < end; ++i)
+        w.put(fast[in[i]].bits, fast[in[i]].length);
+    writer = w;
 }
 
-// The data section: the code of each input byte in order. No code reaches
-// 56 bits: that depth needs counts beyond the 2^31 input limit (the deepest
-// tree grows along the Fibonacci series).
-void writeData(const uchar *in, qint64 n, const std::array<Code, 256> &codes, int maxLength,
-               BitWriter &writer, Reporter &progress)
+void writeData(const uchar *in, qint64 n, const CodeBook &book, BitWriter &writer,
+               Reporter &progress)
 {
-    std::array<FastCode, 256> fast{};
-    for (int v = 0; v < 256; ++v)
-        fast[v] = {codes[v].bits[0], quint32(codes[v].length)};
-    const int group = std::min(4, 56 / std::max(maxLength, 1));
     for (qint64 start = 0; start < n; start += Step) {
-        const qint64 end = std::min(n, start + Step);
-        qint64 i = start;
-        if (group >= 4)
-            i = writeGroups<4>(in, i, end, fast, writer);
-        else if (group >= 2)
-            i = writeGroups<2>(in, i, end, fast, writer);
-        writeGroups<1>(in, i, end, fast, writer);
+        codeBytes(in, start, std::min(n, start + Step), book.fast, writer);
         progress.report(double(start) / double(n) * 88 + 5 + 7);
     }
 }
@@ -249,64 +307,265 @@ QByteArray storedForm(const char *data, qint64 n)
     return out;
 }
 
+// ---- File to file ------------------------------------------------------
+
+// The input goes in batches through the threads, each batch in parts
+// (EncodePart, EncodeBatch). The sizes fix nothing in the stream; they only
+// bound the memory: two input batches, the parts' codes and two joined
+// batches.
+constexpr qint64 Part = EncodePart;
+constexpr qint64 Batch = EncodeBatch;
+constexpr int PartsPerBatch = int(Batch / Part);
+
+int partsOf(qint64 length)
+{
+    return int((length + Part - 1) / Part);
+}
+
+// Joins coded parts into one run of bits: each part's bits follow the last
+// bit so far, shifted into place. A part's last byte has its unused high
+// bits 0, as the writer leaves them.
+class BitJoiner
+{
+public:
+    void reserve(qint64 bytes) { m_buffer.reserve(bytes + 16); }
+
+    void append(const uchar *from, qint64 bits)
+    {
+        const qint64 bytes = (bits + 7) / 8;
+        uchar *to = m_buffer.data() + m_bits / 8;
+        const unsigned shift = unsigned(m_bits % 8);
+        if (shift == 0) {
+            std::memcpy(to, from, size_t(bytes));
+        } else {
+            quint64 carry = *to & ((1u << shift) - 1);
+            qint64 i = 0;
+            if constexpr (std::endian::native == std::endian::little) {
+                for (; i + 8 <= bytes; i += 8) {
+                    quint64 word;
+                    std::memcpy(&word, from + i, 8);
+                    const quint64 joined = (word << shift) | carry;
+                    std::memcpy(to + i, &joined, 8);
+                    carry = word >> (64 - shift);
+                }
+            }
+            for (; i < bytes; ++i) {
+                to[i] = uchar((unsigned(from[i]) << shift) | carry);
+                carry = unsigned(from[i]) >> (8 - shift);
+            }
+            to[bytes] = uchar(carry);
+        }
+        m_bits += bits;
+    }
+
+    const uchar *data() const { return m_buffer.bytes.get(); }
+    qint64 wholeBytes() const { return m_bits / 8; }
+    qint64 allBytes() const { return (m_bits + 7) / 8; }
+    // Starts again from the bits of the other's last, partly filled byte.
+    void carryFrom(const BitJoiner &other)
+    {
+        m_bits = other.m_bits % 8;
+        if (m_bits)
+            m_buffer.data()[0] = other.data()[other.m_bits / 8];
+    }
+
+private:
+    RawBuffer m_buffer;
+    qint64 m_bits = 0;
+};
+
+// Reads the source batch by batch into two buffers in turn: the next batch
+// is read while the threads work on this one.
+class BatchReader
+{
+public:
+    BatchReader(InputFile &file, qint64 size) : m_file(file), m_size(size)
+    {
+        m_buffers[0].reserve(Batch);
+        m_buffers[1].reserve(Batch);
+    }
+
+    // Starts over at the beginning of the file.
+    void rewind()
+    {
+        if (!m_file.rewind())
+            m_file.fail(QStringLiteral("Cannot read"));
+        m_position = 0;
+    }
+
+    // Reads the batch after the last one; its length, 0 at the end.
+    qint64 next()
+    {
+        m_current ^= 1;
+        const qint64 length = std::min(Batch, m_size - m_position);
+        if (m_file.read(m_buffers[m_current].data(), length) != length)
+            throw He3Error(FileAccessNumber, QStringLiteral("clsHuffman.EncodeFile()"),
+                           QStringLiteral("The file became shorter while it was being "
+                                          "compressed."));
+        m_position += length;
+        return length;
+    }
+
+    const uchar *current() const { return m_buffers[m_current].bytes.get(); }
+    qint64 position() const { return m_position; }
+
+private:
+    InputFile &m_file;
+    qint64 m_size;
+    RawBuffer m_buffers[2];
+    int m_current = 1;
+    qint64 m_position = 0;
+};
+
+void countPart(const uchar *in, qint64 n, std::array<qint64, 256> &counts)
+{
+    // Four tables so that runs of one byte value do not stall on one counter.
+    std::array<std::array<quint32, 256>, 4> part{};
+    qint64 i = 0;
+    for (; i + 4 <= n; i += 4) {
+        ++part[0][in[i]];
+        ++part[1][in[i + 1]];
+        ++part[2][in[i + 2]];
+        ++part[3][in[i + 3]];
+    }
+    for (; i < n; ++i)
+        ++part[0][in[i]];
+    for (int v = 0; v < 256; ++v)
+        counts[v] += qint64(part[0][v]) + part[1][v] + part[2][v] + part[3][v];
+}
+
+// The first pass: the count of every byte value. Progress runs to a third.
+std::array<qint64, 256> countFile(BatchReader &reader, qint64 n, Workers &workers,
+                                  FileProgress &progress)
+{
+    std::vector<std::array<qint64, 256>> counts(PartsPerBatch, std::array<qint64, 256>{});
+    qint64 length = reader.next();
+    while (length > 0) {
+        const uchar *batch = reader.current();
+        workers.start(partsOf(length), [&counts, batch, length](int p) {
+            const qint64 from = p * Part;
+            countPart(batch + from, std::min(Part, length - from), counts[size_t(p)]);
+        });
+        length = reader.position() < n ? reader.next() : 0;
+        workers.wait();
+        progress.report(reader.position() - length, 3 * n);
+    }
+    std::array<qint64, 256> total{};
+    for (const auto &part : counts) {
+        for (int v = 0; v < 256; ++v)
+            total[v] += part[v];
+    }
+    return total;
+}
+
+// The second pass of a coded stream: the parts of a batch are coded side by
+// side while the next batch is read and the last one written.
+void codeFile(BatchReader &reader, qint64 n, const CodeBook &book, Workers &workers,
+              OutputFile &dest, FileProgress &progress)
+{
+    RawBuffer memory;
+    memory.reserve(PartsPerBatch * book.room(Part));
+    std::vector<uchar *> parts(PartsPerBatch);
+    for (int p = 0; p < PartsPerBatch; ++p)
+        parts[size_t(p)] = memory.data() + p * book.room(Part);
+    std::vector<qint64> partBits(PartsPerBatch);
+    // One batch is joined while the one before is written.
+    BitJoiner joined[2];
+    joined[0].reserve(book.room(Batch));
+    joined[1].reserve(book.room(Batch));
+    int current = 0;
+    Background output(1); // after the buffers: stopped before they go
+    qint64 totalBits = 0;
+    qint64 length = reader.next();
+    while (length > 0) {
+        const uchar *batch = reader.current();
+        const int count = partsOf(length);
+        workers.start(count, [&, batch, length](int p) {
+            const qint64 from = p * Part;
+            BitWriter writer(parts[size_t(p)]);
+            codeBytes(batch + from, 0, std::min(Part, length - from), book.fast, writer);
+            partBits[size_t(p)] = writer.bitsSince(parts[size_t(p)]);
+            writer.finish();
+        });
+        length = reader.position() < n ? reader.next() : 0;
+        workers.wait();
+        BitJoiner &bits = joined[current];
+        for (int p = 0; p < count; ++p) {
+            bits.append(parts[size_t(p)], partBits[size_t(p)]);
+            totalBits += partBits[size_t(p)];
+        }
+        output.post([&dest, &bits] { dest.write(bits.data(), bits.wholeBytes()); });
+        // The write before this one is done: its buffer takes the bits left.
+        current ^= 1;
+        joined[current].carryFrom(bits);
+        progress.report(n + 2 * (reader.position() - length), 3 * n);
+    }
+    output.finish();
+    dest.write(joined[current].data(), joined[current].allBytes());
+    if (totalBits != book.dataBits)
+        throw He3Error(FileAccessNumber, QStringLiteral("clsHuffman.EncodeFile()"),
+                       QStringLiteral("The file changed while it was being compressed."));
+}
+
+void copyFile(BatchReader &reader, qint64 n, OutputFile &dest, FileProgress &progress)
+{
+    dest.write(reinterpret_cast<const uchar *>(Stored), 4);
+    while (reader.position() < n) {
+        const qint64 length = reader.next();
+        dest.write(reader.current(), length);
+        progress.report(n + 2 * reader.position(), 3 * n);
+    }
+}
+
 } // namespace
 
 QByteArray encode(const char *data, qint64 n, ProgressFn progressFn, void *context)
 {
     if (n <= 0)
         return QByteArray(Stored, 4);
-    if (n > INT_MAX)
-        throw He3Error(OverflowNumber, QStringLiteral("clsHuffman.EncodeByte()"),
-                       QStringLiteral("Overflow"));
+    if (n > MaxInput)
+        throwTooLarge(n, QStringLiteral("clsHuffman.EncodeByte()"));
     const auto *in = reinterpret_cast<const uchar *>(data);
     Reporter progress(progressFn, context);
-    const std::array<qint64, 256> counts = countBytes(in, n, progress);
-    const std::vector<Node> nodes = buildTree(counts);
-    std::array<Code, 256> codes{};
-    assignCodes(nodes, int(nodes.size()) - 1, Code{}, codes);
-
-    qint64 dataBits = 0;
-    qint64 codeBits = 0;
-    int symbols = 0;
-    int maxLength = 0;
-    for (int v = 0; v < 256; ++v) {
-        dataBits += counts[v] * codes[v].length;
-        codeBits += codes[v].length;
-        symbols += codes[v].length > 0 ? 1 : 0;
-        maxLength = std::max(maxLength, codes[v].length);
-    }
-    // The data-bit count is a signed 32-bit number in the stream's design.
-    if (dataBits > INT_MAX)
-        throw He3Error(OverflowNumber, QStringLiteral("clsHuffman.EncodeByte()"),
-                       QStringLiteral("Overflow"));
-    const qint64 dataBytes = (dataBits + 7) / 8;
-    if (dataBytes == 0 || dataBytes > n)
+    const CodeBook book(countBytes(in, n, progress));
+    if (!book.worthCoding(n))
         return storedForm(data, n);
 
     const uchar sum = checksum(in, n, progress, 5, 7);
-    const qint64 size = 11 + 2 * symbols + (codeBits + 7) / 8 + dataBytes;
+    const qint64 size = book.headerSize() + book.dataBytes();
     QByteArray result(qsizetype(size + 8), Qt::Uninitialized);
     auto *out = reinterpret_cast<uchar *>(result.data());
-    std::memcpy(out, Coded, 4);
-    out += 4;
-    *out++ = sum;
-    putLE(out, qint32(n));
-    putLE(out, qint16(symbols));
-    for (int v = 0; v < 256; ++v) {
-        if (codes[v].length > 0) {
-            *out++ = uchar(v);
-            *out++ = uchar(codes[v].length);
-        }
-    }
-    BitWriter table(out);
-    for (int v = 0; v < 256; ++v)
-        table.putLong(codes[v]);
-    BitWriter writer(table.finish());
-    writeData(in, n, codes, maxLength, writer, progress);
+    BitWriter writer(book.writeHeader(out, n, sum));
+    writeData(in, n, book, writer, progress);
     writer.finish();
     result.resize(qsizetype(size));
     progress.finish();
     return result;
+}
+
+void encodeFile(const QString &source, const QString &dest, ProgressFn progressFn, void *context)
+{
+    const QString where = QStringLiteral("clsHuffman.EncodeFile()");
+    InputFile in(source, where);
+    const qint64 n = in.size();
+    if (n > MaxInput)
+        throwTooLarge(n, where);
+    FileProgress progress(progressFn, context);
+    Workers workers;
+    BatchReader reader(in, n);
+    const CodeBook book(countFile(reader, n, workers, progress));
+    OutputFile out(dest, where);
+    reader.rewind();
+    if (book.worthCoding(n)) {
+        std::vector<uchar> header(size_t(book.headerSize() + 8));
+        book.writeHeader(header.data(), n, book.sum);
+        out.write(header.data(), book.headerSize());
+        codeFile(reader, n, book, workers, out, progress);
+    } else {
+        copyFile(reader, n, out, progress);
+    }
+    out.commit();
+    progress.finish();
 }
 
 } // namespace he3
