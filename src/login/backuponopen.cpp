@@ -85,6 +85,20 @@ void backUp(const QString &companyFile, const QString &root, const QString &comp
             if (!sound.get())
                 throw data::DamagedCompany();
         };
+        // The plain copies are written beside the compressed one, on a thread
+        // of their own; each is named only once the check has passed.
+        std::future<void> plain = std::async(std::launch::async, [&] {
+            for (const QString &plainRoot : plainRoots) {
+                try {
+                    CopySnapshot(snapshot, plainRoot, companyName, folderName, today, {},
+                                 confirmSound);
+                } catch (const platform::DbError &error) {
+                    if (data::IsDamagedFile(error))
+                        throw;
+                    // The login makes this copy itself, and tells the clerk why it cannot.
+                }
+            }
+        });
         if (compressedDue) {
             try {
                 dailybackup::MakeDailyCopy(
@@ -96,7 +110,7 @@ void backUp(const QString &companyFile, const QString &root, const QString &comp
                         encodeChecked(snapshot, path, p);
                         confirmSound();
                     },
-                    platform::part(progress, 30, 90));
+                    platform::part(progress, 30, 100));
             } catch (const platform::DbError &error) {
                 if (data::IsDamagedFile(error))
                     throw;
@@ -106,18 +120,7 @@ void backUp(const QString &companyFile, const QString &root, const QString &comp
                 compressedFailure = std::current_exception();
             }
         }
-        for (int i = 0; i < plainRoots.size(); ++i) {
-            try {
-                CopySnapshot(snapshot, plainRoots.at(i), companyName, folderName, today,
-                             platform::part(progress, 90 + 10 * i / plainRoots.size(),
-                                            90 + 10 * (i + 1) / plainRoots.size()),
-                             confirmSound);
-            } catch (const platform::DbError &error) {
-                if (data::IsDamagedFile(error))
-                    throw;
-                // The login makes this copy itself, and tells the clerk why it cannot.
-            }
-        }
+        plain.get();
         confirmSound();
     } catch (...) {
         platform::removeWithSideFiles(snapshot);

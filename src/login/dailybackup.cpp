@@ -103,6 +103,12 @@ QString noteOf(const QString &file)
     return file + QStringLiteral(".skipped.txt");
 }
 
+// The name a copy is written under until it is complete.
+QString temporaryOf(const QString &file)
+{
+    return QLatin1Char('~') + file + QStringLiteral(".tmp");
+}
+
 void writeNote(const QString &path, const QString &text)
 {
     QFile note(path);
@@ -143,7 +149,7 @@ Outcome MakeDailyCopy(const QString &root, const QString &companyName, const QSt
     if (QFileInfo::exists(target) || QFileInfo::exists(noteOf(target)))
         return Outcome::AlreadyMade;
     // A partial copy never carries the day's name, or it would count as made.
-    const QString temporary = weekday.filePath(QLatin1Char('~') + name + QStringLiteral(".tmp"));
+    const QString temporary = weekday.filePath(temporaryOf(name));
     platform::removeWithSideFiles(temporary);
     try {
         write(
@@ -158,10 +164,11 @@ Outcome MakeDailyCopy(const QString &root, const QString &companyName, const QSt
         platform::removeWithSideFiles(temporary);
         throw;
     }
+    // Today's copy of the other kind may be in the writing beside this one.
     QStringList todays;
     for (const QString &kind : kDailyExtensions) {
         const QString file = FileName(cleaned, folderName, day, kind);
-        todays << file << noteOf(file);
+        todays << file << noteOf(file) << temporaryOf(file);
     }
     removeOthers(weekday, todays);
     return Outcome::Written;
