@@ -85,19 +85,25 @@ void backUp(const QString &companyFile, const QString &root, const QString &comp
             if (!sound.get())
                 throw data::DamagedCompany();
         };
-        // The plain copies are written beside the compressed one, on a thread
-        // of their own; each is named only once the check has passed.
-        std::future<void> plain = std::async(std::launch::async, [&] {
-            for (const QString &plainRoot : plainRoots) {
-                try {
-                    CopySnapshot(snapshot, plainRoot, companyName, folderName, today, {},
-                                 confirmSound);
-                } catch (const platform::DbError &error) {
-                    if (data::IsDamagedFile(error))
-                        throw;
-                    // The login makes this copy itself, and tells the clerk why it cannot.
-                }
+        // The plain copies on other drives are written beside the compressed
+        // one, on a thread of their own; the snapshot itself becomes the
+        // program folder's copy once nothing reads it any more. Each is named
+        // only once the check has passed.
+        QStringList others = plainRoots;
+        const bool programCopyDue = others.removeAll(root) > 0;
+        const auto copyTo = [&](const QString &plainRoot, bool move) {
+            try {
+                CopySnapshot(snapshot, plainRoot, companyName, folderName, today, move,
+                             confirmSound);
+            } catch (const platform::DbError &error) {
+                if (data::IsDamagedFile(error))
+                    throw;
+                // The login makes this copy itself, and tells the clerk why it cannot.
             }
+        };
+        std::future<void> plain = std::async(std::launch::async, [&] {
+            for (const QString &plainRoot : others)
+                copyTo(plainRoot, false);
         });
         if (compressedDue) {
             try {
@@ -121,6 +127,10 @@ void backUp(const QString &companyFile, const QString &root, const QString &comp
             }
         }
         plain.get();
+        // The check reads the snapshot by its name: it is moved only after.
+        confirmSound();
+        if (programCopyDue)
+            copyTo(root, true);
         confirmSound();
     } catch (...) {
         platform::removeWithSideFiles(snapshot);

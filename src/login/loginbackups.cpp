@@ -10,6 +10,7 @@
 #include "ui/background.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <optional>
@@ -123,16 +124,15 @@ QStringList PlainCopiesDue(const QString &companyName, const QString &folderName
 }
 
 void CopySnapshot(const QString &snapshot, const QString &root, const QString &companyName,
-                  const QString &folderName, const QDate &today, const platform::Progress &progress,
+                  const QString &folderName, const QDate &today, bool move,
                   const std::function<void()> &confirm)
 {
-    dailybackup::MakeDailyCopy(
-        root, companyName, folderName, today, kExtension,
-        [&](const QString &path, const platform::Progress &p) {
-            platform::copyFileContents(snapshot, path, p);
-            confirm();
-        },
-        progress);
+    dailybackup::MakeDailyCopy(root, companyName, folderName, today, kExtension,
+                               [&](const QString &path, const platform::Progress &p) {
+                                   if (!move || !QFile::rename(snapshot, path))
+                                       platform::copyFileContents(snapshot, path, p);
+                                   confirm();
+                               });
 }
 
 } // namespace login

@@ -31,11 +31,12 @@ void BackupToBackupPath(const data::Session &session, const QDate &today = QDate
 QStringList PlainCopiesDue(const QString &companyName, const QString &folderName,
                            const QDate &today);
 
-// Writes one plain copy from a finished snapshot (worker thread); confirm
-// throws when the snapshot did not pass its check, and is called before the
-// copy is named as the day's.
+// Makes one plain copy of a finished snapshot (worker thread): a copy of it,
+// or the snapshot itself moved into place when `move` (on the same drive,
+// when nothing reads it any more). confirm throws when the snapshot did not
+// pass its check, and is called before the copy is named as the day's.
 void CopySnapshot(const QString &snapshot, const QString &root, const QString &companyName,
-                  const QString &folderName, const QDate &today, const platform::Progress &progress,
+                  const QString &folderName, const QDate &today, bool move,
                   const std::function<void()> &confirm);
 
 } // namespace login

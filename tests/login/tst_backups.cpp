@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTest>
 
 class TestBackups : public QObject
@@ -321,12 +322,12 @@ private slots:
     void fileTooLargeForTheStreamIsToldOnceADay()
     {
         login::SetCompressedLimitForTests(4096);
+        const auto restore = qScopeGuard([] { login::SetCompressedLimitForTests(0); });
         fx->desktop().expectBox();
         QVERIFY(login::BackupOnOpen(fx->session(), QStringLiteral("Milk Centre"),
                                     QStringLiteral("Data 1"), monday));
         login::BackupOnOpen(fx->session(), QStringLiteral("Milk Centre"), QStringLiteral("Data 1"),
                             monday);
-        login::SetCompressedLimitForTests(0);
         QCOMPARE(fx->desktop().boxes().size(), 1);
         QVERIFY2(fx->desktop().boxTexts().last().startsWith(QStringLiteral("Error No. : 6\r")),
                  qPrintable(fx->desktop().boxTexts().last()));
