@@ -836,6 +836,7 @@ void decodeFile(const QString &source, const QString &dest, ProgressFn progressF
 {
     const QString where = QStringLiteral("clsHuffman.DecodeFile()");
     StreamWindow window(source, where);
+    refuseSameFile(source, dest, where);
     FileProgress progress(progressFn, context);
     OutputFile out(dest, where);
     {
