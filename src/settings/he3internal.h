@@ -43,7 +43,7 @@ constexpr qint64 MaxInput = INT_MAX;
 // side.
 constexpr qint64 EncodePart = 128 * 1024;
 constexpr qint64 EncodeBatch = 16 * EncodePart;
-constexpr qint64 DecodeBlock = 1 << 21;
+constexpr qint64 DecodeBlock = 1 << 20;
 constexpr qint64 DecodeSegment = DecodeBlock / 32;
 
 constexpr qint64 FileAccessNumber = 75;
