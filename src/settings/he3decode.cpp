@@ -1,6 +1,9 @@
-// Decoding of an HE3 stream. The tree is rebuilt from the codes in the
-// stream, then turned into a table that looks at the next TableBits bits and
-// gives every whole code they hold (up to six symbols) and the bits taken.
+// Decoding of an HE3 stream, from a buffer (decode) or from a file as it is
+// read (decodeFile, streamMatchesFile). The tree is rebuilt from the codes
+// in the stream, then turned into a table that looks at the next TableBits
+// bits and gives every whole code they hold (up to six symbols) and the bits
+// taken. The file decoder decodes segments of the stream side by side and
+// joins them where they meet on a common code boundary (ParallelDecoder).
 // A stream is trusted in nothing: every read is bounds-checked and a walk
 // off the tree is an error.
 #include "he3internal.h"

@@ -202,8 +202,6 @@ public:
     Workers(const Workers &) = delete;
     Workers &operator=(const Workers &) = delete;
 
-    int threads() const { return int(m_threads.size()) + 1; }
-
     void start(int parts, std::function<void(int)> job)
     {
         {
