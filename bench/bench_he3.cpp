@@ -84,7 +84,7 @@ int runChild(const QString &step, const QString &source, const QString &dest)
         he3::encodeFile(source, dest);
     else if (step == QLatin1String("decode"))
         he3::decodeFile(source, dest);
-    else
+    else if (step != QLatin1String("idle"))
         throw std::invalid_argument("unknown step");
     const double seconds = timer.nsecsElapsed() / 1e9;
     long peakKb = 0;
@@ -261,6 +261,7 @@ int runBench(const QStringList &args)
                                                      QStringLiteral("-f"), zstdFile,
                                                      QStringLiteral("-o"), zstdBack})));
     }
+    const std::optional<Timing> idle = runHe3(QStringLiteral("idle"), sample, he3Back);
     if (!sameFiles(sample, he3Back)) {
         std::fprintf(stderr, "HE3 round trip failed: the decoded file differs\n");
         return 1;
@@ -281,7 +282,8 @@ int runBench(const QStringList &args)
     printRow(he3Decode, inputBytes, zstdDecode.timing);
     printRow(zstdDecode, inputBytes, std::nullopt);
     std::printf("(MB/s of the uncompressed size; HE3 steps timed inside their process, the "
-                "tools around theirs)\n");
+                "tools around theirs; a child that codes nothing peaks at %.1f MB)\n",
+                idle ? idle->peakKb / 1024.0 : 0.0);
     return 0;
 }
 

@@ -8,10 +8,15 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <filesystem>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
 #ifdef Q_OS_WIN
 #include <io.h>
 #else
@@ -55,17 +60,23 @@ struct ProgressShare
 // power cut cannot leave the new name over an empty file.
 void syncToDisk(const QString &path, const QString &source)
 {
-    QFile file(path);
-    bool ok = file.open(QIODevice::ReadWrite);
 #ifdef Q_OS_WIN
-    ok = ok && _commit(file.handle()) == 0;
+    const int fd = _wopen(reinterpret_cast<const wchar_t *>(path.utf16()), _O_RDWR | _O_BINARY);
+    const bool ok = fd >= 0 && _commit(fd) == 0;
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    if (fd >= 0)
+        _close(fd);
 #else
-    ok = ok && ::fsync(file.handle()) == 0;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    const bool ok = fd >= 0 && ::fsync(fd) == 0;
+    const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    if (fd >= 0)
+        ::close(fd);
 #endif
     if (!ok)
         throw He3Error(he3::detail::FileAccessNumber, source,
                        QStringLiteral("Cannot write the file %1 to the disk: %2")
-                           .arg(QDir::toNativeSeparators(path), file.errorString()));
+                           .arg(QDir::toNativeSeparators(path), reason));
 }
 
 void renameOver(const QString &from, const QString &to, const QString &source)
@@ -76,6 +87,18 @@ void renameOver(const QString &from, const QString &to, const QString &source)
     if (error)
         throw He3Error(he3::detail::FileAccessNumber, source,
                        QString::fromStdString(error.message()));
+}
+
+// A name beside path for the file that will replace it.
+QString partName(const QString &path)
+{
+    for (;;) {
+        const QString name = path + QLatin1Char('.') +
+                             QString::number(QRandomGenerator::global()->generate(), 36) +
+                             QStringLiteral(".part");
+        if (!QFileInfo::exists(name))
+            return name;
+    }
 }
 
 void checkDataFile(const QString &path)
@@ -122,23 +145,24 @@ QString clsHuffman::DecodeString(const QString &Text)
 void clsHuffman::EncodeFileOrThrow(const QString &SourceFile, const QString &DestFile)
 {
     const QString source = QStringLiteral("clsHuffman.EncodeFile()");
-    QTemporaryFile temp(DestFile + QStringLiteral(".XXXXXX"));
-    if (!temp.open())
-        throw He3Error(he3::detail::FileAccessNumber, source,
-                       QStringLiteral("Cannot create a file beside %1: %2")
-                           .arg(QDir::toNativeSeparators(DestFile), temp.errorString()));
-    temp.close();
+    const QString part = partName(DestFile);
     int last = 0;
     ProgressShare coding{this, 0, 50, &last};
-    he3::encodeFile(SourceFile, temp.fileName(), &ProgressShare::raise, &coding);
-    // A backup is only worth keeping when it gives the data back.
-    ProgressShare checking{this, 50, 100, &last};
-    if (!he3::streamMatchesFile(temp.fileName(), SourceFile, &ProgressShare::raise, &checking))
-        throw He3Error(he3::ErrorNumber, source,
-                       QStringLiteral("The coded stream does not decode to the source file"));
-    syncToDisk(temp.fileName(), source);
-    renameOver(temp.fileName(), DestFile, source);
-    temp.setAutoRemove(false);
+    he3::encodeFile(SourceFile, part, &ProgressShare::raise, &coding);
+    try {
+        // A backup is only worth keeping when it gives the data back.
+        ProgressShare checking{this, 50, 100, &last};
+        if (!he3::streamMatchesFile(part, SourceFile, &ProgressShare::raise, &checking))
+            throw He3Error(he3::ErrorNumber, source,
+                           QStringLiteral("The coded stream does not decode to the source file"));
+        if (QFileInfo::exists(DestFile))
+            QFile::setPermissions(part, QFileInfo(DestFile).permissions());
+        syncToDisk(part, source);
+        renameOver(part, DestFile, source);
+    } catch (...) {
+        QFile::remove(part);
+        throw;
+    }
 }
 
 bool clsHuffman::EncodeFile(const QString &SourceFile, const QString &DestFile)

@@ -550,6 +550,7 @@ void encodeFile(const QString &source, const QString &dest, ProgressFn progressF
     const qint64 n = in.size();
     if (n > MaxInput)
         throwTooLarge(n, where);
+    refuseSameFile(source, dest, where);
     FileProgress progress(progressFn, context);
     Workers workers;
     BatchReader reader(in, n);

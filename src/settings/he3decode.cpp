@@ -1,6 +1,9 @@
-// Decoding of an HE3 stream. The tree is rebuilt from the codes in the
-// stream, then turned into a table that looks at the next TableBits bits and
-// gives every whole code they hold (up to six symbols) and the bits taken.
+// Decoding of an HE3 stream, from a buffer (decode) or from a file as it is
+// read (decodeFile, streamMatchesFile). The tree is rebuilt from the codes
+// in the stream, then turned into a table that looks at the next TableBits
+// bits and gives every whole code they hold (up to six symbols) and the bits
+// taken. The file decoder decodes segments of the stream side by side and
+// joins them where they meet on a common code boundary (ParallelDecoder).
 // A stream is trusted in nothing: every read is bounds-checked and a walk
 // off the tree is an error.
 #include "he3internal.h"
@@ -476,6 +479,11 @@ constexpr qint64 SegmentBytes = DecodeSegment;
 constexpr int Segments = int(InBlock / SegmentBytes);
 // Bits decoded past the start of the next segment to find a common boundary.
 constexpr qint64 Overlap = 4096;
+// Symbols a segment should give: a stream that packs many symbols into a
+// byte is cut into shorter segments, so the memory they fill stays small.
+// A round then covers part of a block.
+constexpr double SegmentOutput = 128 * 1024;
+constexpr qint64 ShortestSegment = 8 * 1024;
 
 struct Segment
 {
@@ -520,9 +528,14 @@ public:
     qint64 run()
     {
         qint64 bit = m_h.dataStart * 8;
+        // Symbols per byte of the stream, from the header, then as found.
+        double expansion = double(m_h.length) / double(m_window.size() - m_h.dataStart);
         for (int round = 0;; ++round) {
             std::array<Segment, Segments> &set = m_sets[round % 2];
-            const int count = plan(set, bit);
+            const qint64 segment =
+                qint64(std::clamp(SegmentOutput / std::max(expansion, 1.0), double(ShortestSegment),
+                                  double(SegmentBytes)));
+            const int count = plan(set, bit, segment);
             // Two segments to a thread, side by side.
             m_workers.start((count + 1) / 2, [this, &set, count](int p) {
                 if (2 * p + 1 < count)
@@ -532,28 +545,38 @@ public:
             });
             m_workers.wait();
             std::vector<Range> ranges;
+            const qint64 before = m_total;
             const qint64 end = stitch(set, count, ranges);
             m_output.post(std::move(ranges));
             m_progress.report(m_total, m_h.length);
             if (m_total == m_h.length)
                 return m_window.offset() * 8 + end;
-            m_window.advance(end >> 3);
-            bit = end & 7;
+            if (end > bit)
+                expansion = double(m_total - before) * 8 / double(end - bit);
+            if (m_toBlockEnd) {
+                m_window.advance(end >> 3);
+                bit = end & 7;
+            } else {
+                bit = end;
+            }
         }
     }
 
 private:
-    // Cuts the window into segments; the first starts at bit.
-    int plan(std::array<Segment, Segments> &set, qint64 bit)
+    // Cuts the window from bit on into segments of the length given, as many
+    // as a round takes; the first starts at bit.
+    int plan(std::array<Segment, Segments> &set, qint64 bit, qint64 length)
     {
         const qint64 first = bit >> 3;
         const qint64 usable = m_window.available() - (m_window.atEnd() ? 0 : Margin) - first;
-        const int count = int(std::clamp<qint64>(usable / SegmentBytes, 1, Segments));
+        m_toBlockEnd = usable < (Segments + 1) * length;
+        const int count = int(std::clamp<qint64>(usable / length, 1, Segments));
         for (int k = 0; k < count; ++k) {
             Segment &s = set[size_t(k)];
-            s.startBit = k == 0 ? bit : (first + k * SegmentBytes) * 8;
-            s.nextStart = k + 1 < count ? (first + (k + 1) * SegmentBytes) * 8 : -1;
+            s.startBit = k == 0 ? bit : (first + k * length) * 8;
+            s.nextStart = k + 1 < count ? (first + (k + 1) * length) * 8 : -1;
         }
+        m_roundEnd = m_toBlockEnd ? -1 : (first + count * length) * 8;
         return count;
     }
 
@@ -564,11 +587,12 @@ private:
                 (available + (m_window.atEnd() ? Pad : 0)) * 8};
     }
 
-    // The run of a segment up to the start of the next, or for the last
-    // segment up to where the next block takes over.
+    // The run of a segment up to the start of the next; for the last
+    // segment up to where the next round or block takes over.
     Run mainRun(Segment &s) const
     {
         const qint64 stop = s.nextStart >= 0   ? s.nextStart
+                            : !m_toBlockEnd    ? m_roundEnd
                             : m_window.atEnd() ? LLONG_MAX
                                                : (m_window.available() - Margin) * 8;
         return {s.startBit, s.out, 0, m_room, stop};
@@ -686,7 +710,7 @@ private:
             if (s.stop != Stop::Done)
                 fail(s.bit >= m_window.available() * 8 ? Stop::RanOut : s.stop);
             if (k + 1 == count) {
-                if (m_window.atEnd())
+                if (m_toBlockEnd && m_window.atEnd())
                     corrupt("the stream ends early");
                 return s.bit;
             }
@@ -725,6 +749,8 @@ private:
     // output is one piece of memory, of which only what is used is touched.
     std::array<std::array<Segment, Segments>, 2> m_sets;
     RawBuffer m_memory;
+    bool m_toBlockEnd = true; // whether this round runs to the end of the block
+    qint64 m_roundEnd = -1;   // else the round's last segment stops here
     qint64 m_room = 0;
     qint64 m_total = 0;
     qint64 m_end = 0;
@@ -836,6 +862,7 @@ void decodeFile(const QString &source, const QString &dest, ProgressFn progressF
 {
     const QString where = QStringLiteral("clsHuffman.DecodeFile()");
     StreamWindow window(source, where);
+    refuseSameFile(source, dest, where);
     FileProgress progress(progressFn, context);
     OutputFile out(dest, where);
     {

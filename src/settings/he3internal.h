@@ -44,7 +44,7 @@ constexpr qint64 MaxInput = INT_MAX;
 constexpr qint64 EncodePart = 128 * 1024;
 constexpr qint64 EncodeBatch = 16 * EncodePart;
 constexpr qint64 DecodeBlock = 1 << 20;
-constexpr qint64 DecodeSegment = DecodeBlock / 16;
+constexpr qint64 DecodeSegment = DecodeBlock / 32;
 
 constexpr qint64 FileAccessNumber = 75;
 constexpr qint64 DiskFullNumber = 61;
@@ -201,8 +201,6 @@ public:
     }
     Workers(const Workers &) = delete;
     Workers &operator=(const Workers &) = delete;
-
-    int threads() const { return int(m_threads.size()) + 1; }
 
     void start(int parts, std::function<void(int)> job)
     {
@@ -406,6 +404,16 @@ private:
     QString m_source;
     qint64 m_size = 0;
 };
+
+// Writing the file being read would destroy it before it is read.
+inline void refuseSameFile(const QString &source, const QString &dest, const QString &where)
+{
+    const QString target = QFileInfo(dest).canonicalFilePath();
+    if (!target.isEmpty() && target == QFileInfo(source).canonicalFilePath())
+        throw He3Error(FileAccessNumber, where,
+                       QStringLiteral("The file %1 cannot be written while it is read.")
+                           .arg(QDir::toNativeSeparators(dest)));
+}
 
 // A file written from the start. Unless commit() is reached the file is
 // closed and removed again, so a failure leaves no part of it behind; only

@@ -576,6 +576,19 @@ private slots:
         QCOMPARE(filesIn(dir), QStringList{"stream"});
     }
 
+    void neverWritesOverItsSource()
+    {
+        QTemporaryDir dir;
+        const QString plain = dir.filePath("plain");
+        const QString stream = dir.filePath("stream");
+        writeFile(plain, "plain bytes");
+        writeFile(stream, he3::encode("ab", 2));
+        QVERIFY(errorOf([&] { he3::encodeFile(plain, plain); }));
+        QVERIFY(errorOf([&] { he3::decodeFile(stream, dir.filePath("./stream")); }));
+        QCOMPARE(readFile(plain), QByteArray("plain bytes"));
+        QCOMPARE(readFile(stream), he3::encode("ab", 2));
+    }
+
     // A write that finds the disk full says so.
     void saysTheDiskIsFull()
     {
