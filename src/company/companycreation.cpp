@@ -9,6 +9,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStorageInfo>
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
 
 using platform::Database;
 using platform::DbError;
@@ -17,9 +22,29 @@ namespace company {
 
 namespace {
 
-constexpr qint64 PathNotFound = 76;
+constexpr qint64 FileExists = 58;
+constexpr qint64 DiskFull = 61;
 constexpr qint64 PathAccessError = 75;
+constexpr qint64 PathNotFound = 76;
 const QString FirstUserPosition = QStringLiteral("SUPER USER");
+const QString UnfinishedPrefix = QStringLiteral("~");
+const QString UnfinishedSuffix = QStringLiteral(".creating");
+
+// A new company's file and its log take well under this; with less free,
+// the disk is full as far as making a company goes.
+constexpr qint64 RoomForACompany = 2 * 1024 * 1024;
+
+std::function<void(const QString &)> &stepHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+
+void step(const QString &name)
+{
+    if (stepHook())
+        stepHook()(name);
+}
 
 using Columns = QList<std::pair<QString, QVariant>>;
 
@@ -79,51 +104,192 @@ void addRegisterRow(const Database &list, qint64 id, const QString &folder, cons
                   folder, d.StartDate.toString(Qt::ISODate), d.EndDate.toString(Qt::ISODate)});
 }
 
-// Undoes what a creation made so far, newest first.
+void removeRegisterRow(const Database &list, const QString &folder)
+{
+    // Paths name folders exactly, whatever the column's collation says.
+    list.execute(QStringLiteral("DELETE FROM Company WHERE Path = ? COLLATE BINARY"), {folder});
+}
+
+QString nativePath(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+CreationError diskFull(const QString &folder)
+{
+    return CreationError(DiskFull, QStringLiteral("The disk is full: there is no room left in %1 "
+                                                  "for the new company. Free some space on the "
+                                                  "disk, or choose another folder, and try again.")
+                                       .arg(nativePath(folder)));
+}
+
+CreationError readOnly(const QString &folder)
+{
+    return CreationError(PathAccessError,
+                         QStringLiteral("The folder %1 is read-only: the new company cannot be "
+                                        "made in it. Choose another folder, or ask for the right "
+                                        "to write in this one.")
+                             .arg(nativePath(folder)));
+}
+
+// The folder itself, or the nearest folder above it that exists.
+QString existingFolder(QString folder)
+{
+    while (!QFileInfo(folder).isDir()) {
+        const QString parent = QFileInfo(folder).absolutePath();
+        if (parent == folder)
+            return {};
+        folder = parent;
+    }
+    return folder;
+}
+
+bool roomIn(const QString &folder)
+{
+    const QStorageInfo volume(folder);
+    return !volume.isValid() || volume.bytesAvailable() >= RoomForACompany;
+}
+
+// What the folder being written in says about a failure there: it cannot be
+// written in, or its disk has no room left. Nothing when it looks sound.
+std::optional<CreationError> folderFault(const QString &folder)
+{
+    const QString existing = existingFolder(folder);
+    if (existing.isEmpty())
+        return std::nullopt;
+    if (!QFileInfo(existing).isWritable() || QStorageInfo(existing).isReadOnly())
+        return readOnly(existing);
+    if (!roomIn(existing))
+        return diskFull(folder);
+    return std::nullopt;
+}
+
+// A failure of a step that wrote in folder, with its cause named where the
+// folder or the engine tells it.
+CreationError creationFailure(const QString &folder, qint64 number, const QString &description)
+{
+    if (number == platform::dberr::DiskFull)
+        return diskFull(folder);
+    if (std::optional<CreationError> fault = folderFault(folder))
+        return *fault;
+    return CreationError(number, description);
+}
+
+void makeFolder(const QString &path)
+{
+    std::error_code error;
+    if (std::filesystem::create_directory(QFile::encodeName(path).toStdString(), error))
+        return;
+    const QString parent = QFileInfo(path).absolutePath();
+    if (error == std::errc::no_such_file_or_directory)
+        throw CreationError(PathNotFound, QStringLiteral("Path not found: ") + nativePath(parent));
+    if (error == std::errc::permission_denied || error == std::errc::read_only_file_system ||
+        error == std::errc::operation_not_permitted)
+        throw readOnly(parent);
+    if (error == std::errc::no_space_on_device)
+        throw diskFull(parent);
+    if (!error)
+        throw CreationError(FileExists, QStringLiteral("File already exists: ") + nativePath(path));
+    throw creationFailure(parent, PathAccessError, QString::fromStdString(error.message()));
+}
+
+QString dataFolderOf(const QString &setting, const QString &programFolder)
+{
+    if (setting == QLatin1String("Data"))
+        return QDir(programFolder).filePath(QStringLiteral("Data"));
+    return QDir::cleanPath(QFileInfo(setting).absoluteFilePath());
+}
+
+// The hidden name a company folder is made under until it is whole:
+// "~Data 5.creating" beside "Data 5". The company list passes such folders by.
+QString unfinishedFolder(const QString &companyFolder)
+{
+    const QFileInfo info(companyFolder);
+    return info.dir().filePath(UnfinishedPrefix + info.fileName() + UnfinishedSuffix);
+}
+
+// A creation that stopped half-way (the program killed, the machine off)
+// left its folder under the hidden name, and perhaps its register row. The
+// row goes first, then the folder, so a stop here too leaves the folder to
+// find next time. A leftover that cannot be removed stays hidden, and its
+// number is passed by.
+void clearUnfinished(const QString &dataFolder, const Database &list)
+{
+    const QDir dir(dataFolder);
+    if (!dir.exists())
+        return;
+    const QFileInfoList leftovers =
+        dir.entryInfoList({UnfinishedPrefix + QLatin1Char('*') + UnfinishedSuffix},
+                          QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QFileInfo &left : leftovers) {
+        const QString name =
+            left.fileName().mid(UnfinishedPrefix.size()).chopped(UnfinishedSuffix.size());
+        const QString companyFolder = dir.filePath(name);
+        if (!QFileInfo::exists(companyFolder))
+            removeRegisterRow(list, companyFolder);
+        QDir(left.filePath()).removeRecursively();
+    }
+}
+
+// Undoes what a failed creation made so far: the register row before the
+// folder that holds the file, so that a stop on the way leaves the hidden
+// folder for the next creation to clear.
 class Undo
 {
 public:
-    explicit Undo(data::Session &session) : m_session(session) {}
+    explicit Undo(const Database &list) : m_list(list) {}
     ~Undo()
     {
         if (m_done)
             return;
-        if (m_switched) {
-            m_session.closeCompany();
-            m_session.setCompanyFolder(m_previousFolder);
-            if (m_previousOpen)
-                m_session.openCompany();
+        if (!m_registered.isEmpty()) {
+            try {
+                removeRegisterRow(m_list, m_registered);
+            } catch (const DbError &) {
+                return; // the next creation clears the row and the hidden folder
+            }
         }
-        if (!m_companyFolder.isEmpty())
-            QDir(m_companyFolder).removeRecursively();
+        if (!m_folder.isEmpty())
+            QDir(m_folder).removeRecursively();
         if (!m_dataFolder.isEmpty())
             QDir(m_dataFolder).removeRecursively();
     }
     void madeDataFolder(const QString &folder) { m_dataFolder = folder; }
-    void madeCompanyFolder(const QString &folder) { m_companyFolder = folder; }
-    void switchingCompany()
-    {
-        m_previousFolder = m_session.companyFolder();
-        m_previousOpen = m_session.isCompanyOpen();
-        m_switched = true;
-    }
+    void madeFolder(const QString &folder) { m_folder = folder; }
+    void registered(const QString &companyFolder) { m_registered = companyFolder; }
     void keep() { m_done = true; }
 
 private:
-    data::Session &m_session;
+    Database m_list;
     QString m_dataFolder;
-    QString m_companyFolder;
-    QString m_previousFolder;
-    bool m_previousOpen = false;
-    bool m_switched = false;
+    QString m_folder;
+    QString m_registered;
     bool m_done = false;
 };
 
-void makeFolder(const QString &path)
+// The new company's file, made and filled in its hidden folder and closed
+// again: the folder is renamed only with no connection open on it.
+void makeCompanyFile(const QString &folder, const NewCompany &request)
 {
-    if (!QDir().mkdir(path))
-        throw CreationError(QFileInfo(path).dir().exists() ? PathAccessError : PathNotFound,
-                            QStringLiteral("Path not found"));
+    const QString file = QDir(folder).filePath(QLatin1String(dbModule::CompanyFileName));
+    clsHuffman coder;
+    coder.DecodeFile(dbModule::ProgramPath(QStringLiteral("DB/Kalvex12_Backup.bk")),
+                     QDir(folder).filePath(QStringLiteral("Kalvex12_bk.mdb")), file);
+    step(QStringLiteral("decoded"));
+    Database db = Database::open(file);
+    try {
+        modDatabaseUpdate::UpgradeCompanyDatabase(db);
+        step(QStringLiteral("upgraded"));
+        platform::WriteTransaction tx(db);
+        SaveFields(db, request.details);
+        addFirstUser(db, request.userName, request.password);
+        tx.commit();
+        step(QStringLiteral("filled"));
+    } catch (...) {
+        db.close();
+        throw;
+    }
+    db.close();
 }
 
 } // namespace
@@ -193,71 +359,96 @@ FolderPlan PlanCompanyFolder(const QString &setting, qint64 proposedId,
 {
     FolderPlan plan;
     plan.companyId = proposedId;
+    plan.dataFolder = dataFolderOf(setting, programFolder);
     auto folderOf = [&plan](qint64 n) {
         return QDir(plan.dataFolder).filePath(QStringLiteral("Data %1").arg(n));
     };
+    // A hidden leftover that could not be cleared keeps its number taken.
+    auto taken = [&folderOf](qint64 n) {
+        return QFileInfo::exists(folderOf(n)) || QFileInfo::exists(unfinishedFolder(folderOf(n)));
+    };
     if (setting == QLatin1String("Data")) {
-        plan.dataFolder = QDir(programFolder).filePath(QStringLiteral("Data"));
         qint64 n = proposedId;
-        while (QFileInfo::exists(folderOf(n)))
+        while (taken(n))
             ++n;
         plan.companyFolder = folderOf(n);
     } else {
-        plan.dataFolder = QDir::cleanPath(QFileInfo(setting).absoluteFilePath());
-        while (QFileInfo::exists(folderOf(plan.companyId)))
+        while (taken(plan.companyId))
             ++plan.companyId;
         plan.companyFolder = folderOf(plan.companyId);
     }
     return plan;
 }
 
+void SetCreationStepHook(std::function<void(const QString &step)> hook)
+{
+    stepHook() = std::move(hook);
+}
+
+// The steps keep the company out of sight until it is whole. The folder is
+// made and filled under a hidden name; the register row is written next;
+// the rename to the real name is the one step that shows the company. A stop
+// before the rename leaves only the hidden folder (and perhaps a row naming
+// a folder that does not exist, which nothing lists); the next creation
+// removes both. A stop after it leaves a whole company with its row. The
+// other order would show a company that has no row when stopped between
+// the two.
 Created CreateCompany(data::Session &session, const NewCompany &request,
                       const QString &dataFolderSetting)
 {
     if (const QString refusal = YearOrderError(request.details); !refusal.isEmpty())
         throw CreationError(InvalidYearNumber, refusal);
-    Undo undo(session);
+    if (!dbModule::OpenCompanyListDb())
+        throw CreationError(platform::dberr::NotOpen,
+                            QStringLiteral("The company register is not open."));
+    const Database list = dbModule::CompanyListConnection();
+    FolderPlan plan;
+    QString writingIn; // the folder the step under way writes in
+    Undo undo(list);
     try {
-        if (!dbModule::OpenCompanyListDb())
-            throw DbError(platform::dberr::NotOpen,
-                          QStringLiteral("The company register is not open."));
-        const Database list = dbModule::CompanyListConnection();
-        const FolderPlan plan =
-            PlanCompanyFolder(dataFolderSetting, NextCompanyId(list), dbModule::ProgramFolder());
+        writingIn = dbModule::ProgramFolder();
+        clearUnfinished(dataFolderOf(dataFolderSetting, dbModule::ProgramFolder()), list);
+        plan = PlanCompanyFolder(dataFolderSetting, NextCompanyId(list), dbModule::ProgramFolder());
+        // Refused before anything is made rather than half-way through.
+        if (std::optional<CreationError> fault = folderFault(plan.dataFolder))
+            throw *fault;
         if (!QFileInfo(plan.dataFolder).isDir()) {
             makeFolder(plan.dataFolder);
             undo.madeDataFolder(plan.dataFolder);
         }
-        makeFolder(plan.companyFolder);
-        undo.madeCompanyFolder(plan.companyFolder);
+        const QString hidden = unfinishedFolder(plan.companyFolder);
+        makeFolder(hidden);
+        undo.madeFolder(hidden);
+        step(QStringLiteral("folder"));
 
-        undo.switchingCompany();
-        session.closeCompany();
-        session.setCompanyFolder(plan.companyFolder);
-        clsHuffman coder;
-        coder.DecodeFile(dbModule::ProgramPath(QStringLiteral("DB/Kalvex12_Backup.bk")),
-                         QDir(plan.companyFolder).filePath(QStringLiteral("Kalvex12_bk.mdb")),
-                         session.companyFilePath());
-        if (!session.openCompany())
-            throw DbError(platform::dberr::NotOpen,
-                          QStringLiteral("The new company file is not open."));
-        Database db = session.company();
-        modDatabaseUpdate::UpgradeCompanyDatabase(db);
-        {
-            platform::WriteTransaction tx(db);
-            SaveFields(db, request.details);
-            addFirstUser(db, request.userName, request.password);
-            tx.commit();
-        }
-        // Registered last, so a failure never leaves a listed company behind.
+        writingIn = plan.dataFolder; // where the clerk looks for it
+        makeCompanyFile(hidden, request);
+
+        writingIn = dbModule::ProgramFolder();
         addRegisterRow(list, plan.companyId, plan.companyFolder, request.details);
+        undo.registered(plan.companyFolder);
+        step(QStringLiteral("registered"));
+
+        writingIn = plan.dataFolder;
+        if (!QDir().rename(hidden, plan.companyFolder))
+            throw creationFailure(plan.dataFolder, PathAccessError,
+                                  QStringLiteral("Could not rename %1 to %2")
+                                      .arg(nativePath(hidden), nativePath(plan.companyFolder)));
         undo.keep();
-        return {plan.companyId, plan.companyFolder};
     } catch (const He3Error &error) {
-        throw CreationError(error.number(), error.description());
+        throw creationFailure(writingIn, error.number(), error.description());
     } catch (const DbError &error) {
-        throw CreationError(error.number(), error.description());
+        throw creationFailure(writingIn, error.number(), error.description());
     }
+
+    step(QStringLiteral("renamed"));
+
+    // The company is made. The session moves to it; should its file not
+    // open, the open has shown why, and the login that follows tries again.
+    session.closeCompany();
+    session.setCompanyFolder(plan.companyFolder);
+    session.openCompany();
+    return {plan.companyId, plan.companyFolder};
 }
 
 } // namespace company

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <stdexcept>
 
 namespace data {
@@ -60,7 +61,8 @@ qint64 NextCompanyId(const platform::Database &companyList);
 // (exactly) means the program folder's Data folder, where the folder number
 // rises past taken folders but the id stays; any other setting is the data
 // folder itself (relative to the current folder), where the id rises with
-// the folder number.
+// the folder number. A number whose hidden unfinished folder is still there
+// counts as taken.
 struct FolderPlan
 {
     qint64 companyId = 0;
@@ -96,13 +98,25 @@ private:
     QString m_description;
 };
 
-// Creates the company with the data folder setting. On success the new
-// file is the session's open company and its folder the session's company
-// folder. On failure (CreationError) nothing is left behind: no folder, no
-// file, no register row, and the session's company is as it was. A year
-// whose end date comes before its start date is refused (InvalidYearNumber,
+// Creates the company with the data folder setting. The company folder is
+// made and filled under a hidden name ("~Data 5.creating", which the company
+// list passes by) and takes its real name only when its file and its
+// register row are both written, so a creation stopped at any point leaves
+// either nothing to see or a whole company with its row; the next creation
+// clears what a stopped one left. On success the new folder is the session's
+// company folder and its file the session's open company (should the open
+// fail, its box has been shown and the company is made all the same). On
+// failure (CreationError) nothing is left behind: no folder, no file, no
+// register row, and the session's company is as it was; a full disk or a
+// folder that cannot be written in is named as the cause. A year whose end
+// date comes before its start date is refused (InvalidYearNumber,
 // YearOrderError()) before anything is made.
 Created CreateCompany(data::Session &session, const NewCompany &request,
                       const QString &dataFolderSetting);
+
+// Test seam: called after each step of a creation ("folder", "decoded",
+// "upgraded", "filled", "registered", "renamed"); a test stops the program
+// there, or makes the step fail by throwing from it.
+void SetCreationStepHook(std::function<void(const QString &step)> hook);
 
 } // namespace company

@@ -57,6 +57,15 @@ public:
         return &*m_row;
     }
 
+    void close()
+    {
+        m_row.reset();
+        m_version.reset();
+        m_db.close();
+        m_db = platform::Database();
+        m_stamp = Stamp();
+    }
+
 private:
     struct Stamp
     {
@@ -78,15 +87,6 @@ private:
                 row.values.insert(active.fields().at(i).toLower(), active.value(i));
         }
         return row;
-    }
-
-    void close()
-    {
-        m_row.reset();
-        m_version.reset();
-        m_db.close();
-        m_db = platform::Database();
-        m_stamp = Stamp();
     }
 
     platform::Database m_db;
@@ -199,6 +199,11 @@ QString LanguageText(const QString &key)
         throw platform::DbError(platform::dberr::MissingColumn,
                                 QStringLiteral("No such column: Language.%1").arg(key));
     return value->isNull() ? QString() : value->toString();
+}
+
+void ClosePackCache()
+{
+    cache().close();
 }
 
 QString EnglishCaption(const QString &key)

@@ -16,6 +16,11 @@ namespace modVoucherModify {
 // A change of the active row shows at the next call.
 QString LanguageText(const QString &key);
 
+// Closes the language pack's kept connection; the next caption opens it
+// again. dbModule::CloseAll calls it with the other connections, so none is
+// left open when Qt's SQL layer goes away at the end of the program.
+void ClosePackCache();
+
 // The English word of a caption key ("Morning", "Both", "Milk Purchase",
 // ...), "" for a key without one.
 QString EnglishCaption(const QString &key);

@@ -1,5 +1,6 @@
 #include "dbmodule.h"
 
+#include "captions.h"
 #include "errorreport.h"
 #include "session.h"
 
@@ -176,6 +177,7 @@ platform::RecordSet OpenPackageRecordset(const QString &sql, const QVariantList 
 
 void CloseAll()
 {
+    modVoucherModify::ClosePackCache();
     State &s = state();
     for (Database *db : {&s.companyListDatabase, &s.companyListConnection, &s.languageDatabase,
                          &s.packageConnection, &s.smsDatabase}) {

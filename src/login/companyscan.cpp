@@ -79,8 +79,13 @@ void scan(const QDir &dir, const BadFile &badFile, QList<CompanyRow> &rows)
     }
     const QFileInfoList subfolders = dir.entryInfoList(
         QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden, QDir::Name);
-    for (const QFileInfo &sub : subfolders)
+    for (const QFileInfo &sub : subfolders) {
+        // A company still being made ("~Data 5.creating") is no company yet.
+        if (sub.fileName().startsWith(QLatin1Char('~')) &&
+            sub.fileName().endsWith(QLatin1String(".creating")))
+            continue;
         scan(QDir(sub.filePath()), badFile, rows);
+    }
 }
 
 DbError fileError(const QString &what, const QString &path)

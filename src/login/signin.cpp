@@ -42,18 +42,28 @@ std::optional<SignedIn> SignIn(platform::Database db, const QString &userName,
                        "ORDER BY UserID"),
         {userName});
     std::optional<SignedIn> login;
+    std::optional<platform::DbError> damaged;
     QString stored;
     for (const QVariantList &row : users.rows()) {
         stored = row.value(2).toString();
-        if (passwordhash::verify(stored, password)) {
-            login.emplace();
-            login->userId = row.value(0).toLongLong();
-            login->position = row.value(1).toString();
-            break;
+        try {
+            if (passwordhash::verify(stored, password)) {
+                login.emplace();
+                login->userId = row.value(0).toLongLong();
+                login->position = row.value(1).toString();
+                break;
+            }
+        } catch (const platform::DbError &error) {
+            // Another user of the same name may still sign in; the damage is
+            // reported when nobody does.
+            damaged = error;
         }
     }
-    if (!login)
+    if (!login) {
+        if (damaged)
+            throw *damaged;
         return std::nullopt;
+    }
     readCompany(db, *login);
 
     platform::WriteTransaction tx(db);

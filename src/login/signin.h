@@ -25,7 +25,9 @@ struct SignedIn
 
 // The user whose name matches (any case) and whose stored password verifies.
 // Nothing is written unless one does; then, in one transaction, a legacy
-// plain password is replaced by its hash and the Login row is added.
+// plain password is replaced by its hash and the Login row is added. When
+// nobody signs in and a matching user's stored password is damaged, throws
+// passwordhash's refusal (platform::DbError) rather than "no such user".
 std::optional<SignedIn> SignIn(platform::Database db, const QString &userName,
                                const QString &password);
 

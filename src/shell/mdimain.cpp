@@ -61,6 +61,10 @@ MdiMain::MdiMain(data::Session &session, QWidget *parent) : QMainWindow(parent),
 
 MdiMain::~MdiMain()
 {
+    // The child windows go in the base class's destructor, when this is no
+    // longer an MdiMain: their end must not call back into it.
+    for (QMdiSubWindow *frame : m_mdiArea->findChildren<QMdiSubWindow *>())
+        disconnect(frame, &QObject::destroyed, this, &MdiMain::backToCompanyList);
     mainwindow::uninstall();
     qApp->removeEventFilter(m_lockKeys.get());
 }

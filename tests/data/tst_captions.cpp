@@ -6,6 +6,7 @@
 #include "support/testmain.h"
 
 #include <QFile>
+#include <QSqlDatabase>
 #include <QTest>
 
 using namespace modVoucherModify;
@@ -133,6 +134,18 @@ private slots:
 
     // The kept connection never hides a change: a new active row, a pack
     // taken away, a pack put in its place.
+    // The program's way out closes every connection, the pack's kept one
+    // too, while Qt's SQL layer is still there to close it.
+    void closeAllClosesThePack()
+    {
+        writePack({{QStringLiteral("Punjabi"), QStringLiteral("Y"), QStringLiteral("Savere")}});
+        QCOMPARE(LanguageText(QStringLiteral("Morning")), QStringLiteral("Savere"));
+        QVERIFY(!QSqlDatabase::connectionNames().isEmpty());
+        dbModule::CloseAll();
+        QCOMPARE(QSqlDatabase::connectionNames(), QStringList());
+        QCOMPARE(LanguageText(QStringLiteral("Morning")), QStringLiteral("Savere"));
+    }
+
     void changesShowAtTheNextCall()
     {
         writePack({{QStringLiteral("Punjabi"), QStringLiteral("Y"), QStringLiteral("Savere")},

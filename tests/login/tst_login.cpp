@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPasswordDigestor>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -174,6 +175,71 @@ private slots:
         QCOMPARE(fx->session().loginNo(), 42);
         QVERIFY(passwordhash::isHashed(storedPassword(2)));
         QVERIFY(passwordhash::verify(storedPassword(2), QStringLiteral("old'pass")));
+    }
+
+    // A stored hash states its own iteration count; only the band this
+    // program writes is worked out, so a damaged row cannot hold the login.
+    void passwordRowsOutsideTheBandAreRefused_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("signsIn");
+        const QStringList good =
+            passwordhash::hash(QStringLiteral("secret")).split(QLatin1Char('$'));
+        auto withCount = [&good](const QString &count) {
+            QStringList parts = good;
+            parts[1] = count;
+            return parts.join(QLatin1Char('$'));
+        };
+        auto withPart = [&good](int index, const QString &text) {
+            QStringList parts = good;
+            parts[index] = text;
+            return parts.join(QLatin1Char('$'));
+        };
+        const QByteArray salt("0123456789abcdef");
+        const QByteArray lowest = QPasswordDigestor::deriveKeyPbkdf2(
+            QCryptographicHash::Sha256, "secret", salt, passwordhash::MinIterations, 32);
+        QTest::newRow("as written") << good.join(QLatin1Char('$')) << true;
+        QTest::newRow("lowest count of the band, made elsewhere")
+            << QStringLiteral("pbkdf2-sha256$%1$%2$%3")
+                   .arg(QString::number(passwordhash::MinIterations),
+                        QString::fromLatin1(salt.toBase64()),
+                        QString::fromLatin1(lowest.toBase64()))
+            << true;
+        QTest::newRow("count 0") << withCount(QStringLiteral("0")) << false;
+        QTest::newRow("negative count") << withCount(QStringLiteral("-120000")) << false;
+        QTest::newRow("count 2.4 M") << withCount(QStringLiteral("2400000")) << false;
+        QTest::newRow("count past int") << withCount(QStringLiteral("99999999999")) << false;
+        QTest::newRow("one above the band")
+            << withCount(QString::number(passwordhash::MaxIterations + 1)) << false;
+        QTest::newRow("count not a number") << withCount(QStringLiteral("12O000")) << false;
+        QTest::newRow("salt not base64") << withPart(2, QStringLiteral("**")) << false;
+        QTest::newRow("key cut short") << withPart(3, good.at(3).left(8)) << false;
+        QTest::newRow("a part missing")
+            << QStringLiteral("pbkdf2-sha256$120000$") + good.at(3) << false;
+    }
+    void passwordRowsOutsideTheBandAreRefused()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, signsIn);
+        fx->company().execute(QStringLiteral("UPDATE Users SET Password = ? WHERE UserID = 1"),
+                              {stored});
+        if (!signsIn)
+            fx->desktop().expectBox();
+        signIn(QStringLiteral("admin"), QStringLiteral("secret"));
+        if (signsIn) {
+            QVERIFY(fx->desktop().boxes().isEmpty());
+            QCOMPARE(logins(), 1);
+            QCOMPARE(storedPassword(1), stored);
+            return;
+        }
+        QCOMPARE(fx->desktop().boxTexts().size(), 1);
+        QVERIFY2(
+            fx->desktop().boxTexts().first().contains(QLatin1String(passwordhash::DamagedText)),
+            qPrintable(fx->desktop().boxTexts().first()));
+        QCOMPARE(logins(), 0);
+        QCOMPARE(fx->session().userPosition(), QString());
+        QCOMPARE(storedPassword(1), stored);
+        QVERIFY(screen);
     }
 
     void cancelReturnsToTheCompanyList()
