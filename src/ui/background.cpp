@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QThread>
 #include <QTimer>
@@ -69,7 +70,8 @@ void RunInBackground(const QString &label, const std::function<void(const Progre
     });
     QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
 
-    BusyDialog dialog(label, QApplication::activeWindow());
+    QPointer<QWidget> before = QApplication::activeWindow();
+    BusyDialog dialog(label, before);
     QTimer poll;
     poll.setInterval(50);
     QObject::connect(&poll, &QTimer::timeout, &dialog, [&] {
@@ -86,7 +88,13 @@ void RunInBackground(const QString &label, const std::function<void(const Progre
     thread->wait();
     delete thread;
     poll.stop();
-    dialog.hide();
+    if (dialog.isVisible()) {
+        dialog.hide();
+        // The keys go back to the window that had them; without a window
+        // manager to do it they would go nowhere.
+        if (before)
+            before->activateWindow();
+    }
     if (failure)
         std::rethrow_exception(failure);
 }
