@@ -84,7 +84,9 @@ QMdiSubWindow *showInArea(QMdiArea *area, QWidget *screen)
     frame->setAttribute(Qt::WA_DeleteOnClose);
     // A screen that closes itself (and is deleted) takes its window with it,
     // so no empty window stays behind in the main window.
-    QPointer<QMdiSubWindow> guard(frame);
+    // Held as a plain widget: when the window itself is being deleted, the
+    // screen goes down with it, and the window is no sub-window any more.
+    QPointer<QWidget> guard(frame);
     QObject::connect(screen, &QObject::destroyed, area, [guard] {
         if (guard)
             QMetaObject::invokeMethod(guard, "close", Qt::QueuedConnection);
