@@ -203,15 +203,7 @@ private slots:
     // A company file the engine finds damaged gives no copy: last week's
     // copies stay, nothing carries today's name, the clerk is told, and the
     // opening stops.
-    void damagedCompanyKeepsTheGoodCopies_data()
-    {
-        QTest::addColumn<QString>("damage");
-        QTest::newRow("flipped bytes in a table page") << "page";
-        QTest::newRow("last page cut") << "cut";
-        QTest::newRow("zeroed header") << "header";
-        QTest::newRow("text file") << "text";
-        QTest::newRow("empty file") << "empty";
-    }
+    void damagedCompanyKeepsTheGoodCopies_data() { testsupport::addDamageRows(); }
     void damagedCompanyKeepsTheGoodCopies()
     {
         QFETCH(QString, damage);

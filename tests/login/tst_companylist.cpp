@@ -106,15 +106,7 @@ private slots:
     // Opened from the list, a damaged company is not worked in: nothing is
     // written into its file, no good backup goes, the clerk is told, and the
     // list stays.
-    void damagedCompanyIsNotOpened_data()
-    {
-        QTest::addColumn<QString>("damage");
-        QTest::newRow("flipped bytes in a table page") << "page";
-        QTest::newRow("last page cut") << "cut";
-        QTest::newRow("zeroed header") << "header";
-        QTest::newRow("text file") << "text";
-        QTest::newRow("empty file") << "empty";
-    }
+    void damagedCompanyIsNotOpened_data() { testsupport::addDamageRows(); }
     void damagedCompanyIsNotOpened()
     {
         QFETCH(QString, damage);

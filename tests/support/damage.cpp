@@ -3,6 +3,7 @@
 #include "platform/db/database.h"
 
 #include <QFile>
+#include <QTest>
 
 namespace testsupport {
 
@@ -36,6 +37,16 @@ void damageFile(const QString &path, const QString &damage)
     } else {
         qFatal("no such damage: %s", qPrintable(damage));
     }
+}
+
+void addDamageRows()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("flipped bytes in a table page") << QStringLiteral("page");
+    QTest::newRow("last page cut") << QStringLiteral("cut");
+    QTest::newRow("zeroed header") << QStringLiteral("header");
+    QTest::newRow("text file") << QStringLiteral("text");
+    QTest::newRow("empty file") << QStringLiteral("empty");
 }
 
 QByteArray fileBytes(const QString &path)

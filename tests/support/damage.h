@@ -13,6 +13,8 @@
 namespace testsupport {
 
 void damageFile(const QString &path, const QString &damage);
+// The rows of a data-driven test over every kind of damage: column "damage".
+void addDamageRows();
 QByteArray fileBytes(const QString &path);
 
 } // namespace testsupport
