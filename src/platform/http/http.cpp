@@ -39,20 +39,6 @@ QString shownUrl(const QUrl &url)
     return url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
 }
 
-// Ends a transfer as soon as the event loop turns: a reply must not be
-// aborted from inside its own signals, nor once Qt has failed it itself
-// (it is finishing then).
-void abortSoon(QNetworkReply *reply)
-{
-    QMetaObject::invokeMethod(
-        reply,
-        [reply] {
-            if (!reply->isFinished() && reply->error() == QNetworkReply::NoError)
-                reply->abort();
-        },
-        Qt::QueuedConnection);
-}
-
 int statusOf(const QNetworkReply &reply)
 {
     return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -216,6 +202,19 @@ Response run(QByteArray verb, QUrl url, QByteArray body, const Headers &headers,
 }
 
 } // namespace
+
+void abortSoon(QNetworkReply *reply)
+{
+    // Not from inside the reply's own signals, nor once Qt has failed it
+    // itself (it is finishing then).
+    QMetaObject::invokeMethod(
+        reply,
+        [reply] {
+            if (!reply->isFinished() && reply->error() == QNetworkReply::NoError)
+                reply->abort();
+        },
+        Qt::QueuedConnection);
+}
 
 int defaultTimeoutMs()
 {

@@ -55,6 +55,9 @@ void setDefaultTimeoutMs(int milliseconds);
 // the same or a safer scheme: http may go on to https, https never to http.
 bool redirectAllowed(const QUrl &from, const QUrl &to);
 
+// Ends a transfer as soon as the event loop turns.
+void abortSoon(QNetworkReply *reply);
+
 // Where a redirect answer (301, 302, 303, 307, 308 with a Location) points,
 // resolved against the address asked for; empty for any other answer.
 QUrl redirectTarget(const QNetworkReply &reply);

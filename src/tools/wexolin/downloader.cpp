@@ -19,20 +19,6 @@ using Result = Downloader::Result;
 // What Qt holds of the answer between two writes to the file.
 constexpr qint64 Piece = 256 * 1024;
 
-// Ends a transfer as soon as the event loop turns: a reply must not be
-// aborted from inside its own signals, nor once Qt has failed it itself
-// (it is finishing then).
-void abortSoon(QNetworkReply *reply)
-{
-    QMetaObject::invokeMethod(
-        reply,
-        [reply] {
-            if (!reply->isFinished() && reply->error() == QNetworkReply::NoError)
-                reply->abort();
-        },
-        Qt::QueuedConnection);
-}
-
 QString sizeError()
 {
     return QStringLiteral("the file does not have the size the release names");
@@ -84,7 +70,7 @@ public:
             m_result = result;
             m_error = error;
         }
-        abortSoon(m_reply);
+        platform::http::abortSoon(m_reply);
     }
 
 private:
@@ -94,7 +80,7 @@ private:
     {
         m_redirect = platform::http::redirectTarget(*m_reply);
         if (m_redirect.isValid()) {
-            abortSoon(m_reply);
+            platform::http::abortSoon(m_reply);
             return;
         }
         const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
