@@ -884,6 +884,8 @@ bool streamMatchesFile(const QString &stream, const QString &original, ProgressF
     bool same = true;
     {
         Output output([&](const uchar *block, qint64 n) {
+            if (n <= 0)
+                return;
             theirs.reserve(n);
             if (same)
                 same = file.read(theirs.data(), n) == n &&
