@@ -131,7 +131,6 @@ void backUp(const QString &companyFile, const QString &root, const QString &comp
         confirmSound();
         if (programCopyDue)
             copyTo(root, true);
-        confirmSound();
     } catch (...) {
         platform::removeWithSideFiles(snapshot);
         throw;
