@@ -6,6 +6,7 @@
 #include "settings/frmcompany.h"
 #include "settings/frmvouchernumbering.h"
 #include "ui/mainwindow.h"
+#include "viewer/frmcrviewer.h"
 
 void RegisterAllScreens(data::Session &session)
 {
@@ -13,6 +14,11 @@ void RegisterAllScreens(data::Session &session)
     mainwindow::RegisterScreen<frmCompany>(session, QLatin1String(screens::frmCompany));
     mainwindow::RegisterScreen<frmVoucherNumbering>(session,
                                                     QLatin1String(screens::frmVoucherNumbering));
+    mainwindow::RegisterScreen<frmCRViewer>(
+        session, QLatin1String(screens::frmCRViewer),
+        [](frmCRViewer *screen, const QVariantMap &args) {
+            screen->Show(modVoucherModify::ReportSnapshot::fromArgs(args));
+        });
     mainwindow::RegisterScreen<frmCreateCompany>(
         session, QLatin1String(screens::frmCreateCompany),
         [](frmCreateCompany *screen, const QVariantMap &args) {

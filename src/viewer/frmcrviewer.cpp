@@ -1,1 +1,259 @@
 #include "frmcrviewer.h"
+
+#include "reportpreview.h"
+
+#include "data/amountwords.h"
+#include "data/dbmodule.h"
+#include "data/session.h"
+#include "platform/db/dberror.h"
+#include "ui/screennames.h"
+#include "ui/trap.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using modVoucherModify::ExternalReportNo;
+namespace report = platform::report;
+
+namespace {
+
+// The report numbers the printing screens ask for; every other number opens
+// an empty viewer.
+constexpr int ReportNumbers[] = {10,  13,  411, 609, 610, 612, 614, 615,
+                                 616, 617, 618, 619, 620, 621, 622};
+
+// Error numbers of the design messages, as the file errors of the old
+// program numbered them.
+constexpr qint64 DesignMissingError = 53;
+constexpr qint64 DesignBrokenError = 321;
+constexpr qint64 PrinterError = 482;
+
+bool isReportNumber(int number)
+{
+    return std::find(std::begin(ReportNumbers), std::end(ReportNumbers), number) !=
+           std::end(ReportNumbers);
+}
+
+bool printOnDefaultPrinter(const report::Document &document, QString *error)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!printer.isValid() || printer.printerName().isEmpty()) {
+        if (error)
+            *error = QStringLiteral("No printer is set up on this computer.");
+        return false;
+    }
+    printer.setPageSize(QPageSize(document.pageSize, QPageSize::Millimeter));
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    return report::print(document, printer, error);
+}
+
+frmCRViewer::PrintFunction &printFunction()
+{
+    static frmCRViewer::PrintFunction function = printOnDefaultPrinter;
+    return function;
+}
+
+QString amountInWords(double amount)
+{
+    try {
+        return Valword::AmountInWords(QString::number(amount, 'f', 2));
+    } catch (const platform::DbError &) {
+        return {};
+    }
+}
+
+} // namespace
+
+frmCRViewer::frmCRViewer(data::Session &session, QWidget *parent)
+    : ui::Screen(screens::frmCRViewer, QStringLiteral("Report"), parent), m_session(session)
+{
+    buildControls();
+}
+
+frmCRViewer::~frmCRViewer()
+{
+    if (m_busyCursor)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void frmCRViewer::setPrintFunction(PrintFunction print)
+{
+    printFunction() = print ? std::move(print) : PrintFunction(printOnDefaultPrinter);
+}
+
+QSize frmCRViewer::sizeHint() const
+{
+    // The viewer takes the whole of the main window's area, as big as it is.
+    return {4000, 3000};
+}
+
+const report::Document &frmCRViewer::document() const
+{
+    return CRViewer1->document();
+}
+
+void frmCRViewer::buildControls()
+{
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+
+    CRViewer1 = new ReportPreview(this);
+    CRViewer1->setZoom(Zoom);
+    cmdPrint = new QPushButton(QStringLiteral("&Print"), this);
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    cmdEmail = new QPushButton(QStringLiteral("&Email"), this);
+    cmdEmail->setObjectName(QStringLiteral("cmdEmail"));
+    cmdWhatsapp = new QPushButton(QStringLiteral("&Whatsapp"), this);
+    cmdWhatsapp->setObjectName(QStringLiteral("cmdWhatsapp"));
+    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    // Read by the sharing for the names of its files; no screen fills it.
+    txtVoucherID = new QLineEdit(this);
+    txtVoucherID->setObjectName(QStringLiteral("txtVoucherID"));
+    txtVoucherID->hide();
+
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(1000);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdPrint);
+    buttons->addWidget(cmdEmail);
+    buttons->addWidget(cmdWhatsapp);
+    buttons->addWidget(cmdClose);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(buttons);
+    layout->addWidget(CRViewer1, 1);
+
+    connect(Timer2, &QTimer::timeout, this, &frmCRViewer::Timer2_Timer);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmCRViewer::cmdPrint_Click);
+    connect(cmdEmail, &QPushButton::clicked, this, &frmCRViewer::cmdEmail_Click);
+    connect(cmdWhatsapp, &QPushButton::clicked, this, &frmCRViewer::cmdWhatsapp_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmCRViewer::cmdClose_Click);
+
+    setCancelButton(cmdClose);
+    // The report takes the keys first, so the arrows and page keys scroll it.
+    setFirstBox(CRViewer1);
+}
+
+void frmCRViewer::Show(const modVoucherModify::ReportSnapshot &report)
+{
+    m_report = report;
+    CRViewer1->setDocument({});
+    if (m_report.reportNo == ExternalReportNo) {
+        m_externalReportPending = true;
+        if (!m_busyCursor) {
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            m_busyCursor = true;
+        }
+        Timer2->start();
+        return;
+    }
+    if (!isReportNumber(m_report.reportNo))
+        return;
+    const int number = m_report.reportNo;
+    showDesign([number] {
+        if (!report::Design::hasBuiltIn(number))
+            throw platform::DbError(
+                DesignMissingError,
+                QStringLiteral("Report design missing: this program has no design for report %1.")
+                    .arg(number));
+        return report::Design::builtIn(number);
+    });
+}
+
+void frmCRViewer::Timer2_Timer()
+{
+    if (!m_externalReportPending)
+        return;
+    m_externalReportPending = false;
+    Timer2->stop();
+    OpenExternalReport();
+    if (m_busyCursor) {
+        QGuiApplication::restoreOverrideCursor();
+        m_busyCursor = false;
+    }
+}
+
+void frmCRViewer::OpenExternalReport()
+{
+    const QString fileName = m_report.fileName;
+    showDesign([&fileName] {
+        const QString path = modVoucherModify::ReportFilePath(fileName);
+        if (fileName.isEmpty() || path.isEmpty())
+            throw platform::DbError(
+                DesignMissingError,
+                QStringLiteral("Report design missing: \"%1\" is not in the program folder.")
+                    .arg(fileName));
+        return report::Design::fromFile(path);
+    });
+}
+
+void frmCRViewer::showDesign(const std::function<report::Design()> &design)
+{
+    ui::Trapped(ui::ErrorBox::Information, [&] {
+        report::Design chosen;
+        try {
+            chosen = design();
+        } catch (const report::DesignError &error) {
+            throw platform::DbError(DesignBrokenError,
+                                    QStringLiteral("The report design cannot be read. ") +
+                                        error.message());
+        }
+        m_designTitle = chosen.title();
+        report::LayoutOptions options;
+        options.amountInWords = amountInWords;
+        options.pictureFolder = dbModule::ProgramFolder();
+        CRViewer1->setDocument(report::layout(chosen, {m_report.fields, m_report.rows}, options));
+        if (!m_designTitle.isEmpty())
+            setWindowTitle(m_designTitle);
+    });
+}
+
+bool frmCRViewer::writePdf(const QString &path, QString *error) const
+{
+    if (document().isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The window shows no report.");
+        return false;
+    }
+    return report::writePdf(document(), path, error);
+}
+
+QString frmCRViewer::reportName() const
+{
+    if (m_report.reportNo == ExternalReportNo) {
+        QString name = m_report.fileName;
+        name.chop(4); // ".rpt"
+        return name.remove(QStringLiteral("Reports\\"));
+    }
+    return m_designTitle;
+}
+
+void frmCRViewer::cmdPrint_Click()
+{
+    if (document().isEmpty())
+        return;
+    QString error;
+    if (!printFunction()(document(), &error))
+        ui::ShowError(ui::ErrorBox::Information, platform::DbError(PrinterError, error));
+}
+
+void frmCRViewer::cmdEmail_Click() {}
+
+void frmCRViewer::cmdWhatsapp_Click() {}
+
+void frmCRViewer::cmdClose_Click()
+{
+    close();
+}

@@ -1,0 +1,192 @@
+#include "data/dbmodule.h"
+#include "data/reports.h"
+#include "support/freshcompany.h"
+#include "support/scripteddesktop.h"
+#include "support/testmain.h"
+#include "ui/mainwindow.h"
+#include "ui/screens.h"
+#include "ui/showreport.h"
+#include "viewer/frmcrviewer.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace modVoucherModify;
+
+class TestCrViewer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        folder = openFreshCompany();
+        QVERIFY(folder);
+        QVERIFY(dbModule::OpenCompanyListDb());
+        mainwindow::RegisterScreen<frmCRViewer>(
+            folder->session(), QLatin1String(screens::frmCRViewer),
+            [](frmCRViewer *screen, const QVariantMap &args) {
+                screen->Show(ReportSnapshot::fromArgs(args));
+            });
+        desktop = std::make_unique<testsupport::ScriptedDesktop>();
+    }
+    void cleanup()
+    {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (qobject_cast<frmCRViewer *>(window))
+                delete window;
+        }
+        frmCRViewer::setPrintFunction({});
+        desktop.reset();
+        screens::clearForTests();
+        folder.reset();
+    }
+
+    // A second print right after the first opens its own window and leaves
+    // the first one showing its own farmer.
+    void twoQuickPrintsKeepTheirOwnRows()
+    {
+        fillSlip(QStringLiteral("Ram Lal"));
+        ReportNo() = 615;
+        auto *first = viewer(ShowReport(folder->session().company()));
+        fillSlip(QStringLiteral("Sita Devi"));
+        auto *second = viewer(ShowReport(folder->session().company()));
+        QVERIFY(first && second && first != second);
+
+        QVERIFY(first->document().dump().contains(QStringLiteral("Ram Lal")));
+        QVERIFY(!first->document().dump().contains(QStringLiteral("Sita Devi")));
+        QVERIFY(second->document().dump().contains(QStringLiteral("Sita Devi")));
+        QVERIFY(desktop->boxes().isEmpty());
+    }
+
+    void externalDesignIsReadAMomentLater()
+    {
+        copyBuiltInDesign(615, QStringLiteral("milkslip.RPT"));
+        fillSlip(QStringLiteral("Ram Lal"));
+        ReportNo() = ExternalReportNo;
+        ReportFileName() = QStringLiteral("MilkSlip.rpt");
+        ReportTableName() = QStringLiteral("Printing");
+        auto *shown = viewer(ShowReport(folder->session().company()));
+        QVERIFY(shown);
+        QVERIFY(shown->externalReportPending());
+        QVERIFY(shown->document().isEmpty());
+
+        // What the printing screens change in the meantime is not shown.
+        ReportNo() = 10;
+        fillSlip(QStringLiteral("Sita Devi"));
+        tick(shown);
+        QVERIFY(!shown->externalReportPending());
+        QVERIFY(shown->document().dump().contains(QStringLiteral("Ram Lal")));
+        QVERIFY(desktop->boxes().isEmpty());
+    }
+
+    void designThatCannotBeHadLeavesAnEmptyViewer_data()
+    {
+        QTest::addColumn<int>("reportNo");
+        QTest::addColumn<QByteArray>("designFile"); // written as MilkSlip.rpt when not empty
+        QTest::addColumn<QString>("message");
+        QTest::newRow("external file missing")
+            << ExternalReportNo << QByteArray() << QStringLiteral("Report design missing");
+        QTest::newRow("external file broken")
+            << ExternalReportNo << QByteArray("{ not a design") << QStringLiteral("cannot be read");
+        QTest::newRow("number without a design")
+            << 999 << QByteArray() << QString();
+    }
+    void designThatCannotBeHadLeavesAnEmptyViewer()
+    {
+        QFETCH(int, reportNo);
+        QFETCH(QByteArray, designFile);
+        QFETCH(QString, message);
+        if (!designFile.isEmpty()) {
+            QFile file(folder->filePath(QStringLiteral("MilkSlip.rpt")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(designFile);
+        }
+        fillSlip(QStringLiteral("Ram Lal"));
+        ReportNo() = reportNo;
+        ReportFileName() = QStringLiteral("MilkSlip.rpt");
+        ReportTableName() = QStringLiteral("Printing");
+        if (!message.isEmpty())
+            desktop->expectBox();
+        auto *shown = viewer(ShowReport(folder->session().company()));
+        QVERIFY(shown);
+        tick(shown);
+        QVERIFY(shown->document().isEmpty());
+        QCOMPARE(desktop->boxes().size(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty())
+            QVERIFY2(desktop->boxTexts().first().contains(message),
+                     qPrintable(desktop->boxTexts().first()));
+        QVERIFY(desktop->unexpected().isEmpty());
+    }
+
+    void printSendsWhatTheWindowShows()
+    {
+        fillSlip(QStringLiteral("Ram Lal"));
+        ReportNo() = 615;
+        auto *shown = viewer(ShowReport(folder->session().company()));
+        QVERIFY(shown);
+        QStringList printed;
+        frmCRViewer::setPrintFunction(
+            [&printed](const platform::report::Document &document, QString *) {
+                printed << document.dump();
+                return true;
+            });
+        shown->findChild<QPushButton *>(QStringLiteral("cmdPrint"))->click();
+        QCOMPARE(printed, QStringList{shown->document().dump()});
+
+        frmCRViewer::setPrintFunction([](const platform::report::Document &, QString *error) {
+            *error = QStringLiteral("No printer is set up on this computer.");
+            return false;
+        });
+        desktop->expectBox();
+        shown->findChild<QPushButton *>(QStringLiteral("cmdPrint"))->click();
+        QVERIFY(desktop->boxTexts().last().contains(QStringLiteral("No printer")));
+    }
+
+    void escapeClosesTheViewer()
+    {
+        fillSlip(QStringLiteral("Ram Lal"));
+        ReportNo() = 615;
+        QPointer<frmCRViewer> shown = viewer(ShowReport(folder->session().company()));
+        QVERIFY(shown);
+        shown->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!shown || !shown->isVisible());
+    }
+
+private:
+    static frmCRViewer *viewer(QWidget *widget) { return qobject_cast<frmCRViewer *>(widget); }
+
+    static void tick(frmCRViewer *shown)
+    {
+        if (auto *timer = shown->findChild<QTimer *>(QStringLiteral("Timer2")); timer->isActive())
+            QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+    }
+
+    void copyBuiltInDesign(int number, const QString &name)
+    {
+        QFile::remove(folder->filePath(name));
+        QVERIFY(QFile::copy(QStringLiteral(":/reports/%1.json").arg(number),
+                            folder->filePath(name)));
+        QFile::setPermissions(folder->filePath(name), QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    static void fillSlip(const QString &farmer)
+    {
+        const platform::Database &list = dbModule::CompanyListDatabase();
+        list.execute(QStringLiteral("DELETE FROM Printing"));
+        list.execute(QStringLiteral("INSERT INTO Printing (t1, T9, T12, T15, T16, T17, T27) "
+                                    "VALUES (?, '17-12-2026', '12', '101', '5.50', '6.5', '250.00')"),
+                     {farmer});
+    }
+
+    std::unique_ptr<testsupport::ProgramFolder> folder;
+    std::unique_ptr<testsupport::ScriptedDesktop> desktop;
+};
+
+ORVANTA_TEST(TestCrViewer)
+#include "tst_crviewer.moc"
