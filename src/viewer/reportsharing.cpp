@@ -5,6 +5,7 @@
 #include "data/services.h"
 #include "data/session.h"
 #include "data/sms.h"
+#include "data/texthelpers.h"
 #include "data/upload.h"
 #include "startup/submain.h"
 
@@ -95,7 +96,10 @@ std::optional<QString> writePdf(const ReportForSharing &report, const QString &f
                          QStringLiteral("The folder %1 cannot be created.").arg(folder));
         return std::nullopt;
     }
-    const QString path = QDir(folder).filePath(fileName);
+    // The name carries the viewer's voucher id text: it must stay one name
+    // inside PDFs.
+    const QString path =
+        QDir(folder).filePath(modVoucherModify::WithoutRefusedFileCharacters(fileName));
     QString error;
     if (!report.writePdf) {
         error = QStringLiteral("There is no report to export.");

@@ -129,6 +129,17 @@ private slots:
         QVERIFY(request.body.contains("\r\n\r\n%PDF-fake\r\n"));
     }
 
+    void pdfStaysInsidePdfsFolder()
+    {
+        ReportForSharing r = report(QStringLiteral("Ledger"));
+        r.voucherIdText = QStringLiteral("../x/y");
+        QVERIFY(SendReportEmail(QStringLiteral("a@b.c"), r).sent);
+        QCOMPARE(written.size(), 1);
+        const QFileInfo pdf(written.first());
+        QCOMPARE(pdf.absolutePath(), QDir(folder->filePath(QStringLiteral("PDFs"))).absolutePath());
+        QVERIFY2(pdf.fileName().startsWith(QStringLiteral("..xy_")), qPrintable(pdf.fileName()));
+    }
+
     // Nothing is asked of the service, and the viewer shows what it is told.
     void emailStops_data()
     {
