@@ -1,11 +1,13 @@
 #include "frmcrviewer.h"
 
 #include "reportpreview.h"
+#include "reportsharing.h"
 
 #include "data/amountwords.h"
 #include "data/dbmodule.h"
 #include "data/session.h"
 #include "platform/db/dberror.h"
+#include "platform/desktop/desktop.h"
 #include "ui/screennames.h"
 #include "ui/trap.h"
 
@@ -232,12 +234,9 @@ bool frmCRViewer::writePdf(const QString &path, QString *error) const
 
 QString frmCRViewer::reportName() const
 {
-    if (m_report.reportNo == ExternalReportNo) {
-        QString name = m_report.fileName;
-        name.chop(4); // ".rpt"
-        return name.remove(QStringLiteral("Reports\\"));
-    }
-    return m_designTitle;
+    return m_report.reportNo == ExternalReportNo
+               ? modReportSharing::ReportNameFromFile(m_report.fileName)
+               : m_designTitle;
 }
 
 void frmCRViewer::cmdPrint_Click()
@@ -249,9 +248,62 @@ void frmCRViewer::cmdPrint_Click()
         ui::ShowError(ui::ErrorBox::Information, platform::DbError(PrinterError, error));
 }
 
-void frmCRViewer::cmdEmail_Click() {}
+modReportSharing::ReportForSharing frmCRViewer::forSharing() const
+{
+    modReportSharing::ReportForSharing shared;
+    shared.reportName = reportName();
+    shared.voucherIdText = txtVoucherID->text();
+    shared.writePdf = [this](const QString &path, QString *error) { return writePdf(path, error); };
+    shared.company = &m_session.company();
+    return shared;
+}
 
-void frmCRViewer::cmdWhatsapp_Click() {}
+namespace {
+
+template <class Result> void showOutcome(const Result &result)
+{
+    using modReportSharing::ShowAs;
+    if (result.show == ShowAs::Message)
+        platform::desktop::message(result.text);
+    else if (result.show == ShowAs::InfoError)
+        platform::desktop::showInfoError(result.errorNumber, result.text);
+}
+
+// The upload and the link wait for the services; the window waits with them.
+template <class Share> auto whileBusy(Share &&share)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    auto result = std::forward<Share>(share)();
+    QGuiApplication::restoreOverrideCursor();
+    return result;
+}
+
+} // namespace
+
+void frmCRViewer::cmdEmail_Click()
+{
+    if (document().isEmpty())
+        return;
+    const auto address = platform::desktop::input(QStringLiteral("Enter Email ID to send mail"));
+    if (!address || address->isEmpty())
+        return;
+    showOutcome(
+        whileBusy([&] { return modReportSharing::SendReportEmail(*address, forSharing()); }));
+}
+
+void frmCRViewer::cmdWhatsapp_Click()
+{
+    if (document().isEmpty())
+        return;
+    const auto number = platform::desktop::input(QStringLiteral("Enter Whatsapp With CountryCode"));
+    if (!number || number->isEmpty())
+        return;
+    const auto result =
+        whileBusy([&] { return modReportSharing::ShareReportOnWhatsapp(*number, forSharing()); });
+    showOutcome(result);
+    if (!result.link.isEmpty())
+        platform::desktop::openUrl(result.link);
+}
 
 void frmCRViewer::cmdClose_Click()
 {

@@ -2,6 +2,7 @@
 
 #include "data/reports.h"
 #include "platform/report/report.h"
+#include "reportsharing.h"
 #include "ui/screen.h"
 
 #include <functional>
@@ -63,6 +64,7 @@ private:
     // Writes what the window shows to a PDF file.
     bool writePdf(const QString &path, QString *error) const;
     QString reportName() const;
+    modReportSharing::ReportForSharing forSharing() const;
 
     ReportPreview *CRViewer1 = nullptr;
     QPushButton *cmdPrint = nullptr;
