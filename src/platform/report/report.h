@@ -111,6 +111,9 @@ public:
     // DesignError when the program has none of that number.
     static Design builtIn(int reportNo);
     static bool hasBuiltIn(int reportNo);
+    // The path of `fileName` in `folder`, matched without regard to letter
+    // case; empty when there is none.
+    static QString findFile(const QString &folder, const QString &fileName);
 
     QString title() const;
 
