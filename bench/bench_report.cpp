@@ -1,7 +1,9 @@
 // Times the report engine: a 1,000-row milk register (A4, grouped by date
 // with group and report totals, page numbers) laid out and written to PDF,
 // and 100 milk slips (built-in design 615) each laid out and written to its
-// own PDF, as a centre prints them one entry at a time.
+// own PDF, as a centre prints them one entry at a time, and the same 100
+// slips as one roll document. Each PDF file costs Qt's PDF writer about
+// 10 ms of its own (embedding and compressing the fonts), whatever is on it.
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_report [--keep FOLDER]
 // --keep writes the PDFs into FOLDER to look at; otherwise a temporary
 // folder is used and removed.
@@ -176,5 +178,22 @@ int main(int argc, char *argv[])
                 "total %.1f ms (%.2f ms a slip)\n",
                 slipLayoutMs, slipPdfMs, slipLayoutMs + slipPdfMs,
                 (slipLayoutMs + slipPdfMs) / 100);
+
+    // The same 100 slips as one roll document: one layout, one PDF.
+    Table all = slipRow(0);
+    for (int i = 1; i < 100; ++i)
+        all.rows << slipRow(i).rows.first();
+    timer.restart();
+    const Document roll = layout(slip, all);
+    const double rollLayoutMs = ms(timer);
+    timer.restart();
+    if (!writePdf(roll, dir.filePath(QStringLiteral("slips.pdf")), &error)) {
+        std::fprintf(stderr, "slips PDF: %s\n", qPrintable(error));
+        return 1;
+    }
+    const double rollPdfMs = ms(timer);
+    std::printf("100 slips as one roll document (%.0f mm): layout %.1f ms, PDF %.1f ms, "
+                "total %.1f ms\n",
+                roll.pageSize.height(), rollLayoutMs, rollPdfMs, rollLayoutMs + rollPdfMs);
     return 0;
 }

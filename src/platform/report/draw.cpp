@@ -120,7 +120,7 @@ bool writePdf(const Document &document, const QString &path, QString *error)
             *error = message;
         return false;
     };
-    if (document.isEmpty())
+    if (document.isEmpty() || document.pageSize.isEmpty())
         return failed(QStringLiteral("The report has no pages"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -153,7 +153,7 @@ bool print(const Document &document, QPrinter &printer, QString *error)
             *error = message;
         return false;
     };
-    if (document.isEmpty())
+    if (document.isEmpty() || document.pageSize.isEmpty())
         return failed(QStringLiteral("The report has no pages"));
     QPainter painter;
     if (!painter.begin(&printer))
