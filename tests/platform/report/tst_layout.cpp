@@ -236,12 +236,16 @@ private slots:
                  "            {'type': 'text', 'x': 0, 'w': 40, 'field': 'NoSuchColumn'},"
                  "            {'type': 'text', 'x': 40, 'w': 40, 'template': '[{t99}]'},"
                  "            {'type': 'text', 'x': 80, 'w': 40, 'field': 'C2'},"
-                 "            {'type': 'text', 'x': 120, 'w': 40, 'field': 'c13'}"));
+                 "            {'type': 'text', 'x': 120, 'w': 40, 'field': 'c13'},"
+                 "            {'type': 'text', 'x': 160, 'w': 40, 'template': '{C13} {X} {c2} "
+                 "{X} km'}"));
         Table table;
         table.fields = QStringList{"c2", "C13"};
         // A short row lacks its last column.
         table.rows << QVariantList{"Village"};
-        QCOMPARE(texts(layout(design, table), 1), (QStringList{"", "[]", "Village", ""}));
+        // An empty column in a template takes its separating blank along.
+        QCOMPARE(texts(layout(design, table), 1),
+                 (QStringList{"", "[]", "Village", "", "Village km"}));
     }
 
     void optionalBandsAndItemsLeaveNoGap()
@@ -324,6 +328,20 @@ private slots:
                  (QStringList{"words of 320.5", "words of 320.5", "", "words of 320.5"}));
         // Without a speller the words stay empty.
         QCOMPARE(texts(layout(design, table), 1), (QStringList{"", "", "", ""}));
+    }
+
+    void linesAndBoxesFollowTheirBand()
+    {
+        const Design design =
+            detailDesign(json("{'type': 'line', 'y1': 5.5, 'width': 0.4},"
+                              "{'type': 'line', 'x1': 20, 'y1': 0, 'x2': 20, 'y2': 6},"
+                              "{'type': 'box', 'x': 2, 'y': 1, 'w': 10, 'h': 4}"));
+        const Document doc = layout(design, printing({row({}), row({})}));
+        QCOMPARE(
+            linesWith(doc.dump(), " line ") + linesWith(doc.dump(), " box "),
+            (QStringList{"p1 line 10.0,15.5 200.0,15.5 w0.4", "p1 line 30.0,10.0 30.0,16.0 w0.2",
+                         "p1 line 10.0,21.5 200.0,21.5 w0.4", "p1 line 30.0,16.0 30.0,22.0 w0.2",
+                         "p1 box 12.0,11.0 10.0x4.0 w0.2", "p1 box 12.0,17.0 10.0x4.0 w0.2"}));
     }
 
     void pictures()
