@@ -10,7 +10,8 @@ packages=(
   libxlsxwriter-dev libzip-dev libfreexl-dev zlib1g-dev
   sqlite3 libsqlite3-dev
   xvfb xauth x11-utils imagemagick
-  fonts-dejavu-core adwaita-icon-theme hicolor-icon-theme
+  fonts-dejavu-core fonts-noto-core adwaita-icon-theme hicolor-icon-theme
+  poppler-utils
 )
 
 missing=()

@@ -111,6 +111,9 @@ public:
     // DesignError when the program has none of that number.
     static Design builtIn(int reportNo);
     static bool hasBuiltIn(int reportNo);
+    // The path of `fileName` in `folder`, matched without regard to letter
+    // case; empty when there is none.
+    static QString findFile(const QString &folder, const QString &fileName);
 
     QString title() const;
 
@@ -129,7 +132,8 @@ struct LayoutOptions
 };
 
 // Lays the rows out. Never throws for data: a column the table lacks shows
-// empty, a value that is not a number formats as text.
+// empty, a value that is not a number formats as text. Text is measured
+// with the fonts of the system, so a QGuiApplication must exist.
 Document layout(const Design &design, const Table &table, const LayoutOptions &options = {});
 
 // Draws one page with its top left corner at the painter's origin, at

@@ -1,0 +1,127 @@
+#pragma once
+
+// The parsed form of a design, shared by the parser and the layout. Every
+// check of the file happens while parsing, so the layout can trust it.
+
+#include "report.h"
+
+#include <QLineF>
+#include <QMarginsF>
+#include <QRectF>
+
+namespace platform::report {
+
+// How a value is shown: as it stands, as a number with fixed decimals, or as
+// a date/time from ISO text.
+struct Format
+{
+    enum class Kind
+    {
+        None,
+        Number,
+        Date
+    };
+    Kind kind = Kind::None;
+    int decimals = 0;
+    QString pattern; // Qt date/time pattern for Kind::Date
+
+    // Throws DesignError for a pattern the engine does not know.
+    static Format parse(const QString &text);
+};
+
+// One piece of a text template: a literal or a placeholder. Placeholders
+// name a column, or one of the engine's own values (#page, #pages, #count).
+struct TemplatePart
+{
+    enum class Kind
+    {
+        Literal,
+        Field,
+        Page,
+        Pages,
+        Count
+    };
+    Kind kind = Kind::Literal;
+    QString text; // literal text or column name
+    Format format;
+};
+
+struct ItemDef
+{
+    enum class Kind
+    {
+        Text,
+        Line,
+        Box,
+        Picture
+    };
+    enum class Source
+    {
+        Literal,
+        Field,
+        Template,
+        Sum,
+        Count
+    };
+
+    Kind kind = Kind::Text;
+    QRectF rect; // mm, relative to the band's top left corner
+    QLineF line; // lines only
+    qreal penWidth = 0.2;
+
+    // Texts
+    Source source = Source::Literal;
+    QString literal;
+    QStringList fields; // Field: the first column that is not empty; Sum: one column
+    QList<TemplatePart> parts;
+    Format format;
+    int alignment = 0;
+    TextStyle style;
+    bool wrap = false;
+    bool words = false;
+    bool hideWhenValueEmpty = false;
+    QStringList hideWhenEmpty; // hidden when all these columns are empty
+
+    // Pictures
+    QString pictureFile;
+    QString pictureField;
+};
+
+struct BandDef
+{
+    qreal height = 0;
+    QStringList hideWhenEmpty; // the band is left out when all these columns are empty
+    QList<ItemDef> items;
+};
+
+// A section (report header, detail, ...) is a stack of bands; each band can
+// be left out on its own, so optional lines take no room.
+using Section = QList<BandDef>;
+
+struct GroupDef
+{
+    QString column;
+    Section header;
+    Section footer;
+};
+
+class DesignData
+{
+public:
+    QString title;
+    QSizeF pageSize; // mm, oriented; height 0 on roll paper
+    bool roll = false;
+    QMarginsF margins;
+    TextStyle font;
+    Section reportHeader;
+    Section pageHeader;
+    QList<GroupDef> groups;
+    Section detail;
+    Section reportFooter;
+    Section pageFooter;
+};
+
+// The family the engine draws with when a design names none.
+QString defaultFamily();
+
+} // namespace platform::report

@@ -1,0 +1,528 @@
+#include "design_p.h"
+#include "fonts_p.h"
+#include "values_p.h"
+
+#include <QDir>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QTextLayout>
+
+#include <vector>
+
+namespace platform::report {
+
+namespace {
+
+// Stand-ins for the page number and the page count, which are known only
+// once the band is placed and the last page is made. Private-use characters
+// never occur in report data.
+constexpr char16_t kPageMark = 0xE000;
+constexpr char16_t kPagesMark = 0xE001;
+
+// Measures text in millimetres on a fine virtual device, so the result does
+// not depend on the screen.
+class Measurer
+{
+public:
+    Measurer() : device(1, 1, QImage::Format_ARGB32)
+    {
+        device.setDotsPerMeterX(kDotsPerMeter);
+        device.setDotsPerMeterY(kDotsPerMeter);
+    }
+
+    qreal lineHeight(const TextStyle &style, const QString &text)
+    {
+        return entry(style, text).metrics->lineSpacing() / kDpm;
+    }
+
+    QString elide(const TextStyle &style, const QString &text, qreal widthMm)
+    {
+        return entry(style, text).metrics->elidedText(text, Qt::ElideRight, widthMm * kDpm);
+    }
+
+    QStringList wrap(const TextStyle &style, const QString &text, qreal widthMm)
+    {
+        QStringList lines;
+        const QFont &font = entry(style, text).font;
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+            QTextLayout layout(paragraph, font, &device);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(widthMm * kDpm);
+            }
+            layout.endLayout();
+            if (layout.lineCount() == 0)
+                lines << QString();
+            for (int i = 0; i < layout.lineCount(); ++i) {
+                const QTextLine line = layout.lineAt(i);
+                QString part = paragraph.mid(line.textStart(), line.textLength());
+                while (!part.isEmpty() && part.back().isSpace())
+                    part.chop(1);
+                lines << part;
+            }
+        }
+        return lines;
+    }
+
+private:
+    static constexpr int kDotsPerMeter = 720 * 10000 / 254; // 720 dpi
+    static constexpr qreal kDpm = kDotsPerMeter / 1000.0;
+
+    struct Entry
+    {
+        TextStyle style;
+        QStringList families;
+        QFont font;
+        std::unique_ptr<QFontMetricsF> metrics;
+    };
+
+    Entry &entry(const TextStyle &style, const QString &text)
+    {
+        const QFont font = makeFont(style, text);
+        for (auto &e : entries) {
+            if (e.style == style && e.families == font.families())
+                return e;
+        }
+        Entry e;
+        e.style = style;
+        e.families = font.families();
+        e.font = font;
+        e.metrics = std::make_unique<QFontMetricsF>(e.font, &device);
+        entries.push_back(std::move(e));
+        return entries.back();
+    }
+
+    QImage device;
+    std::vector<Entry> entries;
+};
+
+// The rows a band reads: fields from `row`, totals and counts over
+// [first, last). row is -1 when the table is empty.
+struct Scope
+{
+    int row = -1;
+    int first = 0;
+    int last = 0;
+};
+
+// A band made ready to place: its items relative to the band's top left
+// corner, and the height it takes after growing.
+struct Block
+{
+    qreal height = 0;
+    Page content;
+};
+
+} // namespace
+
+class Layouter
+{
+public:
+    Layouter(const Design &design, const Table &rows, const LayoutOptions &layoutOptions)
+        : d(*design.d), table(rows), options(layoutOptions)
+    {
+        for (qsizetype i = 0; i < table.fields.size(); ++i)
+            columnIndex.insert(table.fields.at(i).trimmed().toLower(), int(i));
+        rowCount = int(table.rows.size());
+    }
+
+    Document run();
+
+private:
+    // Values
+    QVariant value(int row, const QString &column) const;
+    bool allEmpty(int row, const QStringList &columns) const;
+    QString groupKey(int row, int level) const;
+    QString textOf(const ItemDef &item, const Scope &scope, bool *hidden) const;
+    QString words(std::optional<double> number) const;
+    QImage pictureOf(const ItemDef &item, const Scope &scope);
+
+    // Bands
+    void addText(Block &block, const ItemDef &item, const Scope &scope);
+    Block prepareBand(const BandDef &band, const Scope &scope);
+    std::vector<Block> prepare(const Section &section, const Scope &scope);
+    static qreal heightOf(const std::vector<Block> &blocks);
+
+    // Pages
+    void startPage(int row);
+    void finishPage();
+    void ensureRoom(qreal height, int row);
+    void placeAll(const std::vector<Block> &blocks, int row);
+    void place(const Block &block, qreal top);
+
+    const DesignData &d;
+    const Table &table;
+    const LayoutOptions &options;
+    QHash<QString, int> columnIndex;
+    int rowCount = 0;
+    Measurer measurer;
+    QHash<QString, QImage> pictureFiles;
+
+    Document document;
+    qreal y = 0;
+    qreal bodyTop = 0;
+    qreal bottomLimit = 0;
+    qreal footerReserve = 0;
+    int lastRowOnPage = -1;
+};
+
+QVariant Layouter::value(int row, const QString &column) const
+{
+    if (row < 0 || row >= rowCount)
+        return {};
+    const auto it = columnIndex.constFind(column.toLower());
+    if (it == columnIndex.constEnd())
+        return {};
+    const QVariantList &values = table.rows.at(row);
+    return *it < values.size() ? values.at(*it) : QVariant();
+}
+
+bool Layouter::allEmpty(int row, const QStringList &columns) const
+{
+    for (const QString &column : columns) {
+        if (!isEmptyValue(value(row, column)))
+            return false;
+    }
+    return true;
+}
+
+QString Layouter::groupKey(int row, int level) const
+{
+    // Text columns compare without regard to case, as the table does.
+    return formatValue(value(row, d.groups.at(level).column), {}).trimmed().toCaseFolded();
+}
+
+QString Layouter::words(std::optional<double> number) const
+{
+    if (!number || !options.amountInWords)
+        return {};
+    return options.amountInWords(*number);
+}
+
+QString Layouter::textOf(const ItemDef &item, const Scope &scope, bool *hidden) const
+{
+    *hidden = !item.hideWhenEmpty.isEmpty() && allEmpty(scope.row, item.hideWhenEmpty);
+    switch (item.source) {
+    case ItemDef::Source::Literal:
+        return item.literal;
+    case ItemDef::Source::Field: {
+        QVariant v;
+        for (const QString &column : item.fields) {
+            v = value(scope.row, column);
+            if (!isEmptyValue(v))
+                break;
+        }
+        if (item.hideWhenValueEmpty && isEmptyValue(v))
+            *hidden = true;
+        return item.words ? words(toNumber(v)) : formatValue(v, item.format);
+    }
+    case ItemDef::Source::Template: {
+        QString text;
+        bool anyField = false;
+        bool allFieldsEmpty = true;
+        bool swallowBlank = false;
+        for (const TemplatePart &part : item.parts) {
+            switch (part.kind) {
+            case TemplatePart::Kind::Literal:
+                text += swallowBlank && part.text.startsWith(QLatin1Char(' ')) ? part.text.mid(1)
+                                                                               : part.text;
+                break;
+            case TemplatePart::Kind::Field: {
+                const QVariant v = value(scope.row, part.text);
+                anyField = true;
+                allFieldsEmpty = allFieldsEmpty && isEmptyValue(v);
+                const Format &format =
+                    part.format.kind == Format::Kind::None ? item.format : part.format;
+                const QString shown = formatValue(v, format);
+                // An empty field takes its separating blank with it, so
+                // "{c2} {c3} {c4}" without c3 reads "Road City".
+                swallowBlank = shown.isEmpty() && (text.isEmpty() || text.back().isSpace());
+                text += shown;
+                continue;
+            }
+            case TemplatePart::Kind::Page:
+                text += QChar(kPageMark);
+                break;
+            case TemplatePart::Kind::Pages:
+                text += QChar(kPagesMark);
+                break;
+            case TemplatePart::Kind::Count:
+                text += QString::number(scope.last - scope.first);
+                break;
+            }
+            swallowBlank = false;
+        }
+        if (item.hideWhenValueEmpty && anyField && allFieldsEmpty)
+            *hidden = true;
+        // "{c2} {c3}" with an empty c2 should not start with a blank.
+        return text.trimmed();
+    }
+    case ItemDef::Source::Sum: {
+        double sum = 0;
+        bool any = false;
+        for (int r = scope.first; r < scope.last; ++r) {
+            if (const auto n = toNumber(value(r, item.fields.constFirst()))) {
+                sum += *n;
+                any = true;
+            }
+        }
+        if (item.hideWhenValueEmpty && !any)
+            *hidden = true;
+        return item.words ? words(sum) : formatValue(sum, item.format);
+    }
+    case ItemDef::Source::Count:
+        return QString::number(scope.last - scope.first);
+    }
+    return {};
+}
+
+QImage Layouter::pictureOf(const ItemDef &item, const Scope &scope)
+{
+    if (!item.pictureField.isEmpty()) {
+        const QVariant v = value(scope.row, item.pictureField);
+        if (v.typeId() != QMetaType::QByteArray)
+            return {};
+        return QImage::fromData(v.toByteArray());
+    }
+    const QString path = QDir::isAbsolutePath(item.pictureFile)
+                             ? item.pictureFile
+                             : QDir(options.pictureFolder).filePath(item.pictureFile);
+    auto it = pictureFiles.find(path);
+    if (it == pictureFiles.end())
+        it = pictureFiles.insert(path, QImage(path));
+    return *it;
+}
+
+void Layouter::addText(Block &block, const ItemDef &item, const Scope &scope)
+{
+    bool hidden = false;
+    QString text = textOf(item, scope, &hidden);
+    if (hidden)
+        return;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    const int horizontal = item.alignment & Qt::AlignHorizontal_Mask;
+    if (!item.wrap) {
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        // A page number is filled in later; its width is not known yet.
+        if (!text.contains(QChar(kPageMark)) && !text.contains(QChar(kPagesMark)))
+            text = measurer.elide(item.style, text, item.rect.width());
+        block.content.texts.append({item.rect, text, item.alignment, item.style});
+        return;
+    }
+    const QStringList lines = measurer.wrap(item.style, text, item.rect.width());
+    if (lines.size() <= 1) {
+        block.content.texts.append({item.rect, lines.value(0), item.alignment, item.style});
+        return;
+    }
+    const qreal lineHeight = measurer.lineHeight(item.style, text);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QRectF rect(item.rect.x(), item.rect.y() + qreal(i) * lineHeight, item.rect.width(),
+                          lineHeight);
+        block.content.texts.append({rect, lines.at(i), horizontal | Qt::AlignVCenter, item.style});
+    }
+    block.height = qMax(block.height, item.rect.y() + qreal(lines.size()) * lineHeight);
+}
+
+Block Layouter::prepareBand(const BandDef &band, const Scope &scope)
+{
+    Block block;
+    block.height = band.height;
+    for (const ItemDef &item : band.items) {
+        switch (item.kind) {
+        case ItemDef::Kind::Text:
+            addText(block, item, scope);
+            break;
+        case ItemDef::Kind::Line:
+            block.content.lines.append({item.line, item.penWidth});
+            break;
+        case ItemDef::Kind::Box:
+            block.content.boxes.append({item.rect, item.penWidth});
+            break;
+        case ItemDef::Kind::Picture: {
+            if (!item.hideWhenEmpty.isEmpty() && allEmpty(scope.row, item.hideWhenEmpty))
+                break;
+            const QImage image = pictureOf(item, scope);
+            if (image.isNull())
+                break;
+            // Kept in proportion and centred in its frame.
+            QSizeF size = QSizeF(image.size()).scaled(item.rect.size(), Qt::KeepAspectRatio);
+            QRectF rect(QPointF(), size);
+            rect.moveCenter(item.rect.center());
+            block.content.pictures.append({rect, image});
+            break;
+        }
+        }
+    }
+    return block;
+}
+
+std::vector<Block> Layouter::prepare(const Section &section, const Scope &scope)
+{
+    std::vector<Block> blocks;
+    for (const BandDef &band : section) {
+        if (!band.hideWhenEmpty.isEmpty() && allEmpty(scope.row, band.hideWhenEmpty))
+            continue;
+        blocks.push_back(prepareBand(band, scope));
+    }
+    return blocks;
+}
+
+qreal Layouter::heightOf(const std::vector<Block> &blocks)
+{
+    qreal height = 0;
+    for (const Block &block : blocks)
+        height += block.height;
+    return height;
+}
+
+void Layouter::place(const Block &block, qreal top)
+{
+    Page &page = document.pages.last();
+    const QPointF offset(d.margins.left(), top);
+    const QString pageNumber = QString::number(document.pages.size());
+    for (PlacedText text : block.content.texts) {
+        text.rect.translate(offset);
+        text.text.replace(QChar(kPageMark), pageNumber);
+        page.texts.append(text);
+    }
+    for (PlacedLine line : block.content.lines) {
+        line.line.translate(offset);
+        page.lines.append(line);
+    }
+    for (PlacedBox box : block.content.boxes) {
+        box.rect.translate(offset);
+        page.boxes.append(box);
+    }
+    for (PlacedPicture picture : block.content.pictures) {
+        picture.rect.translate(offset);
+        page.pictures.append(picture);
+    }
+}
+
+void Layouter::placeAll(const std::vector<Block> &blocks, int row)
+{
+    // A block of bands that fits on a fresh page is not split.
+    ensureRoom(heightOf(blocks), row);
+    for (const Block &block : blocks) {
+        ensureRoom(block.height, row);
+        place(block, y);
+        y += block.height;
+    }
+    if (row >= 0)
+        lastRowOnPage = row;
+}
+
+void Layouter::ensureRoom(qreal height, int row)
+{
+    // A page that holds nothing below its header takes the band even when
+    // it is too tall, so an oversized band cannot break pages forever.
+    if (d.roll || y + height <= bottomLimit + 1e-6 || y <= bodyTop + 1e-6)
+        return;
+    finishPage();
+    startPage(row);
+}
+
+void Layouter::startPage(int row)
+{
+    const bool first = document.pages.isEmpty();
+    document.pages.append(Page{});
+    y = d.margins.top();
+    if (first) {
+        const Scope all{rowCount > 0 ? 0 : -1, 0, rowCount};
+        for (const Block &block : prepare(d.reportHeader, all)) {
+            place(block, y);
+            y += block.height;
+        }
+    }
+    for (const Block &block : prepare(d.pageHeader, {row, 0, rowCount})) {
+        place(block, y);
+        y += block.height;
+    }
+    bodyTop = y;
+    lastRowOnPage = row;
+}
+
+void Layouter::finishPage()
+{
+    const auto blocks = prepare(d.pageFooter, {lastRowOnPage, 0, rowCount});
+    qreal top = d.roll ? y : d.pageSize.height() - d.margins.bottom() - heightOf(blocks);
+    for (const Block &block : blocks) {
+        place(block, top);
+        top += block.height;
+    }
+    if (d.roll)
+        y = top;
+}
+
+Document Layouter::run()
+{
+    document = Document{};
+    const int firstRow = rowCount > 0 ? 0 : -1;
+    footerReserve = heightOf(prepare(d.pageFooter, {firstRow, 0, rowCount}));
+    bottomLimit = d.pageSize.height() - d.margins.bottom() - footerReserve;
+    startPage(firstRow);
+
+    const int levels = int(d.groups.size());
+    std::vector<int> groupStart(size_t(levels), 0);
+    auto startsGroup = [&](int row, int level) {
+        if (row == 0)
+            return true;
+        for (int outer = 0; outer <= level; ++outer) {
+            if (groupKey(row, outer) != groupKey(row - 1, outer))
+                return true;
+        }
+        return false;
+    };
+    auto groupEnd = [&](int row, int level) {
+        int end = row + 1;
+        while (end < rowCount && !startsGroup(end, level))
+            ++end;
+        return end;
+    };
+
+    for (int row = 0; row < rowCount; ++row) {
+        const auto detail = prepare(d.detail, {row, 0, rowCount});
+        for (int level = 0; level < levels; ++level) {
+            if (!startsGroup(row, level))
+                continue;
+            groupStart[size_t(level)] = row;
+            const auto header =
+                prepare(d.groups.at(level).header, {row, row, groupEnd(row, level)});
+            // A group header is not left alone at the foot of a page.
+            ensureRoom(heightOf(header) + heightOf(detail), row);
+            placeAll(header, row);
+        }
+        placeAll(detail, row);
+        for (int level = levels - 1; level >= 0; --level) {
+            if (row + 1 < rowCount && !startsGroup(row + 1, level))
+                continue;
+            placeAll(prepare(d.groups.at(level).footer, {row, groupStart[size_t(level)], row + 1}),
+                     row);
+        }
+    }
+
+    placeAll(prepare(d.reportFooter, {rowCount - 1, 0, rowCount}), rowCount - 1);
+    finishPage();
+
+    if (d.roll)
+        document.pageSize = QSizeF(d.pageSize.width(), y + d.margins.bottom());
+    else
+        document.pageSize = d.pageSize;
+
+    const QString pages = QString::number(document.pages.size());
+    for (Page &page : document.pages) {
+        for (PlacedText &text : page.texts)
+            text.text.replace(QChar(kPagesMark), pages);
+    }
+    return document;
+}
+
+Document layout(const Design &design, const Table &table, const LayoutOptions &options)
+{
+    return Layouter(design, table, options).run();
+}
+
+} // namespace platform::report

@@ -1,0 +1,225 @@
+#include "fixtures.h"
+#include "support/testmain.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace platform::report;
+using namespace reportfixtures;
+
+namespace {
+
+QVariantMap company()
+{
+    return {{"C1", "Shree Dairy Alpur"},
+            {"c2", "Main Road"},
+            {"c3", ""},
+            {"c4", "Alpur"},
+            {"c5", "0161-22334"},
+            {"c6", "9876500000"},
+            {"c7", ""},
+            {"C8", ""},
+            {"C9", ""},
+            {"C13", "Milk and milk products"}};
+}
+
+// The slip row the screen without devices writes: no added water, no rate
+// settings.
+QVariantMap slipRow()
+{
+    QVariantMap row = company();
+    const QVariantMap slip{{"t1", "Ram Lal"},     {"T2", "Ward 4"},   {"T3", ""},
+                           {"T4", "Alpur"},       {"T5", "Punjab"},   {"T6", "9812345678"},
+                           {"T9", "05-Jan-2025"}, {"T10", "Buffalo"}, {"T11", "Morning"},
+                           {"T12", "17"},         {"T31", "रामलाल"},  {"T32", "भैंस"},
+                           {"T33", "सुबह"},        {"T15", "101"},     {"T16", "12.5"},
+                           {"T17", "6.8"},        {"T18", "8.9"},     {"T21", "27"},
+                           {"T19", "51.20"},      {"T20", "7.53"},    {"T24", ""},
+                           {"T27", "640.00"},     {"T28", "51.20"},   {"T30", "07:42:10 AM"},
+                           {"N3", -1520.5},       {"N4", -2160.5}};
+    row.insert(slip);
+    return row;
+}
+
+Table addressBook()
+{
+    QList<QVariantMap> rows;
+    const QList<QStringList> farmers{{"101", "Ram Lal", "-1520.5", "9812345678"},
+                                     {"102", "सुरेश कुमार", "300", ""},
+                                     {"103", "Gurpreet Singh", "0", "9988776655"}};
+    for (const QStringList &f : farmers) {
+        QVariantMap row = company();
+        row.insert({{"T16", "ADDRESS BOOK"},
+                    {"t1", f[0]},
+                    {"T2", f[1]},
+                    {"N2", f[2].toDouble()},
+                    {"T3", f[3]}});
+        rows << row;
+    }
+    return printing(rows);
+}
+
+// Set ORVANTA_UPDATE_GOLDEN=1 to rewrite the golden files from the current
+// layout (then read the diff before committing it).
+void compareWithGolden(const QString &name, const QString &dump)
+{
+    const QString path = QStringLiteral(REPORT_GOLDEN_DIR "/") + name;
+    QFile file(path);
+    if (qEnvironmentVariableIsSet("ORVANTA_UPDATE_GOLDEN")) {
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(dump.toUtf8());
+        return;
+    }
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path + " is missing"));
+    const QStringList expected = QString::fromUtf8(file.readAll()).split('\n');
+    const QStringList actual = dump.split('\n');
+    for (qsizetype i = 0; i < qMax(expected.size(), actual.size()); ++i)
+        QCOMPARE(actual.value(i), expected.value(i));
+}
+
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestReportDesigns : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void milkSlipGolden()
+    {
+        const Document doc = layout(Design::builtIn(615), printing({slipRow()}));
+        compareWithGolden(QStringLiteral("615.txt"), doc.dump());
+        QCOMPARE(doc.pages.size(), 1);
+        QCOMPARE(doc.pageSize.width(), 80.0);
+    }
+
+    void milkSlipWithDeviceColumnsGolden()
+    {
+        QVariantMap row = slipRow();
+        row.insert({{"T29", "5"},
+                    {"T22", "7.50"},
+                    {"T23", "3.10"},
+                    {"N1", 52.0},
+                    {"N2", 40.5},
+                    {"T25", "6.80"},
+                    {"T26", "2.90"},
+                    {"T24", "4.25"},
+                    {"T32", ""},
+                    {"T33", ""}});
+        const Document doc = layout(Design::builtIn(615), printing({row}));
+        compareWithGolden(QStringLiteral("615-devices.txt"), doc.dump());
+    }
+
+    void addressBookGolden()
+    {
+        const Document doc = layout(Design::builtIn(612), addressBook());
+        compareWithGolden(QStringLiteral("612.txt"), doc.dump());
+    }
+
+    void addressBookRepeatsItsHeadingOnEveryPage()
+    {
+        QList<QVariantMap> rows;
+        for (int i = 1; i <= 100; ++i) {
+            QVariantMap row = company();
+            row.insert({{"T16", "ADDRESS BOOK"}, {"t1", QString::number(i)}, {"T2", "Farmer"}});
+            rows << row;
+        }
+        const Document doc = layout(Design::builtIn(612), printing(rows));
+        QVERIFY(doc.pages.size() >= 2);
+        for (qsizetype p = 0; p < doc.pages.size(); ++p) {
+            const QStringList pageTexts = texts(doc, int(p + 1));
+            QCOMPARE(pageTexts.first(), QStringLiteral("Shree Dairy Alpur"));
+            QVERIFY(pageTexts.contains(
+                QStringLiteral("Page %1 of %2").arg(p + 1).arg(doc.pages.size())));
+        }
+        QVERIFY(texts(doc, int(doc.pages.size())).contains(QStringLiteral("Farmers: 100")));
+    }
+
+    void slipPdfCarriesTheNameAndAmounts()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("slip.pdf"));
+        QString error;
+        const Document doc = layout(Design::builtIn(615), printing({slipRow()}));
+        QVERIFY2(writePdf(doc, pdf, &error), qPrintable(error));
+        const QString text = pdfText(pdf);
+        for (const char *expected :
+             {"रामलाल", "Ram Lal", "640.00", "51.20", "-1520.50", "-2160.50", "Shree Dairy Alpur"})
+            QVERIFY2(text.contains(QString::fromUtf8(expected)),
+                     qPrintable(QStringLiteral("%1 not in:\n%2").arg(expected, text)));
+    }
+
+    void pdfToAnUnwritablePlaceFails()
+    {
+        const Document doc = layout(Design::builtIn(615), printing({slipRow()}));
+        QString error;
+        QVERIFY(!writePdf(doc, QStringLiteral("/nonexistent-folder/slip.pdf"), &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    // A long roll printed on A4 goes on as many sheets as it needs, and a
+    // slip on 58 mm paper is scaled to fit rather than cut.
+    void printingFitsThePrintersPaper_data()
+    {
+        QTest::addColumn<QSizeF>("paper");
+        QTest::addColumn<int>("slips");
+        QTest::addColumn<int>("sheets");
+        QTest::newRow("one slip on A4") << QSizeF(210, 297) << 1 << 1;
+        QTest::newRow("one slip on a 58 mm roll") << QSizeF(58, 400) << 1 << 1;
+        QTest::newRow("twenty slips on A4") << QSizeF(210, 297) << 20 << -1;
+    }
+    void printingFitsThePrintersPaper()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        QFETCH(QSizeF, paper);
+        QFETCH(int, slips);
+        QFETCH(int, sheets);
+        QList<QVariantMap> rows;
+        for (int i = 0; i < slips; ++i)
+            rows << slipRow();
+        const Document doc = layout(Design::builtIn(615), printing(rows));
+
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("print.pdf")));
+        printer.setPageSize(QPageSize(paper, QPageSize::Millimeter));
+        printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        QString error;
+        QVERIFY2(print(doc, printer, &error), qPrintable(error));
+
+        const QString text = pdfText(printer.outputFileName());
+        if (sheets < 0) {
+            // Cuts move up to the top of a line, so a sheet may hold a little
+            // less than its height.
+            const int least = int(std::ceil(doc.pageSize.height() / paper.height()));
+            QVERIFY(text.count(QChar('\f')) >= least);
+            QVERIFY(text.count(QChar('\f')) <= least + 1);
+        } else {
+            QCOMPARE(text.count(QChar('\f')), sheets);
+        }
+        QCOMPARE(text.count(QStringLiteral("Ram Lal")), slips);
+        // The right-hand amounts are not cut off on narrow paper.
+        QCOMPARE(text.count(QStringLiteral("640.00")), slips);
+    }
+};
+
+ORVANTA_TEST(TestReportDesigns)
+
+#include "tst_designs.moc"

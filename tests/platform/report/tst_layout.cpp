@@ -1,0 +1,524 @@
+#include "fixtures.h"
+#include "support/testmain.h"
+
+#include <QBuffer>
+#include <QDate>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace platform::report;
+using namespace reportfixtures;
+
+namespace {
+
+// Designs in these tests are written with ' for " to keep them readable.
+QByteArray json(const char *text)
+{
+    return QByteArray(text).replace('\'', '"');
+}
+
+QVariantMap row(std::initializer_list<std::pair<QString, QVariant>> values)
+{
+    QVariantMap map;
+    for (const auto &[key, value] : values)
+        map.insert(key, value);
+    return map;
+}
+
+// A5 page, 10 mm margins: 190 mm of height; page header and footer of 10 mm
+// each leave 170 mm, so 17 detail bands of 10 mm per page.
+const QByteArray kPagedDesign = json(
+    "{"
+    "  'page': {'size': 'A5', 'margins': 10},"
+    "  'pageHeader': {'height': 10, 'items': ["
+    "    {'type': 'text', 'x': 0, 'w': 60, 'text': 'Register'},"
+    "    {'type': 'text', 'x': 60, 'w': 68, 'template': 'Page {#page} of {#pages}', 'align': "
+    "'right'}]},"
+    "  'detail': {'height': 10, 'items': [{'type': 'text', 'x': 0, 'w': 40, 'field': 't1'}]},"
+    "  'reportFooter': {'height': 10, 'items': [{'type': 'text', 'x': 0, 'w': 40, 'text': 'End'}]},"
+    "  'pageFooter': {'height': 10, 'items': [{'type': 'text', 'x': 0, 'w': 40, 'text': "
+    "'Signature'}]}"
+    "}");
+
+const PlacedText *find(const Page &page, const QString &text)
+{
+    for (const PlacedText &placed : page.texts) {
+        if (placed.text == text)
+            return &placed;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestReportLayout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pageBreaksRepeatHeadersAndFooters()
+    {
+        QList<QVariantMap> rows;
+        for (int i = 1; i <= 40; ++i)
+            rows << row({{"t1", QStringLiteral("Row %1").arg(i)}});
+        const Document doc = layout(Design::parse(kPagedDesign), printing(rows));
+
+        QCOMPARE(doc.pages.size(), 3);
+        QCOMPARE(doc.pageSize, QSizeF(148, 210));
+        const int perPage[] = {17, 17, 6};
+        int next = 1;
+        for (int p = 0; p < 3; ++p) {
+            const Page &page = doc.pages.at(p);
+            const PlacedText *header = find(page, QStringLiteral("Register"));
+            QVERIFY(header);
+            QCOMPARE(header->rect.y(), 10.0);
+            QVERIFY(find(page, QStringLiteral("Page %1 of 3").arg(p + 1)));
+            const PlacedText *footer = find(page, QStringLiteral("Signature"));
+            QVERIFY(footer);
+            QCOMPARE(footer->rect.y(), 190.0);
+            // Rows follow each other below the header, in the table's order.
+            for (int i = 0; i < perPage[p]; ++i, ++next) {
+                const PlacedText *text = find(page, QStringLiteral("Row %1").arg(next));
+                QVERIFY2(text, qPrintable(QStringLiteral("row %1 on page %2").arg(next).arg(p)));
+                QCOMPARE(text->rect.y(), 20.0 + 10.0 * i);
+            }
+        }
+        QCOMPARE(next, 41);
+        QVERIFY(find(doc.pages.at(2), QStringLiteral("End")));
+    }
+
+    void reportFooterMovesToANewPageWhenFull()
+    {
+        QList<QVariantMap> rows;
+        for (int i = 1; i <= 17; ++i)
+            rows << row({{"t1", QStringLiteral("Row %1").arg(i)}});
+        const Document doc = layout(Design::parse(kPagedDesign), printing(rows));
+        QCOMPARE(doc.pages.size(), 2);
+        QVERIFY(find(doc.pages.at(1), QStringLiteral("End")));
+        QVERIFY(find(doc.pages.at(1), QStringLiteral("Register")));
+        QVERIFY(find(doc.pages.at(1), QStringLiteral("Page 2 of 2")));
+    }
+
+    void emptyTableGivesHeadersOnOnePage()
+    {
+        const Document doc = layout(Design::parse(kPagedDesign), printing({}));
+        QCOMPARE(doc.pages.size(), 1);
+        QCOMPARE(texts(doc, 1), (QStringList{"Register", "Page 1 of 1", "End", "Signature"}));
+    }
+
+    void groupAndReportTotals()
+    {
+        const Design design = Design::parse(json(
+            "{"
+            "          'page': {'size': 'A4', 'margins': 10},"
+            "          'groups': [{'column': 'T5',"
+            "            'header': {'height': 6, 'items': [{'type': 'text', 'template': 'Village "
+            "{T5}'}]},"
+            "            'footer': {'height': 6, 'items': ["
+            "              {'type': 'text', 'x': 0, 'w': 50, 'template': '{#count} farmers'},"
+            "              {'type': 'text', 'x': 50, 'w': 50, 'sum': 'N2', 'format': '0.00'}]}}],"
+            "          'detail': {'height': 6, 'items': [{'type': 'text', 'field': 't1'}]},"
+            "          'reportFooter': {'height': 6, 'items': ["
+            "            {'type': 'text', 'x': 0, 'w': 50, 'count': true},"
+            "            {'type': 'text', 'x': 50, 'w': 50, 'sum': 'n2', 'format': '0.00'}]}"
+            "        }"));
+        // "Alpur" and "ALPUR" are one village: the table compares text
+        // without regard to case. The text "x" is not a number and adds
+        // nothing.
+        const Table table = printing({
+            row({{"t1", "A1"}, {"T5", "Alpur"}, {"N2", 10.5}}),
+            row({{"t1", "A2"}, {"T5", "ALPUR"}, {"N2", "4.25"}}),
+            row({{"t1", "B1"}, {"T5", "Bela"}, {"N2", "x"}}),
+            row({{"t1", "B2"}, {"T5", "Bela"}, {"N2", -1}}),
+            row({{"t1", "A3"}, {"T5", "Alpur"}, {"N2", 100}}),
+        });
+        const Document doc = layout(design, table);
+        QCOMPARE(texts(doc, 1),
+                 (QStringList{"Village Alpur", "A1", "A2", "2 farmers", "14.75", "Village Bela",
+                              "B1", "B2", "2 farmers", "-1.00", "Village Alpur", "A3", "1 farmers",
+                              "100.00", "5", "113.75"}));
+    }
+
+    void nestedGroupsCloseInnerFirst()
+    {
+        const Design design = Design::parse(
+            json("{"
+                 "          'page': {'size': 'A4', 'margins': 10},"
+                 "          'groups': ["
+                 "            {'column': 'T5', 'footer': {'height': 6, 'items': [{'type': 'text', "
+                 "'template': 'end {T5} {#count}'}]}},"
+                 "            {'column': 'T10', 'footer': {'height': 6, 'items': [{'type': 'text', "
+                 "'template': 'end {T10} {#count}'}]}}],"
+                 "          'detail': {'height': 6, 'items': [{'type': 'text', 'field': 't1'}]}"
+                 "        }"));
+        const Table table = printing({
+            row({{"t1", "1"}, {"T5", "A"}, {"T10", "Cow"}}),
+            row({{"t1", "2"}, {"T5", "B"}, {"T10", "Cow"}}),
+            row({{"t1", "3"}, {"T5", "B"}, {"T10", "Cow"}}),
+            row({{"t1", "4"}, {"T5", "B"}, {"T10", "Buffalo"}}),
+        });
+        QCOMPARE(texts(layout(design, table), 1),
+                 (QStringList{"1", "end Cow 1", "end A 1", "2", "3", "end Cow 2", "4",
+                              "end Buffalo 1", "end B 3"}));
+    }
+
+    void formats_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("binary tail of 2.675 rounds up") << QVariant(2.675) << "0.00"
+                                                        << "2.68";
+        QTest::newRow("half away from zero, negative") << QVariant(-1.005) << "0.00"
+                                                       << "-1.01";
+        QTest::newRow("carry into a new digit") << QVariant(9.995) << "0.00"
+                                                << "10.00";
+        QTest::newRow("no minus on a rounded zero") << QVariant(-0.004) << "0.00"
+                                                    << "0.00";
+        QTest::newRow("0.5 to whole") << QVariant(0.5) << "0"
+                                      << "1";
+        QTest::newRow("2.5 to whole") << QVariant(2.5) << "0"
+                                      << "3";
+        QTest::newRow("three decimals") << QVariant(1234567.891) << "0.000"
+                                        << "1234567.891";
+        QTest::newRow("number text") << QVariant("12.5") << "0.00"
+                                     << "12.50";
+        QTest::newRow("number text with blanks") << QVariant(" 7 ") << "0.000"
+                                                 << "7.000";
+        QTest::newRow("integer") << QVariant(42) << "0.00"
+                                 << "42.00";
+        QTest::newRow("text under a number format") << QVariant("abc") << "0.00"
+                                                    << "abc";
+        QTest::newRow("grouped text is not a number") << QVariant("1,234") << "0.00"
+                                                      << "1,234";
+        QTest::newRow("nan text stays text") << QVariant("nan") << "0.00"
+                                             << "nan";
+        QTest::newRow("null") << QVariant() << "0.00"
+                              << "";
+        QTest::newRow("ISO date") << QVariant("2025-01-05") << "dd-MM-yyyy"
+                                  << "05-01-2025";
+        QTest::newRow("ISO date and time") << QVariant("2025-01-05 07:30:00") << "dd-MM-yyyy"
+                                           << "05-01-2025";
+        QTest::newRow("English month") << QVariant("2025-01-05") << "dd-MMM-yyyy"
+                                       << "05-Jan-2025";
+        QTest::newRow("time") << QVariant("2025-01-05T19:05:00") << "hh:mm"
+                              << "19:05";
+        QTest::newRow("date value") << QVariant(QDate(2024, 12, 31)) << "dd-MM-yyyy"
+                                    << "31-12-2024";
+        QTest::newRow("date that is not ISO") << QVariant("05-Jan-2025") << "dd-MM-yyyy"
+                                              << "05-Jan-2025";
+        QTest::newRow("impossible date") << QVariant("2025-02-30") << "dd-MM-yyyy"
+                                         << "2025-02-30";
+        QTest::newRow("plain double without tail") << QVariant(0.1 + 0.2) << ""
+                                                   << "0.3";
+        QTest::newRow("plain whole double") << QVariant(1500.0) << ""
+                                            << "1500";
+        QTest::newRow("plain text") << QVariant("Ram") << ""
+                                    << "Ram";
+    }
+    void formats()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, format);
+        QFETCH(QString, expected);
+        const QByteArray item = json("{'type': 'text', 'w': 100, 'field': 'N1', 'format': '") +
+                                format.toUtf8() + json("'}");
+        const Document doc = layout(detailDesign(item), printing({row({{"N1", value}})}));
+        QCOMPARE(texts(doc, 1), QStringList{expected});
+    }
+
+    void missingColumnsShowEmptyAndNamesIgnoreCase()
+    {
+        const Design design = detailDesign(
+            json(""
+                 "            {'type': 'text', 'x': 0, 'w': 40, 'field': 'NoSuchColumn'},"
+                 "            {'type': 'text', 'x': 40, 'w': 40, 'template': '[{t99}]'},"
+                 "            {'type': 'text', 'x': 80, 'w': 40, 'field': 'C2'},"
+                 "            {'type': 'text', 'x': 120, 'w': 40, 'field': 'c13'},"
+                 "            {'type': 'text', 'x': 160, 'w': 40, 'template': '{C13} {X} {c2} "
+                 "{X} km'}"));
+        Table table;
+        table.fields = QStringList{"c2", "C13"};
+        // A short row lacks its last column.
+        table.rows << QVariantList{"Village"};
+        // An empty column in a template takes its separating blank along.
+        QCOMPARE(texts(layout(design, table), 1),
+                 (QStringList{"", "[]", "Village", "", "Village km"}));
+    }
+
+    void optionalBandsAndItemsLeaveNoGap()
+    {
+        const Design design = Design::parse(
+            json("{"
+                 "          'page': {'size': 'roll80', 'margins': {'left': 4, 'top': 3, 'right': "
+                 "4, 'bottom': 3}},"
+                 "          'detail': ["
+                 "            {'height': 5, 'items': [{'type': 'text', 'field': 't1'}]},"
+                 "            {'height': 5, 'hideIfEmpty': ['T29', 'T22'], 'items': [{'type': "
+                 "'text', 'template': 'Water {T29}'}]},"
+                 "            {'height': 5, 'items': ["
+                 "              {'type': 'text', 'x': 0, 'w': 30, 'template': 'FAT {T17}', "
+                 "'hideIfEmpty': true},"
+                 "              {'type': 'text', 'x': 30, 'w': 30, 'field': ['T32', 'T10']}]},"
+                 "            {'height': 5, 'items': [{'type': 'text', 'field': 't1'}]}]"
+                 "        }"));
+        const Document doc =
+            layout(design, printing({row({{"t1", "Ram"}, {"T10", "Cow"}}), row({{"t1", "Sita"},
+                                                                                {"T29", "2"},
+                                                                                {"T17", "6.5"},
+                                                                                {"T32", "गाय"},
+                                                                                {"T10", "Cow"}})}));
+        // Roll paper: one page exactly as tall as what is on it.
+        QCOMPARE(doc.pages.size(), 1);
+        QCOMPARE(doc.pageSize, QSizeF(80, 3 + 15 + 20 + 3));
+        QCOMPARE(texts(doc, 1),
+                 (QStringList{"Ram", "Cow", "Ram", "Sita", "Water 2", "FAT 6.5", "गाय", "Sita"}));
+        const Page &page = doc.pages.first();
+        QCOMPARE(page.texts.at(2).rect.y(), 13.0);
+        QCOMPARE(page.texts.at(3).rect.y(), 18.0);
+        QCOMPARE(page.texts.at(7).rect.y(), 33.0);
+    }
+
+    void longTextIsElidedOrWrapped()
+    {
+        const QString longText =
+            QStringLiteral("Shri Ram Lal Sharma son of Late Shri Mohan Lal Sharma of Alpur");
+        const Design design = Design::parse(
+            json("{"
+                 "          'page': {'size': 'A4', 'margins': 10},"
+                 "          'detail': ["
+                 "            {'height': 6, 'items': [{'type': 'text', 'w': 30, 'field': 't1'}]},"
+                 "            {'height': 6, 'items': [{'type': 'text', 'x': 5, 'w': 30, 'h': 6, "
+                 "'field': 't1', 'wrap': true}]},"
+                 "            {'height': 6, 'items': [{'type': 'text', 'text': 'after'}]}]"
+                 "        }"));
+        const Document doc = layout(design, printing({row({{"t1", longText}})}));
+        const Page &page = doc.pages.first();
+        const QString elided = page.texts.first().text;
+        QVERIFY2(elided.endsWith(QChar(0x2026)) && elided.size() < longText.size(),
+                 qPrintable(elided));
+
+        QStringList wrapped;
+        qreal lastY = 0;
+        for (qsizetype i = 1; i + 1 < page.texts.size(); ++i) {
+            wrapped << page.texts.at(i).text;
+            QCOMPARE(page.texts.at(i).rect.x(), 15.0);
+            QVERIFY(page.texts.at(i).rect.y() >= lastY - 1e-9);
+            lastY = page.texts.at(i).rect.bottom();
+        }
+        QVERIFY2(wrapped.size() > 2, qPrintable(wrapped.join('|')));
+        QCOMPARE(wrapped.join(' '), longText);
+        // The band grew: what follows starts below the last wrapped line.
+        QCOMPARE(page.texts.last().text, QStringLiteral("after"));
+        QVERIFY(page.texts.last().rect.y() >= lastY - 1e-9);
+    }
+
+    void amountInWords()
+    {
+        const Design design = detailDesign(
+            json(""
+                 "            {'type': 'text', 'x': 0, 'w': 90, 'field': 'T27', 'words': true},"
+                 "            {'type': 'text', 'x': 90, 'w': 90, 'sum': 'T27', 'words': true}"));
+        const Table table = printing({row({{"T27", "320.50"}}), row({{"T27", "not a number"}})});
+        LayoutOptions options;
+        options.amountInWords = [](double v) { return QStringLiteral("words of %1").arg(v); };
+        QCOMPARE(texts(layout(design, table, options), 1),
+                 (QStringList{"words of 320.5", "words of 320.5", "", "words of 320.5"}));
+        // Without a speller the words stay empty.
+        QCOMPARE(texts(layout(design, table), 1), (QStringList{"", "", "", ""}));
+    }
+
+    void linesAndBoxesFollowTheirBand()
+    {
+        const Design design =
+            detailDesign(json("{'type': 'line', 'y1': 5.5, 'width': 0.4},"
+                              "{'type': 'line', 'x1': 20, 'y1': 0, 'x2': 20, 'y2': 6},"
+                              "{'type': 'box', 'x': 2, 'y': 1, 'w': 10, 'h': 4}"));
+        const Document doc = layout(design, printing({row({}), row({})}));
+        QCOMPARE(
+            linesWith(doc.dump(), " line ") + linesWith(doc.dump(), " box "),
+            (QStringList{"p1 line 10.0,15.5 200.0,15.5 w0.4", "p1 line 30.0,10.0 30.0,16.0 w0.2",
+                         "p1 line 10.0,21.5 200.0,21.5 w0.4", "p1 line 30.0,16.0 30.0,22.0 w0.2",
+                         "p1 box 12.0,11.0 10.0x4.0 w0.2", "p1 box 12.0,17.0 10.0x4.0 w0.2"}));
+    }
+
+    void pictures()
+    {
+        QTemporaryDir dir;
+        QImage logo(200, 100, QImage::Format_RGB32);
+        logo.fill(Qt::red);
+        QVERIFY(logo.save(dir.filePath("logo.png")));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImage(50, 50, QImage::Format_RGB32).save(&buffer, "PNG");
+
+        const Design design = detailDesign(json(
+            ""
+            "            {'type': 'picture', 'x': 0, 'w': 40, 'h': 40, 'file': 'logo.png'},"
+            "            {'type': 'picture', 'x': 50, 'w': 40, 'h': 40, 'file': 'missing.png'},"
+            "            {'type': 'picture', 'x': 100, 'w': 20, 'h': 20, 'field': 'M2'}"));
+        LayoutOptions options;
+        options.pictureFolder = dir.path();
+        const Document doc = layout(
+            design, printing({row({{"M2", png}}), row({{"M2", QByteArray("not a picture")}})}),
+            options);
+        // In proportion, centred in its frame; a missing file or a broken
+        // BLOB shows nothing.
+        QCOMPARE(linesWith(doc.dump(), "picture"),
+                 (QStringList{"p1 picture 10.0,20.0 40.0x20.0 200x100px",
+                              "p1 picture 110.0,10.0 20.0x20.0 50x50px",
+                              "p1 picture 10.0,26.0 40.0x20.0 200x100px"}));
+    }
+};
+
+class TestReportDesignErrors : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void brokenDesigns_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("message");
+
+        const QByteArray page = json("'page': {'size': 'A4'}");
+        QTest::newRow("not JSON") << QByteArray("{\"page\": ") << "not valid JSON";
+        QTest::newRow("not an object") << QByteArray("[]") << "must be a JSON object";
+        QTest::newRow("no page") << QByteArray("{}") << "\"page\" is missing";
+        QTest::newRow("unknown paper") << QByteArray(json("{'page': {'size': 'A3'}}"))
+                                       << "page: \"size\" must be A4, A5, roll80 or roll58";
+        QTest::newRow("landscape roll")
+            << QByteArray(json("{'page': {'size': 'roll58', 'orientation': 'landscape'}}"))
+            << "roll paper has no landscape";
+        QTest::newRow("margins eat the page")
+            << QByteArray(json("{'page': {'size': 'roll58', 'margins': 25}}")) << "no room across";
+        QTest::newRow("misspelt key") << QByteArray("{" + page + json(", 'detail': {'hieght': 5}}"))
+                                      << "detail: unknown key \"hieght\"";
+        QTest::newRow("band without height")
+            << QByteArray("{" + page + json(", 'detail': {'items': []}}"))
+            << "detail: \"height\" is missing";
+        QTest::newRow("unknown item type")
+            << QByteArray(
+                   "{" + page +
+                   json(", 'detail': [{'height': 5}, {'height': 5, 'items': [{'type': 'txt'}]}]}"))
+            << "detail band 2 item 1: unknown item type \"txt\"";
+        QTest::newRow("text without a source")
+            << QByteArray("{" + page +
+                          json(", 'pageHeader': {'height': 5, 'items': [{'type': 'text'}]}}"))
+            << "pageHeader item 1: a text needs exactly one of";
+        QTest::newRow("two sources")
+            << QByteArray("{" + page +
+                          json(", 'detail': {'height': 5, 'items': [{'type': 'text', 'text': 'a', "
+                               "'field': 't1'}]}}"))
+            << "exactly one of";
+        QTest::newRow("unknown format")
+            << QByteArray("{" + page +
+                          json(", 'detail': {'height': 5, 'items': [{'type': 'text', 'field': "
+                               "'N1', 'format': '0.0x'}]}}"))
+            << "detail item 1: unknown format \"0.0x\"";
+        QTest::newRow("open placeholder")
+            << QByteArray("{" + page +
+                          json(", 'detail': {'height': 5, 'items': [{'type': 'text', 'template': "
+                               "'Code {T15'}]}}"))
+            << "without its \"}\"";
+        QTest::newRow("unknown engine placeholder")
+            << QByteArray("{" + page +
+                          json(", 'detail': {'height': 5, 'items': [{'type': 'text', 'template': "
+                               "'{#pg}'}]}}"))
+            << "unknown placeholder \"#pg\"";
+        QTest::newRow("negative position")
+            << QByteArray("{" + page +
+                          json(", 'detail': {'height': 5, 'items': [{'type': 'text', 'x': -2, "
+                               "'text': 'a'}]}}"))
+            << "\"x\" must be between 0 and 10000 mm";
+        QTest::newRow("position as text")
+            << QByteArray("{" + page +
+                          json(", 'detail': {'height': 5, 'items': [{'type': 'box', 'x': '2'}]}}"))
+            << "\"x\" must be a number";
+        QTest::newRow("font too big")
+            << QByteArray("{" + page +
+                          json(", 'detail': {'height': 5, 'items': [{'type': 'text', 'text': 'a', "
+                               "'font': {'size': 200}}]}}"))
+            << "font: \"size\" must be between 3 and 72";
+        QTest::newRow("group without column")
+            << QByteArray("{" + page + json(", 'groups': [{'header': {'height': 5}}]}"))
+            << "group 1: \"column\" is missing";
+        QTest::newRow("picture without source")
+            << QByteArray("{" + page +
+                          json(", 'detail': {'height': 5, 'items': [{'type': 'picture'}]}}"))
+            << "a picture needs exactly one of";
+        QTest::newRow("words of a literal")
+            << QByteArray("{" + page +
+                          json(", 'detail': {'height': 5, 'items': [{'type': 'text', 'text': 'a', "
+                               "'words': true}]}}"))
+            << "\"words\" needs a \"field\" or a \"sum\"";
+    }
+    void brokenDesigns()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, message);
+        try {
+            Design::parse(json);
+            QFAIL("no DesignError");
+        } catch (const DesignError &e) {
+            QVERIFY2(e.message().contains(message), qPrintable(e.message()));
+        }
+    }
+
+    void filesAreFoundWithoutRegardToCase()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath("MilkSlip.rpt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(json("{'title': 'Slip', 'page': {'size': 'roll58'}}"));
+        file.close();
+        QCOMPARE(Design::fromFile(dir.filePath("milkslip.RPT")).title(), QStringLiteral("Slip"));
+        QCOMPARE(Design::findFile(dir.path(), "MILKSLIP.rpt"), dir.filePath("MilkSlip.rpt"));
+        QCOMPARE(Design::findFile(dir.path(), "Balances.rpt"), QString());
+    }
+
+    void fileErrorsNameTheFile()
+    {
+        QTemporaryDir dir;
+        try {
+            Design::fromFile(dir.filePath("Balances.rpt"));
+            QFAIL("no DesignError");
+        } catch (const DesignError &e) {
+            QVERIFY2(e.message().startsWith("Report design missing: ") &&
+                         e.message().contains("Balances.rpt"),
+                     qPrintable(e.message()));
+        }
+        QFile file(dir.filePath("Ledger.rpt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(json("{'page': {'size': 'A4'}, 'detail': {'height': 'five'}}"));
+        file.close();
+        try {
+            Design::fromFile(file.fileName());
+            QFAIL("no DesignError");
+        } catch (const DesignError &e) {
+            QVERIFY2(e.message().contains("Ledger.rpt: detail: \"height\" must be a number"),
+                     qPrintable(e.message()));
+        }
+    }
+
+    void builtInNumbers()
+    {
+        QVERIFY(Design::hasBuiltIn(615));
+        QVERIFY(Design::hasBuiltIn(612));
+        QVERIFY(!Design::hasBuiltIn(999));
+        try {
+            Design::builtIn(999);
+            QFAIL("no DesignError");
+        } catch (const DesignError &e) {
+            QCOMPARE(e.message(), QStringLiteral("The program has no built-in report 999"));
+        }
+    }
+};
+
+ORVANTA_TEST(TestReportLayout)
+ORVANTA_TEST(TestReportDesignErrors)
+
+#include "tst_layout.moc"
