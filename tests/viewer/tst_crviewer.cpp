@@ -1,6 +1,8 @@
 #include "data/dbmodule.h"
 #include "data/reports.h"
+#include "data/services.h"
 #include "support/freshcompany.h"
+#include "support/httptestserver.h"
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"
 #include "ui/mainwindow.h"
@@ -8,9 +10,11 @@
 #include "ui/showreport.h"
 #include "viewer/frmcrviewer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 
@@ -26,11 +30,11 @@ private slots:
         folder = openFreshCompany();
         QVERIFY(folder);
         QVERIFY(dbModule::OpenCompanyListDb());
-        mainwindow::RegisterScreen<frmCRViewer>(
-            folder->session(), QLatin1String(screens::frmCRViewer),
-            [](frmCRViewer *screen, const QVariantMap &args) {
-                screen->Show(ReportSnapshot::fromArgs(args));
-            });
+        mainwindow::RegisterScreen<frmCRViewer>(folder->session(),
+                                                QLatin1String(screens::frmCRViewer),
+                                                [](frmCRViewer *screen, const QVariantMap &args) {
+                                                    screen->Show(ReportSnapshot::fromArgs(args));
+                                                });
         desktop = std::make_unique<testsupport::ScriptedDesktop>();
     }
     void cleanup()
@@ -92,8 +96,7 @@ private slots:
             << ExternalReportNo << QByteArray() << QStringLiteral("Report design missing");
         QTest::newRow("external file broken")
             << ExternalReportNo << QByteArray("{ not a design") << QStringLiteral("cannot be read");
-        QTest::newRow("number without a design")
-            << 999 << QByteArray() << QString();
+        QTest::newRow("number without a design") << 999 << QByteArray() << QString();
     }
     void designThatCannotBeHadLeavesAnEmptyViewer()
     {
@@ -146,6 +149,45 @@ private slots:
         QVERIFY(desktop->boxTexts().last().contains(QStringLiteral("No printer")));
     }
 
+    // The share sends the PDF of the report on screen, and opens the chat
+    // with the link the store gave for it.
+    void whatsappSharesTheShownReport()
+    {
+        testsupport::HttpTestServer server;
+        server.setReply(QStringLiteral("/c/cloud/cloudpdfupload.php"), {200, "r42"});
+        server.setReply(QStringLiteral("/s/create.php"), {200, "https://sho.rt/x"});
+        QSettings settings(folder->filePath(QLatin1String(dbModule::SettingsFileName)),
+                           QSettings::IniFormat);
+        settings.setValue(QLatin1String(modServices::CloudServiceKey),
+                          server.urlText(QStringLiteral("/c")));
+        settings.setValue(QLatin1String(modServices::UrlShortenerKey),
+                          server.urlText(QStringLiteral("/s/")));
+        settings.sync();
+        if (folder->session().company().query(QStringLiteral("SELECT * FROM Company")).isEmpty())
+            folder->session().company().execute(QStringLiteral(
+                "INSERT INTO Company (CompanyName, City) VALUES ('Dairy', 'Alpur')"));
+
+        fillSlip(QStringLiteral("Ram Lal"));
+        ReportNo() = 615;
+        auto *shown = viewer(ShowReport(folder->session().company()));
+        QVERIFY(shown);
+        auto *share = shown->findChild<QPushButton *>(QStringLiteral("cmdWhatsapp"));
+        desktop->answerInput(std::nullopt); // Cancel sends nothing
+        share->click();
+        QVERIFY(server.requests().isEmpty());
+
+        desktop->answerInput(QStringLiteral("9876543210"));
+        share->click();
+        QCOMPARE(server.requests().size(), 2); // the upload, then the short link
+        const QByteArray upload = server.requests().first().body;
+        QVERIFY(upload.contains("%PDF"));
+        QCOMPARE(desktop->openedUrls().size(), 1);
+        const QString chat = desktop->openedUrls().first().toString();
+        QVERIFY2(chat.contains(QStringLiteral("phone=919876543210")), qPrintable(chat));
+        QVERIFY(chat.contains(QStringLiteral("sho.rt")));
+        QCOMPARE(QDir(folder->filePath(QStringLiteral("PDFs"))).entryList(QDir::Files).size(), 1);
+    }
+
     void escapeClosesTheViewer()
     {
         fillSlip(QStringLiteral("Ram Lal"));
@@ -170,8 +212,8 @@ private:
     void copyBuiltInDesign(int number, const QString &name)
     {
         QFile::remove(folder->filePath(name));
-        QVERIFY(QFile::copy(QStringLiteral(":/reports/%1.json").arg(number),
-                            folder->filePath(name)));
+        QVERIFY(
+            QFile::copy(QStringLiteral(":/reports/%1.json").arg(number), folder->filePath(name)));
         QFile::setPermissions(folder->filePath(name), QFile::ReadOwner | QFile::WriteOwner);
     }
 
@@ -179,9 +221,10 @@ private:
     {
         const platform::Database &list = dbModule::CompanyListDatabase();
         list.execute(QStringLiteral("DELETE FROM Printing"));
-        list.execute(QStringLiteral("INSERT INTO Printing (t1, T9, T12, T15, T16, T17, T27) "
-                                    "VALUES (?, '17-12-2026', '12', '101', '5.50', '6.5', '250.00')"),
-                     {farmer});
+        list.execute(
+            QStringLiteral("INSERT INTO Printing (t1, T9, T12, T15, T16, T17, T27) "
+                           "VALUES (?, '17-12-2026', '12', '101', '5.50', '6.5', '250.00')"),
+            {farmer});
     }
 
     std::unique_ptr<testsupport::ProgramFolder> folder;
