@@ -70,8 +70,8 @@ Outcome sendQueue(const QString &smsFile, int timeoutMs)
             break;
         }
     }
-    outcome.left = static_cast<int>(
-        db.query(QStringLiteral("SELECT COUNT(*) FROM Printing")).rows().first().first().toInt());
+    const platform::RecordSet count = db.query(QStringLiteral("SELECT COUNT(*) FROM Printing"));
+    outcome.left = count.rows().first().first().toInt();
     return outcome;
 }
 
