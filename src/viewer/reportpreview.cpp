@@ -22,7 +22,7 @@ protected:
     void paintEvent(QPaintEvent *event) override
     {
         QPainter painter(this);
-        painter.fillRect(event->rect(), QColor(0x80, 0x80, 0x80));
+        painter.fillRect(event->rect(), m_preview->palette().color(QPalette::Dark));
         const auto &pages = m_preview->document().pages;
         const qreal dotsPerMm = m_preview->dotsPerMm();
         for (int i = 0; i < pages.size(); ++i) {
