@@ -6,6 +6,8 @@
 #include "settings/frmcompany.h"
 #include "settings/frmvouchernumbering.h"
 #include "ui/mainwindow.h"
+#include "viewer/frmsmslog.h"
+#include "viewer/frmsmstemplate.h"
 
 void RegisterAllScreens(data::Session &session)
 {
@@ -13,6 +15,8 @@ void RegisterAllScreens(data::Session &session)
     mainwindow::RegisterScreen<frmCompany>(session, QLatin1String(screens::frmCompany));
     mainwindow::RegisterScreen<frmVoucherNumbering>(session,
                                                     QLatin1String(screens::frmVoucherNumbering));
+    mainwindow::RegisterScreen<frmSMSTemplate>(session, QLatin1String(screens::frmSMSTemplate));
+    mainwindow::RegisterScreen<frmSMSLog>(session, QLatin1String(screens::frmSMSLog));
     mainwindow::RegisterScreen<frmCreateCompany>(
         session, QLatin1String(screens::frmCreateCompany),
         [](frmCreateCompany *screen, const QVariantMap &args) {
