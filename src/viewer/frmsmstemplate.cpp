@@ -71,22 +71,6 @@ QHBoxLayout *headingRow(QLabel *heading, QToolButton *mark)
     return row;
 }
 
-QLabel *wrapped(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    return label;
-}
-
-QLineEdit *example(const QString &text, const char *name, QWidget *parent)
-{
-    auto *box = new QLineEdit(text, parent);
-    box->setObjectName(QLatin1String(name));
-    box->setReadOnly(true);
-    box->setCursorPosition(0);
-    return box;
-}
-
 } // namespace
 
 frmSMSTemplate::frmSMSTemplate(data::Session &session, QWidget *parent)
@@ -177,10 +161,10 @@ QGroupBox *frmSMSTemplate::buildEditor()
     cmdCloseMessage = closeMark(fraMessage, "cmdCloseMessage");
     txtMessage = new QPlainTextEdit(fraMessage);
     txtMessage->setObjectName(QStringLiteral("txtMessage"));
-    txtMessage->setFixedHeight(110);
+    txtMessage->setFixedHeight(80);
     LV2 = new QListWidget(fraMessage);
     LV2->setObjectName(QStringLiteral("LV2"));
-    LV2->setFixedHeight(150);
+    LV2->setFixedHeight(130);
     chkSetDefault = new QCheckBox(QStringLiteral("Send This Message By Default"), fraMessage);
     chkSetDefault->setObjectName(QStringLiteral("chkSetDefault"));
     lblLength = new QLabel(QStringLiteral("0"), fraMessage);
@@ -270,34 +254,38 @@ QGroupBox *frmSMSTemplate::buildHelp()
     const QString whole = QLatin1String(ExamplePart1) + QLatin1String(ExampleNumbers) +
                           QLatin1String(ExamplePart2) + QLatin1String(ExampleMessage) +
                           QLatin1String(ExamplePart3);
+    const QStringList lines = {
+        QStringLiteral("SMS API is the Http Command that you will get from your Bulk SMS Service "
+                       "Provider. Using SMS API you can send SMS to your Visitors. You need SMS "
+                       "Pack and Working Internet Connection in order to Send SMS Successfully."),
+        QString(),
+        QStringLiteral("Suppose you are got the following API From your Bulk SMS Provider"),
+        whole,
+        QString(),
+        QStringLiteral("How to Decide Part 1, Part 2  & Part 3"),
+        QStringLiteral("Part 1 = Part of SMS API from its beginning up to the Mobile No., "
+                       "including the \"=\" sign"),
+        QStringLiteral("Example of Part 1"),
+        QLatin1String(ExamplePart1),
+        QString(),
+        QStringLiteral("Part 2 = Part of SMS API After Entering Mobile No.'s to Message is Part 2"),
+        QLatin1String(ExamplePart2),
+        QString(),
+        QStringLiteral("Part 3 is Optional. if there is some Part of API after entering the whole "
+                       "Message then you need to define it here"),
+        QLatin1String(ExamplePart3)};
+    // A read-only text scrolls within its panel and takes no place in the
+    // focus order.
+    auto *text = new QPlainTextEdit(lines.join(QLatin1Char('\n')), fraHelp);
+    text->setObjectName(QStringLiteral("txtHelp"));
+    text->setReadOnly(true);
+    text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    text->setFixedHeight(320);
 
     auto *layout = new QVBoxLayout(fraHelp);
     layout->addLayout(headingRow(
         new QLabel(QStringLiteral("Help :  How to Configure SMS API"), fraHelp), cmdCloseHelp));
-    layout->addWidget(wrapped(
-        QStringLiteral("SMS API is the Http Command that you will get from your Bulk SMS Service "
-                       "Provider. Using SMS API you can send SMS to your Visitors. You need SMS "
-                       "Pack and Working Internet Connection in order to Send SMS Successfully."),
-        fraHelp));
-    layout->addWidget(
-        wrapped(QStringLiteral("Suppose you are got the following API From your Bulk SMS Provider"),
-                fraHelp));
-    layout->addWidget(example(whole, "txtExample", fraHelp));
-    layout->addWidget(wrapped(QStringLiteral("How to Decide Part 1, Part 2  & Part 3"), fraHelp));
-    layout->addWidget(wrapped(QStringLiteral("Part 1 = Part of SMS API from its beginning up to "
-                                             "the Mobile No., including the \"=\" sign"),
-                              fraHelp));
-    layout->addWidget(wrapped(QStringLiteral("Example of Part 1"), fraHelp));
-    layout->addWidget(example(QLatin1String(ExamplePart1), "txtExamplePart1", fraHelp));
-    layout->addWidget(wrapped(
-        QStringLiteral("Part 2 = Part of SMS API After Entering Mobile No.'s to Message is Part 2"),
-        fraHelp));
-    layout->addWidget(example(QLatin1String(ExamplePart2), "txtExamplePart2", fraHelp));
-    layout->addWidget(wrapped(QStringLiteral("Part 3 is Optional. if there is some Part of API "
-                                             "after entering the whole Message then you need to "
-                                             "define it here"),
-                              fraHelp));
-    layout->addWidget(example(QLatin1String(ExamplePart3), "txtExamplePart3", fraHelp));
+    layout->addWidget(text);
     fraHelp->setVisible(false);
 
     connect(cmdCloseHelp, &QToolButton::clicked, this, &frmSMSTemplate::cmdCloseHelp_Click);
