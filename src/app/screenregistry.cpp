@@ -7,6 +7,8 @@
 #include "settings/frmvouchernumbering.h"
 #include "ui/mainwindow.h"
 #include "viewer/frmcrviewer.h"
+#include "viewer/frmsmslog.h"
+#include "viewer/frmsmstemplate.h"
 
 void RegisterAllScreens(data::Session &session)
 {
@@ -19,6 +21,8 @@ void RegisterAllScreens(data::Session &session)
         [](frmCRViewer *screen, const QVariantMap &args) {
             screen->Show(modVoucherModify::ReportSnapshot::fromArgs(args));
         });
+    mainwindow::RegisterScreen<frmSMSTemplate>(session, QLatin1String(screens::frmSMSTemplate));
+    mainwindow::RegisterScreen<frmSMSLog>(session, QLatin1String(screens::frmSMSLog));
     mainwindow::RegisterScreen<frmCreateCompany>(
         session, QLatin1String(screens::frmCreateCompany),
         [](frmCreateCompany *screen, const QVariantMap &args) {

@@ -49,6 +49,7 @@ inline constexpr auto frmRemoveNull = "frmRemoveNull";
 inline constexpr auto frmRestore = "frmRestore";
 inline constexpr auto frmSale1 = "frmSale1";
 inline constexpr auto frmSaleRegister = "frmSaleRegister";
+inline constexpr auto frmSMSLog = "frmSMSLog";
 inline constexpr auto frmSMSTemplate = "frmSMSTemplate";
 inline constexpr auto frmStockRegister = "frmStockRegister";
 inline constexpr auto frmUsers = "frmUsers";

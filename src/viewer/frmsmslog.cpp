@@ -1,0 +1,164 @@
+#include "frmsmslog.h"
+
+#include "smslog.h"
+
+#include "data/dbmodule.h"
+#include "ui/buttons.h"
+#include "ui/datepickers.h"
+#include "ui/screennames.h"
+#include "ui/trap.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int FilterLength = 50;
+
+QLineEdit *filterBox(QWidget *parent, const char *name)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setMaxLength(FilterLength);
+    return box;
+}
+
+QDateEdit *datePicker(QWidget *parent, const char *name)
+{
+    auto *picker = new QDateEdit(parent);
+    picker->setObjectName(QLatin1String(name));
+    picker->setCalendarPopup(true);
+    picker->setDate(modVoucherModify::InitDatePicker(*picker));
+    return picker;
+}
+
+QTableWidgetItem *cell(const QString &text)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+} // namespace
+
+frmSMSLog::frmSMSLog(QWidget *parent)
+    : ui::Screen(screens::frmSMSLog, QStringLiteral("SMS LOG"), parent)
+{
+    buildForm();
+    ui::Trapped(ui::ErrorBox::Information, [this] { Form_Load(); });
+}
+
+void frmSMSLog::buildForm()
+{
+    auto *title = new QLabel(QStringLiteral("SMS LOG"), this);
+    title->setObjectName(QStringLiteral("lblTitle"));
+    QFont big = title->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.4);
+    title->setFont(big);
+
+    dtpFromDate = datePicker(this, "dtpFromDate");
+    dtpToDate = datePicker(this, "dtpToDate");
+    txtSearch = filterBox(this, "txtSearch");
+    txtSearch1 = filterBox(this, "txtSearch1");
+    txtSearch2 = filterBox(this, "txtSearch2");
+    cmdOK = ui::NamedButton(this, "cmdOK", QStringLiteral("&OK"));
+    cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
+    // The log has no printed form.
+    cmdPrint->setEnabled(false);
+    cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
+
+    auto *filters = new QGridLayout;
+    filters->addWidget(new QLabel(QStringLiteral("From"), this), 0, 0);
+    filters->addWidget(dtpFromDate, 0, 1);
+    filters->addWidget(new QLabel(QStringLiteral("To"), this), 0, 2);
+    filters->addWidget(dtpToDate, 0, 3);
+    filters->addWidget(new QLabel(QStringLiteral("Send To"), this), 1, 0);
+    filters->addWidget(txtSearch, 1, 1);
+    filters->addWidget(new QLabel(QStringLiteral("SMS Content"), this), 1, 2);
+    filters->addWidget(txtSearch1, 1, 3);
+    filters->addWidget(new QLabel(QStringLiteral("Result"), this), 1, 4);
+    filters->addWidget(txtSearch2, 1, 5);
+    filters->setColumnStretch(6, 1);
+    auto *buttons = ui::ButtonRow({cmdOK, cmdPrint, cmdClose});
+    filters->addLayout(buttons, 1, 7);
+
+    Grid = new QTableWidget(this);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid->setAlternatingRowColors(true);
+    Grid->setWordWrap(false);
+    Grid->setMinimumSize(760, 360);
+    PrepareGrid();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    layout->addLayout(filters);
+    layout->addWidget(Grid, 1);
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmSMSLog::cmdOK_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmSMSLog::cmdClose_Click);
+    setCancelButton(cmdClose);
+}
+
+void frmSMSLog::PrepareGrid()
+{
+    Grid->clear();
+    Grid->setRowCount(0);
+    const QStringList headings = {QStringLiteral("Date"), QStringLiteral("Time"),
+                                  QStringLiteral("Send To"), QStringLiteral("SMS Content"),
+                                  QStringLiteral("Result")};
+    Grid->setColumnCount(static_cast<int>(headings.size()));
+    Grid->setHorizontalHeaderLabels(headings);
+    QHeaderView *header = Grid->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setSectionResizeMode(3, QHeaderView::Stretch);
+    Grid->setColumnWidth(0, 100);
+    Grid->setColumnWidth(1, 100);
+    Grid->setColumnWidth(2, 140);
+    Grid->setColumnWidth(4, 200);
+}
+
+void frmSMSLog::Form_Load()
+{
+    dbModule::OpenSmsDb(); // a failure has shown its box; the query then reports its own
+    LoadLog();
+}
+
+void frmSMSLog::LoadLog()
+{
+    PrepareGrid();
+    const QList<smslog::Entry> entries = smslog::Read(
+        dbModule::SmsDatabase(), {dtpFromDate->date(), dtpToDate->date(), txtSearch->text(),
+                                  txtSearch1->text(), txtSearch2->text()});
+    const QLocale english = QLocale::c();
+    Grid->setRowCount(static_cast<int>(entries.size()));
+    for (int row = 0; row < Grid->rowCount(); ++row) {
+        const smslog::Entry &entry = entries.at(row);
+        Grid->setItem(row, 0,
+                      cell(entry.date.toString(QLatin1String(modVoucherModify::DatePickerFormat))));
+        Grid->setItem(row, 1, cell(english.toString(entry.time, QStringLiteral("hh:mm:ss AP"))));
+        Grid->setItem(row, 2, cell(entry.sendTo));
+        Grid->setItem(row, 3, cell(entry.content));
+        Grid->setItem(row, 4, cell(entry.result));
+    }
+}
+
+void frmSMSLog::cmdOK_Click()
+{
+    ui::Trapped(ui::ErrorBox::Information, [this] { LoadLog(); });
+}
+
+void frmSMSLog::cmdClose_Click()
+{
+    close();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ui/screen.h"
+
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+// The SMS log: the messages sent through the SMS gateway in a range of days,
+// filtered by number, text and the gateway's answer, the newest first. It
+// only reads.
+class frmSMSLog : public ui::Screen
+{
+    Q_OBJECT
+
+public:
+    explicit frmSMSLog(QWidget *parent = nullptr);
+
+private slots:
+    void cmdOK_Click();
+    void cmdClose_Click();
+
+private:
+    void buildForm();
+    void Form_Load();
+    void LoadLog();
+    void PrepareGrid();
+
+    QDateEdit *dtpFromDate = nullptr;
+    QDateEdit *dtpToDate = nullptr;
+    QLineEdit *txtSearch = nullptr;
+    QLineEdit *txtSearch1 = nullptr;
+    QLineEdit *txtSearch2 = nullptr;
+    QPushButton *cmdOK = nullptr;
+    QPushButton *cmdPrint = nullptr;
+    QPushButton *cmdClose = nullptr;
+    QTableWidget *Grid = nullptr;
+};
