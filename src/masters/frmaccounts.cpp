@@ -6,7 +6,6 @@
 #include "data/texthelpers.h"
 #include "platform/desktop/desktop.h"
 #include "rates/numbers.h"
-#include "ui/combos.h"
 #include "ui/keyfilters.h"
 #include "ui/mainwindow.h"
 #include "ui/screennames.h"
@@ -580,8 +579,10 @@ bool frmAccounts::eventFilter(QObject *watched, QEvent *event)
             palette.setColor(QPalette::Base, modVoucherModify::FocusBackColor());
             box->setPalette(palette);
             box->selectAll();
-        } else if (watched == cboGender) {
-            modCombo::DropDownCombo(cboGender);
+        } else if (watched == cboGender && cboGender->currentText().isEmpty()) {
+            // The first entry is offered; the list is not dropped down, since
+            // an open list would take the keys from the screen (F4 opens it).
+            cboGender->setCurrentIndex(0);
         }
     }
     return ui::Screen::eventFilter(watched, event);
