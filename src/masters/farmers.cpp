@@ -185,9 +185,6 @@ SaveResult SaveFarmer(const Database &db, const FarmerEntry &entry)
     const double code = numberOf(entry.partyCode);
     if (entry.partyCode.isEmpty() || code == 0)
         return refused(QStringLiteral("Party Code Can not be empty or zero"), FarmerBox::PartyCode);
-    // Written values are read before the transaction starts, so a text that
-    // cannot be a number fails with nothing begun.
-    (void)writtenValues(entry);
 
     platform::WriteTransaction tx(db);
     const qint64 exceptId = entry.stored ? entry.accountId : 0;

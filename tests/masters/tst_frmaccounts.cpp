@@ -5,9 +5,12 @@
 #include "support/programfolder.h"
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"
+#include "ui/mainwindow.h"
 #include "ui/screens.h"
 
 #include <QComboBox>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -101,6 +104,11 @@ private slots:
         QCOMPARE(button("cmdSave")->text(), QStringLiteral("&Save"));
         QVERIFY(!button("cmdDelete")->isEnabled());
         QVERIFY(box("txtPartyCode")->hasFocus());
+        // Without a language pack the regional labels are empty, the heading's
+        // size 12 + 3.
+        auto *heading = m_screen->findChild<QLabel *>(QStringLiteral("lblFarmerEntry"));
+        QVERIFY(heading->text().isEmpty());
+        QCOMPARE(heading->font().pointSize(), 15);
         // Enter and Tab go through the boxes in this order.
         QStringList order;
         for (QWidget *w : m_screen->focusChain())
@@ -123,6 +131,10 @@ private slots:
         enterIn("txtAccountName");
         QCOMPARE(box("txtAccountName")->text(), QStringLiteral("Ram Singh"));
         QVERIFY(box("txtPrintName")->hasFocus());
+        QCOMPARE(box("txtPrintName")->palette().color(QPalette::Base),
+                 modVoucherModify::FocusBackColor());
+        QCOMPARE(box("txtAccountName")->palette().color(QPalette::Base),
+                 modVoucherModify::FieldBackColor());
         type("txtOPBal", QStringLiteral("-1,500x"));
         type("txtMobile", QStringLiteral("987654321099"));
         type("txtBM", QStringLiteral("45.5a"));
@@ -393,11 +405,19 @@ private slots:
 
     void photoChosenIsStoredWithTheFarmer()
     {
+        const QString happy = m_folder->filePath(QStringLiteral("HAPPY.jpg"));
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        QVERIFY(picture.save(happy, "PNG"));
         open();
+        auto *shown = m_screen->findChild<QLabel *>(QStringLiteral("imgPhoto"));
+        QCOMPARE(shown->property("file").toString(), happy);
         const QString photo = m_folder->filePath(QStringLiteral("ram.jpg"));
         m_desktop->answerFile(photo);
         click("lblSelectPhoto");
         QCOMPARE(box("txtPhoto")->text(), photo);
+        // The chosen file does not exist: the default picture stays.
+        QCOMPARE(shown->property("file").toString(), happy);
         type("txtAccountName", QStringLiteral("Ram"));
         m_desktop->expectBox();
         click("cmdSave");
