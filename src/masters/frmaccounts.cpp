@@ -6,6 +6,7 @@
 #include "data/texthelpers.h"
 #include "platform/desktop/desktop.h"
 #include "rates/numbers.h"
+#include "ui/buttons.h"
 #include "ui/keyfilters.h"
 #include "ui/mainwindow.h"
 #include "ui/screennames.h"
@@ -72,6 +73,28 @@ QLineEdit *frmAccounts::addBox(const char *name)
 
 void frmAccounts::buildLayout()
 {
+    createBoxes();
+    auto *heading = new QLabel(QStringLiteral("FARMER ENTRY FORM"), this);
+    QFont headingFont = heading->font();
+    headingFont.setBold(true);
+    headingFont.setPointSize(headingFont.pointSize() + 3);
+    heading->setFont(headingFont);
+    auto *headingRow = new QHBoxLayout;
+    headingRow->addWidget(heading);
+    headingRow->addWidget(lblFarmerEntry);
+    headingRow->addStretch();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(headingRow);
+    layout->addWidget(addressFrame());
+    layout->addWidget(hiddenFrame());
+    layout->addLayout(buttonRow());
+    setFirstBox(txtPartyCode);
+}
+
+// The boxes with their key filters, and the regional labels.
+void frmAccounts::createBoxes()
+{
     using Kind = dbModule::KeyFilter::Kind;
     const auto filtered = [this](const char *name, Kind kind) {
         QLineEdit *box = addBox(name);
@@ -123,9 +146,12 @@ void frmAccounts::buildLayout()
     lblNameIn = regional("lblNameIn");
     lblOldBalance = regional("lblOldBalance");
     lblMobile = regional("lblMobile");
+}
 
-    // Boxes in the order Enter and Tab go through them: row by row, left
-    // to right.
+// Boxes in the order Enter and Tab go through them: row by row, left to
+// right; the photo beside them.
+QGroupBox *frmAccounts::addressFrame()
+{
     auto *fraAddress = new QGroupBox(QStringLiteral("Address"), this);
     fraAddress->setObjectName(QStringLiteral("fraAddress"));
     auto *grid = new QGridLayout;
@@ -190,8 +216,12 @@ void frmAccounts::buildLayout()
     auto *fields = new QHBoxLayout(fraAddress);
     fields->addLayout(grid, 1);
     fields->addWidget(imgPhoto, 0, Qt::AlignTop);
+    return fraAddress;
+}
 
-    // The screen's state that is never shown.
+// The screen's state that is never shown.
+QWidget *frmAccounts::hiddenFrame()
+{
     auto *fraHidden = new QWidget(this);
     fraHidden->setObjectName(QStringLiteral("fraHidden"));
     auto *hiddenRow = new QHBoxLayout(fraHidden);
@@ -202,17 +232,19 @@ void frmAccounts::buildLayout()
         hiddenRow->addWidget(box);
     }
     fraHidden->hide();
+    return fraHidden;
+}
 
-    lblSelectPhoto = new QPushButton(QStringLiteral("Select Photo..."), this);
-    lblSelectPhoto->setObjectName(QStringLiteral("lblSelectPhoto"));
+// The photo's file choice (Tab reaches it, Enter passes it over) and the
+// screen's buttons.
+QHBoxLayout *frmAccounts::buttonRow()
+{
+    lblSelectPhoto = ui::NamedButton(this, "lblSelectPhoto", QStringLiteral("Select Photo..."));
     lblSelectPhoto->setFlat(true);
     setEnterPassesOver(lblSelectPhoto);
-    cmdSave = new QPushButton(SaveText, this);
-    cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdDelete = new QPushButton(QStringLiteral("&Delete"), this);
-    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdSave = ui::NamedButton(this, "cmdSave", SaveText);
+    cmdDelete = ui::NamedButton(this, "cmdDelete", QStringLiteral("&Delete"));
+    cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
     connect(lblSelectPhoto, &QPushButton::clicked, this, &frmAccounts::lblSelectPhoto_Click);
     connect(cmdSave, &QPushButton::clicked, this, &frmAccounts::cmdSave_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &frmAccounts::cmdDelete_Click);
@@ -223,23 +255,7 @@ void frmAccounts::buildLayout()
     buttons->addWidget(cmdSave);
     buttons->addWidget(cmdDelete);
     buttons->addWidget(cmdClose);
-
-    auto *heading = new QLabel(QStringLiteral("FARMER ENTRY FORM"), this);
-    QFont headingFont = heading->font();
-    headingFont.setBold(true);
-    headingFont.setPointSize(headingFont.pointSize() + 3);
-    heading->setFont(headingFont);
-    auto *headingRow = new QHBoxLayout;
-    headingRow->addWidget(heading);
-    headingRow->addWidget(lblFarmerEntry);
-    headingRow->addStretch();
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(headingRow);
-    layout->addWidget(fraAddress);
-    layout->addWidget(fraHidden);
-    layout->addLayout(buttons);
-    setFirstBox(txtPartyCode);
+    return buttons;
 }
 
 QString frmAccounts::right(const char *action) const

@@ -8,6 +8,8 @@ class Session;
 }
 
 class QComboBox;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -40,6 +42,10 @@ private slots:
 
 private:
     void buildLayout();
+    void createBoxes();
+    QGroupBox *addressFrame();
+    QWidget *hiddenFrame();
+    QHBoxLayout *buttonRow();
     QLineEdit *addBox(const char *name);
     void Form_Load();
     bool isUpdateMode() const;
