@@ -3,6 +3,7 @@
 
 #include "company/frmcreatecompany.h"
 #include "login/loginscreens.h"
+#include "masters/masterscreens.h"
 #include "settings/frmcompany.h"
 #include "settings/frmvouchernumbering.h"
 #include "ui/mainwindow.h"
@@ -13,6 +14,7 @@
 void RegisterAllScreens(data::Session &session)
 {
     login::RegisterScreens(session);
+    masters::RegisterScreens(session);
     mainwindow::RegisterScreen<frmCompany>(session, QLatin1String(screens::frmCompany));
     mainwindow::RegisterScreen<frmVoucherNumbering>(session,
                                                     QLatin1String(screens::frmVoucherNumbering));

@@ -1,0 +1,605 @@
+#include "frmaccounts.h"
+
+#include "data/captions.h"
+#include "data/dbmodule.h"
+#include "data/session.h"
+#include "data/texthelpers.h"
+#include "platform/desktop/desktop.h"
+#include "rates/numbers.h"
+#include "ui/buttons.h"
+#include "ui/keyfilters.h"
+#include "ui/mainwindow.h"
+#include "ui/screennames.h"
+#include "ui/trap.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using platform::DbError;
+using platform::MsgIcon;
+namespace desktop = platform::desktop;
+
+namespace {
+
+const QString Caption = QStringLiteral("Farmer Entry Form");
+const QString SaveText = QStringLiteral("&Save");
+const QString UpdateText = QStringLiteral("&Update");
+const QString RightsEntry = QStringLiteral("Farmer Masters");
+const QString DefaultPhoto = QStringLiteral("HAPPY.jpg");
+constexpr QSize PhotoSize(150, 180);
+
+void inform(const QString &text)
+{
+    desktop::message(text, Caption, MsgIcon::Information);
+}
+
+bool isEnter(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+void setBasis(QComboBox *combo, const QString &basis)
+{
+    combo->setCurrentIndex(basis == QLatin1String("Ltr") ? 1 : 0);
+}
+
+} // namespace
+
+frmAccounts::frmAccounts(data::Session &session, QWidget *parent)
+    : ui::Screen(screens::frmAccounts, Caption, parent), m_session(session)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildLayout();
+    Form_Load();
+}
+
+QLineEdit *frmAccounts::addBox(const char *name)
+{
+    auto *box = new QLineEdit(this);
+    box->setObjectName(QLatin1String(name));
+    box->installEventFilter(this);
+    m_boxes << box;
+    return box;
+}
+
+void frmAccounts::buildLayout()
+{
+    createBoxes();
+    auto *heading = new QLabel(QStringLiteral("FARMER ENTRY FORM"), this);
+    QFont headingFont = heading->font();
+    headingFont.setBold(true);
+    headingFont.setPointSize(headingFont.pointSize() + 3);
+    heading->setFont(headingFont);
+    auto *headingRow = new QHBoxLayout;
+    headingRow->addWidget(heading);
+    headingRow->addWidget(lblFarmerEntry);
+    headingRow->addStretch();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(headingRow);
+    layout->addWidget(addressFrame());
+    layout->addWidget(hiddenFrame());
+    layout->addLayout(buttonRow());
+    setFirstBox(txtPartyCode);
+}
+
+// The boxes with their key filters, and the regional labels.
+void frmAccounts::createBoxes()
+{
+    using Kind = dbModule::KeyFilter::Kind;
+    const auto filtered = [this](const char *name, Kind kind) {
+        QLineEdit *box = addBox(name);
+        dbModule::KeyFilter::install(box, kind);
+        return box;
+    };
+    const auto basisCombo = [this](const char *name) {
+        auto *combo = new QComboBox(this);
+        combo->setObjectName(QLatin1String(name));
+        combo->addItems({QStringLiteral("Fat"), QStringLiteral("Ltr")});
+        combo->installEventFilter(this);
+        return combo;
+    };
+    txtPartyCode = filtered("txtPartyCode", Kind::Decimal);
+    txtAccountName = filtered("txtAccountName", Kind::SqlChar);
+    txtPrintName = filtered("txtPrintName", Kind::SqlChar);
+    txtOPBal = filtered("txtOPBal", Kind::Number);
+    txtMobile = filtered("txtMobile", Kind::SqlChar);
+    txtMobile->setMaxLength(10);
+    txtBM = filtered("txtBM", Kind::Decimal);
+    cboPerBM = basisCombo("cboPerBM");
+    txtBMCLR = filtered("txtBMCLR", Kind::Decimal);
+    txtCM = filtered("txtCM", Kind::Decimal);
+    cboPerCM = basisCombo("cboPerCM");
+    txtCMCLR = filtered("txtCMCLR", Kind::Decimal);
+    txtAddress = filtered("txtAddress", Kind::SqlChar);
+    txtCity = filtered("txtCity", Kind::SqlChar);
+    txtAge = filtered("txtAge", Kind::Decimal);
+    cboGender = new QComboBox(this);
+    cboGender->setObjectName(QStringLiteral("cboGender"));
+    cboGender->setEditable(true);
+    cboGender->addItems({QStringLiteral("Male"), QStringLiteral("Female")});
+    cboGender->installEventFilter(this);
+    txtCaste = filtered("txtCaste", Kind::SqlChar);
+    txtBankName = filtered("txtBankName", Kind::SqlChar);
+    txtAccountNo = filtered("txtAccountNo", Kind::SqlChar);
+    txtIFSCCode = filtered("txtIFSCCode", Kind::SqlChar);
+    txtMICRCode = filtered("txtMICRCode", Kind::SqlChar);
+    txtIDCardNo = filtered("txtIDCardNo", Kind::SqlChar);
+
+    const auto regional = [this](const char *name) {
+        auto *label = new QLabel(this);
+        label->setObjectName(QLatin1String(name));
+        return label;
+    };
+    lblFarmerEntry = regional("lblFarmerEntry");
+    lblCode = regional("lblCode");
+    lblFarmerName = regional("lblFarmerName");
+    lblNameIn = regional("lblNameIn");
+    lblOldBalance = regional("lblOldBalance");
+    lblMobile = regional("lblMobile");
+}
+
+// Boxes in the order Enter and Tab go through them: row by row, left to
+// right; the photo beside them.
+QGroupBox *frmAccounts::addressFrame()
+{
+    auto *fraAddress = new QGroupBox(QStringLiteral("Address"), this);
+    fraAddress->setObjectName(QStringLiteral("fraAddress"));
+    auto *grid = new QGridLayout;
+    const auto caption = [](const QString &english, QLabel *regionalLabel = nullptr) {
+        auto *holder = new QWidget;
+        auto *row = new QHBoxLayout(holder);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(new QLabel(english));
+        if (regionalLabel)
+            row->addWidget(regionalLabel);
+        row->addStretch();
+        return holder;
+    };
+    const auto pair = [](QWidget *a, QWidget *b) {
+        auto *row = new QHBoxLayout;
+        row->addWidget(a, 2);
+        row->addWidget(b, 1);
+        return row;
+    };
+    int r = 0;
+    const auto place = [&](int column, QWidget *label, auto *field) {
+        grid->addWidget(label, r, column * 2);
+        if constexpr (std::is_base_of_v<QLayout, std::remove_pointer_t<decltype(field)>>)
+            grid->addLayout(field, r, column * 2 + 1);
+        else
+            grid->addWidget(field, r, column * 2 + 1);
+    };
+    place(0, caption(QStringLiteral("Code"), lblCode), txtPartyCode);
+    place(1, caption(QStringLiteral("Farmer Name"), lblFarmerName), txtAccountName);
+    ++r;
+    place(0, caption(QStringLiteral("Name in"), lblNameIn), txtPrintName);
+    place(1, caption(QStringLiteral("Old Balance"), lblOldBalance), txtOPBal);
+    ++r;
+    place(0, caption(QStringLiteral("Mobile"), lblMobile), txtMobile);
+    ++r;
+    place(0, caption(QStringLiteral("Milk Rate (BM)")), pair(txtBM, cboPerBM));
+    place(1, caption(QStringLiteral("BM CLR")), txtBMCLR);
+    ++r;
+    place(0, caption(QStringLiteral("Milk Rate (CM)")), pair(txtCM, cboPerCM));
+    place(1, caption(QStringLiteral("CM CLR")), txtCMCLR);
+    ++r;
+    place(0, caption(QStringLiteral("Address")), txtAddress);
+    place(1, caption(QStringLiteral("City / Vill.")), txtCity);
+    ++r;
+    place(0, caption(QStringLiteral("Age")), txtAge);
+    place(1, caption(QStringLiteral("Gender")), cboGender);
+    ++r;
+    place(0, caption(QStringLiteral("Caste")), txtCaste);
+    place(1, caption(QStringLiteral("Bank Name")), txtBankName);
+    ++r;
+    place(0, caption(QStringLiteral("Account No.")), txtAccountNo);
+    place(1, caption(QStringLiteral("IFSC Code")), txtIFSCCode);
+    ++r;
+    place(0, caption(QStringLiteral("MICR Code")), txtMICRCode);
+    place(1, caption(QStringLiteral("ID Card No.")), txtIDCardNo);
+
+    imgPhoto = new QLabel(this);
+    imgPhoto->setObjectName(QStringLiteral("imgPhoto"));
+    imgPhoto->setFixedSize(PhotoSize);
+    imgPhoto->setAlignment(Qt::AlignCenter);
+    imgPhoto->setFrameShape(QFrame::Box);
+    auto *fields = new QHBoxLayout(fraAddress);
+    fields->addLayout(grid, 1);
+    fields->addWidget(imgPhoto, 0, Qt::AlignTop);
+    return fraAddress;
+}
+
+// The screen's state that is never shown.
+QWidget *frmAccounts::hiddenFrame()
+{
+    auto *fraHidden = new QWidget(this);
+    fraHidden->setObjectName(QStringLiteral("fraHidden"));
+    auto *hiddenRow = new QHBoxLayout(fraHidden);
+    txtAccountID = addBox("txtAccountID");
+    txtPhoto = addBox("txtPhoto");
+    for (QLineEdit *box : {txtAccountID, txtPhoto}) {
+        box->setReadOnly(true);
+        hiddenRow->addWidget(box);
+    }
+    fraHidden->hide();
+    return fraHidden;
+}
+
+// The photo's file choice (Tab reaches it, Enter passes it over) and the
+// screen's buttons.
+QHBoxLayout *frmAccounts::buttonRow()
+{
+    lblSelectPhoto = ui::NamedButton(this, "lblSelectPhoto", QStringLiteral("Select Photo..."));
+    lblSelectPhoto->setFlat(true);
+    setEnterPassesOver(lblSelectPhoto);
+    cmdSave = ui::NamedButton(this, "cmdSave", SaveText);
+    cmdDelete = ui::NamedButton(this, "cmdDelete", QStringLiteral("&Delete"));
+    cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
+    connect(lblSelectPhoto, &QPushButton::clicked, this, &frmAccounts::lblSelectPhoto_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &frmAccounts::cmdSave_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmAccounts::cmdDelete_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmAccounts::cmdClose_Click);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(lblSelectPhoto);
+    buttons->addStretch();
+    buttons->addWidget(cmdSave);
+    buttons->addWidget(cmdDelete);
+    buttons->addWidget(cmdClose);
+    return buttons;
+}
+
+QString frmAccounts::right(const char *action) const
+{
+    return m_session.userRight(RightsEntry, QLatin1String(action));
+}
+
+void frmAccounts::Form_Load()
+{
+    ui::Trapped(ui::ErrorBox::Information, [this] {
+        if (right("Add") == QLatin1String("N"))
+            cmdSave->hide();
+        if (right("Delete") == QLatin1String("N"))
+            cmdDelete->hide();
+        ClearFields();
+        ResetFieldColours();
+        cboPerBM->setCurrentIndex(0);
+        cboPerCM->setCurrentIndex(0);
+        cboGender->setCurrentIndex(-1);
+        ApplyLanguageCaptions();
+        cmdSave->setText(SaveText);
+        if (!m_session.openCompany())
+            return;
+        txtPartyCode->setText(rates::plainNumber(masters::NextPartyCode(m_session.company())));
+    });
+}
+
+bool frmAccounts::isUpdateMode() const
+{
+    return cmdSave->text() == UpdateText;
+}
+
+// Back to a new farmer: the boxes empty, Save by the Add right. No code is
+// proposed until the screen is opened anew.
+void frmAccounts::setNewMode()
+{
+    ClearFields();
+    cmdSave->setText(SaveText);
+    ui::Trapped(ui::ErrorBox::Information,
+                [this] { cmdSave->setVisible(right("Add") != QLatin1String("N")); });
+}
+
+void frmAccounts::ClearFields()
+{
+    for (QLineEdit *box : std::as_const(m_boxes))
+        box->clear();
+    cmdDelete->setEnabled(false);
+    ShowPhoto(QString());
+}
+
+void frmAccounts::ResetFieldColours()
+{
+    for (QLineEdit *box : std::as_const(m_boxes)) {
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::Base, modVoucherModify::FieldBackColor());
+        box->setPalette(palette);
+    }
+}
+
+// The regional labels and the print name's font from the language pack;
+// each step that fails leaves its label as it was.
+void frmAccounts::ApplyLanguageCaptions()
+{
+    const QList<QLabel *> labels = {lblFarmerEntry, lblCode,       lblFarmerName,
+                                    lblNameIn,      lblOldBalance, lblMobile};
+    const char *const keys[] = {"FarmerEntry", "Code",       "FarmerName",
+                                "NameIn",      "OldBalance", "Mobile"};
+    const auto text = [](const char *key) {
+        return modVoucherModify::LanguageText(QLatin1String(key));
+    };
+    try {
+        const QString family = text("FontName");
+        for (QLabel *label : labels) {
+            QFont font = label->font();
+            font.setFamily(family);
+            label->setFont(font);
+        }
+        QFont printFont = txtPrintName->font();
+        printFont.setFamily(family);
+        txtPrintName->setFont(printFont);
+    } catch (const DbError &) {
+    }
+    try {
+        const int size = qRound(rates::valOf(text("FontSize")));
+        for (QLabel *label : labels) {
+            QFont font = label->font();
+            font.setPointSize(std::max(1, label == lblFarmerEntry ? size + 3 : size));
+            label->setFont(font);
+        }
+    } catch (const std::exception &) {
+    }
+    for (int i = 0; i < labels.size(); ++i) {
+        try {
+            labels.at(i)->setText(text(keys[i]));
+        } catch (const DbError &) {
+        }
+    }
+}
+
+// The farmer's photo, else the program folder's default picture; a file
+// that is no picture leaves the one shown before.
+void frmAccounts::ShowPhoto(const QString &path)
+{
+    QString file = path;
+    if (file.isEmpty() || !QFileInfo::exists(file))
+        file = dbModule::ProgramPath(DefaultPhoto);
+    QPixmap picture;
+    if (!QFileInfo::exists(file) || !picture.load(file))
+        return;
+    imgPhoto->setPixmap(picture.scaled(PhotoSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    imgPhoto->setProperty("file", file);
+}
+
+void frmAccounts::lblSelectPhoto_Click()
+{
+    const QString path = desktop::openFile(QString(), QString());
+    if (path.isEmpty())
+        return;
+    txtPhoto->setText(path);
+    ShowPhoto(path);
+}
+
+void frmAccounts::ModifyFields(qint64 accountId)
+{
+    ui::Trapped(ui::ErrorBox::Information, [&] {
+        if (right("View") == QLatin1String("N"))
+            return;
+        const bool mayModify = right("Modify") != QLatin1String("N");
+        if (!m_session.openCompany())
+            return;
+        const std::optional<masters::FarmerEntry> farmer =
+            masters::LoadFarmer(m_session.company(), accountId);
+        if (!farmer)
+            throw DbError(3021, QStringLiteral("No current record."));
+        // Only a farmer read in full puts the screen in update mode.
+        showEntry(*farmer);
+        cmdSave->setVisible(mayModify);
+        cmdSave->setText(UpdateText);
+        cmdDelete->setEnabled(true);
+    });
+}
+
+void frmAccounts::showEntry(const masters::FarmerEntry &e)
+{
+    txtAccountID->setText(QString::number(e.accountId));
+    txtAccountName->setText(e.accountName);
+    txtPartyCode->setText(e.partyCode);
+    txtPrintName->setText(e.printName);
+    txtOPBal->setText(e.opBal);
+    txtMobile->setText(e.mobile);
+    txtPhoto->setText(e.photo);
+    ShowPhoto(e.photo);
+    txtBM->setText(e.bmRate);
+    txtCM->setText(e.cmRate);
+    txtBMCLR->setText(e.bmClr);
+    txtCMCLR->setText(e.cmClr);
+    setBasis(cboPerBM, e.perBM);
+    setBasis(cboPerCM, e.perCM);
+    txtAddress->setText(e.address);
+    txtCity->setText(e.city);
+    txtAge->setText(e.age);
+    cboGender->setEditText(e.gender);
+    txtCaste->setText(e.caste);
+    txtBankName->setText(e.bankName);
+    txtAccountNo->setText(e.accountNo);
+    txtIFSCCode->setText(e.ifscCode);
+    txtMICRCode->setText(e.micrCode);
+    txtIDCardNo->setText(e.idCardNo);
+}
+
+masters::FarmerEntry frmAccounts::gather() const
+{
+    masters::FarmerEntry e;
+    e.stored = isUpdateMode();
+    e.accountId = txtAccountID->text().toLongLong();
+    e.partyCode = txtPartyCode->text();
+    e.accountName = txtAccountName->text();
+    e.printName = txtPrintName->text();
+    e.opBal = txtOPBal->text();
+    e.mobile = txtMobile->text();
+    e.photo = txtPhoto->text();
+    e.bmRate = txtBM->text();
+    e.perBM = cboPerBM->currentText();
+    e.bmClr = txtBMCLR->text();
+    e.cmRate = txtCM->text();
+    e.perCM = cboPerCM->currentText();
+    e.cmClr = txtCMCLR->text();
+    e.address = txtAddress->text();
+    e.city = txtCity->text();
+    e.age = txtAge->text();
+    e.gender = cboGender->currentText();
+    e.caste = txtCaste->text();
+    e.bankName = txtBankName->text();
+    e.accountNo = txtAccountNo->text();
+    e.ifscCode = txtIFSCCode->text();
+    e.micrCode = txtMICRCode->text();
+    e.idCardNo = txtIDCardNo->text();
+    return e;
+}
+
+void frmAccounts::cmdSave_Click()
+{
+    ui::Trapped(ui::ErrorBox::Information, [this] {
+        const masters::FarmerEntry entry = gather();
+        if (entry.accountName.isEmpty()) {
+            inform(QStringLiteral("Fill up Account Name"));
+            txtAccountName->setFocus();
+            return;
+        }
+        ResetFieldColours();
+        if (!m_session.openCompany())
+            return;
+        const masters::SaveResult result = masters::SaveFarmer(m_session.company(), entry);
+        if (!result.saved) {
+            inform(result.message);
+            (result.focus == masters::FarmerBox::PartyCode ? txtPartyCode : txtAccountName)
+                ->setFocus();
+            return;
+        }
+        // The farmer is stored: whatever the SMS does, the screen moves on.
+        QString status;
+        if (!entry.stored)
+            SendWelcomeSms(result.accountId, status);
+        inform(result.message + status);
+        setNewMode();
+        txtPartyCode->setFocus();
+    });
+}
+
+void frmAccounts::SendWelcomeSms(qint64 accountId, QString &status)
+{
+    ui::Trapped(ui::ErrorBox::Information, [&] {
+        const masters::WelcomeSms sms =
+            masters::SendWelcomeSms(m_session.company(), accountId, m_session.user().id);
+        if (sms.fillError)
+            ui::ShowError(ui::ErrorBox::Info, *sms.fillError);
+        status = sms.status;
+    });
+}
+
+void frmAccounts::cmdDelete_Click()
+{
+    ui::Trapped(ui::ErrorBox::Information, [this] {
+        if (txtAccountID->text().isEmpty()) {
+            inform(QStringLiteral("No Account to Delete."));
+            return;
+        }
+        const qint64 id = txtAccountID->text().toLongLong();
+        if (!m_session.openCompany())
+            return;
+        const platform::Database &db = m_session.company();
+        const auto refuse = [] {
+            desktop::message(
+                QStringLiteral("This master has been used in transaction and can not be deleted"),
+                QStringLiteral("Can Not Delete"), MsgIcon::Critical);
+        };
+        if (masters::FarmerInUse(db, id)) {
+            refuse();
+            return;
+        }
+        const std::optional<masters::FarmerEntry> farmer = masters::LoadFarmer(db, id);
+        if (!farmer)
+            throw DbError(3021, QStringLiteral("No current record."));
+        if (!desktop::askYesNo(QStringLiteral("Account Name: ") + farmer->accountName +
+                                   QStringLiteral("\rAre you sure you want to Delete this "
+                                                  "Account?"),
+                               Caption))
+            return;
+        switch (masters::DeleteFarmer(db, id)) {
+        case masters::DeleteOutcome::InUse:
+            refuse();
+            return;
+        case masters::DeleteOutcome::Missing:
+            throw DbError(3021, QStringLiteral("No current record."));
+        case masters::DeleteOutcome::Deleted:
+            break;
+        }
+        setNewMode();
+        inform(QStringLiteral("Account Deleted"));
+    });
+}
+
+void frmAccounts::cmdClose_Click()
+{
+    if (!isUpdateMode()) {
+        close();
+        return;
+    }
+    setNewMode();
+    txtPartyCode->setFocus();
+}
+
+// A code typed for a new farmer that another farmer holds is named at once;
+// true keeps the focus in the code box. The save checks again.
+bool frmAccounts::txtPartyCode_Enter()
+{
+    if (isUpdateMode() || txtPartyCode->text().isEmpty())
+        return false;
+    bool taken = false;
+    ui::Trapped(ui::ErrorBox::Information, [this, &taken] {
+        const std::optional<QString> owner =
+            masters::CodeOwner(m_session.company(), rates::valOf(txtPartyCode->text()));
+        if (!owner)
+            return;
+        taken = true;
+        inform(QStringLiteral("Party Code has been already assigned to : ") + *owner);
+        txtPartyCode->setFocus();
+    });
+    return taken;
+}
+
+// A name typed in mixed or small letters is put in proper case.
+void frmAccounts::txtAccountName_Enter()
+{
+    const QString name = txtAccountName->text();
+    if (name != name.toUpper())
+        txtAccountName->setText(modVoucherModify::ProperCase(name));
+}
+
+bool frmAccounts::previewKey(QWidget *target, QKeyEvent *event)
+{
+    if (!isEnter(event) || event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    if (target == txtPartyCode)
+        return txtPartyCode_Enter();
+    if (target == txtAccountName)
+        txtAccountName_Enter();
+    return false;
+}
+
+bool frmAccounts::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        ResetFieldColours();
+        if (auto *box = qobject_cast<QLineEdit *>(watched)) {
+            QPalette palette = box->palette();
+            palette.setColor(QPalette::Base, modVoucherModify::FocusBackColor());
+            box->setPalette(palette);
+            box->selectAll();
+        } else if (watched == cboGender && cboGender->currentText().isEmpty()) {
+            // The first entry is offered; the list is not dropped down, since
+            // an open list would take the keys from the screen (F4 opens it).
+            cboGender->setCurrentIndex(0);
+        }
+    }
+    return ui::Screen::eventFilter(watched, event);
+}

@@ -1,0 +1,198 @@
+#include "masters/farmers.h"
+#include "support/programfolder.h"
+#include "support/scripteddesktop.h"
+#include "support/testmain.h"
+
+#include <QTest>
+
+using namespace masters;
+
+Q_DECLARE_METATYPE(masters::FarmerEntry)
+
+// The farmer service without its screen: the checks, the row written, and
+// deletes that keep entries and the log in step.
+class TestFarmers : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testsupport::ProgramFolder> m_folder;
+    std::unique_ptr<testsupport::ScriptedDesktop> m_desktop;
+
+    const platform::Database &db() const { return m_folder->session().company(); }
+    int count(const QString &sql) const { return db().scalar(sql).toInt(); }
+    void addFarmer(qint64 id, const QString &code, const QString &name) const
+    {
+        db().execute(QStringLiteral("INSERT INTO Account (AccountID, PartyCode, AccountName) "
+                                    "VALUES (?, ?, ?)"),
+                     {id, code, name});
+    }
+    static FarmerEntry entry(const QString &code, const QString &name)
+    {
+        FarmerEntry e;
+        e.partyCode = code;
+        e.accountName = name;
+        return e;
+    }
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<testsupport::ProgramFolder>();
+        m_desktop = std::make_unique<testsupport::ScriptedDesktop>();
+        QVERIFY(m_folder->openCompany());
+    }
+    void cleanup()
+    {
+        QVERIFY2(m_desktop->unexpected().isEmpty(), qPrintable(m_desktop->unexpected().join('|')));
+        m_desktop.reset();
+        m_folder.reset();
+    }
+
+    void nextPartyCode()
+    {
+        QCOMPARE(NextPartyCode(db()), 1.0);
+        addFarmer(40, QStringLiteral("12.5"), QStringLiteral("Ram"));
+        addFarmer(41, QStringLiteral("3"), QStringLiteral("Shyam"));
+        QCOMPARE(NextPartyCode(db()), 13.5);
+    }
+
+    void refusedSaves_data()
+    {
+        QTest::addColumn<FarmerEntry>("farmer");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("focus");
+        const int code = int(FarmerBox::PartyCode);
+        FarmerEntry stored = entry(QStringLiteral("7"), QStringLiteral("Ram"));
+        stored.stored = true;
+        stored.accountId = 40;
+        FarmerEntry noId = stored;
+        noId.accountId = 0;
+        QTest::newRow("no name") << entry(QStringLiteral("9"), QString())
+                                 << QStringLiteral("Fill up Account Name")
+                                 << int(FarmerBox::AccountName);
+        QTest::newRow("empty code")
+            << entry(QString(), QStringLiteral("Mohan"))
+            << QStringLiteral("Party Code Can not be empty or zero") << code;
+        QTest::newRow("code reads 0")
+            << entry(QStringLiteral(".0"), QStringLiteral("Mohan"))
+            << QStringLiteral("Party Code Can not be empty or zero") << code;
+        QTest::newRow("new farmer, code held")
+            << entry(QStringLiteral("7.0"), QStringLiteral("Mohan"))
+            << QStringLiteral("Party Code has been already assigned to : Shyam") << code;
+        QTest::newRow("stored farmer, code of another")
+            << stored << QStringLiteral("Party Code is also assigned to : Shyam") << code;
+        QTest::newRow("stored farmer without id")
+            << noId << QStringLiteral("No Account has been selected to update")
+            << int(FarmerBox::AccountName);
+    }
+    void refusedSaves()
+    {
+        QFETCH(FarmerEntry, farmer);
+        QFETCH(QString, message);
+        QFETCH(int, focus);
+        addFarmer(40, QStringLiteral("1"), QStringLiteral("Ram"));
+        addFarmer(41, QStringLiteral("7"), QStringLiteral("Shyam"));
+        const SaveResult result = SaveFarmer(db(), farmer);
+        QVERIFY(!result.saved);
+        QCOMPARE(result.message, message);
+        QCOMPARE(int(result.focus), focus);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountID >= 40")), 2);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT PartyCode FROM Account WHERE AccountID = 40"))
+                     .toInt(),
+                 1);
+    }
+
+    void newFarmerGetsTheNextIdAndNumbersAsRead()
+    {
+        addFarmer(40, QStringLiteral("1"), QStringLiteral("Ram"));
+        addFarmer(45, QStringLiteral("2"), QStringLiteral("Shyam"));
+        FarmerEntry e = entry(QStringLiteral(" 1 2"), QStringLiteral("  Mohan "));
+        e.opBal = QStringLiteral("-1,500");
+        e.bmRate = QStringLiteral("45.5");
+        e.perBM = QStringLiteral("Ltr");
+        e.age = QStringLiteral("2e1");
+        const SaveResult result = SaveFarmer(db(), e);
+        QVERIFY(result.saved);
+        QCOMPARE(result.accountId, qint64(46));
+        QCOMPARE(result.message, QStringLiteral("New Account has been Added."));
+        const auto row = db().query(QStringLiteral("SELECT PartyCode, AccountName, OPBal, ON1, "
+                                                   "OT1, ON2, ON5, Mobile, Batti FROM Account "
+                                                   "WHERE AccountID = 46"));
+        QCOMPARE(row.value(0).toDouble(), 12.0);
+        QCOMPARE(row.value(1).toString(), QStringLiteral("  Mohan "));
+        QCOMPARE(row.value(2).toDouble(), -1.0);
+        QCOMPARE(row.value(3).toDouble(), 45.5);
+        QCOMPARE(row.value(4).toString(), QStringLiteral("Ltr"));
+        QCOMPARE(row.value(5).toDouble(), 0.0);
+        QCOMPARE(row.value(6).toDouble(), 20.0);
+        QCOMPARE(row.value(7).toString(), QString());
+        QVERIFY(!row.value(7).isNull());
+        QCOMPARE(row.value(8).toInt(), 0);
+    }
+
+    void storedFarmerKeepsItsCodeAndComesBackWhenDeletedMeanwhile()
+    {
+        addFarmer(40, QStringLiteral("7"), QStringLiteral("Ram"));
+        db().execute(QStringLiteral("UPDATE Account SET Batti = 1, DC = 'D' WHERE AccountID = 40"));
+        std::optional<FarmerEntry> e = LoadFarmer(db(), 40);
+        QVERIFY(e);
+        e->city = QStringLiteral("Rampur");
+        QVERIFY(SaveFarmer(db(), *e).saved);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT City || Batti || DC FROM Account WHERE "
+                                            "AccountID = 40"))
+                     .toString(),
+                 QStringLiteral("Rampur0D"));
+        db().execute(QStringLiteral("DELETE FROM Account WHERE AccountID = 40"));
+        const SaveResult again = SaveFarmer(db(), *e);
+        QVERIFY(again.saved);
+        QCOMPARE(again.message, QStringLiteral("Account has been Saved Successfully"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountID = 40 AND "
+                                      "PartyCode = 7")),
+                 1);
+    }
+
+    void deleteRefusedWhileAnEntryNamesTheFarmer_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("ledger posting") << QStringLiteral("Tran");
+        QTest::newRow("entry header") << QStringLiteral("Voucher");
+        QTest::newRow("milk waiting for its bill") << QStringLiteral("Transaction1");
+        QTest::newRow("item line") << QStringLiteral("\"Transaction\"");
+        QTest::newRow("commission line") << QStringLiteral("Transaction2");
+    }
+    void deleteRefusedWhileAnEntryNamesTheFarmer()
+    {
+        QFETCH(QString, table);
+        addFarmer(40, QStringLiteral("7"), QStringLiteral("Ram"));
+        db().execute(
+            QStringLiteral("INSERT INTO %1 (VoucherID, AccountID) VALUES (9, 40)").arg(table));
+        QVERIFY(FarmerInUse(db(), 40));
+        QVERIFY(DeleteFarmer(db(), 40) == DeleteOutcome::InUse);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountID = 40")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM RawMaterial")), 0);
+    }
+
+    void deleteLogsOnlyWhatItRemoved()
+    {
+        addFarmer(40, QStringLiteral("7"), QStringLiteral("Ram"));
+        QVERIFY(DeleteFarmer(db(), 40) == DeleteOutcome::Deleted);
+        QVERIFY(DeleteFarmer(db(), 40) == DeleteOutcome::Missing);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM RawMaterial WHERE ProcessID = 40 AND "
+                                      "ProcessName = 'Account'")),
+                 1);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM RawMaterial")), 1);
+    }
+
+    void deleteWhoseLogFailsLeavesTheFarmer()
+    {
+        addFarmer(40, QStringLiteral("7"), QStringLiteral("Ram"));
+        db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON RawMaterial "
+                                    "BEGIN SELECT RAISE(ABORT, 'log refused'); END"));
+        QVERIFY_THROWS_EXCEPTION(platform::DbError, DeleteFarmer(db(), 40));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountID = 40")), 1);
+    }
+};
+
+ORVANTA_TEST(TestFarmers)
+#include "tst_farmers.moc"
