@@ -29,5 +29,7 @@ public:
 
 Workbook readXlsx(const QString &path, const ReadLimits &limits);
 Workbook readXls(const QString &path);
+// The sheet an `.xls` was showing when it was saved, from 0; 0 when unknown.
+int xlsSavedActiveSheet(const QString &path);
 
 } // namespace platform::workbook

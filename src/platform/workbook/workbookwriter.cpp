@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <xlsxwriter.h>
 
@@ -33,6 +34,19 @@ int displayWidth(const QString &text)
     for (const auto line : QStringView(text).split(u'\n'))
         widest = std::max(widest, line.size());
     return int(widest);
+}
+
+// Texts in the package write characters XML cannot carry as "_xHHHH_";
+// libxlsxwriter does so for control characters but leaves a text that already
+// reads like such an escape as it is, and the reader (ours or the
+// spreadsheet's) would then turn "_x0041_" into "A". Escaping its underscore
+// as "_x005F_" keeps the text.
+QByteArray cellText(const QString &text)
+{
+    static const QRegularExpression escapeLike(QStringLiteral("_(x[0-9A-Fa-f]{4}_)"));
+    if (!text.contains(u"_x"))
+        return text.toUtf8();
+    return QString(text).replace(escapeLike, QStringLiteral("_x005F_\\1")).toUtf8();
 }
 
 } // namespace
@@ -151,7 +165,7 @@ void WorkbookWriter::setActiveSheet(int sheet)
 
 void WorkbookWriter::writeText(int sheet, int row, int column, const QString &text)
 {
-    const QByteArray utf8 = text.toUtf8();
+    const QByteArray utf8 = cellText(text);
     d->write(sheet, row, column, displayWidth(text),
              [&](lxw_worksheet *ws, lxw_row_t r, lxw_col_t c) {
                  return worksheet_write_string(ws, r, c, utf8.constData(), nullptr);
@@ -223,7 +237,7 @@ void WorkbookWriter::writeValue(int sheet, int row, int column, const QVariant &
 void WorkbookWriter::writeHeaderRow(int sheet, int row, const QStringList &titles)
 {
     for (qsizetype i = 0; i < titles.size(); ++i) {
-        const QByteArray utf8 = titles[i].toUtf8();
+        const QByteArray utf8 = cellText(titles[i]);
         d->write(sheet, row, int(i) + 1, displayWidth(titles[i]),
                  [&](lxw_worksheet *ws, lxw_row_t r, lxw_col_t c) {
                      return worksheet_write_string(ws, r, c, utf8.constData(), d->bold);

@@ -139,8 +139,8 @@ Workbook readXls(const QString &path)
     std::vector<Sheet> sheets;
     for (unsigned i = 0; i < count && i < 0xffff; ++i)
         sheets.push_back(readSheet(xls, static_cast<unsigned short>(i), date1904));
-    // freexl does not tell which sheet was active when the file was saved.
-    return WorkbookBuilder::make(Workbook::Format::Xls, std::move(sheets), 0, date1904);
+    return WorkbookBuilder::make(Workbook::Format::Xls, std::move(sheets),
+                                 xlsSavedActiveSheet(path), date1904);
 }
 
 } // namespace platform::workbook
