@@ -37,8 +37,12 @@ public:
     explicit FreexlHandle(const QString &path)
     {
         const int rc = freexl_open(QFile::encodeName(path).constData(), &m_handle);
-        if (rc != FREEXL_OK)
+        if (rc != FREEXL_OK) {
+            // A failed open still holds memory until it is closed.
+            if (m_handle)
+                freexl_close(m_handle);
             throw WorkbookError(freexlErrorText(rc, path));
+        }
     }
     ~FreexlHandle() { freexl_close(m_handle); }
     FreexlHandle(const FreexlHandle &) = delete;

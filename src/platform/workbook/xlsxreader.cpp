@@ -169,7 +169,8 @@ QString resolveTarget(const QString &sourcePart, const QString &target)
 QString relationshipsPart(const QString &part)
 {
     const qsizetype slash = part.lastIndexOf(u'/');
-    return part.left(slash + 1) + u"_rels/" + part.mid(slash + 1) + u".rels";
+    return part.left(slash + 1) + QStringLiteral("_rels/") + part.mid(slash + 1) +
+           QStringLiteral(".rels");
 }
 
 QHash<QString, Relationship> readRelationships(const ZipArchive &zip, const QString &sourcePart)
