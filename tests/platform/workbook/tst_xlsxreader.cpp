@@ -1,0 +1,346 @@
+// The `.xlsx` reader on hand-made packages: each case is the markup that
+// shows one thing other writers than ours put into a workbook, or one way a
+// file can be broken.
+
+#include "cellcheck.h"
+#include "platform/workbook/workbook.h"
+#include "support/testmain.h"
+#include "xlsxpackage.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using platform::workbook::ReadLimits;
+using platform::workbook::Workbook;
+using platform::workbook::WorkbookError;
+using workbooktest::Package;
+using workbooktest::Parts;
+
+namespace {
+QByteArray inlineText(const char *ref, const char *text)
+{
+    return QByteArray("<c r=\"") + ref + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+}
+} // namespace
+
+class TestXlsxReader : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    QString write(const Parts &parts, const QString &name = QStringLiteral("book.xlsx"))
+    {
+        const QString path = dir.filePath(name);
+        if (!workbooktest::writeZip(path, parts))
+            qFatal("cannot write the test package %s", qPrintable(path));
+        return path;
+    }
+
+    // The operator's message for a file that fails to open, or "" when it opens.
+    static QString openError(const QString &path, const ReadLimits &limits = {})
+    {
+        try {
+            Workbook::open(path, limits);
+        } catch (const WorkbookError &e) {
+            return e.message();
+        }
+        return QString();
+    }
+
+private slots:
+    void cells_data()
+    {
+        QTest::addColumn<QByteArray>("sheetData");
+        QTest::addColumn<QByteArray>("sharedStrings");
+        QTest::addColumn<QVariantMap>("expected");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("columns");
+
+        QTest::newRow("inline strings, plain and in rich runs")
+            << QByteArray("<row r=\"1\">" + inlineText("A1", "plain") +
+                          "<c r=\"B1\" t=\"inlineStr\"><is><r><t>ri</t></r><r><rPr><b/></rPr>"
+                          "<t xml:space=\"preserve\">ch </t></r></is></c></row>")
+            << QByteArray() << QVariantMap{{"A1", QString("plain")}, {"B1", QString("rich ")}} << 1
+            << 2;
+        QTest::newRow("shared strings: rich runs joined, phonetic guide left out")
+            << QByteArray("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>1</v></c>"
+                          "<c r=\"B1\" t=\"s\"><v>0</v></c></row>")
+            << QByteArray("<si><t>दूध</t></si>"
+                          "<si><r><t>Ram</t></r><r><rPr><i/></rPr><t>esh</t></r>"
+                          "<rPh sb=\"0\" eb=\"1\"><t>guide</t></rPh></si>")
+            << QVariantMap{{"A1", QString("Ramesh")}, {"B1", QString("दूध")}} << 1 << 2;
+        QTest::newRow("formulas give their cached value")
+            << QByteArray("<row r=\"1\"><c r=\"A1\"><f>1+1</f><v>2</v></c>"
+                          "<c r=\"B1\" t=\"str\"><f>\"a\"&amp;\"b\"</f><v>ab</v></c>"
+                          "<c r=\"C1\" t=\"b\"><f>TRUE()</f><v>1</v></c>"
+                          "<c r=\"D1\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c>"
+                          "<c r=\"E1\"><f>A1*2</f></c></row>")
+            << QByteArray()
+            << QVariantMap{{"A1", 2.0},
+                           {"B1", QString("ab")},
+                           {"C1", true},
+                           {"D1", QString("#DIV/0!")},
+                           {"E1", QVariant()}}
+            << 1 << 4;
+        QTest::newRow("booleans and numbers")
+            << QByteArray(
+                   "<row r=\"1\"><c r=\"A1\" t=\"b\"><v>0</v></c><c r=\"B1\" t=\"b\"><v>1</v>"
+                   "</c><c r=\"C1\" t=\"n\"><v>1.5E3</v></c><c r=\"D1\"><v>-0.25</v></c>"
+                   "<c r=\"E1\" s=\"3\"/></row>")
+            << QByteArray()
+            << QVariantMap{{"A1", false},
+                           {"B1", true},
+                           {"C1", 1500.0},
+                           {"D1", -0.25},
+                           {"E1", QVariant()}}
+            << 1 << 4;
+        QTest::newRow("missing r: cells and rows follow the one before")
+            << QByteArray("<row><c><v>1</v></c><c r=\"C1\"><v>3</v></c><c><v>4</v></c></row>"
+                          "<row>" +
+                          inlineText("", "x").replace(" r=\"\"", "") +
+                          "</row>"
+                          "<row r=\"5\"><c><v>5</v></c></row><row><c><v>6</v></c></row>")
+            << QByteArray()
+            << QVariantMap{{"A1", 1.0},          {"B1", QVariant()}, {"C1", 3.0}, {"D1", 4.0},
+                           {"A2", QString("x")}, {"A3", QVariant()}, {"A5", 5.0}, {"A6", 6.0}}
+            << 6 << 4;
+        QTest::newRow("empty rows and columns in between, cells out of order")
+            << QByteArray("<row r=\"7\"><c r=\"AB7\"><v>28</v></c><c r=\"B7\"><v>2</v></c></row>"
+                          "<row r=\"2\"><c r=\"a2\"><v>1</v></c></row>")
+            << QByteArray()
+            << QVariantMap{{"A2", 1.0},
+                           {"B7", 2.0},
+                           {"AB7", 28.0},
+                           {"A7", QVariant()},
+                           {"A1", QVariant()}}
+            << 7 << 28;
+        QTest::newRow("escaped characters in texts")
+            << QByteArray("<row r=\"1\">" + inlineText("A1", "one_x000D__x000A_two") +
+                          inlineText("B1", "_x005F_x0041_") + inlineText("C1", "a_x00") + "</row>")
+            << QByteArray()
+            << QVariantMap{{"A1", QString("one\r\ntwo")},
+                           {"B1", QString("_x0041_")},
+                           {"C1", QString("a_x00")}}
+            << 1 << 3;
+    }
+    void cells()
+    {
+        QFETCH(QByteArray, sheetData);
+        QFETCH(QByteArray, sharedStrings);
+        QFETCH(QVariantMap, expected);
+        QFETCH(int, rows);
+        QFETCH(int, columns);
+
+        Package package;
+        package.sheetData = {sheetData};
+        package.sharedStrings = sharedStrings;
+        const Workbook book = Workbook::open(write(workbooktest::packageParts(package)));
+
+        QCOMPARE(book.format(), Workbook::Format::Xlsx);
+        const auto &sheet = book.activeSheet();
+        const QString mismatches = workbooktest::cellMismatches(sheet, expected);
+        QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches));
+        QCOMPARE(sheet.rowCount(), rows);
+        QCOMPARE(sheet.columnCount(), columns);
+    }
+
+    void sheetsAndActiveTab()
+    {
+        Package package;
+        package.sheetData = {"<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>",
+                             "<row r=\"1\"><c r=\"A1\"><v>2</v></c></row>", QByteArray()};
+        package.activeTab = 1;
+        const Workbook book = Workbook::open(write(workbooktest::packageParts(package)));
+
+        QCOMPARE(book.sheetCount(), 3);
+        QCOMPARE(book.activeSheetIndex(), 1);
+        QCOMPARE(book.activeSheet().cell(1, 1), QVariant(2.0));
+        QCOMPARE(book.sheet(2).rowCount(), 0);
+        QVERIFY(book.sheet(QStringLiteral("sheet3")) == &book.sheet(2));
+        QVERIFY(book.sheet(QStringLiteral("Sheet4")) == nullptr);
+        QVERIFY_THROWS_EXCEPTION(WorkbookError, book.sheet(3));
+    }
+
+    void activeTabOutsideTheSheetsGivesTheFirst()
+    {
+        Package package;
+        package.activeTab = 5;
+        QCOMPARE(Workbook::open(write(workbooktest::packageParts(package))).activeSheetIndex(), 0);
+    }
+
+    void date1904()
+    {
+        Package package;
+        package.date1904 = true;
+        package.sheetData = {"<row r=\"1\"><c r=\"A1\"><v>43921</v></c>"
+                             "<c r=\"B1\" t=\"d\"><v>2024-03-31T12:00:00</v></c></row>"};
+        const Workbook book = Workbook::open(write(workbooktest::packageParts(package)));
+
+        QVERIFY(book.uses1904Dates());
+        QCOMPARE(book.toDate(book.activeSheet().cell(1, 1).toDouble()), QDate(2024, 4, 1));
+        QCOMPARE(book.activeSheet().cell(1, 2), QVariant(43920.5));
+    }
+
+    void foundByContentNotByName()
+    {
+        const QString path = write(workbooktest::packageParts({}), QStringLiteral("book.xls"));
+        QCOMPARE(Workbook::open(path).format(), Workbook::Format::Xlsx);
+    }
+
+    void badInput_data()
+    {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<Parts>("parts");
+        QTest::addColumn<QString>("message");
+
+        const Parts good = workbooktest::packageParts({});
+        const auto sheetWith = [&](const QByteArray &rows) {
+            Package package;
+            package.sheetData = {rows};
+            return workbooktest::packageParts(package);
+        };
+        const QString notAWorkbook = QStringLiteral("The file is not a workbook.");
+
+        QTest::newRow("empty file") << QByteArray() << Parts() << notAWorkbook;
+        QTest::newRow("a text file") << QByteArray("Name,Code\nRam,1\n") << Parts() << notAWorkbook;
+        QTest::newRow("zip signature, then nothing of a zip")
+            << QByteArray("PK\x03\x04 this is not really a zip") << Parts() << notAWorkbook;
+        QTest::newRow("OLE signature, then nothing of a workbook")
+            << QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(1024, '\0') << Parts()
+            << QStringLiteral("The workbook is damaged: it cannot be read");
+        QTest::newRow("a zip without a workbook part")
+            << QByteArray() << Parts{{QStringLiteral("readme.txt"), "hello"}} << notAWorkbook;
+        QTest::newRow("broken workbook XML")
+            << QByteArray()
+            << workbooktest::withPart(good, QStringLiteral("xl/workbook.xml"),
+                                      "<workbook><sheets><sheet name=\"a\"")
+            << QStringLiteral("The workbook is damaged: xl/workbook.xml, line 1:");
+        QTest::newRow("no sheet") << QByteArray()
+                                  << workbooktest::withPart(good, QStringLiteral("xl/workbook.xml"),
+                                                            "<workbook><sheets/></workbook>")
+                                  << QStringLiteral("The workbook has no sheet.");
+        QTest::newRow("a sheet whose relationship is missing")
+            << QByteArray()
+            << workbooktest::withPart(good, QStringLiteral("xl/_rels/workbook.xml.rels"),
+                                      "<Relationships/>")
+            << QStringLiteral("The workbook is damaged: the sheet \"Sheet1\" points to no part.");
+        QTest::newRow("a sheet whose part is missing")
+            << QByteArray()
+            << workbooktest::withPart(good, QStringLiteral("xl/worksheets/sheet1.xml"),
+                                      QByteArray())
+            << QStringLiteral("The workbook is damaged: the sheet \"Sheet1\" points to no part.");
+        QTest::newRow("a sheet pointing out of the package")
+            << QByteArray()
+            << workbooktest::withPart(
+                   good, QStringLiteral("xl/_rels/workbook.xml.rels"),
+                   "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" "
+                   "Target=\"../../etc/passwd\"/></Relationships>")
+            << QStringLiteral("The workbook is damaged: the sheet \"Sheet1\" points to no part.");
+        QTest::newRow("broken sheet XML")
+            << QByteArray()
+            << workbooktest::withPart(good, QStringLiteral("xl/worksheets/sheet1.xml"),
+                                      "<worksheet><sheetData><row><c><v>1</c>")
+            << QStringLiteral("The workbook is damaged: xl/worksheets/sheet1.xml, line 1:");
+        QTest::newRow("a shared-string index far past the texts")
+            << QByteArray() << sheetWith("<row><c r=\"B3\" t=\"s\"><v>99999999999999</v></c></row>")
+            << QStringLiteral("The workbook is damaged: xl/worksheets/sheet1.xml has a cell at B3 "
+                              "that refers to a text that is not there.");
+        QTest::newRow("a negative shared-string index")
+            << QByteArray() << sheetWith("<row><c t=\"s\"><v>-1</v></c></row>")
+            << QStringLiteral("refers to a text that is not there");
+        QTest::newRow("a cell past the last column")
+            << QByteArray() << sheetWith("<row><c r=\"XFE1\"><v>1</v></c></row>")
+            << QStringLiteral("The workbook is damaged: xl/worksheets/sheet1.xml has a cell at "
+                              "\"XFE1\".");
+        QTest::newRow("a row past the last row")
+            << QByteArray() << sheetWith("<row r=\"1048577\"><c><v>1</v></c></row>")
+            << QStringLiteral("has a row numbered \"1048577\"");
+        QTest::newRow("a number that is not one")
+            << QByteArray() << sheetWith("<row><c r=\"A1\"><v>12abc</v></c></row>")
+            << QStringLiteral("has a cell at A1 with the unreadable value \"12abc\"");
+        QTest::newRow("entities that expand without end")
+            << QByteArray()
+            << workbooktest::withPart(
+                   good, QStringLiteral("xl/worksheets/sheet1.xml"),
+                   "<?xml version=\"1.0\"?><!DOCTYPE w [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaa\">"
+                   "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+                   "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
+                   "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
+                   "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">]>"
+                   "<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>&e;&e;&e;&e;</t></is>"
+                   "</c></row></sheetData></worksheet>")
+            << QStringLiteral("The workbook is damaged: xl/worksheets/sheet1.xml");
+    }
+    void badInput()
+    {
+        QFETCH(QByteArray, raw);
+        QFETCH(Parts, parts);
+        QFETCH(QString, message);
+
+        QString path;
+        if (parts.isEmpty()) {
+            path = dir.filePath(QStringLiteral("raw.xlsx"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(raw);
+        } else {
+            path = write(parts);
+        }
+        const QString error = openError(path);
+        QVERIFY2(error.contains(message), qPrintable(error));
+    }
+
+    void missingFile()
+    {
+        const QString error = openError(dir.filePath(QStringLiteral("nowhere.xlsx")));
+        QVERIFY2(error.startsWith(QStringLiteral("The file ")) && error.contains(u"nowhere.xlsx"),
+                 qPrintable(error));
+    }
+
+    // A part that unpacks to more than the limit is refused, whether its
+    // declared size says so or the declared size lies.
+    void zipBomb_data()
+    {
+        QTest::addColumn<bool>("lyingSize");
+        QTest::newRow("declared size over the limit") << false;
+        QTest::newRow("declared size small, content over the limit") << true;
+    }
+    void zipBomb()
+    {
+        QFETCH(bool, lyingSize);
+        Package package;
+        package.sheetData = {"<row><c><v>1</v></c></row>" + QByteArray(3 * 1024 * 1024, ' ')};
+        const QString path = write(workbooktest::packageParts(package));
+        if (lyingSize) {
+            // Every header of the sheet part claims 1000 bytes unpacked.
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QByteArray bytes = file.readAll();
+            const QByteArray name = "xl/worksheets/sheet1.xml";
+            int patched = 0;
+            for (const auto &[signature, sizeAt, nameAt] :
+                 {std::tuple{QByteArray("PK\x03\x04"), 22, 30},
+                  std::tuple{QByteArray("PK\x01\x02"), 24, 46}}) {
+                for (qsizetype at = bytes.indexOf(signature); at >= 0;
+                     at = bytes.indexOf(signature, at + 4)) {
+                    if (bytes.mid(at + nameAt, name.size()) != name)
+                        continue;
+                    const quint32 claimed = 1000;
+                    bytes.replace(at + sizeAt, 4, reinterpret_cast<const char *>(&claimed), 4);
+                    ++patched;
+                }
+            }
+            QCOMPARE(patched, 2);
+            file.seek(0);
+            file.write(bytes);
+        }
+        const QString error = openError(path, ReadLimits{1024 * 1024});
+        QCOMPARE(error, QStringLiteral("The workbook is too large to read: its part "
+                                       "xl/worksheets/sheet1.xml unpacks to more than 1 MB."));
+    }
+};
+
+ORVANTA_TEST(TestXlsxReader)
+#include "tst_xlsxreader.moc"
