@@ -3,6 +3,7 @@
 
 #include "company/frmcreatecompany.h"
 #include "login/loginscreens.h"
+#include "masters/frmaddressbook.h"
 #include "masters/masterscreens.h"
 #include "settings/frmcompany.h"
 #include "settings/frmvouchernumbering.h"
@@ -15,6 +16,7 @@ void RegisterAllScreens(data::Session &session)
 {
     login::RegisterScreens(session);
     masters::RegisterScreens(session);
+    mainwindow::RegisterScreen<frmAddressBook>(session, QLatin1String(screens::frmAddressBook));
     mainwindow::RegisterScreen<frmCompany>(session, QLatin1String(screens::frmCompany));
     mainwindow::RegisterScreen<frmVoucherNumbering>(session,
                                                     QLatin1String(screens::frmVoucherNumbering));

@@ -1,83 +1,211 @@
 #include "jetlike.h"
 
-namespace jet {
+#include <sqlite3.h>
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QVariant>
+
+#include <vector>
+
+namespace data {
 
 namespace {
 
-QString escaped(QChar c)
+// One element of a parsed pattern; every element but Star stands for
+// exactly one character of the text.
+struct Element
 {
-    return QRegularExpression::escape(QString(c));
+    enum class Kind
+    {
+        Star,
+        Any,
+        Digit,
+        Literal,
+        Set,
+    };
+    Kind kind = Kind::Literal;
+    char16_t literal = 0;
+    bool negated = false;
+    QString single;                                    // the listed characters, folded
+    std::vector<std::pair<char16_t, char16_t>> ranges; // folded bounds
+};
+
+using Pattern = std::vector<Element>;
+
+char16_t fold(QChar c)
+{
+    return c.toCaseFolded().unicode();
 }
 
-// One bracketed set ("abc", "!a-z") as a regular expression class; empty for
-// "[]", which matches no character at all.
-QString characterClass(QString set)
+// "[...]" from just after the "[": the element and where the pattern goes
+// on; no element for "[]"; false when the bracket is never closed.
+bool parseSet(QStringView pattern, qsizetype &at, Pattern &out)
 {
-    if (set.isEmpty())
-        return {};
-    const bool outside = set.size() > 1 && set.front() == QLatin1Char('!');
-    if (outside)
-        set.remove(0, 1);
-    QString rx = outside ? QStringLiteral("[^") : QStringLiteral("[");
-    for (qsizetype k = 0; k < set.size(); ++k) {
-        if (k + 2 < set.size() && set.at(k + 1) == QLatin1Char('-')) {
-            rx += escaped(set.at(k)) + QLatin1Char('-') + escaped(set.at(k + 2));
-            k += 2;
+    const qsizetype close = pattern.indexOf(QLatin1Char(']'), at);
+    if (close < 0)
+        return false;
+    QStringView body = pattern.sliced(at, close - at);
+    at = close + 1;
+    if (body.isEmpty())
+        return true;
+    Element set;
+    set.kind = Element::Kind::Set;
+    if (body.front() == QLatin1Char('!')) {
+        set.negated = true;
+        body = body.sliced(1);
+    }
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        if (i + 2 < body.size() && body.at(i + 1) == QLatin1Char('-')) {
+            set.ranges.emplace_back(fold(body.at(i)), fold(body.at(i + 2)));
+            i += 2;
         } else {
-            rx += escaped(set.at(k));
+            set.single += QChar(fold(body.at(i)));
         }
     }
-    return rx + QLatin1Char(']');
+    out.push_back(std::move(set));
+    return true;
 }
 
-QRegularExpression likeExpression(const QString &pattern)
+Pattern parse(QStringView pattern)
 {
-    QString rx;
-    for (qsizetype i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern.at(i);
+    Pattern out;
+    for (qsizetype at = 0; at < pattern.size();) {
+        const QChar c = pattern.at(at++);
+        Element e;
         if (c == QLatin1Char('*')) {
-            rx += QLatin1String(".*");
-        } else if (c == QLatin1Char('?')) {
-            rx += QLatin1Char('.');
-        } else if (c == QLatin1Char('#')) {
-            rx += QLatin1String("[0-9]");
-        } else if (c == QLatin1Char('[')) {
-            const qsizetype close = pattern.indexOf(QLatin1Char(']'), i + 1);
-            if (close < 0) {
-                rx += escaped(c);
+            if (!out.empty() && out.back().kind == Element::Kind::Star)
                 continue;
-            }
-            rx += characterClass(pattern.mid(i + 1, close - i - 1));
-            i = close;
+            e.kind = Element::Kind::Star;
+        } else if (c == QLatin1Char('?')) {
+            e.kind = Element::Kind::Any;
+        } else if (c == QLatin1Char('#')) {
+            e.kind = Element::Kind::Digit;
+        } else if (c == QLatin1Char('[') && parseSet(pattern, at, out)) {
+            continue;
         } else {
-            rx += escaped(c);
+            e.literal = fold(c);
+        }
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+bool matchesOne(const Element &e, char16_t c)
+{
+    switch (e.kind) {
+    case Element::Kind::Any:
+        return true;
+    case Element::Kind::Digit:
+        return c >= u'0' && c <= u'9';
+    case Element::Kind::Literal:
+        return c == e.literal;
+    case Element::Kind::Set: {
+        bool found = e.single.contains(QChar(c));
+        for (const auto &[low, high] : e.ranges)
+            found = found || (c >= low && c <= high);
+        return found != e.negated;
+    }
+    case Element::Kind::Star:
+        break;
+    }
+    return false;
+}
+
+// The classic walk with one remembered star: on a mismatch the last star
+// takes one more character and the rest is tried again.
+bool matches(const Pattern &pattern, QStringView text)
+{
+    const std::size_t m = pattern.size();
+    std::size_t p = 0;
+    qsizetype i = 0;
+    std::size_t starP = m;
+    qsizetype starI = 0;
+    while (i < text.size()) {
+        if (p < m && pattern[p].kind == Element::Kind::Star) {
+            starP = p++;
+            starI = i;
+        } else if (p < m && matchesOne(pattern[p], fold(text.at(i)))) {
+            ++p;
+            ++i;
+        } else if (starP < m) {
+            p = starP + 1;
+            i = ++starI;
+        } else {
+            return false;
         }
     }
-    // An impossible range ("[z-a]") makes the expression invalid, and an
-    // invalid expression matches nothing.
-    return QRegularExpression(QRegularExpression::anchoredPattern(rx),
-                              QRegularExpression::CaseInsensitiveOption |
-                                  QRegularExpression::DotMatchesEverythingOption);
+    while (p < m && pattern[p].kind == Element::Kind::Star)
+        ++p;
+    return p == m;
+}
+
+QString textOf(sqlite3_value *value)
+{
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return QString::number(sqlite3_value_int64(value));
+    case SQLITE_FLOAT:
+        return QString::number(sqlite3_value_double(value), 'g', 15);
+    default:
+        break;
+    }
+    const auto *text = static_cast<const char16_t *>(sqlite3_value_text16(value));
+    return text ? QString::fromUtf16(text, sqlite3_value_bytes16(value) / 2) : QString();
+}
+
+void sqlJetLike(sqlite3_context *context, int, sqlite3_value **args)
+{
+    if (sqlite3_value_type(args[1]) == SQLITE_NULL) {
+        sqlite3_result_int(context, 0);
+        return;
+    }
+    // The pattern is parsed once per statement, not once per row.
+    auto *pattern = static_cast<Pattern *>(sqlite3_get_auxdata(context, 1));
+    if (!pattern) {
+        pattern = new Pattern(parse(textOf(args[1])));
+        sqlite3_set_auxdata(context, 1, pattern, [](void *p) { delete static_cast<Pattern *>(p); });
+        // The engine may have dropped it at once; read it back.
+        pattern = static_cast<Pattern *>(sqlite3_get_auxdata(context, 1));
+        if (!pattern) {
+            const Pattern once = parse(textOf(args[1]));
+            sqlite3_result_int(context, matches(once, textOf(args[0])) ? 1 : 0);
+            return;
+        }
+    }
+    sqlite3_result_int(context, matches(*pattern, textOf(args[0])) ? 1 : 0);
 }
 
 } // namespace
 
-LikePattern::LikePattern(const QString &pattern) : m_expression(likeExpression(pattern)) {}
-
-LikePattern LikePattern::contains(const QString &text)
+bool JetLike(QStringView text, QStringView pattern)
 {
-    return LikePattern(QLatin1Char('*') + text + QLatin1Char('*'));
+    return matches(parse(pattern), text);
 }
 
-bool LikePattern::matches(const QVariant &value) const
+void RegisterJetLike(const platform::Database &db)
 {
-    return !value.isNull() && m_expression.isValid() &&
-           m_expression.match(value.toString()).hasMatch();
+    try {
+        db.scalar(QStringLiteral("SELECT JetLike('', '')"));
+        return;
+    } catch (const platform::DbError &) {
+        // not there yet
+    }
+    const QVariant handle = db.handle().driver()->handle();
+    sqlite3 *raw = nullptr;
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        raw = *static_cast<sqlite3 *const *>(handle.constData());
+    if (!raw)
+        throw platform::DbError(platform::dberr::Generic,
+                                QStringLiteral("The search function needs an SQLite connection."));
+    const int rc =
+        sqlite3_create_function_v2(raw, "JetLike", 2, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr,
+                                   &sqlJetLike, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throw platform::DbError::fromSqlite(rc, QString::fromUtf8(sqlite3_errmsg(raw)),
+                                            QStringLiteral("adding the search function"));
 }
 
-bool Like(const QString &text, const QString &pattern)
-{
-    return LikePattern(pattern).matches(text);
-}
-
-} // namespace jet
+} // namespace data

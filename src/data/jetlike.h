@@ -1,30 +1,31 @@
 #pragma once
 
-#include <QRegularExpression>
+#include "platform/db/database.h"
+
 #include <QString>
-#include <QVariant>
+#include <QStringView>
 
-// The old engine's Like, for patterns matched outside SQL: "*" is any run of
-// characters, "?" one character, "#" one digit, "[abc]" / "[a-z]" one of a
-// set, "[!abc]" one outside it; inside brackets "*", "?" and "#" stand for
-// themselves, and a "[" without its "]" stands for itself. Letters match
-// without regard to case.
-namespace jet {
+// Pattern matching as the old engine's Like did it, for searches typed by
+// the clerk. SQLite's own LIKE folds only ASCII letters and knows "%" and "_"
+// where the clerks type "*", "?", "#" and "[...]"; this one compares without
+// regard to case in every script.
+namespace data {
 
-class LikePattern
-{
-public:
-    explicit LikePattern(const QString &pattern);
-    // The pattern between two "*": the text anywhere in the value.
-    static LikePattern contains(const QString &text);
+// Does the whole text match the pattern, ignoring case?
+// - "*" stands for any run of characters (none too), "?" for one character,
+//   "#" for one digit 0-9;
+// - "[abc]" for one of the listed characters, "[a-z]" for one of a range,
+//   "[!abc]" for one character not listed; "[]" for nothing at all;
+// - every other character stands for itself, as does a "[" that is never
+//   closed.
+bool JetLike(QStringView text, QStringView pattern);
 
-    // A Null value never matches, not even "*".
-    bool matches(const QVariant &value) const;
+// Makes the SQL function JetLike(value, pattern) available on the
+// connection (once; later calls find it there). The value is read as text:
+// a whole number in decimal, a fraction in its plain form (12.5), and a Null
+// as the empty text, so that an empty search box also lists rows whose
+// column holds nothing. A Null pattern matches nothing. Throws
+// platform::DbError when the engine refuses the function.
+void RegisterJetLike(const platform::Database &db);
 
-private:
-    QRegularExpression m_expression;
-};
-
-bool Like(const QString &text, const QString &pattern);
-
-} // namespace jet
+} // namespace data

@@ -2,6 +2,7 @@
 
 #include "dbmodule.h"
 #include "errorreport.h"
+#include "platform/db/transaction.h"
 #include "platform/http/http.h"
 #include "session.h"
 
@@ -89,6 +90,31 @@ QString SmsGatewayAddress(const QString &part1, const QString &mobiles, const QS
     if (part1.isEmpty() || mobiles.isEmpty() || message.isEmpty())
         return {};
     return part1 + encoded(mobiles, ",") + part2 + encoded(message) + part3;
+}
+
+QString BulkSmsSenderPath()
+{
+    return dbModule::ProgramPath(QLatin1String(BulkSmsSenderProgram));
+}
+
+SmsGateway ReadSmsGateway(const platform::Database &db)
+{
+    const platform::RecordSet rs = data::openRecordset(
+        db, QStringLiteral("SELECT OM1, OM2, OM3 FROM VatJournal WHERE Tax = ? ORDER BY rowid"),
+        {QStringLiteral("SMS Setting")});
+    if (rs.isEmpty())
+        return {};
+    return {rs.value(0).toString(), rs.value(1).toString(), rs.value(2).toString()};
+}
+
+void QueueSms(const platform::Database &smsDb, const QList<QueuedSms> &messages)
+{
+    platform::WriteTransaction tx(smsDb);
+    platform::Statement insert =
+        smsDb.prepare(QStringLiteral("INSERT INTO Printing (m1, M3, M4) VALUES (?, ?, ?)"));
+    for (const QueuedSms &sms : messages)
+        insert.execute({sms.request, sms.mobile, sms.message});
+    tx.commit();
 }
 
 QString SmsGatewayAddress(const platform::Database &db, const QString &mobiles,

@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 
+#include <QList>
 #include <QString>
 
 // Sending to the SMS gateway and plain HTTP posts. Every call has a time-out
@@ -11,6 +12,40 @@ namespace modVoucherModify {
 
 inline constexpr auto SmsUnableText = "Unable to Send SMS";
 inline constexpr auto SmsServerNotFoundText = "SMS Server not Found";
+
+// The bulk SMS sender of the program folder, which sends what the screens
+// queue in SMS.mdb.
+inline constexpr auto BulkSmsSenderProgram = "drumlet";
+// Its path in the program folder.
+QString BulkSmsSenderPath();
+// What a screen says when it has queued messages and the sender is not there.
+inline constexpr auto BulkSmsSenderMissingText =
+    "Drumlet.Exe File is Missing From your Application Folder\n"
+    "Try Downloading New version of your application then try again";
+
+// The three parts of the gateway request from the company's "SMS Setting"
+// row of VatJournal; a Null part is empty. Nothing is sent when part 1 is
+// empty.
+struct SmsGateway
+{
+    QString part1;
+    QString part2;
+    QString part3;
+    bool usable() const { return !part1.isEmpty(); }
+};
+// Throws platform::DbError.
+SmsGateway ReadSmsGateway(const platform::Database &db);
+
+// One message for the queue: the complete request, the mobile and the text.
+struct QueuedSms
+{
+    QString request; // m1
+    QString mobile;  // M3
+    QString message; // M4
+};
+// Adds the messages to the SMS queue (Printing of the SMS file smsDb) after
+// whatever is queued already, all or none. Throws platform::DbError.
+void QueueSms(const platform::Database &smsDb, const QList<QueuedSms> &messages);
 
 // Seconds an HTTP call waits for its answer: the setting Network/TimeoutSeconds
 // of the program folder's settings file, 30 when unset or not a positive number.

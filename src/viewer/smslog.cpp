@@ -7,25 +7,25 @@ namespace smslog {
 
 QList<Entry> Read(const platform::Database &sms, const Filter &filter)
 {
-    // The dates are compared in the engine; the Like filters are matched
-    // here, where the old engine's wildcards ("#", "[!...]") can be kept.
+    // The days run on the index of the log's dates (a date with a time
+    // still falls before the next day). The old engine's wildcards ("#", "[!...]") keep their
+    // meaning through the JetLike function; a Null never matches, not even an empty filter.
+    data::RegisterJetLike(sms);
+    const auto contains = [](const QString &text) { return QString(u'*' + text + u'*'); };
     const platform::RecordSet rs = data::openRecordset(
         sms,
         QStringLiteral("SELECT FromDate, ToDate, M3, M4, M2 FROM Printing1 "
-                       "WHERE date(FromDate) BETWEEN ? AND ? "
+                       "WHERE FromDate >= ? AND FromDate < ? "
                        "AND M3 IS NOT NULL AND M4 IS NOT NULL AND M2 IS NOT NULL "
-                       "ORDER BY date(FromDate) DESC, ToDate DESC"),
-        {filter.from.toString(Qt::ISODate), filter.to.toString(Qt::ISODate)});
-    const auto sendTo = jet::LikePattern::contains(filter.sendTo);
-    const auto content = jet::LikePattern::contains(filter.content);
-    const auto result = jet::LikePattern::contains(filter.result);
+                       "AND JetLike(M3, ?) AND JetLike(M4, ?) AND JetLike(M2, ?) "
+                       "ORDER BY FromDate DESC, ToDate DESC"),
+        {filter.from.toString(Qt::ISODate), filter.to.addDays(1).toString(Qt::ISODate),
+         contains(filter.sendTo), contains(filter.content), contains(filter.result)});
     QList<Entry> entries;
     for (qsizetype row = 0; row < rs.recordCount(); ++row) {
         const QVariant m3 = rs.at(row, u"M3");
         const QVariant m4 = rs.at(row, u"M4");
         const QVariant m2 = rs.at(row, u"M2");
-        if (!sendTo.matches(m3) || !content.matches(m4) || !result.matches(m2))
-            continue;
         const QString day = rs.at(row, u"FromDate").toString().left(10);
         QString time = rs.at(row, u"ToDate").toString();
         // A time written with a date in front keeps only its time.

@@ -120,7 +120,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, pattern);
         QFETCH(bool, match);
-        QCOMPARE(jet::Like(text, pattern), match);
+        QCOMPARE(data::JetLike(text, pattern), match);
     }
 
     void filters_data()

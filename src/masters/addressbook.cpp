@@ -1,0 +1,162 @@
+#include "addressbook.h"
+
+#include "farmers.h"
+
+#include "data/dbmodule.h"
+#include "data/jetlike.h"
+#include "data/reports.h"
+#include "data/session.h"
+#include "platform/db/transaction.h"
+#include "rates/numbers.h"
+
+namespace masters {
+
+namespace {
+
+constexpr auto AddressBookTitle = "ADDRESS BOOK";
+
+// The WHERE clause of the filter and its values: one condition per box that
+// holds text, each a prefix pattern bound as a value.
+QString whereOf(const FarmerFilter &filter, QVariantList &values)
+{
+    QStringList conditions;
+    const auto add = [&](const char *column, const QString &typed) {
+        if (typed.isEmpty())
+            return;
+        conditions << QStringLiteral("JetLike(%1, ?)").arg(QLatin1String(column));
+        values << QVariant(typed + QLatin1Char('*'));
+    };
+    add("PartyCode", filter.code);
+    add("AccountName", filter.name);
+    add("Mobile", filter.mobile);
+    return conditions.isEmpty()
+               ? QString()
+               : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+}
+
+QString numberText(const QVariant &value, const QString &forNull)
+{
+    if (value.isNull())
+        return forNull;
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok ? rates::plainNumber(number) : value.toString();
+}
+
+QString line(const AddressRow &row)
+{
+    return QStringLiteral("Code = ") + row.code + QStringLiteral(" |    Name = ") + row.name +
+           QStringLiteral(" |   Mobile = ") + row.mobile + QLatin1Char('\n');
+}
+
+// The company's header for the report, C1 to C9; empty without a row.
+QVariantList companyHeader(const platform::Database &db)
+{
+    const platform::RecordSet rs = data::openRecordset(
+        db, QStringLiteral("SELECT CompanyName, Address, Address2, City, phone, Mobile, Email, "
+                           "TINNo, CSTNo FROM Company ORDER BY rowid LIMIT 1"));
+    QVariantList header;
+    for (int i = 0; i < 9; ++i)
+        header << (rs.isEmpty() || rs.value(i).isNull() ? QString() : rs.value(i).toString());
+    return header;
+}
+
+} // namespace
+
+qint64 CountFarmers(const platform::Database &db, const FarmerFilter &filter)
+{
+    data::RegisterJetLike(db);
+    QVariantList values;
+    const QString where = whereOf(filter, values);
+    return db.scalar(QStringLiteral("SELECT count(*) FROM Account") + where, values).toLongLong();
+}
+
+QList<AddressRow> FarmerPage(const platform::Database &db, const FarmerFilter &filter,
+                             qint64 offset, qint64 limit)
+{
+    data::RegisterJetLike(db);
+    QVariantList values;
+    const QString where = whereOf(filter, values);
+    values << limit << offset;
+    const platform::RecordSet rs = data::openRecordset(
+        db,
+        QStringLiteral("SELECT AccountID, PartyCode, AccountName, OPBal, Mobile FROM Account") +
+            where + QStringLiteral(" ORDER BY PartyCode, AccountName, AccountID LIMIT ? OFFSET ?"),
+        values);
+    QList<AddressRow> rows;
+    rows.reserve(rs.recordCount());
+    for (const QVariantList &r : rs.rows())
+        rows.append({r.at(0).toLongLong(), numberText(r.at(1), QString()), r.at(2).toString(),
+                     numberText(r.at(3), QStringLiteral("0")), r.at(4).toString()});
+    return rows;
+}
+
+BulkDeleteResult DeleteFarmers(const platform::Database &db, const QList<AddressRow> &ticked)
+{
+    BulkDeleteResult result;
+    platform::WriteTransaction tx(db);
+    platform::Statement remove =
+        db.prepare(QStringLiteral("DELETE FROM Account WHERE AccountID = ?"));
+    platform::Statement log = db.prepare(
+        QStringLiteral("INSERT INTO RawMaterial (ProcessID, ProcessName) VALUES (?, 'Account')"));
+    for (const AddressRow &row : ticked) {
+        if (row.accountId == 0)
+            continue;
+        if (FarmerInUse(db, row.accountId)) {
+            result.refused << row;
+            continue;
+        }
+        if (remove.execute({row.accountId}) != 1)
+            continue; // gone already: nothing deleted, nothing to log
+        log.execute({row.accountId});
+        result.deleted << row;
+    }
+    tx.commit();
+    return result;
+}
+
+QString BulkDeleteSummary(const BulkDeleteResult &result)
+{
+    QString text = QString::number(result.deleted.size()) + QStringLiteral(" Farmers Deleted \n");
+    for (const AddressRow &row : result.deleted)
+        text += line(row);
+    text += QStringLiteral("\n\nFollowing ") + QString::number(result.refused.size()) +
+            QStringLiteral(" farmers have been used in transaction and can not be deleted\n");
+    for (const AddressRow &row : result.refused)
+        text += line(row);
+    return text;
+}
+
+int FillAddressBookPrint(const platform::Database &company, const QList<AddressRow> &rows)
+{
+    const bool external = modVoucherModify::ReportFileExists(QLatin1String(AddressBookDesign));
+    if (external && !dbModule::OpenCompanyListDb())
+        return 0; // the opener has shown its box
+    const platform::Database target = external ? dbModule::CompanyListDatabase() : company;
+    const QVariantList header = companyHeader(company);
+
+    platform::WriteTransaction tx(target);
+    target.execute(QStringLiteral("DELETE FROM Printing"));
+    platform::Statement insert = target.prepare(
+        QStringLiteral("INSERT INTO Printing (T16, t1, T2, N2, T3, C1, c2, c3, c4, c5, c6, c7, "
+                       "C8, C9) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (const AddressRow &row : rows) {
+        QVariantList values{QLatin1String(AddressBookTitle), row.code, row.name,
+                            rates::valOf(row.oldBalance), row.mobile};
+        values += header;
+        insert.execute(values);
+    }
+    tx.commit();
+
+    if (external) {
+        modVoucherModify::ReportFileName() =
+            QLatin1String(AddressBookDesign) + QStringLiteral(".rpt");
+        modVoucherModify::ReportTableName() = QStringLiteral("Printing");
+        modVoucherModify::ReportNo() = modVoucherModify::ExternalReportNo;
+    } else {
+        modVoucherModify::ReportNo() = AddressBookReportNo;
+    }
+    return modVoucherModify::ReportNo();
+}
+
+} // namespace masters

@@ -1,0 +1,316 @@
+#include "frmaddressbook.h"
+
+#include "data/farmersms.h"
+
+#include "data/session.h"
+#include "platform/desktop/desktop.h"
+#include "ui/bulksmspanel.h"
+#include "ui/buttons.h"
+#include "ui/pagedlist.h"
+#include "ui/screennames.h"
+#include "ui/screens.h"
+#include "ui/showreport.h"
+#include "ui/trap.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace desktop = platform::desktop;
+using platform::MsgIcon;
+
+namespace {
+
+constexpr int SearchBoxLength = 50;
+constexpr auto FarmerRights = "Farmer Masters";
+constexpr auto SmsTemplateKey = "Address Book";
+
+enum Column
+{
+    ColId,
+    ColCode,
+    ColFarmer,
+    ColOldBalance,
+    ColMobile,
+};
+
+QList<ui::ListColumn> columns()
+{
+    return {{QStringLiteral("ID"), Qt::AlignLeft, 70},
+            {QStringLiteral("Code"), Qt::AlignLeft, 90},
+            {QStringLiteral("Farmer"), Qt::AlignLeft, 330},
+            {QStringLiteral("Old Balance"), Qt::AlignRight, 110},
+            {QStringLiteral("Mobile"), Qt::AlignHCenter, 130}};
+}
+
+ui::ListRow listRow(const masters::AddressRow &row)
+{
+    return {row.accountId,
+            {QString::number(row.accountId), row.code, row.name, row.oldBalance, row.mobile}};
+}
+
+masters::AddressRow addressRow(const ui::ListRow &row)
+{
+    return {row.id, row.texts.value(ColCode), row.texts.value(ColFarmer),
+            row.texts.value(ColOldBalance), row.texts.value(ColMobile)};
+}
+
+QLineEdit *searchBox(QWidget *parent, const char *name)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setMaxLength(SearchBoxLength);
+    return box;
+}
+
+QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, bool checked)
+{
+    auto *box = new QCheckBox(caption, parent);
+    box->setObjectName(QLatin1String(name));
+    box->setChecked(checked);
+    return box;
+}
+
+} // namespace
+
+frmAddressBook::frmAddressBook(data::Session &session, QWidget *parent)
+    : ui::Screen(screens::frmAddressBook, QStringLiteral("Address Book"), parent),
+      m_session(session)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildForm();
+    ui::Trapped(ui::ErrorBox::Information, [this] { Form_Load(); });
+}
+
+void frmAddressBook::buildForm()
+{
+    auto *title = new QLabel(QStringLiteral("ADDRESS BOOK"), this);
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+    title->setFont(titleFont);
+
+    txtSearch = searchBox(this, "txtSearch");
+    txtSearch1 = searchBox(this, "txtSearch1");
+    txtSearch2 = searchBox(this, "txtSearch2");
+    cmdOK = ui::NamedButton(this, "cmdOK", QStringLiteral("&OK"));
+    chkEnableFastSearch =
+        checkBox(this, "chkEnableFastSearch", QStringLiteral("&Fast Search"), true);
+    chkSelectAll = checkBox(this, "chkSelectAll", QStringLiteral("&All"), false);
+    auto *search = new QGridLayout;
+    search->addWidget(new QLabel(QStringLiteral("Code"), this), 0, 0);
+    search->addWidget(new QLabel(QStringLiteral("Farmer Name"), this), 0, 1);
+    search->addWidget(new QLabel(QStringLiteral("Mobile "), this), 0, 2);
+    search->addWidget(txtSearch, 1, 0);
+    search->addWidget(txtSearch1, 1, 1);
+    search->addWidget(txtSearch2, 1, 2);
+    search->addWidget(cmdOK, 1, 3);
+    search->addWidget(chkEnableFastSearch, 1, 4);
+    search->addWidget(chkSelectAll, 1, 5);
+    search->setColumnStretch(1, 2);
+    search->setColumnStretch(6, 1);
+
+    m_list = new ui::PagedList(columns(), this);
+    fraSMS = new ui::BulkSmsPanel(m_session, QLatin1String(SmsTemplateKey), this);
+    fraSMS->setMinimumWidth(320);
+    fraSMS->setMaximumWidth(420);
+    auto *middle = new QHBoxLayout;
+    middle->addWidget(m_list, 1);
+    middle->addWidget(fraSMS);
+
+    cmdNew = ui::NamedButton(this, "cmdNew", QStringLiteral("&New"));
+    cmdBulkDelete = ui::NamedButton(this, "cmdBulkDelete", QStringLiteral("Bulk Delete"));
+    cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
+    cmdExport = ui::NamedButton(this, "cmdExport", QStringLiteral("&Export"));
+    cmdSMS = ui::NamedButton(this, "cmdSMS", QStringLiteral("S&MS"));
+    cmdSMS->setCheckable(true);
+    cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("Close"));
+    auto *buttons = ui::ButtonRow({cmdNew, cmdBulkDelete, cmdPrint, cmdExport, cmdSMS, cmdClose});
+    buttons->insertStretch(0, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    layout->addLayout(search);
+    layout->addLayout(middle, 1);
+    layout->addLayout(buttons);
+
+    connect(txtSearch, &QLineEdit::textChanged, this, &frmAddressBook::txtSearch_Change);
+    connect(txtSearch1, &QLineEdit::textChanged, this, &frmAddressBook::txtSearch_Change);
+    connect(txtSearch2, &QLineEdit::textChanged, this, &frmAddressBook::txtSearch_Change);
+    connect(cmdOK, &QPushButton::clicked, this, &frmAddressBook::cmdOK_Click);
+    connect(chkEnableFastSearch, &QCheckBox::clicked, this,
+            &frmAddressBook::chkEnableFastSearch_Click);
+    connect(chkSelectAll, &QCheckBox::toggled, this, &frmAddressBook::chkSelectAll_Click);
+    connect(m_list, &ui::PagedList::rowActivated, this, &frmAddressBook::LV1_DblClick);
+    connect(cmdNew, &QPushButton::clicked, this, &frmAddressBook::cmdNew_Click);
+    connect(cmdBulkDelete, &QPushButton::clicked, this, &frmAddressBook::cmdBulkDelete_Click);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmAddressBook::cmdPrint_Click);
+    connect(cmdExport, &QPushButton::clicked, this, &frmAddressBook::cmdExport_Click);
+    connect(cmdSMS, &QPushButton::clicked, this, &frmAddressBook::cmdSMS_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmAddressBook::cmdClose_Click);
+    connect(fraSMS, &ui::BulkSmsPanel::shownChanged, cmdSMS, &QPushButton::setChecked);
+
+    m_list->setQuery({[this] { return masters::CountFarmers(m_session.company(), filter()); },
+                      [this](qint64 offset, qint64 limit) {
+                          QList<ui::ListRow> rows;
+                          for (const masters::AddressRow &row :
+                               masters::FarmerPage(m_session.company(), filter(), offset, limit))
+                              rows << listRow(row);
+                          return rows;
+                      }});
+    fraSMS->setRecipients([this] {
+        QList<ui::SmsRecipient> recipients;
+        for (const ui::ListRow &row : m_list->checkedRows())
+            recipients.append({row.id, row.texts.value(ColMobile)});
+        return recipients;
+    });
+    setExpandSms([this](const QString &text, qint64 accountId) {
+        return modVoucherModify::ExpandFarmerSmsTemplate(m_session, text, accountId);
+    });
+
+    setCancelButton(cmdClose);
+    setActsOnEnter(m_list->view());
+    setFirstBox(txtSearch);
+}
+
+void frmAddressBook::setExpandSms(std::function<QString(const QString &, qint64)> expand)
+{
+    fraSMS->setExpand(std::move(expand));
+}
+
+bool frmAddressBook::previewKey(QWidget *target, QKeyEvent *event)
+{
+    return m_list->previewKey(target, event) || fraSMS->previewKey(target, event);
+}
+
+void frmAddressBook::Form_Load()
+{
+    cmdBulkDelete->setVisible(mayDelete());
+    m_session.openCompany();
+    SearchFarmers();
+    fraSMS->LoadSmsTemplates();
+}
+
+bool frmAddressBook::mayDelete() const
+{
+    return m_session.userRight(QLatin1String(FarmerRights), QStringLiteral("Delete")) !=
+           QLatin1String("N");
+}
+
+masters::FarmerFilter frmAddressBook::filter() const
+{
+    return {txtSearch->text(), txtSearch1->text(), txtSearch2->text()};
+}
+
+void frmAddressBook::SearchFarmers()
+{
+    if (chkEnableFastSearch->isChecked())
+        m_list->ShowPage(0);
+    else
+        m_list->ShowAll();
+}
+
+QList<masters::AddressRow> frmAddressBook::listedRows(bool tickedOnly) const
+{
+    QList<masters::AddressRow> rows;
+    for (const ui::ListRow &row : tickedOnly ? m_list->checkedRows() : m_list->shownRows())
+        rows << addressRow(row);
+    return rows;
+}
+
+void frmAddressBook::txtSearch_Change()
+{
+    ui::Trapped(ui::ErrorBox::Information, [this] { SearchFarmers(); });
+}
+
+void frmAddressBook::cmdOK_Click()
+{
+    ui::Trapped(ui::ErrorBox::Information, [this] { SearchFarmers(); });
+}
+
+void frmAddressBook::chkEnableFastSearch_Click()
+{
+    ui::Trapped(ui::ErrorBox::Information, [this] { SearchFarmers(); });
+}
+
+void frmAddressBook::chkSelectAll_Click()
+{
+    m_list->setAllChecked(chkSelectAll->isChecked());
+}
+
+void frmAddressBook::LV1_DblClick(qint64 accountId)
+{
+    ui::Trapped(ui::ErrorBox::Information, [&] {
+        const bool stored =
+            m_session.company()
+                .scalar(QStringLiteral("SELECT count(*) FROM Account WHERE AccountID = ?"),
+                        {accountId})
+                .toLongLong() > 0;
+        if (!stored)
+            return; // deleted since the list was filled
+        screens::open(QLatin1String(screens::frmAccounts),
+                      {{QLatin1String(screens::WindowArg), QLatin1String(screens::NewWindow)},
+                       {QStringLiteral("AccountID"), accountId}});
+    });
+}
+
+void frmAddressBook::cmdNew_Click()
+{
+    screens::open(QLatin1String(screens::frmAccounts),
+                  {{QLatin1String(screens::WindowArg), QLatin1String(screens::NewWindow)}});
+}
+
+void frmAddressBook::cmdClose_Click()
+{
+    if (fraSMS->isVisible())
+        fraSMS->cmdSMS_Click();
+    else
+        close();
+}
+
+void frmAddressBook::cmdExport_Click()
+{
+    const bool ready = desktop::askYesNo(
+        QStringLiteral("This Will Export all the Farmers to excel file\n"
+                       "This may take several time depending upon number of Farmers\n"
+                       "Do not click anywhere once it starts\n\n"
+                       "Are you ready to continue...?"));
+    if (ready && m_exportFarmers)
+        m_exportFarmers();
+}
+
+void frmAddressBook::cmdBulkDelete_Click()
+{
+    ui::Trapped(ui::ErrorBox::Information, [this] {
+        if (!mayDelete())
+            return;
+        if (!desktop::askYesNo(QStringLiteral("Are you sure to delete these selected Account"),
+                               QStringLiteral("Confirm Bulk Delete")))
+            return;
+        const masters::BulkDeleteResult result =
+            masters::DeleteFarmers(m_session.company(), listedRows(true));
+        desktop::message(masters::BulkDeleteSummary(result),
+                         QLatin1String(masters::BulkDeleteSummaryTitle), MsgIcon::Critical);
+    });
+}
+
+void frmAddressBook::cmdPrint_Click()
+{
+    ui::Trapped(ui::ErrorBox::Information, [this] {
+        const QList<masters::AddressRow> rows = listedRows(false);
+        if (rows.isEmpty())
+            return;
+        if (masters::FillAddressBookPrint(m_session.company(), rows) != 0)
+            modVoucherModify::ShowReport(m_session.company());
+    });
+}
+
+void frmAddressBook::cmdSMS_Click()
+{
+    fraSMS->cmdSMS_Click();
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "addressbook.h"
+
+#include "ui/screen.h"
+
+#include <functional>
+
+namespace data {
+class Session;
+}
+namespace ui {
+class BulkSmsPanel;
+class PagedList;
+} // namespace ui
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+// The address book: every farmer, searched by code, name and mobile, shown a
+// page at a time (or all at once), with check boxes for the bulk delete, the
+// print and the bulk SMS, and the way to open or create a farmer.
+class frmAddressBook : public ui::Screen
+{
+    Q_OBJECT
+
+public:
+    explicit frmAddressBook(data::Session &session, QWidget *parent = nullptr);
+
+    bool previewKey(QWidget *target, QKeyEvent *event) override;
+
+    // The farmer workbook export; until it is there, Yes to the export
+    // question does nothing.
+    void setExportFarmers(std::function<void()> exportFarmers)
+    {
+        m_exportFarmers = std::move(exportFarmers);
+    }
+    // Fills the SMS placeholders of a text for one farmer; a stand-in that
+    // leaves the text as it is until the farmer placeholders are wired.
+    void setExpandSms(std::function<QString(const QString &, qint64)> expand);
+
+    // Runs the search of the three boxes and fills the list by the display
+    // mode (a page, or every row). Errors reach the caller.
+    void SearchFarmers();
+
+private slots:
+    void cmdOK_Click();
+    void chkEnableFastSearch_Click();
+    void chkSelectAll_Click();
+    void txtSearch_Change();
+    void LV1_DblClick(qint64 accountId);
+    void cmdNew_Click();
+    void cmdClose_Click();
+    void cmdExport_Click();
+    void cmdBulkDelete_Click();
+    void cmdPrint_Click();
+    void cmdSMS_Click();
+
+private:
+    void buildForm();
+    void Form_Load();
+    masters::FarmerFilter filter() const;
+    QList<masters::AddressRow> listedRows(bool tickedOnly) const;
+    bool mayDelete() const;
+
+    QLineEdit *txtSearch = nullptr;  // code
+    QLineEdit *txtSearch1 = nullptr; // farmer name
+    QLineEdit *txtSearch2 = nullptr; // mobile
+    QCheckBox *chkEnableFastSearch = nullptr;
+    QCheckBox *chkSelectAll = nullptr;
+    ui::PagedList *m_list = nullptr;
+    ui::BulkSmsPanel *fraSMS = nullptr;
+    QPushButton *cmdOK = nullptr;
+    QPushButton *cmdNew = nullptr;
+    QPushButton *cmdBulkDelete = nullptr;
+    QPushButton *cmdPrint = nullptr;
+    QPushButton *cmdExport = nullptr;
+    QPushButton *cmdSMS = nullptr;
+    QPushButton *cmdClose = nullptr;
+
+    data::Session &m_session;
+    std::function<void()> m_exportFarmers;
+};

@@ -1,0 +1,292 @@
+#include "bulksmspanel.h"
+
+#include "screennames.h"
+#include "screens.h"
+#include "trap.h"
+
+#include "data/dbmodule.h"
+#include "data/session.h"
+#include "data/sms.h"
+#include "platform/db/dberror.h"
+#include "platform/desktop/desktop.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace desktop = platform::desktop;
+
+namespace ui {
+
+namespace {
+
+constexpr int SmsLength = 160;
+
+QPushButton *linkButton(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("color: #0000FF; text-align: left;"));
+    return button;
+}
+
+bool hasPlaceholders(const QString &text)
+{
+    return text.contains(QLatin1Char('{')) && text.contains(QLatin1Char('}'));
+}
+
+bool senderPresent()
+{
+    const QFileInfo sender(modVoucherModify::BulkSmsSenderPath());
+    return sender.isFile() && sender.isExecutable();
+}
+
+void senderMissing()
+{
+    desktop::message(QLatin1String(modVoucherModify::BulkSmsSenderMissingText));
+}
+
+} // namespace
+
+BulkSmsPanel::BulkSmsPanel(data::Session &session, const QString &templateKey, QWidget *parent)
+    : QFrame(parent), m_session(session), m_templateKey(templateKey)
+{
+    setObjectName(QStringLiteral("fraSMS"));
+    setFrameShape(QFrame::StyledPanel);
+
+    lblClose = new QPushButton(QStringLiteral("SEND SMS TO SELECTED CUSTOMERS          X"), this);
+    lblClose->setObjectName(QStringLiteral("lblClose"));
+    lblClose->setFlat(true);
+    lblClose->setStyleSheet(QStringLiteral("font-weight: bold; text-align: left;"));
+
+    txtMessage = new QPlainTextEdit(this);
+    txtMessage->setObjectName(QStringLiteral("txtMessage"));
+    txtMessage->setTabChangesFocus(true);
+    txtMessage->setMinimumHeight(70);
+    txtMessage->setMaximumHeight(120);
+
+    lblLength = new QLabel(QStringLiteral("0"), this);
+    lblLength->setObjectName(QStringLiteral("lblLength"));
+    lblSMS = new QLabel(QStringLiteral("0"), this);
+    lblSMS->setObjectName(QStringLiteral("lblSMS"));
+    cmdSendSMS = new QPushButton(QStringLiteral("Send S&MS"), this);
+    cmdSendSMS->setObjectName(QStringLiteral("cmdSendSMS"));
+    auto *counts = new QHBoxLayout;
+    counts->addWidget(new QLabel(QStringLiteral("Total Characters"), this));
+    counts->addWidget(lblLength);
+    counts->addSpacing(12);
+    counts->addWidget(new QLabel(QStringLiteral("No. of SMS"), this));
+    counts->addWidget(lblSMS);
+    counts->addStretch(1);
+    counts->addWidget(cmdSendSMS);
+
+    lblSelect = linkButton(this, "lblSelect", QStringLiteral("Select SMS Template to Send"));
+    lblDefine = linkButton(this, "lblDefine", QStringLiteral("Define a New SMS Template"));
+    auto *links = new QHBoxLayout;
+    links->addWidget(lblSelect);
+    links->addWidget(lblDefine);
+    links->addStretch(1);
+
+    lblStatus = new QLabel(
+        QStringLiteral("To Enable sending SMS, make sure you have correctly entered SMS API in "
+                       "Options"),
+        this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setWordWrap(true);
+
+    GridSMS = new QTableWidget(0, 1, this);
+    GridSMS->setObjectName(QStringLiteral("GridSMS"));
+    GridSMS->setHorizontalHeaderLabels({QStringLiteral("Message")});
+    GridSMS->horizontalHeader()->setStretchLastSection(true);
+    GridSMS->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    GridSMS->setWordWrap(true);
+    GridSMS->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridSMS->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridSMS->setSelectionMode(QAbstractItemView::SingleSelection);
+    GridSMS->setMinimumHeight(90);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lblClose);
+    layout->addWidget(
+        new QLabel(QStringLiteral("Send this message to the selected customers"), this));
+    layout->addWidget(txtMessage);
+    layout->addLayout(counts);
+    layout->addLayout(links);
+    layout->addWidget(lblStatus);
+    layout->addWidget(GridSMS, 1);
+
+    tmrSender = new QTimer(this);
+    tmrSender->setObjectName(QStringLiteral("tmrSender"));
+    tmrSender->setSingleShot(true);
+    tmrSender->setInterval(SenderPauseMs);
+
+    connect(lblClose, &QPushButton::clicked, this, &BulkSmsPanel::cmdSMS_Click);
+    connect(cmdSendSMS, &QPushButton::clicked, this, &BulkSmsPanel::cmdSendSMS_Click);
+    connect(lblSelect, &QPushButton::clicked, this, &BulkSmsPanel::lblSelect_Click);
+    connect(lblDefine, &QPushButton::clicked, this, &BulkSmsPanel::lblDefine_Click);
+    connect(GridSMS, &QTableWidget::cellDoubleClicked, this, &BulkSmsPanel::GridSMS_DblClick);
+    connect(txtMessage, &QPlainTextEdit::textChanged, this, &BulkSmsPanel::txtMessage_Change);
+    connect(tmrSender, &QTimer::timeout, this, &BulkSmsPanel::startSender);
+
+    setVisible(false);
+}
+
+int BulkSmsPanel::SmsCount(const QString &text)
+{
+    return int((text.size() + SmsLength - 1) / SmsLength);
+}
+
+QString BulkSmsPanel::message() const
+{
+    return txtMessage->toPlainText();
+}
+
+void BulkSmsPanel::setMessage(const QString &text)
+{
+    txtMessage->setPlainText(text);
+}
+
+void BulkSmsPanel::LoadSmsTemplates()
+{
+    const platform::RecordSet rs =
+        m_session.openRecordset(QStringLiteral("SELECT OM1 FROM VatJournal WHERE Tax = ? "
+                                               "ORDER BY ON2 DESC, ON1 DESC, VatID"),
+                                {m_templateKey});
+    GridSMS->setRowCount(0);
+    GridSMS->setRowCount(int(rs.recordCount()));
+    for (int row = 0; row < rs.recordCount(); ++row)
+        GridSMS->setItem(row, 0, new QTableWidgetItem(rs.at(row, u"OM1").toString()));
+    if (!rs.isEmpty())
+        setMessage(rs.at(0, u"OM1").toString());
+}
+
+void BulkSmsPanel::cmdSMS_Click()
+{
+    setVisible(!isVisible());
+    if (isVisible())
+        txtMessage->setFocus(Qt::OtherFocusReason);
+    emit shownChanged(isVisible());
+}
+
+bool BulkSmsPanel::previewKey(QWidget *target, QKeyEvent *event)
+{
+    const int key = event->key();
+    if (target != GridSMS || (key != Qt::Key_Return && key != Qt::Key_Enter) ||
+        GridSMS->currentRow() < 0)
+        return false;
+    GridSMS_DblClick();
+    txtMessage->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void BulkSmsPanel::txtMessage_Change()
+{
+    const QString text = message();
+    lblLength->setText(QString::number(text.size()));
+    lblSMS->setText(QString::number(SmsCount(text)));
+}
+
+void BulkSmsPanel::GridSMS_DblClick()
+{
+    const int row = GridSMS->currentRow();
+    if (row < 0 || GridSMS->rowCount() == 0)
+        return;
+    const QTableWidgetItem *item = GridSMS->item(row, 0);
+    setMessage(item ? item->text() : QString());
+}
+
+void BulkSmsPanel::lblSelect_Click()
+{
+    Trapped(ErrorBox::Information, [this] { LoadSmsTemplates(); });
+}
+
+void BulkSmsPanel::lblDefine_Click()
+{
+    screens::open(QLatin1String(screens::frmSMSTemplate),
+                  {{QLatin1String(screens::WindowArg), QLatin1String(screens::NewWindow)}});
+}
+
+void BulkSmsPanel::cmdSendSMS_Click()
+{
+    Trapped(ErrorBox::Information, [this] {
+        if (hasPlaceholders(message()))
+            QueueFarmerSms();
+        else
+            SendCommonSms();
+    });
+}
+
+void BulkSmsPanel::SendCommonSms()
+{
+    const QList<SmsRecipient> recipients = m_recipients ? m_recipients() : QList<SmsRecipient>();
+    if (recipients.isEmpty())
+        return;
+    const modVoucherModify::SmsGateway gateway =
+        modVoucherModify::ReadSmsGateway(m_session.company());
+    if (!gateway.usable())
+        return;
+    QStringList mobiles;
+    for (const SmsRecipient &recipient : recipients) {
+        if (!recipient.mobile.isEmpty())
+            mobiles << recipient.mobile;
+    }
+    const QString text = message();
+    const QString numbers = mobiles.join(QLatin1Char(','));
+    const QString address = modVoucherModify::SmsGatewayAddress(gateway.part1, numbers,
+                                                                gateway.part2, text, gateway.part3);
+    if (address.isEmpty())
+        return;
+    lblStatus->setText(modVoucherModify::SubmitSms(address, numbers, text));
+}
+
+void BulkSmsPanel::QueueFarmerSms()
+{
+    const QList<SmsRecipient> recipients = m_recipients ? m_recipients() : QList<SmsRecipient>();
+    const modVoucherModify::SmsGateway gateway =
+        modVoucherModify::ReadSmsGateway(m_session.company());
+    if (!gateway.usable())
+        return;
+    QList<modVoucherModify::QueuedSms> queue;
+    for (const SmsRecipient &recipient : recipients) {
+        QString filled;
+        try {
+            filled = m_expand ? m_expand(message(), recipient.id) : message();
+        } catch (const platform::DbError &error) {
+            ShowError(ErrorBox::Info, error);
+            continue;
+        }
+        if (recipient.mobile.isEmpty() || filled.isEmpty())
+            continue;
+        queue.append({modVoucherModify::SmsGatewayAddress(gateway.part1, recipient.mobile,
+                                                          gateway.part2, filled, gateway.part3),
+                      recipient.mobile, filled});
+    }
+    if (queue.isEmpty())
+        return;
+    if (!dbModule::OpenSmsDb())
+        return; // the opener has shown its box
+    modVoucherModify::QueueSms(dbModule::SmsDatabase(), queue);
+    if (senderPresent())
+        tmrSender->start();
+    else
+        senderMissing();
+}
+
+void BulkSmsPanel::startSender()
+{
+    tmrSender->stop();
+    if (!senderPresent() || !desktop::startProgram(modVoucherModify::BulkSmsSenderPath(), {},
+                                                   dbModule::ProgramFolder(), true))
+        senderMissing();
+}
+
+} // namespace ui

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QFrame>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QKeyEvent;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+class QTimer;
+
+namespace data {
+class Session;
+}
+
+namespace ui {
+
+// One ticked row of the list the panel sends to.
+struct SmsRecipient
+{
+    qint64 id = 0; // what the expansion is asked for
+    QString mobile;
+};
+
+// The bulk SMS panel of the list screens: the screen's SMS templates, the
+// text to send with its character and message count, and Send.
+// - A text without both "{" and "}" goes out at once as one gateway request
+//   naming every ticked row's mobile; the gateway's answer shows on the
+//   panel.
+// - A text with placeholders is filled for each ticked row and queued in
+//   SMS.mdb (one row per message, added to what is queued already; the
+//   queue is never emptied here); after a short pause, which does not hold
+//   the window, the bulk sender of the program folder is started to send
+//   it.
+// The panel knows nothing of what the rows are: the screen gives it the
+// ticked rows and the routine that fills a text for one row.
+class BulkSmsPanel : public QFrame
+{
+    Q_OBJECT
+
+public:
+    using Recipients = std::function<QList<SmsRecipient>()>;
+    // Fills the placeholders of text for the row id; may throw
+    // platform::DbError, which skips that row after its box.
+    using Expand = std::function<QString(const QString &text, qint64 id)>;
+
+    // Pause between queueing and starting the sender.
+    static constexpr int SenderPauseMs = 2000;
+
+    // templateKey: the screen key of the templates in VatJournal ("Address
+    // Book").
+    BulkSmsPanel(data::Session &session, const QString &templateKey, QWidget *parent = nullptr);
+
+    void setRecipients(Recipients recipients) { m_recipients = std::move(recipients); }
+    void setExpand(Expand expand) { m_expand = std::move(expand); }
+
+    // Fills the template grid and puts the first template into the text box
+    // (enabled ones first, the default first among them). Throws
+    // platform::DbError.
+    void LoadSmsTemplates();
+
+    // Shows the panel when hidden and hides it when shown (the list's SMS
+    // button and the panel's title).
+    void cmdSMS_Click();
+
+    QString message() const;
+    void setMessage(const QString &text);
+
+    // The number of messages of 160 characters that a text fills.
+    static int SmsCount(const QString &text);
+
+    // The hosting screen hands its keys here first: Enter in the template
+    // grid takes the template.
+    bool previewKey(QWidget *target, QKeyEvent *event);
+
+signals:
+    void shownChanged(bool shown);
+
+private slots:
+    void cmdSendSMS_Click();
+    void GridSMS_DblClick();
+    void lblSelect_Click();
+    void lblDefine_Click();
+    void txtMessage_Change();
+    void startSender();
+
+private:
+    void SendCommonSms();
+    void QueueFarmerSms();
+
+    data::Session &m_session;
+    QString m_templateKey;
+    Recipients m_recipients;
+    Expand m_expand;
+
+    QPushButton *lblClose = nullptr;
+    QPlainTextEdit *txtMessage = nullptr;
+    QLabel *lblLength = nullptr;
+    QLabel *lblSMS = nullptr;
+    QPushButton *cmdSendSMS = nullptr;
+    QPushButton *lblSelect = nullptr;
+    QPushButton *lblDefine = nullptr;
+    QLabel *lblStatus = nullptr;
+    QTableWidget *GridSMS = nullptr;
+    QTimer *tmrSender = nullptr;
+};
+
+} // namespace ui

@@ -1,0 +1,333 @@
+#include "pagedlist.h"
+
+#include "trap.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <climits>
+
+namespace ui {
+
+namespace {
+
+constexpr int GroupSize = 5;
+// Rows asked for at a time while every row is listed.
+constexpr qint64 AllRowsChunk = 500;
+
+bool isEnter(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// The hourglass while a page is rebuilt, whatever way the fill ends.
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+} // namespace
+
+int PageCount(qint64 rowCount, int pageSize)
+{
+    if (rowCount <= 0 || pageSize <= 0)
+        return 0;
+    return int((rowCount + pageSize - 1) / pageSize);
+}
+
+QList<PageLink> PageLinks(int page, qint64 rowCount, int pageSize)
+{
+    const int pages = PageCount(rowCount, pageSize);
+    QList<PageLink> links;
+    if (pages == 0)
+        return links;
+    // The group holds the shown page: 1-5, 6-10, ...
+    const int group = (page / GroupSize) * GroupSize + 1;
+    if (group > 1)
+        links.append({QStringLiteral("<<-"), group - 2, false});
+    for (int number = group; number <= pages; ++number) {
+        if (number == group + GroupSize) {
+            links.append({QStringLiteral("->>"), number - 1, false});
+            break;
+        }
+        links.append({QString::number(number), number - 1, number == page + 1});
+    }
+    return links;
+}
+
+QString ShowingRange(int page, qint64 rowCount, int pageSize)
+{
+    if (rowCount <= 0)
+        return QStringLiteral("0");
+    const qint64 first = qint64(pageSize) * page + 1;
+    const qint64 last = std::min(qint64(pageSize) * (page + 1), rowCount);
+    return QString::number(first) + QStringLiteral(" - ") + QString::number(last);
+}
+
+PagedList::PagedList(const QList<ListColumn> &columns, QWidget *parent)
+    : QWidget(parent), m_columns(columns)
+{
+    LV1 = new QTreeWidget(this);
+    LV1->setObjectName(QStringLiteral("LV1"));
+    LV1->setRootIsDecorated(false);
+    LV1->setUniformRowHeights(true);
+    LV1->setAllColumnsShowFocus(true);
+    LV1->setSelectionMode(QAbstractItemView::SingleSelection);
+    LV1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    LV1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LV1->setMinimumHeight(160);
+    QStringList headers;
+    for (const ListColumn &column : columns)
+        headers << column.header;
+    LV1->setHeaderLabels(headers);
+    for (int i = 0; i < columns.size(); ++i) {
+        LV1->setColumnWidth(i, columns.at(i).width);
+        LV1->headerItem()->setTextAlignment(i, columns.at(i).alignment | Qt::AlignVCenter);
+    }
+    LV1->header()->setStretchLastSection(true);
+    LV1->installEventFilter(this);
+    connect(LV1, &QTreeWidget::itemDoubleClicked, this, [this] { activateCurrent(); });
+
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setVisible(false);
+
+    auto *fraWindow = new QWidget(this);
+    fraWindow->setObjectName(QStringLiteral("fraWindow"));
+    m_bar = new QHBoxLayout(fraWindow);
+    m_bar->setContentsMargins(0, 0, 0, 0);
+    m_bar->addWidget(new QLabel(QStringLiteral("Page #"), fraWindow));
+    m_bar->addStretch(1);
+    T_Results = new QLabel(QStringLiteral("0"), fraWindow);
+    T_Results->setObjectName(QStringLiteral("T_Results"));
+    T_Showing_Records = new QLabel(QStringLiteral("0"), fraWindow);
+    T_Showing_Records->setObjectName(QStringLiteral("T_Showing_Records"));
+    m_bar->addWidget(new QLabel(QStringLiteral("Results :"), fraWindow));
+    m_bar->addWidget(T_Results);
+    m_bar->addSpacing(16);
+    m_bar->addWidget(new QLabel(QStringLiteral("Showing :"), fraWindow));
+    m_bar->addWidget(T_Showing_Records);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(LV1, 1);
+    layout->addWidget(ProgressBar1);
+    layout->addWidget(fraWindow);
+}
+
+void PagedList::ShowPage(int page)
+{
+    LV1->clear();
+    m_page = std::max(0, page);
+    m_showingAll = false;
+    m_results = m_query.count ? m_query.count() : 0;
+    QList<ListRow> rows;
+    if (m_results > 0 && m_query.rows)
+        rows = m_query.rows(qint64(m_pageSize) * m_page, m_pageSize);
+    fill(rows, false);
+    T_Results->setText(QString::number(m_results));
+    T_Showing_Records->setText(ShowingRange(m_page, m_results, m_pageSize));
+    m_links = PageLinks(m_page, m_results, m_pageSize);
+    rebuildPageBar();
+    applyAllChecked();
+}
+
+void PagedList::ShowAll()
+{
+    LV1->clear();
+    m_showingAll = true;
+    const qint64 total = m_query.count ? m_query.count() : 0;
+    if (total > 0 && m_query.rows) {
+        ProgressBar1->setRange(0, int(std::min<qint64>(total, INT_MAX)));
+        ProgressBar1->setValue(0);
+        ProgressBar1->setVisible(true);
+        try {
+            for (qint64 offset = 0; offset < total;) {
+                const QList<ListRow> rows = m_query.rows(offset, AllRowsChunk);
+                fill(rows, true);
+                offset += rows.size();
+                ProgressBar1->setValue(int(std::min<qint64>(offset, INT_MAX)));
+                ProgressBar1->repaint();
+                if (rows.size() < AllRowsChunk)
+                    break;
+            }
+        } catch (...) {
+            ProgressBar1->setVisible(false);
+            throw;
+        }
+        ProgressBar1->setVisible(false);
+    }
+    applyAllChecked();
+}
+
+void PagedList::T_Page_Click(int index)
+{
+    if (index < 0 || index >= m_links.size())
+        return;
+    const int page = m_links.at(index).page;
+    WaitCursor wait;
+    setUpdatesEnabled(false);
+    Trapped(ErrorBox::Information, [&] { ShowPage(page); });
+    setUpdatesEnabled(true);
+}
+
+void PagedList::setAllChecked(bool checked)
+{
+    m_allChecked = checked;
+    applyAllChecked();
+}
+
+QList<ListRow> PagedList::shownRows() const
+{
+    QList<ListRow> rows;
+    rows.reserve(LV1->topLevelItemCount());
+    for (int i = 0; i < LV1->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = LV1->topLevelItem(i);
+        ListRow row{item->data(0, Qt::UserRole).toLongLong(), {}};
+        for (int c = 0; c < item->columnCount(); ++c)
+            row.texts << item->text(c);
+        rows << row;
+    }
+    return rows;
+}
+
+QList<ListRow> PagedList::checkedRows() const
+{
+    QList<ListRow> rows = shownRows();
+    QList<ListRow> checked;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (LV1->topLevelItem(i)->checkState(0) == Qt::Checked)
+            checked << rows.at(i);
+    }
+    return checked;
+}
+
+std::optional<ListRow> PagedList::currentRow() const
+{
+    const QTreeWidgetItem *item = LV1->currentItem();
+    if (!item)
+        return std::nullopt;
+    ListRow row{item->data(0, Qt::UserRole).toLongLong(), {}};
+    for (int c = 0; c < item->columnCount(); ++c)
+        row.texts << item->text(c);
+    return row;
+}
+
+bool PagedList::previewKey(QWidget *target, QKeyEvent *event)
+{
+    if (target != LV1 || !isEnter(event->key()) || !LV1->currentItem())
+        return false;
+    activateCurrent();
+    return true;
+}
+
+bool PagedList::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == LV1 && event->type() == QEvent::KeyPress)
+        return keyInList(static_cast<QKeyEvent *>(event));
+    return QWidget::eventFilter(watched, event);
+}
+
+bool PagedList::keyInList(QKeyEvent *event)
+{
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Space:
+        if (QTreeWidgetItem *item = LV1->currentItem())
+            item->setCheckState(0,
+                                item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        return true;
+    case Qt::Key_PageDown:
+    case Qt::Key_PageUp: {
+        if (m_showingAll)
+            return false;
+        const int step = event->key() == Qt::Key_PageDown ? 1 : -1;
+        const int target = m_page + step;
+        if (target >= 0 && target < PageCount(m_results, m_pageSize)) {
+            const int row = LV1->currentIndex().isValid() ? LV1->currentIndex().row() : 0;
+            Trapped(ErrorBox::Information, [&] { ShowPage(target); });
+            if (QTreeWidgetItem *item =
+                    LV1->topLevelItem(std::min(row, LV1->topLevelItemCount() - 1)))
+                LV1->setCurrentItem(item);
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void PagedList::fill(const QList<ListRow> &rows, bool append)
+{
+    if (!append)
+        LV1->clear();
+    QList<QTreeWidgetItem *> items;
+    items.reserve(rows.size());
+    for (const ListRow &row : rows) {
+        auto *item = new QTreeWidgetItem(row.texts);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setData(0, Qt::UserRole, row.id);
+        item->setCheckState(0, m_allChecked ? Qt::Checked : Qt::Unchecked);
+        for (int c = 0; c < m_columns.size(); ++c)
+            item->setTextAlignment(c, m_columns.at(c).alignment | Qt::AlignVCenter);
+        items << item;
+    }
+    LV1->addTopLevelItems(items);
+    if (!append && LV1->topLevelItemCount() > 0)
+        LV1->setCurrentItem(LV1->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
+}
+
+void PagedList::rebuildPageBar()
+{
+    // A link may be the one being clicked: it leaves the bar now and goes
+    // once its click is over.
+    for (QToolButton *link : std::as_const(T_Page)) {
+        link->hide();
+        link->setParent(nullptr);
+        link->deleteLater();
+    }
+    T_Page.clear();
+    // After "Page #", before the stretch.
+    int at = 1;
+    for (int i = 0; i < m_links.size(); ++i) {
+        const PageLink &link = m_links.at(i);
+        auto *button = new QToolButton(this);
+        button->setObjectName(QStringLiteral("T_Page"));
+        button->setText(link.caption);
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setStyleSheet(link.current ? QStringLiteral("color: #FF0000;")
+                                           : QStringLiteral("color: #0000FF;"));
+        connect(button, &QToolButton::clicked, this, [this, i] { T_Page_Click(i); });
+        m_bar->insertWidget(at++, button);
+        T_Page << button;
+    }
+}
+
+void PagedList::applyAllChecked()
+{
+    const Qt::CheckState state = m_allChecked ? Qt::Checked : Qt::Unchecked;
+    for (int i = 0; i < LV1->topLevelItemCount(); ++i)
+        LV1->topLevelItem(i)->setCheckState(0, state);
+}
+
+void PagedList::activateCurrent()
+{
+    if (const std::optional<ListRow> row = currentRow())
+        emit rowActivated(row->id);
+}
+
+} // namespace ui

@@ -1,0 +1,469 @@
+#include "data/dbmodule.h"
+#include "data/reports.h"
+#include "data/sms.h"
+#include "masters/frmaddressbook.h"
+#include "support/httptestserver.h"
+#include "support/programfolder.h"
+#include "support/scripteddesktop.h"
+#include "support/testmain.h"
+#include "ui/screennames.h"
+#include "ui/screens.h"
+#include "ui/showreport.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <memory>
+
+using platform::MsgAnswer;
+using platform::MsgIcon;
+
+class TestAddressBook : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        folder = std::make_unique<testsupport::ProgramFolder>();
+        QVERIFY(folder->openCompany());
+        folder->session().signIn({1, QStringLiteral("admin"), QStringLiteral("SUPER USER")}, 1);
+        desktop = std::make_unique<testsupport::ScriptedDesktop>();
+        db().execute(QStringLiteral("DELETE FROM Account"));
+        opened.clear();
+        printed.clear();
+        screens::registerOpener(QLatin1String(screens::frmAccounts), [this](const QVariantMap &a) {
+            opened << a;
+            return static_cast<QWidget *>(nullptr);
+        });
+        screens::registerOpener(QLatin1String(modVoucherModify::ReportViewerScreen),
+                                [this](const QVariantMap &args) {
+                                    printed << modVoucherModify::ReportSnapshot::fromArgs(args);
+                                    return static_cast<QWidget *>(nullptr);
+                                });
+    }
+    void cleanup()
+    {
+        delete screen;
+        screens::clearForTests();
+        desktop.reset();
+        folder.reset();
+    }
+
+    void filters_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("mobile");
+        QTest::addColumn<QList<qint64>>("listed");
+        using L = QList<qint64>;
+        QTest::newRow("empty boxes list every farmer, Nulls too")
+            << ""
+            << ""
+            << "" << L{5, 1, 4, 6, 7, 8, 2, 3};
+        QTest::newRow("code 1 lists 1, 10 and 12.5") << "1"
+                                                     << ""
+                                                     << "" << L{1, 2, 3};
+        QTest::newRow("a code's fraction") << "12."
+                                           << ""
+                                           << "" << L{3};
+        QTest::newRow("name in any case") << ""
+                                          << "RA"
+                                          << "" << L{1, 2};
+        QTest::newRow("regional script in any case") << ""
+                                                     << "αλε"
+                                                     << "" << L{4};
+        QTest::newRow("percent is a plain character") << ""
+                                                      << "50%"
+                                                      << "" << L{7};
+        QTest::newRow("underscore is a plain character") << ""
+                                                         << "a_"
+                                                         << "" << L{};
+        QTest::newRow("pattern characters keep their meaning") << ""
+                                                               << "#0"
+                                                               << "" << L{7, 8};
+        QTest::newRow("mobile prefix") << ""
+                                       << ""
+                                       << "98765" << L{1, 6, 2};
+        QTest::newRow("no mobile is not an empty one") << ""
+                                                       << ""
+                                                       << "9" << L{5, 1, 6, 2};
+        QTest::newRow("boxes combine") << "1"
+                                       << "r"
+                                       << "" << L{1, 2};
+    }
+    void filters()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(QString, mobile);
+        QFETCH(QList<qint64>, listed);
+        addSampleFarmers();
+        open();
+        box("txtSearch")->setText(code);
+        box("txtSearch1")->setText(name);
+        box("txtSearch2")->setText(mobile);
+        QCOMPARE(shownIds(), listed);
+        QCOMPARE(label("T_Results"), QString::number(listed.size()));
+    }
+
+    void listShowsNullsAsEmptyAndBalancesPlain()
+    {
+        addSampleFarmers();
+        open();
+        box("txtSearch1")->setText(QStringLiteral("rakesh"));
+        QTreeWidgetItem *item = list()->topLevelItem(0);
+        QCOMPARE(texts(item), QStringList({"2", "10", "rakesh", "-250.5", "9876500002"}));
+        box("txtSearch1")->clear();
+        item = list()->topLevelItem(0);
+        QCOMPARE(texts(item), QStringList({"5", "", "Mohan", "0", "9123400005"}));
+    }
+
+    void pagesAndSelectAll()
+    {
+        for (int code = 1; code <= 60; ++code)
+            addFarmer(code, code, QStringLiteral("F%1").arg(code), QStringLiteral("9%1").arg(code));
+        open();
+        QCOMPARE(label("T_Results"), QStringLiteral("60"));
+        QCOMPARE(label("T_Showing_Records"), QStringLiteral("1 - 26"));
+        QCOMPARE(pageCaptions(), QStringLiteral("1 2 3"));
+
+        clickPage(QStringLiteral("3"));
+        QCOMPARE(shownIds().size(), 8);
+        QCOMPARE(shownIds().first(), 53);
+        QCOMPARE(label("T_Showing_Records"), QStringLiteral("53 - 60"));
+
+        screen->findChild<QCheckBox *>(QStringLiteral("chkSelectAll"))->click();
+        QCOMPARE(checkedIds().size(), 8);
+        clickPage(QStringLiteral("1"));
+        QCOMPARE(checkedIds().size(), 26);
+
+        // All rows at once: the count, range and bar stay as the page left them.
+        screen->findChild<QCheckBox *>(QStringLiteral("chkEnableFastSearch"))->click();
+        QCOMPARE(shownIds().size(), 60);
+        QCOMPARE(checkedIds().size(), 60);
+        QCOMPARE(label("T_Showing_Records"), QStringLiteral("1 - 26"));
+
+        screen->findChild<QCheckBox *>(QStringLiteral("chkSelectAll"))->click();
+        QVERIFY(checkedIds().isEmpty());
+    }
+
+    void openingFarmers()
+    {
+        addSampleFarmers();
+        open();
+        list()->setFocus();
+        list()->setCurrentItem(list()->topLevelItem(1));
+        QTest::keyClick(list(), Qt::Key_Return);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.first().value(QStringLiteral("AccountID")).toLongLong(), 1);
+        QCOMPARE(opened.first().value(QLatin1String(screens::WindowArg)).toString(),
+                 QLatin1String(screens::NewWindow));
+
+        // A farmer deleted since the search opens nothing.
+        db().execute(QStringLiteral("DELETE FROM Account WHERE AccountID = 1"));
+        emit list()->itemDoubleClicked(list()->topLevelItem(1), 0);
+        QCOMPARE(opened.size(), 1);
+
+        button("cmdNew")->click();
+        QCOMPARE(opened.size(), 2);
+        QVERIFY(!opened.last().contains(QStringLiteral("AccountID")));
+    }
+
+    // A farmer named by any entry is kept; only rows really deleted are
+    // counted and logged, also when the same ticked rows are deleted again.
+    void bulkDelete_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("ledger posting") << "Tran";
+        QTest::newRow("entry header") << "Voucher";
+        QTest::newRow("item line") << "\"Transaction\"";
+        QTest::newRow("milk waiting for its bill") << "Transaction1";
+        QTest::newRow("commission line") << "Transaction2";
+    }
+    void bulkDelete()
+    {
+        QFETCH(QString, table);
+        addSampleFarmers();
+        db().execute(QStringLiteral("INSERT INTO %1 (AccountID) VALUES (2)").arg(table));
+        open();
+        box("txtSearch1")->setText(QStringLiteral("r"));
+        screen->findChild<QCheckBox *>(QStringLiteral("chkSelectAll"))->click();
+        QCOMPARE(checkedIds(), (QList<qint64>{1, 2}));
+
+        desktop->answer(MsgAnswer::Yes);
+        desktop->expectBox();
+        button("cmdBulkDelete")->click();
+        QCOMPARE(desktop->boxes().size(), 2);
+        QCOMPARE(desktop->boxes().at(0).title, QStringLiteral("Confirm Bulk Delete"));
+        const auto summary = desktop->boxes().at(1);
+        QCOMPARE(summary.title, QStringLiteral("Can Not Delete"));
+        QCOMPARE(summary.icon, MsgIcon::Critical);
+        QCOMPARE(summary.text,
+                 QStringLiteral("1 Farmers Deleted \n"
+                                "Code = 1 |    Name = Ram Singh |   Mobile = 9876500001\n"
+                                "\n\nFollowing 1 farmers have been used in transaction and can "
+                                "not be deleted\n"
+                                "Code = 10 |    Name = rakesh |   Mobile = 9876500002\n"));
+        QCOMPARE(accountIds(), (QList<qint64>{2, 3, 4, 5, 6, 7, 8}));
+        QCOMPARE(log(), QStringList{QStringLiteral("1 Account")});
+
+        // The list is not refilled: the same rows, ticked, once more.
+        QCOMPARE(checkedIds(), (QList<qint64>{1, 2}));
+        desktop->clear();
+        desktop->answer(MsgAnswer::Yes);
+        desktop->expectBox();
+        button("cmdBulkDelete")->click();
+        QVERIFY(desktop->boxes().at(1).text.startsWith(QStringLiteral("0 Farmers Deleted")));
+        QCOMPARE(log(), QStringList{QStringLiteral("1 Account")});
+    }
+
+    void bulkDeleteAnsweredNoOrRefusedByRights()
+    {
+        addSampleFarmers();
+        open();
+        screen->findChild<QCheckBox *>(QStringLiteral("chkSelectAll"))->click();
+        desktop->answer(MsgAnswer::No);
+        button("cmdBulkDelete")->click();
+        QCOMPARE(accountIds().size(), 8);
+
+        db().execute(QStringLiteral("INSERT INTO UserProfile (Position, Entry, \"Delete\") "
+                                    "VALUES ('CLERK', 'Farmer Masters', 'N')"));
+        folder->session().signIn({2, QStringLiteral("clerk"), QStringLiteral("CLERK")}, 2);
+        delete screen;
+        open();
+        QVERIFY(button("cmdBulkDelete")->isHidden());
+    }
+
+    void print_data()
+    {
+        QTest::addColumn<QString>("designFile");
+        QTest::newRow("built-in design") << QString();
+        QTest::newRow("design in the program folder") << "addressbook.RPT";
+    }
+    void print()
+    {
+        QFETCH(QString, designFile);
+        addSampleFarmers();
+        db().execute(QStringLiteral("INSERT INTO Company (CompanyName, City, CSTNo) "
+                                    "VALUES ('Dairy One', 'Anand', 'CST9')"));
+        if (!designFile.isEmpty()) {
+            QFile design(folder->filePath(designFile));
+            QVERIFY(design.open(QIODevice::WriteOnly));
+        }
+        open();
+        box("txtSearch")->setText(QStringLiteral("1"));
+        button("cmdPrint")->click();
+
+        QCOMPARE(printed.size(), 1);
+        const modVoucherModify::ReportSnapshot &report = printed.first();
+        QCOMPARE(report.reportNo, designFile.isEmpty() ? 612 : 1001);
+        if (!designFile.isEmpty())
+            QCOMPARE(report.fileName, QStringLiteral("AddressBook.rpt"));
+        QCOMPARE(column(report, "t1"), QStringList({"1", "10", "12.5"}));
+        QCOMPARE(column(report, "T2"), QStringList({"Ram Singh", "rakesh", "Sita"}));
+        QCOMPARE(column(report, "N2"), QStringList({"100", "-250.5", "0"}));
+        QCOMPARE(column(report, "T3"), QStringList({"9876500001", "9876500002", ""}));
+        QCOMPARE(column(report, "T16"), QStringList(3, QStringLiteral("ADDRESS BOOK")));
+        QCOMPARE(column(report, "C1"), QStringList(3, QStringLiteral("Dairy One")));
+        QCOMPARE(column(report, "c4"), QStringList(3, QStringLiteral("Anand")));
+        QCOMPARE(column(report, "C9"), QStringList(3, QStringLiteral("CST9")));
+
+        // The rows went to the Printing the design reads, and only there.
+        QVERIFY(dbModule::OpenCompanyListDb());
+        const qint64 inList = dbModule::CompanyListDatabase()
+                                  .scalar(QStringLiteral("SELECT count(*) FROM Printing"))
+                                  .toLongLong();
+        const qint64 inCompany =
+            db().scalar(QStringLiteral("SELECT count(*) FROM Printing")).toLongLong();
+        QCOMPARE(inList, designFile.isEmpty() ? 0 : 3);
+        QCOMPARE(inCompany, designFile.isEmpty() ? 3 : 0);
+    }
+
+    void printingAnEmptyListDoesNothing()
+    {
+        open();
+        button("cmdPrint")->click();
+        QVERIFY(printed.isEmpty());
+    }
+
+    void smsToTickedFarmers()
+    {
+        addSampleFarmers();
+        testsupport::HttpTestServer server;
+        db().execute(QStringLiteral("INSERT INTO VatJournal (Tax, OM1, OM2, OM3) VALUES "
+                                    "('SMS Setting', ?, '&msg=', '')"),
+                     {server.urlText(QStringLiteral("/send?to="))});
+        QFile sender(modVoucherModify::BulkSmsSenderPath());
+        QVERIFY(sender.open(QIODevice::WriteOnly));
+        sender.close();
+        sender.setPermissions(sender.permissions() | QFile::ExeOwner);
+        open();
+        box("txtSearch2")->setText(QStringLiteral("98765"));
+        list()->topLevelItem(0)->setCheckState(0, Qt::Checked); // 1
+        list()->topLevelItem(2)->setCheckState(0, Qt::Checked); // 2
+        button("cmdSMS")->click();
+        auto *text = screen->findChild<QPlainTextEdit *>(QStringLiteral("txtMessage"));
+        QVERIFY(text->isVisible());
+
+        text->setPlainText(QStringLiteral("Milk money ready"));
+        button("cmdSendSMS")->click();
+        QCOMPARE(server.requests().size(), 1);
+        QVERIFY(server.requests().first().target.startsWith(
+            "/send?to=9876500001,9876500002&msg=Milk%20money"));
+
+        text->setPlainText(QStringLiteral("Dear {Farmer Name}"));
+        button("cmdSendSMS")->click();
+        QVERIFY(dbModule::OpenSmsDb());
+        QCOMPARE(
+            dbModule::SmsDatabase()
+                .query(QStringLiteral("SELECT M3 FROM Printing ORDER BY QueueID"))
+                .rows(),
+            (QList<QVariantList>{{QStringLiteral("9876500001")}, {QStringLiteral("9876500002")}}));
+        auto *timer = screen->findChild<QTimer *>(QStringLiteral("tmrSender"));
+        QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+        QCOMPARE(desktop->startedPrograms().size(), 1);
+        QCOMPARE(server.requests().size(), 1);
+    }
+
+    void closeHidesTheSmsPanelFirst()
+    {
+        open();
+        button("cmdSMS")->click();
+        auto *panel = screen->findChild<QWidget *>(QStringLiteral("fraSMS"));
+        QVERIFY(panel->isVisible());
+        button("cmdClose")->click();
+        QVERIFY(!panel->isVisible());
+        QVERIFY(screen && screen->isVisible());
+        button("cmdClose")->click();
+        QTRY_VERIFY(!screen);
+    }
+
+private:
+    const platform::Database &db() const { return folder->session().company(); }
+
+    void addFarmer(qint64 id, const QVariant &code, const QVariant &name, const QVariant &mobile,
+                   const QVariant &opBal = QVariant())
+    {
+        db().execute(QStringLiteral("INSERT INTO Account (AccountID, PartyCode, AccountName, "
+                                    "Mobile, OPBal) VALUES (?, ?, ?, ?, ?)"),
+                     {id, code, name, mobile, opBal});
+    }
+    // Ordered by code: 5 (no code), 1, 4, 6, 7, 8, 2, 3.
+    void addSampleFarmers()
+    {
+        const QVariant none;
+        addFarmer(1, 1, QStringLiteral("Ram Singh"), QStringLiteral("9876500001"), 100);
+        addFarmer(2, 10, QStringLiteral("rakesh"), QStringLiteral("9876500002"), -250.5);
+        addFarmer(3, 12.5, QStringLiteral("Sita"), QStringLiteral(""), none);
+        addFarmer(4, 2, QStringLiteral("ΑΛΕΞΗΣ"), none, 0);
+        addFarmer(5, none, QStringLiteral("Mohan"), QStringLiteral("9123400005"), none);
+        addFarmer(6, 3, none, QStringLiteral("9876500006"), 0);
+        addFarmer(7, 4, QStringLiteral("50% milk"), QStringLiteral("8000000007"), 0);
+        addFarmer(8, 5, QStringLiteral("500 cows"), QStringLiteral("8000000008"), 0);
+    }
+    void open()
+    {
+        screen = new frmAddressBook(folder->session());
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen));
+    }
+
+    QLineEdit *box(const char *name) const
+    {
+        return screen->findChild<QLineEdit *>(QLatin1String(name));
+    }
+    QPushButton *button(const char *name) const
+    {
+        return screen->findChild<QPushButton *>(QLatin1String(name));
+    }
+    QString label(const char *name) const
+    {
+        return screen->findChild<QLabel *>(QLatin1String(name))->text();
+    }
+    QTreeWidget *list() const { return screen->findChild<QTreeWidget *>(QStringLiteral("LV1")); }
+    static QStringList texts(const QTreeWidgetItem *item)
+    {
+        QStringList result;
+        for (int c = 0; c < item->columnCount(); ++c)
+            result << item->text(c);
+        return result;
+    }
+    QList<qint64> ids(bool checkedOnly) const
+    {
+        QList<qint64> result;
+        for (int i = 0; i < list()->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *item = list()->topLevelItem(i);
+            if (!checkedOnly || item->checkState(0) == Qt::Checked)
+                result << item->text(0).toLongLong();
+        }
+        return result;
+    }
+    QList<qint64> shownIds() const { return ids(false); }
+    QList<qint64> checkedIds() const { return ids(true); }
+    QString pageCaptions() const
+    {
+        QStringList parts;
+        for (QToolButton *link : screen->findChildren<QToolButton *>(QStringLiteral("T_Page")))
+            parts << link->text();
+        return parts.join(QLatin1Char(' '));
+    }
+    void clickPage(const QString &caption)
+    {
+        for (QToolButton *link : screen->findChildren<QToolButton *>(QStringLiteral("T_Page"))) {
+            if (link->text() == caption) {
+                link->click();
+                return;
+            }
+        }
+        QFAIL(qPrintable(QStringLiteral("no page link ") + caption));
+    }
+    QList<qint64> accountIds() const
+    {
+        QList<qint64> result;
+        const platform::RecordSet rs =
+            db().query(QStringLiteral("SELECT AccountID FROM Account ORDER BY AccountID"));
+        for (const QVariantList &row : rs.rows())
+            result << row.first().toLongLong();
+        return result;
+    }
+    QStringList log() const
+    {
+        QStringList result;
+        const platform::RecordSet rs =
+            db().query(QStringLiteral("SELECT ProcessID, ProcessName FROM RawMaterial"));
+        for (const QVariantList &row : rs.rows())
+            result << row.at(0).toString() + QLatin1Char(' ') + row.at(1).toString();
+        return result;
+    }
+    static QStringList column(const modVoucherModify::ReportSnapshot &report, const char *name)
+    {
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < report.fields.size(); ++i) {
+            if (report.fields.at(i).compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                at = i;
+        }
+        QStringList result;
+        for (const QVariantList &row : report.rows)
+            result << (at < 0 ? QStringLiteral("?") : row.value(at).toString());
+        return result;
+    }
+
+    std::unique_ptr<testsupport::ProgramFolder> folder;
+    std::unique_ptr<testsupport::ScriptedDesktop> desktop;
+    QPointer<frmAddressBook> screen;
+    QList<QVariantMap> opened;
+    QList<modVoucherModify::ReportSnapshot> printed;
+};
+
+ORVANTA_TEST(TestAddressBook)
+#include "tst_addressbook.moc"
