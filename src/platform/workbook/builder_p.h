@@ -28,7 +28,8 @@ public:
 };
 
 Workbook readXlsx(const QString &path, const ReadLimits &limits);
-Workbook readXls(const QString &path);
+// Reads an `.xls` through the xlsread program (xlsprocess.cpp).
+Workbook readXlsInHelper(const QString &path);
 // The sheet an `.xls` was showing when it was saved, from 0; 0 when unknown.
 int xlsSavedActiveSheet(const QString &path);
 

@@ -141,7 +141,7 @@ Workbook Workbook::open(const QString &path, const ReadLimits &limits)
     case Container::Zip:
         return readXlsx(path, limits);
     case Container::Ole:
-        return readXls(path);
+        return readXlsInHelper(path);
     case Container::Unknown:
         break;
     }

@@ -9,7 +9,9 @@
 #include <vector>
 
 // Reading spreadsheet workbooks: `.xlsx` (our own reader on libzip and
-// QXmlStreamReader) and the older `.xls` (libfreexl). Both give the same
+// QXmlStreamReader) and the older `.xls` (libfreexl, run in the program
+// xlsread of the program folder, since it can read past its memory on a
+// damaged file). Both give the same
 // model: a workbook of named sheets, one of them active, each a sparse grid of
 // cells counted from 1 as the spreadsheet shows them. A cell holds a QString,
 // a double or a bool, or nothing (an invalid QVariant) when it is empty.
@@ -33,6 +35,19 @@ struct ReadLimits
 {
     qint64 maxPartBytes = 200LL * 1024 * 1024;
 };
+
+// How `.xls` files are read: the xlsread program, given a time and a size of
+// output before it counts as stuck on a damaged file.
+struct XlsReader
+{
+    QString program; // empty: xlsread beside the running executable
+    int timeoutMs = 60 * 1000;
+    qint64 maxOutputBytes = 512LL * 1024 * 1024;
+};
+// For the tests, whose executables are not in the program folder, and for
+// the time-out; a default XlsReader restores the normal one.
+void setXlsReader(const XlsReader &reader);
+XlsReader xlsReader();
 
 class Sheet
 {

@@ -39,6 +39,9 @@ class TestWorkbook : public QObject
     }
 
 private slots:
+    void initTestCase() { platform::workbook::setXlsReader({QStringLiteral(XLSREAD_PROGRAM)}); }
+    void cleanupTestCase() { platform::workbook::setXlsReader({}); }
+
     void init()
     {
         dir = std::make_unique<QTemporaryDir>();

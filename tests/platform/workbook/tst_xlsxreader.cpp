@@ -50,6 +50,10 @@ class TestXlsxReader : public QObject
     }
 
 private slots:
+    // The `.xls` cases go through the reading program the build made.
+    void initTestCase() { platform::workbook::setXlsReader({QStringLiteral(XLSREAD_PROGRAM)}); }
+    void cleanupTestCase() { platform::workbook::setXlsReader({}); }
+
     void cells_data()
     {
         QTest::addColumn<QByteArray>("sheetData");

@@ -1,6 +1,9 @@
 // The `.xls` reader (the binary format of the older spreadsheet versions), on
 // libfreexl. It gives dates as text; they are turned back into serials so an
-// `.xls` reads exactly like an `.xlsx`.
+// `.xls` reads exactly like an `.xlsx`. It runs only inside xlsread: libfreexl
+// can read past its memory on a damaged file.
+
+#include "xlsreader.h"
 
 #include "platform/workbook/builder_p.h"
 
@@ -104,18 +107,19 @@ QVariant cellValue(const FreeXL_CellValue &cell, bool date1904)
     }
 }
 
-Sheet readSheet(const FreexlHandle &xls, unsigned short index, bool date1904)
+xlswire::SheetCells readSheet(const FreexlHandle &xls, unsigned short index, bool date1904)
 {
     const char *name = nullptr;
     if (freexl_get_worksheet_name(xls.get(), index, &name) != FREEXL_OK ||
         freexl_select_active_worksheet(xls.get(), index) != FREEXL_OK)
         throw WorkbookError(
             QStringLiteral("The workbook is damaged: its sheet %1 cannot be read.").arg(index + 1));
-    SheetBuilder builder(QString::fromUtf8(name));
+    xlswire::SheetCells sheet;
+    sheet.name = QString::fromUtf8(name);
     unsigned rows = 0;
     unsigned short columns = 0;
     if (freexl_worksheet_dimensions(xls.get(), &rows, &columns) != FREEXL_OK)
-        return builder.finish();
+        return sheet;
     for (unsigned r = 0; r < rows; ++r) {
         for (unsigned short c = 0; c < columns; ++c) {
             FreeXL_CellValue cell;
@@ -123,15 +127,15 @@ Sheet readSheet(const FreexlHandle &xls, unsigned short index, bool date1904)
                 continue;
             const QVariant value = cellValue(cell, date1904);
             if (value.isValid())
-                builder.set(int(r) + 1, int(c) + 1, value);
+                sheet.cells.push_back({qint32(r) + 1, qint32(c) + 1, value});
         }
     }
-    return builder.finish();
+    return sheet;
 }
 
 } // namespace
 
-Workbook readXls(const QString &path)
+xlswire::Book readXls(const QString &path)
 {
     const FreexlHandle xls(path);
     if (xls.info(FREEXL_BIFF_PASSWORD) == FREEXL_BIFF_OBFUSCATED)
@@ -140,11 +144,15 @@ Workbook readXls(const QString &path)
     const bool date1904 = xls.info(FREEXL_BIFF_DATEMODE) == FREEXL_BIFF_DATEMODE_1904;
     const unsigned count = xls.info(FREEXL_BIFF_SHEET_COUNT);
 
-    std::vector<Sheet> sheets;
+    xlswire::Book book;
+    book.date1904 = date1904;
     for (unsigned i = 0; i < count && i < 0xffff; ++i)
-        sheets.push_back(readSheet(xls, static_cast<unsigned short>(i), date1904));
-    return WorkbookBuilder::make(Workbook::Format::Xls, std::move(sheets),
-                                 xlsSavedActiveSheet(path), date1904);
+        book.sheets.push_back(readSheet(xls, static_cast<unsigned short>(i), date1904));
+    if (book.sheets.empty())
+        throw WorkbookError(QStringLiteral("The workbook has no sheet."));
+    const int active = xlsSavedActiveSheet(path);
+    book.activeSheet = active >= 0 && active < int(book.sheets.size()) ? active : 0;
+    return book;
 }
 
 } // namespace platform::workbook
