@@ -1,6 +1,7 @@
 #include "frmaddressbook.h"
 
 #include "data/farmersms.h"
+#include "farmerworkbookscreen.h"
 
 #include "data/session.h"
 #include "platform/desktop/desktop.h"
@@ -13,6 +14,7 @@
 #include "ui/trap.h"
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -119,18 +121,22 @@ void frmAddressBook::buildForm()
     fraSMS = new ui::BulkSmsPanel(m_session, QLatin1String(SmsTemplateKey), this);
     fraSMS->setMinimumWidth(320);
     fraSMS->setMaximumWidth(420);
+    fraImport = buildImportPanel();
     auto *middle = new QHBoxLayout;
     middle->addWidget(m_list, 1);
     middle->addWidget(fraSMS);
+    middle->addWidget(fraImport);
 
     cmdNew = ui::NamedButton(this, "cmdNew", QStringLiteral("&New"));
     cmdBulkDelete = ui::NamedButton(this, "cmdBulkDelete", QStringLiteral("Bulk Delete"));
     cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
     cmdExport = ui::NamedButton(this, "cmdExport", QStringLiteral("&Export"));
+    cmdImport = ui::NamedButton(this, "cmdImport", QStringLiteral("&Import"));
     cmdSMS = ui::NamedButton(this, "cmdSMS", QStringLiteral("S&MS"));
     cmdSMS->setCheckable(true);
     cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("Close"));
-    auto *buttons = ui::ButtonRow({cmdNew, cmdBulkDelete, cmdPrint, cmdExport, cmdSMS, cmdClose});
+    auto *buttons =
+        ui::ButtonRow({cmdNew, cmdBulkDelete, cmdPrint, cmdExport, cmdImport, cmdSMS, cmdClose});
     buttons->insertStretch(0, 1);
 
     auto *layout = new QVBoxLayout(this);
@@ -151,6 +157,7 @@ void frmAddressBook::buildForm()
     connect(cmdBulkDelete, &QPushButton::clicked, this, &frmAddressBook::cmdBulkDelete_Click);
     connect(cmdPrint, &QPushButton::clicked, this, &frmAddressBook::cmdPrint_Click);
     connect(cmdExport, &QPushButton::clicked, this, &frmAddressBook::cmdExport_Click);
+    connect(cmdImport, &QPushButton::clicked, this, &frmAddressBook::cmdImport_Click);
     connect(cmdSMS, &QPushButton::clicked, this, &frmAddressBook::cmdSMS_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmAddressBook::cmdClose_Click);
     connect(fraSMS, &ui::BulkSmsPanel::shownChanged, cmdSMS, &QPushButton::setChecked);
@@ -176,6 +183,62 @@ void frmAddressBook::buildForm()
     setCancelButton(cmdClose);
     setActsOnEnter(m_list->view());
     setFirstBox(txtSearch);
+}
+
+QWidget *frmAddressBook::buildImportPanel()
+{
+    auto *panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("fraImport"));
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setMinimumWidth(320);
+    panel->setMaximumWidth(420);
+    txtChallanDBPath = new QLineEdit(panel);
+    txtChallanDBPath->setObjectName(QStringLiteral("txtChallanDBPath"));
+    txtTotalRecords = new QLineEdit(panel);
+    txtTotalRecords->setObjectName(QStringLiteral("txtTotalRecords"));
+    cmdSelectExcelFile =
+        ui::NamedButton(panel, "cmdSelectExcelFile", QStringLiteral("&Select Excel File"));
+    cmdImportData =
+        ui::NamedButton(panel, "cmdImportData", QStringLiteral("Import Data From E&xcel"));
+    cmdBack = ui::NamedButton(panel, "cmdBack", QStringLiteral("&Close"));
+
+    auto *heading = new QLabel(QStringLiteral("EXCEL DATA IMPORT UTILITY "), panel);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    const auto step = [panel, &bold](const QString &number, const QString &text) {
+        auto *label = new QLabel(number + u' ' + text, panel);
+        label->setFont(bold);
+        label->setWordWrap(true);
+        return label;
+    };
+    auto *note = new QLabel(
+        QStringLiteral("Sample Excel file format is generated as you export address book"), panel);
+    note->setWordWrap(true);
+
+    auto *layout = new QVBoxLayout(panel);
+    layout->addWidget(heading);
+    layout->addWidget(step(QStringLiteral("Step 1."),
+                           QStringLiteral("Select Excel File that contains Farmers data")));
+    layout->addWidget(new QLabel(QStringLiteral("Excel File Path"), panel));
+    layout->addWidget(txtChallanDBPath);
+    layout->addWidget(cmdSelectExcelFile);
+    layout->addWidget(
+        step(QStringLiteral("Step 2."), QStringLiteral("Enter Total No. of Entries to import")));
+    layout->addWidget(new QLabel(QStringLiteral("No. of Entries"), panel));
+    layout->addWidget(txtTotalRecords);
+    layout->addWidget(step(QStringLiteral("Step 3."), QStringLiteral("Confirm and import")));
+    layout->addWidget(cmdImportData);
+    layout->addWidget(note);
+    layout->addStretch(1);
+    layout->addWidget(cmdBack);
+
+    connect(cmdSelectExcelFile, &QPushButton::clicked, this,
+            &frmAddressBook::cmdSelectExcelFile_Click);
+    connect(cmdImportData, &QPushButton::clicked, this, &frmAddressBook::cmdImportData_Click);
+    connect(cmdBack, &QPushButton::clicked, this, &frmAddressBook::cmdBack_Click);
+    panel->hide();
+    return panel;
 }
 
 void frmAddressBook::setExpandSms(std::function<QString(const QString &, qint64)> expand)
@@ -269,6 +332,8 @@ void frmAddressBook::cmdClose_Click()
 {
     if (fraSMS->isVisible())
         fraSMS->cmdSMS_Click();
+    else if (fraImport->isVisible())
+        cmdBack_Click();
     else
         close();
 }
@@ -280,8 +345,39 @@ void frmAddressBook::cmdExport_Click()
                        "This may take several time depending upon number of Farmers\n"
                        "Do not click anywhere once it starts\n\n"
                        "Are you ready to continue...?"));
-    if (ready && m_exportFarmers)
-        m_exportFarmers();
+    if (ready)
+        masters::ExportFarmers(this, m_session);
+}
+
+void frmAddressBook::cmdImport_Click()
+{
+    if (fraSMS->isVisible())
+        fraSMS->cmdSMS_Click();
+    fraImport->show();
+    txtChallanDBPath->setFocus();
+}
+
+void frmAddressBook::cmdSelectExcelFile_Click()
+{
+    const QString path = masters::SelectFarmerWorkbook(this, txtChallanDBPath->text());
+    if (path.isEmpty())
+        return;
+    txtChallanDBPath->setText(path);
+    txtChallanDBPath->setFocus();
+}
+
+void frmAddressBook::cmdImportData_Click()
+{
+    if (!masters::ImportFarmers(this, m_session, txtChallanDBPath->text(), txtTotalRecords->text()))
+        return;
+    cmdBack_Click();
+    ui::Trapped(ui::ErrorBox::Information, [this] { SearchFarmers(); });
+}
+
+void frmAddressBook::cmdBack_Click()
+{
+    fraImport->hide();
+    cmdImport->setFocus();
 }
 
 void frmAddressBook::cmdBulkDelete_Click()
@@ -312,5 +408,6 @@ void frmAddressBook::cmdPrint_Click()
 
 void frmAddressBook::cmdSMS_Click()
 {
+    fraImport->hide();
     fraSMS->cmdSMS_Click();
 }

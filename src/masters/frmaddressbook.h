@@ -30,14 +30,8 @@ public:
 
     bool previewKey(QWidget *target, QKeyEvent *event) override;
 
-    // The farmer workbook export; until it is there, Yes to the export
-    // question does nothing.
-    void setExportFarmers(std::function<void()> exportFarmers)
-    {
-        m_exportFarmers = std::move(exportFarmers);
-    }
-    // Fills the SMS placeholders of a text for one farmer; a stand-in that
-    // leaves the text as it is until the farmer placeholders are wired.
+    // Fills the SMS placeholders of a text for one farmer (the farmer
+    // placeholders unless a test puts in its own).
     void setExpandSms(std::function<QString(const QString &, qint64)> expand);
 
     // Runs the search of the three boxes and fills the list by the display
@@ -53,12 +47,17 @@ private slots:
     void cmdNew_Click();
     void cmdClose_Click();
     void cmdExport_Click();
+    void cmdImport_Click();
+    void cmdSelectExcelFile_Click();
+    void cmdImportData_Click();
+    void cmdBack_Click();
     void cmdBulkDelete_Click();
     void cmdPrint_Click();
     void cmdSMS_Click();
 
 private:
     void buildForm();
+    QWidget *buildImportPanel();
     void Form_Load();
     masters::FarmerFilter filter() const;
     QList<masters::AddressRow> listedRows(bool tickedOnly) const;
@@ -76,9 +75,15 @@ private:
     QPushButton *cmdBulkDelete = nullptr;
     QPushButton *cmdPrint = nullptr;
     QPushButton *cmdExport = nullptr;
+    QPushButton *cmdImport = nullptr;
+    QWidget *fraImport = nullptr;
+    QLineEdit *txtChallanDBPath = nullptr;
+    QLineEdit *txtTotalRecords = nullptr;
+    QPushButton *cmdSelectExcelFile = nullptr;
+    QPushButton *cmdImportData = nullptr;
+    QPushButton *cmdBack = nullptr;
     QPushButton *cmdSMS = nullptr;
     QPushButton *cmdClose = nullptr;
 
     data::Session &m_session;
-    std::function<void()> m_exportFarmers;
 };

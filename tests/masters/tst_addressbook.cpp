@@ -348,6 +348,42 @@ private slots:
         QTRY_VERIFY(!screen);
     }
 
+    // The workbook written by Export is read back through the import panel;
+    // the list shows the farmers as the workbook has them.
+    void exportAndImportThroughTheScreen()
+    {
+        addFarmer(1, 1, QStringLiteral("Ram Singh"), QStringLiteral("9876500001"), 100);
+        addFarmer(2, 10, QStringLiteral("Rakesh"), QStringLiteral("9876500002"), -250.5);
+        open();
+        const QString file = folder->filePath(QStringLiteral("farmers.xlsx"));
+        desktop->answer(MsgAnswer::Yes);
+        desktop->answerFile(file);
+        button("cmdExport")->click();
+        QVERIFY(QFile::exists(file));
+
+        db().execute(QStringLiteral("UPDATE Account SET AccountName = 'changed'"));
+        button("cmdImport")->click();
+        auto *panel = screen->findChild<QWidget *>(QStringLiteral("fraImport"));
+        QVERIFY(panel->isVisible());
+        box("txtChallanDBPath")->setText(file);
+        box("txtTotalRecords")->setText(QStringLiteral("2"));
+        desktop->answer(MsgAnswer::Yes); // the estimate
+        desktop->expectBox();            // the result
+        button("cmdImportData")->click();
+        QVERIFY2(desktop->unexpected().isEmpty(), qPrintable(desktop->unexpected().join(u'\n')));
+        QVERIFY(!panel->isVisible());
+        QStringList names;
+        for (int i = 0; i < list()->topLevelItemCount(); ++i)
+            names << list()->topLevelItem(i)->text(2);
+        QCOMPARE(names, (QStringList{QStringLiteral("Ram Singh"), QStringLiteral("Rakesh")}));
+
+        // Close hides the panel first, then closes the screen.
+        button("cmdImport")->click();
+        button("cmdClose")->click();
+        QVERIFY(!panel->isVisible());
+        QVERIFY(screen->isVisible());
+    }
+
 private:
     const platform::Database &db() const { return folder->session().company(); }
 
