@@ -246,6 +246,13 @@ void frmAddressBook::setExpandSms(std::function<QString(const QString &, qint64)
     fraSMS->setExpand(std::move(expand));
 }
 
+QSize frmAddressBook::sizeHint() const
+{
+    // Room for every column of the list beside the SMS or import panel; the
+    // main window's area bounds it on a smaller screen.
+    return QSize(1120, 620).expandedTo(ui::Screen::sizeHint());
+}
+
 bool frmAddressBook::previewKey(QWidget *target, QKeyEvent *event)
 {
     return m_list->previewKey(target, event) || fraSMS->previewKey(target, event);

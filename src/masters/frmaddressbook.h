@@ -29,6 +29,7 @@ public:
     explicit frmAddressBook(data::Session &session, QWidget *parent = nullptr);
 
     bool previewKey(QWidget *target, QKeyEvent *event) override;
+    QSize sizeHint() const override;
 
     // Fills the SMS placeholders of a text for one farmer (the farmer
     // placeholders unless a test puts in its own).

@@ -13,10 +13,12 @@
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -95,6 +97,35 @@ QSize frmCRViewer::sizeHint() const
     return {4000, 3000};
 }
 
+bool frmCRViewer::previewKey(QWidget *target, QKeyEvent *event)
+{
+    if (event->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
+        return false;
+    QScrollBar *down = CRViewer1->verticalScrollBar();
+    switch (event->key()) {
+    case Qt::Key_PageDown:
+        down->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        return true;
+    case Qt::Key_PageUp:
+        down->triggerAction(QAbstractSlider::SliderPageStepSub);
+        return true;
+    case Qt::Key_Down:
+        down->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        return true;
+    case Qt::Key_Up:
+        down->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        return true;
+    case Qt::Key_Home:
+        down->triggerAction(QAbstractSlider::SliderToMinimum);
+        return true;
+    case Qt::Key_End:
+        down->triggerAction(QAbstractSlider::SliderToMaximum);
+        return true;
+    default:
+        return ui::Screen::previewKey(target, event);
+    }
+}
+
 const report::Document &frmCRViewer::document() const
 {
     return CRViewer1->document();
@@ -144,8 +175,8 @@ void frmCRViewer::buildControls()
     connect(cmdClose, &QPushButton::clicked, this, &frmCRViewer::cmdClose_Click);
 
     setCancelButton(cmdClose);
-    // The report takes the keys first, so the arrows and page keys scroll it.
-    setFirstBox(CRViewer1);
+    // The buttons take the focus; the scrolling keys reach the report
+    // through previewKey.
 }
 
 void frmCRViewer::Show(const modVoucherModify::ReportSnapshot &report)

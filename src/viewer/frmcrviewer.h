@@ -30,6 +30,8 @@ public:
     ~frmCRViewer() override;
 
     QSize sizeHint() const override;
+    // The scrolling keys move the report wherever the focus is in the window.
+    bool previewKey(QWidget *target, QKeyEvent *event) override;
 
     // Loads the window for a report (Form_Load).
     void Show(const modVoucherModify::ReportSnapshot &report);

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -186,6 +188,29 @@ private slots:
         QVERIFY2(chat.contains(QStringLiteral("phone=919876543210")), qPrintable(chat));
         QVERIFY(chat.contains(QStringLiteral("sho.rt")));
         QCOMPARE(QDir(folder->filePath(QStringLiteral("PDFs"))).entryList(QDir::Files).size(), 1);
+    }
+
+    // Page Down scrolls a report of several pages whichever button has the focus.
+    void pageKeysScrollTheReport()
+    {
+        const platform::Database &db = folder->session().company();
+        db.execute(QStringLiteral("DELETE FROM Printing"));
+        for (int i = 1; i <= 120; ++i)
+            db.execute(QStringLiteral("INSERT INTO Printing (t1, T2) VALUES (?, 'Farmer')"), {i});
+        ReportNo() = 612;
+        auto *shown = viewer(ShowReport(db));
+        QVERIFY(shown);
+        shown->resize(1000, 600);
+        shown->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        QVERIFY(shown->document().pages.size() > 1);
+        auto *bar =
+            shown->findChild<QScrollArea *>(QStringLiteral("CRViewer1"))->verticalScrollBar();
+        QCOMPARE(bar->value(), 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        QVERIFY(bar->value() > 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        QCOMPARE(bar->value(), 0);
     }
 
     void escapeClosesTheViewer()
