@@ -88,6 +88,9 @@ Ribbon::Ribbon(QWidget *parent) : QWidget(parent)
     m_tabBar->setObjectName(QStringLiteral("ribbonTabs"));
     m_tabBar->setDrawBase(false);
     m_tabBar->setExpanding(false);
+    // Tab reaches the tabs too, and the arrows change the tab, so every
+    // page's commands can be had from the keyboard.
+    m_tabBar->setFocusPolicy(Qt::StrongFocus);
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(QStringLiteral("ribbonPages"));
     layout->addWidget(m_tabBar);

@@ -1,7 +1,9 @@
 #include "platform/widgets/ribbon.h"
 #include "support/testmain.h"
 
+#include <QApplication>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -51,6 +53,22 @@ private slots:
         QCOMPARE(clicks.size(), 1);
         QCOMPARE(clicks.first().at(0).toString(), QStringLiteral("59"));
         QCOMPARE(clicks.first().at(1).toString(), QStringLiteral("Items"));
+    }
+
+    // The tabs are reached by Tab, and the arrow keys change the page.
+    void tabsChangeByKeyboard()
+    {
+        Ribbon ribbon;
+        fill(ribbon);
+        ribbon.show();
+        QVERIFY(QTest::qWaitForWindowActive(&ribbon));
+        auto *tabs = ribbon.findChild<QTabBar *>(QStringLiteral("ribbonTabs"));
+        QCOMPARE(tabs->focusPolicy(), Qt::StrongFocus);
+        tabs->setFocus();
+        QTest::keyClick(tabs, Qt::Key_Right);
+        QCOMPARE(ribbon.currentTab(), 1);
+        QTest::keyClick(tabs, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), ribbon.button("59"));
     }
 
     // A button reached by the keyboard is pressed by Enter as by Space.
