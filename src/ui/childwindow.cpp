@@ -41,11 +41,20 @@ protected:
     {
         if (watched == m_screen && event->type() == QEvent::WindowTitleChange)
             setWindowTitle(m_screen->windowTitle());
+        // A panel that opens makes the screen want more room: the window
+        // grows to show it, as far as the area allows, rather than scroll.
+        if (watched == m_screen && event->type() == QEvent::LayoutRequest && !m_growPending) {
+            m_growPending = true;
+            QMetaObject::invokeMethod(this, &ScreenHolder::growToFit, Qt::QueuedConnection);
+        }
         return QScrollArea::eventFilter(watched, event);
     }
 
 private:
+    void growToFit();
+
     QPointer<QWidget> m_screen;
+    bool m_growPending = false;
 };
 
 QSize wantedSize(const QWidget *screen)
@@ -53,6 +62,25 @@ QSize wantedSize(const QWidget *screen)
     const QSize wanted =
         screen->testAttribute(Qt::WA_Resized) ? screen->size() : screen->sizeHint();
     return wanted.expandedTo(screen->minimumSizeHint()).expandedTo(screen->minimumSize());
+}
+
+void ScreenHolder::growToFit()
+{
+    m_growPending = false;
+    auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+    QMdiArea *area = frame ? frame->mdiArea() : nullptr;
+    if (!m_screen || !area || frame->isMaximized() || frame->isMinimized())
+        return;
+    const QSize want = m_screen->sizeHint().expandedTo(m_screen->minimumSizeHint());
+    const QSize shown = viewport()->size();
+    if (want.width() <= shown.width() && want.height() <= shown.height())
+        return;
+    const QSize room = area->viewport()->size();
+    const QSize size = (frame->size() + (want - shown).expandedTo(QSize(0, 0))).boundedTo(room);
+    QPoint place = frame->pos();
+    place.setX(std::clamp(place.x(), 0, std::max(0, room.width() - size.width())));
+    place.setY(std::clamp(place.y(), 0, std::max(0, room.height() - size.height())));
+    frame->setGeometry(QRect(place, size));
 }
 
 } // namespace

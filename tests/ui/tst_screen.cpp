@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -190,6 +191,28 @@ private slots:
     // Windows stand at the top-left corner (or where the screen asks), the
     // same every time; a form taller than the area scrolls to the box with
     // the focus.
+    // A panel shown later makes the window grow to show it, inside the area.
+    void windowGrowsForAPanel()
+    {
+        m_main->resize(1000, 700);
+        auto *screen = new ui::Screen("frmPanel", QStringLiteral("Panel"));
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+        auto *layout = new QHBoxLayout(screen);
+        layout->addWidget(new QLineEdit);
+        auto *panel = new QWidget;
+        panel->setMinimumSize(500, 300);
+        panel->hide();
+        layout->addWidget(panel);
+        QMdiSubWindow *frame = ui::showInArea(m_area, screen);
+        const QSize before = frame->size();
+        panel->show();
+        QTRY_VERIFY(frame->width() >= before.width() + 400);
+        QVERIFY(m_area->viewport()->rect().contains(frame->geometry()));
+        auto *holder = qobject_cast<QScrollArea *>(frame->widget());
+        QCOMPARE(holder->horizontalScrollBar()->isVisible(), false);
+        screen->close();
+    }
+
     void placementAndScrolling()
     {
         m_main->resize(800, 400);
