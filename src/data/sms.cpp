@@ -99,8 +99,9 @@ QString BulkSmsSenderPath()
 
 SmsGateway ReadSmsGateway(const platform::Database &db)
 {
+    // The first row by its key, the one the template screen writes.
     const platform::RecordSet rs = data::openRecordset(
-        db, QStringLiteral("SELECT OM1, OM2, OM3 FROM VatJournal WHERE Tax = ? ORDER BY rowid"),
+        db, QStringLiteral("SELECT OM1, OM2, OM3 FROM VatJournal WHERE Tax = ? ORDER BY VatID"),
         {QStringLiteral("SMS Setting")});
     if (rs.isEmpty())
         return {};
@@ -120,13 +121,8 @@ void QueueSms(const platform::Database &smsDb, const QList<QueuedSms> &messages)
 QString SmsGatewayAddress(const platform::Database &db, const QString &mobiles,
                           const QString &message)
 {
-    const platform::RecordSet rs = data::openRecordset(
-        db, QStringLiteral("SELECT OM1, OM2, OM3 FROM VatJournal WHERE Tax = ?"),
-        {QStringLiteral("SMS Setting")});
-    if (rs.isEmpty())
-        return {};
-    return SmsGatewayAddress(rs.value(0).toString(), mobiles, rs.value(1).toString(), message,
-                             rs.value(2).toString());
+    const SmsGateway gateway = ReadSmsGateway(db);
+    return SmsGatewayAddress(gateway.part1, mobiles, gateway.part2, message, gateway.part3);
 }
 
 QString SubmitSms(const QString &address, const QString &mobiles, const QString &message)

@@ -23,14 +23,15 @@ inline constexpr auto BulkSmsSenderMissingText =
     "Drumlet.Exe File is Missing From your Application Folder\n"
     "Try Downloading New version of your application then try again";
 
-// The three parts of the gateway request from the company's "SMS Setting"
-// row of VatJournal; a Null part is empty. Nothing is sent when part 1 is
+// The three parts of the gateway request, kept exactly as typed, from the
+// company's first "SMS Setting" row of VatJournal; a Null part is empty,
+// and all are empty without a row. Nothing is sent when part 1 is
 // empty.
 struct SmsGateway
 {
-    QString part1;
-    QString part2;
-    QString part3;
+    QString part1; // from the start of the request up to the mobile numbers
+    QString part2; // between the mobile numbers and the message
+    QString part3; // after the message (optional)
     bool usable() const { return !part1.isEmpty(); }
 };
 // Throws platform::DbError.

@@ -164,16 +164,6 @@ void DeleteTemplate(platform::Database &db, qint64 id)
     db.execute(QStringLiteral("DELETE FROM VatJournal WHERE VatID = ?"), {id});
 }
 
-GatewayParts ReadGateway(const platform::Database &db)
-{
-    const platform::RecordSet rs = data::openRecordset(
-        db, QStringLiteral("SELECT OM1, OM2, OM3 FROM VatJournal WHERE Tax = ? ORDER BY VatID"),
-        {gatewayKey()});
-    if (rs.isEmpty())
-        return {};
-    return {rs.value(0).toString(), rs.value(1).toString(), rs.value(2).toString()};
-}
-
 void SaveGateway(platform::Database &db, const GatewayParts &parts)
 {
     platform::WriteTransaction tx{db};

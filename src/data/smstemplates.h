@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "sms.h"
 
 #include <QList>
 #include <QString>
@@ -60,16 +61,11 @@ qint64 SaveTemplate(platform::Database &db, qint64 id, const QString &key, const
 void SetEnabled(platform::Database &db, qint64 id, bool enabled);
 void DeleteTemplate(platform::Database &db, qint64 id);
 
-// The three parts of the gateway request, kept exactly as typed.
-struct GatewayParts
+using GatewayParts = modVoucherModify::SmsGateway;
+inline GatewayParts ReadGateway(const platform::Database &db)
 {
-    QString part1; // from the start of the request up to the mobile numbers
-    QString part2; // between the mobile numbers and the message
-    QString part3; // after the message (optional)
-};
-
-// The parts of the first gateway row; all empty without one.
-GatewayParts ReadGateway(const platform::Database &db);
+    return modVoucherModify::ReadSmsGateway(db);
+}
 // Writes the parts into the first gateway row, or adds one.
 void SaveGateway(platform::Database &db, const GatewayParts &parts);
 
