@@ -84,7 +84,8 @@ private:
     static QStringList column(const platform::Database &db, const QString &sql)
     {
         QStringList values;
-        for (const QVariantList &row : db.query(sql).rows())
+        const platform::RecordSet rs = db.query(sql);
+        for (const QVariantList &row : rs.rows())
             values << row.first().toString();
         return values;
     }
