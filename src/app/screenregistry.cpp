@@ -5,6 +5,7 @@
 #include "login/loginscreens.h"
 #include "masters/frmaddressbook.h"
 #include "masters/masterscreens.h"
+#include "milk_purchase/purchasescreens.h"
 #include "settings/frmcompany.h"
 #include "settings/frmvouchernumbering.h"
 #include "ui/mainwindow.h"
@@ -16,6 +17,7 @@ void RegisterAllScreens(data::Session &session)
 {
     login::RegisterScreens(session);
     masters::RegisterScreens(session);
+    milk_purchase::RegisterScreens(session);
     mainwindow::RegisterScreen<frmAddressBook>(session, QLatin1String(screens::frmAddressBook));
     mainwindow::RegisterScreen<frmCompany>(session, QLatin1String(screens::frmCompany));
     mainwindow::RegisterScreen<frmVoucherNumbering>(session,

@@ -1,0 +1,817 @@
+#include "collectionform.h"
+
+#include "devices.h"
+
+#include "data/captions.h"
+#include "data/dbmodule.h"
+#include "data/lookups.h"
+#include "data/session.h"
+#include "platform/desktop/desktop.h"
+#include "rates/numbers.h"
+#include "rates/runtimeerror.h"
+#include "ui/datepickers.h"
+#include "ui/entryopen.h"
+#include "ui/farmercodebox.h"
+#include "ui/keyboard.h"
+#include "ui/mainwindow.h"
+#include "ui/trap.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using platform::DbError;
+using platform::MsgIcon;
+using rates::Box;
+namespace desktop = platform::desktop;
+
+namespace milk_purchase {
+
+namespace {
+
+const QString SaveText = QStringLiteral("&Save");
+const QString UpdateText = QStringLiteral("&Update");
+const QString RightsEntry = QStringLiteral("Milk Purchase");
+const QString DefaultPhoto = QStringLiteral("HAPPY.jpg");
+constexpr QSize PhotoSize(120, 140);
+const QColor ComputedColour(0xE0, 0xE0, 0xE0);
+
+bool isEnter(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+void setBase(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, colour);
+    widget->setPalette(palette);
+}
+
+// The error trap of the form's handlers: the rate routines' run-time errors
+// and the engine's errors end the handler with the "Information Message
+// No. : " box.
+template <class F> void trapped(F &&handler)
+{
+    try {
+        std::forward<F>(handler)();
+    } catch (const rates::RuntimeError &error) {
+        desktop::showInformationError(error.number(), error.description());
+    } catch (const DbError &error) {
+        ui::ShowError(ui::ErrorBox::Information, error);
+    } catch (const std::exception &error) {
+        desktop::showInformationError(5, QString::fromLocal8Bit(error.what()));
+    }
+}
+
+// Why a box lost the focus: leaving it for another box of the screen runs
+// its handler; the window losing the focus, or a pop-up opening, does not.
+bool leftForAnotherBox(const QFocusEvent *event)
+{
+    return event->reason() != Qt::ActiveWindowFocusReason &&
+           event->reason() != Qt::PopupFocusReason;
+}
+
+} // namespace
+
+CollectionForm::CollectionForm(data::Session &session, Variant variant, const char *name,
+                               QWidget *parent)
+    : ui::Screen(name, QStringLiteral("MILK PURCHASE"), parent), m_session(session),
+      m_variant(variant), m_engine((session.openCompany(), session.company())),
+      m_saver(&milk_purchase::SaveEntry)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildLayout();
+    m_codeBox = new ui::FarmerCodeBox(
+        session.company(), txtPartyCode, fraLV, lvwTemp,
+        [this] { return qint64(rates::valOf(txtAccountID->text())); }, this);
+    connect(m_codeBox, &ui::FarmerCodeBox::farmerChosen, this, &CollectionForm::SelectFarmer);
+    connect(m_codeBox, &ui::FarmerCodeBox::notFound, this, &CollectionForm::farmerNotFound);
+    if (m_variant == Variant::WithDevices) {
+        m_devices = new CollectionDevices(session.company(), this);
+        connect(m_devices, &CollectionDevices::readingDecoded, this,
+                &CollectionForm::readingDecoded);
+        connect(m_devices, &CollectionDevices::weightChanged, lblWeight, &QLabel::setText);
+        connect(m_devices, &CollectionDevices::weightSteady, this, &CollectionForm::weightSteady);
+        connect(m_devices, &CollectionDevices::portFailed, this, &CollectionForm::portFailed);
+        connect(txtAddedWater, &QLineEdit::textChanged, this, [this](const QString &text) {
+            lblAddedWater->setText(text.isEmpty() ? QString()
+                                                  : QStringLiteral("Added Water :  ") + text +
+                                                        QStringLiteral(" %"));
+        });
+    }
+    claimKeys({Qt::Key_Space});
+    Form_Load();
+}
+
+CollectionForm::~CollectionForm()
+{
+    if (m_devices)
+        m_devices->closeAll();
+}
+
+int CollectionForm::ShiftIndexAt(const QTime &time)
+{
+    return time.hour() < 12 ? 0 : 1;
+}
+
+QString CollectionForm::right(const char *action) const
+{
+    return m_session.userRight(RightsEntry, QLatin1String(action));
+}
+
+void CollectionForm::Form_Load()
+{
+    trapped([this] {
+        if (right("Add") == QLatin1String("N"))
+            cmdSave->hide();
+        dbModule::OnEntryFormLoad();
+        cboShift->addItems(modVoucherModify::ShiftCaptions());
+        cboMilkType->addItems(modVoucherModify::MilkTypeCaptions());
+        if (!m_session.openCompany())
+            return;
+        ResetFieldColours();
+        cboShift->setCurrentIndex(0);
+        cboMilkType->setCurrentIndex(0);
+        dtpDate->setDate(modVoucherModify::InitDatePicker(*dtpDate));
+        txtTransactionType->setText(QLatin1String(MilkPurchaseType));
+        if (m_devices)
+            m_devices->closeAll();
+        m_engine.reloadSettings();
+        SetInputCaptions();
+        cboShift->setCurrentIndex(ShiftIndexAt(QTime::currentTime()));
+        NextEntryNumber();
+        if (m_devices)
+            m_devices->setUp();
+        RefreshDayList();
+    });
+}
+
+// SNF or CLR in the same place, by the input method of the settings.
+void CollectionForm::SetInputCaptions()
+{
+    const bool clr = rates::is(m_engine.settings().OT15, u"FAT/CLR");
+    txtSNFPercentage->setVisible(!clr);
+    lblSNFCaption->setVisible(!clr);
+    txtCLRPercentage->setVisible(clr);
+    lblCLRCaption->setVisible(clr);
+}
+
+bool CollectionForm::isStoredEntry() const
+{
+    return rates::valOf(txtVoucherID->text()) != 0;
+}
+
+// Every box empty (the hidden ones too); date, shift and milk type stay so
+// the next pour keeps them.
+void CollectionForm::ClearEntry()
+{
+    for (QLineEdit *box : std::as_const(m_boxes))
+        box->clear();
+    imgPhoto->clear();
+    for (QLabel *label : {lblDay, lblMsg, lblFarmerName, lblPrintName, lblMobile})
+        label->clear();
+    // The screen without devices also forgets the farmer's average.
+    if (m_variant == Variant::WithoutDevices)
+        lblAverageFat->clear();
+    m_shownCode.clear();
+}
+
+void CollectionForm::ResetFieldColours()
+{
+    for (QLineEdit *box : std::as_const(m_boxes))
+        setBase(box, modVoucherModify::FieldBackColor());
+    setBase(cboMilkType, modVoucherModify::FieldBackColor());
+    for (QLineEdit *box : {txtSNFKg, txtSNFAmt, txtFATKg, txtFatAmt, txtMilk6Percentage})
+        setBase(box, ComputedColour);
+}
+
+// Back to a new entry: Save offered by the Add right, whatever the mode
+// before (a user with Modify but not Add may not save new entries).
+void CollectionForm::setNewEntryMode()
+{
+    txtVoucherID->clear();
+    txtTransactionType->setText(QLatin1String(MilkPurchaseType));
+    cmdSave->setText(SaveText);
+    txtVchNo->setFocusPolicy(Qt::StrongFocus);
+    trapped([this] { cmdSave->setVisible(right("Add") != QLatin1String("N")); });
+    NextEntryNumber();
+}
+
+// A number is proposed only for a new entry: a stored entry keeps its own.
+void CollectionForm::NextEntryNumber()
+{
+    if (txtTransactionType->text() != QLatin1String(MilkPurchaseType) || isStoredEntry())
+        return;
+    trapped([this] {
+        const NumberProposal proposal =
+            milk_purchase::NextEntryNumber(m_session.company(), dtpDate->date(),
+                                           modVoucherModify::ShiftKey(cboShift->currentIndex()));
+        switch (proposal.kind) {
+        case NumberProposal::Kind::Number:
+            txtVchNo->setText(QString::number(proposal.number));
+            break;
+        case NumberProposal::Kind::NotRequired:
+            setBase(txtVchNo, ComputedColour);
+            txtVchNo->setFocusPolicy(Qt::ClickFocus);
+            break;
+        case NumberProposal::Kind::Typed:
+            break;
+        }
+    });
+}
+
+void CollectionForm::showPhoto(const QString &path)
+{
+    imgPhoto->clear();
+    QString file = path;
+    if (file.isEmpty() || !QFileInfo::exists(file))
+        file = dbModule::ProgramPath(DefaultPhoto);
+    QPixmap picture;
+    // A missing default picture is no error: the photo stays empty.
+    if (!QFileInfo::exists(file) || !picture.load(file))
+        return;
+    imgPhoto->setPixmap(picture.scaled(PhotoSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+// ---- the rate engine on the boxes
+
+rates::EntryBoxes CollectionForm::gatherBoxes() const
+{
+    rates::EntryBoxes boxes;
+    for (int i = 0; i < rates::BoxCount; ++i) {
+        const auto box = Box(i);
+        if (auto *edit = findChild<QLineEdit *>(rates::EntryBoxes::boxName(box)))
+            boxes.setText(box, edit->text());
+    }
+    boxes.clearFilled();
+    boxes.milkType = modVoucherModify::MilkTypeKey(cboMilkType->currentIndex());
+    boxes.shift = modVoucherModify::ShiftKey(cboShift->currentIndex());
+    return boxes;
+}
+
+void CollectionForm::copyBack(const rates::EntryBoxes &boxes, const QList<Box> &filled)
+{
+    for (Box box : filled) {
+        if (auto *edit = findChild<QLineEdit *>(rates::EntryBoxes::boxName(box)))
+            edit->setText(boxes.text(box));
+    }
+}
+
+// Copies what a rate routine wrote; false (after its box) when it stopped
+// on an error, so the caller goes no further.
+bool CollectionForm::applyOutcome(const rates::EntryBoxes &boxes, const rates::RateOutcome &outcome)
+{
+    copyBack(boxes, outcome.filled);
+    if (!outcome.error)
+        return true;
+    desktop::showInformationError(outcome.error->number, outcome.error->description);
+    return false;
+}
+
+void CollectionForm::RecalculateEntry()
+{
+    trapped([this] {
+        rates::EntryBoxes boxes = gatherBoxes();
+        applyOutcome(boxes, m_engine.RecalculateEntry(boxes));
+    });
+}
+
+// ---- field behaviour
+
+void CollectionForm::focusIn(QWidget *widget)
+{
+    auto *box = qobject_cast<QLineEdit *>(widget);
+    if (!box)
+        return;
+    if (box == txtVchNo)
+        NextEntryNumber();
+    ResetFieldColours();
+    setBase(box, modVoucherModify::FocusBackColor());
+    box->selectAll();
+    if (box == txtPartyCode)
+        m_codeBox->showSearchList();
+    else if (box == txtQty || box == txtFatPercentage || box == txtCLRPercentage ||
+             box == txtSNFPercentage || box == txtMilkRate)
+        m_codeBox->hideSearchList();
+}
+
+void CollectionForm::focusOut(QWidget *widget)
+{
+    if (widget == dtpDate)
+        dtpDate_LostFocus();
+    else if (widget == cboShift)
+        cboShift_LostFocus();
+    else if (widget == cboMilkType)
+        cboMilkType_LostFocus();
+    else if (widget == txtVchNo)
+        txtVchNo_LostFocus();
+    else if (widget == txtFatPercentage || widget == txtSNFPercentage)
+        RescalePercentage(static_cast<QLineEdit *>(widget));
+}
+
+void CollectionForm::dtpDate_LostFocus()
+{
+    lblDay->setText(QStringLiteral("(") + QLocale().toString(dtpDate->date(), u"ddd") +
+                    QStringLiteral(")"));
+    RefreshDayList();
+}
+
+void CollectionForm::cboShift_LostFocus()
+{
+    NextEntryNumber();
+    RefreshDayList();
+}
+
+// The milk type's defaults from the settings, read afresh: SNF addition,
+// fat and SNF rate, and the settings' milk rate where the type is priced by
+// formula sets. Each box is written as soon as it is known, so a Null
+// setting stops the handler with what came before it kept.
+void CollectionForm::cboMilkType_LostFocus()
+{
+    const QString type = modVoucherModify::MilkTypeKey(cboMilkType->currentIndex());
+    if (type.isEmpty())
+        return;
+    trapped([&] {
+        const bool buffalo = type == QLatin1String(rates::MilkTypeBuffalo);
+        if (buffalo)
+            lblSNFAmt->setText(QStringLiteral("SNF Amt"));
+        m_engine.reloadSettings();
+        const rates::RateSettings &s = m_engine.settings();
+        txtSNFAddition->setText(rates::plainNumber(
+            rates::numberOf(buffalo ? s.DefaultSNFAddition : s.DefaultSNFAdditionCow)));
+        txtFatRate->setText(
+            rates::plainNumber(rates::numberOf(buffalo ? s.BillFooter4 : s.BillFooter2)));
+        txtSNFRate->setText(rates::plainNumber(
+            rates::numberOf(buffalo ? s.MaintainBillingDetails : s.BillFooter3)));
+        const rates::TextSetting &ownMethod = buffalo ? s.OT11 : s.OT12;
+        const bool setWise =
+            rates::is(s.GetMilkRates, u"Set Wise") ||
+            (rates::is(s.GetMilkRates, u"Seperate") && rates::is(ownMethod, u"Set Wise"));
+        if (rates::is(s.OT14, u"Y") && setWise)
+            txtMilkRate->setText(rates::plainNumber(rates::numberOf(buffalo ? s.ON1 : s.ON2)));
+        rates::EntryBoxes boxes = gatherBoxes();
+        // Sets 24 and 25 take the settings' milk rate on the screen with
+        // devices; an error there ends the handler before the recalculation.
+        if (m_variant == Variant::WithDevices && !applyOutcome(boxes, m_engine.CheckRate(boxes)))
+            return;
+        boxes = gatherBoxes();
+        applyOutcome(boxes, m_engine.RecalculateEntry(boxes));
+    });
+}
+
+void CollectionForm::txtVchNo_LostFocus()
+{
+    if (isStoredEntry() || txtVchNo->text().isEmpty())
+        return;
+    trapped([this] {
+        if (!EntryNumberTaken(m_session.company(), txtTransactionType->text(), txtVchNo->text()))
+            return;
+        desktop::message(QStringLiteral("Vch No. Already exists"), QString(), MsgIcon::None);
+        txtVchNo->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+std::optional<QString> CollectionForm::RescaledPercentage(const QString &text)
+{
+    const double v = rates::valOf(text);
+    for (const double scale : {10000.0, 1000.0, 100.0}) {
+        if (v > scale)
+            return rates::plainNumber(v / scale);
+    }
+    if (v > 19)
+        return rates::plainNumber(v / 10);
+    return std::nullopt;
+}
+
+void CollectionForm::RescalePercentage(QLineEdit *box)
+{
+    try {
+        if (const std::optional<QString> text = RescaledPercentage(box->text()))
+            box->setText(*text);
+    } catch (const rates::RuntimeError &error) {
+        desktop::showErrorNo(error.number(), error.description());
+    }
+}
+
+// Enter in the code box: the farmer of the typed text is looked up, unless
+// the box still shows the chosen farmer's own code. True when the key is
+// done with (the focus was placed here).
+bool CollectionForm::txtPartyCode_Enter()
+{
+    if (rates::valOf(txtAccountID->text()) != 0 && !txtPartyCode->text().isEmpty() &&
+        txtPartyCode->text() == m_shownCode) {
+        m_codeBox->hideSearchList();
+        return false;
+    }
+    bool found = true;
+    const auto connection =
+        connect(m_codeBox, &ui::FarmerCodeBox::notFound, this, [&found] { found = false; });
+    m_codeBox->findFarmer();
+    disconnect(connection);
+    if (found)
+        return false;
+    // Nothing found: Enter goes on from the entry number box, which lands
+    // back in the code box with its list open.
+    ui::moveFocus(this, txtVchNo, ui::Move::NextBox);
+    return true;
+}
+
+// Enter in the milk rate box turns a typed rate into the amount: on fat
+// units while a farmer's own fat-basis rate is in force, else Qty × Rate
+// (unrounded) when the settings allow changing rates at entry time.
+void CollectionForm::txtMilkRate_Enter()
+{
+    trapped([this] {
+        m_engine.reloadSettings();
+        const rates::RateSettings &s = m_engine.settings();
+        const double qty = rates::valOf(txtQty->text());
+        const double fat = rates::valOf(txtFatPercentage->text());
+        const double rate = rates::valOf(txtMilkRate->text());
+        if (m_engine.FatBasisRate()) {
+            double units = rates::isSet(s.ON9) ? fat * (qty / *s.ON9) : qty * fat;
+            if (rates::isSet(s.ON8))
+                units = rates::wholeUnits(units);
+            txtSubtotal->setText(rates::formatFixed(rates::roundHalfEven(rate * units, 2), 2));
+            return;
+        }
+        if (s.ON10 && *s.ON10 == 1)
+            txtSubtotal->setText(rates::plainNumber(qty * rate));
+    });
+}
+
+// Keys of the litres box on the screen with devices: Space opens the
+// weighing panel (scale on), Enter in an empty box with the panel open takes
+// the weight. True when the key is done with.
+bool CollectionForm::txtQty_Key(int key)
+{
+    if (key == Qt::Key_Space) {
+        bool scaleOn = false;
+        trapped([&] {
+            const platform::RecordSet options =
+                m_session.openRecordset(QStringLiteral("SELECT OT20 FROM Options"));
+            scaleOn = !options.isEmpty() && options.value(0).toString() == QLatin1String("Y");
+        });
+        if (scaleOn) {
+            fraWeight->show();
+            m_devices->startWeighing();
+        }
+        return true;
+    }
+    if (fraWeight->isVisible() && txtQty->text().isEmpty()) {
+        takeWeight();
+        hideWeighingPanel();
+    }
+    return false;
+}
+
+void CollectionForm::takeWeight()
+{
+    txtQty->setText(rates::plainNumber(rates::valOf(lblWeight->text())));
+}
+
+void CollectionForm::hideWeighingPanel()
+{
+    fraWeight->hide();
+    m_devices->stopWeighing();
+}
+
+void CollectionForm::weightSteady(const QString &litres)
+{
+    txtQty->setText(litres);
+    fraWeight->hide();
+}
+
+void CollectionForm::readingDecoded(const AnalyzerReading &reading)
+{
+    const auto put = [](QLineEdit *box, const std::optional<QString> &text) {
+        if (text)
+            box->setText(*text);
+    };
+    put(txtFatPercentage, reading.fat);
+    put(txtSNFPercentage, reading.snf);
+    put(txtCLRPercentage, reading.clr);
+    put(txtAddedWater, reading.addedWater);
+    if (reading.milkType)
+        cboMilkType->setCurrentIndex(*reading.milkType == QLatin1String(rates::MilkTypeCow) ? 1
+                                                                                            : 0);
+    RecalculateEntry();
+}
+
+void CollectionForm::portFailed(const QString &message)
+{
+    desktop::message(message, desktop::programTitle(), MsgIcon::Critical);
+}
+
+void CollectionForm::RefreshDayList()
+{
+    // The day's list of the date and shift lives in fraDayList.
+}
+
+bool CollectionForm::previewKey(QWidget *target, QKeyEvent *event)
+{
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    const int key = event->key();
+    if (m_devices && key == Qt::Key_Space) {
+        const bool panelOpen = fraWeight->isVisible();
+        if (panelOpen) {
+            takeWeight();
+            hideWeighingPanel();
+        }
+        if (target == txtQty)
+            return txtQty_Key(key);
+        return panelOpen;
+    }
+    if (!isEnter(event))
+        return false;
+    // The box's own Enter runs first; the shared keyboard then moves on.
+    if (target == txtPartyCode)
+        return txtPartyCode_Enter();
+    if (target == txtMilkRate)
+        txtMilkRate_Enter();
+    else if (m_devices && target == txtQty)
+        return txtQty_Key(key);
+    return false;
+}
+
+bool CollectionForm::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        focusIn(widget);
+        break;
+    case QEvent::FocusOut:
+        if (leftForAnotherBox(static_cast<QFocusEvent *>(event)))
+            focusOut(widget);
+        break;
+    case QEvent::KeyRelease:
+        // Every key released in an input of the price recomputes it.
+        if (widget == txtQty || widget == txtFatPercentage || widget == txtCLRPercentage ||
+            widget == txtSNFPercentage)
+            RecalculateEntry();
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (widget == lblWeight) {
+            // The poll goes on after a click; the weight is taken now.
+            takeWeight();
+            fraWeight->hide();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return ui::Screen::eventFilter(watched, event);
+}
+
+// ---- farmer, save, stored entry
+
+// The farmer chosen by the code box: labels, photo, average FAT, last rates,
+// the duplicate warning, the default SNF and the devices.
+void CollectionForm::SelectFarmer(qint64 accountId)
+{
+    trapped([&] {
+        const platform::Database &db = m_session.company();
+        const platform::RecordSet account = m_session.openRecordset(
+            QStringLiteral("SELECT AccountName, PrintName, Mobile, PartyCode, OM1 FROM Account "
+                           "WHERE AccountID = ?"),
+            {accountId});
+        if (account.isEmpty())
+            return;
+        const auto text = [&](const char16_t *column) {
+            return account.value(QStringView(column)).toString();
+        };
+        txtAccountID->setText(QString::number(accountId));
+        lblFarmerName->setText(text(u"AccountName"));
+        lblPrintName->setText(text(u"PrintName"));
+        lblMobile->setText(text(u"Mobile"));
+        const QVariant code = account.value(u"PartyCode");
+        txtPartyCode->setText(code.isNull() ? QString() : rates::plainNumber(code.toDouble()));
+        m_shownCode = txtPartyCode->text();
+        showPhoto(text(u"OM1"));
+        const QString milkType = modVoucherModify::MilkTypeKey(cboMilkType->currentIndex());
+        const double average =
+            modVoucherModify::AverageFat(db, accountId, dtpDate->date(), milkType).toDouble();
+        lblAverageFat->setText(QStringLiteral("Average Fat = ") +
+                               rates::plainNumber(rates::roundHalfEven(average, 2)));
+        m_engine.reloadSettings();
+        if (rates::is(m_engine.settings().PartyLastPrice, u"Y")) {
+            rates::EntryBoxes boxes = gatherBoxes();
+            if (!applyOutcome(boxes, m_engine.ApplyPreviousRates(boxes, double(accountId))))
+                return;
+        }
+        const platform::RecordSet same = m_session.openRecordset(
+            QStringLiteral("SELECT VoucherID FROM Transaction1 WHERE AccountID = ? AND "
+                           "TransactionType = ? AND Shift = ? AND Date = ? LIMIT 1"),
+            {accountId, QLatin1String(MilkPurchaseType),
+             modVoucherModify::ShiftKey(cboShift->currentIndex()),
+             dtpDate->date().toString(Qt::ISODate)});
+        if (!same.isEmpty())
+            lblMsg->setText(
+                modVoucherModify::CaptionOrEnglish(QStringLiteral("DuplicateEntryMessage")));
+        const platform::RecordSet options =
+            m_session.openRecordset(QStringLiteral("SELECT OT22 FROM Options"));
+        if (!options.isEmpty() && !options.value(0).toString().isEmpty())
+            txtSNFPercentage->setText(options.value(0).toString());
+        if (m_devices)
+            m_devices->openForFarmer();
+    });
+}
+
+// A lookup that found nothing forgets the farmer chosen before, so the code
+// in the box and the account saved can never differ.
+void CollectionForm::farmerNotFound()
+{
+    clearFarmer();
+    m_codeBox->hideSearchList();
+}
+
+void CollectionForm::clearFarmer()
+{
+    txtAccountID->clear();
+    m_shownCode.clear();
+    for (QLabel *label : {lblFarmerName, lblPrintName, lblMobile})
+        label->clear();
+    imgPhoto->clear();
+}
+
+MilkEntry CollectionForm::gatherEntry() const
+{
+    MilkEntry entry;
+    entry.voucherId = qint64(rates::valOf(txtVoucherID->text()));
+    entry.transactionType = txtTransactionType->text().isEmpty() ? QLatin1String(MilkPurchaseType)
+                                                                 : txtTransactionType->text();
+    entry.vchNo = txtVchNo->text();
+    entry.date = dtpDate->date();
+    entry.shift = modVoucherModify::ShiftKey(cboShift->currentIndex());
+    entry.milkType = modVoucherModify::MilkTypeKey(cboMilkType->currentIndex());
+    entry.accountId = qint64(rates::valOf(txtAccountID->text()));
+    entry.partyCode = txtPartyCode->text();
+    entry.accountName = lblFarmerName->text();
+    entry.printName = lblPrintName->text();
+    entry.mobile = lblMobile->text();
+    entry.boxes = gatherBoxes();
+    entry.milk6Percentage = txtMilk6Percentage->text();
+    if (txtAddedWater)
+        entry.addedWater = txtAddedWater->text();
+    return entry;
+}
+
+void CollectionForm::cmdSave_Click()
+{
+    // One save at a time: a second Enter or click while the first runs (a
+    // box of the after-save steps is open) must not store the entry again.
+    if (m_saving)
+        return;
+    if (rates::valOf(txtAccountID->text()) == 0) {
+        desktop::message(QStringLiteral("Please Enter a Valid Party Code"),
+                         QStringLiteral("Invalid Party Code"), MsgIcon::Information);
+        txtPartyCode->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    m_saving = true;
+    cmdSave->setEnabled(false);
+    bool done = false;
+    trapped([&] {
+        rates::EntryBoxes boxes = gatherBoxes();
+        CompleteEntry(boxes);
+        copyBack(boxes, boxes.filled());
+        const MilkEntry entry = gatherEntry();
+        const SaveResult result =
+            m_saver(m_session.company(), entry, SaveMode::Screen, QDateTime::currentDateTime());
+        switch (result.status) {
+        case SaveResult::Status::InvalidFarmer:
+            desktop::message(QStringLiteral("Please Enter a Valid Party Code"),
+                             QStringLiteral("Invalid Party Code"), MsgIcon::Information);
+            txtPartyCode->setFocus(Qt::OtherFocusReason);
+            return;
+        case SaveResult::Status::BillLocked:
+            desktop::message(QStringLiteral("This entry has been posted in Bill No. : ") +
+                                 result.billNo + QStringLiteral(" and can not be updated"),
+                             desktop::programTitle(), MsgIcon::None);
+            break;
+        case SaveResult::Status::Saved:
+            lblTime->setText(result.time);
+            // The entry is stored: whatever the slip, SMS or WhatsApp do, the
+            // screen moves on to the next entry.
+            RunAfterSave(m_session, m_variant, entry, result.voucherId);
+            break;
+        }
+        done = true;
+    });
+    if (done) {
+        ClearEntry();
+        setNewEntryMode();
+        RefreshDayList();
+        if (m_devices)
+            m_devices->closeAfterSave();
+        txtVchNo->setFocus(Qt::OtherFocusReason);
+    }
+    cmdSave->setEnabled(true);
+    m_saving = false;
+}
+
+void CollectionForm::cmdClose_Click()
+{
+    trapped([this] {
+        if (m_codeBox->isListShown()) {
+            m_codeBox->hideSearchList();
+            txtPartyCode->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (fraWeight && fraWeight->isVisible()) {
+            hideWeighingPanel();
+            txtQty->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (m_devices)
+            m_devices->closeAll();
+        dbModule::OnEntryFormUnload();
+        close();
+    });
+}
+
+// Shown only once read in full; the shown values are the stored ones (no
+// recalculation). A missing part of the entry leaves a new entry.
+void CollectionForm::ShowStoredEntry(qint64 voucherId)
+{
+    trapped([&] {
+        if (right("View") == QLatin1String("N"))
+            return;
+        if (voucherId == 0) {
+            const platform::RecordSet &handed = modVoucherModify::VoucherRecordset();
+            if (!handed.isEmpty())
+                voucherId = handed.value(u"VoucherID").toLongLong();
+        }
+        const std::optional<MilkEntry> stored =
+            voucherId == 0 ? std::nullopt : LoadStoredEntry(m_session.company(), voucherId);
+        ClearEntry();
+        if (fraWeight)
+            hideWeighingPanel();
+        if (!stored || stored->voucherId == 0) {
+            setNewEntryMode();
+            return;
+        }
+        showEntry(*stored);
+        cmdSave->setText(UpdateText);
+        cmdSave->setVisible(right("Modify") != QLatin1String("N"));
+        const platform::RecordSet numbering =
+            m_session.openRecordset(QStringLiteral("SELECT Purchase FROM VoucherNumbering"));
+        if (!numbering.isEmpty() &&
+            numbering.value(0).toString() == QLatin1String("Not Required")) {
+            setBase(txtVchNo, ComputedColour);
+            txtVchNo->setFocusPolicy(Qt::ClickFocus);
+        }
+        const QVariant transport = modVoucherModify::VoucherField(m_session.company(), voucherId,
+                                                                  QStringLiteral("Transport"));
+        if (!transport.isNull())
+            lblTime->setText(transport.toString());
+        showPhoto(modVoucherModify::AccountField(m_session.company(), stored->accountId,
+                                                 QStringLiteral("OM1"))
+                      .toString());
+    });
+}
+
+void CollectionForm::showEntry(const MilkEntry &e)
+{
+    txtVoucherID->setText(QString::number(e.voucherId));
+    txtTransactionType->setText(e.transactionType);
+    dtpDate->setDate(e.date);
+    txtVchNo->setText(rates::plainNumber(rates::valOf(e.vchNo)));
+    txtAccountID->setText(QString::number(e.accountId));
+    txtPartyCode->setText(e.partyCode.isEmpty() ? QString()
+                                                : rates::plainNumber(rates::valOf(e.partyCode)));
+    m_shownCode = txtPartyCode->text();
+    lblFarmerName->setText(e.accountName);
+    lblPrintName->setText(e.printName);
+    lblMobile->setText(e.mobile);
+    for (const Box box : {Box::Qty, Box::FatPercentage, Box::CLRPercentage, Box::MilkRate,
+                          Box::SNFAddition, Box::FatRate, Box::SNFRate, Box::SNFPercentage,
+                          Box::SNFKg, Box::SNFAmt, Box::FATKg, Box::FatAmt}) {
+        if (auto *edit = findChild<QLineEdit *>(rates::EntryBoxes::boxName(box)))
+            edit->setText(rates::formatFixed(rates::valOf(e.boxes.text(box)), 3));
+    }
+    txtSubtotal->setText(rates::formatFixed(rates::valOf(e.boxes.text(Box::Subtotal)), 2));
+    txtMilk6Percentage->setText(rates::formatFixed(rates::valOf(e.milk6Percentage), 2));
+    if (e.shift == QLatin1String("Morning") || e.shift == QLatin1String("Evening"))
+        cboShift->setCurrentIndex(e.shift == QLatin1String("Morning") ? 0 : 1);
+    if (e.milkType == QLatin1String(rates::MilkTypeBuffalo) ||
+        e.milkType == QLatin1String(rates::MilkTypeCow))
+        cboMilkType->setCurrentIndex(e.milkType == QLatin1String(rates::MilkTypeCow) ? 1 : 0);
+    if (txtAddedWater && e.addedWater)
+        txtAddedWater->setText(*e.addedWater);
+}
+
+} // namespace milk_purchase

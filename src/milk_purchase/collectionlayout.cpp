@@ -1,0 +1,285 @@
+// The controls of the collection form and where they stand. The order in
+// which Enter and Tab visit the boxes is their visual order (ui::Screen), so
+// the grid below is also the keyboard path of a pour: date, shift, entry
+// number, code, litres, FAT, SNF or CLR (in the same place), milk type, rate,
+// amount, Save, Close.
+#include "collectionform.h"
+
+#include "ui/buttons.h"
+#include "ui/keyfilters.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace milk_purchase {
+
+namespace {
+
+constexpr QSize PhotoSize(120, 140);
+
+QLabel *caption(const QString &text)
+{
+    return new QLabel(text);
+}
+
+} // namespace
+
+QLineEdit *CollectionForm::addBox(const char *name, bool numeric)
+{
+    auto *box = new QLineEdit(this);
+    box->setObjectName(QLatin1String(name));
+    box->installEventFilter(this);
+    if (numeric)
+        dbModule::KeyFilter::install(box, dbModule::KeyFilter::Kind::Decimal);
+    m_boxes << box;
+    return box;
+}
+
+QLabel *CollectionForm::addLabel(const char *name)
+{
+    auto *label = new QLabel(this);
+    label->setObjectName(QLatin1String(name));
+    m_labels << label;
+    return label;
+}
+
+void CollectionForm::createControls()
+{
+    dtpDate = new QDateEdit(this);
+    dtpDate->setObjectName(QStringLiteral("dtpDate"));
+    dtpDate->setCalendarPopup(true);
+    dtpDate->installEventFilter(this);
+    cboShift = new QComboBox(this);
+    cboShift->setObjectName(QStringLiteral("cboShift"));
+    cboShift->installEventFilter(this);
+    cboMilkType = new QComboBox(this);
+    cboMilkType->setObjectName(QStringLiteral("cboMilkType"));
+    cboMilkType->installEventFilter(this);
+
+    txtVchNo = addBox("txtVchNo", true);
+    txtPartyCode = addBox("txtPartyCode", false);
+    dbModule::KeyFilter::install(txtPartyCode, dbModule::KeyFilter::Kind::SqlChar);
+    txtQty = addBox("txtQty", true);
+    txtFatPercentage = addBox("txtFatPercentage", true);
+    txtCLRPercentage = addBox("txtCLRPercentage", true);
+    txtSNFPercentage = addBox("txtSNFPercentage", true);
+    txtMilkRate = addBox("txtMilkRate", true);
+    txtSubtotal = addBox("txtSubtotal", true);
+
+    lblHeader = addLabel("lblHeader");
+    lblHeader->setText(QStringLiteral("MILK PURCHASE"));
+    QFont headerFont = lblHeader->font();
+    headerFont.setBold(true);
+    headerFont.setPointSize(headerFont.pointSize() + 4);
+    lblHeader->setFont(headerFont);
+    lblDay = addLabel("lblDay");
+    lblTime = addLabel("lblTime");
+    lblFarmerName = addLabel("lblFarmerName");
+    QFont nameFont = lblFarmerName->font();
+    nameFont.setBold(true);
+    nameFont.setPointSize(nameFont.pointSize() + 2);
+    lblFarmerName->setFont(nameFont);
+    lblPrintName = addLabel("lblPrintName");
+    lblMobile = addLabel("lblMobile");
+    lblAverageFat = addLabel("lblAverageFat");
+    lblMsg = addLabel("lblMsg");
+    lblMsg->setStyleSheet(QStringLiteral("color: #b00000;"));
+    lblMsg->setWordWrap(true);
+    imgPhoto = addLabel("imgPhoto");
+    imgPhoto->setFixedSize(PhotoSize);
+    imgPhoto->setAlignment(Qt::AlignCenter);
+    imgPhoto->setFrameShape(QFrame::Box);
+    lblSNFCaption = caption(QStringLiteral("S.N.F. [%]"));
+    lblCLRCaption = caption(QStringLiteral("C.L.R. [%]"));
+
+    cmdSave = ui::NamedButton(this, "cmdSave", QStringLiteral("&Save"));
+    cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
+    connect(cmdSave, &QPushButton::clicked, this, &CollectionForm::cmdSave_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &CollectionForm::cmdClose_Click);
+
+    fraLV = new QFrame(this);
+    fraLV->setObjectName(QStringLiteral("fraLV"));
+    fraLV->setFrameShape(QFrame::StyledPanel);
+    lvwTemp = new QTreeWidget(fraLV);
+    lvwTemp->setObjectName(QStringLiteral("lvwTemp"));
+    lvwTemp->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("ID"), QStringLiteral("Code"),
+                              QStringLiteral("Mobile")});
+    lvwTemp->setColumnHidden(1, true);
+    lvwTemp->setRootIsDecorated(false);
+    // The list is entered by the Down arrow from the code box, not by Enter.
+    lvwTemp->setFocusPolicy(Qt::ClickFocus);
+    auto *listLayout = new QVBoxLayout(fraLV);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->addWidget(lvwTemp);
+    fraLV->setMaximumHeight(160);
+    fraLV->hide();
+}
+
+QWidget *CollectionForm::entryFrame()
+{
+    auto *fraParty = new QWidget(this);
+    fraParty->setObjectName(QStringLiteral("fraParty"));
+    auto *grid = new QGridLayout(fraParty);
+    grid->setContentsMargins(0, 0, 0, 0);
+    int row = 0;
+    const auto place = [&](int column, const QString &text, QWidget *field) {
+        grid->addWidget(caption(text), row, column * 2);
+        grid->addWidget(field, row, column * 2 + 1);
+    };
+    auto *dateRow = new QWidget;
+    auto *dateLayout = new QHBoxLayout(dateRow);
+    dateLayout->setContentsMargins(0, 0, 0, 0);
+    dateLayout->addWidget(dtpDate, 1);
+    dateLayout->addWidget(lblDay);
+    place(0, QStringLiteral("Date"), dateRow);
+    place(1, QStringLiteral("Shift"), cboShift);
+    place(2, QStringLiteral("Entry No."), txtVchNo);
+    ++row;
+    place(0, QStringLiteral("Code"), txtPartyCode);
+    ++row;
+    grid->addWidget(fraLV, row, 1, 1, 5);
+    ++row;
+    place(0, QStringLiteral("Ltrs"), txtQty);
+    place(1, QStringLiteral("Fat [%]"), txtFatPercentage);
+    // SNF and CLR share one place: the input method shows one of them.
+    auto *partsCaption = new QWidget;
+    auto *partsCaptionLayout = new QHBoxLayout(partsCaption);
+    partsCaptionLayout->setContentsMargins(0, 0, 0, 0);
+    partsCaptionLayout->addWidget(lblSNFCaption);
+    partsCaptionLayout->addWidget(lblCLRCaption);
+    auto *parts = new QWidget;
+    auto *partsLayout = new QHBoxLayout(parts);
+    partsLayout->setContentsMargins(0, 0, 0, 0);
+    partsLayout->addWidget(txtSNFPercentage);
+    partsLayout->addWidget(txtCLRPercentage);
+    grid->addWidget(partsCaption, row, 4);
+    grid->addWidget(parts, row, 5);
+    ++row;
+    place(0, QStringLiteral("Milk Type"), cboMilkType);
+    place(1, QStringLiteral("Milk Rate"), txtMilkRate);
+    place(2, QStringLiteral("Net Amount"), txtSubtotal);
+    ++row;
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdSave);
+    buttons->addWidget(cmdClose);
+    grid->addLayout(buttons, row, 0, 1, 6);
+    for (int column : {1, 3, 5})
+        grid->setColumnStretch(column, 1);
+    return fraParty;
+}
+
+QWidget *CollectionForm::farmerPanel()
+{
+    auto *panel = new QWidget(this);
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(imgPhoto, 0, Qt::AlignHCenter);
+    for (QLabel *label : {lblFarmerName, lblPrintName, lblMobile, lblAverageFat, lblMsg})
+        layout->addWidget(label);
+    if (m_variant == Variant::WithDevices) {
+        lblAddedWater = addLabel("lblAddedWater");
+        layout->addWidget(lblAddedWater);
+    }
+    layout->addStretch();
+    panel->setFixedWidth(220);
+    return panel;
+}
+
+QWidget *CollectionForm::weighingPanel()
+{
+    fraWeight = new QFrame(this);
+    fraWeight->setObjectName(QStringLiteral("fraWeight"));
+    fraWeight->setFrameShape(QFrame::StyledPanel);
+    auto *layout = new QVBoxLayout(fraWeight);
+    layout->addWidget(new QLabel(QStringLiteral("Get weight from Weighing Scale")));
+    lblWeight = addLabel("lblWeight");
+    lblWeight->setText(QStringLiteral("00.000"));
+    QFont weightFont = lblWeight->font();
+    weightFont.setBold(true);
+    weightFont.setPointSize(weightFont.pointSize() + 10);
+    lblWeight->setFont(weightFont);
+    lblWeight->setCursor(Qt::PointingHandCursor);
+    lblWeight->installEventFilter(this);
+    layout->addWidget(lblWeight, 0, Qt::AlignHCenter);
+    layout->addWidget(new QLabel(QStringLiteral("Press Enter When Weight is Correct")));
+    fraWeight->hide();
+    return fraWeight;
+}
+
+// The entry's keys and computed values: boxes the code reads and writes but
+// the clerk never sees.
+QWidget *CollectionForm::hiddenPanel()
+{
+    auto *fraHidden = new QWidget(this);
+    fraHidden->setObjectName(QStringLiteral("fraHidden"));
+    auto *layout = new QHBoxLayout(fraHidden);
+    txtVoucherID = addBox("txtVoucherID", false);
+    txtAccountID = addBox("txtAccountID", false);
+    txtTransactionType = addBox("txtTransactionType", false);
+    txtSNFAddition = addBox("txtSNFAddition", true);
+    txtFatRate = addBox("txtFatRate", true);
+    txtSNFRate = addBox("txtSNFRate", true);
+    txtFATKg = addBox("txtFATKg", true);
+    txtSNFKg = addBox("txtSNFKg", true);
+    txtFatAmt = addBox("txtFatAmt", true);
+    txtSNFAmt = addBox("txtSNFAmt", true);
+    txtMilk6Percentage = addBox("txtMilk6Percentage", true);
+    lblSNFAmt = addLabel("lblSNFAmt");
+    lblSNFAmt->setText(QStringLiteral("SNF Amt"));
+    for (QLineEdit *box :
+         {txtVoucherID, txtAccountID, txtTransactionType, txtSNFAddition, txtFatRate, txtSNFRate,
+          txtFATKg, txtSNFKg, txtFatAmt, txtSNFAmt, txtMilk6Percentage})
+        layout->addWidget(box);
+    if (m_variant == Variant::WithDevices) {
+        txtAddedWater = addBox("txtAddedWater", false);
+        layout->addWidget(txtAddedWater);
+    }
+    layout->addWidget(lblSNFAmt);
+    fraHidden->hide();
+    return fraHidden;
+}
+
+void CollectionForm::buildLayout()
+{
+    createControls();
+    auto *top = new QHBoxLayout;
+    top->addWidget(lblHeader);
+    top->addStretch();
+    top->addWidget(lblTime);
+
+    auto *entryColumn = new QVBoxLayout;
+    entryColumn->addWidget(entryFrame());
+    if (m_variant == Variant::WithDevices)
+        entryColumn->addWidget(weighingPanel());
+    entryColumn->addStretch();
+    auto *middle = new QHBoxLayout;
+    middle->addLayout(entryColumn, 1);
+    middle->addWidget(farmerPanel());
+
+    // The day's list of the date and shift, with its totals, goes here.
+    fraDayList = new QWidget(this);
+    fraDayList->setObjectName(QStringLiteral("fraDayList"));
+    fraDayList->setMinimumHeight(220);
+    auto *dayListLayout = new QVBoxLayout(fraDayList);
+    dayListLayout->setContentsMargins(0, 0, 0, 0);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(middle);
+    layout->addWidget(fraDayList, 1);
+    layout->addWidget(hiddenPanel());
+    setFirstBox(dtpDate);
+    resize(1100, 640);
+}
+
+} // namespace milk_purchase

@@ -1,0 +1,431 @@
+#include "milk_purchase/devices.h"
+#include "milk_purchase/frmmilkpurchase.h"
+#include "milk_purchase/milkentry.h"
+#include "support/programfolder.h"
+#include "support/scripteddesktop.h"
+#include "support/testmain.h"
+#include "ui/farmercodebox.h"
+#include "ui/mainwindow.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+using milk_purchase::CollectionForm;
+using milk_purchase::MilkEntry;
+using milk_purchase::SaveResult;
+
+// The two collection screens driven through their controls by name, as the
+// clerk drives them with the keyboard. The save service is replaced by a
+// recording fake where a test is about the screen's side of the save.
+class TestCollectionForm : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testsupport::ProgramFolder> m_folder;
+    std::unique_ptr<testsupport::ScriptedDesktop> m_desktop;
+    QPointer<CollectionForm> m_screen;
+    QList<MilkEntry> m_saved;
+
+    const platform::Database &db() const { return m_folder->session().company(); }
+
+    // Farmer 40, code 12, with his own buffalo rate of 40 a litre.
+    void addFarmer() const
+    {
+        db().execute(QStringLiteral(
+            "INSERT INTO Account (AccountID, PartyCode, AccountName, PrintName, Mobile, OM1, "
+            "ON1, OT1) VALUES (40, 12, 'Ram Singh', 'Ram', '9876543210', '', 40, 'Ltr')"));
+    }
+    void setOptions(const QString &pairs) const
+    {
+        db().execute(QStringLiteral("UPDATE Options SET ") + pairs);
+    }
+
+    CollectionForm *open(const char *name)
+    {
+        if (QLatin1String(name) == QLatin1String("frmMilkPurchase"))
+            m_screen = new frmMilkPurchase(m_folder->session());
+        else
+            m_screen = new frmMilkPurchase2(m_folder->session());
+        m_screen->show();
+        m_screen->activateWindow();
+        [&] { QVERIFY(QTest::qWaitForWindowActive(m_screen)); }();
+        return m_screen;
+    }
+    // The fake save: records the entry, answers as the service would.
+    void recordSaves()
+    {
+        m_screen->setSaver([this](const platform::Database &, const MilkEntry &entry,
+                                  milk_purchase::SaveMode, const QDateTime &) {
+            m_saved << entry;
+            SaveResult result;
+            result.voucherId = 7;
+            result.time = QStringLiteral("07:15:00 AM");
+            return result;
+        });
+    }
+    template <class T = QLineEdit> T *control(const char *name) const
+    {
+        return m_screen->findChild<T *>(QLatin1String(name));
+    }
+    QString text(const char *name) const { return control(name)->text(); }
+    void focus(const char *name) const { control<QWidget>(name)->setFocus(Qt::TabFocusReason); }
+    void keys(const QString &typed) const { QTest::keyClicks(QApplication::focusWidget(), typed); }
+    void enter() const { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
+    void key(Qt::Key k) const { QTest::keyClick(QApplication::focusWidget(), k); }
+    QString focused() const
+    {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    }
+    void chooseFarmer(qint64 id) const
+    {
+        emit m_screen->findChild<ui::FarmerCodeBox *>()->farmerChosen(id);
+    }
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<testsupport::ProgramFolder>();
+        m_desktop = std::make_unique<testsupport::ScriptedDesktop>();
+        QVERIFY(m_folder->openCompany());
+        m_saved.clear();
+        setOptions(QStringLiteral(
+            "DefaultSNFAddition = 0, DefaultSNFAdditionCow = 0, BillFooter4 = '7.5', "
+            "MaintainBillingDetails = '', BillFooter2 = '', BillFooter3 = '', OT14 = 'N', "
+            "OT15 = 'FAT/SNF', PartyLastPrice = 'N', OT22 = NULL, OT20 = NULL, ON6 = NULL, "
+            "ON10 = NULL"));
+        addFarmer();
+    }
+    void cleanup()
+    {
+        delete m_screen;
+        QVERIFY2(m_desktop->unexpected().isEmpty(), qPrintable(m_desktop->unexpected().join('|')));
+        QVERIFY(m_desktop->allAnswersUsed());
+        m_desktop.reset();
+        m_folder.reset();
+    }
+
+    void opensANewEntry_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("devices");
+        QTest::newRow("with devices") << "frmMilkPurchase" << true;
+        QTest::newRow("without devices") << "frmMilkPurchase2" << false;
+    }
+    void opensANewEntry()
+    {
+        QFETCH(QString, screen);
+        QFETCH(bool, devices);
+        open(qPrintable(screen));
+        QCOMPARE(m_screen->objectName(), screen);
+        QCOMPARE(control<QPushButton>("cmdSave")->text(), QStringLiteral("&Save"));
+        QCOMPARE(control<QDateEdit>("dtpDate")->date(), QDate::currentDate());
+        QCOMPARE(control<QComboBox>("cboShift")->currentIndex(),
+                 CollectionForm::ShiftIndexAt(QTime::currentTime()));
+        QCOMPARE(control<QComboBox>("cboMilkType")->currentText(), QStringLiteral("Buffalo"));
+        QCOMPARE(text("txtTransactionType"), QStringLiteral("Milk Purchase"));
+        QVERIFY(!control<QWidget>("fraLV")->isVisible());
+        QVERIFY(!control<QWidget>("txtVoucherID")->isVisible());
+        QCOMPARE(control<QWidget>("fraWeight") != nullptr, devices);
+        QCOMPARE(control<QLabel>("lblAddedWater") != nullptr, devices);
+        QCOMPARE(m_screen->devices() != nullptr, devices);
+        // Enter goes through the pour in this order; SNF and CLR share a place.
+        QStringList order;
+        for (QWidget *w : m_screen->focusChain())
+            order << w->objectName();
+        QCOMPARE(order, QStringList({"dtpDate", "cboShift", "txtVchNo", "txtPartyCode", "txtQty",
+                                     "txtFatPercentage", "txtSNFPercentage", "cboMilkType",
+                                     "txtMilkRate", "txtSubtotal", "cmdSave", "cmdClose"}));
+        setOptions(QStringLiteral("OT15 = 'FAT/CLR'"));
+        delete m_screen;
+        open(qPrintable(screen));
+        QVERIFY(m_screen->focusChain().contains(control("txtCLRPercentage")));
+        QVERIFY(!m_screen->focusChain().contains(control("txtSNFPercentage")));
+    }
+
+    void shiftByTheClock_data()
+    {
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<int>("shift");
+        QTest::newRow("midnight") << QTime(0, 0) << 0;
+        QTest::newRow("a second before noon") << QTime(11, 59, 59) << 0;
+        QTest::newRow("noon") << QTime(12, 0) << 1;
+        QTest::newRow("late evening") << QTime(23, 59, 59) << 1;
+    }
+    void shiftByTheClock()
+    {
+        QFETCH(QTime, time);
+        QFETCH(int, shift);
+        QCOMPARE(CollectionForm::ShiftIndexAt(time), shift);
+    }
+
+    void percentageTypedWithoutItsPoint_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("65") << "65"
+                            << "6.5";
+        QTest::newRow("650") << "650"
+                             << "6.5";
+        QTest::newRow("6500") << "6500"
+                              << "6.5";
+        QTest::newRow("65000") << "65000"
+                               << "6.5";
+        QTest::newRow("100 is over 19") << "100"
+                                        << "10";
+        QTest::newRow("19.5") << "19.5"
+                              << "1.95";
+        QTest::newRow("19 stays") << "19"
+                                  << "19";
+        QTest::newRow("6.5 stays") << "6.5"
+                                   << "6.5";
+    }
+    void percentageTypedWithoutItsPoint()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        open("frmMilkPurchase2");
+        focus("txtFatPercentage");
+        keys(typed);
+        enter();
+        QCOMPARE(text("txtFatPercentage"), shown);
+    }
+
+    // The clerk's pour by keyboard alone, saved with Enter on Save; the
+    // focus comes back to the entry number for the next farmer.
+    void pourByKeyboard_data() { opensANewEntry_data(); }
+    void pourByKeyboard()
+    {
+        QFETCH(QString, screen);
+        open(qPrintable(screen));
+        recordSaves();
+        control<QComboBox>("cboShift")->setCurrentIndex(1);
+        focus("txtPartyCode");
+        // The farmer as the code box chooses him (Enter on "12" once the
+        // code box's lookup is in).
+        chooseFarmer(40);
+        QCOMPARE(text("txtAccountID"), QStringLiteral("40"));
+        QCOMPARE(control<QLabel>("lblFarmerName")->text(), QStringLiteral("Ram Singh"));
+        QCOMPARE(control<QLabel>("lblAverageFat")->text(), QStringLiteral("Average Fat = 0"));
+        focus("txtQty");
+        keys(QStringLiteral("10"));
+        enter();
+        QCOMPARE(focused(), QStringLiteral("txtFatPercentage"));
+        keys(QStringLiteral("65"));
+        enter();
+        QCOMPARE(text("txtFatPercentage"), QStringLiteral("6.5"));
+        keys(QStringLiteral("85"));
+        enter();
+        QCOMPARE(focused(), QStringLiteral("cboMilkType"));
+        enter();
+        // Leaving the milk type loads its defaults and prices the pour.
+        QCOMPARE(text("txtFatRate"), QStringLiteral("7.5"));
+        QCOMPARE(text("txtSNFRate"), QStringLiteral("0"));
+        QCOMPARE(text("txtMilkRate"), QStringLiteral("40"));
+        QCOMPARE(text("txtSubtotal"), QStringLiteral("400.00"));
+        QCOMPARE(focused(), QStringLiteral("txtMilkRate"));
+        enter();
+        enter();
+        QCOMPARE(focused(), QStringLiteral("cmdSave"));
+        enter();
+
+        QCOMPARE(m_saved.size(), 1);
+        const MilkEntry &e = m_saved.first();
+        QCOMPARE(e.voucherId, 0);
+        QCOMPARE(e.accountId, 40);
+        QCOMPARE(e.partyCode, QStringLiteral("12"));
+        QCOMPARE(e.accountName, QStringLiteral("Ram Singh"));
+        QCOMPARE(e.shift, QStringLiteral("Evening"));
+        QCOMPARE(e.milkType, QStringLiteral("Buffalo"));
+        QCOMPARE(e.date, QDate::currentDate());
+        QCOMPARE(e.boxes.text(rates::Box::Qty), QStringLiteral("10"));
+        QCOMPARE(e.boxes.text(rates::Box::SNFPercentage), QStringLiteral("8.5"));
+        QCOMPARE(e.boxes.text(rates::Box::Subtotal), QStringLiteral("400.00"));
+        // Back to a new entry, date and shift kept, the time of the save shown.
+        for (const char *box : {"txtPartyCode", "txtQty", "txtFatPercentage", "txtSubtotal",
+                                "txtAccountID", "txtVoucherID"})
+            QVERIFY2(text(box).isEmpty(), box);
+        QCOMPARE(control<QLabel>("lblTime")->text(), QStringLiteral("07:15:00 AM"));
+        QCOMPARE(control<QComboBox>("cboShift")->currentIndex(), 1);
+        QCOMPARE(control<QPushButton>("cmdSave")->text(), QStringLiteral("&Save"));
+        QCOMPARE(focused(), QStringLiteral("txtVchNo"));
+    }
+
+    // Every key released in an input recomputes the price.
+    void keyUpRecalculates()
+    {
+        open("frmMilkPurchase2");
+        chooseFarmer(40);
+        focus("txtQty");
+        keys(QStringLiteral("1"));
+        QCOMPARE(text("txtSubtotal"), QStringLiteral("40.00"));
+        keys(QStringLiteral("2"));
+        QCOMPARE(text("txtSubtotal"), QStringLiteral("480.00"));
+        key(Qt::Key_Backspace);
+        QCOMPARE(text("txtSubtotal"), QStringLiteral("40.00"));
+    }
+
+    // Save without a farmer is refused; a lookup that finds nothing forgets
+    // the farmer chosen before, so his account is not saved under a code
+    // that is not his.
+    void saveNeedsTheFarmerOfTheCode()
+    {
+        open("frmMilkPurchase2");
+        recordSaves();
+        m_desktop->expectBox();
+        QTest::mouseClick(control<QPushButton>("cmdSave"), Qt::LeftButton);
+        QCOMPARE(m_desktop->boxes().size(), 1);
+        QCOMPARE(m_desktop->boxes().first().text,
+                 QStringLiteral("Please Enter a Valid Party Code"));
+        QCOMPARE(m_desktop->boxes().first().title, QStringLiteral("Invalid Party Code"));
+        QCOMPARE(focused(), QStringLiteral("txtPartyCode"));
+        QVERIFY(m_saved.isEmpty());
+
+        chooseFarmer(40);
+        control("txtPartyCode")->clear();
+        keys(QStringLiteral("999"));
+        enter();
+        QVERIFY(text("txtAccountID").isEmpty());
+        QVERIFY(control<QLabel>("lblFarmerName")->text().isEmpty());
+        QCOMPARE(focused(), QStringLiteral("txtPartyCode"));
+    }
+
+    // Two quick Enters on Save store the entry once: Save is off while the
+    // save runs.
+    void saveRunsOnce()
+    {
+        open("frmMilkPurchase2");
+        chooseFarmer(40);
+        int calls = 0;
+        m_screen->setSaver([&](const platform::Database &, const MilkEntry &,
+                               milk_purchase::SaveMode, const QDateTime &) {
+            ++calls;
+            auto *save = control<QPushButton>("cmdSave");
+            [&] { QVERIFY(!save->isEnabled()); }();
+            save->click();
+            save->setFocus();
+            QTest::keyClick(save, Qt::Key_Return);
+            SaveResult result;
+            result.voucherId = 7;
+            return result;
+        });
+        focus("cmdSave");
+        enter();
+        QCOMPARE(calls, 1);
+        QVERIFY(control<QPushButton>("cmdSave")->isEnabled());
+    }
+
+    // A stored entry that cannot be read leaves a new entry, never an
+    // update of a half-filled screen.
+    void missingStoredEntryLeavesANewEntry()
+    {
+        open("frmMilkPurchase2");
+        m_screen->ShowStoredEntry(999);
+        QCOMPARE(control<QPushButton>("cmdSave")->text(), QStringLiteral("&Save"));
+        QVERIFY(text("txtVoucherID").isEmpty());
+        QCOMPARE(text("txtTransactionType"), QStringLiteral("Milk Purchase"));
+    }
+
+    // Entering the number box of a shown stored entry keeps its number.
+    void storedEntryKeepsItsNumber()
+    {
+        db().execute(QStringLiteral("UPDATE VoucherNumbering SET MilkPurchase = 'Automatic'"));
+        db().execute(
+            QStringLiteral(
+                "INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, AccountID, "
+                "AccountName, PartyCode, Shift, milktype, OT16) VALUES (7, 'Milk Purchase', 3, ?, "
+                "40, 'Ram Singh', '12', 'Morning', 'Buffalo', 'Y')"),
+            {QDate::currentDate().toString(Qt::ISODate)});
+        db().execute(
+            QStringLiteral(
+                "INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, AccountID, Shift, "
+                "milktype) VALUES (8, 'Milk Purchase', 9, ?, 40, 'Morning', 'Buffalo')"),
+            {QDate::currentDate().toString(Qt::ISODate)});
+        db().execute(
+            QStringLiteral(
+                "INSERT INTO Transaction1 (VoucherID, TransactionType, VchNo, Date, AccountID, "
+                "AccountName, PartyCode, Qty, FatPercentage, Subtotal, Shift, milktype) VALUES "
+                "(7, 'Milk Purchase', 3, ?, 40, 'Ram Singh', 12, 12.5, 6.5, 345.6, 'Morning', "
+                "'Buffalo')"),
+            {QDate::currentDate().toString(Qt::ISODate)});
+        if (!milk_purchase::LoadStoredEntry(db(), 7))
+            QSKIP("needs the save service's LoadStoredEntry (merged later)");
+        open("frmMilkPurchase2");
+        m_screen->ShowStoredEntry(7);
+        QCOMPARE(control<QPushButton>("cmdSave")->text(), QStringLiteral("&Update"));
+        QCOMPARE(text("txtVoucherID"), QStringLiteral("7"));
+        QCOMPARE(text("txtQty"), QStringLiteral("12.500"));
+        QCOMPARE(text("txtSubtotal"), QStringLiteral("345.60"));
+        focus("txtVchNo");
+        focus("cboShift");
+        QCOMPARE(text("txtVchNo"), QStringLiteral("3"));
+    }
+
+    // The weighing panel: Space opens it in the litres box, Space or Enter
+    // (empty box) takes the weight, a steady weight fills the box itself.
+    void weighingPanel()
+    {
+        setOptions(QStringLiteral("OT20 = 'Y'"));
+        open("frmMilkPurchase");
+        auto *panel = control<QFrame>("fraWeight");
+        milk_purchase::CollectionDevices *devices = m_screen->devices();
+        focus("txtQty");
+        key(Qt::Key_Space);
+        QVERIFY(panel->isVisible());
+        QVERIFY(text("txtQty").isEmpty());
+        emit devices->weightChanged(QStringLiteral("12.300"));
+        QCOMPARE(control<QLabel>("lblWeight")->text(), QStringLiteral("12.300"));
+        // Space in the litres box takes the weight and weighs on.
+        key(Qt::Key_Space);
+        QCOMPARE(text("txtQty"), QStringLiteral("12.3"));
+        QVERIFY(panel->isVisible());
+        // Enter after litres were typed keeps them.
+        enter();
+        QCOMPARE(text("txtQty"), QStringLiteral("12.3"));
+        focus("txtQty");
+        control("txtQty")->clear();
+        emit devices->weightChanged(QStringLiteral("12.4"));
+        enter();
+        QCOMPARE(text("txtQty"), QStringLiteral("12.4"));
+        QVERIFY(!panel->isVisible());
+        // 26 equal readings: the weight goes in by itself.
+        focus("txtQty");
+        key(Qt::Key_Space);
+        emit devices->weightSteady(QStringLiteral("13"));
+        QCOMPARE(text("txtQty"), QStringLiteral("13"));
+        QVERIFY(!panel->isVisible());
+        // Space in another box with the panel open takes the weight and
+        // closes the panel.
+        focus("txtQty");
+        key(Qt::Key_Space);
+        emit devices->weightChanged(QStringLiteral("14.2"));
+        focus("txtFatPercentage");
+        key(Qt::Key_Space);
+        QCOMPARE(text("txtQty"), QStringLiteral("14.2"));
+        QVERIFY(!panel->isVisible());
+        // Close with the panel open only closes the panel.
+        focus("txtQty");
+        key(Qt::Key_Space);
+        QTest::mouseClick(control<QPushButton>("cmdClose"), Qt::LeftButton);
+        QVERIFY(!panel->isVisible());
+        QVERIFY(m_screen->isVisible());
+    }
+
+    void spaceDoesNothingWithTheScaleOff()
+    {
+        open("frmMilkPurchase");
+        focus("txtQty");
+        key(Qt::Key_Space);
+        QVERIFY(!control<QFrame>("fraWeight")->isVisible());
+        QVERIFY(text("txtQty").isEmpty());
+    }
+};
+
+ORVANTA_TEST(TestCollectionForm)
+#include "tst_collectionform.moc"
