@@ -12,7 +12,7 @@
 #include "ui/datepickers.h"
 #include "ui/entryopen.h"
 #include "ui/farmercodebox.h"
-#include "ui/keyboard.h"
+#include "ui/keyfilters.h"
 #include "ui/mainwindow.h"
 #include "ui/trap.h"
 
@@ -422,7 +422,8 @@ bool CollectionForm::txtPartyCode_Enter()
         return false;
     // Nothing found: Enter goes on from the entry number box, which lands
     // back in the code box with its list open.
-    ui::moveFocus(this, txtVchNo, ui::Move::NextBox);
+    txtVchNo->setFocus(Qt::OtherFocusReason);
+    txtPartyCode->setFocus(Qt::TabFocusReason);
     return true;
 }
 

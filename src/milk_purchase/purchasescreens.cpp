@@ -5,6 +5,8 @@
 #include "ui/mainwindow.h"
 #include "ui/screennames.h"
 
+#include <QAbstractButton>
+
 namespace milk_purchase {
 
 namespace {
