@@ -32,6 +32,9 @@ QList<Index> companyIndexes()
     return {
         index("Voucher", {"TransactionType", "Date"}),
         index("Voucher", {"OT16", "Date"}),
+        // The next entry number of a type and the check that a typed number
+        // is free read the type's numbers from the top.
+        index("Voucher", {"TransactionType", "VchNo"}),
         index("Transaction1", {"VoucherID"}, true),
         index("Transaction1", {"AccountID", "Date"}),
         index("Transaction1", {"Date", "Shift", "TransactionType"}),

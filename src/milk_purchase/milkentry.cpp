@@ -1,35 +1,386 @@
 #include "milkentry.h"
 
+#include "data/numbering.h"
 #include "platform/db/dberror.h"
+#include "platform/db/transaction.h"
+#include "rates/numbers.h"
+#include "rates/runtimeerror.h"
 
-// Placeholder bodies: the save service is being written.
+#include <QLocale>
+
+#include <cmath>
+#include <limits>
+
 namespace milk_purchase {
 
-void CompleteEntry(rates::EntryBoxes &) {}
-SaveResult SaveEntry(const platform::Database &, const MilkEntry &, SaveMode, const QDateTime &)
+using platform::Database;
+using platform::DbError;
+using platform::RecordSet;
+using rates::Box;
+
+namespace {
+
+const QString BillType = QStringLiteral("Bill");
+const QString PostedFlag = QStringLiteral("Y");
+const QString WaitingFlag = QStringLiteral("N");
+constexpr int NoCurrentRecord = 3021;
+
+QString milkPurchase()
 {
-    throw platform::DbError(5, QStringLiteral("Not built yet"));
+    return QLatin1String(MilkPurchaseType);
 }
-std::optional<QString> BillHolding(const platform::Database &, qint64)
+
+// The number at the start of a box's text; a number too large for a double
+// is the engine's overflow, reported as the save's failure.
+double numberOf(QStringView text)
 {
-    return std::nullopt;
+    try {
+        return rates::valOf(text);
+    } catch (const rates::RuntimeError &error) {
+        throw DbError(error.number(), error.description());
+    }
 }
-std::optional<MilkEntry> LoadStoredEntry(const platform::Database &, qint64)
+
+// An empty box stores the empty text, never Null.
+QString textValue(const QString &text)
 {
-    return std::nullopt;
+    return text.isNull() ? QStringLiteral("") : text;
 }
-NumberProposal NextEntryNumber(const platform::Database &, const QDate &, const QString &,
-                               const QString &)
+
+// The code box's number, or Null for an empty box.
+QVariant codeValue(const QString &code)
 {
-    return {};
+    return code.trimmed().isEmpty() ? QVariant() : QVariant(numberOf(code));
 }
-bool EntryNumberTaken(const platform::Database &, const QString &, const QString &)
+
+// The time of day as the entry rows keep it: 12-hour "hh:mm:ss AM/PM" with
+// the English markers, whatever the operator's locale.
+QString entryTimeText(const QTime &time)
 {
-    return false;
+    return QLocale::c().toString(time, QStringLiteral("hh:mm:ss AP"));
 }
-DeleteResult DeleteEntry(const platform::Database &, qint64)
+
+// The posting flag of a save, read in its transaction: the entry is posted
+// at once only when the setting is "N" or Null; every other value, the empty
+// text included, leaves it waiting for its farmer bill.
+QString postingFlag(const Database &db)
 {
-    return {};
+    const RecordSet rs =
+        db.query(QStringLiteral("SELECT OT16 FROM Options ORDER BY rowid LIMIT 1"));
+    if (rs.isEmpty())
+        throw DbError(NoCurrentRecord, QStringLiteral("No current record."));
+    const QVariant setting = rs.value(0);
+    return setting.isNull() || setting.toString() == WaitingFlag ? PostedFlag : WaitingFlag;
+}
+
+qint64 nextVoucherId(const Database &db)
+{
+    // Over vouchers of every type: the key is shared by all entries.
+    const QVariant highest = db.scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher"));
+    return highest.isNull() ? 1 : highest.toLongLong() + 1;
+}
+
+// The code in the entry must still name the entry's farmer, so that nothing
+// is posted to an account other than the one whose code the entry stores.
+bool farmerMatches(const Database &db, const MilkEntry &entry)
+{
+    if (entry.accountId <= 0)
+        return false;
+    const QVariant code = codeValue(entry.partyCode);
+    if (code.isNull())
+        return false;
+    return db
+        .scalar(QStringLiteral("SELECT 1 FROM Account WHERE AccountID = ? AND PartyCode = ?"),
+                {entry.accountId, code})
+        .isValid();
+}
+
+void deleteRows(const Database &db, qint64 voucherId, qint64 *changed = nullptr)
+{
+    qint64 count = 0;
+    for (const char *table : {"Voucher", "Transaction1", "Tran"})
+        count += db.execute(QStringLiteral("DELETE FROM ") + QLatin1String(table) +
+                                QStringLiteral(" WHERE VoucherID = ?"),
+                            {voucherId});
+    if (changed)
+        *changed = count;
+}
+
+void insertVoucher(const Database &db, qint64 id, const MilkEntry &e, const QString &time,
+                   const QString &flag)
+{
+    db.execute(
+        QStringLiteral(
+            "INSERT INTO Voucher (VoucherID, TransactionType, VchNo, \"Date\", PurchaseTypeID, "
+            "AccountID, AccountName, PartyCode, PrintName, Mobile, TransactionAccountID, "
+            "TransactionAccountName, LongNarration, Transport, GRRRNo, VehicleNo, Station, "
+            "PaymentTerms, Freight, PurchaseBillNo, PurchaseBillDate, DescriptionOfItems, "
+            "TotalQty, Shift, milktype, OT16) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, 0, '', '', ?, "
+            "'', '', '', '', '', '', '', '', '', ?, ?, ?)"),
+        {id, milkPurchase(), numberOf(e.vchNo), e.date.toString(Qt::ISODate), e.accountId,
+         textValue(e.accountName), codeValue(e.partyCode), textValue(e.printName),
+         textValue(e.mobile), time, textValue(e.shift), textValue(e.milkType), flag});
+}
+
+void insertMilkLine(const Database &db, qint64 id, const MilkEntry &e, const QString &flag)
+{
+    const rates::EntryBoxes &b = e.boxes;
+    QString columns = QStringLiteral(
+        "VoucherID, \"Date\", VchNo, TransactionType, AccountID, PartyCode, AccountName, Qty, "
+        "FatPercentage, CLRPercentage, MilkRate, SNFAddition, FatRate, SNFRate, SNFPercentage, "
+        "SNFKg, SNFAmt, FatKG, FATAmt, Subtotal, Milk6Percentage, Shift, milktype, OT16");
+    QVariantList values{
+        id,          e.date.toString(Qt::ISODate), numberOf(e.vchNo),       milkPurchase(),
+        e.accountId, codeValue(e.partyCode),       textValue(e.accountName)};
+    for (Box box : {Box::Qty, Box::FatPercentage, Box::CLRPercentage, Box::MilkRate,
+                    Box::SNFAddition, Box::FatRate, Box::SNFRate, Box::SNFPercentage, Box::SNFKg,
+                    Box::SNFAmt, Box::FATKg, Box::FatAmt, Box::Subtotal})
+        values << numberOf(b.text(box));
+    values << numberOf(e.milk6Percentage) << textValue(e.shift) << textValue(e.milkType) << flag;
+    // Only the screen with the analyzer writes the added water; elsewhere
+    // the column stays Null.
+    if (e.addedWater) {
+        columns += QStringLiteral(", OT1");
+        values << textValue(*e.addedWater);
+    }
+    db.execute(QStringLiteral("INSERT INTO Transaction1 (") + columns +
+                   QStringLiteral(") VALUES (?") +
+                   QStringLiteral(", ?").repeated(values.size() - 1) + QStringLiteral(")"),
+               values);
+}
+
+void insertPosting(const Database &db, qint64 id, const MilkEntry &e)
+{
+    db.execute(QStringLiteral("INSERT INTO Tran (VoucherID, \"Date\", TranType, AccountID, "
+                              "AccountName, Amount, DC) VALUES (?, ?, ?, ?, ?, ?, 'C')"),
+               {id, e.date.toString(Qt::ISODate), milkPurchase(), e.accountId,
+                textValue(e.accountName), numberOf(e.boxes.text(Box::Subtotal))});
+}
+
+SaveResult refused(SaveResult::Status status, const QString &billNo = {})
+{
+    SaveResult result;
+    result.status = status;
+    result.billNo = billNo;
+    return result;
+}
+
+// A stored number as the screen shows it: its plain text, Null as "".
+QString plainTextOf(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    bool ok = false;
+    const double x = value.toDouble(&ok);
+    return ok ? rates::plainNumber(x) : value.toString();
+}
+
+QString fixedTextOf(const QVariant &value, int decimals)
+{
+    return rates::formatFixed(value.isNull() ? 0.0 : value.toDouble(), decimals);
+}
+
+} // namespace
+
+void CompleteEntry(rates::EntryBoxes &boxes)
+{
+    if (boxes.value(Box::FATKg) == 0)
+        boxes.setText(
+            Box::FATKg,
+            rates::formatFixed(boxes.value(Box::Qty) * boxes.value(Box::FatPercentage) / 100, 3));
+    if (boxes.value(Box::SNFKg) != 0)
+        return;
+    if (boxes.value(Box::SNFPercentage) == 0)
+        boxes.setText(Box::SNFPercentage,
+                      rates::formatFixed(boxes.value(Box::CLRPercentage) / 4 +
+                                             2 * boxes.value(Box::FatPercentage) / 10 +
+                                             boxes.value(Box::SNFAddition),
+                                         3));
+    // The SNF is read back from its box, so a derived one enters rounded.
+    boxes.setText(
+        Box::SNFKg,
+        rates::formatFixed(boxes.value(Box::Qty) * boxes.value(Box::SNFPercentage) / 100, 3));
+}
+
+SaveResult SaveEntry(const Database &db, const MilkEntry &entry, SaveMode mode,
+                     const QDateTime &now)
+{
+    // The import stores every row as a new entry, whatever id it carries.
+    const bool update = mode == SaveMode::Screen && entry.voucherId > 0;
+
+    // Taken before the first read, so that two screens saving at once can
+    // never read the same largest id.
+    platform::WriteTransaction tx(db);
+    if (!farmerMatches(db, entry))
+        return refused(SaveResult::Status::InvalidFarmer);
+
+    qint64 id = 0;
+    if (update) {
+        if (const std::optional<QString> bill = BillHolding(db, entry.voucherId))
+            return refused(SaveResult::Status::BillLocked, *bill);
+        id = entry.voucherId;
+        qint64 removed = 0;
+        deleteRows(db, id, &removed);
+        // An entry deleted from another screen is not brought back under
+        // its old id (its deletion is already logged).
+        if (removed == 0)
+            return refused(SaveResult::Status::EntryMissing);
+    } else {
+        id = nextVoucherId(db);
+    }
+
+    SaveResult result;
+    result.voucherId = id;
+    result.postingFlag = postingFlag(db);
+    result.time = entryTimeText(now.time());
+    insertVoucher(db, id, entry, result.time, result.postingFlag);
+    insertMilkLine(db, id, entry, result.postingFlag);
+    if (result.postingFlag == PostedFlag)
+        insertPosting(db, id, entry);
+    tx.commit();
+    return result;
+}
+
+std::optional<QString> BillHolding(const Database &db, qint64 voucherId)
+{
+    const RecordSet rs =
+        db.query(QStringLiteral("SELECT VchNo FROM \"Transaction\" WHERE ON1 = ? AND "
+                                "TransactionType = ? ORDER BY rowid LIMIT 1"),
+                 {voucherId, BillType});
+    if (rs.isEmpty())
+        return std::nullopt;
+    return plainTextOf(rs.value(0));
+}
+
+std::optional<MilkEntry> LoadStoredEntry(const Database &db, qint64 voucherId)
+{
+    if (voucherId <= 0)
+        return std::nullopt;
+    const RecordSet v = db.query(
+        QStringLiteral("SELECT VoucherID, TransactionType, \"Date\", VchNo, Transport FROM "
+                       "Voucher WHERE VoucherID = ?"),
+        {voucherId});
+    if (v.isEmpty())
+        return std::nullopt;
+    const RecordSet t = db.query(
+        QStringLiteral(
+            "SELECT AccountID, PartyCode, AccountName, Qty, FatPercentage, CLRPercentage, "
+            "MilkRate, SNFAddition, FatRate, SNFRate, SNFPercentage, SNFKg, SNFAmt, FatKG, "
+            "FATAmt, Subtotal, Milk6Percentage, Shift, milktype, OT1 FROM Transaction1 WHERE "
+            "VoucherID = ? ORDER BY rowid LIMIT 1"),
+        {voucherId});
+    if (t.isEmpty())
+        return std::nullopt;
+    const qint64 accountId = t.value(QStringLiteral("AccountID")).toLongLong();
+    const RecordSet a = db.query(
+        QStringLiteral("SELECT OM1, PrintName, Mobile FROM Account WHERE AccountID = ? LIMIT 1"),
+        {accountId});
+    if (a.isEmpty())
+        return std::nullopt;
+
+    MilkEntry e;
+    e.voucherId = voucherId;
+    e.transactionType = v.value(QStringLiteral("TransactionType")).toString();
+    e.date = QDate::fromString(v.value(QStringLiteral("Date")).toString().left(10), Qt::ISODate);
+    e.vchNo = plainTextOf(v.value(QStringLiteral("VchNo")));
+    const QVariant transport = v.value(QStringLiteral("Transport"));
+    if (!transport.isNull())
+        e.entryTime = transport.toString();
+
+    e.accountId = accountId;
+    e.partyCode = plainTextOf(t.value(QStringLiteral("PartyCode")));
+    e.accountName = t.value(QStringLiteral("AccountName")).toString();
+    static const std::pair<Box, const char *> figures[] = {
+        {Box::Qty, "Qty"},
+        {Box::FatPercentage, "FatPercentage"},
+        {Box::CLRPercentage, "CLRPercentage"},
+        {Box::MilkRate, "MilkRate"},
+        {Box::SNFAddition, "SNFAddition"},
+        {Box::FatRate, "FatRate"},
+        {Box::SNFRate, "SNFRate"},
+        {Box::SNFPercentage, "SNFPercentage"},
+        {Box::SNFKg, "SNFKg"},
+        {Box::SNFAmt, "SNFAmt"},
+        {Box::FATKg, "FatKG"},
+        {Box::FatAmt, "FATAmt"},
+    };
+    for (const auto &[box, column] : figures)
+        e.boxes.setText(box, fixedTextOf(t.value(QString::fromLatin1(column)), 3));
+    e.boxes.setText(Box::Subtotal, fixedTextOf(t.value(QStringLiteral("Subtotal")), 2));
+    e.boxes.setText(Box::AccountID, QString::number(accountId));
+    e.milk6Percentage = fixedTextOf(t.value(QStringLiteral("Milk6Percentage")), 2);
+    e.shift = t.value(QStringLiteral("Shift")).toString();
+    e.milkType = t.value(QStringLiteral("milktype")).toString();
+    e.boxes.shift = e.shift;
+    e.boxes.milkType = e.milkType;
+    const QVariant water = t.value(QStringLiteral("OT1"));
+    if (!water.isNull())
+        e.addedWater = water.toString();
+    e.boxes.clearFilled();
+
+    e.photo = a.value(QStringLiteral("OM1")).toString();
+    e.printName = a.value(QStringLiteral("PrintName")).toString();
+    e.mobile = a.value(QStringLiteral("Mobile")).toString();
+    return e;
+}
+
+NumberProposal NextEntryNumber(const Database &db, const QDate &date, const QString &shift,
+                               const QString &transactionType)
+{
+    NumberProposal proposal;
+    if (transactionType != milkPurchase())
+        return proposal;
+    const QString mode = numbering::ReadMode(db, QStringLiteral("MilkPurchase"));
+    if (mode == QLatin1String(numbering::NotRequired)) {
+        proposal.kind = NumberProposal::Kind::NotRequired;
+        return proposal;
+    }
+    const QVariant next = numbering::NextVoucherNumber(db, mode, milkPurchase(), date, shift);
+    if (!next.isValid())
+        return proposal;
+    // A stored fractional number gives a whole one, a half going to the
+    // even neighbour (4.5 + 1 gives 6).
+    const double whole = rates::roundHalfEven(next.toDouble(), 0);
+    if (!std::isfinite(whole) || whole > std::numeric_limits<int>::max() ||
+        whole < std::numeric_limits<int>::min())
+        throw DbError(6, QStringLiteral("Overflow"));
+    proposal.kind = NumberProposal::Kind::Number;
+    proposal.number = int(whole);
+    return proposal;
+}
+
+bool EntryNumberTaken(const Database &db, const QString &transactionType, const QString &vchNo)
+{
+    if (vchNo.isEmpty())
+        return false;
+    if (numbering::ReadMode(db, QStringLiteral("Purchase")) != QLatin1String(numbering::Manual))
+        return false;
+    return db
+        .scalar(
+            QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND VchNo = ? LIMIT 1"),
+            {transactionType, numberOf(vchNo)})
+        .isValid();
+}
+
+DeleteResult DeleteEntry(const Database &db, qint64 voucherId)
+{
+    DeleteResult result;
+    if (voucherId <= 0)
+        return result;
+    platform::WriteTransaction tx(db);
+    if (const std::optional<QString> bill = BillHolding(db, voucherId)) {
+        result.billNo = *bill;
+        return result;
+    }
+    qint64 removed = 0;
+    deleteRows(db, voucherId, &removed);
+    // The log names entries really deleted, never one that was already gone.
+    if (removed == 0)
+        return result;
+    db.execute(QStringLiteral("INSERT INTO RawMaterial (ProcessID) VALUES (?)"), {voucherId});
+    tx.commit();
+    result.deleted = true;
+    return result;
 }
 
 } // namespace milk_purchase

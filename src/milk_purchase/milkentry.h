@@ -33,6 +33,11 @@ struct MilkEntry
     // Added water as the analyzer reported it; written to Transaction1.OT1
     // only by the screen with devices (nullopt: the column is not written).
     std::optional<QString> addedWater;
+    // Read from a stored entry only: the entry time Voucher.Transport
+    // (nullopt when Null: the screen keeps the time it shows) and the
+    // farmer's photo file Account.OM1.
+    std::optional<QString> entryTime;
+    QString photo;
 };
 
 // Where the save is called from. Import: the values stored as they stand,
@@ -50,6 +55,7 @@ struct SaveResult
         Saved,         // rows written and committed
         BillLocked,    // update refused: a bill holds the entry (billNo)
         InvalidFarmer, // no farmer, or the code no longer names the account
+        EntryMissing,  // update refused: the entry was deleted meanwhile
     };
     Status status = Status::Saved;
     qint64 voucherId = 0; // the id written
