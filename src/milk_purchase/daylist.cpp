@@ -27,12 +27,12 @@ enum Field
     FSnfKg
 };
 
-// The date range takes a stored date with a time part as its day too, and
-// still reads the (Date, Shift, TransactionType) index.
+// Dates are stored as ISO days without a time, so the three equalities
+// seek the (Date, Shift, TransactionType) index to exactly the shift's rows.
 const char *const DayListQuery =
     "SELECT VoucherID, VchNo, milktype, PartyCode, AccountName, Qty, FatPercentage, FatKG, "
     "CLRPercentage, SNFPercentage, MilkRate, Subtotal, SNFKg FROM Transaction1 "
-    "WHERE Date >= ? AND Date < ? AND Shift = ? AND TransactionType = ? "
+    "WHERE Date = ? AND Shift = ? AND TransactionType = ? "
     "ORDER BY Date, VchNo DESC, VoucherID DESC";
 
 double number(const QVariant &value)
@@ -95,10 +95,8 @@ struct GroupSums
 DayList ReadDayList(const platform::Database &db, const QDate &date, const QString &shift,
                     const QString &transactionType)
 {
-    const platform::RecordSet rs =
-        data::openRecordset(db, QLatin1String(DayListQuery),
-                            {date.toString(Qt::ISODate), date.addDays(1).toString(Qt::ISODate),
-                             shift, transactionType});
+    const platform::RecordSet rs = data::openRecordset(
+        db, QLatin1String(DayListQuery), {date.toString(Qt::ISODate), shift, transactionType});
 
     DayList list;
     list.rows.reserve(rs.recordCount());
