@@ -1,0 +1,138 @@
+#include "daylist.h"
+
+#include "data/session.h"
+#include "rates/numbers.h"
+
+#include <QVariant>
+
+namespace milk_purchase {
+
+namespace {
+
+// Columns of the query, in the order it selects them.
+enum Field
+{
+    FVoucherID,
+    FVchNo,
+    FMilkType,
+    FPartyCode,
+    FAccountName,
+    FQty,
+    FFat,
+    FFatKg,
+    FClr,
+    FSnf,
+    FRate,
+    FSubtotal,
+    FSnfKg
+};
+
+// Dates are stored as ISO days without a time, so the three equalities
+// seek the (Date, Shift, TransactionType) index to exactly the shift's rows.
+const char *const DayListQuery =
+    "SELECT VoucherID, VchNo, milktype, PartyCode, AccountName, Qty, FatPercentage, FatKG, "
+    "CLRPercentage, SNFPercentage, MilkRate, Subtotal, SNFKg FROM Transaction1 "
+    "WHERE Date = ? AND Shift = ? AND TransactionType = ? "
+    "ORDER BY Date, VchNo DESC, VoucherID DESC";
+
+double number(const QVariant &value)
+{
+    return value.isNull() ? 0.0 : value.toDouble();
+}
+
+// A stored value as it stands: numbers in their plain form, Null empty.
+QString stored(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::Double)
+        return rates::plainNumber(value.toDouble());
+    return value.toString();
+}
+
+QString fixed(const QVariant &value)
+{
+    return value.isNull() ? QString() : rates::formatFixed(value.toDouble(), 2);
+}
+
+QString rounded(double x)
+{
+    return rates::formatFixed(rates::roundHalfEven(x, 2), 2);
+}
+
+QString milkLabel(const QVariant &milkType)
+{
+    const QString word = stored(milkType);
+    if (word == QLatin1String("Buffalo"))
+        return QStringLiteral("BM");
+    if (word == QLatin1String("Cow"))
+        return QStringLiteral("CM");
+    return word;
+}
+
+struct GroupSums
+{
+    double qty = 0, fat = 0, clr = 0, snf = 0;
+
+    void add(double litres, double fatPercent, double clrReading, double snfPercent)
+    {
+        qty += litres;
+        fat += fatPercent * litres;
+        clr += clrReading * litres;
+        snf += snfPercent * litres;
+    }
+
+    MilkAverages averages() const
+    {
+        if (qty == 0)
+            return {};
+        return {rounded(fat / qty), rounded(clr / qty), rounded(snf / qty), rounded(qty)};
+    }
+};
+
+} // namespace
+
+DayList ReadDayList(const platform::Database &db, const QDate &date, const QString &shift,
+                    const QString &transactionType)
+{
+    const platform::RecordSet rs = data::openRecordset(
+        db, QLatin1String(DayListQuery), {date.toString(Qt::ISODate), shift, transactionType});
+
+    DayList list;
+    list.rows.reserve(rs.recordCount());
+    double qty = 0, amount = 0, fatKg = 0, snfKg = 0;
+    GroupSums bm, cm;
+    for (const QVariantList &r : rs.rows()) {
+        DayListRow row;
+        row.voucherId = r.at(FVoucherID).toLongLong();
+        row.texts = {
+            stored(r.at(FVoucherID)), stored(r.at(FVchNo)),       milkLabel(r.at(FMilkType)),
+            stored(r.at(FPartyCode)), stored(r.at(FAccountName)), fixed(r.at(FQty)),
+            fixed(r.at(FFat)),        fixed(r.at(FFatKg)),        fixed(r.at(FClr)),
+            fixed(r.at(FSnf)),        fixed(r.at(FRate)),         fixed(r.at(FSubtotal))};
+        list.rows.append(std::move(row));
+
+        const double litres = number(r.at(FQty));
+        qty += litres;
+        amount += number(r.at(FSubtotal));
+        fatKg += number(r.at(FFatKg));
+        snfKg += number(r.at(FSnfKg));
+        GroupSums &group = stored(r.at(FMilkType)) == QLatin1String("Buffalo") ? bm : cm;
+        group.add(litres, number(r.at(FFat)), number(r.at(FClr)), number(r.at(FSnf)));
+    }
+
+    DayListTotals &t = list.totals;
+    t.totalQty = rates::formatFixed(qty, 2);
+    t.totalAmount = rates::formatFixed(amount, 2);
+    t.totalFatKg = rounded(fatKg);
+    t.totalSnfKg = rounded(snfKg);
+    if (qty != 0) {
+        t.avgFat = rounded(fatKg / qty * 100);
+        t.avgSnf = rounded(snfKg / qty * 100);
+    }
+    list.bm = bm.averages();
+    list.cm = cm.averages();
+    return list;
+}
+
+} // namespace milk_purchase

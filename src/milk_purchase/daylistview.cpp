@@ -1,0 +1,413 @@
+#include "daylistview.h"
+
+#include "milkentry.h"
+
+#include "data/rights.h"
+#include "platform/desktop/desktop.h"
+#include "ui/liststripes.h"
+#include "ui/trap.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <optional>
+#include <tuple>
+
+namespace milk_purchase {
+
+namespace desktop = platform::desktop;
+using platform::MsgIcon;
+
+namespace {
+
+constexpr int TwipsPerPixel = 15;
+const QColor FigureBack(0xE0, 0xE0, 0xE0);
+const QColor RowLines(0xED, 0xF3, 0xF3);
+const QColor DarkGrey(0x40, 0x40, 0x40);
+
+QLineEdit *figureBox(QWidget *parent, const char *name)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setAlignment(Qt::AlignRight);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, FigureBack);
+    box->setPalette(palette);
+    return box;
+}
+
+QLabel *caption(QWidget *parent, const QString &text)
+{
+    return new QLabel(text, parent);
+}
+
+bool isEnter(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+QString billMessage(const QString &billNo)
+{
+    return QStringLiteral("This entry has been posted in Bill No. : ") + billNo +
+           QStringLiteral(" and can not be deleted\nFirst Delete its bill and then try again");
+}
+
+} // namespace
+
+DayListView::DayListView(QWidget *parent) : QWidget(parent)
+{
+    LV1 = new QTreeWidget(this);
+    LV1->setObjectName(QStringLiteral("LV1"));
+    LV1->setRootIsDecorated(false);
+    LV1->setUniformRowHeights(true);
+    LV1->setAllColumnsShowFocus(true);
+    LV1->setSelectionMode(QAbstractItemView::SingleSelection);
+    LV1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    LV1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LV1->installEventFilter(this);
+    setHeadings(DayListHeadings(false));
+    // The row lines are drawn by a delegate that needs a row to be set up;
+    // it stays on the list when the rows are replaced.
+    new QTreeWidgetItem(LV1);
+    modVoucherModify::StripeListView(LV1, false, RowLines);
+    LV1->clear();
+    connect(LV1, &QTreeWidget::itemDoubleClicked, this, [this] { LV1_DblClick(); });
+
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->hide();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(LV1, 1);
+    layout->addWidget(ProgressBar1);
+    layout->addWidget(buildStrip());
+    layout->addWidget(buildAveragePanel());
+}
+
+QWidget *DayListView::buildStrip()
+{
+    auto *strip = new QWidget(this);
+    auto *grid = new QGridLayout(strip);
+    grid->setContentsMargins(0, 0, 0, 0);
+    cmdAverage = new QPushButton(QStringLiteral("See Average"), strip);
+    cmdAverage->setObjectName(QStringLiteral("cmdAverage"));
+    cmdAverage->setAutoFillBackground(true);
+    paintAverageButton(false);
+    connect(cmdAverage, &QPushButton::clicked, this, &DayListView::cmdAverage_Click);
+    grid->addWidget(cmdAverage, 1, 0);
+
+    txtTotalQty = figureBox(strip, "txtTotalQty");
+    txtAvgFat = figureBox(strip, "txtAvgFat");
+    txtTotalFatKG = figureBox(strip, "txtTotalFatKG");
+    txtAvgSNF = figureBox(strip, "txtAvgSNF");
+    txtTotalSNFKg = figureBox(strip, "txtTotalSNFKg");
+    txtTotalAmount = figureBox(strip, "txtTotalAmount");
+    const std::pair<const char *, QLineEdit *> boxes[] = {
+        {"Total Ltrs", txtTotalQty},     {"Avg. Fat %", txtAvgFat},
+        {"Total Fat Kg", txtTotalFatKG}, {"Avg. SNF %", txtAvgSNF},
+        {"Total SNF Kg", txtTotalSNFKg}, {"Subtotal", txtTotalAmount}};
+    int column = 1;
+    for (const auto &[text, box] : boxes) {
+        grid->addWidget(caption(strip, QLatin1String(text)), 0, column);
+        grid->addWidget(box, 1, column++);
+    }
+    return strip;
+}
+
+QFrame *DayListView::buildAveragePanel()
+{
+    fraAverage = new QFrame(this);
+    fraAverage->setObjectName(QStringLiteral("fraAverage"));
+    fraAverage->setFrameShape(QFrame::Box);
+    auto *grid = new QGridLayout(fraAverage);
+    grid->addWidget(caption(fraAverage, QStringLiteral("Milk Wise Average")), 0, 0, 1, 2);
+    lblClose = new QLabel(QStringLiteral("x"), fraAverage);
+    lblClose->setObjectName(QStringLiteral("lblClose"));
+    lblClose->setCursor(Qt::PointingHandCursor);
+    lblClose->installEventFilter(this);
+    grid->addWidget(lblClose, 0, 2, Qt::AlignRight);
+    grid->addWidget(caption(fraAverage, QStringLiteral("BM")), 1, 1);
+    grid->addWidget(caption(fraAverage, QStringLiteral("CM")), 1, 2);
+
+    txtAvgFatBM = figureBox(fraAverage, "txtAvgFatBM");
+    txtAvgCLRBM = figureBox(fraAverage, "txtAvgCLRBM");
+    txtAvgSNFBM = figureBox(fraAverage, "txtAvgSNFBM");
+    txtBMLtr = figureBox(fraAverage, "txtBMLtr");
+    txtAvgFatCM = figureBox(fraAverage, "txtAvgFatCM");
+    txtAvgCLRCM = figureBox(fraAverage, "txtAvgCLRCM");
+    txtAvgSNFCM = figureBox(fraAverage, "txtAvgSNFCM");
+    txtCMLtr = figureBox(fraAverage, "txtCMLtr");
+    const std::tuple<const char *, QLineEdit *, QLineEdit *> rows[] = {
+        {"FAT %", txtAvgFatBM, txtAvgFatCM},
+        {"CLR %", txtAvgCLRBM, txtAvgCLRCM},
+        {"SNF %", txtAvgSNFBM, txtAvgSNFCM},
+        {"Ltr.", txtBMLtr, txtCMLtr}};
+    int row = 2;
+    for (const auto &[text, bm, cm] : rows) {
+        grid->addWidget(caption(fraAverage, QLatin1String(text)), row, 0);
+        grid->addWidget(bm, row, 1);
+        grid->addWidget(cm, row++, 2);
+    }
+    fraAverage->hide();
+    return fraAverage;
+}
+
+void DayListView::setHeadings(const QList<DayListHeading> &headings)
+{
+    LV1->clear();
+    LV1->setColumnCount(int(headings.size()));
+    QStringList texts;
+    m_alignments.clear();
+    for (const DayListHeading &h : headings) {
+        texts << h.text;
+        m_alignments << h.alignment;
+    }
+    LV1->setHeaderLabels(texts);
+    for (int c = 0; c < headings.size(); ++c) {
+        const int width = headings.at(c).widthTwips / TwipsPerPixel;
+        LV1->setColumnHidden(c, width == 0);
+        LV1->setColumnWidth(c, width);
+        LV1->headerItem()->setTextAlignment(c, m_alignments.at(c) | Qt::AlignVCenter);
+    }
+}
+
+void DayListView::applyListColumns(const platform::Database &db)
+{
+    ui::Trapped(ui::ErrorBox::Information, [&] {
+        if (const auto headings = SetListColumns(db))
+            setHeadings(*headings);
+    });
+}
+
+void DayListView::refresh(const platform::Database &db, const QDate &date, const QString &shift)
+{
+    m_db = db;
+    m_date = date;
+    m_shift = shift;
+    LV1->clear();
+    ui::Trapped(ui::ErrorBox::Information, [&] {
+        const DayList day = ReadDayList(db, date, shift);
+        fillRows(day.rows);
+        showFigures(day);
+    });
+    ProgressBar1->hide();
+}
+
+void DayListView::fillRows(const QList<DayListRow> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    ProgressBar1->setRange(0, int(rows.size()));
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
+    QList<QTreeWidgetItem *> items;
+    items.reserve(rows.size());
+    for (const DayListRow &row : rows) {
+        auto *item = new QTreeWidgetItem(row.texts);
+        item->setData(ColId, Qt::UserRole, row.voucherId);
+        for (int c = 0; c < m_alignments.size() && c < row.texts.size(); ++c)
+            item->setTextAlignment(c, m_alignments.at(c) | Qt::AlignVCenter);
+        items << item;
+    }
+    LV1->addTopLevelItems(items);
+    ProgressBar1->setValue(int(rows.size()));
+}
+
+void DayListView::showFigures(const DayList &day)
+{
+    const DayListTotals &t = day.totals;
+    txtTotalQty->setText(t.totalQty);
+    txtAvgFat->setText(t.avgFat);
+    txtTotalFatKG->setText(t.totalFatKg);
+    txtAvgSNF->setText(t.avgSnf);
+    txtTotalSNFKg->setText(t.totalSnfKg);
+    txtTotalAmount->setText(t.totalAmount);
+    txtAvgFatBM->setText(day.bm.fat);
+    txtAvgCLRBM->setText(day.bm.clr);
+    txtAvgSNFBM->setText(day.bm.snf);
+    txtBMLtr->setText(day.bm.litres);
+    txtAvgFatCM->setText(day.cm.fat);
+    txtAvgCLRCM->setText(day.cm.clr);
+    txtAvgSNFCM->setText(day.cm.snf);
+    txtCMLtr->setText(day.cm.litres);
+}
+
+void DayListView::clearFigures()
+{
+    showFigures(DayList{});
+}
+
+bool DayListView::isAverageShown() const
+{
+    return !fraAverage->isHidden();
+}
+
+void DayListView::paintAverageButton(bool panelShown)
+{
+    QPalette palette = cmdAverage->palette();
+    palette.setColor(QPalette::Button, panelShown ? Qt::white : DarkGrey);
+    palette.setColor(QPalette::ButtonText, panelShown ? Qt::black : Qt::white);
+    cmdAverage->setPalette(palette);
+}
+
+void DayListView::cmdAverage_Click()
+{
+    const bool show = fraAverage->isHidden();
+    fraAverage->setVisible(show);
+    paintAverageButton(show);
+}
+
+void DayListView::lblClose_Click()
+{
+    fraAverage->hide();
+    paintAverageButton(false);
+}
+
+void DayListView::LV1_DblClick()
+{
+    const QTreeWidgetItem *item = LV1->currentItem();
+    if (!item)
+        return;
+    emit openEntry(item->text(ColId).toLongLong());
+}
+
+bool DayListView::previewKey(QWidget *target, QKeyEvent *event)
+{
+    if (target != LV1)
+        return false;
+    if (event->key() == Qt::Key_Delete) {
+        LV1_KeyDown(event->key());
+        return true;
+    }
+    if (!isEnter(event->key()) || !LV1->currentItem())
+        return false;
+    LV1_DblClick();
+    return true;
+}
+
+void DayListView::LV1_KeyDown(int key)
+{
+    if (key != Qt::Key_Delete)
+        return;
+    ui::Trapped(ui::ErrorBox::Information, [this] { deleteCurrent(); });
+}
+
+void DayListView::deleteCurrent()
+{
+    if (!m_db.isOpen())
+        return;
+    if (modVoucherModify::UserRight(m_db, m_position, QLatin1String(MilkPurchaseType),
+                                    QStringLiteral("Delete")) == QLatin1String("N"))
+        return;
+    const QTreeWidgetItem *item = LV1->currentItem();
+    if (!item)
+        return;
+    const qint64 id = item->text(ColId).toLongLong();
+    if (const auto bill = BillHolding(m_db, id)) {
+        desktop::message(billMessage(*bill), QStringLiteral("Can not delete"),
+                         MsgIcon::Information);
+        return;
+    }
+    const QString question = QStringLiteral("Are you sure to delete this entry\nEntry No. : ") +
+                             item->text(ColEntry) + QStringLiteral("\nCode : ") +
+                             item->text(ColCode) + QStringLiteral("\nName : ") +
+                             item->text(ColName);
+    if (!desktop::askYesNo(question, QStringLiteral("Confirm Delete")))
+        return;
+    const DeleteResult result = DeleteEntry(m_db, id);
+    if (!result.deleted) {
+        // A bill made between the question and the delete holds it now.
+        if (!result.billNo.isEmpty())
+            desktop::message(billMessage(result.billNo), QStringLiteral("Can not delete"),
+                             MsgIcon::Information);
+        return;
+    }
+    desktop::message(QStringLiteral("Entry has been deleted successfully"), desktop::programTitle(),
+                     MsgIcon::Information);
+    emit entryDeleted(id);
+    refresh(m_db, m_date, m_shift);
+}
+
+bool DayListView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == LV1) {
+        if (event->type() == QEvent::FocusIn)
+            emit listFocused();
+        else if (event->type() == QEvent::KeyPress)
+            return previewKey(LV1, static_cast<QKeyEvent *>(event));
+    } else if (watched == lblClose && event->type() == QEvent::MouseButtonRelease) {
+        lblClose_Click();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ApplyLanguageCaptions(QWidget *screen, const LanguageCaptions &captions)
+{
+    const auto font = [](QWidget *w, const std::optional<QString> &family,
+                         std::optional<double> size) {
+        if (!w)
+            return;
+        QFont f = w->font();
+        if (family)
+            f.setFamily(*family);
+        if (size && *size > 0)
+            f.setPointSizeF(*size);
+        w->setFont(f);
+    };
+    const auto plus5 = [&](std::optional<double> size) -> std::optional<double> {
+        if (size)
+            return *size + 5;
+        return std::nullopt;
+    };
+    for (auto it = captions.labels.cbegin(); it != captions.labels.cend(); ++it) {
+        auto *label = screen->findChild<QLabel *>(it.key());
+        if (!label)
+            continue;
+        const bool title = it.key() == QLatin1String("lblX10");
+        font(label, captions.fontName, title ? plus5(captions.fontSize) : captions.fontSize);
+        label->setText(it.value());
+    }
+    const std::pair<const char *, const QStringList *> lists[] = {
+        {"cboShift", &captions.shiftItems}, {"cboMilkType", &captions.milkTypeItems}};
+    for (const auto &[name, items] : lists) {
+        if (auto *box = screen->findChild<QComboBox *>(QLatin1String(name))) {
+            box->clear();
+            font(box, captions.fontName, std::nullopt);
+            box->addItems(*items);
+        }
+    }
+    for (const char *name : {"lblPrintName", "lblMsg"})
+        font(screen->findChild<QWidget *>(QLatin1String(name)), captions.fontName,
+             plus5(captions.fontSize));
+}
+
+void ApplyInputCaptions(QWidget *screen, const InputCaptions &captions)
+{
+    for (auto it = captions.visible.cbegin(); it != captions.visible.cend(); ++it) {
+        if (auto *w = screen->findChild<QWidget *>(it.key()))
+            w->setVisible(it.value());
+    }
+}
+
+void SetInputCaptions(QWidget *screen, const platform::Database &db)
+{
+    ui::Trapped(ui::ErrorBox::Information,
+                [&] { ApplyInputCaptions(screen, SetInputCaptions(db)); });
+}
+
+} // namespace milk_purchase

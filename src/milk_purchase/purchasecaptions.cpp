@@ -1,0 +1,134 @@
+#include "purchasecaptions.h"
+
+#include "data/captions.h"
+#include "data/session.h"
+#include "rates/numbers.h"
+
+#include <QVariant>
+
+#include <exception>
+#include <utility>
+
+namespace milk_purchase {
+
+namespace {
+
+// Regional labels and the pack column of each.
+const std::pair<const char *, const char *> RegionalLabels[] = {
+    {"lblX10", "MilkPurchase"}, {"lblX1", "Code"},      {"lblX2", "Litre"},
+    {"lblX3", "Fat"},           {"lblX4", "SNF"},       {"lblX5", "MilkType"},
+    {"lblX6", "MilkRate"},      {"lblX7", "NetAmount"}, {"lblX8", "Date"},
+    {"lblX9", "Shift"},         {"lblX11", "CLR"},
+};
+
+// Runs one caption step; a failing step leaves its part unset.
+template <class F> auto attempt(F &&step) -> std::optional<decltype(step())>
+{
+    try {
+        return step();
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+QString label(int number, bool english)
+{
+    return QLatin1String(english ? "lblV" : "lblX") + QString::number(number);
+}
+
+bool isSetting(const QVariant &value, const char *word)
+{
+    return !value.isNull() && value.toString() == QLatin1String(word);
+}
+
+struct MilkSettings
+{
+    QVariant mainLanguage; // OT10
+    QVariant milkReading;  // OT15
+};
+
+MilkSettings readSettings(const platform::Database &db)
+{
+    const platform::RecordSet rs =
+        data::openRecordset(db, QStringLiteral("SELECT OT10, OT15 FROM Options"));
+    return {rs.value(0), rs.value(1)};
+}
+
+} // namespace
+
+LanguageCaptions ApplyLanguageCaptions()
+{
+    using modVoucherModify::CaptionOrEnglish;
+    using modVoucherModify::LanguageText;
+    LanguageCaptions captions;
+    captions.fontName = attempt([] { return LanguageText(QStringLiteral("FontName")); });
+    captions.fontSize =
+        attempt([] { return rates::valOf(LanguageText(QStringLiteral("FontSize"))); });
+    for (const auto &[name, key] : RegionalLabels)
+        captions.labels.insert(QLatin1String(name), CaptionOrEnglish(QLatin1String(key)));
+    captions.shiftItems = modVoucherModify::ShiftCaptions();
+    captions.milkTypeItems = modVoucherModify::MilkTypeCaptions();
+    return captions;
+}
+
+InputCaptions InputCaptionsFor(const QVariant &mainLanguage, const QVariant &milkReading)
+{
+    InputCaptions result;
+    auto &shown = result.visible;
+    const bool english = isSetting(mainLanguage, "English");
+    for (int i = 1; i <= 9; ++i) {
+        shown.insert(label(i, true), english);
+        shown.insert(label(i, false), !english);
+    }
+    if (milkReading.isNull() || isSetting(milkReading, "FAT/SNF")) {
+        shown.insert(QStringLiteral("lblV11"), false);
+        shown.insert(QStringLiteral("lblX11"), false);
+        shown.insert(QStringLiteral("txtCLRPercentage"), false);
+        shown.insert(QStringLiteral("txtSNFPercentage"), true);
+    } else if (isSetting(milkReading, "FAT/CLR")) {
+        shown.insert(QStringLiteral("lblV4"), false);
+        shown.insert(QStringLiteral("lblX4"), false);
+        shown.insert(QStringLiteral("txtCLRPercentage"), true);
+        shown.insert(QStringLiteral("txtSNFPercentage"), false);
+        shown.insert(label(11, true), english);
+        shown.insert(label(11, false), !english);
+    }
+    return result;
+}
+
+InputCaptions SetInputCaptions(const platform::Database &db)
+{
+    const MilkSettings settings = readSettings(db);
+    return InputCaptionsFor(settings.mainLanguage, settings.milkReading);
+}
+
+QList<DayListHeading> DayListHeadings(bool fatClr)
+{
+    constexpr Qt::Alignment left = Qt::AlignLeft, centre = Qt::AlignHCenter, right = Qt::AlignRight;
+    return {
+        {QStringLiteral("ID"), 0, left},
+        {QStringLiteral("Entry "), 1000, left},
+        {QStringLiteral("Milk"), 800, left},
+        {QStringLiteral("Code"), 1000, centre},
+        {QStringLiteral("Name"), fatClr ? 2500 : 3500, left},
+        {QStringLiteral("Qty"), 1200, right},
+        {QStringLiteral("Fat %"), 1200, right},
+        {QStringLiteral("Fat Kg."), 1200, right},
+        {QStringLiteral("CLR"), fatClr ? 1200 : 0, right},
+        {QStringLiteral("SNF %"), fatClr ? 1200 : 1400, right},
+        {QStringLiteral("Rate"), 1400, right},
+        {QStringLiteral("Net Amt."), 1500, right},
+    };
+}
+
+std::optional<QList<DayListHeading>> SetListColumns(const platform::Database &db)
+{
+    const QVariant reading = readSettings(db).milkReading;
+    if (reading.isNull() || isSetting(reading, "FAT/SNF"))
+        return DayListHeadings(false);
+    if (isSetting(reading, "FAT/CLR"))
+        return DayListHeadings(true);
+    return std::nullopt;
+}
+
+} // namespace milk_purchase
