@@ -703,6 +703,13 @@ void CollectionForm::cmdSave_Click()
                                  result.billNo + QStringLiteral(" and can not be updated"),
                              desktop::programTitle(), MsgIcon::None);
             break;
+        case SaveResult::Status::EntryMissing:
+            // Deleted from another window meanwhile: writing it back would
+            // bring back an entry whose deletion is already logged.
+            desktop::message(QStringLiteral("This entry has been deleted meanwhile and can not "
+                                            "be updated"),
+                             desktop::programTitle(), MsgIcon::Information);
+            break;
         case SaveResult::Status::Saved:
             lblTime->setText(result.time);
             // The entry is stored: whatever the slip, SMS or WhatsApp do, the
