@@ -32,9 +32,12 @@ QList<Index> companyIndexes()
     return {
         index("Voucher", {"TransactionType", "Date"}),
         index("Voucher", {"OT16", "Date"}),
-        // The next entry number of a type and the check that a typed number
-        // is free read the type's numbers from the top.
-        index("Voucher", {"TransactionType", "VchNo"}),
+        // The day's next entry number of a shift is one look-up, and the
+        // check that a typed number is free finds the number at once. A
+        // (TransactionType, VchNo) index would tempt the planner to walk a
+        // type's whole history for the highest number of one day.
+        index("Voucher", {"TransactionType", "Date", "Shift", "VchNo"}),
+        index("Voucher", {"VchNo", "TransactionType"}),
         index("Transaction1", {"VoucherID"}, true),
         index("Transaction1", {"AccountID", "Date"}),
         index("Transaction1", {"Date", "Shift", "TransactionType"}),

@@ -245,7 +245,7 @@ std::optional<QString> BillHolding(const Database &db, qint64 voucherId)
 {
     const RecordSet rs =
         db.query(QStringLiteral("SELECT VchNo FROM \"Transaction\" WHERE ON1 = ? AND "
-                                "TransactionType = ? ORDER BY rowid LIMIT 1"),
+                                "TransactionType = ? LIMIT 1"),
                  {voucherId, BillType});
     if (rs.isEmpty())
         return std::nullopt;
@@ -267,7 +267,7 @@ std::optional<MilkEntry> LoadStoredEntry(const Database &db, qint64 voucherId)
             "SELECT AccountID, PartyCode, AccountName, Qty, FatPercentage, CLRPercentage, "
             "MilkRate, SNFAddition, FatRate, SNFRate, SNFPercentage, SNFKg, SNFAmt, FatKG, "
             "FATAmt, Subtotal, Milk6Percentage, Shift, milktype, OT1 FROM Transaction1 WHERE "
-            "VoucherID = ? ORDER BY rowid LIMIT 1"),
+            "VoucherID = ? LIMIT 1"),
         {voucherId});
     if (t.isEmpty())
         return std::nullopt;

@@ -1,5 +1,5 @@
 // Saves milk purchases into a company file until it has saved `count` of
-// them (0: until it is killed). Farmers 1 to 3 (codes 101 to 103) must
+// them (0: until it is killed). Farmers 11 to 13 (codes 101 to 103) must
 // exist. With updates on, every third save rewrites an entry saved before,
 // and the posting setting flips now and then, so both kinds of entry and
 // both kinds of save are under way when the program is killed.
@@ -33,8 +33,8 @@ int main(int argc, char *argv[])
                 db.execute(QStringLiteral("UPDATE Options SET OT16 = ?"),
                            {random.bounded(2) ? QStringLiteral("Y") : QStringLiteral("N")});
             MilkEntry e;
-            e.accountId = random.bounded(1, 4);
-            e.partyCode = QString::number(100 + e.accountId);
+            e.accountId = 10 + random.bounded(1, 4);
+            e.partyCode = QString::number(90 + e.accountId);
             e.accountName = QStringLiteral("Farmer %1").arg(e.accountId);
             e.date = QDate(2024, 4, 1).addDays(n % 30);
             e.shift = QStringLiteral("Morning");

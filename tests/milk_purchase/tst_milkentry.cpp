@@ -6,6 +6,7 @@
 
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <csignal>
@@ -65,7 +66,7 @@ private:
                                     "VchNo, ON1) VALUES (900, 'Bill', ?, ?)"),
                      {billNo, entryId});
     }
-    static MilkEntry entry(qint64 accountId = 1, const QString &code = QStringLiteral("101"))
+    static MilkEntry entry(qint64 accountId = 11, const QString &code = QStringLiteral("101"))
     {
         MilkEntry e;
         e.accountId = accountId;
@@ -157,9 +158,9 @@ private slots:
         m_folder = std::make_unique<testsupport::ProgramFolder>();
         m_desktop = std::make_unique<testsupport::ScriptedDesktop>();
         QVERIFY(m_folder->openCompany());
-        addFarmer(1, QStringLiteral("101"));
-        addFarmer(2, QStringLiteral("102"));
-        addFarmer(3, QStringLiteral("103"));
+        addFarmer(11, QStringLiteral("101"));
+        addFarmer(12, QStringLiteral("102"));
+        addFarmer(13, QStringLiteral("103"));
     }
     void cleanup()
     {
@@ -220,11 +221,11 @@ private slots:
                                   {"VchNo", 14},
                                   {"Date", "2024-05-01"},
                                   {"PurchaseTypeID", 0},
-                                  {"AccountID", 1},
-                                  {"AccountName", "Farmer 1"},
+                                  {"AccountID", 11},
+                                  {"AccountName", "Farmer 11"},
                                   {"PartyCode", 101},
-                                  {"PrintName", "Print 1"},
-                                  {"Mobile", "987651"},
+                                  {"PrintName", "Print 11"},
+                                  {"Mobile", "9876511"},
                                   {"TransactionAccountID", 0},
                                   {"TransactionAccountName", ""},
                                   {"LongNarration", ""},
@@ -245,9 +246,9 @@ private slots:
                                {"Date", "2024-05-01"},
                                {"VchNo", 14},
                                {"TransactionType", "Milk Purchase"},
-                               {"AccountID", 1},
+                               {"AccountID", 11},
                                {"PartyCode", 101},
-                               {"AccountName", "Farmer 1"},
+                               {"AccountName", "Farmer 11"},
                                {"Qty", 10.5},
                                {"FatPercentage", 4.5},
                                {"CLRPercentage", 28.0},
@@ -273,8 +274,8 @@ private slots:
         const platform::RecordSet p = db().query(QStringLiteral("SELECT * FROM Tran"));
         QCOMPARE(p.recordCount(), 1);
         const QVariantMap posting{
-            {"VoucherID", 1}, {"Date", "2024-05-01"},      {"TranType", "Milk Purchase"},
-            {"AccountID", 1}, {"AccountName", "Farmer 1"}, {"Amount", 318.68},
+            {"VoucherID", 1},  {"Date", "2024-05-01"},       {"TranType", "Milk Purchase"},
+            {"AccountID", 11}, {"AccountName", "Farmer 11"}, {"Amount", 318.68},
             {"DC", "C"}};
         for (auto it = posting.begin(); it != posting.end(); ++it)
             QVERIFY2(p.value(it.key()) == it.value(), qPrintable(it.key()));
@@ -348,7 +349,7 @@ private slots:
     {
         setOption(QStringLiteral("Y"));
         const qint64 id = save(entry()).voucherId;
-        save(entry(2, QStringLiteral("102")));
+        save(entry(12, QStringLiteral("102")));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Tran")), 0);
 
         // The setting changed meanwhile: the update posts the entry.
@@ -387,13 +388,13 @@ private slots:
         QTest::newRow("no farmer")
             << qint64(0) << QStringLiteral("101") << false << false << farmer;
         QTest::newRow("code of another farmer")
-            << qint64(1) << QStringLiteral("102") << false << false << farmer;
+            << qint64(11) << QStringLiteral("102") << false << false << farmer;
         QTest::newRow("code of nobody")
-            << qint64(1) << QStringLiteral("999") << false << false << farmer;
-        QTest::newRow("empty code") << qint64(1) << QStringLiteral("") << false << false << farmer;
+            << qint64(11) << QStringLiteral("999") << false << false << farmer;
+        QTest::newRow("empty code") << qint64(11) << QStringLiteral("") << false << false << farmer;
         QTest::newRow("update, code of another farmer")
-            << qint64(1) << QStringLiteral("102") << true << false << farmer;
-        QTest::newRow("update of a billed entry") << qint64(1) << QStringLiteral("101") << true
+            << qint64(11) << QStringLiteral("102") << true << false << farmer;
+        QTest::newRow("update of a billed entry") << qint64(11) << QStringLiteral("101") << true
                                                   << true << int(SaveResult::Status::BillLocked);
     }
     void refusedSaves()
@@ -469,12 +470,12 @@ private slots:
         QCOMPARE(loaded->date, QDate(2024, 5, 1));
         QCOMPARE(loaded->vchNo, QStringLiteral("14"));
         QCOMPARE(loaded->entryTime.value_or(QString()), QStringLiteral("03:04:05 PM"));
-        QCOMPARE(loaded->accountId, qint64(1));
+        QCOMPARE(loaded->accountId, qint64(11));
         QCOMPARE(loaded->partyCode, QStringLiteral("101"));
-        QCOMPARE(loaded->accountName, QStringLiteral("Farmer 1"));
-        QCOMPARE(loaded->printName, QStringLiteral("Print 1"));
-        QCOMPARE(loaded->mobile, QStringLiteral("987651"));
-        QCOMPARE(loaded->photo, QStringLiteral("photo1.jpg"));
+        QCOMPARE(loaded->accountName, QStringLiteral("Farmer 11"));
+        QCOMPARE(loaded->printName, QStringLiteral("Print 11"));
+        QCOMPARE(loaded->mobile, QStringLiteral("9876511"));
+        QCOMPARE(loaded->photo, QStringLiteral("photo11.jpg"));
         QCOMPARE(loaded->shift, QStringLiteral("Evening"));
         QCOMPARE(loaded->milkType, QStringLiteral("Cow"));
         QCOMPARE(loaded->boxes.text(Box::Qty), QStringLiteral("12.500"));
@@ -499,7 +500,7 @@ private slots:
         QTest::addColumn<QString>("removal");
         QTest::newRow("voucher") << QStringLiteral("DELETE FROM Voucher");
         QTest::newRow("milk line") << QStringLiteral("DELETE FROM Transaction1");
-        QTest::newRow("farmer") << QStringLiteral("DELETE FROM Account WHERE AccountID = 1");
+        QTest::newRow("farmer") << QStringLiteral("DELETE FROM Account WHERE AccountID = 11");
     }
     void loadWithARowMissing()
     {
@@ -598,7 +599,7 @@ private slots:
     {
         QFETCH(bool, billed);
         const qint64 id = save(entry()).voucherId;
-        const qint64 other = save(entry(2, QStringLiteral("102"))).voucherId;
+        const qint64 other = save(entry(12, QStringLiteral("102"))).voucherId;
         if (billed)
             addBill(id, 7);
         const QString before = rowsOf(id);
@@ -625,12 +626,13 @@ private slots:
     void hotQueriesUseIndexes()
     {
         for (int i = 1; i <= 300; ++i) {
-            MilkEntry e = entry(1 + i % 3, QString::number(101 + i % 3));
+            MilkEntry e = entry(11 + i % 3, QString::number(101 + i % 3));
             e.date = QDate(2024, 1, 1).addDays(i / 10);
             save(e);
         }
+        for (int id = 200; id < 300; ++id)
+            addBill(id, 1 + id / 50);
         addBill(5, 1);
-        db().execute(QStringLiteral("ANALYZE"));
         setNumbering(QStringLiteral("Automatic"), QStringLiteral("Manual"));
 
         QStringList statements;
@@ -653,18 +655,23 @@ private slots:
             NextEntryNumber(db(), QDate(2024, 1, 3), QStringLiteral("Evening"));
             statements << log.statements();
         }
+        // Planned both without statistics and with the tiny fixture's.
+        static const QRegularExpression walk(
+            QStringLiteral("SCAN (Voucher|Transaction1|Tran|Transaction|Account)\\b"));
         int planned = 0;
-        for (const QString &sql : std::as_const(statements)) {
-            if (!sql.startsWith(QLatin1String("SELECT")) &&
-                !sql.startsWith(QLatin1String("DELETE")))
-                continue;
-            const QString plan = testsupport::queryPlan(db(), sql).join(QLatin1Char('\n'));
-            ++planned;
-            for (const char *table : {"Voucher", "Transaction1", "Tran", "Transaction", "Account"})
-                QVERIFY2(!plan.contains(QLatin1String("SCAN ") + QLatin1String(table)),
-                         qPrintable(sql + QLatin1String("\n") + plan));
+        for (bool analysed : {false, true}) {
+            if (analysed)
+                db().execute(QStringLiteral("ANALYZE"));
+            for (const QString &sql : std::as_const(statements)) {
+                if (!sql.startsWith(QLatin1String("SELECT")) &&
+                    !sql.startsWith(QLatin1String("DELETE")))
+                    continue;
+                const QString plan = testsupport::queryPlan(db(), sql).join(QLatin1Char('\n'));
+                ++planned;
+                QVERIFY2(!plan.contains(walk), qPrintable(sql + QLatin1String("\n") + plan));
+            }
         }
-        QVERIFY(planned >= 8);
+        QVERIFY(planned >= 16);
     }
 
     // A saving program killed at any moment leaves every entry whole: the
@@ -672,18 +679,21 @@ private slots:
     void killedSaverLeavesEntriesWhole()
     {
         QRandomGenerator random(20240501);
-        qint64 seen = 0;
         for (int round = 0; round < 6; ++round) {
             std::unique_ptr<QProcess> saver(startSaver(0, random.generate(), true));
             QVERIFY(saver->waitForStarted());
-            QTest::qWait(150 + random.bounded(350));
+            // Killed while it is saving, not while it starts.
+            const int before = count(QStringLiteral("SELECT COUNT(*) FROM Voucher"));
+            QTRY_VERIFY_WITH_TIMEOUT(count(QStringLiteral("SELECT COUNT(*) FROM Voucher")) > before,
+                                     30000);
+            QTest::qWait(random.bounded(300));
             QCOMPARE(saver->state(), QProcess::Running);
             ::kill(pid_t(saver->processId()), SIGKILL);
             QVERIFY(saver->waitForFinished());
             QCOMPARE(saver->exitStatus(), QProcess::CrashExit);
             checkEntriesWhole();
         }
-        seen = count(QStringLiteral("SELECT COUNT(*) FROM Voucher"));
+        const int seen = count(QStringLiteral("SELECT COUNT(*) FROM Voucher"));
         QVERIFY2(seen > 20, qPrintable(QString::number(seen)));
         QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM Tran")) > 0);
         QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE OT16 = 'N'")) > 0);
