@@ -1,35 +1,439 @@
 #include "devices.h"
 
-// Placeholder bodies: the ports are being written.
+#include "analyzerdecoders.h"
+#include "data/dbmodule.h"
+#include "platform/serial/serial.h"
+#include "rates/numbers.h"
+#include "rates/runtimeerror.h"
+
+#include <QSerialPort>
+#include <QTimer>
+
 namespace milk_purchase {
+
+namespace {
+
+constexpr int PollIntervalMs = 100;
+// A scale that has not begun to answer by then is taken as silent for this
+// tick; the next tick asks again.
+constexpr int ScaleReplyWaitMs = 300;
+// The scale's answer is complete once the line has been quiet this long.
+constexpr int ScaleReplySettleMs = 15;
+// One read of a text analyzer's port returns at most this many characters,
+// and each read extends the buffer and may complete a frame.
+constexpr qint64 TextReadLength = 18;
+// The "(" model stops taking characters once its buffer holds this many.
+constexpr qsizetype UltraBufferCap = 30;
+constexpr int SteadyReadings = 26;
+
+const auto InitialWeight = QLatin1String("00.000");
+
+qint32 baudRateOf(AnalyzerModel model)
+{
+    switch (model) {
+    case AnalyzerModel::EkoMilkMachine:
+        return 1200;
+    case AnalyzerModel::EkoMilkUltra:
+    case AnalyzerModel::LactoMachine:
+        return 2400;
+    case AnalyzerModel::GTechMachine:
+    case AnalyzerModel::GTechNew:
+    case AnalyzerModel::LactoNew:
+    case AnalyzerModel::Unknown:
+        break;
+    }
+    return 9600;
+}
+
+bool isYes(const QVariant &value)
+{
+    return !value.isNull() && value.toString() == QLatin1String("Y");
+}
+
+std::optional<QString> textOf(const QVariant &value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    return value.toString();
+}
+
+// The number at the start of a text; a text that cannot be a number (too
+// large) reads as nothing readable.
+double leadingNumber(const QString &text)
+{
+    try {
+        return rates::valOf(text);
+    } catch (const rates::RuntimeError &) {
+        return 0;
+    }
+}
+
+// Format "00.000": three decimals, at least two digits before the point.
+QString twoDigitWeight(double x)
+{
+    QString text = rates::formatFixed(x, 3);
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    if (point == 1)
+        text.prepend(QLatin1Char('0'));
+    return text;
+}
+
+// 1-based characters, as many as there are.
+QString mid(const QString &text, qsizetype from, qsizetype count)
+{
+    return from > text.size() ? QString() : text.mid(from - 1, count);
+}
+
+} // namespace
 
 struct CollectionDevices::Private
 {
+    CollectionDevices *q;
     platform::Database db;
+
+    // Options as last read.
+    bool analyzerInUse = false;
+    AnalyzerModel model = AnalyzerModel::Unknown;
+    QString analyzerDevice;
+    bool scaleOn = false;
+    QString scaleDevice;
+    double divisor = 1000;
+
+    // The analyzer: one port, set up for the model in use.
+    QSerialPort analyzer;
+    QString buffer;      // what a text model has sent since the last frame
+    QTimer firstReading; // the binary model's poll for its first reading
+    bool analyzerFailing = false;
+
+    // The scale: opened, asked and closed by each poll.
+    QSerialPort scale;
+    QTimer scalePoll;
+    QTimer replyWait;
+    QTimer replySettle;
+    bool pollBusy = false;
+    bool scaleFailing = false;
+    QByteArray reply;
+    QStringList run; // readings of the current stability run
+    QString weight = InitialWeight;
+
+    explicit Private(CollectionDevices *owner, platform::Database database)
+        : q(owner), db(std::move(database))
+    {
+        firstReading.setInterval(PollIntervalMs);
+        scalePoll.setInterval(PollIntervalMs);
+        replyWait.setSingleShot(true);
+        replyWait.setInterval(ScaleReplyWaitMs);
+        replySettle.setSingleShot(true);
+        replySettle.setInterval(ScaleReplySettleMs);
+
+        QObject::connect(&analyzer, &QSerialPort::readyRead, q, [this] { analyzerData(); });
+        QObject::connect(&analyzer, &QSerialPort::errorOccurred, q,
+                         [this](QSerialPort::SerialPortError e) { analyzerError(e); });
+        QObject::connect(&firstReading, &QTimer::timeout, q, [this] { firstReadingTick(); });
+
+        QObject::connect(&scalePoll, &QTimer::timeout, q, [this] { pollScale(); });
+        QObject::connect(&scale, &QSerialPort::readyRead, q, [this] { scaleData(); });
+        QObject::connect(&scale, &QSerialPort::errorOccurred, q,
+                         [this](QSerialPort::SerialPortError e) { scaleError(e); });
+        QObject::connect(&replyWait, &QTimer::timeout, q, [this] { replyWaitOver(); });
+        QObject::connect(&replySettle, &QTimer::timeout, q, [this] { replyComplete(); });
+    }
+
+    // The analyzer's part is taken only at set-up: its port is chosen then.
+    void readOptions(bool withAnalyzer)
+    {
+        const platform::RecordSet rs =
+            db.query(QStringLiteral("SELECT OT5, OT24, OT7, OT20, OT21, ON5 FROM Options"));
+        if (rs.isEmpty()) {
+            scaleOn = false;
+            if (withAnalyzer)
+                analyzerInUse = false;
+            return;
+        }
+        const QVariantList &row = rs.rows().first();
+        const QString settingsFile =
+            dbModule::ProgramPath(QLatin1String(dbModule::SettingsFileName));
+        if (withAnalyzer) {
+            analyzerInUse = isYes(row[0]);
+            model = ModelOf(textOf(row[1]));
+            analyzerDevice = platform::serial::DeviceName(settingsFile, row[2].toString());
+        }
+        scaleOn = isYes(row[3]);
+        scaleDevice = platform::serial::DeviceName(settingsFile, row[4].toString());
+        const double on5 = row[5].isNull() ? 0 : row[5].toDouble();
+        divisor = on5 == 0 ? 1000 : on5;
+    }
+
+    // ---- analyzer ----
+
+    bool openAnalyzer(bool reportFailure)
+    {
+        if (analyzer.isOpen())
+            return true;
+        const QString why = platform::serial::OpenPort(analyzer, analyzerDevice, baudRateOf(model));
+        if (!why.isEmpty()) {
+            if (reportFailure)
+                emit q->portFailed(why);
+            return false;
+        }
+        analyzerFailing = false;
+        return true;
+    }
+
+    void closeAnalyzer()
+    {
+        firstReading.stop();
+        analyzer.close();
+    }
+
+    void analyzerData()
+    {
+        // The binary model's bytes wait in the port for the first-reading
+        // poll, which takes all of them at once.
+        if (model == AnalyzerModel::EkoMilkMachine || model == AnalyzerModel::Unknown)
+            return;
+        while (analyzer.isOpen() && analyzer.bytesAvailable() > 0) {
+            const QString chunk = QString::fromLatin1(analyzer.read(TextReadLength));
+            if (model == AnalyzerModel::EkoMilkUltra && buffer.size() >= UltraBufferCap)
+                continue;
+            buffer += chunk;
+            TextDecode decoded = DecodeText(model, buffer);
+            buffer = decoded.rest;
+            if (!decoded.reading)
+                continue;
+            // One reading per farmer: the next waits for the next selection.
+            if (model == AnalyzerModel::EkoMilkUltra)
+                closeAnalyzer();
+            emit q->readingDecoded(*decoded.reading);
+        }
+    }
+
+    void firstReadingTick()
+    {
+        if (!analyzer.isOpen()) {
+            firstReading.stop();
+            return;
+        }
+        if (analyzer.bytesAvailable() < 1)
+            return;
+        const QByteArray bytes = analyzer.readAll();
+        firstReading.stop();
+        emit q->readingDecoded(DecodeEkoFrame(bytes));
+    }
+
+    void analyzerError(QSerialPort::SerialPortError error)
+    {
+        if (error == QSerialPort::NoError || !analyzer.isOpen() || analyzerFailing)
+            return;
+        analyzerFailing = true;
+        firstReading.stop();
+        const QString why = analyzer.portName() + QStringLiteral(": ") + analyzer.errorString();
+        // Closed once the port's own handling of the error has returned.
+        QTimer::singleShot(0, q, [this] { analyzer.close(); });
+        emit q->portFailed(why);
+    }
+
+    // ---- scale ----
+
+    void pollScale()
+    {
+        if (pollBusy)
+            return;
+        pollBusy = true;
+        reply.clear();
+        const QString why = platform::serial::OpenPort(scale, scaleDevice, 9600);
+        if (!why.isEmpty()) {
+            failScale(why);
+            return;
+        }
+        scaleFailing = false;
+        // An answer that came too late for the last poll is not this one's.
+        scale.clear(QSerialPort::Input);
+        scale.write("H6\r");
+        scale.write("A1\r");
+        replyWait.start();
+    }
+
+    void scaleData()
+    {
+        if (!pollBusy)
+            return;
+        reply += scale.readAll();
+        if (!reply.isEmpty())
+            replySettle.start();
+    }
+
+    void replyWaitOver()
+    {
+        if (!reply.isEmpty() || replySettle.isActive())
+            return; // the answer has begun; the settle ends it
+        endPoll();
+    }
+
+    void replyComplete()
+    {
+        const QString text = QString::fromLatin1(reply);
+        endPoll();
+        takeReply(text);
+    }
+
+    void endPoll()
+    {
+        replyWait.stop();
+        replySettle.stop();
+        scale.close();
+        pollBusy = false;
+    }
+
+    void stopPoll()
+    {
+        scalePoll.stop();
+        endPoll();
+    }
+
+    void failScale(const QString &why)
+    {
+        stopPoll();
+        emit q->portFailed(why);
+    }
+
+    void scaleError(QSerialPort::SerialPortError error)
+    {
+        if (error == QSerialPort::NoError || !scale.isOpen() || scaleFailing)
+            return;
+        scaleFailing = true;
+        const QString why = scale.portName() + QStringLiteral(": ") + scale.errorString();
+        scalePoll.stop();
+        replyWait.stop();
+        replySettle.stop();
+        QTimer::singleShot(0, q, [this] {
+            scale.close();
+            pollBusy = false;
+        });
+        emit q->portFailed(why);
+    }
+
+    void setWeight(const QString &text)
+    {
+        if (text == weight)
+            return;
+        weight = text;
+        emit q->weightChanged(text);
+    }
+
+    void takeReply(const QString &text)
+    {
+        // Two divisors select fixed places of the answer and never settle
+        // by themselves.
+        if (divisor == 10000) {
+            setWeight(mid(text, 3, 5));
+            return;
+        }
+        if (divisor == 100000) {
+            const double kg = leadingNumber(mid(text, 3, 5)) / 1000;
+            const QString cut = rates::dropLastChars(twoDigitWeight(kg), 2);
+            setWeight(twoDigitWeight(leadingNumber(cut)));
+            return;
+        }
+        const double reading = rates::roundHalfEven(leadingNumber(text) / divisor, 1);
+        const QString readingText = rates::plainNumber(reading);
+        if (reading == 0) {
+            // Listed, so the next weight differs from it and starts anew.
+            run << readingText;
+            return;
+        }
+        setWeight(readingText);
+        if (run.isEmpty()) {
+            run << readingText;
+        } else if (leadingNumber(run.last()) == reading) {
+            run << readingText;
+        } else {
+            run.clear();
+            return;
+        }
+        if (run.size() >= SteadyReadings) {
+            stopPoll();
+            run.clear();
+            emit q->weightSteady(readingText);
+        }
+    }
 };
 
 CollectionDevices::CollectionDevices(platform::Database db, QObject *parent)
-    : QObject(parent), d(new Private{std::move(db)})
+    : QObject(parent), d(std::make_unique<Private>(this, std::move(db)))
 {
 }
-CollectionDevices::~CollectionDevices() = default;
-void CollectionDevices::setUp() {}
-void CollectionDevices::openForFarmer() {}
-void CollectionDevices::closeAfterSave() {}
-void CollectionDevices::closeAll() {}
+
+CollectionDevices::~CollectionDevices()
+{
+    d->firstReading.stop();
+    d->stopPoll();
+    d->analyzer.close();
+}
+
+void CollectionDevices::setUp()
+{
+    closeAll();
+    d->buffer.clear();
+    d->readOptions(true);
+    // The Lacto models listen from the start; a port that will not open
+    // says so when a farmer is selected.
+    if (d->analyzerInUse &&
+        (d->model == AnalyzerModel::LactoMachine || d->model == AnalyzerModel::LactoNew))
+        d->openAnalyzer(false);
+}
+
+void CollectionDevices::openForFarmer()
+{
+    if (d->analyzerInUse && d->model != AnalyzerModel::Unknown && d->openAnalyzer(true) &&
+        d->model == AnalyzerModel::EkoMilkMachine)
+        d->firstReading.start();
+    if (d->scaleOn)
+        d->stopPoll();
+}
+
+void CollectionDevices::closeAfterSave()
+{
+    if (d->analyzerInUse)
+        d->closeAnalyzer();
+    d->firstReading.stop();
+    d->stopPoll();
+}
+
+void CollectionDevices::closeAll()
+{
+    d->closeAnalyzer();
+    d->stopPoll();
+}
+
 bool CollectionDevices::scaleInUse() const
 {
-    return false;
+    return d->scaleOn;
 }
-void CollectionDevices::startWeighing() {}
-void CollectionDevices::stopWeighing() {}
+
+void CollectionDevices::startWeighing()
+{
+    d->readOptions(false);
+    if (!d->scaleOn)
+        return;
+    d->stopPoll();
+    d->run.clear();
+    d->scalePoll.start();
+}
+
+void CollectionDevices::stopWeighing()
+{
+    d->stopPoll();
+}
+
 bool CollectionDevices::isWeighing() const
 {
-    return false;
+    return d->scalePoll.isActive();
 }
+
 QString CollectionDevices::weightText() const
 {
-    return QStringLiteral("00.000");
+    return d->weight;
 }
 
 } // namespace milk_purchase

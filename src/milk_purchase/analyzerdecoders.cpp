@@ -1,0 +1,259 @@
+#include "analyzerdecoders.h"
+
+#include "rates/numbers.h"
+#include "rates/runtimeerror.h"
+
+#include <algorithm>
+
+namespace milk_purchase {
+
+namespace {
+
+// Characters from a 1-based position, as many as there are up to count.
+QString mid(const QString &text, qsizetype from, qsizetype count)
+{
+    if (from < 1 || from > text.size())
+        return {};
+    return text.mid(from - 1, count);
+}
+
+// Characters at..at+count-1 of the window of windowLength characters that
+// begins at the first occurrence of the marker (case-sensitive); nothing
+// when the marker is missing.
+std::optional<QString> cut(const QString &buffer, QLatin1String marker, qsizetype windowLength,
+                           qsizetype at, qsizetype count)
+{
+    const qsizetype start = buffer.indexOf(marker);
+    if (start < 0)
+        return std::nullopt;
+    return mid(buffer.mid(start, windowLength), at, count);
+}
+
+template <typename F> std::optional<QString> map(const std::optional<QString> &value, F f)
+{
+    if (!value)
+        return std::nullopt;
+    return f(*value);
+}
+
+QString withoutPercent(QString text)
+{
+    return text.remove(QLatin1Char('%'));
+}
+
+QString withoutSpacesAndPercent(QString text)
+{
+    return text.remove(QLatin1Char('%')).remove(QLatin1Char(' '));
+}
+
+QString asNumber(const QString &text)
+{
+    return rates::plainNumber(rates::valOf(text));
+}
+
+QString percentAsNumber(const QString &text)
+{
+    return asNumber(withoutPercent(text));
+}
+
+QString spacedPercentAsNumber(const QString &text)
+{
+    return asNumber(withoutSpacesAndPercent(text));
+}
+
+// The ending of a decoded frame: the milk type follows the FAT read, and
+// the buffer starts empty. A frame without any of its markers is no reading
+// of this model and is dropped.
+TextDecode decoded(AnalyzerReading reading)
+{
+    if (!reading.fat && !reading.snf && !reading.clr && !reading.addedWater)
+        return {std::nullopt, QString()};
+    if (reading.fat)
+        reading.milkType = MilkTypeForFat(*reading.fat);
+    return {std::move(reading), QString()};
+}
+
+TextDecode untouched(const QString &buffer)
+{
+    return {std::nullopt, buffer};
+}
+
+const auto Fat = QLatin1String("Fat");
+const auto Snf = QLatin1String("SNF");
+const auto Density = QLatin1String("Density");
+const auto AddedWater = QLatin1String("Added water");
+
+} // namespace
+
+AnalyzerModel ModelOf(const std::optional<QString> &storedName)
+{
+    if (!storedName || storedName->isEmpty() || *storedName == QLatin1String("Eko Milk Machine"))
+        return AnalyzerModel::EkoMilkMachine;
+    const QString &name = *storedName;
+    if (name == QLatin1String("GTech Machine"))
+        return AnalyzerModel::GTechMachine;
+    if (name == QLatin1String("GTech New"))
+        return AnalyzerModel::GTechNew;
+    if (name == QLatin1String("Eko Milk Ultra"))
+        return AnalyzerModel::EkoMilkUltra;
+    if (name == QLatin1String("Lacto Machine"))
+        return AnalyzerModel::LactoMachine;
+    if (name == QLatin1String("Lacto New"))
+        return AnalyzerModel::LactoNew;
+    return AnalyzerModel::Unknown;
+}
+
+QString MilkTypeForFat(const QString &fat)
+{
+    return rates::valOf(fat) >= 5 ? QStringLiteral("Buffalo") : QStringLiteral("Cow");
+}
+
+TextDecode DecodeGTechMachine(const QString &buffer)
+{
+    if (buffer.size() < 250)
+        return untouched(buffer);
+    AnalyzerReading r;
+    r.fat = map(cut(buffer, Fat, 25, 20, 4), withoutPercent);
+    r.snf = map(cut(buffer, Snf, 25, 20, 4), withoutPercent);
+    r.clr = map(cut(buffer, Density, 25, 19, 5), asNumber);
+    r.addedWater = map(cut(buffer, AddedWater, 25, 19, 5), percentAsNumber);
+    return decoded(std::move(r));
+}
+
+TextDecode DecodeGTechNew(const QString &buffer)
+{
+    if (buffer.size() < 200)
+        return untouched(buffer);
+    AnalyzerReading r;
+    r.fat = map(cut(buffer, Fat, 20, 16, 4), withoutSpacesAndPercent);
+    r.snf = map(cut(buffer, Snf, 20, 16, 4), withoutSpacesAndPercent);
+    r.clr = map(cut(buffer, Density, 19, 16, 4), asNumber);
+    r.addedWater = map(cut(buffer, AddedWater, 20, 13, 5), spacedPercentAsNumber);
+    return decoded(std::move(r));
+}
+
+TextDecode DecodeLactoNew(const QString &buffer)
+{
+    if (buffer.size() < 250)
+        return untouched(buffer);
+    AnalyzerReading r;
+    r.fat = map(cut(buffer, Fat, 25, 16, 6), withoutPercent);
+    r.snf = map(cut(buffer, Snf, 25, 16, 6), withoutPercent);
+    r.clr = map(cut(buffer, Density, 25, 16, 5), asNumber);
+    r.addedWater = map(cut(buffer, AddedWater, 25, 16, 6), percentAsNumber);
+    return decoded(std::move(r));
+}
+
+TextDecode DecodeLactoMachine(const QString &buffer)
+{
+    if (buffer.size() < 12)
+        return untouched(buffer);
+    AnalyzerReading r;
+    r.fat = mid(buffer, 2, 5);
+    r.snf = mid(buffer, 8, 5);
+    return decoded(std::move(r));
+}
+
+TextDecode DecodeEkoMilkUltra(const QString &buffer)
+{
+    if (buffer.size() < 25)
+        return untouched(buffer);
+    const qsizetype open = buffer.indexOf(QLatin1Char('('));
+    const QString digits = open < 0 ? QString() : buffer.mid(open + 1, 20);
+    const bool readable =
+        digits.size() == 20 && std::all_of(digits.begin(), digits.end(), [](QChar c) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        });
+    if (!readable)
+        return {std::nullopt, QString()};
+    // Four values of four digits, each two digits, a point, two digits.
+    const auto value = [&digits](int n) -> QString {
+        return digits.mid(n * 4, 2) + QLatin1Char('.') + digits.mid(n * 4 + 2, 2);
+    };
+    AnalyzerReading r;
+    r.fat = value(0);
+    r.snf = value(1);
+    r.clr = asNumber(value(2));
+    r.addedWater = value(3);
+    return decoded(std::move(r));
+}
+
+TextDecode DecodeText(AnalyzerModel model, const QString &buffer)
+{
+    switch (model) {
+    case AnalyzerModel::GTechMachine:
+        return DecodeGTechMachine(buffer);
+    case AnalyzerModel::GTechNew:
+        return DecodeGTechNew(buffer);
+    case AnalyzerModel::EkoMilkUltra:
+        return DecodeEkoMilkUltra(buffer);
+    case AnalyzerModel::LactoMachine:
+        return DecodeLactoMachine(buffer);
+    case AnalyzerModel::LactoNew:
+        return DecodeLactoNew(buffer);
+    case AnalyzerModel::EkoMilkMachine:
+    case AnalyzerModel::Unknown:
+        break;
+    }
+    return untouched(buffer);
+}
+
+int Bin2Dec(QStringView bits)
+{
+    int value = 0;
+    const qsizetype n = bits.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = bits[i];
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            throw rates::RuntimeError(13, QStringLiteral("Type mismatch"));
+        if (c == QLatin1Char('1'))
+            value += 1 << (n - 1 - i);
+    }
+    return value;
+}
+
+QStringList EkoBitLines(const QByteArray &bytes)
+{
+    QStringList lines;
+    QString line;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        line += QLatin1Char('(');
+        line += byte == 0 ? QChar(u'\r') : QChar(QLatin1Char(static_cast<char>(byte)));
+        line += QLatin1Char(')');
+        for (int bit = 8; bit >= 1; --bit) {
+            line += (byte >> (bit - 1)) & 1 ? QLatin1Char('1') : QLatin1Char('0');
+            if (bit == 5)
+                line += QLatin1Char(',');
+        }
+        line += QLatin1Char(' ');
+        if (i % 4 == 3) {
+            lines << line;
+            line.clear();
+        }
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines;
+}
+
+AnalyzerReading DecodeEkoFrame(const QByteArray &bytes)
+{
+    const QStringList lines = EkoBitLines(bytes);
+    const QString v1 = lines.isEmpty() ? QString() : lines.first();
+    const QString v2 = mid(v1, 9, 4);  // bits 4 to 1 of byte 1
+    const QString v3 = mid(v1, 17, 4); // bits 8 to 5 of byte 2
+    const QString v4 = mid(v1, 35, 4); // bits 4 to 1 of byte 3
+    const QString v5 = mid(v1, 43, 4); // bits 8 to 5 of byte 4
+    const QString tenths = QString::number(Bin2Dec(v3));
+    AnalyzerReading r;
+    if (v2 == QLatin1String("0000") && mid(v1, 7, 1) == QLatin1String("1"))
+        r.fat = QStringLiteral("10.") + tenths;
+    else
+        r.fat = QString::number(Bin2Dec(v2)) + QLatin1Char('.') + tenths;
+    r.snf = QString::number(Bin2Dec(v4)) + QLatin1Char('.') + QString::number(Bin2Dec(v5));
+    r.milkType = MilkTypeForFat(*r.fat);
+    return r;
+}
+
+} // namespace milk_purchase
