@@ -1,5 +1,6 @@
 #include "collectionform.h"
 
+#include "daylistview.h"
 #include "devices.h"
 
 #include "data/captions.h"
@@ -109,6 +110,15 @@ CollectionForm::CollectionForm(data::Session &session, Variant variant, const ch
                                                         QStringLiteral(" %"));
         });
     }
+    connect(m_dayList, &DayListView::openEntry, this, &CollectionForm::ShowStoredEntry);
+    connect(m_dayList, &DayListView::entryDeleted, this, [this](qint64 voucherId) {
+        // The entry shown for update is gone: back to a new entry.
+        if (qint64(rates::valOf(txtVoucherID->text())) == voucherId) {
+            ClearEntry();
+            setNewEntryMode();
+        }
+    });
+    connect(m_dayList, &DayListView::listFocused, m_codeBox, &ui::FarmerCodeBox::hideSearchList);
     claimKeys({Qt::Key_Space});
     Form_Load();
 }
@@ -135,8 +145,9 @@ void CollectionForm::Form_Load()
         if (right("Add") == QLatin1String("N"))
             cmdSave->hide();
         dbModule::OnEntryFormLoad();
-        cboShift->addItems(modVoucherModify::ShiftCaptions());
-        cboMilkType->addItems(modVoucherModify::MilkTypeCaptions());
+        // The shift and milk-type items come with the regional captions;
+        // the stored words are taken from the item's position.
+        ApplyLanguageCaptions(this, milk_purchase::ApplyLanguageCaptions());
         if (!m_session.openCompany())
             return;
         ResetFieldColours();
@@ -148,6 +159,8 @@ void CollectionForm::Form_Load()
             m_devices->closeAll();
         m_engine.reloadSettings();
         SetInputCaptions();
+        m_dayList->setUserPosition(m_session.userPosition());
+        m_dayList->applyListColumns(m_session.company());
         cboShift->setCurrentIndex(ShiftIndexAt(QTime::currentTime()));
         NextEntryNumber();
         if (m_devices)
@@ -160,10 +173,9 @@ void CollectionForm::Form_Load()
 void CollectionForm::SetInputCaptions()
 {
     const bool clr = rates::is(m_engine.settings().OT15, u"FAT/CLR");
-    txtSNFPercentage->setVisible(!clr);
     lblSNFCaption->setVisible(!clr);
-    txtCLRPercentage->setVisible(clr);
     lblCLRCaption->setVisible(clr);
+    milk_purchase::SetInputCaptions(this, m_session.company());
 }
 
 bool CollectionForm::isStoredEntry() const
@@ -515,13 +527,16 @@ void CollectionForm::portFailed(const QString &message)
 
 void CollectionForm::RefreshDayList()
 {
-    // The day's list of the date and shift lives in fraDayList.
+    m_dayList->refresh(m_session.company(), dtpDate->date(),
+                       modVoucherModify::ShiftKey(cboShift->currentIndex()));
 }
 
 bool CollectionForm::previewKey(QWidget *target, QKeyEvent *event)
 {
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return false;
+    if (m_dayList->previewKey(target, event))
+        return true;
     const int key = event->key();
     if (m_devices && key == Qt::Key_Space) {
         const bool panelOpen = fraWeight->isVisible();

@@ -31,6 +31,7 @@ class QTreeWidget;
 namespace milk_purchase {
 
 class CollectionDevices;
+class DayListView;
 struct AnalyzerReading;
 
 // The milk collection screen: the clerk enters one farmer's pour (date,
@@ -146,6 +147,7 @@ private:
     Saver m_saver;
     ui::FarmerCodeBox *m_codeBox = nullptr;
     CollectionDevices *m_devices = nullptr;
+    DayListView *m_dayList = nullptr;
     QString m_shownCode; // PartyCode of the farmer chosen last
     bool m_saving = false;
     bool m_portFailedShown = false;
@@ -189,8 +191,8 @@ private:
     QLabel *lblAddedWater = nullptr;
     QLabel *lblSNFAmt = nullptr;
     QLabel *imgPhoto = nullptr;
-    QLabel *lblSNFCaption = nullptr;
-    QLabel *lblCLRCaption = nullptr;
+    QWidget *lblSNFCaption = nullptr; // the SNF caption's pair of labels
+    QWidget *lblCLRCaption = nullptr;
     QLabel *lblWeight = nullptr;
 
     QFrame *fraLV = nullptr;

@@ -4,6 +4,7 @@
 // number, code, litres, FAT, SNF or CLR (in the same place), milk type, rate,
 // amount, Save, Close.
 #include "collectionform.h"
+#include "daylistview.h"
 
 #include "ui/buttons.h"
 #include "ui/keyfilters.h"
@@ -29,6 +30,23 @@ constexpr QSize PhotoSize(120, 140);
 QLabel *caption(const QString &text)
 {
     return new QLabel(text);
+}
+
+// A caption in its two languages at one place: the English label lblV<n>
+// and the regional label lblX<n>; the company's main language shows one.
+QWidget *captionPair(int number, const QString &english)
+{
+    auto *pair = new QWidget;
+    auto *layout = new QHBoxLayout(pair);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *inEnglish = new QLabel(english);
+    inEnglish->setObjectName(QStringLiteral("lblV%1").arg(number));
+    auto *regional = new QLabel;
+    regional->setObjectName(QStringLiteral("lblX%1").arg(number));
+    regional->hide();
+    layout->addWidget(inEnglish);
+    layout->addWidget(regional);
+    return pair;
 }
 
 } // namespace
@@ -98,8 +116,8 @@ void CollectionForm::createControls()
     imgPhoto->setFixedSize(PhotoSize);
     imgPhoto->setAlignment(Qt::AlignCenter);
     imgPhoto->setFrameShape(QFrame::Box);
-    lblSNFCaption = caption(QStringLiteral("S.N.F. [%]"));
-    lblCLRCaption = caption(QStringLiteral("C.L.R. [%]"));
+    lblSNFCaption = captionPair(4, QStringLiteral("S.N.F. [%]"));
+    lblCLRCaption = captionPair(11, QStringLiteral("C.L.R. [%]"));
 
     cmdSave = ui::NamedButton(this, "cmdSave", QStringLiteral("&Save"));
     cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
@@ -131,8 +149,9 @@ QWidget *CollectionForm::entryFrame()
     auto *grid = new QGridLayout(fraParty);
     grid->setContentsMargins(0, 0, 0, 0);
     int row = 0;
-    const auto place = [&](int column, const QString &text, QWidget *field) {
-        grid->addWidget(caption(text), row, column * 2);
+    // number: the caption's pair of labels (0: English only).
+    const auto place = [&](int column, int number, const QString &text, QWidget *field) {
+        grid->addWidget(number ? captionPair(number, text) : caption(text), row, column * 2);
         grid->addWidget(field, row, column * 2 + 1);
     };
     auto *dateRow = new QWidget;
@@ -140,16 +159,16 @@ QWidget *CollectionForm::entryFrame()
     dateLayout->setContentsMargins(0, 0, 0, 0);
     dateLayout->addWidget(dtpDate, 1);
     dateLayout->addWidget(lblDay);
-    place(0, QStringLiteral("Date"), dateRow);
-    place(1, QStringLiteral("Shift"), cboShift);
-    place(2, QStringLiteral("Entry No."), txtVchNo);
+    place(0, 8, QStringLiteral("Date"), dateRow);
+    place(1, 9, QStringLiteral("Shift"), cboShift);
+    place(2, 0, QStringLiteral("Entry No."), txtVchNo);
     ++row;
-    place(0, QStringLiteral("Code"), txtPartyCode);
+    place(0, 1, QStringLiteral("Code"), txtPartyCode);
     ++row;
     grid->addWidget(fraLV, row, 1, 1, 5);
     ++row;
-    place(0, QStringLiteral("Ltrs"), txtQty);
-    place(1, QStringLiteral("Fat [%]"), txtFatPercentage);
+    place(0, 2, QStringLiteral("Ltrs"), txtQty);
+    place(1, 3, QStringLiteral("Fat [%]"), txtFatPercentage);
     // SNF and CLR share one place: the input method shows one of them.
     auto *partsCaption = new QWidget;
     auto *partsCaptionLayout = new QHBoxLayout(partsCaption);
@@ -164,9 +183,9 @@ QWidget *CollectionForm::entryFrame()
     grid->addWidget(partsCaption, row, 4);
     grid->addWidget(parts, row, 5);
     ++row;
-    place(0, QStringLiteral("Milk Type"), cboMilkType);
-    place(1, QStringLiteral("Milk Rate"), txtMilkRate);
-    place(2, QStringLiteral("Net Amount"), txtSubtotal);
+    place(0, 5, QStringLiteral("Milk Type"), cboMilkType);
+    place(1, 6, QStringLiteral("Milk Rate"), txtMilkRate);
+    place(2, 7, QStringLiteral("Net Amount"), txtSubtotal);
     ++row;
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -272,6 +291,8 @@ void CollectionForm::buildLayout()
     fraDayList->setMinimumHeight(220);
     auto *dayListLayout = new QVBoxLayout(fraDayList);
     dayListLayout->setContentsMargins(0, 0, 0, 0);
+    m_dayList = new DayListView(fraDayList);
+    dayListLayout->addWidget(m_dayList);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
