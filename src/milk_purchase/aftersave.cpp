@@ -233,6 +233,7 @@ report::Document slipDocument(const std::function<report::Design()> &design)
         throw DbError(FileNotFoundError,
                       QStringLiteral("The report design cannot be read. ") + error.message());
     }
+    dbModule::OpenCompanyListDb(); // a failure shows here and fails the read below
     const platform::RecordSet rs =
         dbModule::OpenCompanyListRecordset(QStringLiteral("SELECT * FROM Printing ORDER BY rowid"));
     report::LayoutOptions options;

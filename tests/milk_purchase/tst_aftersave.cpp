@@ -160,6 +160,8 @@ public:
     // one row.
     QVariantMap slipRow() const
     {
+        if (!dbModule::OpenCompanyListDb())
+            return {};
         const platform::RecordSet rs =
             dbModule::OpenCompanyListRecordset(QStringLiteral("SELECT * FROM Printing"));
         QVariantMap row;
@@ -543,10 +545,13 @@ private slots:
 
     void whatsappMessage()
     {
+        QVERIFY(milk_purchase::FillSlipRows(f->folder.session(), Variant::WithDevices,
+                                            Fixture::entry(), EntryId));
         f->desktop.answerInput(QStringLiteral("9876543210"));
         milk_purchase::SendSlipWhatsApp(f->folder.session(), Fixture::entry(), EntryId);
 
         // The upload: the PDF of the built-in slip, the fields encoded.
+        QVERIFY(!f->server.requests().isEmpty());
         const auto upload = f->server.requests().first();
         QVERIFY(upload.target.startsWith("/c/cloud/cloudpdfupload.php?slots=1&companyid="
                                          "&customername=Ram%20%20Lal&city=Near%20Well&state="
