@@ -1,18 +1,563 @@
 #include "aftersave.h"
 
-// Placeholder bodies: the after-save steps are being written.
+#include "purchasesms.h"
+
+#include "data/balances.h"
+#include "data/captions.h"
+#include "data/dbmodule.h"
+#include "data/entrysms.h"
+#include "data/lookups.h"
+#include "data/reports.h"
+#include "data/services.h"
+#include "data/session.h"
+#include "data/sms.h"
+#include "data/texthelpers.h"
+#include "data/upload.h"
+#include "platform/db/transaction.h"
+#include "platform/desktop/desktop.h"
+#include "platform/report/report.h"
+#include "rates/numbers.h"
+#include "startup/submain.h"
+#include "ui/showreport.h"
+#include "ui/trap.h"
+#include "viewer/frmcrviewer.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSettings>
+#include <QUrl>
+
+using platform::DbError;
+namespace desktop = platform::desktop;
+namespace report = platform::report;
+
 namespace milk_purchase {
 
-QString SendEntrySms(data::Session &, Variant, qint64)
+namespace {
+
+constexpr auto EntryName = "Milk Purchase";
+constexpr auto SlipQuestionTitle = "Slip Print...?";
+// Error numbers as the old engine gave them: no current record, file not
+// found, printer error.
+constexpr qint64 NoRecordError = 3021;
+constexpr qint64 FileNotFoundError = 53;
+constexpr qint64 PrinterError = 482;
+
+QString textOf(const QVariant &value)
 {
-    return {};
+    return value.isNull() ? QString() : value.toString();
 }
-bool FillSlipRows(data::Session &, Variant, const MilkEntry &, qint64)
+
+// The first row of a table with its columns, afresh; empty without a row.
+platform::RecordSet firstRow(const platform::Database &db, const QString &sql,
+                             const QVariantList &values = {})
 {
+    return data::openRecordset(db, sql, values);
+}
+
+// Is a setting of the Options row exactly "Y"? Read anew at every call.
+bool optionOn(const platform::Database &db, const char *column)
+{
+    const platform::RecordSet options =
+        firstRow(db, QStringLiteral("SELECT * FROM Options LIMIT 1"));
+    return !options.isEmpty() && textOf(options.value(QString::fromLatin1(column))) == u"Y";
+}
+
+// A box's text as the number the save stores, written plain.
+QString storedNumber(const QString &boxText)
+{
+    return rates::plainNumber(rates::valOf(boxText));
+}
+
+// The caption a list shows for a stored word (the regional one when the
+// language pack has it).
+QString shownCaption(const QStringList &captions, const QStringList &words, const QString &word)
+{
+    const qsizetype at = words.indexOf(word);
+    return at >= 0 && at < captions.size() ? captions.at(at) : QString();
+}
+
+// One column of the slip row and its value.
+struct SlipColumns
+{
+    QStringList names;
+    QVariantList values;
+    void add(const char *name, const QVariant &value)
+    {
+        names << QLatin1String(name);
+        values << value;
+    }
+};
+
+void addFarmer(SlipColumns &row, const platform::Database &db, qint64 accountId)
+{
+    const platform::RecordSet farmer =
+        firstRow(db,
+                 QStringLiteral("SELECT AccountName, Address, Address2, City, State, phone, "
+                                "PrintName FROM Account WHERE AccountID = ?"),
+                 {accountId});
+    if (farmer.isEmpty())
+        throw DbError(NoRecordError,
+                      QStringLiteral("No current record: the farmer's account %1 is not there.")
+                          .arg(accountId));
+    row.add("t1", textOf(farmer.value(u"AccountName")));
+    row.add("T2", textOf(farmer.value(u"Address")));
+    row.add("T3", textOf(farmer.value(u"Address2")));
+    row.add("T4", textOf(farmer.value(u"City")));
+    row.add("T5", textOf(farmer.value(u"State")));
+    row.add("T6", textOf(farmer.value(u"phone")));
+    row.add("T31", textOf(farmer.value(u"PrintName")));
+}
+
+void addEntry(SlipColumns &row, const platform::Database &db, Variant variant,
+              const MilkEntry &entry, qint64 voucherId)
+{
+    using rates::Box;
+    const rates::EntryBoxes &boxes = entry.boxes;
+    row.add("T9", QLocale::c().toString(entry.date, QStringLiteral("dd-MMM-yyyy")));
+    row.add("T10", entry.milkType);
+    row.add("T11", entry.shift);
+    row.add("T12", storedNumber(entry.vchNo));
+    row.add("T32",
+            shownCaption(modVoucherModify::MilkTypeCaptions(),
+                         {QStringLiteral("Buffalo"), QStringLiteral("Cow")}, entry.milkType));
+    row.add("T33",
+            shownCaption(modVoucherModify::ShiftCaptions(),
+                         {QStringLiteral("Morning"), QStringLiteral("Evening")}, entry.shift));
+    row.add("T15", storedNumber(entry.partyCode));
+    row.add("T16", storedNumber(boxes.text(Box::Qty)));
+    row.add("T17", storedNumber(boxes.text(Box::FatPercentage)));
+    row.add("T18", storedNumber(boxes.text(Box::SNFPercentage)));
+    row.add("T21", storedNumber(boxes.text(Box::CLRPercentage)));
+    row.add("T19", storedNumber(boxes.text(Box::MilkRate)));
+    row.add("T20", storedNumber(boxes.text(Box::FatRate)));
+    row.add("T24", storedNumber(boxes.text(Box::SNFRate)));
+    if (variant == Variant::WithDevices)
+        row.add("T29", entry.addedWater.value_or(QString()));
+    const double amount = boxes.value(Box::Subtotal);
+    const double litres = boxes.value(Box::Qty);
+    row.add("T27", rates::formatFixed(amount, 2));
+    // Without litres there is no rate per litre to show.
+    row.add("T28",
+            rates::formatFixed(litres == 0.0 ? 0.0 : rates::roundHalfEven(amount / litres, 2), 2));
+    row.add("T30",
+            textOf(modVoucherModify::VoucherField(db, voucherId, QStringLiteral("Transport"))));
+}
+
+// The rate settings the device screen's slip shows.
+void addRateSettings(SlipColumns &row, const platform::Database &db)
+{
+    const platform::RecordSet options = firstRow(
+        db, QStringLiteral("SELECT BillFooter4, MaintainBillingDetails, BillFooter2, BillFooter3, "
+                           "ON1, ON2 FROM Options LIMIT 1"));
+    const auto value = [&](const char16_t *column) {
+        return options.isEmpty() ? QVariant() : options.value(column);
+    };
+    row.add("T22", textOf(value(u"BillFooter4")));
+    row.add("T23", textOf(value(u"MaintainBillingDetails")));
+    row.add("T25", textOf(value(u"BillFooter2")));
+    row.add("T26", textOf(value(u"BillFooter3")));
+    row.add("N1", value(u"ON1"));
+    row.add("N2", value(u"ON2"));
+}
+
+// False when a balance could not be read (its box has been shown).
+bool addBalances(SlipColumns &row, const platform::Database &db, qint64 accountId, qint64 voucherId)
+{
+    const auto before = modVoucherModify::AccountBalanceAtVoucher(db, accountId, voucherId, false);
+    const auto after = modVoucherModify::AccountBalanceAtVoucher(db, accountId, voucherId, true);
+    if (!before || !after)
+        return false;
+    row.add("N3", *before);
+    row.add("N4", *after);
+    return true;
+}
+
+void addCompany(SlipColumns &row, const platform::Database &db)
+{
+    const platform::RecordSet company = firstRow(
+        db, QStringLiteral("SELECT CompanyName, Address, Address2, City, phone, Mobile, Email, "
+                           "TINNo, CSTNo, DealsIn FROM Company LIMIT 1"));
+    if (company.isEmpty())
+        throw DbError(NoRecordError, QStringLiteral("No current record: the company's details "
+                                                    "are not there."));
+    row.add("C1", textOf(company.value(u"CompanyName")));
+    row.add("c2", textOf(company.value(u"Address")));
+    row.add("c3", textOf(company.value(u"Address2")));
+    row.add("c4", textOf(company.value(u"City")));
+    row.add("c5", textOf(company.value(u"phone")));
+    row.add("c6", textOf(company.value(u"Mobile")));
+    row.add("c7", textOf(company.value(u"Email")));
+    row.add("C8", textOf(company.value(u"TINNo")));
+    row.add("C9", textOf(company.value(u"CSTNo")));
+    row.add("C13", textOf(company.value(u"DealsIn")));
+}
+
+void writeSlipRow(const SlipColumns &row)
+{
+    const platform::Database &list = dbModule::CompanyListDatabase();
+    QStringList marks;
+    for (qsizetype i = 0; i < row.names.size(); ++i)
+        marks << QStringLiteral("?");
+    platform::WriteTransaction tx(list);
+    list.execute(QStringLiteral("DELETE FROM Printing"));
+    // The column names are the fixed ones above.
+    list.execute(QStringLiteral("INSERT INTO Printing (") + row.names.join(u", ") +
+                     QStringLiteral(") VALUES (") + marks.join(u", ") + u')',
+                 row.values);
+    tx.commit();
+}
+
+// The slip's design for the roads that read the external file.
+report::Design externalDesign()
+{
+    const QString path = modVoucherModify::ReportFilePath(QLatin1String(SlipDesignFile));
+    if (path.isEmpty())
+        throw DbError(FileNotFoundError,
+                      QStringLiteral("Report design missing: \"%1\" is not in the program folder.")
+                          .arg(QLatin1String(SlipDesignFile)));
+    return report::Design::fromFile(path);
+}
+
+// The slip row laid out by a design; a design that cannot be read is an
+// error of the road.
+report::Document slipDocument(const std::function<report::Design()> &design)
+{
+    report::Design chosen;
+    try {
+        chosen = design();
+    } catch (const report::DesignError &error) {
+        throw DbError(FileNotFoundError,
+                      QStringLiteral("The report design cannot be read. ") + error.message());
+    }
+    dbModule::OpenCompanyListDb(); // a failure shows here and fails the read below
+    const platform::RecordSet rs =
+        dbModule::OpenCompanyListRecordset(QStringLiteral("SELECT * FROM Printing ORDER BY rowid"));
+    report::LayoutOptions options;
+    options.pictureFolder = dbModule::ProgramFolder();
+    return report::layout(chosen, {rs.fields(), rs.rows()}, options);
+}
+
+void printDirectly(const std::function<report::Design()> &design)
+{
+    QString error;
+    if (!frmCRViewer::PrintDocument(slipDocument(design), &error))
+        throw DbError(PrinterError,
+                      error.isEmpty() ? QStringLiteral("The slip was not printed.") : error);
+}
+
+void showInViewer(const platform::Database &db, int reportNo)
+{
+    modVoucherModify::ReportNo() = reportNo;
+    if (reportNo == modVoucherModify::ExternalReportNo) {
+        modVoucherModify::ReportFileName() = QLatin1String(SlipDesignFile);
+        modVoucherModify::ReportTableName() = QStringLiteral("Printing");
+    }
+    modVoucherModify::ShowReport(db);
+}
+
+// ---- WhatsApp ----
+
+QString setting(const char *key, const char *fallback)
+{
+    const QSettings settings(dbModule::ProgramPath(QLatin1String(dbModule::SettingsFileName)),
+                             QSettings::IniFormat);
+    return settings.value(QLatin1String(key), QLatin1String(fallback)).toString().trimmed();
+}
+
+QString encoded(const QString &value)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+// The farmer's field as the cloud service takes it: without the symbols
+// that break its form.
+QString cleaned(const QString &value)
+{
+    return modVoucherModify::StripAllSymbols(value).remove(u'"');
+}
+
+QString firstLetter(const QString &word)
+{
+    return word.left(1);
+}
+
+// The message up to the link: the farmer, the date line and the entry.
+QString messageStart(const MilkEntry &entry, const QString &name, const QString &address)
+{
+    using rates::Box;
+    const rates::EntryBoxes &boxes = entry.boxes;
+    QString text = QStringLiteral("Dear ") + modVoucherModify::CleanForUrl(name) +
+                   QStringLiteral(", ") + modVoucherModify::StripQuotes(address) +
+                   QStringLiteral("\r\n Your Milk Details are ");
+    text += QStringLiteral("\r\n Date : ") + entry.date.toString(QStringLiteral("dd-MM-yyyy")) +
+            QStringLiteral(" (") + firstLetter(entry.shift) + QStringLiteral(") Milk : ") +
+            firstLetter(entry.milkType) + QStringLiteral("M  ");
+    const std::pair<const char *, QString> lines[] = {
+        {" Entry No. : ", entry.vchNo},
+        {" Code : ", entry.partyCode},
+        {" Ltr : ", boxes.text(Box::Qty)},
+        {" FAT : ", boxes.text(Box::FatPercentage)},
+        {" SNF : ", boxes.text(Box::SNFPercentage)},
+        {" CLR : ", boxes.text(Box::CLRPercentage)},
+        {" Milk Rate : ", boxes.text(Box::MilkRate)},
+        {" Amt. : ", boxes.text(Box::Subtotal)},
+    };
+    for (const auto &[label, value] : lines)
+        text += QStringLiteral("\r\n") + QLatin1String(label) + value + u' ';
+    return modVoucherModify::CleanForUrl(text);
+}
+
+// The PDF of the slip row: MilkSlip.rpt when the program folder has it,
+// else the built-in slip, which reads the same row.
+QString exportSlipPdf(const MilkEntry &entry, qint64 voucherId)
+{
+    const QString folder = dbModule::ProgramPath(QStringLiteral("PDFs"));
+    if (!QDir().mkpath(folder))
+        throw DbError(FileNotFoundError,
+                      QStringLiteral("The folder %1 cannot be created.").arg(folder));
+    const bool external =
+        !modVoucherModify::ReportFilePath(QLatin1String(SlipDesignFile)).isEmpty();
+    const report::Document document =
+        external ? slipDocument(externalDesign)
+                 : slipDocument([] { return report::Design::builtIn(SlipReportNo); });
+    const QString path = QDir(folder).filePath(
+        QString::number(entry.accountId) + u'_' + QString::number(voucherId) + u'_' +
+        QDateTime::currentDateTime().toString(QStringLiteral("yyMMddhhmmss")) +
+        QStringLiteral(".pdf"));
+    QString error;
+    if (!report::writePdf(document, path, &error))
+        throw DbError(FileNotFoundError,
+                      QStringLiteral("The slip could not be saved as PDF: ") + error);
+    return QDir::toNativeSeparators(path);
+}
+
+// The name the cloud store keeps the slip under; empty after the box that
+// says why nothing was uploaded.
+QString uploadSlipPdf(const data::Session &session, const MilkEntry &entry, qint64 voucherId,
+                      const modServices::Dealer &dealer)
+{
+    const QString cloud = modServices::CloudServiceAddress();
+    if (cloud.isEmpty()) {
+        desktop::message(QStringLiteral("The service's address is not set (%1 in %2).")
+                             .arg(QLatin1String(modServices::CloudServiceKey),
+                                  QLatin1String(dbModule::SettingsFileName)));
+        return {};
+    }
+    QString pdf;
+    platform::RecordSet farmer;
+    try {
+        pdf = exportSlipPdf(entry, voucherId);
+        farmer = firstRow(session.company(),
+                          QStringLiteral("SELECT AccountName, Address, City, Mobile FROM Account "
+                                         "WHERE AccountID = ?"),
+                          {entry.accountId});
+    } catch (const DbError &error) {
+        ui::ShowError(ui::ErrorBox::InfoProgramTitle, error);
+        return {};
+    }
+    if (farmer.isEmpty())
+        return {};
+    using modVoucherModify::CleanForUrl;
+    const auto field = [](const QString &value) { return encoded(CleanForUrl(cleaned(value))); };
+    const QVariant name = farmer.value(u"AccountName");
+    const QVariant company =
+        modVoucherModify::CompanyField(session.company(), QStringLiteral("CompanyName"));
+    const QVariant companyCity =
+        modVoucherModify::CompanyField(session.company(), QStringLiteral("City"));
+    const QString query =
+        QStringLiteral("companyid=&customername=") +
+        field(name.isNull() ? QStringLiteral("Customer") : name.toString()) +
+        QStringLiteral("&city=") + field(textOf(farmer.value(u"Address"))) +
+        QStringLiteral("&state=") + field(textOf(farmer.value(u"City"))) +
+        QStringLiteral("&mobile=") + field(textOf(farmer.value(u"Mobile"))) +
+        QStringLiteral("&email=&phone=&software=") + encoded(SubMain::SoftwareId()) +
+        QStringLiteral("&entrydate=") + encoded(entry.date.toString(QStringLiteral("yyyyMMdd"))) +
+        QStringLiteral("&invoiceno=") + encoded(entry.vchNo) + QStringLiteral("&fromname=") +
+        encoded(CleanForUrl(company.toString())) + QStringLiteral("&fromcity=") +
+        encoded(CleanForUrl(companyCity.toString())) + QStringLiteral("&website=") +
+        encoded(CleanForUrl(modServices::WebsiteValue(dealer))) +
+        QStringLiteral("&uploadpdf=uploadpdf");
+    const modUpload::UploadResult upload = modUpload::UploadFiles(
+        {{pdf, pdf}}, cloud + QStringLiteral("/cloud/cloudpdfupload.php"), query);
+    const QString stored = upload.body.trimmed();
+    if (!upload.ok || stored.isEmpty()) {
+        desktop::message(
+            QStringLiteral("The slip could not be uploaded: ") +
+            (upload.ok ? QStringLiteral("the cloud service named no file.") : upload.error));
+        return {};
+    }
+    return stored;
+}
+
+// The short link of the stored slip, or its direct address when the
+// shortening service gives none.
+QString downloadLink(const QString &stored)
+{
+    const QString cloud = modServices::CloudServiceAddress();
+    const QString longAddress =
+        cloud + QStringLiteral("/cloud/bill.php?accesstoken=") + encoded(stored);
+    const QString shortener = modServices::UrlShortenerAddress();
+    const QString answer = shortener.isEmpty()
+                               ? QString()
+                               : modVoucherModify::HttpPost(
+                                     shortener + QStringLiteral("create.php?format=simple&url=") +
+                                     encoded(longAddress))
+                                     .trimmed();
+    if (answer.isEmpty())
+        return cloud + QStringLiteral("/cloud/pdfs/") + encoded(stored) + QStringLiteral(".pdf");
+    return answer;
+}
+
+QString programName()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+} // namespace
+
+SlipRoad ChooseSlipRoad(bool ot3, bool ot19, bool ot4)
+{
+    if (ot3 && ot19)
+        return ot4 ? SlipRoad::DesignToPrinter : SlipRoad::DesignPreview;
+    if (ot3)
+        return SlipRoad::ViewerDesign;
+    return ot4 ? SlipRoad::BuiltInToPrinter : SlipRoad::ViewerBuiltIn;
+}
+
+QString SendEntrySms(data::Session &session, Variant variant, qint64 voucherId)
+{
+    const platform::Database &db = session.company();
+    qint64 accountId = 0;
+    try {
+        accountId =
+            modVoucherModify::VoucherField(db, voucherId, QStringLiteral("AccountID")).toLongLong();
+    } catch (const DbError &error) {
+        ui::ShowError(ui::ErrorBox::Information, error);
+        return {};
+    }
+    const qint64 userId = session.user().id;
+    const auto text = [&db, voucherId, userId]() -> QString {
+        try {
+            return GetSmsTemplate(db, voucherId, userId);
+        } catch (const DbError &error) {
+            ui::ShowError(ui::ErrorBox::Info, error);
+            return {};
+        }
+    };
+    const modVoucherModify::EntrySmsOutcome outcome = modVoucherModify::SendEntrySms(
+        db, accountId, text,
+        variant == Variant::WithDevices ? modVoucherModify::EntrySmsRoute::Queued
+                                        : modVoucherModify::EntrySmsRoute::Direct);
+    if (outcome.senderMissing)
+        desktop::message(QLatin1String(modVoucherModify::BulkSmsSenderMissingText));
+    if (outcome.error)
+        ui::ShowError(ui::ErrorBox::Information, *outcome.error);
+    return outcome.status;
+}
+
+bool FillSlipRows(data::Session &session, Variant variant, const MilkEntry &entry, qint64 voucherId)
+{
+    if (!dbModule::OpenCompanyListDb())
+        return false; // the opener has shown why
+    try {
+        const platform::Database &db = session.company();
+        SlipColumns row;
+        addFarmer(row, db, entry.accountId);
+        addEntry(row, db, variant, entry, voucherId);
+        if (variant == Variant::WithDevices)
+            addRateSettings(row, db);
+        if (!addBalances(row, db, entry.accountId, voucherId))
+            return false;
+        addCompany(row, db);
+        writeSlipRow(row);
+        return true;
+    } catch (const DbError &error) {
+        ui::ShowError(ui::ErrorBox::Information, error);
+    } catch (const std::exception &error) {
+        ui::ShowError(ui::ErrorBox::Information,
+                      DbError(platform::dberr::Generic, QString::fromLocal8Bit(error.what())));
+    }
     return false;
 }
-void PrintSlip(data::Session &) {}
-void SendSlipWhatsApp(data::Session &, const MilkEntry &, qint64) {}
-void RunAfterSave(data::Session &, Variant, const MilkEntry &, qint64) {}
+
+void PrintSlip(data::Session &session)
+{
+    const platform::Database &db = session.company();
+    switch (ChooseSlipRoad(optionOn(db, "OT3"), optionOn(db, "OT19"), optionOn(db, "OT4"))) {
+    case SlipRoad::DesignToPrinter:
+        printDirectly(externalDesign);
+        break;
+    case SlipRoad::DesignPreview:
+        // Our viewer is the report engine's preview window.
+    case SlipRoad::ViewerDesign:
+        showInViewer(db, modVoucherModify::ExternalReportNo);
+        break;
+    case SlipRoad::BuiltInToPrinter:
+        printDirectly([] { return report::Design::builtIn(SlipReportNo); });
+        break;
+    case SlipRoad::ViewerBuiltIn:
+        showInViewer(db, SlipReportNo);
+        break;
+    }
+}
+
+void SendSlipWhatsApp(data::Session &session, const MilkEntry &entry, qint64 voucherId)
+{
+    const platform::Database &db = session.company();
+    const QString name =
+        modVoucherModify::AccountField(db, entry.accountId, QStringLiteral("AccountName"))
+            .toString();
+    const QString address =
+        modVoucherModify::AccountField(db, entry.accountId, QStringLiteral("Address")).toString();
+    QString text = messageStart(entry, name, address);
+    const modServices::Dealer dealer = modServices::ReadDealer();
+    const QString stored = uploadSlipPdf(session, entry, voucherId, dealer);
+    if (stored.isEmpty())
+        return; // nothing was uploaded: there is no link to send
+    text += QStringLiteral("\r\n       Download PDF Copy of Milk Slip From : ") +
+            downloadLink(stored) + QStringLiteral("     ");
+    text += QStringLiteral("\r\n.....\r\n Whatsapp message sent from ") + programName() +
+            QStringLiteral(" | ") + modServices::GetWebsite(dealer) + u' ' +
+            modServices::GetCall(dealer);
+    const std::optional<QString> answer =
+        desktop::input(QStringLiteral("Enter Mobile No. with country code (Without + sign and 0)"),
+                       desktop::programTitle(), entry.mobile);
+    if (!answer || answer->isEmpty())
+        return;
+    QString number = answer->size() == 10 ? QStringLiteral("91") + *answer : *answer;
+    number.remove(u'+');
+    const QString chat = setting(ClickToChatKey, DefaultClickToChat);
+    desktop::openUrl(QUrl(chat + QStringLiteral("send?phone=") + encoded(number) +
+                              QStringLiteral("&text=") + encoded(text),
+                          QUrl::StrictMode));
+}
+
+void RunAfterSave(data::Session &session, Variant variant, const MilkEntry &entry, qint64 voucherId)
+{
+    SendEntrySms(session, variant, voucherId);
+    const platform::Database &db = session.company();
+    bool mayPrint = false;
+    ui::Trapped(ui::ErrorBox::Information, [&] {
+        mayPrint = session.userRight(QLatin1String(EntryName), QStringLiteral("Print")) == u"Y";
+    });
+    if (!mayPrint || !FillSlipRows(session, variant, entry, voucherId))
+        return; // without the slip row there is nothing to print or send
+    const auto asked = [&db](const char *question) {
+        return !optionOn(db, "AskForBillPrinting") ||
+               desktop::askYesNo(QLatin1String(question), QLatin1String(SlipQuestionTitle));
+    };
+    ui::Trapped(ui::ErrorBox::Information, [&] {
+        if (optionOn(db, "OT2") && asked("Do you wish to print Slip"))
+            PrintSlip(session);
+    });
+    ui::Trapped(ui::ErrorBox::Information, [&] {
+        if (optionOn(db, "OT25") && asked("Do you wish to Whatsapp this slip"))
+            SendSlipWhatsApp(session, entry, voucherId);
+    });
+}
 
 } // namespace milk_purchase

@@ -19,6 +19,28 @@ enum class Variant
     WithoutDevices, // frmMilkPurchase2
 };
 
+// The base of the WhatsApp click-to-chat address the slip's message opens
+// (+ "send?phone=...&text=..."), a setting of the program folder's settings
+// file.
+inline constexpr auto ClickToChatKey = "Services/WhatsAppClickToChatAddress";
+inline constexpr auto DefaultClickToChat = "https://api.whatsapp.com/";
+
+// The slip's external design in the program folder, and its built-in design.
+inline constexpr auto SlipDesignFile = "MilkSlip.rpt";
+inline constexpr int SlipReportNo = 615;
+
+// Where PrintSlip sends the slip row.
+enum class SlipRoad
+{
+    DesignToPrinter,  // MilkSlip.rpt straight to the printer, no window
+    DesignPreview,    // MilkSlip.rpt in a preview window
+    ViewerDesign,     // the viewer with MilkSlip.rpt (report 1001)
+    BuiltInToPrinter, // the built-in slip straight to the printer, no window
+    ViewerBuiltIn,    // the viewer with the built-in slip (report 615)
+};
+// The road of the settings OT3, OT19 and OT4 (each on only when "Y").
+SlipRoad ChooseSlipRoad(bool ot3, bool ot19, bool ot4);
+
 // The farmer's SMS of a saved entry, by the enabled "Milk Purchase" template.
 // Returns the status text (unused by the screens); errors show their own box.
 QString SendEntrySms(data::Session &session, Variant variant, qint64 voucherId);
@@ -30,9 +52,13 @@ bool FillSlipRows(data::Session &session, Variant variant, const MilkEntry &entr
                   qint64 voucherId);
 
 // Prints or previews the slip by OT3/OT19/OT4 (design 615 or MilkSlip.rpt).
+// Throws platform::DbError (a missing design, a printer that fails); the
+// caller shows it.
 void PrintSlip(data::Session &session);
 
-// The slip as a PDF, uploaded and offered by WhatsApp to the farmer.
+// The slip as a PDF, uploaded and offered by WhatsApp to the farmer: the
+// operator confirms the number, the click-to-chat address opens. A failed
+// export or upload shows its box and opens nothing. Throws platform::DbError.
 void SendSlipWhatsApp(data::Session &session, const MilkEntry &entry, qint64 voucherId);
 
 // Steps 6 and 7 of a save: SMS, then slip and WhatsApp by the Print right,

@@ -91,6 +91,11 @@ void frmCRViewer::setPrintFunction(PrintFunction print)
     printFunction() = print ? std::move(print) : PrintFunction(printOnDefaultPrinter);
 }
 
+bool frmCRViewer::PrintDocument(const report::Document &document, QString *error)
+{
+    return printFunction()(document, error);
+}
+
 QSize frmCRViewer::sizeHint() const
 {
     // The viewer takes the whole of the main window's area, as big as it is.

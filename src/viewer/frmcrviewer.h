@@ -46,6 +46,9 @@ public:
     // printer without a dialog. Tests put their own in.
     using PrintFunction = std::function<bool(const platform::report::Document &, QString *error)>;
     static void setPrintFunction(PrintFunction print);
+    // Sends a report there, as Print does; for screens that print without
+    // opening a viewer.
+    static bool PrintDocument(const platform::report::Document &document, QString *error);
 
     // The zoom every report opens at.
     static constexpr qreal Zoom = 1.15;
