@@ -25,6 +25,7 @@ const char *const Names[] = {"Ramesh", "Suresh", "Rakesh", "Mahesh", "Sita",   "
 void fill(const platform::Database &db, int farmers)
 {
     platform::WriteTransaction tx(db);
+    db.execute(QStringLiteral("DELETE FROM Account"));
     platform::Statement insert = db.prepare(QStringLiteral(
         "INSERT INTO Account (AccountID, PartyCode, AccountName, Mobile) VALUES (?, ?, ?, ?)"));
     for (int i = 1; i <= farmers; ++i)
