@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6opengl6-dev
   qt6-serialport-dev qt6-qpa-plugins qt6-speech-dev qt6-speech-flite-plugin
+  qt6-declarative-dev  # the speech module's CMake files ask for its QML integration
   libxlsxwriter-dev libzip-dev libfreexl-dev zlib1g-dev
   sqlite3 libsqlite3-dev
   xvfb xauth x11-utils imagemagick

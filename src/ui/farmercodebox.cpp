@@ -1,45 +1,364 @@
 #include "farmercodebox.h"
 
+#include "keyboard.h"
+#include "keyfilters.h"
+#include "screen.h"
+#include "screens.h"
+#include "trap.h"
+
+#include "data/jetlike.h"
+#include "data/lookups.h"
+#include "data/session.h"
+
 #include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTreeWidget>
 
-// Placeholder bodies: the search list is being written.
+#include <cmath>
+#include <optional>
+
 namespace ui {
+
+namespace {
+
+enum Column
+{
+    NameColumn,
+    IdColumn,
+    CodeColumn,
+    MobileColumn,
+};
+
+bool isEnter(const QKeyEvent *event)
+{
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+           (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
+}
+
+// A stored code as the list and the comparison of Enter write it: a whole
+// number without decimals, a fraction in its plain form, Null as nothing.
+QString codeText(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
+        return QString::number(value.toLongLong());
+    if (value.typeId() == QMetaType::Double)
+        return QString::number(value.toDouble(), 'g', 15);
+    return value.toString();
+}
+
+// The box's text as a number, when it reads as one as a whole ("012",
+// " 12 ", "12.5"); a code, a name or a mobile number otherwise.
+std::optional<double> numberOf(const QString &text)
+{
+    bool ok = false;
+    const double number = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+
+// The only row a query gives, or nothing when it gives none or several.
+std::optional<qint64> onlyRow(const platform::Database &db, const QString &sql,
+                              const QVariantList &values)
+{
+    const platform::RecordSet rs = data::openRecordset(db, sql, values);
+    if (rs.recordCount() != 1)
+        return std::nullopt;
+    return rs.rows().first().at(0).toLongLong();
+}
+
+} // namespace
 
 struct FarmerCodeBox::Private
 {
     platform::Database db;
-    QLineEdit *codeBox;
-    QFrame *frame;
-    QTreeWidget *list;
+    QLineEdit *codeBox = nullptr;
+    QFrame *frame = nullptr;
+    QTreeWidget *list = nullptr;
     std::function<qint64()> selectedId;
+    // The text the list's rows were read for; the lookup refills the list
+    // when the box holds another (a text pasted with the mouse).
+    std::optional<QString> filledFor;
+    // The next focus of the box comes from a pick: it shows no list.
+    bool pickFocus = false;
+    // The next focus of the box comes from Backspace in the list: the caret
+    // goes after the last character, nothing selected.
+    bool caretToEnd = false;
 };
 
 FarmerCodeBox::FarmerCodeBox(platform::Database db, QLineEdit *codeBox, QFrame *frame,
                              QTreeWidget *list, std::function<qint64()> selectedId, QObject *parent)
-    : QObject(parent), d(new Private{std::move(db), codeBox, frame, list, std::move(selectedId)})
+    : QObject(parent), d(std::make_unique<Private>())
 {
+    d->db = std::move(db);
+    d->codeBox = codeBox;
+    d->frame = frame;
+    d->list = list;
+    d->selectedId = std::move(selectedId);
+    dbModule::KeyFilter::install(codeBox, dbModule::KeyFilter::Kind::SqlChar);
+    codeBox->installEventFilter(this);
+    list->installEventFilter(this);
+
+    list->setColumnCount(4);
+    list->setHeaderLabels(
+        {QStringLiteral("Item Name"), QStringLiteral("ItemID"), QString(), QString()});
+    list->setColumnHidden(IdColumn, true);
+    // The widths of the original list in twips, at 15 twips a pixel.
+    list->setColumnWidth(NameColumn, 2500 / 15);
+    list->setColumnWidth(CodeColumn, 2000 / 15);
+    list->setColumnWidth(MobileColumn, 2200 / 15);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Down arrow is the way in from the box; the list is no stop of Tab and
+    // Enter on their way round the screen.
+    list->setFocusPolicy(Qt::ClickFocus);
+    connect(list, &QTreeWidget::itemDoubleClicked, this, [this] { takeRow(); });
+
+    frame->hide();
 }
+
 FarmerCodeBox::~FarmerCodeBox() = default;
+
 void FarmerCodeBox::showSearchList()
 {
+    Trapped(ErrorBox::ErrorNo, [this] { fillList(); });
     d->frame->show();
+    d->frame->raise();
 }
+
 void FarmerCodeBox::hideSearchList()
 {
     d->frame->hide();
 }
+
 bool FarmerCodeBox::isListShown() const
 {
-    return d->frame->isVisible();
+    return !d->frame->isHidden();
 }
+
+// Name order walks the name index and stops at the 20th match, so a key
+// press reads a few rows of a large company, not all of them.
+void FarmerCodeBox::fillList()
+{
+    data::RegisterJetLike(d->db);
+    const QString text = d->codeBox->text();
+    const QString pattern = text + QLatin1Char('*');
+    const platform::RecordSet rs = data::openRecordset(
+        d->db,
+        QStringLiteral("SELECT AccountName, AccountID, PartyCode, Mobile FROM Account "
+                       "WHERE JetLike(AccountName, ?) OR JetLike(PartyCode, ?) "
+                       "ORDER BY AccountName LIMIT %1")
+            .arg(MaxRows),
+        {pattern, pattern});
+    d->list->clear();
+    QList<QTreeWidgetItem *> items;
+    items.reserve(rs.recordCount());
+    for (const QVariantList &row : rs.rows()) {
+        items << new QTreeWidgetItem(QStringList{row.at(0).toString(), row.at(1).toString(),
+                                                 codeText(row.at(2)), row.at(3).toString()});
+    }
+    d->list->addTopLevelItems(items);
+    d->filledFor = text;
+}
+
 void FarmerCodeBox::findFarmer()
 {
-    emit notFound();
+    bool ok = false;
+    Trapped(ErrorBox::Information, [this, &ok] {
+        const QString text = d->codeBox->text();
+        std::optional<qint64> found;
+        if (!text.isEmpty()) {
+            if (const std::optional<double> code = numberOf(text)) {
+                const platform::RecordSet rs = data::openRecordset(
+                    d->db,
+                    QStringLiteral("SELECT AccountID FROM Account WHERE PartyCode = ? "
+                                   "ORDER BY AccountID LIMIT 1"),
+                    {*code});
+                if (!rs.isEmpty())
+                    found = rs.rows().first().at(0).toLongLong();
+            }
+            // Two rows are enough to know that a name or a mobile is shared.
+            if (!found)
+                found =
+                    onlyRow(d->db,
+                            QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = ? "
+                                           "LIMIT 2"),
+                            {text});
+            if (!found)
+                found = onlyRow(
+                    d->db, QStringLiteral("SELECT AccountID FROM Account WHERE Mobile = ? LIMIT 2"),
+                    {text});
+        }
+        if (!found) {
+            if (d->filledFor != text)
+                fillList();
+            if (d->list->topLevelItemCount() == 1)
+                found = d->list->topLevelItem(0)->text(IdColumn).toLongLong();
+        }
+        if (!found) {
+            hideSearchList();
+            emit notFound();
+        } else {
+            emit farmerChosen(*found);
+        }
+        ok = true;
+    });
+    if (!ok)
+        emit failed();
 }
+
+void FarmerCodeBox::enterInBox()
+{
+    bool ok = false;
+    bool ownCode = false;
+    Trapped(ErrorBox::Information, [this, &ok, &ownCode] {
+        const qint64 shown = d->selectedId ? d->selectedId() : 0;
+        const QString text = d->codeBox->text();
+        if (shown != 0 && !text.isEmpty()) {
+            const QVariant stored =
+                modVoucherModify::AccountField(d->db, shown, QStringLiteral("PartyCode"));
+            ownCode = codeText(stored) == text;
+        }
+        ok = true;
+    });
+    if (!ok) {
+        emit failed();
+        return;
+    }
+    if (ownCode)
+        hideSearchList();
+    else
+        findFarmer();
+}
+
+void FarmerCodeBox::takeRow()
+{
+    QTreeWidgetItem *row = d->list->currentItem();
+    if (d->list->topLevelItemCount() == 0)
+        return;
+    if (!row)
+        row = d->list->topLevelItem(0);
+    const qint64 id = row->text(IdColumn).toLongLong();
+    if (id != 0) {
+        // The screen's selection reports its own failures; one that escapes
+        // it ends here, in the lookup's box.
+        bool ok = false;
+        Trapped(ErrorBox::Information, [this, id, &ok] {
+            emit farmerChosen(id);
+            ok = true;
+        });
+        if (!ok)
+            emit failed();
+    }
+    hideSearchList();
+    d->pickFocus = true;
+    d->codeBox->setFocus(Qt::OtherFocusReason);
+    if (d->codeBox->hasFocus())
+        d->pickFocus = false;
+}
+
+void FarmerCodeBox::backToBox()
+{
+    d->caretToEnd = true;
+    d->codeBox->setFocus(Qt::OtherFocusReason);
+}
+
+void FarmerCodeBox::openFarmerScreen()
+{
+    screens::open(QLatin1String(screens::frmAccounts));
+}
+
+bool FarmerCodeBox::previewKey(QWidget *target, QKeyEvent *event)
+{
+    if (!isEnter(event) || (target != d->codeBox && target != d->list))
+        return false;
+    if (target == d->codeBox)
+        enterInBox();
+    else
+        takeRow();
+    // As the screen's Enter: on to the next box, from the box that has the
+    // focus by now (the lookup's screen may have moved it).
+    if (Screen *screen = Screen::of(d->codeBox)) {
+        QWidget *from = d->codeBox->window()->focusWidget();
+        if (!from || Screen::of(from) != screen)
+            from = d->codeBox;
+        moveFocus(screen, from, Move::NextBox);
+    }
+    return true;
+}
+
 bool FarmerCodeBox::eventFilter(QObject *watched, QEvent *event)
 {
+    const bool inBox = watched == d->codeBox;
+    if (!inBox && watched != d->list)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // F3 is the box's and the list's, whatever the main window's menu
+        // gives it.
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_F3) {
+            event->accept();
+            return true;
+        }
+        break;
+    case QEvent::FocusIn:
+        if (!inBox)
+            break;
+        if (d->pickFocus)
+            d->pickFocus = false;
+        else
+            showSearchList();
+        if (d->caretToEnd) {
+            d->caretToEnd = false;
+            d->codeBox->deselect();
+            d->codeBox->end(false);
+        } else {
+            d->codeBox->selectAll();
+        }
+        break;
+    case QEvent::KeyRelease:
+        // Every key let go in the box refreshes the list; the release of an
+        // Enter that moved the focus on belongs to the next box.
+        if (inBox && d->codeBox->window()->focusWidget() == d->codeBox)
+            showSearchList();
+        break;
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_F3) {
+            openFarmerScreen();
+            return true;
+        }
+        if (isEnter(key)) {
+            // Reached only where no screen keyboard took the key first.
+            if (inBox)
+                enterInBox();
+            else
+                takeRow();
+            return true;
+        }
+        if (inBox && key->key() == Qt::Key_Down && key->modifiers() == Qt::NoModifier) {
+            if (isListShown() && d->list->topLevelItemCount() > 0) {
+                d->list->setCurrentItem(d->list->topLevelItem(0));
+                d->list->setFocus(Qt::OtherFocusReason);
+            }
+            return true;
+        }
+        if (!inBox && key->key() == Qt::Key_Backspace) {
+            backToBox();
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
     return QObject::eventFilter(watched, event);
 }
 

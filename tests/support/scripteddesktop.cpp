@@ -64,6 +64,7 @@ void ScriptedDesktop::clear()
     m_inputRequests.clear();
     m_fileRequests.clear();
     m_unexpected.clear();
+    m_spoken.clear();
 }
 
 void ScriptedDesktop::unexpectedBox(const QString &what)

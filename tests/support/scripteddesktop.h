@@ -54,6 +54,8 @@ public:
     const QList<Started> &startedPrograms() const { return m_started; }
     const QList<platform::InputBoxRequest> &inputs() const { return m_inputRequests; }
     const QList<platform::FileDialogRequest> &fileDialogs() const { return m_fileRequests; }
+    // The texts said aloud, in order.
+    const QStringList &spoken() const { return m_spoken; }
     // Boxes that came without a queued answer.
     const QStringList &unexpected() const { return m_unexpected; }
     bool allAnswersUsed() const;
@@ -65,6 +67,7 @@ public:
     bool openUrl(const QUrl &url) override;
     bool startProgram(const QString &program, const QStringList &arguments,
                       const QString &workingFolder, bool minimized) override;
+    void speak(const QString &text) override { m_spoken << text; }
 
 private:
     void unexpectedBox(const QString &what);
@@ -79,6 +82,7 @@ private:
     QList<platform::InputBoxRequest> m_inputRequests;
     QList<platform::FileDialogRequest> m_fileRequests;
     QStringList m_unexpected;
+    QStringList m_spoken;
     bool m_urlResult = true;
     bool m_startResult = true;
     bool m_boxesTakeFocus = false;

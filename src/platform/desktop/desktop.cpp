@@ -72,6 +72,12 @@ bool startProgram(const QString &program, const QStringList &arguments,
     return backend().startProgram(program, arguments, workingFolder, minimized);
 }
 
+void speak(const QString &text)
+{
+    if (!text.trimmed().isEmpty())
+        backend().speak(text);
+}
+
 QString informationErrorText(qint64 number, const QString &description)
 {
     return QStringLiteral("Information Message No. : ") + QString::number(number) +

@@ -85,6 +85,9 @@ public:
     virtual bool openUrl(const QUrl &url) = 0;
     virtual bool startProgram(const QString &program, const QStringList &arguments,
                               const QString &workingFolder, bool minimized) = 0;
+    // Says the text aloud and returns at once; a desktop without a speech
+    // engine says nothing.
+    virtual void speak(const QString &text) { Q_UNUSED(text) }
 };
 
 namespace desktop {
@@ -110,6 +113,9 @@ QString chooseFolder(const QString &title, const QString &startPath = {});
 bool openUrl(const QUrl &url);
 bool startProgram(const QString &program, const QStringList &arguments = {},
                   const QString &workingFolder = {}, bool minimized = false);
+// Says the text aloud without waiting for the end; nothing for an empty text,
+// and nothing (no box, no wait) where no speech engine is installed.
+void speak(const QString &text);
 
 // The three error boxes. Each shows prefix, number, a line break and the
 // description, with an OK button.

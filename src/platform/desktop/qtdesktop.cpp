@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QTextToSpeech>
 
 namespace platform {
 
@@ -125,6 +126,20 @@ bool QtDesktop::startProgram(const QString &program, const QStringList &argument
 {
     Q_UNUSED(minimized);
     return QProcess::startDetached(program, arguments, workingFolder);
+}
+
+void QtDesktop::speak(const QString &text)
+{
+    // The name is spoken as a courtesy: no engine, an engine in error or a
+    // missing voice never stops or delays the work that asked for it.
+    if (!m_speechTried) {
+        m_speechTried = true;
+        if (qApp && !QTextToSpeech::availableEngines().isEmpty())
+            m_speech = new QTextToSpeech(qApp);
+    }
+    if (!m_speech || m_speech->state() == QTextToSpeech::Error)
+        return;
+    m_speech->say(text);
 }
 
 } // namespace platform

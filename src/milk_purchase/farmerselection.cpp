@@ -1,0 +1,115 @@
+#include "farmerselection.h"
+
+#include "milkentry.h"
+
+#include "data/captions.h"
+#include "data/dbmodule.h"
+#include "data/lookups.h"
+#include "data/session.h"
+#include "rates/numbers.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace milk_purchase {
+
+namespace {
+
+constexpr auto NoHelper = "----Select Helper-----";
+constexpr auto DefaultPhoto = "HAPPY.jpg";
+
+QString textOf(const QVariant &value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+QString codeText(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok ? rates::plainNumber(number) : value.toString();
+}
+
+QString photoOf(const QString &stored)
+{
+    if (!stored.isEmpty() && QFileInfo(stored).isFile())
+        return stored;
+    return QDir(dbModule::ProgramFolder()).filePath(QLatin1String(DefaultPhoto));
+}
+
+QString averageFatText(const platform::Database &db, qint64 accountId, const QDate &date,
+                       const QString &milkType)
+{
+    const double average = modVoucherModify::AverageFat(db, accountId, date, milkType).toDouble();
+    return QStringLiteral("Average Fat = ") + rates::plainNumber(rates::roundHalfEven(average, 2));
+}
+
+} // namespace
+
+SelectionOptions ReadSelectionOptions(const platform::Database &db)
+{
+    const platform::RecordSet rs = data::openRecordset(
+        db, QStringLiteral("SELECT PartyLastPrice, OT22, OT8, OT9 FROM Options LIMIT 1"));
+    SelectionOptions options;
+    if (rs.isEmpty())
+        return options;
+    const QVariantList row = rs.rows().first();
+    options.previousRates = textOf(row.at(0)) == QLatin1String("Y");
+    options.defaultSnf = textOf(row.at(1));
+    options.speakName = textOf(row.at(2)) == QLatin1String("Y");
+    options.helper = textOf(row.at(3));
+    if (options.helper == QLatin1String(NoHelper))
+        options.helper.clear();
+    return options;
+}
+
+QString SelectionShift(int shiftIndex)
+{
+    return shiftIndex == 0 ? QStringLiteral("Morning") : QStringLiteral("Evening");
+}
+
+bool HasEntryInShift(const platform::Database &db, qint64 accountId, const QDate &date,
+                     const QString &shift)
+{
+    // A day's range, so a stored time of day never hides an entry.
+    const platform::RecordSet rs = data::openRecordset(
+        db,
+        QStringLiteral("SELECT 1 FROM Transaction1 WHERE AccountID = ? AND TransactionType = ? "
+                       "AND Shift = ? AND Date >= ? AND Date < ? LIMIT 1"),
+        {accountId, QLatin1String(MilkPurchaseType), shift, date.toString(Qt::ISODate),
+         date.addDays(1).toString(Qt::ISODate)});
+    return !rs.isEmpty();
+}
+
+std::optional<FarmerSelection> SelectFarmer(const platform::Database &db, qint64 accountId,
+                                            const QDate &date, const QString &shift,
+                                            const QString &milkType)
+{
+    const platform::RecordSet rs = data::openRecordset(
+        db,
+        QStringLiteral("SELECT AccountID, AccountName, PrintName, Mobile, PartyCode, OM1 "
+                       "FROM Account WHERE AccountID = ?"),
+        {accountId});
+    if (rs.isEmpty())
+        return std::nullopt;
+    const QVariantList row = rs.rows().first();
+    FarmerSelection s;
+    s.accountId = row.at(0).toLongLong();
+    s.name = textOf(row.at(1));
+    s.printName = textOf(row.at(2));
+    s.mobile = textOf(row.at(3));
+    s.code = codeText(row.at(4));
+    s.photoPath = photoOf(textOf(row.at(5)));
+    s.averageFat = averageFatText(db, s.accountId, date, milkType);
+    s.options = ReadSelectionOptions(db);
+    if (HasEntryInShift(db, s.accountId, date, shift))
+        s.duplicateWarning =
+            modVoucherModify::CaptionOrEnglish(QStringLiteral("DuplicateEntryMessage"));
+    if (s.options.speakName)
+        s.spokenText = s.name;
+    return s;
+}
+
+} // namespace milk_purchase
