@@ -5,6 +5,7 @@
 #include "login/loginscreens.h"
 #include "masters/frmaddressbook.h"
 #include "masters/masterscreens.h"
+#include "rates/frmmilkrates.h"
 #include "settings/frmcompany.h"
 #include "settings/frmvouchernumbering.h"
 #include "ui/mainwindow.h"
@@ -27,6 +28,7 @@ void RegisterAllScreens(data::Session &session)
         });
     mainwindow::RegisterScreen<frmSMSTemplate>(session, QLatin1String(screens::frmSMSTemplate));
     mainwindow::RegisterScreen<frmSMSLog>(session, QLatin1String(screens::frmSMSLog));
+    mainwindow::RegisterScreen<frmMilkRates>(session, QLatin1String(screens::frmMilkRates));
     mainwindow::RegisterScreen<frmCreateCompany>(
         session, QLatin1String(screens::frmCreateCompany),
         [](frmCreateCompany *screen, const QVariantMap &args) {
