@@ -6,6 +6,7 @@
 #include "masters/frmaddressbook.h"
 #include "masters/masterscreens.h"
 #include "milk_purchase/purchasescreens.h"
+#include "rates/frmmilkrates.h"
 #include "settings/frmcompany.h"
 #include "settings/frmvouchernumbering.h"
 #include "ui/mainwindow.h"
@@ -29,6 +30,7 @@ void RegisterAllScreens(data::Session &session)
         });
     mainwindow::RegisterScreen<frmSMSTemplate>(session, QLatin1String(screens::frmSMSTemplate));
     mainwindow::RegisterScreen<frmSMSLog>(session, QLatin1String(screens::frmSMSLog));
+    mainwindow::RegisterScreen<frmMilkRates>(session, QLatin1String(screens::frmMilkRates));
     mainwindow::RegisterScreen<frmCreateCompany>(
         session, QLatin1String(screens::frmCreateCompany),
         [](frmCreateCompany *screen, const QVariantMap &args) {
