@@ -433,8 +433,10 @@ private slots:
 
         view.refresh(db(), Day, QStringLiteral("Morning"));
         QTreeWidgetItem *item = lv->topLevelItem(1);
-        lv->setCurrentItem(item);
-        QTest::mouseDClick(lv->viewport(), Qt::LeftButton, {}, lv->visualItemRect(item).center());
+        const QPoint centre = lv->visualItemRect(item).center();
+        QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(lv->viewport(), Qt::LeftButton, {}, centre);
+        QCOMPARE(opened.count(), 1);
         QTest::keyClick(lv, Qt::Key_Return);
         QCOMPARE(opened.count(), 2);
         QCOMPARE(opened.at(0).at(0).toLongLong(), 4);
