@@ -2,6 +2,7 @@
 
 #include "daylistview.h"
 #include "devices.h"
+#include "farmerselection.h"
 
 #include "data/captions.h"
 #include "data/dbmodule.h"
@@ -119,6 +120,9 @@ CollectionForm::CollectionForm(data::Session &session, Variant variant, const ch
         }
     });
     connect(m_dayList, &DayListView::listFocused, m_codeBox, &ui::FarmerCodeBox::hideSearchList);
+    // Enter in the code box looks the farmer up first; where the focus goes
+    // next depends on what it found.
+    setActsOnEnter(txtPartyCode);
     claimKeys({Qt::Key_Space});
     Form_Load();
 }
@@ -418,27 +422,6 @@ void CollectionForm::RescalePercentage(QLineEdit *box)
 // Enter in the code box: the farmer of the typed text is looked up, unless
 // the box still shows the chosen farmer's own code. True when the key is
 // done with (the focus was placed here).
-bool CollectionForm::txtPartyCode_Enter()
-{
-    if (rates::valOf(txtAccountID->text()) != 0 && !txtPartyCode->text().isEmpty() &&
-        txtPartyCode->text() == m_shownCode) {
-        m_codeBox->hideSearchList();
-        return false;
-    }
-    bool found = true;
-    const auto connection =
-        connect(m_codeBox, &ui::FarmerCodeBox::notFound, this, [&found] { found = false; });
-    m_codeBox->findFarmer();
-    disconnect(connection);
-    if (found)
-        return false;
-    // Nothing found: Enter goes on from the entry number box, which lands
-    // back in the code box with its list open.
-    txtVchNo->setFocus(Qt::OtherFocusReason);
-    txtPartyCode->setFocus(Qt::TabFocusReason);
-    return true;
-}
-
 // Enter in the milk rate box turns a typed rate into the amount: on fat
 // units while a farmer's own fat-basis rate is in force, else Qty × Rate
 // (unrounded) when the settings allow changing rates at entry time.
@@ -535,7 +518,7 @@ bool CollectionForm::previewKey(QWidget *target, QKeyEvent *event)
 {
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return false;
-    if (m_dayList->previewKey(target, event))
+    if (m_codeBox->previewKey(target, event) || m_dayList->previewKey(target, event))
         return true;
     const int key = event->key();
     if (m_devices && key == Qt::Key_Space) {
@@ -551,8 +534,6 @@ bool CollectionForm::previewKey(QWidget *target, QKeyEvent *event)
     if (!isEnter(event))
         return false;
     // The box's own Enter runs first; the shared keyboard then moves on.
-    if (target == txtPartyCode)
-        return txtPartyCode_Enter();
     if (target == txtMilkRate)
         txtMilkRate_Enter();
     else if (m_devices && target == txtQty)
@@ -599,50 +580,34 @@ bool CollectionForm::eventFilter(QObject *watched, QEvent *event)
 void CollectionForm::SelectFarmer(qint64 accountId)
 {
     trapped([&] {
-        const platform::Database &db = m_session.company();
-        const platform::RecordSet account = m_session.openRecordset(
-            QStringLiteral("SELECT AccountName, PrintName, Mobile, PartyCode, OM1 FROM Account "
-                           "WHERE AccountID = ?"),
-            {accountId});
-        if (account.isEmpty())
+        const std::optional<FarmerSelection> farmer =
+            milk_purchase::SelectFarmer(m_session.company(), accountId, dtpDate->date(),
+                                        modVoucherModify::ShiftKey(cboShift->currentIndex()),
+                                        modVoucherModify::MilkTypeKey(cboMilkType->currentIndex()));
+        if (!farmer)
             return;
-        const auto text = [&](const char16_t *column) {
-            return account.value(QStringView(column)).toString();
-        };
         txtAccountID->setText(QString::number(accountId));
-        lblFarmerName->setText(text(u"AccountName"));
-        lblPrintName->setText(text(u"PrintName"));
-        lblMobile->setText(text(u"Mobile"));
-        const QVariant code = account.value(u"PartyCode");
-        txtPartyCode->setText(code.isNull() ? QString() : rates::plainNumber(code.toDouble()));
-        m_shownCode = txtPartyCode->text();
-        showPhoto(text(u"OM1"));
-        const QString milkType = modVoucherModify::MilkTypeKey(cboMilkType->currentIndex());
-        const double average =
-            modVoucherModify::AverageFat(db, accountId, dtpDate->date(), milkType).toDouble();
-        lblAverageFat->setText(QStringLiteral("Average Fat = ") +
-                               rates::plainNumber(rates::roundHalfEven(average, 2)));
+        lblFarmerName->setText(farmer->name);
+        lblPrintName->setText(farmer->printName);
+        lblMobile->setText(farmer->mobile);
+        txtPartyCode->setText(farmer->code);
+        m_shownCode = farmer->code;
+        showPhoto(farmer->photoPath);
+        lblAverageFat->setText(farmer->averageFat);
+        // The warning is worked out afresh for every farmer, so one farmer's
+        // warning never stays on the next.
+        lblMsg->setText(farmer->duplicateWarning);
         m_engine.reloadSettings();
-        if (rates::is(m_engine.settings().PartyLastPrice, u"Y")) {
+        if (farmer->options.previousRates) {
             rates::EntryBoxes boxes = gatherBoxes();
             if (!applyOutcome(boxes, m_engine.ApplyPreviousRates(boxes, double(accountId))))
                 return;
         }
-        const platform::RecordSet same = m_session.openRecordset(
-            QStringLiteral("SELECT VoucherID FROM Transaction1 WHERE AccountID = ? AND "
-                           "TransactionType = ? AND Shift = ? AND Date = ? LIMIT 1"),
-            {accountId, QLatin1String(MilkPurchaseType),
-             modVoucherModify::ShiftKey(cboShift->currentIndex()),
-             dtpDate->date().toString(Qt::ISODate)});
-        if (!same.isEmpty())
-            lblMsg->setText(
-                modVoucherModify::CaptionOrEnglish(QStringLiteral("DuplicateEntryMessage")));
-        const platform::RecordSet options =
-            m_session.openRecordset(QStringLiteral("SELECT OT22 FROM Options"));
-        if (!options.isEmpty() && !options.value(0).toString().isEmpty())
-            txtSNFPercentage->setText(options.value(0).toString());
+        if (!farmer->options.defaultSnf.isEmpty())
+            txtSNFPercentage->setText(farmer->options.defaultSnf);
         if (m_devices)
             m_devices->openForFarmer();
+        desktop::speak(farmer->spokenText);
     });
 }
 
@@ -652,6 +617,9 @@ void CollectionForm::farmerNotFound()
 {
     clearFarmer();
     m_codeBox->hideSearchList();
+    // Enter goes on from the entry number box, which lands back in the code
+    // box.
+    txtVchNo->setFocus(Qt::OtherFocusReason);
 }
 
 void CollectionForm::clearFarmer()

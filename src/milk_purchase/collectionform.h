@@ -125,7 +125,6 @@ private:
     void cboMilkType_LostFocus();
     void txtVchNo_LostFocus();
     void RescalePercentage(QLineEdit *box);
-    bool txtPartyCode_Enter();
     void txtMilkRate_Enter();
     bool txtQty_Key(int key);
     void takeWeight();

@@ -61,13 +61,11 @@ private:
     // The fake save: records the entry, answers as the service would.
     void recordSaves()
     {
-        m_screen->setSaver([this](const platform::Database &, const MilkEntry &entry,
-                                  milk_purchase::SaveMode, const QDateTime &) {
+        m_screen->setSaver([this](const platform::Database &db, const MilkEntry &entry,
+                                  milk_purchase::SaveMode mode, const QDateTime &) {
             m_saved << entry;
-            SaveResult result;
-            result.voucherId = 7;
-            result.time = QStringLiteral("07:15:00 AM");
-            return result;
+            return milk_purchase::SaveEntry(db, entry, mode,
+                                            QDateTime(QDate::currentDate(), QTime(7, 15)));
         });
     }
     template <class T = QLineEdit> T *control(const char *name) const
@@ -99,8 +97,10 @@ private slots:
             "DefaultSNFAddition = 0, DefaultSNFAdditionCow = 0, BillFooter4 = '7.5', "
             "MaintainBillingDetails = '', BillFooter2 = '', BillFooter3 = '', OT14 = 'N', "
             "OT15 = 'FAT/SNF', PartyLastPrice = 'N', OT22 = NULL, OT20 = NULL, ON6 = NULL, "
-            "ON10 = NULL"));
+            "ON10 = NULL, OT2 = 'N', OT25 = 'N'"));
         addFarmer();
+        db().execute(QStringLiteral("DELETE FROM Company"));
+        db().execute(QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Shree Dairy')"));
     }
     void cleanup()
     {
@@ -139,9 +139,10 @@ private slots:
         QStringList order;
         for (QWidget *w : m_screen->focusChain())
             order << w->objectName();
-        QCOMPARE(order, QStringList({"dtpDate", "cboShift", "txtVchNo", "txtPartyCode", "txtQty",
-                                     "txtFatPercentage", "txtSNFPercentage", "cboMilkType",
-                                     "txtMilkRate", "txtSubtotal", "cmdSave", "cmdClose"}));
+        QCOMPARE(order,
+                 QStringList({"dtpDate", "cboShift", "txtVchNo", "txtPartyCode", "txtQty",
+                              "txtFatPercentage", "txtSNFPercentage", "cboMilkType", "txtMilkRate",
+                              "txtSubtotal", "cmdSave", "cmdClose", "LV1", "cmdAverage"}));
         setOptions(QStringLiteral("OT15 = 'FAT/CLR'"));
         delete m_screen;
         open(qPrintable(screen));
@@ -303,17 +304,15 @@ private slots:
         open("frmMilkPurchase2");
         chooseFarmer(40);
         int calls = 0;
-        m_screen->setSaver([&](const platform::Database &, const MilkEntry &,
-                               milk_purchase::SaveMode, const QDateTime &) {
+        m_screen->setSaver([&](const platform::Database &db, const MilkEntry &entry,
+                               milk_purchase::SaveMode mode, const QDateTime &) {
             ++calls;
             auto *save = control<QPushButton>("cmdSave");
             [&] { QVERIFY(!save->isEnabled()); }();
             save->click();
             save->setFocus();
             QTest::keyClick(save, Qt::Key_Return);
-            SaveResult result;
-            result.voucherId = 7;
-            return result;
+            return milk_purchase::SaveEntry(db, entry, mode, QDateTime::currentDateTime());
         });
         focus("cmdSave");
         enter();
