@@ -189,5 +189,8 @@ int main(int argc, char *argv[])
     std::printf("  day list of a shift (%d rows): median %7.2f  p95 %7.2f ms  (aim <= 50)\n", rows,
                 percentile(lists, 0.5), percentile(lists, 0.95));
     std::printf("  pours saved: %lld of %zu\n", saved, farmers.size());
+    std::fflush(stdout);
+    session.close();
+    dbModule::CloseAll();
     return 0;
 }
