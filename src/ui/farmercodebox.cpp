@@ -105,10 +105,10 @@ FarmerCodeBox::FarmerCodeBox(platform::Database db, QLineEdit *codeBox, QFrame *
     list->installEventFilter(this);
 
     list->setColumnCount(4);
-    list->setHeaderLabels(
-        {QStringLiteral("Item Name"), QStringLiteral("ItemID"), QString(), QString()});
+    list->setHeaderLabels({QStringLiteral("Farmer Name"), QStringLiteral("AccountID"),
+                           QStringLiteral("Code"), QStringLiteral("Mobile")});
     list->setColumnHidden(IdColumn, true);
-    // The widths of the original list in twips, at 15 twips a pixel.
+    // Widths in twips, at 15 twips a pixel.
     list->setColumnWidth(NameColumn, 2500 / 15);
     list->setColumnWidth(CodeColumn, 2000 / 15);
     list->setColumnWidth(MobileColumn, 2200 / 15);
