@@ -1,8 +1,10 @@
 #include "services.h"
 
 #include "dbmodule.h"
+#include "sms.h"
 
 #include <QSettings>
+#include <QUrl>
 
 namespace modServices {
 
@@ -75,6 +77,26 @@ QString WebsiteValue(const Dealer &dealer)
 QString GetCall(const Dealer &dealer)
 {
     return dealer.mobile ? QStringLiteral(" Call for More details: ") + *dealer.mobile : QString();
+}
+
+QString CloudDownloadLink(const QString &stored)
+{
+    const auto encoded = [](const QString &value) {
+        return QString::fromLatin1(QUrl::toPercentEncoding(value));
+    };
+    const QString cloud = CloudServiceAddress();
+    const QString longAddress =
+        cloud + QStringLiteral("/cloud/bill.php?accesstoken=") + encoded(stored);
+    const QString shortener = UrlShortenerAddress();
+    const QString answer = shortener.isEmpty()
+                               ? QString()
+                               : modVoucherModify::HttpPost(
+                                     shortener + QStringLiteral("create.php?format=simple&url=") +
+                                     encoded(longAddress))
+                                     .trimmed();
+    if (answer.isEmpty())
+        return cloud + QStringLiteral("/cloud/pdfs/") + encoded(stored) + QStringLiteral(".pdf");
+    return answer;
 }
 
 } // namespace modServices

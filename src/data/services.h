@@ -27,6 +27,9 @@ inline constexpr auto DefaultWhatsAppWebSend = "https://web.whatsapp.com/";
 QString InvoiceMailAddress();
 QString CloudServiceAddress();
 QString UrlShortenerAddress();
+// The short link of a file stored on the cloud service (the name its upload
+// answered), or the file's direct address when the shortener gives none.
+QString CloudDownloadLink(const QString &stored);
 QString WhatsAppWebSendAddress();
 
 // The dealer's website and mobile from the Develop row of Package.mdb; none

@@ -393,25 +393,6 @@ QString uploadSlipPdf(const data::Session &session, const MilkEntry &entry, qint
     return stored;
 }
 
-// The short link of the stored slip, or its direct address when the
-// shortening service gives none.
-QString downloadLink(const QString &stored)
-{
-    const QString cloud = modServices::CloudServiceAddress();
-    const QString longAddress =
-        cloud + QStringLiteral("/cloud/bill.php?accesstoken=") + encoded(stored);
-    const QString shortener = modServices::UrlShortenerAddress();
-    const QString answer = shortener.isEmpty()
-                               ? QString()
-                               : modVoucherModify::HttpPost(
-                                     shortener + QStringLiteral("create.php?format=simple&url=") +
-                                     encoded(longAddress))
-                                     .trimmed();
-    if (answer.isEmpty())
-        return cloud + QStringLiteral("/cloud/pdfs/") + encoded(stored) + QStringLiteral(".pdf");
-    return answer;
-}
-
 QString programName()
 {
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
@@ -519,7 +500,7 @@ void SendSlipWhatsApp(data::Session &session, const MilkEntry &entry, qint64 vou
     if (stored.isEmpty())
         return; // nothing was uploaded: there is no link to send
     text += QStringLiteral("\r\n       Download PDF Copy of Milk Slip From : ") +
-            downloadLink(stored) + QStringLiteral("     ");
+            modServices::CloudDownloadLink(stored) + QStringLiteral("     ");
     text += QStringLiteral("\r\n.....\r\n Whatsapp message sent from ") + programName() +
             QStringLiteral(" | ") + modServices::GetWebsite(dealer) + u' ' +
             modServices::GetCall(dealer);

@@ -211,25 +211,6 @@ std::optional<QString> uploadForWhatsapp(const ReportForSharing &report, QString
     return stored;
 }
 
-// The short link of the stored PDF, or its direct address when the
-// shortening service gives none.
-QString downloadLink(const QString &stored)
-{
-    const QString cloud = modServices::CloudServiceAddress();
-    const QString longAddress =
-        cloud + QStringLiteral("/cloud/bill.php?accesstoken=") + encoded(stored);
-    const QString shortener = modServices::UrlShortenerAddress();
-    const QString answer = shortener.isEmpty()
-                               ? QString()
-                               : modVoucherModify::HttpPost(
-                                     shortener + QStringLiteral("create.php?format=simple&url=") +
-                                     encoded(longAddress))
-                                     .trimmed();
-    if (answer.isEmpty())
-        return cloud + QStringLiteral("/cloud/pdfs/") + encoded(stored) + QStringLiteral(".pdf");
-    return answer;
-}
-
 QString programName()
 {
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
@@ -291,7 +272,7 @@ WhatsappResult ShareReportOnWhatsapp(const QString &typedNumber, const ReportFor
         if (!stored)
             return resultOf<WhatsappResult>(stop);
         const QString text = QStringLiteral("     Download PDF Copy From : ") +
-                             downloadLink(*stored) + QStringLiteral("     ");
+                             modServices::CloudDownloadLink(*stored) + QStringLiteral("     ");
         const QString footer = QStringLiteral("\r\r.....\r Whatsapp message sent from ") +
                                programName() + QStringLiteral(" | ") +
                                modServices::GetWebsite(dealer) + u' ' +
