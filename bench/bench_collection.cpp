@@ -142,7 +142,16 @@ int main(int argc, char *argv[])
     QApplication::processEvents();
 
     const std::vector<Farmer> farmers = farmersOf(db, pours);
-    std::vector<double> lookups, saves, lists;
+    std::vector<double> lookups, saves, lists, services;
+    // The save service's own share of each save.
+    screen.setSaver([&services](const platform::Database &db, const milk_purchase::MilkEntry &entry,
+                                milk_purchase::SaveMode mode, const QDateTime &now) {
+        QElapsedTimer timer;
+        timer.start();
+        const milk_purchase::SaveResult result = milk_purchase::SaveEntry(db, entry, mode, now);
+        services.push_back(msSince(timer));
+        return result;
+    });
     for (size_t i = 0; i < farmers.size(); ++i) {
         QLineEdit *code = box("txtPartyCode");
         code->setFocus(Qt::TabFocusReason);
@@ -186,6 +195,8 @@ int main(int argc, char *argv[])
                 "10; first pour included)\n",
                 percentile(saves, 0.5), percentile(saves, 0.95),
                 *std::max_element(saves.begin(), saves.end()));
+    std::printf("    of which the save service:  median %7.2f  p95 %7.2f ms\n",
+                percentile(services, 0.5), percentile(services, 0.95));
     std::printf("  day list of a shift (%d rows): median %7.2f  p95 %7.2f ms  (aim <= 50)\n", rows,
                 percentile(lists, 0.5), percentile(lists, 0.95));
     std::printf("  pours saved: %lld of %zu\n", saved, farmers.size());
