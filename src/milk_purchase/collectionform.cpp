@@ -665,6 +665,14 @@ void CollectionForm::cmdSave_Click()
         txtPartyCode->setFocus(Qt::OtherFocusReason);
         return;
     }
+    // A value no pour can have is sent back to its box before anything is
+    // written; an empty box still stores 0.
+    if (const std::optional<PourFault> fault = CheckPourValues(gatherBoxes())) {
+        desktop::message(fault->message, desktop::programTitle(), MsgIcon::Warning);
+        if (auto *edit = findChild<QLineEdit *>(rates::EntryBoxes::boxName(fault->box)))
+            edit->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     m_saving = true;
     cmdSave->setEnabled(false);
     bool done = false;

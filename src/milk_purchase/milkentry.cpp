@@ -182,6 +182,36 @@ QString fixedTextOf(const QVariant &value, int decimals)
 
 } // namespace
 
+std::optional<PourFault> CheckPourValues(const rates::EntryBoxes &boxes)
+{
+    struct Typed
+    {
+        Box box;
+        const char *caption;
+    };
+    static const Typed typed[] = {
+        {Box::Qty, "Litres"},        {Box::FatPercentage, "FAT"},  {Box::SNFPercentage, "SNF"},
+        {Box::CLRPercentage, "CLR"}, {Box::MilkRate, "Milk Rate"}, {Box::Subtotal, "Net Amount"},
+    };
+    for (const Typed &t : typed) {
+        const QString text = boxes.text(t.box).trimmed();
+        bool number = false;
+        QLocale::c().toDouble(text, &number);
+        if (!text.isEmpty() && (!number || text.startsWith(u'-')))
+            return PourFault{t.box, QStringLiteral("%1 must be a number: \"%2\" is not.")
+                                        .arg(QLatin1String(t.caption), text)};
+    }
+    if (boxes.value(Box::Qty) >= MaxPourLitres)
+        return PourFault{Box::Qty, QStringLiteral("Litres of %1 cannot be one pour: please check "
+                                                  "the quantity.")
+                                       .arg(boxes.text(Box::Qty).trimmed())};
+    if (boxes.value(Box::FatPercentage) > MaxFatPercentage)
+        return PourFault{Box::FatPercentage,
+                         QStringLiteral("FAT of %1 % cannot be milk's: please check the FAT.")
+                             .arg(boxes.text(Box::FatPercentage).trimmed())};
+    return std::nullopt;
+}
+
 void CompleteEntry(rates::EntryBoxes &boxes)
 {
     if (boxes.value(Box::FATKg) == 0)

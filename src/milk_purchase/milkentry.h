@@ -68,6 +68,18 @@ struct SaveResult
 // from CLR and SNF kilograms when their boxes hold 0.
 void CompleteEntry(rates::EntryBoxes &boxes);
 
+// A typed value that no pour can have, found before a save: a box whose text
+// is not a number (pasted past the key filter, which would store 0), litres of
+// a thousand or more, FAT over 15 %. An empty box is no fault: it stores 0.
+struct PourFault
+{
+    rates::Box box;
+    QString message;
+};
+inline constexpr double MaxPourLitres = 1000;
+inline constexpr double MaxFatPercentage = 15;
+std::optional<PourFault> CheckPourValues(const rates::EntryBoxes &boxes);
+
 // Writes one entry: the Voucher, Transaction1 and (posting flag "Y") Tran
 // rows, in one transaction. A new entry takes MAX(VoucherID)+1 inside that
 // transaction; an update deletes the entry's rows and writes them again under

@@ -297,6 +297,21 @@ private slots:
         QCOMPARE(focused(), QStringLiteral("txtPartyCode"));
     }
 
+    // A pasted word in the litres box is sent back to the box; nothing is
+    // stored as 0 litres.
+    void saveRefusesAWordForLitres()
+    {
+        open("frmMilkPurchase2");
+        recordSaves();
+        chooseFarmer(40);
+        control("txtQty")->setText(QStringLiteral("ten"));
+        m_desktop->expectBox();
+        QTest::mouseClick(control<QPushButton>("cmdSave"), Qt::LeftButton);
+        QVERIFY(m_desktop->boxes().first().text.contains(QStringLiteral("\"ten\"")));
+        QCOMPARE(focused(), QStringLiteral("txtQty"));
+        QVERIFY(m_saved.isEmpty());
+    }
+
     // Two quick Enters on Save store the entry once: Save is off while the
     // save runs.
     void saveRunsOnce()

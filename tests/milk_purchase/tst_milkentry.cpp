@@ -169,6 +169,75 @@ private slots:
         m_folder.reset();
     }
 
+    // Values no pour can have are sent back before a save; empty boxes and
+    // ordinary figures pass.
+    void pourValues_data()
+    {
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<QString>("fat");
+        QTest::addColumn<QString>("snf");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<int>("faultBox"); // -1: no fault
+        const int none = -1;
+        QTest::newRow("ordinary") << "12.5"
+                                  << "6.5"
+                                  << "8.5"
+                                  << "45" << none;
+        QTest::newRow("empty boxes store 0") << ""
+                                             << ""
+                                             << ""
+                                             << "" << none;
+        QTest::newRow("999.9 litres") << "999.9"
+                                      << "6.5"
+                                      << "8.5"
+                                      << "45" << none;
+        QTest::newRow("FAT 15") << "10"
+                                << "15"
+                                << "8.5"
+                                << "45" << none;
+        QTest::newRow("pasted words in litres") << "ten"
+                                                << "6.5"
+                                                << "8.5"
+                                                << "45" << int(rates::Box::Qty);
+        QTest::newRow("negative litres") << "-5"
+                                         << "6.5"
+                                         << "8.5"
+                                         << "45" << int(rates::Box::Qty);
+        QTest::newRow("1000 litres") << "1000"
+                                     << "6.5"
+                                     << "8.5"
+                                     << "45" << int(rates::Box::Qty);
+        QTest::newRow("FAT 15.1") << "10"
+                                  << "15.1"
+                                  << "8.5"
+                                  << "45" << int(rates::Box::FatPercentage);
+        QTest::newRow("two points in SNF") << "10"
+                                           << "6.5"
+                                           << "8.5.1"
+                                           << "45" << int(rates::Box::SNFPercentage);
+        QTest::newRow("a letter after the rate") << "10"
+                                                 << "6.5"
+                                                 << "8.5"
+                                                 << "45x" << int(rates::Box::MilkRate);
+    }
+    void pourValues()
+    {
+        QFETCH(QString, qty);
+        QFETCH(QString, fat);
+        QFETCH(QString, snf);
+        QFETCH(QString, rate);
+        QFETCH(int, faultBox);
+        rates::EntryBoxes boxes;
+        boxes.setText(rates::Box::Qty, qty);
+        boxes.setText(rates::Box::FatPercentage, fat);
+        boxes.setText(rates::Box::SNFPercentage, snf);
+        boxes.setText(rates::Box::MilkRate, rate);
+        const std::optional<milk_purchase::PourFault> fault = milk_purchase::CheckPourValues(boxes);
+        QCOMPARE(fault ? int(fault->box) : -1, faultBox);
+        if (fault)
+            QVERIFY(!fault->message.isEmpty());
+    }
+
     void completion_data()
     {
         QTest::addColumn<QStringList>("typed");     // Qty, FAT, CLR, SNF, SNF add, FAT kg, SNF kg
