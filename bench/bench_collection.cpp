@@ -144,11 +144,13 @@ int main(int argc, char *argv[])
     const std::vector<Farmer> farmers = farmersOf(db, pours);
     std::vector<double> lookups, saves, lists, services;
     // The save service's own share of each save.
-    screen.setSaver([&services](const platform::Database &db, const milk_purchase::MilkEntry &entry,
-                                milk_purchase::SaveMode mode, const QDateTime &now) {
+    screen.setSaver([&services](const platform::Database &company,
+                                const milk_purchase::MilkEntry &entry, milk_purchase::SaveMode mode,
+                                const QDateTime &now) {
         QElapsedTimer timer;
         timer.start();
-        const milk_purchase::SaveResult result = milk_purchase::SaveEntry(db, entry, mode, now);
+        const milk_purchase::SaveResult result =
+            milk_purchase::SaveEntry(company, entry, mode, now);
         services.push_back(msSince(timer));
         return result;
     });
