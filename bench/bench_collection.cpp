@@ -144,7 +144,7 @@ int main(int argc, char *argv[])
     const std::vector<Farmer> farmers = farmersOf(db, pours);
     std::vector<double> lookups, saves, lists, services;
     // The save service's own share of each save.
-    screen.setSaver([&services](const platform::Database &company,
+    screen.setSaver([&services](const platform::Database &connection,
                                 const milk_purchase::MilkEntry &entry, milk_purchase::SaveMode mode,
                                 const QDateTime &now) {
         QElapsedTimer timer;
