@@ -150,7 +150,7 @@ int main(int argc, char *argv[])
         QElapsedTimer timer;
         timer.start();
         const milk_purchase::SaveResult result =
-            milk_purchase::SaveEntry(company, entry, mode, now);
+            milk_purchase::SaveEntry(connection, entry, mode, now);
         services.push_back(msSince(timer));
         return result;
     });
