@@ -1,11 +1,13 @@
 #include "screenregistry.h"
 #include "ui/screennames.h"
 
+#include "billing/billingscreens.h"
 #include "company/frmcreatecompany.h"
 #include "login/loginscreens.h"
 #include "masters/frmaddressbook.h"
 #include "masters/masterscreens.h"
 #include "milk_purchase/purchasescreens.h"
+#include "milk_sale/salescreens.h"
 #include "rates/frmmilkrates.h"
 #include "settings/frmcompany.h"
 #include "settings/frmvouchernumbering.h"
@@ -19,6 +21,8 @@ void RegisterAllScreens(data::Session &session)
     login::RegisterScreens(session);
     masters::RegisterScreens(session);
     milk_purchase::RegisterScreens(session);
+    milk_sale::RegisterScreens(session);
+    billing::RegisterScreens(session);
     mainwindow::RegisterScreen<frmAddressBook>(session, QLatin1String(screens::frmAddressBook));
     mainwindow::RegisterScreen<frmCompany>(session, QLatin1String(screens::frmCompany));
     mainwindow::RegisterScreen<frmVoucherNumbering>(session,

@@ -1,0 +1,7 @@
+#include "billingscreens.h"
+
+namespace billing {
+
+void RegisterScreens(data::Session &) {}
+
+} // namespace billing

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+// The farmer bill's report rows: one Printing row of Companies12.mdb per
+// billed milk line, each carrying the bill's header, the farmer's other
+// ledger movements of the period, his opening and closing balances and the
+// letterhead. The bill run writes them for every bill it makes; the bill
+// viewer writes them again for the one bill it shows.
+namespace billing {
+
+// One of the farmer's ledger rows of the period other than his bills, with
+// every value in the text the bill prints.
+struct LedgerMovement
+{
+    QString date;         // "dd-MM-yyyy"
+    QString type;         // TranType as stored
+    QString description;  // slip number, items sold, or the narration
+    QString signedAmount; // "0.00", credits negated
+    QString credit;       // "0.00" for a credit, else empty
+    QString debit;        // "0.00" for a debit, else empty
+};
+
+// The farmer's Tran rows dated from..to (inclusive) whose type is not
+// "Bill", ordered by date, then VoucherID descending. Throws
+// platform::DbError.
+QList<LedgerMovement> ReadOtherMovements(const platform::Database &db, qint64 accountId,
+                                         const QDate &from, const QDate &to);
+
+// One billed milk line as the bill prints it.
+struct BillReportLine
+{
+    qint64 milkVoucherId = 0;
+    QString milkDate; // "dd-MM-yyyy"
+    QString entryNo;  // the milk entry's VchNo as text
+    QString shift;    // "Morning" / "Evening"
+    QString milkType; // "Buffalo" / "Cow"
+    double litres = 0, fat = 0, clr = 0, snf = 0, fatKg = 0, rate = 0, amount = 0;
+};
+
+struct BillReport
+{
+    qint64 billVoucherId = 0;
+    QDate billDate;
+    QDate from, to;           // the period, for the balances
+    QString fromText, toText; // the period as printed ("dd-MM-yyyy")
+    QString billNo;           // plain text
+    qint64 accountId = 0;
+    QString partyCode, accountName;
+    QList<BillReportLine> lines;
+    QList<LedgerMovement> movements;
+};
+
+// Empties Printing of Companies12.mdb. Throws platform::DbError.
+void ClearBillReport();
+// Appends the rows of one bill to Printing of Companies12.mdb, in the order
+// of its lines; the farmer's print name, the balances and the letterhead are
+// read from the company file at the call. A bill without lines writes
+// nothing. Throws platform::DbError.
+void AppendBillReportRows(const platform::Database &company, const BillReport &bill);
+
+// Runs FarmerBill.rpt of the program folder on those rows through the
+// screen's own report control: to the default printer, or in a preview
+// window of its own. Throws platform::DbError (a missing or broken design,
+// a printer that fails).
+void RunFarmerBillDesign(bool toPrinter);
+
+} // namespace billing
