@@ -249,6 +249,43 @@ private slots:
         QCOMPARE(focused(), QStringLiteral("txtVchNo"));
     }
 
+    // Each choice of a farmer follows the settings as they are then, so a
+    // change made on another screen meanwhile shows at the next farmer.
+    void selectionReadsTheSettingsOfTheMoment_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("default SNF") << "OT22 = '8.5'"
+                                     << "OT22 = '9'"
+                                     << "txtSNFPercentage"
+                                     << "8.5"
+                                     << "9";
+        QTest::newRow("settings' milk rate for the last rates")
+            << "PartyLastPrice = 'Y', OT14 = 'Y', ON1 = 44"
+            << "ON1 = 46"
+            << "txtMilkRate"
+            << "44"
+            << "46";
+    }
+    void selectionReadsTheSettingsOfTheMoment()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QString, box);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        open("frmMilkPurchase2");
+        setOptions(before);
+        chooseFarmer(40);
+        QCOMPARE(text(qPrintable(box)), first);
+        setOptions(after);
+        chooseFarmer(40);
+        QCOMPARE(text(qPrintable(box)), second);
+    }
+
     // Every key released in an input recomputes the price.
     void keyUpRecalculates()
     {
