@@ -120,7 +120,7 @@ void writeBills(const platform::Database &db, qint64 firstId, const std::vector<
                               i % 2 ? QStringLiteral("Evening") : QStringLiteral("Morning"), i,
                               from.addDays(i / 2).toString(QStringLiteral("dd-MM-yyyy"))});
             tran.execute({id, date, f.id, f.name, 550.2 * LinesPerBill,
-                          QStringLiteral("Bill No. : ") + QString::number(billNo)});
+                          QString(QStringLiteral("Bill No. : ") + QString::number(billNo))});
             ++id;
             ++billNo;
         }

@@ -6,6 +6,8 @@
 #include "ui/mainwindow.h"
 #include "ui/screennames.h"
 
+#include <QAbstractButton>
+
 namespace billing {
 
 void RegisterScreens(data::Session &session)

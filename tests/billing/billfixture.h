@@ -101,7 +101,7 @@ inline void addBill(const platform::Database &db, const Bill &b, const QList<Mil
                               "AccountName, Amount, DC, ShortNarration) "
                               "VALUES (?, ?, 'Bill', ?, ?, ?, 'C', ?)"),
                {b.id, date, b.accountId, b.name, amount,
-                QStringLiteral("Bill No. : ") + QString::number(b.billNo)});
+                QString(QStringLiteral("Bill No. : ") + QString::number(b.billNo))});
 }
 
 // A bill of one milk entry; the entry takes the id after the bill's.
