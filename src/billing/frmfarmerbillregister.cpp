@@ -190,10 +190,11 @@ void frmFarmerBillRegister::buildForm()
     connect(cmdPrint, &QPushButton::clicked, this, &frmFarmerBillRegister::cmdPrint_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmFarmerBillRegister::cmdClose_Click);
     connect(m_list, &ui::PagedList::rowActivated, this, &frmFarmerBillRegister::LV1_DblClick);
-    // Every fill (a query or a page link) asks the count first, then its
-    // rows; the totals follow the rows now in the list.
+    // Every fill (a query, a page link, PageDown) asks the count first, then
+    // its rows; the totals follow the rows now in the list.
     m_list->setQuery({[this] {
                           m_shown.clear();
+                          ShowTotals();
                           return billing::CountBills(m_session.company(), m_listed);
                       },
                       [this](qint64 offset, qint64 limit) {
@@ -201,6 +202,7 @@ void frmFarmerBillRegister::buildForm()
                           const QList<billing::BillBookRow> page =
                               billing::BillPage(m_session.company(), m_listed, offset, limit);
                           m_shown += page;
+                          ShowTotals();
                           for (const billing::BillBookRow &row : page)
                               rows << listRow(row);
                           return rows;
@@ -273,7 +275,6 @@ void frmFarmerBillRegister::cmdOK_Click()
             m_list->ShowPage(0);
         else
             m_list->ShowAll();
-        ShowTotals();
     });
 }
 
