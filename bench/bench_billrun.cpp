@@ -69,10 +69,16 @@ public:
     {
         try {
             platform::WriteTransaction tx(m_db);
-            for (const char *table : {"Voucher", "\"Transaction\"", "\"Tran\""})
-                m_db.execute(
-                    QStringLiteral("DELETE FROM %1 WHERE VoucherID >= ?").arg(QLatin1String(table)),
-                    {m_firstNewId});
+            // Only the run's bills: another program's rows stay.
+            m_db.execute(QStringLiteral("DELETE FROM Voucher WHERE VoucherID >= ? AND "
+                                        "TransactionType = 'Bill'"),
+                         {m_firstNewId});
+            m_db.execute(QStringLiteral("DELETE FROM \"Transaction\" WHERE VoucherID >= ? AND "
+                                        "TransactionType = 'Bill'"),
+                         {m_firstNewId});
+            m_db.execute(QStringLiteral("DELETE FROM \"Tran\" WHERE VoucherID >= ? AND "
+                                        "TranType = 'Bill'"),
+                         {m_firstNewId});
             setFlags(QStringLiteral("Y"));
             tx.commit();
             const platform::Database &list = dbModule::CompanyListDatabase();
@@ -130,6 +136,7 @@ private:
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     QApplication app(argc, argv);
     QString dir = QStringLiteral("/var/tmp/scale-5y");
     const QStringList args = app.arguments();
@@ -192,6 +199,8 @@ int main(int argc, char *argv[])
             status = 1;
         }
     }
+    session.close();
+    dbModule::CloseAll();
     if (!desktop.unexpected().isEmpty())
         std::fprintf(stderr, "boxes: %s\n", qPrintable(desktop.unexpected().join(u'\n')));
     return status;
