@@ -1,6 +1,7 @@
 #include "billingscreens.h"
 
 #include "frmbill.h"
+#include "frmfarmerbill.h"
 #include "frmfarmerbillregister.h"
 
 #include "ui/mainwindow.h"
@@ -12,6 +13,7 @@ namespace billing {
 
 void RegisterScreens(data::Session &session)
 {
+    mainwindow::RegisterScreen<frmFarmerBill>(session, QLatin1String(screens::frmFarmerBill));
     // One viewer: a bill chosen while it is open replaces the one it shows;
     // opened without a bill it starts empty.
     mainwindow::RegisterScreen<frmBill>(

@@ -1,118 +1,101 @@
 #pragma once
 
-#include "platform/db/database.h"
-#include "rates/numbers.h"
+#include "data/dbmodule.h"
+#include "support/programfolder.h"
 
 #include <QDate>
-#include <QList>
-#include <QString>
+#include <QVariant>
 
-// Farmers, milk purchases waiting for their bill, and bills written as the
-// bill run writes them: a "Bill" voucher with its period, one bill line per
-// milk entry (ON1 = the entry's VoucherID, litres and fat rounded to two
-// decimals, rate and amount as stored), one Tran credit, the entries marked
-// billed.
-namespace billfixture {
-
-struct Milk
+// A fresh company for the bill tests, with writers for farmers, milk
+// purchases waiting for their bill and ledger rows. Dates go in as stored:
+// ISO days.
+class BillFixture
 {
-    qint64 id = 0;
-    QDate date;
-    QString shift = QStringLiteral("Morning");
-    QString type = QStringLiteral("Buffalo");
-    double qty = 10, fat = 6.5, fatKg = 0.65, rate = 50, amount = 500;
-    qint64 vchNo = 1;
-};
-
-inline void addFarmer(const platform::Database &db, qint64 id, qint64 code, const QString &name,
-                      const QString &mobile = {})
-{
-    db.execute(QStringLiteral("INSERT INTO Account (AccountID, PartyCode, AccountName, Mobile, "
-                              "OPBal) VALUES (?, ?, ?, ?, 0)"),
-               {id, code, name, mobile});
-}
-
-inline void addMilk(const platform::Database &db, qint64 accountId, const Milk &m)
-{
-    const QString date = m.date.toString(Qt::ISODate);
-    db.execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, "
-                              "AccountID, Shift, milktype, OT16) "
-                              "VALUES (?, 'Milk Purchase', ?, ?, ?, ?, ?, 'N')"),
-               {m.id, m.vchNo, date, accountId, m.shift, m.type});
-    db.execute(
-        QStringLiteral("INSERT INTO Transaction1 (VoucherID, Date, VchNo, TransactionType, "
-                       "AccountID, Shift, milktype, Qty, FatPercentage, FatKG, "
-                       "CLRPercentage, SNFPercentage, MilkRate, Subtotal, OT16) "
-                       "VALUES (?, ?, ?, 'Milk Purchase', ?, ?, ?, ?, ?, ?, 27, 8.5, ?, ?, "
-                       "'N')"),
-        {m.id, date, m.vchNo, accountId, m.shift, m.type, m.qty, m.fat, m.fatKg, m.rate, m.amount});
-}
-
-struct Bill
-{
-    qint64 id = 0;
-    qint64 billNo = 0;
-    QDate date;
-    qint64 accountId = 0;
-    qint64 code = 0;
-    QString name;
-    QDate from, to;
-    QString mobile;
-};
-
-inline double round2(double x)
-{
-    return rates::valOf(rates::formatFixed(x, 2));
-}
-
-inline void addBill(const platform::Database &db, const Bill &b, const QList<Milk> &milk)
-{
-    const QString date = b.date.toString(Qt::ISODate);
-    double litres = 0, fatKg = 0, amount = 0;
-    for (const Milk &m : milk) {
-        litres += round2(m.qty);
-        fatKg += round2(m.fatKg);
-        amount += m.amount;
+public:
+    // The template's own accounts make way for the farmers the tests name by
+    // small ids.
+    BillFixture()
+    {
+        m_folder.openCompany();
+        db().execute(QStringLiteral("DELETE FROM Account"));
     }
-    db.execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, "
-                              "PurchaseTypeID, AccountID, AccountName, PartyCode, Mobile, "
-                              "LongNarration, Shift, milktype, OT16, OT1, OT2, ItemsAmount, "
-                              "BillSundryAmount, TotalAmount) "
-                              "VALUES (?, 'Bill', ?, ?, 0, ?, ?, ?, ?, '', '', '', '', ?, ?, ?, ?, "
-                              "?)"),
-               {b.id, b.billNo, date, b.accountId, b.name, b.code, b.mobile,
-                b.from.toString(QStringLiteral("dd-MM-yyyy")),
-                b.to.toString(QStringLiteral("dd-MM-yyyy")), litres, fatKg, amount});
-    for (const Milk &m : milk) {
-        db.execute(QStringLiteral("INSERT INTO \"Transaction\" (VoucherID, Date, VchNo, "
-                                  "TransactionType, AccountID, PartyCode, AccountName, Qty, "
-                                  "FatPercentage, CLRPercentage, SNFPercentage, FatKG, MilkRate, "
-                                  "Subtotal, Shift, milktype, ON1, ON2, OT1) "
-                                  "VALUES (?, ?, ?, 'Bill', ?, ?, ?, ?, ?, 27, 8.5, ?, ?, ?, ?, ?, "
-                                  "?, ?, ?)"),
-                   {b.id, date, b.billNo, b.accountId, b.code, b.name, round2(m.qty), round2(m.fat),
-                    round2(m.fatKg), m.rate, m.amount, m.shift, m.type, m.id, m.vchNo,
-                    m.date.toString(QStringLiteral("dd-MM-yyyy"))});
-        db.execute(QStringLiteral("UPDATE Transaction1 SET OT16 = 'Y' WHERE VoucherID = ?"),
-                   {m.id});
-        db.execute(QStringLiteral("UPDATE Voucher SET OT16 = 'Y' WHERE VoucherID = ?"), {m.id});
+
+    const platform::Database &db() const { return m_folder.session().company(); }
+    data::Session &session() const { return m_folder.session(); }
+    QString programFolder() const { return m_folder.path(); }
+
+    void farmer(qint64 id, const QVariant &code, const QString &name, const QVariant &opBal = 0.0,
+                const QVariant &mobile = {}, const QVariant &printName = {})
+    {
+        db().execute(QStringLiteral("INSERT INTO Account (AccountID, PartyCode, AccountName, "
+                                    "OPBal, Mobile, PrintName) VALUES (?, ?, ?, ?, ?, ?)"),
+                     {id, code, name, opBal, mobile, printName});
     }
-    db.execute(QStringLiteral("INSERT INTO Tran (VoucherID, Date, TranType, AccountID, "
-                              "AccountName, Amount, DC, ShortNarration) "
-                              "VALUES (?, ?, 'Bill', ?, ?, ?, 'C', ?)"),
-               {b.id, date, b.accountId, b.name, amount,
-                QString(QStringLiteral("Bill No. : ") + QString::number(b.billNo))});
-}
 
-// A bill of one milk entry; the entry takes the id after the bill's.
-inline void addSmallBill(const platform::Database &db, const Bill &b, double amount = 500)
-{
-    Milk m;
-    m.id = b.id + 100000;
-    m.date = b.from;
-    m.amount = amount;
-    addMilk(db, b.accountId, m);
-    addBill(db, b, {m});
-}
+    struct Milk
+    {
+        qint64 voucherId;
+        qint64 accountId;
+        QDate date;
+        double qty = 10, fat = 6.5, fatKg = 0.65, clr = 27, snf = 8.9, rate = 40, amount = 400;
+        QString shift = QStringLiteral("Morning");
+        QString milkType = QStringLiteral("Buffalo");
+        QString ot16 = QStringLiteral("N");
+        QString type = QStringLiteral("Milk Purchase");
+        QVariant vchNo = {};
+    };
 
-} // namespace billfixture
+    // A milk entry: its Voucher row and its Transaction1 line.
+    void milk(const Milk &m)
+    {
+        const QVariant vchNo = m.vchNo.isValid() ? m.vchNo : QVariant(m.voucherId);
+        const QString day = m.date.toString(Qt::ISODate);
+        db().execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, "
+                                    "\"Date\", AccountID, Shift, milktype, OT16) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {m.voucherId, m.type, vchNo, day, m.accountId, m.shift, m.milkType, m.ot16});
+        db().execute(QStringLiteral("INSERT INTO Transaction1 (VoucherID, VchNo, \"Date\", Shift, "
+                                    "milktype, TransactionType, AccountID, PartyCode, "
+                                    "AccountName, Qty, FatPercentage, FatKG, CLRPercentage, "
+                                    "SNFPercentage, MilkRate, Subtotal, OT16) VALUES "
+                                    "(?, ?, ?, ?, ?, ?, ?, "
+                                    "(SELECT PartyCode FROM Account WHERE AccountID = ?), "
+                                    "(SELECT AccountName FROM Account WHERE AccountID = ?), "
+                                    "?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {m.voucherId, vchNo, day, m.shift, m.milkType, m.type, m.accountId,
+                      m.accountId, m.accountId, m.qty, m.fat, m.fatKg, m.clr, m.snf, m.rate,
+                      m.amount, m.ot16});
+    }
+
+    void tran(qint64 voucherId, qint64 accountId, const QDate &date, const QString &type,
+              const QString &dc, double amount, const QVariant &narration = {})
+    {
+        db().execute(
+            QStringLiteral("INSERT INTO \"Tran\" (VoucherID, \"Date\", TranType, "
+                           "AccountID, DC, Amount, ShortNarration) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {voucherId, date.toString(Qt::ISODate), type, accountId, dc, amount, narration});
+    }
+
+    void company(const QString &name)
+    {
+        db().execute(QStringLiteral("DELETE FROM Company"));
+        db().execute(QStringLiteral("INSERT INTO Company (CompanyName, City) VALUES (?, ?)"),
+                     {name, QStringLiteral("Alpur")});
+    }
+
+    QVariant scalar(const QString &sql, const QVariantList &values = {}) const
+    {
+        return db().scalar(sql, values);
+    }
+
+    // The rows of Printing in Companies12.mdb, in the order written.
+    platform::RecordSet printing() const
+    {
+        return dbModule::CompanyListDatabase().query(
+            QStringLiteral("SELECT * FROM Printing ORDER BY rowid"));
+    }
+
+private:
+    testsupport::ProgramFolder m_folder;
+};

@@ -1,4 +1,4 @@
-#include "billfixture.h"
+#include "billviewfixture.h"
 
 #include "billing/billbook.h"
 #include "billing/frmfarmerbillregister.h"

@@ -1,4 +1,4 @@
-#include "billfixture.h"
+#include "billviewfixture.h"
 
 #include "billing/billingscreens.h"
 #include "billing/billstore.h"
