@@ -159,12 +159,47 @@ private:
     qint64 m_seenUpTo = 0;
 };
 
-// Writes one farmer's bill in one transaction; no lines, no bill.
+// One bill's rows inside the batch's transaction: released when the bill is
+// whole, undone alone when a step of it fails, so a bill is never part
+// written and the bills before it in the batch stand.
+class BillSavepoint
+{
+public:
+    explicit BillSavepoint(const platform::Database &db) : m_db(db)
+    {
+        m_db.execute(QStringLiteral("SAVEPOINT bill"));
+    }
+    ~BillSavepoint()
+    {
+        if (m_released)
+            return;
+        try {
+            m_db.execute(QStringLiteral("ROLLBACK TO bill"));
+            m_db.execute(QStringLiteral("RELEASE bill"));
+        } catch (...) {
+            // The batch's own rollback undoes it then.
+        }
+    }
+    BillSavepoint(const BillSavepoint &) = delete;
+    BillSavepoint &operator=(const BillSavepoint &) = delete;
+
+    void release()
+    {
+        m_db.execute(QStringLiteral("RELEASE bill"));
+        m_released = true;
+    }
+
+private:
+    platform::Database m_db;
+    bool m_released = false;
+};
+
+// Writes one farmer's bill, whole or not at all; no lines, no bill.
 std::optional<MadeBill> postBill(const platform::Database &db, Statements &st, BillNumbers &numbers,
                                  const BillRun &run, const FarmerToBill &farmer,
                                  QList<MilkLine> &lines)
 {
-    platform::WriteTransaction tx(db);
+    BillSavepoint savepoint(db);
     lines = readMilkLines(st, farmer.accountId, run.from, run.to);
     if (lines.isEmpty())
         return std::nullopt;
@@ -205,7 +240,7 @@ std::optional<MadeBill> postBill(const platform::Database &db, Statements &st, B
     st.insertTran.execute({bill.voucherId, iso(run.billDate), farmer.accountId, farmer.accountName,
                            bill.amount,
                            QString(QStringLiteral("Bill No. : ") + QString::number(bill.billNo))});
-    tx.commit();
+    savepoint.release();
     numbers.used(bill.billNo, bill.voucherId);
     return bill;
 }
@@ -282,23 +317,59 @@ BillRunResult GenerateBills(const platform::Database &company, const BillRun &ru
                             const BillProgress &progress)
 {
     BillRunResult result;
+    // Bills are committed a batch at a time: a commit per bill would write
+    // the same index pages to the log a thousand times over. Each bill is
+    // whole or absent all the same (its savepoint), a failure stops the run
+    // with the bills before it committed, and a crash loses at most the
+    // batch in hand, whole bills only. The report rows of a batch follow
+    // its commit, so no row names a bill that is not stored.
+    constexpr qsizetype BillsPerCommit = 50;
+    struct Pending
+    {
+        MadeBill bill;
+        BillReport report;
+    };
+    QList<Pending> pending;
+    const auto commitBatch = [&](platform::WriteTransaction &batch) {
+        batch.commit();
+        if (pending.isEmpty())
+            return;
+        platform::WriteTransaction rows(dbModule::CompanyListDatabase());
+        for (const Pending &p : std::as_const(pending)) {
+            result.bills << p.bill;
+            AppendBillReportRows(company, p.report);
+        }
+        rows.commit();
+        result.reportRowsWritten = true;
+        pending.clear();
+    };
     try {
         ClearBillReport();
         Statements st(company);
         BillNumbers numbers(company);
         int done = 0;
-        for (const FarmerToBill &farmer : run.farmers) {
-            const QList<LedgerMovement> movements =
-                ReadOtherMovements(company, farmer.accountId, run.from, run.to);
-            QList<MilkLine> lines;
-            const std::optional<MadeBill> bill = postBill(company, st, numbers, run, farmer, lines);
-            if (bill) {
-                result.bills << *bill;
-                AppendBillReportRows(company, reportOf(run, *bill, lines, movements));
-                result.reportRowsWritten = true;
+        for (qsizetype first = 0; first < run.farmers.size(); first += BillsPerCommit) {
+            platform::WriteTransaction batch(company);
+            std::optional<platform::DbError> failure;
+            for (qsizetype i = first; i < qMin(first + BillsPerCommit, run.farmers.size()); ++i) {
+                const FarmerToBill &farmer = run.farmers.at(i);
+                try {
+                    const QList<LedgerMovement> movements =
+                        ReadOtherMovements(company, farmer.accountId, run.from, run.to);
+                    QList<MilkLine> lines;
+                    if (const std::optional<MadeBill> bill =
+                            postBill(company, st, numbers, run, farmer, lines))
+                        pending << Pending{*bill, reportOf(run, *bill, lines, movements)};
+                } catch (const platform::DbError &error) {
+                    failure = error;
+                    break;
+                }
+                if (progress)
+                    progress(++done);
             }
-            if (progress)
-                progress(++done);
+            commitBatch(batch);
+            if (failure)
+                throw *failure;
         }
     } catch (const platform::DbError &error) {
         result.failure = error;

@@ -203,10 +203,10 @@ void AppendBillReportRows(const platform::Database &company, const BillReport &b
     const QString printName =
         modVoucherModify::AccountField(company, bill.accountId, QStringLiteral("PrintName"))
             .toString();
-    const QVariant opening =
-        balanceText(modVoucherModify::AccountBalanceBefore(company, bill.accountId, bill.from));
-    const QVariant closing =
-        balanceText(modVoucherModify::AccountBalanceOn(company, bill.accountId, bill.to));
+    const modVoucherModify::PeriodBalances balances =
+        modVoucherModify::AccountBalancesAround(company, bill.accountId, bill.from, bill.to);
+    const QVariant opening = balanceText(balances.before);
+    const QVariant closing = balanceText(balances.on);
     double net = 0;
     for (const LedgerMovement &m : bill.movements)
         net += rates::valOf(m.signedAmount);

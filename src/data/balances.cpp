@@ -89,6 +89,40 @@ std::optional<double> AccountBalanceBefore(const platform::Database &db, qint64 
     return dated(db, accountId, date, false);
 }
 
+PeriodBalances AccountBalancesAround(const platform::Database &db, qint64 accountId,
+                                     const QDate &from, const QDate &to)
+{
+    if (accountId == 0)
+        return {};
+    PeriodBalances balances;
+    try {
+        computed::checkDate(from);
+        computed::checkDate(to);
+        const QString before = computed::isoDay(from);
+        const QString on = computed::isoDayAfter(to);
+        // TOTAL skips the Nulls of the rows a side leaves out, so each side
+        // adds the same rows in the same order as its own query would.
+        const QVariantList sums =
+            data::openRecordset(
+                db,
+                QStringLiteral(
+                    "SELECT TOTAL(CASE WHEN DC = 'D' AND \"Date\" < ?1 THEN Amount END) - "
+                    "TOTAL(CASE WHEN DC = 'C' AND \"Date\" < ?1 THEN Amount END), "
+                    "TOTAL(CASE WHEN DC = 'D' AND \"Date\" < ?2 THEN Amount END) - "
+                    "TOTAL(CASE WHEN DC = 'C' AND \"Date\" < ?2 THEN Amount END) "
+                    "FROM \"Tran\" WHERE AccountID = ?3 AND \"Date\" < MAX(?1, ?2)"),
+                {before, on, accountId})
+                .rows()
+                .value(0);
+        const double opening = openingBalance(db, accountId, true);
+        balances.before = opening + sums.value(0).toDouble();
+        balances.on = opening + sums.value(1).toDouble();
+    } catch (const DbError &error) {
+        computed::showError(error);
+    }
+    return balances;
+}
+
 std::optional<double> AccountBalanceAtVoucher(const platform::Database &db, qint64 accountId,
                                               qint64 voucherId, bool include)
 {

@@ -25,6 +25,16 @@ std::optional<double> AccountBalanceOn(const platform::Database &db, qint64 acco
 // Rows dated before the day; otherwise as AccountBalanceOn.
 std::optional<double> AccountBalanceBefore(const platform::Database &db, qint64 accountId,
                                            const QDate &date);
+// AccountBalanceBefore(from) and AccountBalanceOn(to) read in one walk of
+// the account's rows, with the same figures; each is unset where that
+// function gives no value.
+struct PeriodBalances
+{
+    std::optional<double> before, on;
+};
+PeriodBalances AccountBalancesAround(const platform::Database &db, qint64 accountId,
+                                     const QDate &from, const QDate &to);
+
 // The balance at an entry: rows dated on or before the entry's day whose
 // VoucherID is lower than the entry's (not higher, with include). A missing
 // account or entry is an error: box, no value.
