@@ -12,6 +12,7 @@
 #include "ui/screens.h"
 #include "ui/showreport.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
@@ -188,21 +189,31 @@ private slots:
         QCOMPARE(opened.first().value(QLatin1String(screens::WindowArg)).toString(),
                  QLatin1String(screens::NewWindow));
 
+        // Coming back to the book queries anew: a voucher deleted meanwhile
+        // is gone, and the name typed before now applies.
+        billing::DeleteCommission(fx->db(), 1);
+        box(book, "txtSearch1")->setText(QStringLiteral("RAK"));
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(book, &activate);
+        QCOMPARE(list->topLevelItemCount(), 1);
+        QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("2"));
+
         book->findChild<QDateEdit *>(QStringLiteral("dtpToDate"))->setDate(Day3);
         button(book, "cmdPrint")->click();
         QCOMPARE(printed.size(), 1);
         const modVoucherModify::ReportSnapshot &report = printed.first();
         QCOMPARE(report.reportNo, billing::CommissionBookReportNo);
-        QCOMPARE(report.rows.size(), 2);
+        QCOMPARE(report.rows.size(), 1);
         const auto column = [&report](int row, const char *name) {
             return report.rows.at(row).at(report.fields.indexOf(QLatin1String(name)));
         };
         QCOMPARE(column(0, "T16").toString(),
                  QStringLiteral("COMMISSION BOOK FROM 01-01-2025 TO 02-01-2025"));
-        QCOMPARE(column(0, "t1").toString(), QStringLiteral("01-01-2025"));
-        QCOMPARE(column(1, "T2").toString(), QStringLiteral("5"));
-        QCOMPARE(column(1, "N2").toDouble(), 100.0);
-        QCOMPARE(column(0, "N3").toDouble(), 6.25);
+        QCOMPARE(column(0, "t1").toString(), QStringLiteral("02-01-2025"));
+        QCOMPARE(column(0, "T2").toString(), QStringLiteral("5"));
+        QCOMPARE(column(0, "T3").toString(), QStringLiteral("rakesh"));
+        QCOMPARE(column(0, "N2").toDouble(), 100.0);
+        QCOMPARE(column(0, "N3").toDouble(), 50.0);
         delete book;
         QVERIFY(desktop->boxes().isEmpty());
     }
