@@ -311,9 +311,12 @@ private slots:
         button(screen, "cmdOK")->click();
         QCOMPARE(totals(screen), QStringList({"112.50", "56.25"}));
 
-        // Unticking a row lowers the totals at once; Select All ticks it again.
+        // Unticking a row (Space) lowers the totals at once; Select All ticks it
+        // again.
         QTreeWidget *list = screen->findChild<QTreeWidget *>(QStringLiteral("LV1"));
-        list->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+        list->setFocus();
+        list->setCurrentItem(list->topLevelItem(1));
+        QTest::keyClick(list, Qt::Key_Space);
         QCOMPARE(totals(screen), QStringList({"100.00", "50.00"}));
         auto *selectAll = screen->findChild<QCheckBox *>(QStringLiteral("chkSelectAll"));
         selectAll->click();
