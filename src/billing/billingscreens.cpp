@@ -1,6 +1,8 @@
 #include "billingscreens.h"
 
 #include "frmbill.h"
+#include "frmcommissionentry.h"
+#include "frmcommissionregister.h"
 #include "frmfarmerbill.h"
 #include "frmfarmerbillregister.h"
 
@@ -24,6 +26,17 @@ void RegisterScreens(data::Session &session)
         });
     mainwindow::RegisterScreen<frmFarmerBillRegister>(
         session, QLatin1String(screens::frmFarmerBillRegister));
+    // A stored commission voucher opens in a window of its own, loaded
+    // before it shows.
+    mainwindow::RegisterScreen<frmCommissionEntry>(
+        session, QLatin1String(screens::frmCommissionEntry),
+        [](frmCommissionEntry *screen, const QVariantMap &args) {
+            const QVariant id = args.value(QStringLiteral("VoucherID"));
+            if (id.isValid())
+                screen->ModifyFields(id.toLongLong());
+        });
+    mainwindow::RegisterScreen<frmCommissionRegister>(
+        session, QLatin1String(screens::frmCommissionRegister));
 }
 
 } // namespace billing

@@ -1,0 +1,273 @@
+#include "commission.h"
+
+#include "data/session.h"
+#include "data/texthelpers.h"
+#include "platform/db/transaction.h"
+#include "rates/numbers.h"
+#include "rates/runtimeerror.h"
+
+#include <QLocale>
+
+namespace billing {
+
+using platform::Database;
+using platform::DbError;
+using platform::RecordSet;
+
+namespace {
+
+constexpr auto MilkPurchaseType = "Milk Purchase";
+constexpr auto PeriodFormat = "dd-MM-yyyy";
+
+QString commissionType()
+{
+    return QLatin1String(CommissionType);
+}
+
+QString isoDate(const QDate &date)
+{
+    return date.toString(Qt::ISODate);
+}
+
+// The number a cell's text begins with; one too large for a double is the
+// engine's overflow, reported as the operation's failure.
+double numberOf(QStringView text)
+{
+    try {
+        return rates::valOf(text);
+    } catch (const rates::RuntimeError &error) {
+        throw DbError(error.number(), error.description());
+    }
+}
+
+// A stored value as a cell shows it: a number in its plain form, a Null as
+// the empty text.
+QString plainTextOf(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    bool ok = false;
+    const double x = value.toDouble(&ok);
+    return ok ? rates::plainNumber(x) : value.toString();
+}
+
+QString textOf(const QVariant &value)
+{
+    return value.isNull() ? QStringLiteral("") : value.toString();
+}
+
+qint64 accountIdOf(const QString &cell)
+{
+    return static_cast<qint64>(numberOf(cell));
+}
+
+// The code cell's number, or Null for an empty cell.
+QVariant codeValue(const QString &code)
+{
+    return code.trimmed().isEmpty() ? QVariant() : QVariant(numberOf(code));
+}
+
+QString periodText(const QDate &date)
+{
+    return date.toString(QLatin1String(PeriodFormat));
+}
+
+void deleteRows(const Database &db, qint64 voucherId)
+{
+    for (const char *table : {"Voucher", "Transaction2", "Tran"})
+        db.execute(QStringLiteral("DELETE FROM ") + QLatin1String(table) +
+                       QStringLiteral(" WHERE VoucherID = ?"),
+                   {voucherId});
+}
+
+bool isStoredCommission(const Database &db, qint64 voucherId)
+{
+    return db
+        .scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"),
+                {voucherId, commissionType()})
+        .isValid();
+}
+
+qint64 nextVoucherId(const Database &db)
+{
+    // Over vouchers of every type: the key is shared by all entries.
+    const QVariant highest = db.scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher"));
+    return highest.isNull() ? 1 : highest.toLongLong() + 1;
+}
+
+void insertVoucher(const Database &db, qint64 id, const CommissionVoucher &v,
+                   const CommissionTotals &totals)
+{
+    db.execute(
+        QStringLiteral(
+            "INSERT INTO Voucher (VoucherID, TransactionType, VchNo, \"Date\", PurchaseTypeID, "
+            "AccountID, AccountName, PrintName, Mobile, LongNarration, Transport, GRRRNo, "
+            "VehicleNo, Station, PaymentTerms, Freight, PurchaseBillNo, PurchaseBillDate, "
+            "DescriptionOfItems, TotalQty, Shift, milktype, OT16, OT1, OT2, ON1, ON2) VALUES "
+            "(?, ?, 0, ?, 0, 0, '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', "
+            "'', ?, ?, ?, ?)"),
+        {id, commissionType(), isoDate(v.date), periodText(v.from), periodText(v.to),
+         numberOf(totals.litres), numberOf(totals.commission)});
+}
+
+void insertLines(const Database &db, qint64 id, const CommissionVoucher &v)
+{
+    platform::Statement line = db.prepare(QStringLiteral(
+        "INSERT INTO Transaction2 (VoucherID, \"Date\", TransactionType, AccountID, PartyCode, "
+        "AccountName, OT1, Qty, Subtotal) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (const CommissionLine &l : v.lines) {
+        if (l.ticked)
+            line.execute({id, isoDate(v.date), commissionType(), accountIdOf(l.id),
+                          codeValue(l.code), l.name, l.mobile, numberOf(l.litres),
+                          numberOf(l.commission)});
+    }
+    platform::Statement posting = db.prepare(
+        QStringLiteral("INSERT INTO Tran (VoucherID, \"Date\", TranType, AccountID, AccountName, "
+                       "Amount, DC, ShortNarration) VALUES (?, ?, ?, ?, ?, ?, 'D', ?)"));
+    for (const CommissionLine &l : v.lines) {
+        if (l.ticked)
+            posting.execute({id, isoDate(v.date), commissionType(), accountIdOf(l.id), l.name,
+                             numberOf(l.commission), CommissionNarration(l.litres, v.from, v.to)});
+    }
+}
+
+} // namespace
+
+double CommissionRate(const Database &db)
+{
+    const RecordSet rs =
+        data::openRecordset(db, QStringLiteral("SELECT ON3 FROM Options ORDER BY rowid LIMIT 1"));
+    if (rs.isEmpty() || rs.value(0).isNull())
+        return 0;
+    return numberOf(rs.value(0).toString());
+}
+
+QList<CommissionLine> FillFarmerList(const Database &db, const QDate &from, const QDate &to)
+{
+    // The period's purchases summed per farmer first (the index on type and
+    // date finds them), then joined to the accounts: one pass over the
+    // period, never over a farmer's whole history. The upper bound is the
+    // day after, so a date stored with a time still counts on its day.
+    const RecordSet rs = data::openRecordset(
+        db,
+        QStringLiteral(
+            "SELECT a.AccountID, a.PartyCode, a.AccountName, a.Mobile, m.Litres FROM "
+            "(SELECT AccountID, SUM(Qty) AS Litres FROM Transaction1 WHERE TransactionType = ? "
+            "AND \"Date\" >= ? AND \"Date\" < ? GROUP BY AccountID) AS m "
+            "JOIN Account AS a ON a.AccountID = m.AccountID ORDER BY a.PartyCode, a.AccountID"),
+        {QString(QLatin1String(MilkPurchaseType)), isoDate(from), isoDate(to.addDays(1))});
+    const double rate = CommissionRate(db);
+    QList<CommissionLine> lines;
+    for (const QVariantList &row : rs.rows()) {
+        CommissionLine line;
+        line.id = plainTextOf(row.at(0));
+        line.code = plainTextOf(row.at(1));
+        line.name = textOf(row.at(2));
+        line.mobile = textOf(row.at(3));
+        const double litres = row.at(4).isNull() ? 0.0 : row.at(4).toDouble();
+        if (litres != 0) {
+            line.litres = rates::formatFixed(litres, 2);
+            line.commission = rates::formatFixed(rate * litres, 2);
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+CommissionTotals ShowTotals(const QList<CommissionLine> &lines)
+{
+    double litres = 0, commission = 0;
+    for (const CommissionLine &line : lines) {
+        if (!line.ticked)
+            continue;
+        litres += numberOf(line.litres);
+        commission += numberOf(line.commission);
+    }
+    return {rates::formatFixed(litres, 2), rates::formatFixed(commission, 2)};
+}
+
+QString CommissionNarration(const QString &litres, const QDate &from, const QDate &to)
+{
+    const QString dayMonth = QStringLiteral("dd'/'MM");
+    return QStringLiteral("Comm : ") + litres + QStringLiteral(" Ltr (") + from.toString(dayMonth) +
+           QStringLiteral(" - ") + to.toString(dayMonth) + QStringLiteral(")");
+}
+
+CommissionSaveResult SaveCommission(const Database &db, const CommissionVoucher &voucher)
+{
+    using Status = CommissionSaveResult::Status;
+    const CommissionTotals totals = ShowTotals(voucher.lines);
+    CommissionSaveResult result;
+
+    // Taken before the first read, so that two windows saving at once never
+    // read the same largest id.
+    platform::WriteTransaction tx(db);
+    if (voucher.voucherId > 0) {
+        // An update never writes under an id that no longer holds this
+        // voucher: it may have been deleted, and its id taken by another.
+        if (!isStoredCommission(db, voucher.voucherId)) {
+            result.status = Status::VoucherMissing;
+            return result;
+        }
+        result.voucherId = voucher.voucherId;
+        deleteRows(db, result.voucherId);
+    } else {
+        if (numberOf(totals.commission) == 0) {
+            result.status = Status::NothingToCharge;
+            return result;
+        }
+        result.voucherId = nextVoucherId(db);
+    }
+    insertVoucher(db, result.voucherId, voucher, totals);
+    insertLines(db, result.voucherId, voucher);
+    tx.commit();
+    return result;
+}
+
+std::optional<CommissionVoucher> LoadCommission(const Database &db, qint64 voucherId)
+{
+    if (voucherId <= 0)
+        return std::nullopt;
+    const RecordSet v = data::openRecordset(
+        db,
+        QStringLiteral("SELECT \"Date\", OT1, OT2 FROM Voucher WHERE VoucherID = ? AND "
+                       "TransactionType = ?"),
+        {voucherId, commissionType()});
+    if (v.isEmpty())
+        return std::nullopt;
+    CommissionVoucher voucher;
+    voucher.voucherId = voucherId;
+    voucher.date = QDate::fromString(textOf(v.value(0)).left(10), Qt::ISODate);
+    voucher.from = modVoucherModify::ParseDateText(textOf(v.value(1)));
+    voucher.to = modVoucherModify::ParseDateText(textOf(v.value(2)));
+
+    const RecordSet lines = data::openRecordset(
+        db,
+        QStringLiteral("SELECT AccountID, PartyCode, AccountName, OT1, Qty, Subtotal FROM "
+                       "Transaction2 WHERE VoucherID = ? ORDER BY rowid"),
+        {voucherId});
+    for (const QVariantList &row : lines.rows())
+        voucher.lines << CommissionLine{plainTextOf(row.at(0)),
+                                        plainTextOf(row.at(1)),
+                                        textOf(row.at(2)),
+                                        textOf(row.at(3)),
+                                        plainTextOf(row.at(4)),
+                                        plainTextOf(row.at(5)),
+                                        true};
+    return voucher;
+}
+
+bool DeleteCommission(const Database &db, qint64 voucherId)
+{
+    if (voucherId <= 0)
+        return false;
+    platform::WriteTransaction tx(db);
+    if (!isStoredCommission(db, voucherId))
+        return false;
+    deleteRows(db, voucherId);
+    db.execute(QStringLiteral("INSERT INTO RawMaterial (ProcessID) VALUES (?)"), {voucherId});
+    tx.commit();
+    return true;
+}
+
+} // namespace billing

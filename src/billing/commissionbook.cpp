@@ -1,0 +1,141 @@
+#include "commissionbook.h"
+
+#include "commission.h"
+
+#include "data/jetlike.h"
+#include "data/reports.h"
+#include "data/session.h"
+#include "platform/db/transaction.h"
+#include "rates/numbers.h"
+#include "rates/runtimeerror.h"
+
+namespace billing {
+
+using platform::Database;
+using platform::DbError;
+using platform::RecordSet;
+
+namespace {
+
+double numberOf(QStringView text)
+{
+    try {
+        return rates::valOf(text);
+    } catch (const rates::RuntimeError &error) {
+        throw DbError(error.number(), error.description());
+    }
+}
+
+QString textOf(const QVariant &value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+QString plainTextOf(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    bool ok = false;
+    const double x = value.toDouble(&ok);
+    return ok ? rates::plainNumber(x) : value.toString();
+}
+
+double amountOf(const QVariant &value)
+{
+    return value.isNull() ? 0.0 : value.toDouble();
+}
+
+QString listDate(const QVariant &stored)
+{
+    const QDate date = QDate::fromString(textOf(stored).left(10), Qt::ISODate);
+    return date.isValid() ? date.toString(QStringLiteral("dd-MM-yyyy")) : textOf(stored);
+}
+
+// The company's letterhead, C1 to C9; empty without a row.
+QVariantList companyHeader(const Database &db)
+{
+    const RecordSet rs = data::openRecordset(
+        db, QStringLiteral("SELECT CompanyName, Address, Address2, City, phone, Mobile, Email, "
+                           "TINNo, CSTNo FROM Company ORDER BY rowid LIMIT 1"));
+    QVariantList header;
+    for (int i = 0; i < 9; ++i)
+        header << (rs.isEmpty() ? QString() : textOf(rs.value(i)));
+    return header;
+}
+
+} // namespace
+
+QList<CommissionBookRow> ReadCommissionBook(const Database &db, const CommissionBookFilter &filter)
+{
+    data::RegisterJetLike(db);
+    // The code pattern gets no wildcard, so a plain code finds that code
+    // alone (5, not 50); the name and mobile are prefixes.
+    const QString code = filter.code.isEmpty() ? QStringLiteral("*") : filter.code;
+    const RecordSet rs = data::openRecordset(
+        db,
+        QStringLiteral("SELECT VoucherID, \"Date\", PartyCode, AccountName, OT1, Qty, Subtotal "
+                       "FROM Transaction2 WHERE \"Date\" >= ? AND \"Date\" < ? AND "
+                       "TransactionType = ? AND JetLike(PartyCode, ?) AND "
+                       "JetLike(AccountName, ?) AND JetLike(OT1, ?) "
+                       "ORDER BY \"Date\", VoucherID, PartyCode"),
+        {filter.from.toString(Qt::ISODate), filter.to.addDays(1).toString(Qt::ISODate),
+         QString(QLatin1String(CommissionType)), code, QString(filter.name + u'*'),
+         QString(filter.mobile + u'*')});
+    QList<CommissionBookRow> rows;
+    rows.reserve(rs.recordCount());
+    for (const QVariantList &r : rs.rows())
+        rows << CommissionBookRow{r.at(0).toLongLong(),
+                                  listDate(r.at(1)),
+                                  plainTextOf(r.at(2)),
+                                  textOf(r.at(3)),
+                                  textOf(r.at(4)),
+                                  rates::formatFixed(amountOf(r.at(5)), 2),
+                                  rates::formatFixed(amountOf(r.at(6)), 2)};
+    return rows;
+}
+
+CommissionBookTotals CommissionBookTotalsOf(const QList<CommissionBookRow> &rows)
+{
+    double litres = 0, commission = 0;
+    for (const CommissionBookRow &row : rows) {
+        litres += numberOf(row.litres);
+        commission += numberOf(row.commission);
+    }
+    return {rates::plainNumber(litres), rates::formatFixed(commission, 2)};
+}
+
+QString CommissionBookHeading(const QDate &from, const QDate &to)
+{
+    const QString format = QStringLiteral("dd-MM-yyyy");
+    return QStringLiteral("COMMISSION BOOK FROM ") + from.toString(format) +
+           QStringLiteral(" TO ") + to.toString(format);
+}
+
+bool FillCommissionBookPrint(const Database &db, const QList<CommissionBookRow> &rows,
+                             const QString &heading)
+{
+    if (rows.isEmpty())
+        return false;
+    platform::WriteTransaction tx(db);
+    const QVariantList header = companyHeader(db);
+    db.execute(QStringLiteral("DELETE FROM Printing"));
+    platform::Statement insert = db.prepare(
+        QStringLiteral("INSERT INTO Printing (T16, t1, T2, T3, T4, N2, N3, C1, c2, c3, c4, c5, "
+                       "c6, c7, C8, C9) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (const CommissionBookRow &row : rows) {
+        QVariantList values{heading,
+                            row.date,
+                            row.code,
+                            row.name,
+                            row.mobile,
+                            numberOf(row.litres),
+                            numberOf(row.commission)};
+        values += header;
+        insert.execute(values);
+    }
+    tx.commit();
+    modVoucherModify::ReportNo() = CommissionBookReportNo;
+    return true;
+}
+
+} // namespace billing

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "commission.h"
+
+#include "ui/screen.h"
+
+namespace data {
+class Session;
+}
+
+class QCheckBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The commission entry: the farmers who sold milk in a period, with their
+// litres and the commission per litre on them; the ticked ones are charged
+// by one commission voucher, which can be opened again, changed or deleted.
+// The button cmdNew carries the mode: "&New" (nothing in hand), "&Save" (a
+// new entry), "&Update" (a stored voucher in hand, also right after it was
+// saved, so that a second click never charges the farmers twice).
+class frmCommissionEntry : public ui::Screen
+{
+    Q_OBJECT
+
+public:
+    explicit frmCommissionEntry(data::Session &session, QWidget *parent = nullptr);
+
+    QSize sizeHint() const override;
+
+    // Loads the stored commission voucher for change; an id that holds
+    // none leaves the screen as it is.
+    void ModifyFields(qint64 voucherId);
+
+    // The id of the voucher in hand; 0 for none.
+    qint64 voucherId() const { return m_voucherId; }
+
+private slots:
+    void cmdNew_Click();
+    void cmdOK_Click();
+    void cmdDelete_Click();
+    void chkSelectAll_Click();
+    void LV1_ItemCheck(QTreeWidgetItem *item, int column);
+
+private:
+    enum class Mode
+    {
+        None,   // "&New"
+        New,    // "&Save"
+        Update, // "&Update"
+    };
+
+    void buildForm();
+    void Form_Load();
+    void ApplyLanguageCaptions();
+    void setMode(Mode mode);
+    void SaveEntry();
+    void FillFarmerList();
+    void showLines(const QList<billing::CommissionLine> &lines);
+    QList<billing::CommissionLine> listedLines() const;
+    void SelectAll();
+    void ShowTotals();
+
+    QFrame *fraInformation = nullptr;
+    QLabel *lblBalanceList = nullptr;
+    QDateEdit *dtpDate = nullptr;
+    QDateEdit *dtpFromDate = nullptr;
+    QDateEdit *dtpToDate = nullptr;
+    QPushButton *cmdOK = nullptr;
+    QCheckBox *chkSelectAll = nullptr;
+    QTreeWidget *LV1 = nullptr;
+    QLineEdit *txtTotalDr = nullptr;
+    QLineEdit *txtTotalCr = nullptr;
+    QPushButton *cmdNew = nullptr;
+    QPushButton *cmdDelete = nullptr;
+    QPushButton *cmdClose = nullptr;
+
+    data::Session &m_session;
+    Mode m_mode = Mode::None;
+    qint64 m_voucherId = 0;
+    bool m_filling = false; // rows are being put in: their checks are not the user's
+};

@@ -1,0 +1,308 @@
+#include "frmcommissionregister.h"
+
+#include "data/captions.h"
+#include "data/session.h"
+#include "rates/numbers.h"
+#include "ui/buttons.h"
+#include "ui/datepickers.h"
+#include "ui/entryopen.h"
+#include "ui/liststripes.h"
+#include "ui/screennames.h"
+#include "ui/showreport.h"
+#include "ui/trap.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int SearchBoxLength = 50;
+constexpr auto TotalBoxColour = "background: #E0E0E0;";
+
+QDateEdit *datePicker(QWidget *parent, const char *name)
+{
+    auto *picker = new QDateEdit(parent);
+    picker->setObjectName(QLatin1String(name));
+    picker->setCalendarPopup(true);
+    picker->setToolTip(QStringLiteral("Click to Choose End Date"));
+    return picker;
+}
+
+QLineEdit *searchBox(QWidget *parent, const char *name)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setMaxLength(SearchBoxLength);
+    return box;
+}
+
+QLineEdit *totalBox(QWidget *parent, const char *name)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setReadOnly(true);
+    box->setAlignment(Qt::AlignRight);
+    box->setStyleSheet(QLatin1String(TotalBoxColour));
+    box->setFocusPolicy(Qt::NoFocus);
+    return box;
+}
+
+QLabel *regionalLabel(QWidget *parent, const char *name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+QTreeWidget *bookList(QWidget *parent)
+{
+    auto *list = new QTreeWidget(parent);
+    list->setObjectName(QStringLiteral("LV1"));
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setHeaderLabels({QStringLiteral("VoucherID"), QStringLiteral("Date"),
+                           QStringLiteral("Code"), QStringLiteral("Farmer Name"),
+                           QStringLiteral("Mobile"), QStringLiteral("Ltrs"),
+                           QStringLiteral("Commission")});
+    const int widths[] = {80, 100, 80, 330, 130, 110, 120};
+    for (int column = 0; column < 7; ++column)
+        list->setColumnWidth(column, widths[column]);
+    for (int column : {5, 6})
+        list->headerItem()->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+    return list;
+}
+
+} // namespace
+
+frmCommissionRegister::frmCommissionRegister(data::Session &session, QWidget *parent)
+    : ui::Screen(screens::frmCommissionRegister, QStringLiteral("Commission Book"), parent),
+      m_session(session)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildForm();
+    ui::Trapped(ui::ErrorBox::Information, [this] { Form_Load(); });
+}
+
+QSize frmCommissionRegister::sizeHint() const
+{
+    return QSize(1014, 565).expandedTo(ui::Screen::sizeHint());
+}
+
+void frmCommissionRegister::buildForm()
+{
+    auto *title = new QLabel(QStringLiteral("COMMISSION BOOK"), this);
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+    title->setFont(titleFont);
+    lblPurchaseRegister = regionalLabel(this, "lblPurchaseRegister");
+    dtpFromDate = datePicker(this, "dtpFromDate");
+    dtpToDate = datePicker(this, "dtpToDate");
+    cmdOK = ui::NamedButton(this, "cmdOK", QStringLiteral("O.K."));
+    cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
+    cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("Close"));
+    auto *top = new QHBoxLayout;
+    top->addWidget(title);
+    top->addWidget(lblPurchaseRegister);
+    top->addStretch(1);
+    top->addWidget(new QLabel(QStringLiteral("From"), this));
+    top->addWidget(dtpFromDate);
+    top->addWidget(new QLabel(QStringLiteral("To"), this));
+    top->addWidget(dtpToDate);
+    top->addWidget(cmdOK);
+    top->addWidget(cmdPrint);
+    top->addWidget(cmdClose);
+
+    LV1 = bookList(this);
+
+    txtSearch = searchBox(this, "txtSearch");
+    txtSearch1 = searchBox(this, "txtSearch1");
+    txtSearch2 = searchBox(this, "txtSearch2");
+    lblCode = regionalLabel(this, "lblCode");
+    lblFarmerName = regionalLabel(this, "lblFarmerName");
+    lblMobile = regionalLabel(this, "lblMobile");
+    txtQty = totalBox(this, "txtQty");
+    txtV1 = totalBox(this, "txtV1");
+    txtV2 = totalBox(this, "txtV2");
+    txtSubtotal = totalBox(this, "txtSubtotal");
+    auto *bottom = new QGridLayout;
+    const auto caption = [this](const char *text) { return new QLabel(QLatin1String(text), this); };
+    bottom->addWidget(caption("Party Code"), 0, 0);
+    bottom->addWidget(caption("Farmer Name"), 0, 1);
+    bottom->addWidget(caption("Mobile"), 0, 2);
+    bottom->addWidget(caption("Total Ltrs"), 0, 4);
+    bottom->addWidget(caption("Average Fat %"), 0, 5);
+    bottom->addWidget(caption("Total Fat Kg"), 0, 6);
+    bottom->addWidget(caption("Subtotal"), 0, 7);
+    bottom->addWidget(txtSearch, 1, 0);
+    bottom->addWidget(txtSearch1, 1, 1);
+    bottom->addWidget(txtSearch2, 1, 2);
+    bottom->addWidget(txtQty, 1, 4);
+    bottom->addWidget(txtV1, 1, 5);
+    bottom->addWidget(txtV2, 1, 6);
+    bottom->addWidget(txtSubtotal, 1, 7);
+    bottom->addWidget(lblCode, 2, 0);
+    bottom->addWidget(lblFarmerName, 2, 1);
+    bottom->addWidget(lblMobile, 2, 2);
+    bottom->setColumnStretch(1, 2);
+    bottom->setColumnStretch(3, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(LV1, 1);
+    layout->addLayout(bottom);
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmCommissionRegister::cmdOK_Click);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmCommissionRegister::cmdPrint_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(txtSearch, &QLineEdit::textChanged, this, &frmCommissionRegister::txtSearch_Change);
+    connect(LV1, &QTreeWidget::itemDoubleClicked, this, &frmCommissionRegister::LV1_DblClick);
+
+    setCancelButton(cmdClose);
+    setActsOnEnter(LV1);
+    setFirstBox(dtpFromDate);
+    setPlacement(QPoint(0, 1));
+}
+
+void frmCommissionRegister::Form_Load()
+{
+    ApplyLanguageCaptions();
+    m_session.openCompany();
+    for (QDateEdit *picker : {dtpFromDate, dtpToDate})
+        picker->setDate(modVoucherModify::InitDatePicker(*picker));
+    m_loaded = true;
+    FillList();
+}
+
+void frmCommissionRegister::ApplyLanguageCaptions()
+{
+    // Each step on its own: a pack that lacks one keeps the label's own.
+    const auto attempt = [](auto &&step) {
+        try {
+            step();
+        } catch (const std::exception &) {
+        }
+    };
+    QLabel *const labels[] = {lblPurchaseRegister, lblCode, lblFarmerName, lblMobile};
+    attempt([&] {
+        const QString family = modVoucherModify::LanguageText(QStringLiteral("FontName"));
+        for (QLabel *label : labels) {
+            QFont font = label->font();
+            font.setFamily(family);
+            label->setFont(font);
+        }
+    });
+    attempt([&] {
+        const double size =
+            rates::valOf(modVoucherModify::LanguageText(QStringLiteral("FontSize")));
+        for (QLabel *label : labels) {
+            QFont font = label->font();
+            font.setPointSizeF(label == lblPurchaseRegister ? size + 3 : size);
+            label->setFont(font);
+        }
+    });
+    const std::pair<QLabel *, const char *> captions[] = {{lblPurchaseRegister, "OT2"},
+                                                          {lblCode, "Code"},
+                                                          {lblFarmerName, "FarmerName"},
+                                                          {lblMobile, "Mobile"}};
+    for (const auto &[label, key] : captions)
+        attempt([&] { label->setText(modVoucherModify::LanguageText(QLatin1String(key))); });
+}
+
+bool frmCommissionRegister::event(QEvent *e)
+{
+    // As a window of its own the screen hears its activation; inside the
+    // main window its child window's frame tells it.
+    if (e->type() == QEvent::WindowActivate && m_loaded && isWindow())
+        Form_Activate();
+    if (e->type() == QEvent::Show) {
+        if (QMdiSubWindow *frame = ui::frameOf(this))
+            connect(frame, &QMdiSubWindow::aboutToActivate, this,
+                    &frmCommissionRegister::Form_Activate, Qt::UniqueConnection);
+    }
+    return ui::Screen::event(e);
+}
+
+void frmCommissionRegister::Form_Activate()
+{
+    if (m_loaded)
+        ui::Trapped(ui::ErrorBox::Information, [this] { FillList(); });
+}
+
+void frmCommissionRegister::FillList()
+{
+    LV1->clear();
+    m_rows.clear();
+    const QDate from = dtpFromDate->date();
+    const QDate to = dtpToDate->date();
+    QList<billing::CommissionBookRow> rows = billing::ReadCommissionBook(
+        m_session.company(), {from, to, txtSearch->text(), txtSearch1->text(), txtSearch2->text()});
+    QList<QTreeWidgetItem *> items;
+    items.reserve(rows.size());
+    for (const billing::CommissionBookRow &row : rows) {
+        auto *item = new QTreeWidgetItem({QString::number(row.voucherId), row.date, row.code,
+                                          row.name, row.mobile, row.litres, row.commission});
+        item->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
+        item->setTextAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
+        items << item;
+    }
+    LV1->addTopLevelItems(items);
+    modVoucherModify::StripeListView(LV1, false);
+    const billing::CommissionBookTotals totals = billing::CommissionBookTotalsOf(rows);
+    txtQty->setText(totals.litres);
+    txtSubtotal->setText(totals.commission);
+    m_rows = std::move(rows);
+    m_listedFrom = from;
+    m_listedTo = to;
+}
+
+void frmCommissionRegister::cmdOK_Click()
+{
+    ui::Trapped(ui::ErrorBox::Information, [this] { FillList(); });
+}
+
+void frmCommissionRegister::txtSearch_Change()
+{
+    ui::Trapped(ui::ErrorBox::Information, [this] { FillList(); });
+}
+
+bool frmCommissionRegister::previewKey(QWidget *target, QKeyEvent *event)
+{
+    if (target != LV1 || event->type() != QEvent::KeyPress)
+        return false;
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter &&
+        event->key() != Qt::Key_Space)
+        return false;
+    if (LV1->topLevelItemCount() == 0)
+        return false; // Enter moves on from an empty list
+    LV1_DblClick();
+    return true;
+}
+
+void frmCommissionRegister::LV1_DblClick()
+{
+    const QTreeWidgetItem *item = LV1->currentItem();
+    if (LV1->topLevelItemCount() == 0 || !item)
+        return;
+    modVoucherModify::ModifyVoucher(m_session, item->text(0).toLongLong());
+}
+
+void frmCommissionRegister::cmdPrint_Click()
+{
+    ui::Trapped(ui::ErrorBox::Information, [this] {
+        // The heading states the period the listed rows were queried for.
+        if (billing::FillCommissionBookPrint(
+                m_session.company(), m_rows,
+                billing::CommissionBookHeading(m_listedFrom, m_listedTo)))
+            modVoucherModify::ShowReport(m_session.company());
+    });
+}

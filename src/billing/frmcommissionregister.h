@@ -1,0 +1,75 @@
+#pragma once
+
+#include "commissionbook.h"
+
+#include "ui/screen.h"
+
+namespace data {
+class Session;
+}
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+// The commission book: the commission lines dated in a period, filtered by
+// farmer code as it is typed and by name and mobile at the next query, with
+// the totals; a line opens its commission voucher, and the listed lines
+// print as report 620. It queries anew whenever it becomes the active
+// window, so a changed or deleted voucher shows as stored.
+class frmCommissionRegister : public ui::Screen
+{
+    Q_OBJECT
+
+public:
+    explicit frmCommissionRegister(data::Session &session, QWidget *parent = nullptr);
+
+    QSize sizeHint() const override;
+    bool previewKey(QWidget *target, QKeyEvent *event) override;
+
+    // Runs the query of the period and the filters and refills the list and
+    // the totals. Errors reach the caller.
+    void FillList();
+
+protected:
+    bool event(QEvent *event) override;
+
+private slots:
+    void cmdOK_Click();
+    void cmdPrint_Click();
+    void txtSearch_Change();
+    void LV1_DblClick();
+    void Form_Activate();
+
+private:
+    void buildForm();
+    void Form_Load();
+    void ApplyLanguageCaptions();
+
+    QLabel *lblPurchaseRegister = nullptr;
+    QDateEdit *dtpFromDate = nullptr;
+    QDateEdit *dtpToDate = nullptr;
+    QPushButton *cmdOK = nullptr;
+    QPushButton *cmdPrint = nullptr;
+    QPushButton *cmdClose = nullptr;
+    QTreeWidget *LV1 = nullptr;
+    QLineEdit *txtSearch = nullptr;  // code
+    QLineEdit *txtSearch1 = nullptr; // farmer name
+    QLineEdit *txtSearch2 = nullptr; // mobile
+    QLabel *lblCode = nullptr;
+    QLabel *lblFarmerName = nullptr;
+    QLabel *lblMobile = nullptr;
+    QLineEdit *txtQty = nullptr;
+    QLineEdit *txtV1 = nullptr;
+    QLineEdit *txtV2 = nullptr;
+    QLineEdit *txtSubtotal = nullptr;
+
+    data::Session &m_session;
+    bool m_loaded = false;
+    // What the list shows, and the period it was queried for: the print
+    // states the period of the rows it prints.
+    QList<billing::CommissionBookRow> m_rows;
+    QDate m_listedFrom, m_listedTo;
+};
