@@ -63,6 +63,14 @@ public:
             m_unbilled << row.at(0).toLongLong();
         m_printing =
             dbModule::CompanyListDatabase().query(QStringLiteral("SELECT * FROM Printing"));
+        // Rows held aside by a run that did not get to put them back.
+        if (!db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE name = ?"),
+                      {QLatin1String(HeldTable)})
+                 .isEmpty()) {
+            platform::WriteTransaction tx(m_db);
+            putLedgerRowsBack();
+            tx.commit();
+        }
     }
 
     ~Restore()
@@ -80,6 +88,7 @@ public:
                                         "TranType = 'Bill'"),
                          {m_firstNewId});
             setFlags(QStringLiteral("Y"));
+            putLedgerRowsBack();
             tx.commit();
             const platform::Database &list = dbModule::CompanyListDatabase();
             platform::WriteTransaction listTx(list);
@@ -102,17 +111,52 @@ public:
         }
     }
 
-    // Turns the period's posted milk into milk waiting for its bill.
+    // Turns the period's posted milk into milk waiting for its bill, as a
+    // centre that pays by bill has it: no ledger row of its own. The rows
+    // are held in a table of the company file until the run is over, so a
+    // run that dies still leaves them to be put back by the next.
     void unbill()
     {
         platform::WriteTransaction tx(m_db);
         setFlags(QStringLiteral("N"));
+        m_db.execute(QStringLiteral("CREATE TABLE %1 AS SELECT rowid AS HeldRowid, * FROM "
+                                    "\"Tran\" WHERE 0")
+                         .arg(QLatin1String(HeldTable)));
+        platform::Statement hold = m_db.prepare(
+            QStringLiteral("INSERT INTO %1 SELECT rowid, * FROM \"Tran\" WHERE VoucherID = ? AND "
+                           "TranType = 'Milk Purchase'")
+                .arg(QLatin1String(HeldTable)));
+        platform::Statement remove = m_db.prepare(QStringLiteral(
+            "DELETE FROM \"Tran\" WHERE VoucherID = ? AND TranType = 'Milk Purchase'"));
+        for (qint64 id : std::as_const(m_unbilled)) {
+            hold.execute({id});
+            remove.execute({id});
+        }
         tx.commit();
     }
 
     qsizetype lines() const { return m_unbilled.size(); }
 
 private:
+    static constexpr auto HeldTable = "BenchBillRunHeldTran";
+
+    void putLedgerRowsBack()
+    {
+        const platform::RecordSet held =
+            m_db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE name = ?"),
+                       {QLatin1String(HeldTable)});
+        if (held.isEmpty())
+            return;
+        QStringList columns;
+        for (const QString &column : m_db.columns(QStringLiteral("Tran")))
+            columns << platform::Database::quoted(column);
+        const QString list = columns.join(QStringLiteral(", "));
+        m_db.execute(QStringLiteral("INSERT INTO \"Tran\" (rowid, ") + list +
+                     QStringLiteral(") SELECT HeldRowid, ") + list + QStringLiteral(" FROM ") +
+                     QLatin1String(HeldTable));
+        m_db.execute(QStringLiteral("DROP TABLE %1").arg(QLatin1String(HeldTable)));
+    }
+
     void setFlags(const QString &flag)
     {
         platform::Statement line =
