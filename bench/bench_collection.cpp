@@ -142,7 +142,7 @@ int main(int argc, char *argv[])
     QApplication::processEvents();
 
     const std::vector<Farmer> farmers = farmersOf(db, pours);
-    std::vector<double> lookups, saves, lists, services;
+    std::vector<double> lookups, saves, lists, services, repaints;
     // The save service's own share of each save.
     screen.setSaver([&services](const platform::Database &connection,
                                 const milk_purchase::MilkEntry &entry, milk_purchase::SaveMode mode,
@@ -171,6 +171,12 @@ int main(int argc, char *argv[])
         QTest::keyClick(snf, Qt::Key_0); // a key release prices the pour
         timer.restart();
         screen.findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
+        // The list lays its rows out and the screen repaints on the next pass
+        // of the event loop: that is part of the save the clerk waits for.
+        QElapsedTimer repaint;
+        repaint.start();
+        QCoreApplication::processEvents();
+        repaints.push_back(msSince(repaint));
         saves.push_back(msSince(timer));
     }
     // The day's list of the shift, as the date or shift box's departure refreshes it.
@@ -199,6 +205,8 @@ int main(int argc, char *argv[])
                 *std::max_element(saves.begin(), saves.end()));
     std::printf("    of which the save service:  median %7.2f  p95 %7.2f ms\n",
                 percentile(services, 0.5), percentile(services, 0.95));
+    std::printf("    of which laying out and repainting the screen:  median %7.2f  p95 %7.2f ms\n",
+                percentile(repaints, 0.5), percentile(repaints, 0.95));
     std::printf("  day list of a shift (%d rows): median %7.2f  p95 %7.2f ms  (aim <= 50)\n", rows,
                 percentile(lists, 0.5), percentile(lists, 0.95));
     std::printf("  pours saved: %lld of %zu\n", saved, farmers.size());
