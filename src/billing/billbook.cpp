@@ -47,17 +47,6 @@ QString plainOrEmpty(const QVariant &value)
     return rates::plainNumber(value.toDouble());
 }
 
-QVariantList companyHeader(const platform::Database &db)
-{
-    const platform::RecordSet rs = data::openRecordset(
-        db, QStringLiteral("SELECT CompanyName, Address, Address2, City, phone, Mobile, Email, "
-                           "TINNo, CSTNo FROM Company ORDER BY rowid LIMIT 1"));
-    QVariantList header;
-    for (int i = 0; i < 9; ++i)
-        header << (rs.isEmpty() || rs.value(i).isNull() ? QString() : rs.value(i).toString());
-    return header;
-}
-
 } // namespace
 
 qint64 CountBills(const platform::Database &db, const BillBookFilter &filter)
@@ -108,7 +97,7 @@ void FillBillBookPrint(const platform::Database &company, const QList<BillBookPr
     const QString heading = QStringLiteral("BILL BOOK FROM ") +
                             from.toString(QLatin1String(DayFormat)) + QStringLiteral(" TO ") +
                             to.toString(QLatin1String(DayFormat));
-    const QVariantList header = companyHeader(company);
+    const QVariantList header = modVoucherModify::LetterheadColumns(company);
 
     platform::WriteTransaction tx(company);
     company.execute(QStringLiteral("DELETE FROM Printing"));

@@ -231,14 +231,7 @@ void AppendBillReportRows(const platform::Database &company, const BillReport &b
         opening,
         closing,
     };
-    const QVariantList letterhead =
-        company
-            .query(QStringLiteral("SELECT CompanyName, Address, Address2, City, phone, Mobile, "
-                                  "Email, TINNo, CSTNo FROM Company LIMIT 1"))
-            .rows()
-            .value(0, QVariantList(9));
-    for (const QVariant &value : letterhead)
-        header << textOf(value);
+    header += modVoucherModify::LetterheadColumns(company);
 
     const platform::Database &list = dbModule::CompanyListDatabase();
     platform::WriteTransaction tx(list);

@@ -51,18 +51,6 @@ QString listDate(const QVariant &stored)
     return date.isValid() ? date.toString(QStringLiteral("dd-MM-yyyy")) : textOf(stored);
 }
 
-// The company's letterhead, C1 to C9; empty without a row.
-QVariantList companyHeader(const Database &db)
-{
-    const RecordSet rs = data::openRecordset(
-        db, QStringLiteral("SELECT CompanyName, Address, Address2, City, phone, Mobile, Email, "
-                           "TINNo, CSTNo FROM Company ORDER BY rowid LIMIT 1"));
-    QVariantList header;
-    for (int i = 0; i < 9; ++i)
-        header << (rs.isEmpty() ? QString() : textOf(rs.value(i)));
-    return header;
-}
-
 } // namespace
 
 QList<CommissionBookRow> ReadCommissionBook(const Database &db, const CommissionBookFilter &filter)
@@ -117,7 +105,7 @@ bool FillCommissionBookPrint(const Database &db, const QList<CommissionBookRow> 
     if (rows.isEmpty())
         return false;
     platform::WriteTransaction tx(db);
-    const QVariantList header = companyHeader(db);
+    const QVariantList header = modVoucherModify::LetterheadColumns(db);
     db.execute(QStringLiteral("DELETE FROM Printing"));
     platform::Statement insert = db.prepare(
         QStringLiteral("INSERT INTO Printing (T16, t1, T2, T3, T4, N2, N3, C1, c2, c3, c4, c5, "

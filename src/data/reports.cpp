@@ -120,4 +120,15 @@ bool ReportFileExists(const QString &name)
     return !ReportFilePath(name + QStringLiteral(".rpt")).isEmpty();
 }
 
+QVariantList LetterheadColumns(const platform::Database &db)
+{
+    const platform::RecordSet rs = data::openRecordset(
+        db, QStringLiteral("SELECT CompanyName, Address, Address2, City, phone, Mobile, Email, "
+                           "TINNo, CSTNo FROM Company ORDER BY rowid LIMIT 1"));
+    QVariantList header;
+    for (int i = 0; i < 9; ++i)
+        header << (rs.isEmpty() || rs.value(i).isNull() ? QString() : rs.value(i).toString());
+    return header;
+}
+
 } // namespace modVoucherModify

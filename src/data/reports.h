@@ -38,6 +38,12 @@ struct ReportSnapshot
 // scratch tables. Throws platform::DbError.
 ReportSnapshot TakeReportSnapshot(const platform::Database &db);
 
+// The company's letterhead as the printing screens write it into C1 to C9 of
+// Printing: name, the two address lines, city, phone, mobile, e-mail, TIN and
+// CST number of the Company row, each as text (empty for a Null, all empty
+// without a row). Throws platform::DbError.
+QVariantList LetterheadColumns(const platform::Database &db);
+
 // Does the program folder itself hold name + ".rpt", in any letter case?
 bool ReportFileExists(const QString &name);
 // The path of that file as it is spelt on disk; empty when there is none.

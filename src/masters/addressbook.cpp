@@ -49,18 +49,6 @@ QString line(const AddressRow &row)
            QStringLiteral(" |   Mobile = ") + row.mobile + QLatin1Char('\n');
 }
 
-// The company's header for the report, C1 to C9; empty without a row.
-QVariantList companyHeader(const platform::Database &db)
-{
-    const platform::RecordSet rs = data::openRecordset(
-        db, QStringLiteral("SELECT CompanyName, Address, Address2, City, phone, Mobile, Email, "
-                           "TINNo, CSTNo FROM Company ORDER BY rowid LIMIT 1"));
-    QVariantList header;
-    for (int i = 0; i < 9; ++i)
-        header << (rs.isEmpty() || rs.value(i).isNull() ? QString() : rs.value(i).toString());
-    return header;
-}
-
 } // namespace
 
 qint64 CountFarmers(const platform::Database &db, const FarmerFilter &filter)
@@ -133,7 +121,7 @@ int FillAddressBookPrint(const platform::Database &company, const QList<AddressR
     if (external && !dbModule::OpenCompanyListDb())
         return 0; // the opener has shown its box
     const platform::Database target = external ? dbModule::CompanyListDatabase() : company;
-    const QVariantList header = companyHeader(company);
+    const QVariantList header = modVoucherModify::LetterheadColumns(company);
 
     platform::WriteTransaction tx(target);
     target.execute(QStringLiteral("DELETE FROM Printing"));
