@@ -21,7 +21,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <algorithm>
 #include <cstdio>
@@ -181,7 +181,7 @@ int main(int argc, char *argv[])
         dayList->refresh(db, day, run % 2 ? QStringLiteral("Evening") : QStringLiteral("Morning"));
         lists.push_back(msSince(timer));
     }
-    const int rows = screen.findChild<QTreeWidget *>(QStringLiteral("LV1"))->topLevelItemCount();
+    const int rows = dayList->list()->model()->rowCount();
     const qint64 saved =
         db.query(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID >= ?"), {firstNewId})
             .value(0)

@@ -7,9 +7,10 @@
 
 #include "platform/db/transaction.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <algorithm>
 #include <cstdio>
@@ -67,7 +68,7 @@ int main(int argc, char *argv[])
         timer.restart();
         view.refresh(db, day, QStringLiteral("Morning"));
         listBest = std::min(listBest, timer.nsecsElapsed() / 1e6);
-        if (view.list()->topLevelItemCount() != perShift || list.rows.size() != perShift)
+        if (view.list()->model()->rowCount() != perShift || list.rows.size() != perShift)
             return 2;
     }
     std::printf("%d entries of a shift among %d days (%d lines): read %.2f ms, "

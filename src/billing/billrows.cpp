@@ -1,18 +1,285 @@
 #include "billrows.h"
 
-// Placeholder until the bill rows are written.
+#include "data/amountwords.h"
+#include "data/balances.h"
+#include "data/dbmodule.h"
+#include "data/lookups.h"
+#include "data/reports.h"
+#include "platform/db/transaction.h"
+#include "platform/report/report.h"
+#include "rates/numbers.h"
+#include "ui/buttons.h"
+#include "ui/mainwindow.h"
+#include "ui/trap.h"
+#include "viewer/frmcrviewer.h"
+#include "viewer/reportpreview.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace report = platform::report;
+using platform::DbError;
+
 namespace billing {
 
-QList<LedgerMovement> ReadOtherMovements(const platform::Database &, qint64, const QDate &,
-                                         const QDate &)
+namespace {
+
+constexpr qint64 FileNotFoundError = 53;
+constexpr qint64 PrinterError = 482;
+constexpr auto BuiltInDesign = ":/designs/FarmerBill.rpt";
+
+QString textOf(const QVariant &value)
 {
-    return {};
+    return value.isNull() ? QString() : value.toString();
 }
 
-void ClearBillReport() {}
+QString dayText(const QVariant &value)
+{
+    const QDate day = value.typeId() == QMetaType::QDate
+                          ? value.toDate()
+                          : QDate::fromString(value.toString().left(10), Qt::ISODate);
+    return day.toString(QStringLiteral("dd-MM-yyyy"));
+}
 
-void AppendBillReportRows(const platform::Database &, const BillReport &) {}
+QString money(double amount)
+{
+    return rates::formatFixed(amount, 2);
+}
 
-void RunFarmerBillDesign(bool) {}
+// The items of a sale to the farmer, back to back: "Feed (bag) 2 x 450.00".
+QString saleDescription(const platform::Database &db, qint64 voucherId)
+{
+    const platform::RecordSet items =
+        db.query(QStringLiteral("SELECT ItemName, ShortNarration, Qty, Price FROM \"Transaction\" "
+                                "WHERE VoucherID = ? ORDER BY rowid"),
+                 {voucherId});
+    QString text;
+    for (const QVariantList &item : items.rows())
+        text += textOf(item.at(0)) + QStringLiteral(" (") + textOf(item.at(1)) +
+                QStringLiteral(") ") + rates::plainNumber(item.at(2).toDouble()) +
+                QStringLiteral(" x ") + money(item.at(3).toDouble());
+    return text;
+}
+
+// vchNo: the VchNo of the row's voucher (Null without one).
+QString description(const platform::Database &db, const QString &type, qint64 voucherId,
+                    const QVariant &narration, const QVariant &vchNo)
+{
+    if (type == u"Milk Purchase" || type == u"Milk Sale")
+        return QStringLiteral("Slip No. ") +
+               (vchNo.isNull() ? QString() : rates::plainNumber(vchNo.toDouble()));
+    if (type == u"Sale")
+        return saleDescription(db, voucherId);
+    return textOf(narration);
+}
+
+// Each value followed by a carriage return alone, the last one too.
+QString memo(const QList<LedgerMovement> &movements, QString LedgerMovement::*value)
+{
+    QString text;
+    for (const LedgerMovement &m : movements)
+        text += m.*value + u'\r';
+    return text;
+}
+
+// A balance as its text column holds it; empty when the routine failed.
+QVariant balanceText(const std::optional<double> &balance)
+{
+    return balance ? QVariant(rates::plainNumber(*balance)) : QVariant(QString());
+}
+
+report::Design farmerBillDesign()
+{
+    try {
+        const QString path = modVoucherModify::ReportFilePath(QLatin1String(FarmerBillDesignFile));
+        if (!path.isEmpty())
+            return report::Design::fromFile(path);
+        // The program's own copy, so a bill prints even without the file.
+        QFile builtIn{QLatin1String(BuiltInDesign)};
+        if (!builtIn.open(QIODevice::ReadOnly))
+            throw DbError(FileNotFoundError,
+                          QStringLiteral("Report design missing: \"%1\" is not in the program "
+                                         "folder.")
+                              .arg(QLatin1String(FarmerBillDesignFile)));
+        return report::Design::parse(builtIn.readAll());
+    } catch (const report::DesignError &error) {
+        throw DbError(FileNotFoundError,
+                      QStringLiteral("The report design cannot be read. ") + error.message());
+    }
+}
+
+QString amountInWords(double amount)
+{
+    try {
+        return Valword::AmountInWords(QString::number(amount, 'f', 2));
+    } catch (const DbError &) {
+        return {};
+    }
+}
+
+// The report control's own window: the laid-out bills and a Print button.
+class FarmerBillPreview : public QWidget
+{
+public:
+    explicit FarmerBillPreview(report::Document document)
+    {
+        setObjectName(QStringLiteral("FarmerBillPreview"));
+        setWindowTitle(QStringLiteral("Farmer Bill"));
+        setAttribute(Qt::WA_DeleteOnClose);
+        auto *preview = new ReportPreview(this);
+        preview->setObjectName(QStringLiteral("CrystalReport1"));
+        preview->setZoom(frmCRViewer::Zoom);
+        preview->setDocument(document);
+        auto *print = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
+        auto *close = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
+        auto *buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        buttons->addWidget(print);
+        buttons->addWidget(close);
+        auto *layout = new QVBoxLayout(this);
+        layout->addLayout(buttons);
+        layout->addWidget(preview, 1);
+        connect(print, &QPushButton::clicked, this, [preview] {
+            QString error;
+            if (!frmCRViewer::PrintDocument(preview->document(), &error))
+                ui::ShowError(
+                    ui::ErrorBox::Information,
+                    DbError(PrinterError,
+                            error.isEmpty() ? QStringLiteral("The bill was not printed.") : error));
+        });
+        connect(close, &QPushButton::clicked, this, &QWidget::close);
+        resize(1000, 680);
+    }
+};
+
+} // namespace
+
+QList<LedgerMovement> ReadOtherMovements(const platform::Database &db, qint64 accountId,
+                                         const QDate &from, const QDate &to)
+{
+    // A ledger row without a type is still the farmer's movement; only his
+    // bills stay out.
+    const platform::RecordSet rs =
+        db.query(QStringLiteral("SELECT t.\"Date\", t.TranType, t.VoucherID, t.DC, t.Amount, "
+                                "t.ShortNarration, v.VchNo FROM \"Tran\" t "
+                                "LEFT JOIN Voucher v ON v.VoucherID = t.VoucherID "
+                                "WHERE t.AccountID = ? AND t.\"Date\" >= ? AND t.\"Date\" < ? "
+                                "AND (t.TranType IS NULL OR t.TranType <> 'Bill') "
+                                "ORDER BY t.\"Date\", t.VoucherID DESC"),
+                 {accountId, from.toString(Qt::ISODate), to.addDays(1).toString(Qt::ISODate)});
+    QList<LedgerMovement> movements;
+    movements.reserve(rs.recordCount());
+    for (const QVariantList &row : rs.rows()) {
+        LedgerMovement m;
+        m.date = dayText(row.at(0));
+        m.type = textOf(row.at(1));
+        m.description = description(db, m.type, row.at(2).toLongLong(), row.at(5), row.at(6));
+        const double amount = row.at(4).toDouble();
+        const bool credit = textOf(row.at(3)) == u"C";
+        m.signedAmount = money(credit && amount != 0.0 ? -amount : amount);
+        (credit ? m.credit : m.debit) = money(amount);
+        movements << m;
+    }
+    return movements;
+}
+
+void ClearBillReport()
+{
+    if (!dbModule::OpenCompanyListDb())
+        throw DbError(platform::dberr::NotOpen,
+                      QStringLiteral("opening Companies12.mdb for the bill report"));
+    dbModule::CompanyListDatabase().execute(QStringLiteral("DELETE FROM Printing"));
+}
+
+void AppendBillReportRows(const platform::Database &company, const BillReport &bill)
+{
+    if (bill.lines.isEmpty())
+        return;
+    if (!dbModule::OpenCompanyListDb())
+        throw DbError(platform::dberr::NotOpen,
+                      QStringLiteral("opening Companies12.mdb for the bill report"));
+    const QString printName =
+        modVoucherModify::AccountField(company, bill.accountId, QStringLiteral("PrintName"))
+            .toString();
+    const QVariant opening =
+        balanceText(modVoucherModify::AccountBalanceBefore(company, bill.accountId, bill.from));
+    const QVariant closing =
+        balanceText(modVoucherModify::AccountBalanceOn(company, bill.accountId, bill.to));
+    double net = 0;
+    for (const LedgerMovement &m : bill.movements)
+        net += rates::valOf(m.signedAmount);
+    QVariantList header{
+        QVariant(double(bill.billVoucherId)),
+        bill.billDate.toString(QStringLiteral("dd-MM-yyyy")),
+        QString(bill.fromText + QStringLiteral(" To ") + bill.toText),
+        bill.billNo,
+        QVariant(double(bill.accountId)),
+        bill.partyCode,
+        bill.accountName,
+        printName.isEmpty() ? QVariant() : QVariant(printName),
+        bill.fromText,
+        bill.toText,
+        memo(bill.movements, &LedgerMovement::date),
+        memo(bill.movements, &LedgerMovement::type),
+        memo(bill.movements, &LedgerMovement::description),
+        memo(bill.movements, &LedgerMovement::signedAmount),
+        memo(bill.movements, &LedgerMovement::credit),
+        memo(bill.movements, &LedgerMovement::debit),
+        net,
+        opening,
+        closing,
+    };
+    const QVariantList letterhead =
+        company
+            .query(QStringLiteral("SELECT CompanyName, Address, Address2, City, phone, Mobile, "
+                                  "Email, TINNo, CSTNo FROM Company LIMIT 1"))
+            .rows()
+            .value(0, QVariantList(9));
+    for (const QVariant &value : letterhead)
+        header << textOf(value);
+
+    const platform::Database &list = dbModule::CompanyListDatabase();
+    platform::WriteTransaction tx(list);
+    platform::Statement insert = list.prepare(QStringLiteral(
+        "INSERT INTO Printing (N1, t1, T31, T2, N2, T3, T4, T11, T12, T13, m1, M2, M3, M4, M5, "
+        "M6, N11, C10, C11, C1, c2, c3, c4, c5, c6, c7, C8, C9, T8, T9, N3, N4, N5, N6, N7, N8, "
+        "N9, N10, T6, T7) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (const BillReportLine &line : bill.lines)
+        insert.execute(header + QVariantList{line.entryNo, line.milkType, line.litres, line.fat,
+                                             line.clr, line.rate, line.snf, line.fatKg, line.amount,
+                                             QVariant(double(line.milkVoucherId)), line.milkDate,
+                                             line.shift});
+    tx.commit();
+}
+
+report::Document FarmerBillDocument()
+{
+    const report::Design design = farmerBillDesign();
+    if (!dbModule::OpenCompanyListDb())
+        throw DbError(platform::dberr::NotOpen,
+                      QStringLiteral("opening Companies12.mdb for the bill report"));
+    const platform::RecordSet rs = dbModule::CompanyListDatabase().query(
+        QStringLiteral("SELECT * FROM Printing ORDER BY rowid"));
+    report::LayoutOptions options;
+    options.amountInWords = amountInWords;
+    options.pictureFolder = dbModule::ProgramFolder();
+    return report::layout(design, {rs.fields(), rs.rows()}, options);
+}
+
+void RunFarmerBillDesign(bool toPrinter)
+{
+    report::Document document = FarmerBillDocument();
+    if (toPrinter) {
+        QString error;
+        if (!frmCRViewer::PrintDocument(document, &error))
+            throw DbError(PrinterError,
+                          error.isEmpty() ? QStringLiteral("The bill was not printed.") : error);
+        return;
+    }
+    mainwindow::ShowChild(new FarmerBillPreview(std::move(document)));
+}
 
 } // namespace billing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "platform/report/report.h"
 
 #include <QDate>
 #include <QList>
@@ -62,6 +63,14 @@ void ClearBillReport();
 // read from the company file at the call. A bill without lines writes
 // nothing. Throws platform::DbError.
 void AppendBillReportRows(const platform::Database &company, const BillReport &bill);
+
+// The bill's design in the program folder; the program keeps a copy of its
+// own for a folder without it.
+inline constexpr auto FarmerBillDesignFile = "FarmerBill.rpt";
+
+// The rows of Printing of Companies12.mdb laid out by FarmerBill.rpt (or the
+// program's own copy). Throws platform::DbError.
+platform::report::Document FarmerBillDocument();
 
 // Runs FarmerBill.rpt of the program folder on those rows through the
 // screen's own report control: to the default printer, or in a preview

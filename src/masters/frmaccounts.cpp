@@ -9,18 +9,17 @@
 #include "ui/buttons.h"
 #include "ui/keyfilters.h"
 #include "ui/mainwindow.h"
+#include "ui/photo.h"
 #include "ui/screennames.h"
 #include "ui/trap.h"
 
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -34,7 +33,6 @@ const QString Caption = QStringLiteral("Farmer Entry Form");
 const QString SaveText = QStringLiteral("&Save");
 const QString UpdateText = QStringLiteral("&Update");
 const QString RightsEntry = QStringLiteral("Farmer Masters");
-const QString DefaultPhoto = QStringLiteral("HAPPY.jpg");
 constexpr QSize PhotoSize(150, 180);
 
 void inform(const QString &text)
@@ -355,18 +353,11 @@ void frmAccounts::ApplyLanguageCaptions()
     }
 }
 
-// The farmer's photo, else the program folder's default picture; a file
-// that is no picture leaves the one shown before.
+// A file that is no picture leaves the one shown before.
 void frmAccounts::ShowPhoto(const QString &path)
 {
-    QString file = path;
-    if (file.isEmpty() || !QFileInfo::exists(file))
-        file = dbModule::ProgramPath(DefaultPhoto);
-    QPixmap picture;
-    if (!QFileInfo::exists(file) || !picture.load(file))
-        return;
-    imgPhoto->setPixmap(picture.scaled(PhotoSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    imgPhoto->setProperty("file", file);
+    if (const std::optional<QString> file = ui::ShowFarmerPhoto(imgPhoto, path, PhotoSize))
+        imgPhoto->setProperty("file", *file);
 }
 
 void frmAccounts::lblSelectPhoto_Click()

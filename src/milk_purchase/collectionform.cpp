@@ -18,18 +18,17 @@
 #include "ui/keyfilters.h"
 #include "ui/mainwindow.h"
 #include "ui/screens.h"
+#include "ui/photo.h"
 #include "ui/trap.h"
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileInfo>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPixmap>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -44,7 +43,6 @@ namespace {
 
 const QString SaveText = QStringLiteral("&Save");
 const QString UpdateText = QStringLiteral("&Update");
-const QString DefaultPhoto = QStringLiteral("HAPPY.jpg");
 constexpr QSize PhotoSize(120, 140);
 const QColor ComputedColour(0xE0, 0xE0, 0xE0);
 
@@ -257,17 +255,11 @@ void CollectionForm::NextEntryNumber()
     });
 }
 
-void CollectionForm::showPhoto(const QString &path)
+// A farmer without a picture to show leaves the photo empty.
+void CollectionForm::showPhoto(const QString &stored)
 {
     imgPhoto->clear();
-    QString file = path;
-    if (file.isEmpty() || !QFileInfo::exists(file))
-        file = dbModule::ProgramPath(DefaultPhoto);
-    QPixmap picture;
-    // A missing default picture is no error: the photo stays empty.
-    if (!QFileInfo::exists(file) || !picture.load(file))
-        return;
-    imgPhoto->setPixmap(picture.scaled(PhotoSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    ui::ShowFarmerPhoto(imgPhoto, stored, PhotoSize);
 }
 
 // ---- the rate engine on the boxes
@@ -609,13 +601,13 @@ void CollectionForm::SelectFarmer(qint64 accountId)
         lblMobile->setText(farmer->mobile);
         txtPartyCode->setText(farmer->code);
         m_shownCode = farmer->code;
-        showPhoto(farmer->photoPath);
+        showPhoto(farmer->photo);
         if (m_profile.farmerExtras)
             lblAverageFat->setText(farmer->averageFat);
         // The warning is worked out afresh for every farmer, so one farmer's
         // warning never stays on the next.
         lblMsg->setText(farmer->duplicateWarning);
-        m_engine.reloadSettings();
+        m_engine.setSettings(farmer->rateSettings());
         if (farmer->options.previousRates) {
             rates::EntryBoxes boxes = gatherBoxes();
             if (!applyOutcome(boxes, m_engine.ApplyPreviousRates(boxes, double(accountId))))

@@ -143,7 +143,7 @@ private:
     void setNewEntryMode();
     bool isStoredEntry() const;
     void NextEntryNumber();
-    void showPhoto(const QString &path);
+    void showPhoto(const QString &stored);
     QString right(const char *action) const;
 
     // Field behaviour

@@ -205,7 +205,7 @@ QWidget *CollectionForm::farmerPanel()
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(imgPhoto, 0, Qt::AlignHCenter);
-    for (QLabel *label : {lblFarmerName, lblPrintName, lblMobile, lblAverageFat, lblMsg})
+    for (QLabel *label : {lblFarmerName, lblPrintName, lblMobile, lblAverageFat})
         layout->addWidget(label);
     if (m_variant == Variant::WithDevices) {
         lblAddedWater = addLabel("lblAddedWater");
@@ -280,6 +280,9 @@ void CollectionForm::buildLayout()
 
     auto *entryColumn = new QVBoxLayout;
     entryColumn->addWidget(entryFrame());
+    // The duplicate warning runs along the entry, where a long regional text
+    // has the width it needs, instead of wrapping down the farmer's panel.
+    entryColumn->addWidget(lblMsg);
     if (m_variant == Variant::WithDevices)
         entryColumn->addWidget(weighingPanel());
     entryColumn->addStretch();
@@ -290,7 +293,9 @@ void CollectionForm::buildLayout()
     // The day's list of the date and shift, with its totals, goes here.
     fraDayList = new QWidget(this);
     fraDayList->setObjectName(QStringLiteral("fraDayList"));
-    fraDayList->setMinimumHeight(220);
+    // Low enough that the farmer's panel and the weighing panel still fit a
+    // 768-pixel screen without scrolling; the list takes the room left.
+    fraDayList->setMinimumHeight(140);
     auto *dayListLayout = new QVBoxLayout(fraDayList);
     dayListLayout->setContentsMargins(0, 0, 0, 0);
     m_dayList = new DayListView(fraDayList);

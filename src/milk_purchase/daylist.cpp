@@ -3,7 +3,10 @@
 #include "data/session.h"
 #include "rates/numbers.h"
 
+#include <QHash>
 #include <QVariant>
+
+#include <cstring>
 
 namespace milk_purchase {
 
@@ -50,10 +53,28 @@ QString stored(const QVariant &value)
     return value.toString();
 }
 
-QString fixed(const QVariant &value)
+// The "0.00" texts of a read. A shift repeats most figures (the litres, the
+// readings, the rate), so each distinct value is formatted once and its text
+// shared by the rows that show it.
+class FixedTexts
 {
-    return value.isNull() ? QString() : rates::formatFixed(value.toDouble(), 2);
-}
+public:
+    QString operator()(const QVariant &value)
+    {
+        if (value.isNull())
+            return {};
+        const double x = value.toDouble();
+        quint64 bits;
+        std::memcpy(&bits, &x, sizeof bits);
+        auto it = m_texts.constFind(bits);
+        if (it == m_texts.cend())
+            it = m_texts.insert(bits, rates::formatFixed(x, 2));
+        return *it;
+    }
+
+private:
+    QHash<quint64, QString> m_texts;
+};
 
 QString rounded(double x)
 {
@@ -102,6 +123,7 @@ DayList ReadDayList(const platform::Database &db, const QDate &date, const QStri
     list.rows.reserve(rs.recordCount());
     double qty = 0, amount = 0, fatKg = 0, snfKg = 0, fatSum = 0;
     GroupSums bm, cm;
+    FixedTexts fixed;
     for (const QVariantList &r : rs.rows()) {
         DayListRow row;
         row.voucherId = r.at(FVoucherID).toLongLong();

@@ -18,7 +18,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -67,24 +67,91 @@ QString billMessage(const QString &billNo)
 
 } // namespace
 
+DayListModel::DayListModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void DayListModel::setHeadings(const QList<DayListHeading> &headings)
+{
+    beginResetModel();
+    m_headings = headings;
+    m_rows.clear();
+    endResetModel();
+}
+
+void DayListModel::setRows(QList<DayListRow> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+std::optional<DayListRow> DayListModel::row(int position) const
+{
+    if (position < 0 || position >= m_rows.size())
+        return std::nullopt;
+    return m_rows.at(position);
+}
+
+int DayListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int DayListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_headings.size());
+}
+
+QVariant DayListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    const DayListRow &row = m_rows.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return row.texts.value(index.column());
+    case Qt::TextAlignmentRole:
+        if (index.column() < m_headings.size())
+            return QVariant::fromValue(m_headings.at(index.column()).alignment | Qt::AlignVCenter);
+        return {};
+    case VoucherIdRole:
+        return row.voucherId;
+    default:
+        return {};
+    }
+}
+
+QVariant DayListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_headings.size())
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_headings.at(section).text;
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(m_headings.at(section).alignment | Qt::AlignVCenter);
+    return {};
+}
+
 DayListView::DayListView(QWidget *parent) : QWidget(parent)
 {
-    LV1 = new QTreeWidget(this);
+    LV1 = new QTreeView(this);
     LV1->setObjectName(QStringLiteral("LV1"));
     LV1->setRootIsDecorated(false);
+    LV1->setItemsExpandable(false);
     LV1->setUniformRowHeights(true);
     LV1->setAllColumnsShowFocus(true);
     LV1->setSelectionMode(QAbstractItemView::SingleSelection);
     LV1->setSelectionBehavior(QAbstractItemView::SelectRows);
     LV1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LV1->installEventFilter(this);
+    m_model = new DayListModel(LV1);
+    LV1->setModel(m_model);
     setHeadings(DayListHeadings(false));
     // The row lines are drawn by a delegate that needs a row to be set up;
     // it stays on the list when the rows are replaced.
-    new QTreeWidgetItem(LV1);
+    m_model->setRows({DayListRow{}});
     modVoucherModify::StripeListView(LV1, false, RowLines);
-    LV1->clear();
-    connect(LV1, &QTreeWidget::itemDoubleClicked, this, [this] { LV1_DblClick(); });
+    m_model->setRows({});
+    connect(LV1, &QTreeView::doubleClicked, this, [this] { LV1_DblClick(); });
 
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -168,20 +235,11 @@ QFrame *DayListView::buildAveragePanel()
 
 void DayListView::setHeadings(const QList<DayListHeading> &headings)
 {
-    LV1->clear();
-    LV1->setColumnCount(int(headings.size()));
-    QStringList texts;
-    m_alignments.clear();
-    for (const DayListHeading &h : headings) {
-        texts << h.text;
-        m_alignments << h.alignment;
-    }
-    LV1->setHeaderLabels(texts);
+    m_model->setHeadings(headings);
     for (int c = 0; c < headings.size(); ++c) {
         const int width = headings.at(c).widthTwips / TwipsPerPixel;
         LV1->setColumnHidden(c, width == 0);
         LV1->setColumnWidth(c, width);
-        LV1->headerItem()->setTextAlignment(c, m_alignments.at(c) | Qt::AlignVCenter);
     }
 }
 
@@ -215,33 +273,26 @@ void DayListView::refresh(const platform::Database &db, const QDate &date, const
     m_db = db;
     m_date = date;
     m_shift = shift;
-    LV1->clear();
+    m_model->setRows({});
     ui::Trapped(ui::ErrorBox::Information, [&] {
-        const DayList day = ReadDayList(db, date, shift, m_kind.transactionType);
-        fillRows(day.rows);
+        DayList day = ReadDayList(db, date, shift, m_kind.transactionType);
+        fillRows(std::move(day.rows));
         showFigures(day);
     });
-    ProgressBar1->hide();
 }
 
-void DayListView::fillRows(const QList<DayListRow> &rows)
+void DayListView::fillRows(QList<DayListRow> rows)
 {
-    if (rows.isEmpty())
-        return;
-    ProgressBar1->setRange(0, int(rows.size()));
-    ProgressBar1->setValue(0);
-    ProgressBar1->show();
-    QList<QTreeWidgetItem *> items;
-    items.reserve(rows.size());
-    for (const DayListRow &row : rows) {
-        auto *item = new QTreeWidgetItem(row.texts);
-        item->setData(ColId, Qt::UserRole, row.voucherId);
-        for (int c = 0; c < m_alignments.size() && c < row.texts.size(); ++c)
-            item->setTextAlignment(c, m_alignments.at(c) | Qt::AlignVCenter);
-        items << item;
-    }
-    LV1->addTopLevelItems(items);
-    ProgressBar1->setValue(int(rows.size()));
+    // The rows arrive in one step, so there is no progress to show; the bar
+    // stays hidden rather than being painted and hidden again in the same
+    // call.
+    m_model->setRows(std::move(rows));
+}
+
+std::optional<DayListRow> DayListView::currentRow() const
+{
+    const QModelIndex current = LV1->currentIndex();
+    return current.isValid() ? m_model->row(current.row()) : std::nullopt;
 }
 
 void DayListView::showFigures(const DayList &day)
@@ -296,10 +347,8 @@ void DayListView::lblClose_Click()
 
 void DayListView::LV1_DblClick()
 {
-    const QTreeWidgetItem *item = LV1->currentItem();
-    if (!item)
-        return;
-    emit openEntry(item->text(ColId).toLongLong());
+    if (const std::optional<DayListRow> row = currentRow())
+        emit openEntry(row->voucherId);
 }
 
 bool DayListView::previewKey(QWidget *target, QKeyEvent *event)
@@ -310,7 +359,7 @@ bool DayListView::previewKey(QWidget *target, QKeyEvent *event)
         LV1_KeyDown(event->key());
         return true;
     }
-    if (!isEnter(event->key()) || !LV1->currentItem())
+    if (!isEnter(event->key()) || !LV1->currentIndex().isValid())
         return false;
     LV1_DblClick();
     return true;
@@ -330,19 +379,19 @@ void DayListView::deleteCurrent()
     if (modVoucherModify::UserRight(m_db, m_position, m_kind.rightsEntry,
                                     QStringLiteral("Delete")) == QLatin1String("N"))
         return;
-    const QTreeWidgetItem *item = LV1->currentItem();
-    if (!item)
+    const std::optional<DayListRow> row = currentRow();
+    if (!row)
         return;
-    const qint64 id = item->text(ColId).toLongLong();
+    const qint64 id = row->voucherId;
     if (const auto bill = BillHolding(m_db, id)) {
         desktop::message(billMessage(*bill), QStringLiteral("Can not delete"),
                          MsgIcon::Information);
         return;
     }
     const QString question = QStringLiteral("Are you sure to delete this entry\nEntry No. : ") +
-                             item->text(ColEntry) + QStringLiteral("\nCode : ") +
-                             item->text(ColCode) + QStringLiteral("\nName : ") +
-                             item->text(ColName);
+                             row->texts.value(ColEntry) + QStringLiteral("\nCode : ") +
+                             row->texts.value(ColCode) + QStringLiteral("\nName : ") +
+                             row->texts.value(ColName);
     if (!desktop::askYesNo(question, QStringLiteral("Confirm Delete")))
         return;
     const DeleteResult result = DeleteEntry(m_db, id);

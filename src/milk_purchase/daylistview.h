@@ -5,9 +5,12 @@
 
 #include "platform/db/database.h"
 
+#include <QAbstractTableModel>
 #include <QDate>
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class QFrame;
 class QKeyEvent;
@@ -15,9 +18,37 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace milk_purchase {
+
+// The rows of the day's list as a read-only table: one text per column, the
+// column's alignment, and the entry's voucher id under VoucherIdRole. A
+// refresh replaces every row at once.
+class DayListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    static constexpr int VoucherIdRole = Qt::UserRole;
+
+    explicit DayListModel(QObject *parent = nullptr);
+
+    void setHeadings(const QList<DayListHeading> &headings);
+    void setRows(QList<DayListRow> rows);
+    // The row at a position; nullopt outside the rows.
+    std::optional<DayListRow> row(int position) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+private:
+    QList<DayListHeading> m_headings;
+    QList<DayListRow> m_rows;
+};
 
 // The day's list of the collection screens: the list LV1 of the entries of
 // one date and shift, the totals strip under it and the milk-wise average
@@ -46,7 +77,7 @@ public:
 
     void setKind(const DayListKind &kind);
 
-    QTreeWidget *list() const { return LV1; }
+    QTreeView *list() const { return LV1; }
 
     // RefreshDayList: lists the date and shift word again and fills the strip
     // and the panel. A failure shows the "Information Message No. : " box and
@@ -89,11 +120,14 @@ private:
     QWidget *buildStrip();
     QFrame *buildAveragePanel();
     void showFigures(const DayList &day);
-    void fillRows(const QList<DayListRow> &rows);
+    void fillRows(QList<DayListRow> rows);
+    // The current row's voucher id and texts; nullopt without a current row.
+    std::optional<DayListRow> currentRow() const;
     void paintAverageButton(bool panelShown);
     void deleteCurrent();
 
-    QTreeWidget *LV1 = nullptr;
+    QTreeView *LV1 = nullptr;
+    DayListModel *m_model = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
     QPushButton *cmdAverage = nullptr;
     QLineEdit *txtTotalQty = nullptr, *txtAvgFat = nullptr, *txtTotalFatKG = nullptr,
@@ -103,7 +137,6 @@ private:
     QLineEdit *txtAvgFatBM = nullptr, *txtAvgCLRBM = nullptr, *txtAvgSNFBM = nullptr,
               *txtBMLtr = nullptr, *txtAvgFatCM = nullptr, *txtAvgCLRCM = nullptr,
               *txtAvgSNFCM = nullptr, *txtCMLtr = nullptr;
-    QList<Qt::Alignment> m_alignments;
 
     platform::Database m_db; // of the last refresh
     QDate m_date;

@@ -8,15 +8,11 @@
 #include "data/session.h"
 #include "rates/numbers.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 namespace milk_purchase {
 
 namespace {
 
 constexpr auto NoHelper = "----Select Helper-----";
-constexpr auto DefaultPhoto = "HAPPY.jpg";
 
 QString textOf(const QVariant &value)
 {
@@ -32,13 +28,6 @@ QString codeText(const QVariant &value)
     return ok ? rates::plainNumber(number) : value.toString();
 }
 
-QString photoOf(const QString &stored)
-{
-    if (!stored.isEmpty() && QFileInfo(stored).isFile())
-        return stored;
-    return QDir(dbModule::ProgramFolder()).filePath(QLatin1String(DefaultPhoto));
-}
-
 QString averageFatText(const platform::Database &db, qint64 accountId, const QDate &date,
                        const QString &milkType)
 {
@@ -48,21 +37,32 @@ QString averageFatText(const platform::Database &db, qint64 accountId, const QDa
 
 } // namespace
 
-SelectionOptions ReadSelectionOptions(const platform::Database &db)
+platform::RecordSet ReadSelectionSettings(const platform::Database &db)
 {
-    const platform::RecordSet rs = data::openRecordset(
-        db, QStringLiteral("SELECT PartyLastPrice, OT22, OT8, OT9 FROM Options LIMIT 1"));
+    const QStringList columns = rates::RateSettings::columnNames()
+                                << QStringLiteral("OT22") << QStringLiteral("OT8")
+                                << QStringLiteral("OT9");
+    return data::openRecordset(db, QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+                                       QStringLiteral(" FROM Options LIMIT 1"));
+}
+
+SelectionOptions ReadSelectionOptions(const platform::RecordSet &settings)
+{
     SelectionOptions options;
-    if (rs.isEmpty())
+    if (settings.isEmpty())
         return options;
-    const QVariantList row = rs.rows().first();
-    options.previousRates = textOf(row.at(0)) == QLatin1String("Y");
-    options.defaultSnf = textOf(row.at(1));
-    options.speakName = textOf(row.at(2)) == QLatin1String("Y");
-    options.helper = textOf(row.at(3));
+    options.previousRates = textOf(settings.value(u"PartyLastPrice")) == QLatin1String("Y");
+    options.defaultSnf = textOf(settings.value(u"OT22"));
+    options.speakName = textOf(settings.value(u"OT8")) == QLatin1String("Y");
+    options.helper = textOf(settings.value(u"OT9"));
     if (options.helper == QLatin1String(NoHelper))
         options.helper.clear();
     return options;
+}
+
+rates::RateSettings FarmerSelection::rateSettings() const
+{
+    return rates::RateSettings::fromRecord(settingsRow);
 }
 
 QString SelectionShift(int shiftIndex)
@@ -101,9 +101,10 @@ std::optional<FarmerSelection> SelectFarmer(const platform::Database &db, qint64
     s.printName = textOf(row.at(2));
     s.mobile = textOf(row.at(3));
     s.code = codeText(row.at(4));
-    s.photoPath = photoOf(textOf(row.at(5)));
+    s.photo = textOf(row.at(5));
     s.averageFat = averageFatText(db, s.accountId, date, milkType);
-    s.options = ReadSelectionOptions(db);
+    s.settingsRow = ReadSelectionSettings(db);
+    s.options = ReadSelectionOptions(s.settingsRow);
     if (HasEntryInShift(db, s.accountId, date, shift, transactionType))
         s.duplicateWarning =
             modVoucherModify::CaptionOrEnglish(QStringLiteral("DuplicateEntryMessage"));

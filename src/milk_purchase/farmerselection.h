@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "rates/ratesettings.h"
 
 #include <QDate>
 #include <QString>
@@ -30,9 +31,7 @@ struct FarmerSelection
     QString printName; // PrintName
     QString mobile;    // Mobile
     QString code;      // PartyCode as the code box shows it ("12", "12.5")
-    // OM1 when it names an existing file, else HAPPY.jpg of the program
-    // folder (also when that file is missing: the screen then shows none).
-    QString photoPath;
+    QString photo;     // OM1 as stored; empty for Null (ui::ShowFarmerPhoto shows it)
     // "Average Fat = " and the average rounded half to even to 2 decimals,
     // as plain text ("Average Fat = 6.5", "Average Fat = 0").
     QString averageFat;
@@ -42,11 +41,22 @@ struct FarmerSelection
     // of a farmer chosen before never stays for the next one.
     QString duplicateWarning;
     SelectionOptions options;
+    // The Options row as this selection read it: options come from it, and
+    // so does the rate engine's record, so one selection reads the row once.
+    platform::RecordSet settingsRow;
     // The text to say aloud: the name when OT8 asks for it; empty otherwise.
     QString spokenText;
+
+    // The rate engine's settings from settingsRow. Throws platform::DbError
+    // 3021 when the company has no Options row.
+    rates::RateSettings rateSettings() const;
 };
 
-SelectionOptions ReadSelectionOptions(const platform::Database &db);
+// The Options row with the columns of the rate settings and those of the
+// selection; empty when the company has no row.
+platform::RecordSet ReadSelectionSettings(const platform::Database &db);
+// The selection's settings from that row; all off or empty without a row.
+SelectionOptions ReadSelectionOptions(const platform::RecordSet &settings);
 
 // The shift word of the entry's shift list: "Morning" for its first item,
 // "Evening" for the second and when no item is chosen.

@@ -28,7 +28,7 @@ constexpr Route Routes[] = {
     {"Purchase", "Purchase", screens::frmPurchase, true, true},
     {"Purchase Return", "Purchase", screens::frmPurchase, true, true},
     {"Sale", "Sale", screens::frmSale1, true, true},
-    {"Bill", "Sale", screens::frmBill, true, true},
+    {"Bill", "Sale", screens::frmBill, true, false},
     {"Milk Purchase", nullptr, nullptr, false, true},
     {"Milk Sale", nullptr, screens::frmMilkSale, false, true},
     {"Commission", nullptr, screens::frmCommissionEntry, false, false},

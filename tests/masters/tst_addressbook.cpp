@@ -2,9 +2,8 @@
 #include "data/reports.h"
 #include "data/sms.h"
 #include "masters/frmaddressbook.h"
+#include "support/companydesk.h"
 #include "support/httptestserver.h"
-#include "support/programfolder.h"
-#include "support/scripteddesktop.h"
 #include "support/testmain.h"
 #include "ui/screennames.h"
 #include "ui/screens.h"
@@ -34,10 +33,8 @@ class TestAddressBook : public QObject
 private slots:
     void init()
     {
-        folder = std::make_unique<testsupport::ProgramFolder>();
-        QVERIFY(folder->openCompany());
-        folder->session().signIn({1, QStringLiteral("admin"), QStringLiteral("SUPER USER")}, 1);
-        desktop = std::make_unique<testsupport::ScriptedDesktop>();
+        QVERIFY(desk.start());
+        desk.session().signIn({1, QStringLiteral("admin"), QStringLiteral("SUPER USER")}, 1);
         db().execute(QStringLiteral("DELETE FROM Account"));
         opened.clear();
         printed.clear();
@@ -55,8 +52,7 @@ private slots:
     {
         delete screen;
         screens::clearForTests();
-        desktop.reset();
-        folder.reset();
+        desk.finish();
     }
 
     void filters_data()
@@ -200,12 +196,12 @@ private slots:
         screen->findChild<QCheckBox *>(QStringLiteral("chkSelectAll"))->click();
         QCOMPARE(checkedIds(), (QList<qint64>{1, 2}));
 
-        desktop->answer(MsgAnswer::Yes);
-        desktop->expectBox();
+        desk.desktop().answer(MsgAnswer::Yes);
+        desk.desktop().expectBox();
         button("cmdBulkDelete")->click();
-        QCOMPARE(desktop->boxes().size(), 2);
-        QCOMPARE(desktop->boxes().at(0).title, QStringLiteral("Confirm Bulk Delete"));
-        const auto summary = desktop->boxes().at(1);
+        QCOMPARE(desk.desktop().boxes().size(), 2);
+        QCOMPARE(desk.desktop().boxes().at(0).title, QStringLiteral("Confirm Bulk Delete"));
+        const auto summary = desk.desktop().boxes().at(1);
         QCOMPARE(summary.title, QStringLiteral("Can Not Delete"));
         QCOMPARE(summary.icon, MsgIcon::Critical);
         QCOMPARE(summary.text,
@@ -219,11 +215,11 @@ private slots:
 
         // The list is not refilled: the same rows, ticked, once more.
         QCOMPARE(checkedIds(), (QList<qint64>{1, 2}));
-        desktop->clear();
-        desktop->answer(MsgAnswer::Yes);
-        desktop->expectBox();
+        desk.desktop().clear();
+        desk.desktop().answer(MsgAnswer::Yes);
+        desk.desktop().expectBox();
         button("cmdBulkDelete")->click();
-        QVERIFY(desktop->boxes().at(1).text.startsWith(QStringLiteral("0 Farmers Deleted")));
+        QVERIFY(desk.desktop().boxes().at(1).text.startsWith(QStringLiteral("0 Farmers Deleted")));
         QCOMPARE(log(), QStringList{QStringLiteral("1 Account")});
     }
 
@@ -232,13 +228,13 @@ private slots:
         addSampleFarmers();
         open();
         screen->findChild<QCheckBox *>(QStringLiteral("chkSelectAll"))->click();
-        desktop->answer(MsgAnswer::No);
+        desk.desktop().answer(MsgAnswer::No);
         button("cmdBulkDelete")->click();
         QCOMPARE(accountIds().size(), 8);
 
         db().execute(QStringLiteral("INSERT INTO UserProfile (Position, Entry, \"Delete\") "
                                     "VALUES ('CLERK', 'Farmer Masters', 'N')"));
-        folder->session().signIn({2, QStringLiteral("clerk"), QStringLiteral("CLERK")}, 2);
+        desk.session().signIn({2, QStringLiteral("clerk"), QStringLiteral("CLERK")}, 2);
         delete screen;
         open();
         QVERIFY(button("cmdBulkDelete")->isHidden());
@@ -257,7 +253,7 @@ private slots:
         db().execute(QStringLiteral("INSERT INTO Company (CompanyName, City, CSTNo) "
                                     "VALUES ('Dairy One', 'Anand', 'CST9')"));
         if (!designFile.isEmpty()) {
-            QFile design(folder->filePath(designFile));
+            QFile design(desk.folder().filePath(designFile));
             QVERIFY(design.open(QIODevice::WriteOnly));
         }
         open();
@@ -331,7 +327,7 @@ private slots:
             (QList<QVariantList>{{QStringLiteral("9876500001")}, {QStringLiteral("9876500002")}}));
         auto *timer = screen->findChild<QTimer *>(QStringLiteral("tmrSender"));
         QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
-        QCOMPARE(desktop->startedPrograms().size(), 1);
+        QCOMPARE(desk.desktop().startedPrograms().size(), 1);
         QCOMPARE(server.requests().size(), 1);
     }
 
@@ -355,9 +351,9 @@ private slots:
         addFarmer(1, 1, QStringLiteral("Ram Singh"), QStringLiteral("9876500001"), 100);
         addFarmer(2, 10, QStringLiteral("Rakesh"), QStringLiteral("9876500002"), -250.5);
         open();
-        const QString file = folder->filePath(QStringLiteral("farmers.xlsx"));
-        desktop->answer(MsgAnswer::Yes);
-        desktop->answerFile(file);
+        const QString file = desk.folder().filePath(QStringLiteral("farmers.xlsx"));
+        desk.desktop().answer(MsgAnswer::Yes);
+        desk.desktop().answerFile(file);
         button("cmdExport")->click();
         QVERIFY(QFile::exists(file));
 
@@ -367,10 +363,11 @@ private slots:
         QVERIFY(panel->isVisible());
         box("txtChallanDBPath")->setText(file);
         box("txtTotalRecords")->setText(QStringLiteral("2"));
-        desktop->answer(MsgAnswer::Yes); // the estimate
-        desktop->expectBox();            // the result
+        desk.desktop().answer(MsgAnswer::Yes); // the estimate
+        desk.desktop().expectBox();            // the result
         button("cmdImportData")->click();
-        QVERIFY2(desktop->unexpected().isEmpty(), qPrintable(desktop->unexpected().join(u'\n')));
+        QVERIFY2(desk.desktop().unexpected().isEmpty(),
+                 qPrintable(desk.desktop().unexpected().join(u'\n')));
         QVERIFY(!panel->isVisible());
         QStringList names;
         for (int i = 0; i < list()->topLevelItemCount(); ++i)
@@ -385,7 +382,7 @@ private slots:
     }
 
 private:
-    const platform::Database &db() const { return folder->session().company(); }
+    const platform::Database &db() const { return desk.session().company(); }
 
     void addFarmer(qint64 id, const QVariant &code, const QVariant &name, const QVariant &mobile,
                    const QVariant &opBal = QVariant())
@@ -409,7 +406,7 @@ private:
     }
     void open()
     {
-        screen = new frmAddressBook(folder->session());
+        screen = new frmAddressBook(desk.session());
         screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(screen));
     }
@@ -494,8 +491,7 @@ private:
         return result;
     }
 
-    std::unique_ptr<testsupport::ProgramFolder> folder;
-    std::unique_ptr<testsupport::ScriptedDesktop> desktop;
+    testsupport::CompanyDesk desk;
     QPointer<frmAddressBook> screen;
     QList<QVariantMap> opened;
     QList<modVoucherModify::ReportSnapshot> printed;

@@ -1,6 +1,5 @@
 #include "masters/farmers.h"
-#include "support/programfolder.h"
-#include "support/scripteddesktop.h"
+#include "support/companydesk.h"
 #include "support/testmain.h"
 
 #include <QTest>
@@ -16,10 +15,9 @@ class TestFarmers : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<testsupport::ProgramFolder> m_folder;
-    std::unique_ptr<testsupport::ScriptedDesktop> m_desktop;
+    testsupport::CompanyDesk m_desk;
 
-    const platform::Database &db() const { return m_folder->session().company(); }
+    const platform::Database &db() const { return m_desk.db(); }
     int count(const QString &sql) const { return db().scalar(sql).toInt(); }
     void addFarmer(qint64 id, const QString &code, const QString &name) const
     {
@@ -36,18 +34,8 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        m_folder = std::make_unique<testsupport::ProgramFolder>();
-        m_desktop = std::make_unique<testsupport::ScriptedDesktop>();
-        QVERIFY(m_folder->openCompany());
-    }
-    void cleanup()
-    {
-        QVERIFY2(m_desktop->unexpected().isEmpty(), qPrintable(m_desktop->unexpected().join('|')));
-        m_desktop.reset();
-        m_folder.reset();
-    }
+    void init() { QVERIFY(m_desk.start()); }
+    void cleanup() { m_desk.finish(); }
 
     void nextPartyCode()
     {

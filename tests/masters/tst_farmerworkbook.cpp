@@ -8,8 +8,7 @@
 #include "platform/db/dberror.h"
 #include "platform/workbook/workbook.h"
 #include "platform/workbook/workbookwriter.h"
-#include "support/programfolder.h"
-#include "support/scripteddesktop.h"
+#include "support/companydesk.h"
 #include "support/testmain.h"
 
 #include <QFile>
@@ -41,11 +40,10 @@ class TestFarmerWorkbook : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<testsupport::ProgramFolder> m_folder;
-    std::unique_ptr<testsupport::ScriptedDesktop> m_desktop;
+    testsupport::CompanyDesk m_desk;
 
-    const platform::Database &db() const { return m_folder->session().company(); }
-    QString path(const QString &name) const { return m_folder->filePath(name); }
+    const platform::Database &db() const { return m_desk.db(); }
+    QString path(const QString &name) const { return m_desk.folder().filePath(name); }
 
     void addFarmer(qint64 id, const QVariant &code, const QString &name) const
     {
@@ -89,19 +87,12 @@ private slots:
 
     void init()
     {
-        m_folder = std::make_unique<testsupport::ProgramFolder>();
-        m_desktop = std::make_unique<testsupport::ScriptedDesktop>();
-        QVERIFY(m_folder->openCompany());
+        QVERIFY(m_desk.start());
         // Without the template's fixed accounts, which have no code and so
         // would be left out of every import of an export.
         db().execute(QStringLiteral("DELETE FROM Account"));
     }
-    void cleanup()
-    {
-        QVERIFY2(m_desktop->unexpected().isEmpty(), qPrintable(m_desktop->unexpected().join('|')));
-        m_desktop.reset();
-        m_folder.reset();
-    }
+    void cleanup() { m_desk.finish(); }
 
     // The export's layout, and its import leaves every farmer as it was.
     void exportThenImport()
@@ -357,22 +348,22 @@ private slots:
     void screenRoutines()
     {
         addFarmer(10, 5, QStringLiteral("A"));
-        data::Session &session = m_folder->session();
+        data::Session &session = m_desk.session();
 
-        m_desktop->expectBox();
+        m_desk.desktop().expectBox();
         QVERIFY(!ImportFarmers(nullptr, session, path("x.xlsx"), QStringLiteral("0")));
-        QCOMPARE(m_desktop->boxes().last().title, QStringLiteral("Enter No. of Entries"));
+        QCOMPARE(m_desk.desktop().boxes().last().title, QStringLiteral("Enter No. of Entries"));
 
-        m_desktop->answerFile(path("out"));
+        m_desk.desktop().answerFile(path("out"));
         QVERIFY(ExportFarmers(nullptr, session));
         QVERIFY(QFile::exists(path("out.xlsx")));
-        QCOMPARE(m_desktop->openedUrls().last(), QUrl::fromLocalFile(path("out.xlsx")));
+        QCOMPARE(m_desk.desktop().openedUrls().last(), QUrl::fromLocalFile(path("out.xlsx")));
         db().execute(QStringLiteral("UPDATE Account SET AccountName = 'changed'"));
 
-        m_desktop->answer(platform::MsgAnswer::Yes);
-        m_desktop->expectBox();
+        m_desk.desktop().answer(platform::MsgAnswer::Yes);
+        m_desk.desktop().expectBox();
         QVERIFY(ImportFarmers(nullptr, session, path("out.xlsx"), QStringLiteral("600")));
-        const auto boxes = m_desktop->boxes();
+        const auto boxes = m_desk.desktop().boxes();
         QCOMPARE(boxes.at(boxes.size() - 2).text,
                  QStringLiteral("Getting data from excel file may take several minutes to "
                                 "complete\rMinimum Estimated Time : 0.1 Mins\rAre you sure to "
@@ -382,10 +373,10 @@ private slots:
                  QStringLiteral("A"));
 
         // A file that cannot be read shows its message and changes nothing.
-        m_desktop->answer(platform::MsgAnswer::Yes);
-        m_desktop->expectBox();
+        m_desk.desktop().answer(platform::MsgAnswer::Yes);
+        m_desk.desktop().expectBox();
         QVERIFY(!ImportFarmers(nullptr, session, path("missing.xlsx"), QStringLiteral("5")));
-        QVERIFY(m_desktop->boxes().last().text.contains(QStringLiteral("does not exist")));
+        QVERIFY(m_desk.desktop().boxes().last().text.contains(QStringLiteral("does not exist")));
     }
 };
 

@@ -1,9 +1,8 @@
 #include "data/dbmodule.h"
 #include "masters/frmaccounts.h"
 #include "masters/masterscreens.h"
+#include "support/companydesk.h"
 #include "support/httptestserver.h"
-#include "support/programfolder.h"
-#include "support/scripteddesktop.h"
 #include "support/testmain.h"
 #include "ui/mainwindow.h"
 #include "ui/screens.h"
@@ -24,11 +23,10 @@ class TestFrmAccounts : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<testsupport::ProgramFolder> m_folder;
-    std::unique_ptr<testsupport::ScriptedDesktop> m_desktop;
+    testsupport::CompanyDesk m_desk;
     QPointer<frmAccounts> m_screen;
 
-    const platform::Database &db() const { return m_folder->session().company(); }
+    const platform::Database &db() const { return m_desk.db(); }
     QVariant stored(const QString &sql) const { return db().scalar(sql); }
     int count(const QString &sql) const { return db().scalar(sql).toInt(); }
     void addFarmer(qint64 id, int code, const QString &name) const
@@ -41,10 +39,8 @@ private:
 
     frmAccounts *open()
     {
-        m_screen = new frmAccounts(m_folder->session());
-        m_screen->show();
-        m_screen->activateWindow();
-        [&] { QVERIFY(QTest::qWaitForWindowActive(m_screen)); }();
+        m_screen = new frmAccounts(m_desk.session());
+        [&] { QVERIFY(testsupport::showActive(m_screen)); }();
         return m_screen;
     }
     QLineEdit *box(const char *name) const
@@ -76,23 +72,15 @@ private:
                                     "\"Delete\", View) VALUES ('CLERK', 'Farmer Masters', ?, ?, "
                                     "'Y', ?)"),
                      {add, modify, view});
-        m_folder->session().signIn({2, QStringLiteral("clerk"), QStringLiteral("CLERK")}, 1);
+        m_desk.session().signIn({2, QStringLiteral("clerk"), QStringLiteral("CLERK")}, 1);
     }
 
 private slots:
-    void init()
-    {
-        m_folder = std::make_unique<testsupport::ProgramFolder>();
-        m_desktop = std::make_unique<testsupport::ScriptedDesktop>();
-        QVERIFY(m_folder->openCompany());
-    }
+    void init() { QVERIFY(m_desk.start()); }
     void cleanup()
     {
         delete m_screen;
-        QVERIFY2(m_desktop->unexpected().isEmpty(), qPrintable(m_desktop->unexpected().join('|')));
-        QVERIFY(m_desktop->allAnswersUsed());
-        m_desktop.reset();
-        m_folder.reset();
+        m_desk.finish();
     }
 
     void opensAsANewFarmerWithTheNextCode()
@@ -141,10 +129,11 @@ private slots:
         combo("cboPerCM")->setCurrentIndex(1);
         combo("cboGender")->setEditText(QStringLiteral("Female"));
         type("txtIDCardNo", QStringLiteral("ID-9"));
-        m_desktop->expectBox();
+        m_desk.desktop().expectBox();
         click("cmdSave");
-        QCOMPARE(m_desktop->boxTexts(), QStringList{QStringLiteral("New Account has been Added.")});
-        QCOMPARE(m_desktop->boxes().first().title, QStringLiteral("Farmer Entry Form"));
+        QCOMPARE(m_desk.desktop().boxTexts(),
+                 QStringList{QStringLiteral("New Account has been Added.")});
+        QCOMPARE(m_desk.desktop().boxes().first().title, QStringLiteral("Farmer Entry Form"));
         const auto row = db().query(QStringLiteral(
             "SELECT AccountID, PartyCode, AccountName, OPBal, Mobile, ON1, OT1, OT2, OT5, OT16, "
             "Batti FROM Account WHERE AccountName = 'Ram Singh'"));
@@ -195,15 +184,15 @@ private slots:
         addFarmer(40, 7, QStringLiteral("Shyam"));
         open();
         type("txtPartyCode", QStringLiteral("7.0"));
-        m_desktop->expectBox();
+        m_desk.desktop().expectBox();
         enterIn("txtPartyCode");
-        QCOMPARE(m_desktop->boxTexts(),
+        QCOMPARE(m_desk.desktop().boxTexts(),
                  QStringList{QStringLiteral("Party Code has been already assigned to : Shyam")});
         QVERIFY(box("txtPartyCode")->hasFocus());
         type("txtPartyCode", QStringLiteral("8"));
         enterIn("txtPartyCode");
         QVERIFY(box("txtAccountName")->hasFocus());
-        QCOMPARE(m_desktop->boxes().size(), 1);
+        QCOMPARE(m_desk.desktop().boxes().size(), 1);
     }
 
     void storedFarmerWithNullColumnsLoadsAndUpdates()
@@ -228,9 +217,9 @@ private slots:
         QCOMPARE(combo("cboPerBM")->currentText(), QStringLiteral("Fat"));
         type("txtAccountName", QStringLiteral("Mohan"));
         type("txtOPBal", QStringLiteral("250"));
-        m_desktop->expectBox();
+        m_desk.desktop().expectBox();
         click("cmdSave");
-        QCOMPARE(m_desktop->boxTexts(),
+        QCOMPARE(m_desk.desktop().boxTexts(),
                  QStringList{QStringLiteral("Account has been Saved Successfully")});
         QCOMPARE(stored(QStringLiteral("SELECT AccountName || '/' || OPBal || '/' || PartyCode "
                                        "|| '/' || Batti FROM Account WHERE AccountID = 40"))
@@ -244,10 +233,10 @@ private slots:
     void missingFarmerLeavesANewEntry()
     {
         open();
-        m_desktop->expectBox();
+        m_desk.desktop().expectBox();
         m_screen->ModifyFields(99);
-        QCOMPARE(m_desktop->boxTexts(), QStringList{platform::desktop::informationErrorText(
-                                            3021, QStringLiteral("No current record."))});
+        QCOMPARE(m_desk.desktop().boxTexts(), QStringList{platform::desktop::informationErrorText(
+                                                  3021, QStringLiteral("No current record."))});
         QCOMPARE(button("cmdSave")->text(), QStringLiteral("&Save"));
         QCOMPARE(box("txtPartyCode")->text(), QStringLiteral("1"));
         QVERIFY(!button("cmdDelete")->isEnabled());
@@ -301,13 +290,13 @@ private slots:
             QStringLiteral("INSERT INTO Transaction1 (VoucherID, AccountID) VALUES (9, 40)"));
         open();
         m_screen->ModifyFields(40);
-        m_desktop->expectBox();
+        m_desk.desktop().expectBox();
         click("cmdDelete");
-        QCOMPARE(m_desktop->boxes().size(), 1);
-        QCOMPARE(m_desktop->boxes().first().text,
+        QCOMPARE(m_desk.desktop().boxes().size(), 1);
+        QCOMPARE(m_desk.desktop().boxes().first().text,
                  QStringLiteral("This master has been used in transaction and can not be deleted"));
-        QCOMPARE(m_desktop->boxes().first().title, QStringLiteral("Can Not Delete"));
-        QVERIFY(m_desktop->boxes().first().icon == platform::MsgIcon::Critical);
+        QCOMPARE(m_desk.desktop().boxes().first().title, QStringLiteral("Can Not Delete"));
+        QVERIFY(m_desk.desktop().boxes().first().icon == platform::MsgIcon::Critical);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountID = 40")), 1);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM RawMaterial")), 0);
         QCOMPARE(button("cmdSave")->text(), QStringLiteral("&Update"));
@@ -318,18 +307,18 @@ private slots:
         addFarmer(40, 7, QStringLiteral("Ram"));
         open();
         m_screen->ModifyFields(40);
-        m_desktop->answer(MsgAnswer::No);
+        m_desk.desktop().answer(MsgAnswer::No);
         click("cmdDelete");
-        QCOMPARE(m_desktop->boxTexts(),
+        QCOMPARE(m_desk.desktop().boxTexts(),
                  QStringList{QStringLiteral(
                      "Account Name: Ram\rAre you sure you want to Delete this Account?")});
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountID = 40")), 1);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM RawMaterial")), 0);
 
-        m_desktop->answer(MsgAnswer::Yes);
-        m_desktop->expectBox();
+        m_desk.desktop().answer(MsgAnswer::Yes);
+        m_desk.desktop().expectBox();
         click("cmdDelete");
-        QCOMPARE(m_desktop->boxTexts().last(), QStringLiteral("Account Deleted"));
+        QCOMPARE(m_desk.desktop().boxTexts().last(), QStringLiteral("Account Deleted"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountID = 40")), 0);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM RawMaterial WHERE ProcessID = 40 "
                                       "AND ProcessName = 'Account'")),
@@ -344,12 +333,12 @@ private slots:
                                     "BEGIN SELECT RAISE(ABORT, 'disk refused'); END"));
         open();
         type("txtAccountName", QStringLiteral("Ram"));
-        m_desktop->expectBox();
+        m_desk.desktop().expectBox();
         click("cmdSave");
-        QCOMPARE(m_desktop->boxes().size(), 1);
-        QVERIFY(m_desktop->boxes().first().text.startsWith(
+        QCOMPARE(m_desk.desktop().boxes().size(), 1);
+        QVERIFY(m_desk.desktop().boxes().first().text.startsWith(
             QStringLiteral("Information Message No. : ")));
-        QVERIFY(m_desktop->boxes().first().text.contains(QStringLiteral("disk refused")));
+        QVERIFY(m_desk.desktop().boxes().first().text.contains(QStringLiteral("disk refused")));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountName = 'Ram'")),
                  0);
         QCOMPARE(box("txtAccountName")->text(), QStringLiteral("Ram"));
@@ -375,9 +364,9 @@ private slots:
         type("txtPartyCode", QStringLiteral("5"));
         type("txtAccountName", QStringLiteral("Ram Singh"));
         type("txtMobile", QStringLiteral("9876543210"));
-        m_desktop->expectBox();
+        m_desk.desktop().expectBox();
         click("cmdSave");
-        QCOMPARE(m_desktop->boxTexts(),
+        QCOMPARE(m_desk.desktop().boxTexts(),
                  QStringList{QStringLiteral("New Account has been Added.\r And SMS Status = OK")});
         QCOMPARE(server.requests().size(), 1);
         // Escapes are case-blind; the address layer writes the line break's in capitals.
@@ -398,28 +387,28 @@ private slots:
         m_screen->ModifyFields(stored(QStringLiteral("SELECT AccountID FROM Account WHERE "
                                                      "PartyCode = 5"))
                                    .toLongLong());
-        m_desktop->expectBox();
+        m_desk.desktop().expectBox();
         click("cmdSave");
         QCOMPARE(server.requests().size(), 1);
     }
 
     void photoChosenIsStoredWithTheFarmer()
     {
-        const QString happy = m_folder->filePath(QStringLiteral("HAPPY.jpg"));
+        const QString happy = m_desk.folder().filePath(QStringLiteral("HAPPY.jpg"));
         QImage picture(8, 8, QImage::Format_RGB32);
         picture.fill(Qt::green);
         QVERIFY(picture.save(happy, "PNG"));
         open();
         auto *shown = m_screen->findChild<QLabel *>(QStringLiteral("imgPhoto"));
         QCOMPARE(shown->property("file").toString(), happy);
-        const QString photo = m_folder->filePath(QStringLiteral("ram.jpg"));
-        m_desktop->answerFile(photo);
+        const QString photo = m_desk.folder().filePath(QStringLiteral("ram.jpg"));
+        m_desk.desktop().answerFile(photo);
         click("lblSelectPhoto");
         QCOMPARE(box("txtPhoto")->text(), photo);
         // The chosen file does not exist: the default picture stays.
         QCOMPARE(shown->property("file").toString(), happy);
         type("txtAccountName", QStringLiteral("Ram"));
-        m_desktop->expectBox();
+        m_desk.desktop().expectBox();
         click("cmdSave");
         QCOMPARE(
             stored(QStringLiteral("SELECT OM1 FROM Account WHERE AccountName = 'Ram'")).toString(),
@@ -430,7 +419,7 @@ private slots:
     {
         addFarmer(40, 7, QStringLiteral("Ram"));
         screens::clearForTests();
-        masters::RegisterScreens(m_folder->session());
+        masters::RegisterScreens(m_desk.session());
         QPointer<QWidget> shared = screens::open(QLatin1String(screens::frmAccounts));
         QVERIFY(shared);
         QCOMPARE(screens::open(QLatin1String(screens::frmAccounts)), shared.data());

@@ -1,8 +1,7 @@
 #include "milk_purchase/devices.h"
 #include "milk_purchase/frmmilkpurchase.h"
 #include "milk_purchase/milkentry.h"
-#include "support/programfolder.h"
-#include "support/scripteddesktop.h"
+#include "support/companydesk.h"
 #include "support/testmain.h"
 #include "ui/farmercodebox.h"
 #include "ui/mainwindow.h"
@@ -28,12 +27,11 @@ class TestCollectionForm : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<testsupport::ProgramFolder> m_folder;
-    std::unique_ptr<testsupport::ScriptedDesktop> m_desktop;
+    testsupport::CompanyDesk m_desk;
     QPointer<CollectionForm> m_screen;
     QList<MilkEntry> m_saved;
 
-    const platform::Database &db() const { return m_folder->session().company(); }
+    const platform::Database &db() const { return m_desk.db(); }
 
     // Farmer 40, code 12, with his own buffalo rate of 40 a litre.
     void addFarmer() const
@@ -50,12 +48,10 @@ private:
     CollectionForm *open(const char *name)
     {
         if (QLatin1String(name) == QLatin1String("frmMilkPurchase"))
-            m_screen = new frmMilkPurchase(m_folder->session());
+            m_screen = new frmMilkPurchase(m_desk.session());
         else
-            m_screen = new frmMilkPurchase2(m_folder->session());
-        m_screen->show();
-        m_screen->activateWindow();
-        [&] { QVERIFY(QTest::qWaitForWindowActive(m_screen)); }();
+            m_screen = new frmMilkPurchase2(m_desk.session());
+        [&] { QVERIFY(testsupport::showActive(m_screen)); }();
         return m_screen;
     }
     // The fake save: records the entry, answers as the service would.
@@ -89,9 +85,7 @@ private:
 private slots:
     void init()
     {
-        m_folder = std::make_unique<testsupport::ProgramFolder>();
-        m_desktop = std::make_unique<testsupport::ScriptedDesktop>();
-        QVERIFY(m_folder->openCompany());
+        QVERIFY(m_desk.start());
         m_saved.clear();
         setOptions(QStringLiteral(
             "DefaultSNFAddition = 0, DefaultSNFAdditionCow = 0, BillFooter4 = '7.5', "
@@ -105,10 +99,7 @@ private slots:
     void cleanup()
     {
         delete m_screen;
-        QVERIFY2(m_desktop->unexpected().isEmpty(), qPrintable(m_desktop->unexpected().join('|')));
-        QVERIFY(m_desktop->allAnswersUsed());
-        m_desktop.reset();
-        m_folder.reset();
+        m_desk.finish();
     }
 
     void opensANewEntry_data()
@@ -258,6 +249,43 @@ private slots:
         QCOMPARE(focused(), QStringLiteral("txtVchNo"));
     }
 
+    // Each choice of a farmer follows the settings as they are then, so a
+    // change made on another screen meanwhile shows at the next farmer.
+    void selectionReadsTheSettingsOfTheMoment_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("default SNF") << "OT22 = '8.5'"
+                                     << "OT22 = '9'"
+                                     << "txtSNFPercentage"
+                                     << "8.5"
+                                     << "9";
+        QTest::newRow("settings' milk rate for the last rates")
+            << "PartyLastPrice = 'Y', OT14 = 'Y', ON1 = 44"
+            << "ON1 = 46"
+            << "txtMilkRate"
+            << "44"
+            << "46";
+    }
+    void selectionReadsTheSettingsOfTheMoment()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QString, box);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        open("frmMilkPurchase2");
+        setOptions(before);
+        chooseFarmer(40);
+        QCOMPARE(text(qPrintable(box)), first);
+        setOptions(after);
+        chooseFarmer(40);
+        QCOMPARE(text(qPrintable(box)), second);
+    }
+
     // Every key released in an input recomputes the price.
     void keyUpRecalculates()
     {
@@ -279,12 +307,12 @@ private slots:
     {
         open("frmMilkPurchase2");
         recordSaves();
-        m_desktop->expectBox();
+        m_desk.desktop().expectBox();
         QTest::mouseClick(control<QPushButton>("cmdSave"), Qt::LeftButton);
-        QCOMPARE(m_desktop->boxes().size(), 1);
-        QCOMPARE(m_desktop->boxes().first().text,
+        QCOMPARE(m_desk.desktop().boxes().size(), 1);
+        QCOMPARE(m_desk.desktop().boxes().first().text,
                  QStringLiteral("Please Enter a Valid Party Code"));
-        QCOMPARE(m_desktop->boxes().first().title, QStringLiteral("Invalid Party Code"));
+        QCOMPARE(m_desk.desktop().boxes().first().title, QStringLiteral("Invalid Party Code"));
         QCOMPARE(focused(), QStringLiteral("txtPartyCode"));
         QVERIFY(m_saved.isEmpty());
 
@@ -305,9 +333,9 @@ private slots:
         recordSaves();
         chooseFarmer(40);
         control("txtQty")->setText(QStringLiteral("ten"));
-        m_desktop->expectBox();
+        m_desk.desktop().expectBox();
         QTest::mouseClick(control<QPushButton>("cmdSave"), Qt::LeftButton);
-        QVERIFY(m_desktop->boxes().first().text.contains(QStringLiteral("\"ten\"")));
+        QVERIFY(m_desk.desktop().boxes().first().text.contains(QStringLiteral("\"ten\"")));
         QCOMPARE(focused(), QStringLiteral("txtQty"));
         QVERIFY(m_saved.isEmpty());
     }

@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace milk_purchase;
 using platform::MsgAnswer;
@@ -371,7 +371,8 @@ private slots:
         QFETCH(int, clr);
         QCOMPARE(view.list()->isColumnHidden(ColClr), clr == 0);
         QVERIFY(view.list()->isColumnHidden(ColId));
-        QCOMPARE(view.list()->headerItem()->text(ColEntry), QStringLiteral("Entry "));
+        QCOMPARE(view.list()->model()->headerData(ColEntry, Qt::Horizontal).toString(),
+                 QStringLiteral("Entry "));
     }
 
     void listWidget()
@@ -379,12 +380,15 @@ private slots:
         addShift();
         DayListView view;
         view.refresh(db(), Day, QStringLiteral("Morning"));
-        QTreeWidget *lv = view.list();
+        QTreeView *lv = view.list();
+        const QAbstractItemModel *rows = lv->model();
         QCOMPARE(lv->objectName(), QStringLiteral("LV1"));
-        QCOMPARE(lv->topLevelItemCount(), 5);
-        QCOMPARE(lv->topLevelItem(0)->text(ColId), QStringLiteral("5"));
-        QCOMPARE(lv->topLevelItem(0)->textAlignment(ColQty) & Qt::AlignHorizontal_Mask,
-                 int(Qt::AlignRight));
+        QCOMPARE(rows->rowCount(), 5);
+        QCOMPARE(rows->index(0, ColId).data().toString(), QStringLiteral("5"));
+        QCOMPARE(rows->index(0, ColId).data(DayListModel::VoucherIdRole).toLongLong(), 5);
+        QCOMPARE(rows->index(0, ColQty).data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                     Qt::AlignHorizontal_Mask,
+                 Qt::Alignment(Qt::AlignRight));
         const auto box = [&](const char *name) {
             return view.findChild<QLineEdit *>(QLatin1String(name))->text();
         };
@@ -402,7 +406,7 @@ private slots:
         QCOMPARE(average->palette().color(QPalette::Button), QColor(Qt::white));
         view.refresh(db(), Day, QStringLiteral("Evening"));
         QVERIFY(view.isAverageShown());
-        QCOMPARE(lv->topLevelItemCount(), 1);
+        QCOMPARE(rows->rowCount(), 1);
         QCOMPARE(box("txtBMLtr"), QString());
         QCOMPARE(box("txtAvgFatBM"), QString());
         QCOMPARE(box("txtCMLtr"), QStringLiteral("7.00"));
@@ -421,7 +425,7 @@ private slots:
         view.resize(900, 500);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        QTreeWidget *lv = view.list();
+        QTreeView *lv = view.list();
         QSignalSpy opened(&view, &DayListView::openEntry);
 
         // An empty list: neither the mouse nor a key does anything.
@@ -432,8 +436,7 @@ private slots:
         QCOMPARE(opened.count(), 0);
 
         view.refresh(db(), Day, QStringLiteral("Morning"));
-        QTreeWidgetItem *item = lv->topLevelItem(1);
-        const QPoint centre = lv->visualItemRect(item).center();
+        const QPoint centre = lv->visualRect(lv->model()->index(1, ColEntry)).center();
         QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, centre);
         QTest::mouseDClick(lv->viewport(), Qt::LeftButton, {}, centre);
         QCOMPARE(opened.count(), 1);
@@ -485,8 +488,8 @@ private slots:
         DayListView view;
         view.setUserPosition(QStringLiteral("Clerk"));
         view.refresh(db(), Day, QStringLiteral("Morning"));
-        QTreeWidget *lv = view.list();
-        lv->setCurrentItem(lv->topLevelItem(2));
+        QTreeView *lv = view.list();
+        lv->setCurrentIndex(lv->model()->index(2, ColEntry));
         QSignalSpy gone(&view, &DayListView::entryDeleted);
         QTest::keyClick(lv, Qt::Key_Delete);
 
@@ -506,7 +509,7 @@ private slots:
             QCOMPARE(texts.value(1), QStringLiteral("Entry has been deleted successfully"));
         QCOMPARE(count("SELECT COUNT(*) FROM Transaction1 WHERE VoucherID = 3"), deleted ? 0 : 1);
         QCOMPARE(gone.count(), deleted ? 1 : 0);
-        QCOMPARE(lv->topLevelItemCount(), deleted ? 4 : 5);
+        QCOMPARE(lv->model()->rowCount(), deleted ? 4 : 5);
     }
 };
 

@@ -2,13 +2,12 @@
 #include "data/dbmodule.h"
 #include "data/schema.h"
 #include "milk_purchase/farmerselection.h"
+#include "platform/db/dberror.h"
 #include "platform/desktop/desktop.h"
 #include "support/programfolder.h"
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTest>
 
 #include <memory>
@@ -104,34 +103,22 @@ private slots:
         QVERIFY(!SelectFarmer(db(), 2, Today, QStringLiteral("Morning"), QStringLiteral("Cow")));
     }
 
-    // The farmer's photo when its file is there, else the program's own.
-    void photo_data()
+    // The photo path goes to the screen as stored; the screen's photo
+    // helper decides what picture stands for it.
+    void photoAsStored_data()
     {
-        QTest::addColumn<QString>("stored"); // "<file>": a file that exists
-        QTest::addColumn<bool>("ownPhoto");
-        QTest::newRow("existing file") << "<file>" << true;
-        QTest::newRow("deleted file") << "gone.jpg" << false;
-        QTest::newRow("empty") << "" << false;
-        QTest::newRow("Null") << QString() << false;
-        QTest::newRow("a folder") << "<folder>" << false;
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("photo");
+        QTest::newRow("a path") << QVariant(QStringLiteral("C:/photos/ram.jpg"))
+                                << QStringLiteral("C:/photos/ram.jpg");
+        QTest::newRow("Null") << QVariant() << QString();
     }
-    void photo()
+    void photoAsStored()
     {
-        QFETCH(QString, stored);
-        QFETCH(bool, ownPhoto);
-        QString path = stored;
-        if (stored == QLatin1String("<file>")) {
-            path = folder->filePath(QStringLiteral("farmer1.jpg"));
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-        } else if (stored == QLatin1String("<folder>")) {
-            path = folder->path();
-        } else if (stored == QLatin1String("gone.jpg")) {
-            path = folder->filePath(stored);
-        }
-        addFarmer(1, path.isNull() ? QVariant() : QVariant(path));
-        const QString happy = QDir(folder->path()).filePath(QStringLiteral("HAPPY.jpg"));
-        QCOMPARE(select(1).photoPath, ownPhoto ? path : happy);
+        QFETCH(QVariant, stored);
+        QFETCH(QString, photo);
+        addFarmer(1, stored);
+        QCOMPARE(select(1).photo, photo);
     }
 
     // The newest 20 non-zero FATs of the milk type up to the day, rounded
@@ -254,8 +241,28 @@ private slots:
         QCOMPARE(s.options.previousRates, previousRates);
         QCOMPARE(s.options.defaultSnf, defaultSnf);
         QCOMPARE(s.options.helper, helper);
+        // The rate engine's record comes from the same read of the row.
+        QCOMPARE(rates::is(s.rateSettings().PartyLastPrice, u"Y"), previousRates);
         platform::desktop::speak(s.spokenText);
         QCOMPARE(desktop.spoken(), spoken);
+    }
+
+    // A company without an Options row still shows the farmer; only the
+    // rate engine's record, taken later, is an error.
+    void withoutAnOptionsRow()
+    {
+        addFarmer(1);
+        db().execute(QStringLiteral("DELETE FROM Options"));
+        const FarmerSelection s = select(1);
+        QCOMPARE(s.name, QStringLiteral("Farmer 1"));
+        QVERIFY(!s.options.previousRates);
+        QVERIFY(s.options.defaultSnf.isEmpty());
+        try {
+            s.rateSettings();
+            QFAIL("no error");
+        } catch (const platform::DbError &error) {
+            QCOMPARE(error.number(), 3021);
+        }
     }
 };
 

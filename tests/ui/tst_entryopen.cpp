@@ -52,33 +52,40 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("entryMode");
         QTest::newRow("payment") << QStringLiteral("Payment") << QStringLiteral("frmPayment")
-                                 << "new";
+                                 << "new" << 1;
         QTest::newRow("receipt") << QStringLiteral("Receipt") << QStringLiteral("frmReceipt")
-                                 << "new";
+                                 << "new" << 1;
         QTest::newRow("purchase") << QStringLiteral("Purchase") << QStringLiteral("frmPurchase")
-                                  << "shared";
+                                  << "shared" << 1;
         QTest::newRow("purchase return")
-            << QStringLiteral("Purchase Return") << QStringLiteral("frmPurchase") << "shared";
-        QTest::newRow("sale") << QStringLiteral("Sale") << QStringLiteral("frmSale1") << "shared";
-        QTest::newRow("bill") << QStringLiteral("Bill") << QStringLiteral("frmBill") << "shared";
+            << QStringLiteral("Purchase Return") << QStringLiteral("frmPurchase") << "shared" << 1;
+        QTest::newRow("sale") << QStringLiteral("Sale") << QStringLiteral("frmSale1") << "shared"
+                              << 1;
+        // The bill viewer has no entry mode: a mode left at 1 would make the
+        // next entry screen show the bill as its own entry.
+        QTest::newRow("bill") << QStringLiteral("Bill") << QStringLiteral("frmBill") << "shared"
+                              << 0;
         QTest::newRow("milk purchase")
-            << QStringLiteral("Milk Purchase") << QStringLiteral("frmMilkPurchase") << "new";
+            << QStringLiteral("Milk Purchase") << QStringLiteral("frmMilkPurchase") << "new" << 1;
         QTest::newRow("milk sale")
-            << QStringLiteral("Milk Sale") << QStringLiteral("frmMilkSale") << "new";
+            << QStringLiteral("Milk Sale") << QStringLiteral("frmMilkSale") << "new" << 1;
     }
     void voucherOpensTheScreenOfItsType()
     {
         QFETCH(QString, type);
         QFETCH(QString, screen);
         QFETCH(QString, window);
+        QFETCH(int, entryMode);
         addVoucher(41, type);
+        EntryMode() = 0;
         ModifyVoucher(folder->session(), 41);
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened[0].screen, screen);
         QCOMPARE(opened[0].args.value(QStringLiteral("VoucherID")).toLongLong(), 41);
         QCOMPARE(opened[0].args.value(QStringLiteral("Window")).toString(), window);
-        QCOMPARE(opened[0].entryMode, 1);
+        QCOMPARE(opened[0].entryMode, entryMode);
         QCOMPARE(opened[0].voucherId.toLongLong(), 41);
     }
 

@@ -302,7 +302,11 @@ void Layouter::addText(Block &block, const ItemDef &item, const Scope &scope)
     QString text = textOf(item, scope, &hidden);
     if (hidden)
         return;
+    // A carriage return alone breaks a line too (memo columns are written
+    // that way), and a break at the very end closes the last line rather
+    // than opening an empty one.
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const int horizontal = item.alignment & Qt::AlignHorizontal_Mask;
     if (!item.wrap) {
         text.replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -312,6 +316,8 @@ void Layouter::addText(Block &block, const ItemDef &item, const Scope &scope)
         block.content.texts.append({item.rect, text, item.alignment, item.style});
         return;
     }
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
     const QStringList lines = measurer.wrap(item.style, text, item.rect.width());
     if (lines.size() <= 1) {
         block.content.texts.append({item.rect, lines.value(0), item.alignment, item.style});

@@ -129,6 +129,39 @@ private slots:
         compareWithGolden(QStringLiteral("612.txt"), doc.dump());
     }
 
+    // The bill book's rows in the design it shares with the sale and
+    // purchase books: the headings of the shared columns come from the rows.
+    void billBookGolden()
+    {
+        QList<QVariantMap> rows;
+        const QList<QStringList> bills{
+            {"05-03-2025", "12", "101", "Ram Lal", "9812345678", "24-02-2025", "120.5", "7.84",
+             "5020.75"},
+            {"05-03-2025", "13", "102", "सुरेश कुमार", "", "24-02-2025", "80", "5.2", "3300"}};
+        for (const QStringList &b : bills) {
+            QVariantMap row = company();
+            row.insert({{"T16", "BILL BOOK FROM 01-03-2025 TO 10-03-2025"},
+                        {"t1", b[0]},
+                        {"T2", b[1]},
+                        {"T3", b[2]},
+                        {"T4", b[3]},
+                        {"T5", b[4]},
+                        {"T6", b[5]},
+                        {"N2", b[6].toDouble()},
+                        {"N3", b[7].toDouble()},
+                        {"N4", b[8].toDouble()},
+                        {"T17", "Bill No."},
+                        {"T18", "Mobile"},
+                        {"T19", "From"},
+                        {"T20", "Fat Kg"},
+                        {"T21", "Y"}});
+            rows << row;
+        }
+        const Document doc = layout(Design::builtIn(617), printing(rows));
+        compareWithGolden(QStringLiteral("617.txt"), doc.dump());
+        QCOMPARE(doc.pages.size(), 1);
+    }
+
     void addressBookRepeatsItsHeadingOnEveryPage()
     {
         QList<QVariantMap> rows;

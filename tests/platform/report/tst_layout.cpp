@@ -315,6 +315,32 @@ private slots:
         QVERIFY(page.texts.last().rect.y() >= lastY - 1e-9);
     }
 
+    // Memo columns end each line with a carriage return alone, the last one
+    // too: each line is a line of its own, with no empty line after the
+    // last, and an empty line in the middle keeps its place.
+    void carriageReturnsBreakWrappedLines_data()
+    {
+        QTest::addColumn<QString>("memo");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("CR alone") << "500.00\r\r950.00\r" << QStringList{"500.00", "", "950.00"};
+        QTest::newRow("CR LF") << "a\r\nb" << QStringList{"a", "b"};
+        QTest::newRow("one line") << "300.00\r" << QStringList{"300.00"};
+    }
+
+    void carriageReturnsBreakWrappedLines()
+    {
+        QFETCH(QString, memo);
+        QFETCH(QStringList, lines);
+        const Design design =
+            detailDesign(json("{'type': 'text', 'x': 0, 'w': 40, 'field': 'M4', 'wrap': true},"
+                              "{'type': 'text', 'x': 50, 'w': 40, 'field': 'M4'}"));
+        const Document doc = layout(design, printing({row({{"M4", memo}})}));
+        QStringList texts = reportfixtures::texts(doc, 1);
+        const QString unwrapped = texts.takeLast();
+        QCOMPARE(texts, lines);
+        QVERIFY2(!unwrapped.contains(u'\r'), qPrintable(unwrapped));
+    }
+
     void amountInWords()
     {
         const Design design = detailDesign(

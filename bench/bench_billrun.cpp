@@ -1,0 +1,207 @@
+// A ten-day farmer bill run on a big centre's company (the scale benchmark's
+// kept folder): the farmer list of the bill screen, then the bills of every
+// listed farmer with their report rows. The scale company posts its milk at
+// entry, so the last full ten-day period is first turned back into milk
+// waiting for its bill; afterwards the bills and their report rows are
+// deleted and the milk lines' flags put back, also when the run fails.
+#include "billing/billgeneration.h"
+#include "data/billperiods.h"
+#include "data/dbmodule.h"
+#include "data/session.h"
+#include "platform/db/transaction.h"
+#include "support/scripteddesktop.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSettings>
+
+#include <cstdio>
+
+namespace {
+
+double msSince(const QElapsedTimer &timer)
+{
+    return timer.nsecsElapsed() / 1e6;
+}
+
+QString iso(const QDate &day)
+{
+    return day.toString(Qt::ISODate);
+}
+
+// The last ten-day period that ends before the company's last day.
+std::pair<QDate, QDate> lastFullPeriod(const platform::Database &db)
+{
+    const QDate last = QDate::fromString(
+        db.scalar(QStringLiteral("SELECT MAX(\"Date\") FROM Voucher")).toString().left(10),
+        Qt::ISODate);
+    QDate end = modVoucherModify::BillPeriodEndOf(last);
+    if (end > last) // the period of the last day is not over: the one before
+        end = last.day() <= 10   ? QDate(last.year(), last.month(), 1).addDays(-1)
+              : last.day() <= 20 ? QDate(last.year(), last.month(), 10)
+                                 : QDate(last.year(), last.month(), 20);
+    const QDate start = end.day() == 10   ? QDate(end.year(), end.month(), 1)
+                        : end.day() == 20 ? QDate(end.year(), end.month(), 11)
+                                          : QDate(end.year(), end.month(), 21);
+    return {start, end};
+}
+
+// Puts the company and Companies12.mdb back as they were found.
+class Restore
+{
+public:
+    Restore(const platform::Database &db, const QDate &from, const QDate &to) : m_db(db)
+    {
+        m_firstNewId =
+            db.scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher")).toLongLong() + 1;
+        const platform::RecordSet ids = db.query(
+            QStringLiteral("SELECT VoucherID FROM Transaction1 WHERE TransactionType = "
+                           "'Milk Purchase' AND \"Date\" >= ? AND \"Date\" < ? AND OT16 = 'Y'"),
+            {iso(from), iso(to.addDays(1))});
+        for (const QVariantList &row : ids.rows())
+            m_unbilled << row.at(0).toLongLong();
+        m_printing =
+            dbModule::CompanyListDatabase().query(QStringLiteral("SELECT * FROM Printing"));
+    }
+
+    ~Restore()
+    {
+        try {
+            platform::WriteTransaction tx(m_db);
+            // Only the run's bills: another program's rows stay.
+            m_db.execute(QStringLiteral("DELETE FROM Voucher WHERE VoucherID >= ? AND "
+                                        "TransactionType = 'Bill'"),
+                         {m_firstNewId});
+            m_db.execute(QStringLiteral("DELETE FROM \"Transaction\" WHERE VoucherID >= ? AND "
+                                        "TransactionType = 'Bill'"),
+                         {m_firstNewId});
+            m_db.execute(QStringLiteral("DELETE FROM \"Tran\" WHERE VoucherID >= ? AND "
+                                        "TranType = 'Bill'"),
+                         {m_firstNewId});
+            setFlags(QStringLiteral("Y"));
+            tx.commit();
+            const platform::Database &list = dbModule::CompanyListDatabase();
+            platform::WriteTransaction listTx(list);
+            list.execute(QStringLiteral("DELETE FROM Printing"));
+            if (!m_printing.isEmpty()) {
+                QStringList marks;
+                for (qsizetype i = 0; i < m_printing.fields().size(); ++i)
+                    marks << QStringLiteral("?");
+                platform::Statement insert = list.prepare(
+                    QStringLiteral("INSERT INTO Printing (") + m_printing.fields().join(u", ") +
+                    QStringLiteral(") VALUES (") + marks.join(u", ") + u')');
+                for (const QVariantList &row : m_printing.rows())
+                    insert.execute(row);
+            }
+            listTx.commit();
+            std::printf("restored: bills deleted, %lld milk lines posted again\n",
+                        qint64(m_unbilled.size()));
+        } catch (const platform::DbError &error) {
+            std::fprintf(stderr, "RESTORE FAILED: %s\n", qPrintable(error.description()));
+        }
+    }
+
+    // Turns the period's posted milk into milk waiting for its bill.
+    void unbill()
+    {
+        platform::WriteTransaction tx(m_db);
+        setFlags(QStringLiteral("N"));
+        tx.commit();
+    }
+
+    qsizetype lines() const { return m_unbilled.size(); }
+
+private:
+    void setFlags(const QString &flag)
+    {
+        platform::Statement line =
+            m_db.prepare(QStringLiteral("UPDATE Transaction1 SET OT16 = ? WHERE VoucherID = ?"));
+        platform::Statement voucher =
+            m_db.prepare(QStringLiteral("UPDATE Voucher SET OT16 = ? WHERE VoucherID = ?"));
+        for (qint64 id : m_unbilled) {
+            line.execute({flag, id});
+            voucher.execute({flag, id});
+        }
+    }
+
+    const platform::Database &m_db;
+    qint64 m_firstNewId = 0;
+    QList<qint64> m_unbilled;
+    platform::RecordSet m_printing;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    QApplication app(argc, argv);
+    QString dir = QStringLiteral("/var/tmp/scale-5y");
+    const QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); ++i)
+        if (args[i] == QLatin1String("--dir"))
+            dir = args[i + 1];
+    const QString company =
+        QSettings(QDir(dir).filePath(QStringLiteral("scale-bench.ini")), QSettings::IniFormat)
+            .value(QStringLiteral("companyFolder"))
+            .toString();
+    if (company.isEmpty()) {
+        std::fprintf(stderr, "%s is not a filled scale folder (run bench_scale first)\n",
+                     qPrintable(dir));
+        return 1;
+    }
+    dbModule::SetProgramFolder(dir);
+    testsupport::ScriptedDesktop desktop;
+    data::Session session;
+    session.setCompanyFolder(company);
+    if (!session.openCompany() || !dbModule::OpenCompanyListDb()) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(company));
+        return 1;
+    }
+    const platform::Database &db = session.company();
+    const auto [from, to] = lastFullPeriod(db);
+    const QDate billDate = to.addDays(2);
+    std::printf("period %s to %s\n", qPrintable(iso(from)), qPrintable(iso(to)));
+
+    int status = 0;
+    {
+        Restore restore(db, from, to);
+        restore.unbill();
+        std::printf("milk lines of the period made unbilled: %lld\n", qint64(restore.lines()));
+
+        QElapsedTimer timer;
+        timer.start();
+        const QList<billing::ListedFarmer> listed = billing::FarmersToBill(db, from, to, billDate);
+        const double listMs = msSince(timer);
+
+        billing::BillRun run{from, to, billDate, {}};
+        for (const billing::ListedFarmer &l : listed)
+            run.farmers << l.farmer;
+        timer.restart();
+        const billing::BillRunResult result = billing::GenerateBills(db, run);
+        const double runMs = msSince(timer);
+        const qint64 rows = dbModule::CompanyListDatabase()
+                                .scalar(QStringLiteral("SELECT COUNT(*) FROM Printing"))
+                                .toLongLong();
+        qint64 lines = 0;
+        for (const billing::MadeBill &bill : result.bills)
+            lines += bill.lines;
+
+        std::printf("%-44s %10s\n", "case", "ms");
+        std::printf("%-44s %10.1f\n", "farmer list (balances on the bill date)", listMs);
+        std::printf("%-44s %10.1f\n", "bill run with report rows (aim < 2000)", runMs);
+        std::printf("farmers listed %lld, bills %lld, bill lines %lld, report rows %lld\n",
+                    qint64(listed.size()), qint64(result.bills.size()), lines, rows);
+        if (result.failure) {
+            std::fprintf(stderr, "run failed: %s\n", qPrintable(result.failure->description()));
+            status = 1;
+        }
+    }
+    session.close();
+    dbModule::CloseAll();
+    if (!desktop.unexpected().isEmpty())
+        std::fprintf(stderr, "boxes: %s\n", qPrintable(desktop.unexpected().join(u'\n')));
+    return status;
+}

@@ -1,0 +1,142 @@
+#include "billbook.h"
+
+#include "data/jetlike.h"
+#include "data/reports.h"
+#include "data/session.h"
+#include "platform/db/transaction.h"
+#include "rates/numbers.h"
+
+namespace billing {
+
+namespace {
+
+constexpr auto DayFormat = "dd-MM-yyyy";
+
+// Design 617 serves the item sale and purchase books too, whose T2, T5, T6
+// and N3 mean other things; each book writes the headings of those columns
+// into T17 to T20 of its rows, and T21 when N3 adds up to a total.
+constexpr auto CaptionBillNo = "Bill No.";
+constexpr auto CaptionMobile = "Mobile";
+constexpr auto CaptionFrom = "From";
+constexpr auto CaptionFatKg = "Fat Kg";
+constexpr auto SumsN3 = "Y";
+
+// Bill dates of the period; the upper bound is the day after, so a date
+// stored with a time still counts.
+QString whereOf(const BillBookFilter &filter, QVariantList &values)
+{
+    QString where = QStringLiteral(" WHERE TransactionType = 'Bill' AND Date >= ? AND Date < ?");
+    values << filter.from.toString(Qt::ISODate) << filter.to.addDays(1).toString(Qt::ISODate);
+    const auto add = [&](const char *column, const QString &pattern) {
+        where += QStringLiteral(" AND JetLike(%1, ?)").arg(QLatin1String(column));
+        values << pattern;
+    };
+    if (!filter.code.isEmpty())
+        add("PartyCode", filter.code);
+    if (!filter.name.isEmpty())
+        add("AccountName", filter.name + u'*');
+    if (!filter.billNo.isEmpty())
+        add("VchNo", filter.billNo + u'*');
+    return where;
+}
+
+QString plainOrEmpty(const QVariant &value)
+{
+    if (value.isNull() || value.toString().isEmpty())
+        return {};
+    return rates::plainNumber(value.toDouble());
+}
+
+QVariantList companyHeader(const platform::Database &db)
+{
+    const platform::RecordSet rs = data::openRecordset(
+        db, QStringLiteral("SELECT CompanyName, Address, Address2, City, phone, Mobile, Email, "
+                           "TINNo, CSTNo FROM Company ORDER BY rowid LIMIT 1"));
+    QVariantList header;
+    for (int i = 0; i < 9; ++i)
+        header << (rs.isEmpty() || rs.value(i).isNull() ? QString() : rs.value(i).toString());
+    return header;
+}
+
+} // namespace
+
+qint64 CountBills(const platform::Database &db, const BillBookFilter &filter)
+{
+    data::RegisterJetLike(db);
+    QVariantList values;
+    const QString where = whereOf(filter, values);
+    return db.scalar(QStringLiteral("SELECT count(*) FROM Voucher") + where, values).toLongLong();
+}
+
+QList<BillBookRow> BillPage(const platform::Database &db, const BillBookFilter &filter,
+                            qint64 offset, qint64 limit)
+{
+    data::RegisterJetLike(db);
+    QVariantList values;
+    const QString where = whereOf(filter, values);
+    values << limit << offset;
+    const platform::RecordSet rs = data::openRecordset(
+        db,
+        QStringLiteral("SELECT VoucherID, Date, VchNo, PartyCode, AccountName, Mobile, OT1, OT2, "
+                       "ItemsAmount, BillSundryAmount, TotalAmount FROM Voucher") +
+            where + QStringLiteral(" ORDER BY Date, VchNo, VoucherID LIMIT ? OFFSET ?"),
+        values);
+    QList<BillBookRow> rows;
+    rows.reserve(rs.recordCount());
+    for (const QVariantList &r : rs.rows()) {
+        BillBookRow row;
+        row.voucherId = r.at(0).toLongLong();
+        row.date = QDate::fromString(r.at(1).toString().left(10), Qt::ISODate)
+                       .toString(QLatin1String(DayFormat));
+        row.billNo = plainOrEmpty(r.at(2));
+        row.code = plainOrEmpty(r.at(3));
+        row.farmer = r.at(4).toString();
+        row.mobile = r.at(5).toString();
+        row.from = r.at(6).toString();
+        row.to = r.at(7).toString();
+        row.litres = r.at(8).toDouble();
+        row.fatKg = r.at(9).toDouble();
+        row.amount = r.at(10).toDouble();
+        rows << row;
+    }
+    return rows;
+}
+
+void FillBillBookPrint(const platform::Database &company, const QList<BillBookPrintRow> &rows,
+                       const QDate &from, const QDate &to)
+{
+    const QString heading = QStringLiteral("BILL BOOK FROM ") +
+                            from.toString(QLatin1String(DayFormat)) + QStringLiteral(" TO ") +
+                            to.toString(QLatin1String(DayFormat));
+    const QVariantList header = companyHeader(company);
+
+    platform::WriteTransaction tx(company);
+    company.execute(QStringLiteral("DELETE FROM Printing"));
+    platform::Statement insert = company.prepare(QStringLiteral(
+        "INSERT INTO Printing (T16, t1, T2, T3, T4, T5, T6, N2, N3, N4, T17, T18, T19, T20, T21, "
+        "C1, c2, c3, c4, c5, c6, c7, C8, C9) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (const BillBookPrintRow &row : rows) {
+        QVariantList values{heading,
+                            row.date,
+                            row.billNo,
+                            row.code,
+                            row.farmer,
+                            row.mobile,
+                            row.from,
+                            rates::valOf(row.litres),
+                            rates::valOf(row.fatKg),
+                            rates::valOf(row.amount),
+                            QLatin1String(CaptionBillNo),
+                            QLatin1String(CaptionMobile),
+                            QLatin1String(CaptionFrom),
+                            QLatin1String(CaptionFatKg),
+                            QLatin1String(SumsN3)};
+        values += header;
+        insert.execute(values);
+    }
+    tx.commit();
+    modVoucherModify::ReportNo() = BillBookReportNo;
+}
+
+} // namespace billing

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+// The bill book without its screen: the bills of a period, searched by
+// farmer code, name and bill number a page at a time, and their print as
+// report 617. Typed texts reach SQL only as bound parameters. Engine
+// failures throw platform::DbError.
+namespace billing {
+
+// The period (bill dates, both days included) and the three search boxes.
+// The code is a pattern of its own ("5" is code 5 alone, "5*" also 50);
+// name and bill number match from their start, the bill number as its plain
+// text (1 finds 1, 10-19, 100, ...). Matching ignores case; the old
+// engine's pattern characters ("*", "?", "#", "[...]") keep their meaning.
+// An empty box limits nothing.
+struct BillBookFilter
+{
+    QDate from, to;
+    QString code, name, billNo;
+};
+
+// One bill as the list shows it.
+struct BillBookRow
+{
+    qint64 voucherId = 0;
+    QString date; // "dd-MM-yyyy"
+    QString billNo, code, farmer, mobile, from, to;
+    double litres = 0, fatKg = 0, amount = 0;
+};
+
+qint64 CountBills(const platform::Database &db, const BillBookFilter &filter);
+// Ordered by bill date, bill number and VoucherID; from offset on, at most
+// limit rows.
+QList<BillBookRow> BillPage(const platform::Database &db, const BillBookFilter &filter,
+                            qint64 offset, qint64 limit);
+
+// A listed row as the print takes it: the list's texts.
+struct BillBookPrintRow
+{
+    QString date, billNo, code, farmer, mobile, from;
+    QString litres, fatKg, amount; // "0.00" texts; the print reads their numbers
+};
+
+inline constexpr int BillBookReportNo = 617;
+
+// Fills the company file's Printing with the rows, in their order, under the
+// heading "BILL BOOK FROM <from> TO <to>", with the company's letterhead and
+// the captions of the columns the shared design takes from the rows; the old
+// rows go; one transaction. Sets the report number to 617.
+void FillBillBookPrint(const platform::Database &company, const QList<BillBookPrintRow> &rows,
+                       const QDate &from, const QDate &to);
+
+} // namespace billing

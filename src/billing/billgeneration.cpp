@@ -1,0 +1,312 @@
+#include "billgeneration.h"
+
+#include "billrows.h"
+
+#include "data/balances.h"
+#include "data/dbmodule.h"
+#include "platform/db/transaction.h"
+#include "rates/numbers.h"
+
+namespace billing {
+
+namespace {
+
+constexpr auto BillType = "Bill";
+
+QString iso(const QDate &day)
+{
+    return day.toString(Qt::ISODate);
+}
+
+QDate dayOf(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate();
+    return QDate::fromString(value.toString().left(10), Qt::ISODate);
+}
+
+QString textOf(const QVariant &value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+// A stored number as the bill carries it: the "0.00" text read back, so a
+// bill line holds the milk line's value to two decimals; Null reads 0.
+double twoDecimals(const QVariant &value)
+{
+    return value.isNull() ? 0.0 : rates::valOf(rates::formatFixed(value.toDouble(), 2));
+}
+
+// One unbilled milk line as the bill carries it.
+struct MilkLine
+{
+    qint64 voucherId = 0;
+    QVariant vchNo;
+    QDate date;
+    QString shift, milkType, partyCode, accountName;
+    double litres = 0, fat = 0, fatKg = 0, clr = 0, snf = 0;
+    double rate = 0, amount = 0; // as stored
+};
+
+// The run's statements, prepared once: a run of a thousand farmers repeats
+// each of them for every bill.
+class Statements
+{
+public:
+    // The "+" keeps the planner on the farmer's (AccountID, Date) index: by
+    // type and date it would walk every farmer's milk of the period for each
+    // farmer of the run.
+    explicit Statements(const platform::Database &db)
+        : milkLines(db,
+                    QStringLiteral("SELECT VoucherID, VchNo, \"Date\", Shift, milktype, PartyCode, "
+                                   "AccountName, Qty, FatPercentage, FatKG, CLRPercentage, "
+                                   "SNFPercentage, MilkRate, Subtotal FROM Transaction1 "
+                                   "WHERE AccountID = ? AND \"Date\" >= ? AND \"Date\" < ? "
+                                   "AND +TransactionType = 'Milk Purchase' AND +OT16 = 'N' "
+                                   "ORDER BY \"Date\", VchNo DESC, VoucherID DESC")),
+          nextVoucherId(db, QStringLiteral("SELECT MAX(VoucherID) FROM Voucher")),
+          newerBillNo(db, QStringLiteral("SELECT MAX(VchNo) FROM Voucher WHERE VoucherID > ? "
+                                         "AND TransactionType = 'Bill'")),
+          insertVoucher(
+              db, QStringLiteral(
+                      "INSERT INTO Voucher (VoucherID, TransactionType, VchNo, \"Date\", "
+                      "PurchaseTypeID, AccountID, AccountName, PartyCode, Mobile, PrintName, "
+                      "LongNarration, Transport, GRRRNo, VehicleNo, Station, PaymentTerms, "
+                      "Freight, PurchaseBillNo, PurchaseBillDate, DescriptionOfItems, TotalQty, "
+                      "Shift, milktype, OT16, OT1, OT2) VALUES (?, 'Bill', ?, ?, 0, ?, ?, ?, ?, "
+                      "'', '', '', '', '', '', '', '', '', '', '', '', '', '', '', ?, ?)")),
+          insertLine(db,
+                     QStringLiteral(
+                         "INSERT INTO \"Transaction\" (VoucherID, \"Date\", VchNo, "
+                         "TransactionType, AccountID, PartyCode, AccountName, Qty, "
+                         "FatPercentage, CLRPercentage, SNFPercentage, FatKG, MilkRate, "
+                         "Subtotal, Shift, milktype, ON1, ON2, OT1) "
+                         "VALUES (?, ?, ?, 'Bill', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")),
+          // Only a line still waiting for its bill is taken: a line billed
+          // by another run in the meantime changes nothing and fails the bill.
+          markLine(db, QStringLiteral("UPDATE Transaction1 SET OT16 = 'Y', MilkRate = ?, "
+                                      "Subtotal = ? WHERE VoucherID = ? AND OT16 = 'N'")),
+          markVoucher(db, QStringLiteral("UPDATE Voucher SET OT16 = 'Y' WHERE VoucherID = ?")),
+          totals(db, QStringLiteral("SELECT SUM(Subtotal), SUM(Qty), SUM(FatKG) FROM "
+                                    "\"Transaction\" WHERE VoucherID = ?")),
+          setTotals(db, QStringLiteral("UPDATE Voucher SET ItemsAmount = ?, BillSundryAmount = ?, "
+                                       "TotalAmount = ? WHERE VoucherID = ?")),
+          insertTran(db, QStringLiteral("INSERT INTO \"Tran\" (VoucherID, \"Date\", TranType, "
+                                        "AccountID, AccountName, Amount, DC, ShortNarration) "
+                                        "VALUES (?, ?, 'Bill', ?, ?, ?, 'C', ?)"))
+    {
+    }
+
+    platform::Statement milkLines, nextVoucherId, newerBillNo, insertVoucher, insertLine, markLine,
+        markVoucher, totals, setTotals, insertTran;
+};
+
+QList<MilkLine> readMilkLines(Statements &st, qint64 accountId, const QDate &from, const QDate &to)
+{
+    const platform::RecordSet rs = st.milkLines.query({accountId, iso(from), iso(to.addDays(1))});
+    QList<MilkLine> lines;
+    lines.reserve(rs.recordCount());
+    for (const QVariantList &row : rs.rows()) {
+        MilkLine l;
+        l.voucherId = row.at(0).toLongLong();
+        l.vchNo = row.at(1);
+        l.date = dayOf(row.at(2));
+        l.shift = textOf(row.at(3));
+        l.milkType = textOf(row.at(4));
+        l.partyCode = textOf(row.at(5));
+        l.accountName = textOf(row.at(6));
+        l.litres = twoDecimals(row.at(7));
+        l.fat = twoDecimals(row.at(8));
+        l.fatKg = twoDecimals(row.at(9));
+        l.clr = twoDecimals(row.at(10));
+        l.snf = twoDecimals(row.at(11));
+        l.rate = row.at(12).toDouble();
+        l.amount = row.at(13).toDouble();
+        lines << l;
+    }
+    return lines;
+}
+
+// The bill number series: the highest bill number + 1. The highest number
+// before the run is read once (bills are many after some years); inside each
+// bill's transaction only the vouchers written since are looked at again.
+class BillNumbers
+{
+public:
+    explicit BillNumbers(const platform::Database &db)
+    {
+        m_highest = db.scalar(QStringLiteral("SELECT MAX(VchNo) FROM Voucher WHERE "
+                                             "TransactionType = 'Bill'"))
+                        .toLongLong();
+        m_seenUpTo = db.scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher")).toLongLong();
+    }
+
+    qint64 next(Statements &st)
+    {
+        const platform::RecordSet rs = st.newerBillNo.query({m_seenUpTo});
+        return qMax(m_highest, rs.isEmpty() ? 0 : rs.rows().first().at(0).toLongLong()) + 1;
+    }
+
+    // After the bill's commit.
+    void used(qint64 billNo, qint64 voucherId)
+    {
+        m_highest = qMax(m_highest, billNo);
+        m_seenUpTo = qMax(m_seenUpTo, voucherId);
+    }
+
+private:
+    qint64 m_highest = 0;
+    qint64 m_seenUpTo = 0;
+};
+
+// Writes one farmer's bill in one transaction; no lines, no bill.
+std::optional<MadeBill> postBill(const platform::Database &db, Statements &st, BillNumbers &numbers,
+                                 const BillRun &run, const FarmerToBill &farmer,
+                                 QList<MilkLine> &lines)
+{
+    platform::WriteTransaction tx(db);
+    lines = readMilkLines(st, farmer.accountId, run.from, run.to);
+    if (lines.isEmpty())
+        return std::nullopt;
+
+    MadeBill bill;
+    bill.accountId = farmer.accountId;
+    bill.lines = int(lines.size());
+    const platform::RecordSet maxId = st.nextVoucherId.query();
+    bill.voucherId = (maxId.isEmpty() ? 0 : maxId.rows().first().at(0).toLongLong()) + 1;
+    bill.billNo = numbers.next(st);
+
+    const QString fromText = run.from.toString(QStringLiteral("dd-MM-yyyy"));
+    const QString toText = run.to.toString(QStringLiteral("dd-MM-yyyy"));
+    st.insertVoucher.execute({bill.voucherId, bill.billNo, iso(run.billDate), farmer.accountId,
+                              farmer.accountName, farmer.partyCode, farmer.mobile, fromText,
+                              toText});
+
+    // The milk lines name the farmer as they were stored; the last one read
+    // stands for all.
+    const MilkLine &last = lines.constLast();
+    for (const MilkLine &l : lines) {
+        st.insertLine.execute({bill.voucherId, iso(run.billDate), bill.billNo, farmer.accountId,
+                               last.partyCode, last.accountName, l.litres, l.fat, l.clr, l.snf,
+                               l.fatKg, l.rate, l.amount, l.shift, l.milkType, l.voucherId, l.vchNo,
+                               l.date.toString(QStringLiteral("dd-MM-yyyy"))});
+        if (st.markLine.execute({l.rate, l.amount, l.voucherId}) != 1)
+            throw platform::DbError(
+                platform::dberr::Generic,
+                QStringLiteral("billing milk entry %1: it is billed already").arg(l.voucherId));
+        st.markVoucher.execute({l.voucherId});
+    }
+
+    const QVariantList sums = st.totals.query({bill.voucherId}).rows().value(0);
+    if (!sums.value(0).isNull()) {
+        st.setTotals.execute({sums.value(1), sums.value(2), sums.value(0), bill.voucherId});
+        bill.amount = sums.value(0).toDouble();
+    }
+    st.insertTran.execute({bill.voucherId, iso(run.billDate), farmer.accountId, farmer.accountName,
+                           bill.amount,
+                           QString(QStringLiteral("Bill No. : ") + QString::number(bill.billNo))});
+    tx.commit();
+    numbers.used(bill.billNo, bill.voucherId);
+    return bill;
+}
+
+BillReport reportOf(const BillRun &run, const MadeBill &bill, const QList<MilkLine> &lines,
+                    QList<LedgerMovement> movements)
+{
+    BillReport report;
+    report.billVoucherId = bill.voucherId;
+    report.billDate = run.billDate;
+    report.from = run.from;
+    report.to = run.to;
+    report.fromText = run.from.toString(QStringLiteral("dd-MM-yyyy"));
+    report.toText = run.to.toString(QStringLiteral("dd-MM-yyyy"));
+    report.billNo = QString::number(bill.billNo);
+    report.accountId = bill.accountId;
+    report.partyCode = lines.constLast().partyCode;
+    report.accountName = lines.constLast().accountName;
+    report.movements = std::move(movements);
+    for (const MilkLine &l : lines) {
+        BillReportLine line;
+        line.milkVoucherId = l.voucherId;
+        line.milkDate = l.date.toString(QStringLiteral("dd-MM-yyyy"));
+        line.entryNo = l.vchNo.isNull() ? QString() : rates::plainNumber(l.vchNo.toDouble());
+        line.shift = l.shift;
+        line.milkType = l.milkType;
+        line.litres = l.litres;
+        line.fat = l.fat;
+        line.clr = l.clr;
+        line.snf = l.snf;
+        line.fatKg = l.fatKg;
+        line.rate = l.rate;
+        line.amount = l.amount;
+        report.lines << line;
+    }
+    return report;
+}
+
+} // namespace
+
+QString BalanceText(const std::optional<double> &balance)
+{
+    if (!balance)
+        return {};
+    return rates::formatFixed(rates::roundHalfEven(qAbs(*balance), 2), 2) +
+           (*balance >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
+}
+
+QList<ListedFarmer> FarmersToBill(const platform::Database &company, const QDate &from,
+                                  const QDate &to, const QDate &billDate)
+{
+    const platform::RecordSet rs = company.query(
+        QStringLiteral("SELECT AccountID, PartyCode, AccountName, Mobile FROM Account "
+                       "WHERE AccountID IN (SELECT AccountID FROM Transaction1 "
+                       "WHERE TransactionType = 'Milk Purchase' AND \"Date\" >= ? "
+                       "AND \"Date\" < ? AND OT16 = 'N') ORDER BY PartyCode, AccountID"),
+        {iso(from), iso(to.addDays(1))});
+    QList<ListedFarmer> farmers;
+    farmers.reserve(rs.recordCount());
+    for (const QVariantList &row : rs.rows()) {
+        ListedFarmer listed;
+        listed.farmer.accountId = row.at(0).toLongLong();
+        listed.farmer.partyCode = textOf(row.at(1));
+        listed.farmer.accountName = textOf(row.at(2));
+        listed.farmer.mobile = textOf(row.at(3));
+        listed.balance = BalanceText(
+            modVoucherModify::AccountBalanceOn(company, listed.farmer.accountId, billDate));
+        farmers << listed;
+    }
+    return farmers;
+}
+
+BillRunResult GenerateBills(const platform::Database &company, const BillRun &run,
+                            const BillProgress &progress)
+{
+    BillRunResult result;
+    try {
+        ClearBillReport();
+        Statements st(company);
+        BillNumbers numbers(company);
+        int done = 0;
+        for (const FarmerToBill &farmer : run.farmers) {
+            const QList<LedgerMovement> movements =
+                ReadOtherMovements(company, farmer.accountId, run.from, run.to);
+            QList<MilkLine> lines;
+            const std::optional<MadeBill> bill = postBill(company, st, numbers, run, farmer, lines);
+            if (bill) {
+                result.bills << *bill;
+                AppendBillReportRows(company, reportOf(run, *bill, lines, movements));
+                result.reportRowsWritten = true;
+            }
+            if (progress)
+                progress(++done);
+        }
+    } catch (const platform::DbError &error) {
+        result.failure = error;
+    } catch (const std::exception &error) {
+        result.failure =
+            platform::DbError(platform::dberr::Generic, QString::fromLocal8Bit(error.what()));
+    }
+    return result;
+}
+
+} // namespace billing

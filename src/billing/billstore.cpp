@@ -1,0 +1,255 @@
+#include "billstore.h"
+
+#include "data/texthelpers.h"
+#include "platform/db/transaction.h"
+#include "rates/numbers.h"
+
+#include <algorithm>
+
+namespace billing {
+
+namespace {
+
+constexpr auto BillType = "Bill";
+constexpr auto DayFormat = "dd-MM-yyyy";
+
+QDate isoDate(const QVariant &value)
+{
+    return QDate::fromString(value.toString().left(10), Qt::ISODate);
+}
+
+QString plainOrEmpty(const QVariant &value)
+{
+    if (value.isNull() || value.toString().isEmpty())
+        return {};
+    return rates::plainNumber(value.toDouble());
+}
+
+QString fixed2(const QVariant &value)
+{
+    return rates::formatFixed(value.isNull() ? 0.0 : value.toDouble(), 2);
+}
+
+// Morning comes before Evening (the shifts in descending text order),
+// Buffalo before Cow.
+bool lineBefore(const StoredBillLine &a, const QDate &aDate, const StoredBillLine &b,
+                const QDate &bDate)
+{
+    if (aDate != bDate)
+        return aDate < bDate;
+    const int shift = a.shift.compare(b.shift, Qt::CaseInsensitive);
+    if (shift != 0)
+        return shift > 0;
+    return a.milkType.compare(b.milkType, Qt::CaseInsensitive) < 0;
+}
+
+QList<StoredBillLine> readLines(const platform::Database &db, qint64 voucherId)
+{
+    const platform::RecordSet rs = db.query(
+        QStringLiteral("SELECT ON1, OT1, Date, ON2, Shift, milktype, Qty, FatPercentage, FatKG, "
+                       "CLRPercentage, SNFPercentage, MilkRate, Subtotal FROM \"Transaction\" "
+                       "WHERE VoucherID = ? ORDER BY rowid"),
+        {voucherId});
+    struct Keyed
+    {
+        StoredBillLine line;
+        QDate date;
+    };
+    QList<Keyed> keyed;
+    for (const QVariantList &r : rs.rows()) {
+        StoredBillLine line;
+        line.milkVoucherId = r.at(0).toLongLong();
+        const QString milkDate = r.at(1).toString();
+        const QDate stored = isoDate(r.at(2));
+        line.date = milkDate.isEmpty() ? stored.toString(QLatin1String(DayFormat)) : milkDate;
+        line.entryNo = plainOrEmpty(r.at(3));
+        line.shift = r.at(4).toString();
+        line.milkType = r.at(5).toString();
+        line.litres = plainOrEmpty(r.at(6));
+        line.fat = plainOrEmpty(r.at(7));
+        line.fatKg = plainOrEmpty(r.at(8));
+        line.clr = plainOrEmpty(r.at(9));
+        line.snf = plainOrEmpty(r.at(10));
+        line.rate = fixed2(r.at(11));
+        line.amount = fixed2(r.at(12));
+        const QDate day = QDate::fromString(milkDate, QLatin1String(DayFormat));
+        keyed.append({line, day.isValid() ? day : stored});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        return lineBefore(a.line, a.date, b.line, b.date);
+    });
+    QList<StoredBillLine> lines;
+    lines.reserve(keyed.size());
+    for (const Keyed &k : keyed)
+        lines << k.line;
+    return lines;
+}
+
+// The place of a bill in the order of the bills.
+struct BillKey
+{
+    QVariant date, vchNo;
+    qint64 id = 0;
+};
+
+std::optional<BillKey> keyOf(const platform::Database &db, qint64 voucherId)
+{
+    if (voucherId == 0)
+        return std::nullopt;
+    const platform::RecordSet rs =
+        db.query(QStringLiteral("SELECT Date, coalesce(VchNo, 0) FROM Voucher "
+                                "WHERE VoucherID = ? AND TransactionType = ?"),
+                 {voucherId, QLatin1String(BillType)});
+    if (rs.isEmpty())
+        return std::nullopt;
+    return BillKey{rs.value(0), rs.value(1), voucherId};
+}
+
+std::optional<qint64> firstId(const platform::Database &db, const QString &sql,
+                              const QVariantList &values)
+{
+    const QVariant id = db.scalar(sql, values);
+    if (!id.isValid() || id.isNull())
+        return std::nullopt;
+    return id.toLongLong();
+}
+
+std::optional<qint64> endBill(const platform::Database &db, bool last)
+{
+    const QString order = last ? QStringLiteral(" DESC") : QString();
+    return firstId(db,
+                   QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? "
+                                  "ORDER BY Date%1, coalesce(VchNo, 0)%1, VoucherID%1 LIMIT 1")
+                       .arg(order),
+                   {QLatin1String(BillType)});
+}
+
+// The neighbour of the shown bill. The date bounds the search first, so the
+// engine walks the bills of one date range in index order and sorts only
+// the rest of the key.
+std::optional<qint64> neighbour(const platform::Database &db, const BillKey &key, bool after)
+{
+    const QString cmp = after ? QStringLiteral(">") : QStringLiteral("<");
+    const QString order = after ? QString() : QStringLiteral(" DESC");
+    return firstId(
+        db,
+        QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? AND Date %1= ? "
+                       "AND (Date, coalesce(VchNo, 0), VoucherID) %1 (?, ?, ?) "
+                       "ORDER BY Date%2, coalesce(VchNo, 0)%2, VoucherID%2 LIMIT 1")
+            .arg(cmp, order),
+        {QLatin1String(BillType), key.date, key.date, key.vchNo, key.id});
+}
+
+} // namespace
+
+std::optional<StoredBill> ReadBill(const platform::Database &db, qint64 voucherId)
+{
+    const platform::RecordSet rs = db.query(
+        QStringLiteral("SELECT VoucherID, TransactionType, Date, VchNo, PartyCode, AccountID, "
+                       "AccountName, OT1, OT2, LongNarration FROM Voucher "
+                       "WHERE VoucherID = ? AND TransactionType = ?"),
+        {voucherId, QLatin1String(BillType)});
+    if (rs.isEmpty())
+        return std::nullopt;
+    StoredBill bill;
+    bill.voucherId = rs.value(0).toLongLong();
+    bill.transactionType = rs.value(1).toString();
+    bill.date = isoDate(rs.value(2));
+    bill.vchNo = plainOrEmpty(rs.value(3));
+    bill.partyCode = plainOrEmpty(rs.value(4));
+    bill.accountId = rs.value(5).toLongLong();
+    bill.accountName = rs.value(6).toString();
+    bill.fromText = rs.value(7).toString();
+    bill.toText = rs.value(8).toString();
+    bill.longNarration = rs.value(9).toString();
+    bill.lines = readLines(db, bill.voucherId);
+    return bill;
+}
+
+BillTotals TotalsOf(const QList<StoredBillLine> &lines)
+{
+    double litres = 0, fatKg = 0, amount = 0;
+    for (const StoredBillLine &line : lines) {
+        litres += rates::valOf(line.litres);
+        fatKg += rates::valOf(line.fatKg);
+        amount += rates::valOf(line.amount);
+    }
+    if (lines.isEmpty())
+        return {QString(), QString(), QStringLiteral("0.00")};
+    return {rates::plainNumber(litres), rates::plainNumber(fatKg), rates::formatFixed(amount, 2)};
+}
+
+std::optional<qint64> MoveAmongBills(const platform::Database &db, BillMove move, qint64 shownId)
+{
+    const std::optional<BillKey> shown = keyOf(db, shownId);
+    std::optional<qint64> target;
+    switch (move) {
+    case BillMove::First:
+    case BillMove::Last:
+        target = endBill(db, move == BillMove::Last);
+        if (shown && target == shown->id)
+            return std::nullopt;
+        return target;
+    case BillMove::Previous:
+        return shown ? neighbour(db, *shown, false) : endBill(db, true);
+    case BillMove::Next:
+        return shown ? neighbour(db, *shown, true) : endBill(db, false);
+    }
+    return std::nullopt;
+}
+
+bool DeleteBill(const platform::Database &db, qint64 voucherId)
+{
+    platform::WriteTransaction tx(db);
+    if (!keyOf(db, voucherId))
+        return false;
+    const QString billedEntries =
+        QStringLiteral("SELECT ON1 FROM \"Transaction\" WHERE VoucherID = ? AND ON1 IS NOT NULL");
+    db.execute(QStringLiteral("UPDATE Transaction1 SET OT16 = 'N' WHERE VoucherID IN (") +
+                   billedEntries + u')',
+               {voucherId});
+    db.execute(QStringLiteral("UPDATE Voucher SET OT16 = 'N' WHERE VoucherID IN (") +
+                   billedEntries + u')',
+               {voucherId});
+    db.execute(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {voucherId});
+    db.execute(QStringLiteral("DELETE FROM \"Transaction\" WHERE VoucherID = ?"), {voucherId});
+    db.execute(QStringLiteral("DELETE FROM Tran WHERE VoucherID = ?"), {voucherId});
+    db.execute(QStringLiteral("INSERT INTO RawMaterial (ProcessID) VALUES (?)"), {voucherId});
+    tx.commit();
+    return true;
+}
+
+BillReport ReprintReport(const StoredBill &bill, const QList<LedgerMovement> &movements)
+{
+    BillReport report;
+    report.billVoucherId = bill.voucherId;
+    report.billDate = bill.date;
+    report.fromText = bill.fromText;
+    report.toText = bill.toText;
+    report.from = modVoucherModify::ParseDateText(bill.fromText);
+    report.to = modVoucherModify::ParseDateText(bill.toText);
+    report.billNo = rates::plainNumber(rates::valOf(bill.vchNo));
+    report.accountId = bill.accountId;
+    report.partyCode = bill.partyCode;
+    report.accountName = bill.accountName;
+    for (const StoredBillLine &line : bill.lines) {
+        BillReportLine out;
+        out.milkVoucherId = line.milkVoucherId;
+        out.milkDate = line.date;
+        out.entryNo = line.entryNo;
+        out.shift = line.shift;
+        out.milkType = line.milkType;
+        out.litres = rates::valOf(line.litres);
+        out.fat = rates::valOf(line.fat);
+        out.clr = rates::valOf(line.clr);
+        out.snf = rates::valOf(line.snf);
+        out.fatKg = rates::valOf(line.fatKg);
+        out.rate = rates::valOf(line.rate);
+        out.amount = rates::valOf(line.amount);
+        report.lines << out;
+    }
+    report.movements = movements;
+    return report;
+}
+
+} // namespace billing

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "billrows.h"
+
+#include "platform/db/database.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// A stored farmer bill as the bill viewer shows it, the moves between the
+// stored bills, and the bill's delete. Widget-free; engine failures throw
+// platform::DbError.
+namespace billing {
+
+// One bill line with every value in the text the viewer's list shows.
+struct StoredBillLine
+{
+    qint64 milkVoucherId = 0; // the billed milk entry (the line's ON1)
+    QString date;             // the milk entry's date, "dd-MM-yyyy"
+    QString entryNo;          // the milk entry's number; empty when none was kept
+    QString shift;
+    QString milkType;
+    QString litres, fat, fatKg, clr, snf; // as stored, plain number text
+    QString rate, amount;                 // "0.00"
+};
+
+struct StoredBill
+{
+    qint64 voucherId = 0;
+    QString transactionType;
+    QDate date;
+    QString vchNo; // plain number text
+    QString partyCode;
+    qint64 accountId = 0;
+    QString accountName;
+    QString fromText, toText; // the period as the bill stores it
+    QString longNarration;
+    // Ordered by the milk entry's date (as a date), Morning before Evening,
+    // Buffalo before Cow.
+    QList<StoredBillLine> lines;
+};
+
+// The three totals of the viewer: litres and fat kg as plain number text
+// (empty without lines), the amount as "0.00". Each sums the number values
+// of the list's column.
+struct BillTotals
+{
+    QString litres, fatKg, amount;
+};
+
+// The bill of that VoucherID; nothing when there is no such voucher or it is
+// not a bill, so no other entry can be shown (and deleted) as a bill.
+std::optional<StoredBill> ReadBill(const platform::Database &db, qint64 voucherId);
+BillTotals TotalsOf(const QList<StoredBillLine> &lines);
+
+enum class BillMove
+{
+    First,
+    Previous,
+    Next,
+    Last,
+};
+
+// The bill a navigation button shows. The bills stand in one order (bill
+// date, bill number, VoucherID): First and Last are the ends of it, Previous
+// and Next the neighbours of the shown bill. With no bill shown (shownId 0,
+// or a bill deleted meanwhile) Previous takes the last bill and Next the
+// first. Nothing when the move leads nowhere, the shown bill being already
+// at that end.
+std::optional<qint64> MoveAmongBills(const platform::Database &db, BillMove move, qint64 shownId);
+
+// Deletes the bill in one transaction: its milk entries wait for a bill
+// again (OT16 "N" on their Transaction1 and Voucher rows), the bill's
+// Voucher row, lines and ledger posting go, and RawMaterial logs its
+// VoucherID. False, with nothing changed, when no bill has that id.
+bool DeleteBill(const platform::Database &db, qint64 voucherId);
+
+// The report of a reprint: the shown bill with its rate and amount as the
+// list shows them (two decimals) and the ledger movements read when it was
+// shown; the period for the balances is read from the stored texts.
+BillReport ReprintReport(const StoredBill &bill, const QList<LedgerMovement> &movements);
+
+} // namespace billing

@@ -1,0 +1,351 @@
+#include "frmbill.h"
+
+#include "data/session.h"
+#include "data/texthelpers.h"
+#include "platform/desktop/desktop.h"
+#include "ui/buttons.h"
+#include "ui/datepickers.h"
+#include "ui/liststripes.h"
+#include "ui/screennames.h"
+#include "ui/trap.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <iterator>
+
+namespace desktop = platform::desktop;
+using platform::MsgIcon;
+
+namespace {
+
+constexpr auto BillTitle = "BILL";
+
+struct Column
+{
+    const char *header;
+    int twips;
+    Qt::Alignment alignment;
+};
+
+// The hidden first column holds the billed milk entry's VoucherID.
+constexpr Column Columns[] = {
+    {"ID", 0, Qt::AlignLeft},           {"Date", 1500, Qt::AlignLeft},
+    {"Entry No.", 1200, Qt::AlignLeft}, {"Shift", 1600, Qt::AlignLeft},
+    {"Type", 1000, Qt::AlignLeft},      {"Litre", 1000, Qt::AlignRight},
+    {"Fat %", 1200, Qt::AlignRight},    {"Fat Kg", 1200, Qt::AlignHCenter},
+    {"CLR", 1200, Qt::AlignHCenter},    {"SNF", 1200, Qt::AlignHCenter},
+    {"Rate", 1300, Qt::AlignRight},     {"Amount", 2000, Qt::AlignRight},
+};
+
+QLineEdit *shownBox(QWidget *parent, const char *name)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setReadOnly(true);
+    return box;
+}
+
+QLabel *namedLabel(QWidget *parent, const char *name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+QStringList rowTexts(const billing::StoredBillLine &line)
+{
+    return {QString::number(line.milkVoucherId),
+            line.date,
+            line.entryNo,
+            line.shift,
+            line.milkType,
+            line.litres,
+            line.fat,
+            line.fatKg,
+            line.clr,
+            line.snf,
+            line.rate,
+            line.amount};
+}
+
+} // namespace
+
+frmBill::frmBill(data::Session &session, QWidget *parent)
+    : ui::Screen(screens::frmBill, QLatin1String(BillTitle), parent), m_session(session)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setPlacement(QPoint(0, 1));
+    m_printer = [this](const billing::BillReport &report, bool toPrinter) {
+        billing::ClearBillReport();
+        billing::AppendBillReportRows(m_session.company(), report);
+        billing::RunFarmerBillDesign(toPrinter);
+    };
+    buildForm();
+    ui::Trapped(ui::ErrorBox::InformationSign, [this] {
+        m_session.openCompany();
+        dtpDate->setDate(modVoucherModify::InitDatePicker(*dtpDate));
+    });
+}
+
+void frmBill::buildForm()
+{
+    auto *lblHeader = new QLabel(QLatin1String(BillTitle), this);
+    lblHeader->setObjectName(QStringLiteral("lblHeader"));
+    QFont titleFont = lblHeader->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
+    lblHeader->setFont(titleFont);
+
+    dtpDate = new QDateEdit(this);
+    dtpDate->setObjectName(QStringLiteral("dtpDate"));
+    dtpDate->setReadOnly(true);
+    dtpDate->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    txtVchNo = shownBox(this, "txtVchNo");
+    txtPartyCode = shownBox(this, "txtPartyCode");
+    lblFarmerName = namedLabel(this, "lblFarmerName");
+    QFont bold = lblFarmerName->font();
+    bold.setBold(true);
+    lblFarmerName->setFont(bold);
+    txtFromDate = shownBox(this, "txtFromDate");
+    txtToDate = shownBox(this, "txtToDate");
+    txtLongNarration = shownBox(this, "txtLongNarration");
+
+    auto *header = new QGridLayout;
+    header->addWidget(new QLabel(QStringLiteral("Date"), this), 0, 0);
+    header->addWidget(dtpDate, 0, 1);
+    header->addWidget(new QLabel(QStringLiteral("Bill No."), this), 0, 2);
+    header->addWidget(txtVchNo, 0, 3);
+    header->addWidget(new QLabel(QStringLiteral("From"), this), 0, 4);
+    header->addWidget(txtFromDate, 0, 5);
+    header->addWidget(new QLabel(QStringLiteral("To"), this), 0, 6);
+    header->addWidget(txtToDate, 0, 7);
+    header->addWidget(new QLabel(QStringLiteral("Code"), this), 1, 0);
+    header->addWidget(txtPartyCode, 1, 1);
+    header->addWidget(lblFarmerName, 1, 2, 1, 6);
+    header->setColumnStretch(8, 1);
+
+    LV1 = new QTreeWidget(this);
+    LV1->setObjectName(QStringLiteral("LV1"));
+    LV1->setRootIsDecorated(false);
+    LV1->setUniformRowHeights(true);
+    LV1->setAllColumnsShowFocus(true);
+    LV1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    LV1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QStringList headers;
+    for (const Column &column : Columns)
+        headers << QLatin1String(column.header);
+    LV1->setHeaderLabels(headers);
+    for (int i = 0; i < int(std::size(Columns)); ++i) {
+        LV1->setColumnWidth(i, Columns[i].twips / 15);
+        LV1->headerItem()->setTextAlignment(i, Columns[i].alignment | Qt::AlignVCenter);
+    }
+    LV1->setColumnHidden(0, true);
+
+    lblTotalLiters = namedLabel(this, "lblTotalLiters");
+    lblFatKG = namedLabel(this, "lblFatKG");
+    txtTotalAmount = shownBox(this, "txtTotalAmount");
+    txtTotalAmount->setAlignment(Qt::AlignRight);
+    txtTotalAmount->setStyleSheet(QStringLiteral("background-color: #E0E0E0;"));
+    txtTotalAmount->setText(QStringLiteral("0.00"));
+    auto *totals = new QHBoxLayout;
+    totals->addWidget(new QLabel(QStringLiteral("Total Ltrs."), this));
+    totals->addWidget(lblTotalLiters);
+    totals->addSpacing(24);
+    totals->addWidget(new QLabel(QStringLiteral("FAT Kg"), this));
+    totals->addWidget(lblFatKG);
+    totals->addStretch(1);
+    totals->addWidget(new QLabel(QStringLiteral("Total Amount:"), this));
+    totals->addWidget(txtTotalAmount);
+
+    auto *remarks = new QHBoxLayout;
+    remarks->addWidget(new QLabel(QStringLiteral("Remarks"), this));
+    remarks->addWidget(txtLongNarration, 1);
+
+    cmdFirst = ui::NamedButton(this, "cmdFirst", QStringLiteral("|<<"));
+    cmdPrev = ui::NamedButton(this, "cmdPrev", QStringLiteral("<<"));
+    cmdNext = ui::NamedButton(this, "cmdNext", QStringLiteral(">>"));
+    cmdLast = ui::NamedButton(this, "cmdLast", QStringLiteral(">>|"));
+    cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
+    cmdPrint->setToolTip(QStringLiteral("Print the bill on the printer"));
+    cmdPreview = ui::NamedButton(this, "cmdPreview", QStringLiteral("Pre&view"));
+    cmdPreview->setToolTip(QStringLiteral("Show the bill in a preview window"));
+    cmdDelete = ui::NamedButton(this, "cmdDelete", QStringLiteral("&Delete"));
+    cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("Close"));
+    auto *buttons = ui::ButtonRow(
+        {cmdFirst, cmdPrev, cmdNext, cmdLast, cmdPrint, cmdPreview, cmdDelete, cmdClose});
+    buttons->insertStretch(4, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(lblHeader, 0, Qt::AlignHCenter);
+    layout->addLayout(header);
+    layout->addWidget(LV1, 1);
+    layout->addLayout(totals);
+    layout->addLayout(remarks);
+    layout->addLayout(buttons);
+
+    connect(cmdFirst, &QPushButton::clicked, this, &frmBill::cmdFirst_Click);
+    connect(cmdPrev, &QPushButton::clicked, this, &frmBill::cmdPrev_Click);
+    connect(cmdNext, &QPushButton::clicked, this, &frmBill::cmdNext_Click);
+    connect(cmdLast, &QPushButton::clicked, this, &frmBill::cmdLast_Click);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmBill::cmdPrint_Click);
+    connect(cmdPreview, &QPushButton::clicked, this, &frmBill::cmdPreview_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmBill::cmdDelete_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmBill::cmdClose_Click);
+    setCancelButton(cmdClose);
+    setFirstBox(cmdNext);
+}
+
+QSize frmBill::sizeHint() const
+{
+    // Room for every column of the lines; the main window's area bounds it
+    // on a smaller screen.
+    return QSize(1100, 560).expandedTo(ui::Screen::sizeHint());
+}
+
+void frmBill::ShowBill(qint64 voucherId)
+{
+    ui::Trapped(ui::ErrorBox::InformationSign, [&] {
+        const std::optional<billing::StoredBill> bill =
+            billing::ReadBill(m_session.company(), voucherId);
+        ClearBill();
+        if (!bill)
+            return;
+        fill(*bill);
+    });
+}
+
+void frmBill::fill(const billing::StoredBill &bill)
+{
+    m_bill = bill;
+    m_movements.clear();
+    dtpDate->setDate(bill.date);
+    txtVchNo->setText(bill.vchNo);
+    txtLongNarration->setText(bill.longNarration);
+    txtPartyCode->setText(bill.partyCode);
+    lblFarmerName->setText(bill.accountName);
+    txtFromDate->setText(bill.fromText);
+    txtToDate->setText(bill.toText);
+    QList<QTreeWidgetItem *> items;
+    for (const billing::StoredBillLine &line : bill.lines) {
+        auto *item = new QTreeWidgetItem(rowTexts(line));
+        for (int c = 0; c < int(std::size(Columns)); ++c)
+            item->setTextAlignment(c, Columns[c].alignment | Qt::AlignVCenter);
+        items << item;
+    }
+    LV1->addTopLevelItems(items);
+    modVoucherModify::StripeListView(LV1, false);
+    ShowTotals();
+    const QDate from = modVoucherModify::ParseDateText(bill.fromText);
+    const QDate to = modVoucherModify::ParseDateText(bill.toText);
+    if (from.isValid() && to.isValid())
+        m_movements = billing::ReadOtherMovements(m_session.company(), bill.accountId, from, to);
+}
+
+void frmBill::ClearBill()
+{
+    m_bill.reset();
+    m_movements.clear();
+    for (QLineEdit *box :
+         {txtVchNo, txtPartyCode, txtFromDate, txtToDate, txtLongNarration, txtTotalAmount})
+        box->clear();
+    lblFarmerName->clear();
+    LV1->clear();
+}
+
+void frmBill::ShowTotals()
+{
+    const billing::BillTotals totals =
+        billing::TotalsOf(m_bill ? m_bill->lines : QList<billing::StoredBillLine>());
+    lblTotalLiters->setText(totals.litres);
+    lblFatKG->setText(totals.fatKg);
+    txtTotalAmount->setText(totals.amount);
+}
+
+void frmBill::Navigate(billing::BillMove move)
+{
+    ui::Trapped(ui::ErrorBox::InformationSign, [&] {
+        const std::optional<qint64> target =
+            billing::MoveAmongBills(m_session.company(), move, shownVoucherId());
+        if (!target) {
+            desktop::message(QStringLiteral("No More Records"), QStringLiteral("That's All"),
+                             MsgIcon::Information);
+            return;
+        }
+        ShowBill(*target);
+    });
+}
+
+void frmBill::cmdFirst_Click()
+{
+    Navigate(billing::BillMove::First);
+}
+
+void frmBill::cmdPrev_Click()
+{
+    Navigate(billing::BillMove::Previous);
+}
+
+void frmBill::cmdNext_Click()
+{
+    Navigate(billing::BillMove::Next);
+}
+
+void frmBill::cmdLast_Click()
+{
+    Navigate(billing::BillMove::Last);
+}
+
+void frmBill::cmdDelete_Click()
+{
+    if (!m_bill)
+        return;
+    const QString question = QStringLiteral("Date: ") +
+                             dtpDate->date().toString(QLatin1String("dd-MM-yyyy")) +
+                             QStringLiteral("\rType: ") + m_bill->transactionType +
+                             QStringLiteral("\rAre you sure you want to Delete this Voucher?");
+    if (!desktop::askYesNo(question, windowTitle(), MsgIcon::Question))
+        return;
+    bool deleted = false;
+    ui::Trapped(ui::ErrorBox::Information,
+                [&] { deleted = billing::DeleteBill(m_session.company(), m_bill->voucherId); });
+    if (!deleted)
+        return;
+    ClearBill();
+    lblTotalLiters->clear();
+    lblFatKG->clear();
+    cmdPrint->setEnabled(false);
+    cmdDelete->setEnabled(false);
+    desktop::message(QStringLiteral("Voucher Deleted."), QStringLiteral("Deleted"),
+                     MsgIcon::Information);
+}
+
+void frmBill::cmdPrint_Click()
+{
+    PrintBill(true);
+}
+
+void frmBill::cmdPreview_Click()
+{
+    PrintBill(false);
+}
+
+void frmBill::PrintBill(bool toPrinter)
+{
+    if (!m_bill || m_bill->lines.isEmpty())
+        return;
+    ui::Trapped(ui::ErrorBox::Information,
+                [&] { m_printer(billing::ReprintReport(*m_bill, m_movements), toPrinter); });
+}
+
+void frmBill::cmdClose_Click()
+{
+    close();
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "billstore.h"
+
+#include "ui/screen.h"
+
+#include <functional>
+#include <optional>
+
+namespace data {
+class Session;
+}
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+// The bill viewer: one stored farmer bill with its lines and totals, the
+// moves to the first, previous, next and last bill, the reprint to the
+// printer or a preview, and the delete. It changes nothing in a bill.
+class frmBill : public ui::Screen
+{
+    Q_OBJECT
+
+public:
+    explicit frmBill(data::Session &session, QWidget *parent = nullptr);
+
+    // Shows the bill of that VoucherID in place of the one shown; an id that
+    // is not a bill leaves the viewer empty.
+    void ShowBill(qint64 voucherId);
+    // The VoucherID of the bill shown; 0 when none is.
+    qint64 shownVoucherId() const { return m_bill ? m_bill->voucherId : 0; }
+
+    // Where a reprint goes: the report rows of the bill and the design run
+    // (to the printer, or in a preview). Tests put in their own.
+    using BillPrinter = std::function<void(const billing::BillReport &, bool toPrinter)>;
+    void setBillPrinter(BillPrinter printer) { m_printer = std::move(printer); }
+
+    QSize sizeHint() const override;
+
+private slots:
+    void cmdFirst_Click();
+    void cmdPrev_Click();
+    void cmdNext_Click();
+    void cmdLast_Click();
+    void cmdDelete_Click();
+    void cmdPrint_Click();
+    void cmdPreview_Click();
+    void cmdClose_Click();
+
+private:
+    void buildForm();
+    void ClearBill();
+    void fill(const billing::StoredBill &bill);
+    void ShowTotals();
+    void Navigate(billing::BillMove move);
+    void PrintBill(bool toPrinter);
+
+    QLineEdit *txtVchNo = nullptr;
+    QDateEdit *dtpDate = nullptr;
+    QLineEdit *txtPartyCode = nullptr;
+    QLabel *lblFarmerName = nullptr;
+    QLineEdit *txtFromDate = nullptr;
+    QLineEdit *txtToDate = nullptr;
+    QLineEdit *txtLongNarration = nullptr;
+    QLabel *lblTotalLiters = nullptr;
+    QLabel *lblFatKG = nullptr;
+    QLineEdit *txtTotalAmount = nullptr;
+    QTreeWidget *LV1 = nullptr;
+    QPushButton *cmdFirst = nullptr;
+    QPushButton *cmdPrev = nullptr;
+    QPushButton *cmdNext = nullptr;
+    QPushButton *cmdLast = nullptr;
+    QPushButton *cmdPrint = nullptr;
+    QPushButton *cmdPreview = nullptr;
+    QPushButton *cmdDelete = nullptr;
+    QPushButton *cmdClose = nullptr;
+
+    data::Session &m_session;
+    std::optional<billing::StoredBill> m_bill;
+    // The farmer's other ledger rows of the bill's period, read when the
+    // bill was shown; the reprint prints them.
+    QList<billing::LedgerMovement> m_movements;
+    BillPrinter m_printer;
+};

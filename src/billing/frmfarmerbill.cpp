@@ -1,0 +1,296 @@
+#include "frmfarmerbill.h"
+
+#include "billrows.h"
+
+#include "data/captions.h"
+#include "data/reports.h"
+#include "data/session.h"
+#include "rates/numbers.h"
+#include "ui/buttons.h"
+#include "ui/datepickers.h"
+#include "ui/screennames.h"
+#include "ui/showreport.h"
+#include "ui/trap.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace {
+
+constexpr auto Title = "FARMER BILL";
+
+// The list's columns; the first (the account) is kept almost hidden.
+enum Column
+{
+    AccountIdColumn,
+    CodeColumn,
+    NameColumn,
+    MobileColumn,
+    BalanceColumn,
+};
+
+QDateEdit *datePicker(QWidget *parent, const char *name)
+{
+    auto *picker = new QDateEdit(parent);
+    picker->setObjectName(QLatin1String(name));
+    picker->setCalendarPopup(true);
+    picker->setToolTip(QStringLiteral("Click to Choose Date"));
+    picker->setDisplayFormat(QLatin1String(modVoucherModify::DatePickerFormat));
+    return picker;
+}
+
+void trapped(const std::function<void()> &handler)
+{
+    ui::Trapped(ui::ErrorBox::Information, handler);
+}
+
+} // namespace
+
+frmFarmerBill::frmFarmerBill(data::Session &session, QWidget *parent)
+    : ui::Screen(screens::frmFarmerBill, QLatin1String(Title), parent), m_session(session)
+{
+    buildForm();
+    setPlacement(QPoint(2, 2));
+    trapped([this] { Form_Load(); });
+    m_loaded = true;
+}
+
+QSize frmFarmerBill::sizeHint() const
+{
+    return {1000, 600};
+}
+
+void frmFarmerBill::buildForm()
+{
+    Label11 = new QLabel(QLatin1String(Title), this);
+    Label11->setObjectName(QStringLiteral("Label11"));
+    QFont big = Label11->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.4);
+    Label11->setFont(big);
+    lblBalanceList = new QLabel(this);
+    lblBalanceList->setObjectName(QStringLiteral("lblBalanceList"));
+
+    dtpDate = datePicker(this, "dtpDate");
+    dtpFromDate = datePicker(this, "dtpFromDate");
+    dtpToDate = datePicker(this, "dtpToDate");
+    cmdOK = ui::NamedButton(this, "cmdOK", QStringLiteral("&O.K."));
+    cmdGenerateBills = ui::NamedButton(this, "cmdGenerateBills", QStringLiteral("&Generate Bills"));
+    cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
+    chkSelectAll = new QCheckBox(QStringLiteral("&Select All"), this);
+    chkSelectAll->setObjectName(QStringLiteral("chkSelectAll"));
+    chkSelectAll->setChecked(true);
+    chkPrint = new QCheckBox(QStringLiteral("Print Directly to Printer"), this);
+    chkPrint->setObjectName(QStringLiteral("chkPrint"));
+
+    auto *band = new QGridLayout;
+    band->addWidget(Label11, 0, 0, 1, 2);
+    band->addWidget(lblBalanceList, 0, 2, 1, 4);
+    band->addWidget(new QLabel(QStringLiteral("Bill Date"), this), 1, 0);
+    band->addWidget(dtpDate, 1, 1);
+    band->addWidget(new QLabel(QStringLiteral("From Date"), this), 1, 2);
+    band->addWidget(dtpFromDate, 1, 3);
+    band->addWidget(new QLabel(QStringLiteral("To Date"), this), 1, 4);
+    band->addWidget(dtpToDate, 1, 5);
+    band->addWidget(cmdOK, 1, 6);
+    band->addWidget(chkSelectAll, 2, 0, 1, 2);
+    band->addWidget(chkPrint, 2, 2, 1, 2);
+    band->addWidget(cmdGenerateBills, 2, 4, 1, 2);
+    band->addWidget(cmdClose, 2, 6);
+    band->setColumnStretch(7, 1);
+
+    LV1 = new QTreeWidget(this);
+    LV1->setObjectName(QStringLiteral("LV1"));
+    LV1->setRootIsDecorated(false);
+    LV1->setUniformRowHeights(true);
+    LV1->setAlternatingRowColors(true);
+    LV1->setHeaderLabels({QStringLiteral("Account ID"), QStringLiteral("Code"),
+                          QStringLiteral("Name"), QStringLiteral("Mobile"),
+                          QStringLiteral("Balance")});
+    LV1->headerItem()->setTextAlignment(BalanceColumn, Qt::AlignRight | Qt::AlignVCenter);
+    // Twips of the original list at 15 to a pixel; the account column keeps
+    // room for its tick box only.
+    LV1->setColumnWidth(AccountIdColumn, 40);
+    LV1->setColumnWidth(CodeColumn, 133);
+    LV1->setColumnWidth(NameColumn, 500);
+    LV1->setColumnWidth(MobileColumn, 167);
+    LV1->setColumnWidth(BalanceColumn, 167);
+    LV1->setMinimumHeight(300);
+
+    progressBar = new QProgressBar(this);
+    progressBar->setObjectName(QStringLiteral("progressBar"));
+    progressBar->setVisible(false);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(band);
+    layout->addWidget(LV1, 1);
+    layout->addWidget(progressBar);
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmFarmerBill::cmdOK_Click);
+    connect(cmdGenerateBills, &QPushButton::clicked, this, &frmFarmerBill::cmdGenerateBills_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmFarmerBill::cmdClose_Click);
+    connect(chkSelectAll, &QCheckBox::clicked, this, &frmFarmerBill::chkSelectAll_Click);
+    setCancelButton(cmdClose);
+    setFirstBox(dtpDate);
+}
+
+void frmFarmerBill::Form_Load()
+{
+    ApplyLanguageCaptions();
+    if (!m_session.openCompany())
+        return; // the opener has shown why
+    const platform::Database &db = m_session.company();
+    dtpDate->setDate(modVoucherModify::InitDatePicker(*dtpDate));
+    if (const auto from = modVoucherModify::FirstUnbilledDate(db, *dtpFromDate))
+        dtpFromDate->setDate(*from);
+    if (const auto to = modVoucherModify::BillPeriodEnd(db, *dtpToDate))
+        dtpToDate->setDate(*to);
+}
+
+// Each step on its own, so that one failing leaves the others done.
+void frmFarmerBill::ApplyLanguageCaptions()
+{
+    using modVoucherModify::LanguageText;
+    trapped([this] {
+        QFont font = lblBalanceList->font();
+        font.setFamily(LanguageText(QStringLiteral("FontName")));
+        const double size = rates::valOf(LanguageText(QStringLiteral("FontSize"))) + 3;
+        if (size > 0)
+            font.setPointSizeF(size);
+        lblBalanceList->setFont(font);
+        lblBalanceList->setText(LanguageText(QStringLiteral("FarmerBill")));
+    });
+}
+
+bool frmFarmerBill::event(QEvent *e)
+{
+    // As a window of its own the screen hears its activation; inside the
+    // main window the child window frame tells it.
+    if (e->type() == QEvent::WindowActivate && m_loaded && isWindow())
+        Form_Activate();
+    if (e->type() == QEvent::Show)
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            connect(frame, &QMdiSubWindow::aboutToActivate, this, &frmFarmerBill::Form_Activate,
+                    Qt::UniqueConnection);
+    return ui::Screen::event(e);
+}
+
+void frmFarmerBill::Form_Activate()
+{
+    // The run's own progress repaints the window; it must not list anew
+    // while the run reads the list.
+    if (!m_running)
+        cmdOK_Click();
+}
+
+void frmFarmerBill::cmdOK_Click()
+{
+    trapped([this] {
+        m_listed.clear();
+        LV1->clear();
+        m_listed = billing::FarmersToBill(m_session.company(), dtpFromDate->date(),
+                                          dtpToDate->date(), dtpDate->date());
+        FillFarmerList();
+    });
+}
+
+void frmFarmerBill::FillFarmerList()
+{
+    LV1->clear();
+    QList<QTreeWidgetItem *> rows;
+    rows.reserve(m_listed.size());
+    for (const billing::ListedFarmer &listed : std::as_const(m_listed)) {
+        auto *row =
+            new QTreeWidgetItem({QString::number(listed.farmer.accountId), listed.farmer.partyCode,
+                                 listed.farmer.accountName, listed.farmer.mobile, listed.balance});
+        row->setTextAlignment(BalanceColumn, Qt::AlignRight | Qt::AlignVCenter);
+        row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+        row->setCheckState(AccountIdColumn, Qt::Unchecked);
+        rows << row;
+    }
+    LV1->addTopLevelItems(rows);
+    chkSelectAll_Click();
+}
+
+void frmFarmerBill::chkSelectAll_Click()
+{
+    const Qt::CheckState state = chkSelectAll->checkState();
+    if (state == Qt::PartiallyChecked)
+        return;
+    for (int i = 0; i < LV1->topLevelItemCount(); ++i)
+        LV1->topLevelItem(i)->setCheckState(AccountIdColumn, state);
+}
+
+QList<billing::FarmerToBill> frmFarmerBill::tickedFarmers() const
+{
+    QList<billing::FarmerToBill> farmers;
+    for (int i = 0; i < LV1->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = LV1->topLevelItem(i);
+        if (row->checkState(AccountIdColumn) != Qt::Checked)
+            continue;
+        farmers << billing::FarmerToBill{row->text(AccountIdColumn).toLongLong(),
+                                         row->text(CodeColumn), row->text(NameColumn),
+                                         row->text(MobileColumn)};
+    }
+    return farmers;
+}
+
+void frmFarmerBill::cmdGenerateBills_Click()
+{
+    if (m_running)
+        return;
+    const billing::BillRun run{dtpFromDate->date(), dtpToDate->date(), dtpDate->date(),
+                               tickedFarmers()};
+    m_running = true;
+    setEnabled(false);
+    progressBar->setRange(0, int(qMax<qsizetype>(1, run.farmers.size())));
+    progressBar->setValue(0);
+    progressBar->setVisible(true);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const billing::BillRunResult result =
+        billing::GenerateBills(m_session.company(), run, [this](int done) {
+            progressBar->setValue(done);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+    QApplication::restoreOverrideCursor();
+    progressBar->setVisible(false);
+    setEnabled(true);
+    m_running = false;
+    if (result.failure)
+        ui::ShowError(ui::ErrorBox::Information, *result.failure);
+    // The bills written before any failure are in the report as well.
+    if (result.reportRowsWritten)
+        trapped([this] { openRunReport(); });
+}
+
+void frmFarmerBill::openRunReport()
+{
+    const platform::RecordSet options =
+        m_session.openRecordset(QStringLiteral("SELECT OT19 FROM Options LIMIT 1"));
+    const bool ownControl = !options.isEmpty() && options.value(u"OT19").toString() == u"Y";
+    if (ownControl) {
+        billing::RunFarmerBillDesign(chkPrint->isChecked());
+        return;
+    }
+    modVoucherModify::ReportFileName() = QLatin1String(billing::FarmerBillDesignFile);
+    modVoucherModify::ReportTableName() = QStringLiteral("Printing");
+    modVoucherModify::ReportNo() = modVoucherModify::ExternalReportNo;
+    modVoucherModify::ShowReport(m_session.company());
+}
+
+void frmFarmerBill::cmdClose_Click()
+{
+    close();
+}

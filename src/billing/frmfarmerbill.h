@@ -1,0 +1,70 @@
+#pragma once
+
+#include "billgeneration.h"
+
+#include "ui/screen.h"
+
+namespace data {
+class Session;
+}
+
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTreeWidget;
+
+// The farmer bill screen: a bill period and a bill date, the farmers with
+// unbilled milk in the period (each with a tick and his balance), and the
+// run that bills every ticked farmer and opens the run's report. The list is
+// built anew whenever the screen is activated.
+class frmFarmerBill : public ui::Screen
+{
+    Q_OBJECT
+
+public:
+    explicit frmFarmerBill(data::Session &session, QWidget *parent = nullptr);
+
+    QSize sizeHint() const override;
+
+    // Lists the farmers again with the dates as they stand.
+    void Form_Activate();
+
+    // The farmers ticked in the list, in list order.
+    QList<billing::FarmerToBill> tickedFarmers() const;
+
+public slots:
+    void cmdOK_Click();
+    void cmdGenerateBills_Click();
+    void chkSelectAll_Click();
+    void cmdClose_Click();
+
+protected:
+    bool event(QEvent *e) override;
+
+private:
+    void buildForm();
+    void Form_Load();
+    void ApplyLanguageCaptions();
+    void FillFarmerList();
+    void openRunReport();
+
+    QLabel *Label11 = nullptr;
+    QLabel *lblBalanceList = nullptr;
+    QDateEdit *dtpDate = nullptr;
+    QDateEdit *dtpFromDate = nullptr;
+    QDateEdit *dtpToDate = nullptr;
+    QPushButton *cmdOK = nullptr;
+    QPushButton *cmdGenerateBills = nullptr;
+    QPushButton *cmdClose = nullptr;
+    QCheckBox *chkSelectAll = nullptr;
+    QCheckBox *chkPrint = nullptr;
+    QTreeWidget *LV1 = nullptr;
+    QProgressBar *progressBar = nullptr;
+
+    data::Session &m_session;
+    QList<billing::ListedFarmer> m_listed; // the last listing's result
+    bool m_loaded = false;
+    bool m_running = false;
+};

@@ -1,0 +1,327 @@
+#include "frmfarmerbillregister.h"
+
+#include "data/captions.h"
+#include "data/session.h"
+#include "rates/numbers.h"
+#include "ui/buttons.h"
+#include "ui/datepickers.h"
+#include "ui/entryopen.h"
+#include "ui/pagedlist.h"
+#include "ui/screennames.h"
+#include "ui/showreport.h"
+#include "ui/trap.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int SearchBoxLength = 50;
+constexpr int BillBookPageSize = 20;
+
+enum Column
+{
+    ColId,
+    ColDate,
+    ColBillNo,
+    ColCode,
+    ColFarmer,
+    ColMobile,
+    ColFrom,
+    ColTo,
+    ColQty,
+    ColFatKg,
+    ColAmount,
+};
+
+QList<ui::ListColumn> columns()
+{
+    return {{QStringLiteral("VoucherID"), Qt::AlignLeft, 80},
+            {QStringLiteral("Date"), Qt::AlignLeft, 90},
+            {QStringLiteral("Bill No."), Qt::AlignLeft, 70},
+            {QStringLiteral("Code"), Qt::AlignLeft, 60},
+            {QStringLiteral("Farmer"), Qt::AlignLeft, 220},
+            {QStringLiteral("Mobile"), Qt::AlignLeft, 100},
+            {QStringLiteral("From"), Qt::AlignLeft, 90},
+            {QStringLiteral("To"), Qt::AlignLeft, 90},
+            {QStringLiteral("Qty"), Qt::AlignRight, 80},
+            {QStringLiteral("Fat Kg"), Qt::AlignRight, 80},
+            {QStringLiteral("Amount"), Qt::AlignRight, 100}};
+}
+
+ui::ListRow listRow(const billing::BillBookRow &row)
+{
+    return {row.voucherId,
+            {QString::number(row.voucherId), row.date, row.billNo, row.code, row.farmer, row.mobile,
+             row.from, row.to, rates::formatFixed(row.litres, 2), rates::formatFixed(row.fatKg, 2),
+             rates::formatFixed(row.amount, 2)}};
+}
+
+billing::BillBookPrintRow printRow(const ui::ListRow &row)
+{
+    const QStringList &t = row.texts;
+    return {t.value(ColDate),   t.value(ColBillNo), t.value(ColCode),
+            t.value(ColFarmer), t.value(ColMobile), t.value(ColFrom),
+            t.value(ColQty),    t.value(ColFatKg),  t.value(ColAmount)};
+}
+
+QLineEdit *searchBox(QWidget *parent, const char *name)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setMaxLength(SearchBoxLength);
+    return box;
+}
+
+QLineEdit *totalBox(QWidget *parent, const char *name)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setReadOnly(true);
+    box->setAlignment(Qt::AlignRight);
+    box->setStyleSheet(QStringLiteral("background-color: #E0E0E0; color: #800000;"));
+    box->setText(QStringLiteral("0.00"));
+    return box;
+}
+
+QDateEdit *picker(QWidget *parent, const char *name)
+{
+    auto *box = new QDateEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setCalendarPopup(true);
+    box->setToolTip(QStringLiteral("Click to Choose End Date"));
+    return box;
+}
+
+} // namespace
+
+frmFarmerBillRegister::frmFarmerBillRegister(data::Session &session, QWidget *parent)
+    : ui::Screen(screens::frmFarmerBillRegister, QStringLiteral("Bill Book"), parent),
+      m_session(session)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setPlacement(QPoint(2, 2));
+    buildForm();
+    ApplyLanguageCaptions();
+    ui::Trapped(ui::ErrorBox::Information, [this] {
+        m_session.openCompany();
+        dtpFromDate->setDate(modVoucherModify::InitDatePicker(*dtpFromDate));
+        dtpToDate->setDate(modVoucherModify::InitDatePicker(*dtpToDate));
+    });
+}
+
+void frmFarmerBillRegister::buildForm()
+{
+    auto *title = new QLabel(QStringLiteral("BILL BOOK"), this);
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+    title->setFont(titleFont);
+    lblPurchaseBook = new QLabel(this);
+    lblPurchaseBook->setObjectName(QStringLiteral("lblPurchaseBook"));
+    auto *titles = new QHBoxLayout;
+    titles->addWidget(title);
+    titles->addWidget(lblPurchaseBook);
+    titles->addStretch(1);
+
+    dtpFromDate = picker(this, "dtpFromDate");
+    dtpToDate = picker(this, "dtpToDate");
+    txtSearch = searchBox(this, "txtSearch");
+    txtSearch1 = searchBox(this, "txtSearch1");
+    txtSearch2 = searchBox(this, "txtSearch2");
+    cmdOK = ui::NamedButton(this, "cmdOK", QStringLiteral("O.K."));
+    chkEnableFastSearch = new QCheckBox(QStringLiteral("Enable &Fast Search"), this);
+    chkEnableFastSearch->setObjectName(QStringLiteral("chkEnableFastSearch"));
+    chkEnableFastSearch->setChecked(true);
+    auto *search = new QGridLayout;
+    const QStringList captions{QStringLiteral("From"), QStringLiteral("To"), QStringLiteral("Code"),
+                               QStringLiteral("Account Name"), QStringLiteral("Bill No.")};
+    for (int i = 0; i < captions.size(); ++i)
+        search->addWidget(new QLabel(captions.at(i), this), 0, i);
+    search->addWidget(dtpFromDate, 1, 0);
+    search->addWidget(dtpToDate, 1, 1);
+    search->addWidget(txtSearch, 1, 2);
+    search->addWidget(txtSearch1, 1, 3);
+    search->addWidget(txtSearch2, 1, 4);
+    search->addWidget(cmdOK, 1, 5);
+    search->addWidget(chkEnableFastSearch, 1, 6);
+    search->setColumnStretch(3, 2);
+    search->setColumnStretch(7, 1);
+
+    m_list = new ui::PagedList(columns(), this);
+    m_list->setPageSize(BillBookPageSize);
+
+    txtQty = totalBox(this, "txtQty");
+    txtFatKg = totalBox(this, "txtFatKg");
+    txtBalance = totalBox(this, "txtBalance");
+    cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
+    cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("Close"));
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(cmdPrint);
+    bottom->addWidget(cmdClose);
+    bottom->addStretch(1);
+    bottom->addWidget(new QLabel(QStringLiteral("Total Qty"), this));
+    bottom->addWidget(txtQty);
+    bottom->addWidget(new QLabel(QStringLiteral("Total Fat Kg"), this));
+    bottom->addWidget(txtFatKg);
+    bottom->addWidget(new QLabel(QStringLiteral("Total Amount"), this));
+    bottom->addWidget(txtBalance);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(titles);
+    layout->addLayout(search);
+    layout->addWidget(m_list, 1);
+    layout->addLayout(bottom);
+
+    for (QLineEdit *box : {txtSearch, txtSearch1, txtSearch2})
+        connect(box, &QLineEdit::textChanged, this, &frmFarmerBillRegister::cmdOK_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &frmFarmerBillRegister::cmdOK_Click);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmFarmerBillRegister::cmdPrint_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmFarmerBillRegister::cmdClose_Click);
+    connect(m_list, &ui::PagedList::rowActivated, this, &frmFarmerBillRegister::LV1_DblClick);
+    // Every fill (a query, a page link, PageDown) asks the count first, then
+    // its rows; the totals follow the rows now in the list.
+    m_list->setQuery({[this] {
+                          m_shown.clear();
+                          ShowTotals();
+                          return billing::CountBills(m_session.company(), m_listed);
+                      },
+                      [this](qint64 offset, qint64 limit) {
+                          QList<ui::ListRow> rows;
+                          const QList<billing::BillBookRow> page =
+                              billing::BillPage(m_session.company(), m_listed, offset, limit);
+                          m_shown += page;
+                          ShowTotals();
+                          for (const billing::BillBookRow &row : page)
+                              rows << listRow(row);
+                          return rows;
+                      }});
+
+    setCancelButton(cmdClose);
+    setActsOnEnter(m_list->view());
+    setFirstBox(txtSearch);
+}
+
+QSize frmFarmerBillRegister::sizeHint() const
+{
+    // 15210 by 8475 twips, bounded by the main window's area.
+    return QSize(1014, 565).expandedTo(ui::Screen::sizeHint());
+}
+
+void frmFarmerBillRegister::ApplyLanguageCaptions()
+{
+    // Each step on its own: a language pack that fails one leaves the rest.
+    const auto text = [](const char *key) {
+        return modVoucherModify::LanguageText(QLatin1String(key));
+    };
+    try {
+        QFont font = lblPurchaseBook->font();
+        font.setFamily(text("FontName"));
+        lblPurchaseBook->setFont(font);
+    } catch (...) {
+    }
+    try {
+        QFont font = lblPurchaseBook->font();
+        font.setPointSize(std::max(1, qRound(rates::valOf(text("FontSize"))) + 6));
+        lblPurchaseBook->setFont(font);
+    } catch (...) {
+    }
+    try {
+        lblPurchaseBook->setText(text("FarmerBillRegister"));
+    } catch (...) {
+    }
+}
+
+bool frmFarmerBillRegister::event(QEvent *e)
+{
+    // As a window of its own the screen hears its activation; inside the
+    // main window the child window frame tells it.
+    if (e->type() == QEvent::WindowActivate && isWindow())
+        Form_Activate();
+    if (e->type() == QEvent::Show)
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            connect(frame, &QMdiSubWindow::aboutToActivate, this,
+                    &frmFarmerBillRegister::Form_Activate, Qt::UniqueConnection);
+    return ui::Screen::event(e);
+}
+
+void frmFarmerBillRegister::Form_Activate()
+{
+    cmdOK_Click();
+}
+
+billing::BillBookFilter frmFarmerBillRegister::filter() const
+{
+    return {dtpFromDate->date(), dtpToDate->date(), txtSearch->text(), txtSearch1->text(),
+            txtSearch2->text()};
+}
+
+void frmFarmerBillRegister::cmdOK_Click()
+{
+    ui::Trapped(ui::ErrorBox::Information, [this] {
+        m_listed = filter();
+        if (chkEnableFastSearch->isChecked())
+            m_list->ShowPage(0);
+        else
+            m_list->ShowAll();
+    });
+}
+
+void frmFarmerBillRegister::ShowTotals()
+{
+    double litres = 0, fatKg = 0, amount = 0;
+    for (const billing::BillBookRow &row : std::as_const(m_shown)) {
+        litres += row.litres;
+        fatKg += row.fatKg;
+        amount += row.amount;
+    }
+    txtQty->setText(rates::formatFixed(litres, 2));
+    txtFatKg->setText(rates::formatFixed(fatKg, 2));
+    txtBalance->setText(rates::formatFixed(amount, 2));
+}
+
+bool frmFarmerBillRegister::previewKey(QWidget *target, QKeyEvent *event)
+{
+    // Space opens the bill as Enter does.
+    if (target == m_list->view() && event->type() == QEvent::KeyPress &&
+        event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+        if (const std::optional<ui::ListRow> row = m_list->currentRow())
+            LV1_DblClick(row->id);
+        return true;
+    }
+    return m_list->previewKey(target, event);
+}
+
+void frmFarmerBillRegister::LV1_DblClick(qint64 voucherId)
+{
+    modVoucherModify::ModifyVoucher(m_session, voucherId);
+}
+
+void frmFarmerBillRegister::cmdPrint_Click()
+{
+    ui::Trapped(ui::ErrorBox::Information, [this] {
+        QList<billing::BillBookPrintRow> rows;
+        for (const ui::ListRow &row : m_list->shownRows())
+            rows << printRow(row);
+        if (rows.isEmpty())
+            return;
+        billing::FillBillBookPrint(m_session.company(), rows, m_listed.from, m_listed.to);
+        modVoucherModify::ShowReport(m_session.company());
+    });
+}
+
+void frmFarmerBillRegister::cmdClose_Click()
+{
+    close();
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "billbook.h"
+
+#include "ui/screen.h"
+
+namespace data {
+class Session;
+}
+namespace ui {
+class PagedList;
+}
+
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The bill book: the stored farmer bills of a period, searched by farmer
+// code, name and bill number while the clerk types, a page of 20 at a time
+// (or all at once) with the totals of the rows shown; a bill opens in the
+// bill viewer, and the rows shown print as report 617.
+class frmFarmerBillRegister : public ui::Screen
+{
+    Q_OBJECT
+
+public:
+    explicit frmFarmerBillRegister(data::Session &session, QWidget *parent = nullptr);
+
+    bool previewKey(QWidget *target, QKeyEvent *event) override;
+    QSize sizeHint() const override;
+
+    // Runs the search and fills the list: page 1 with paging on, else every
+    // row. Errors show the screen's box.
+    void cmdOK_Click();
+
+protected:
+    bool event(QEvent *e) override;
+
+private slots:
+    void LV1_DblClick(qint64 voucherId);
+    void cmdPrint_Click();
+    void cmdClose_Click();
+
+private:
+    void buildForm();
+    void ApplyLanguageCaptions();
+    void Form_Activate();
+    void ShowTotals();
+    billing::BillBookFilter filter() const;
+
+    QLabel *lblPurchaseBook = nullptr;
+    QDateEdit *dtpFromDate = nullptr;
+    QDateEdit *dtpToDate = nullptr;
+    QLineEdit *txtSearch = nullptr;
+    QLineEdit *txtSearch1 = nullptr;
+    QLineEdit *txtSearch2 = nullptr;
+    QCheckBox *chkEnableFastSearch = nullptr;
+    QPushButton *cmdOK = nullptr;
+    QPushButton *cmdPrint = nullptr;
+    QPushButton *cmdClose = nullptr;
+    ui::PagedList *m_list = nullptr;
+    QLineEdit *txtQty = nullptr;
+    QLineEdit *txtFatKg = nullptr;
+    QLineEdit *txtBalance = nullptr;
+
+    data::Session &m_session;
+    // The filter of the last query: its period heads the print.
+    billing::BillBookFilter m_listed;
+    // The raw figures of the rows now in the list, for the totals.
+    QList<billing::BillBookRow> m_shown;
+};

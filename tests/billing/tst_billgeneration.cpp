@@ -1,0 +1,252 @@
+#include "billfixture.h"
+
+#include "billing/billgeneration.h"
+
+#include "support/queryplans.h"
+#include "support/scripteddesktop.h"
+#include "support/testmain.h"
+
+#include <QTest>
+
+using namespace billing;
+
+namespace {
+
+const QDate From(2024, 3, 1);
+const QDate To(2024, 3, 10);
+const QDate BillDay(2024, 3, 12);
+
+BillRun runFor(const QList<FarmerToBill> &farmers, const QDate &billDate = BillDay)
+{
+    return {From, To, billDate, farmers};
+}
+
+FarmerToBill ram()
+{
+    return {1, QStringLiteral("101"), QStringLiteral("Ram Lal"), QStringLiteral("9812345678")};
+}
+
+FarmerToBill sita()
+{
+    return {2, QStringLiteral("102"), QStringLiteral("Sita Devi"), QString()};
+}
+
+} // namespace
+
+class TestBillGeneration : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_desktop = std::make_unique<testsupport::ScriptedDesktop>();
+        m_f = std::make_unique<BillFixture>();
+        m_f->farmer(1, 101, QStringLiteral("Ram Lal"));
+        m_f->farmer(2, 102, QStringLiteral("Sita Devi"));
+    }
+
+    void cleanup()
+    {
+        QVERIFY2(m_desktop->unexpected().isEmpty(),
+                 qPrintable(m_desktop->unexpected().join(u'\n')));
+        m_f.reset();
+        m_desktop.reset();
+    }
+
+    // Two farmers: consecutive ids and bill numbers in list order, one
+    // credit each, dated with the bill date, the milk entries marked and
+    // linked; other vouchers take no bill number.
+    void twoFarmersGetConsecutiveBills()
+    {
+        m_f->milk({10, 1, QDate(2024, 3, 2)});
+        m_f->milk({11, 2, QDate(2024, 3, 3)});
+        m_f->milk({12, 1, QDate(2024, 3, 4), 5, 6, 0.3, 27, 8.9, 40, 200});
+        m_f->db().execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo) "
+                                         "VALUES (20, 'Payment', 55)"));
+
+        const BillRunResult r = GenerateBills(m_f->db(), runFor({sita(), ram()}));
+        QVERIFY(!r.failure);
+        QCOMPARE(r.bills.size(), 2);
+        QCOMPARE(r.bills[0].voucherId, 21);
+        QCOMPARE(r.bills[0].billNo, 1);
+        QCOMPARE(r.bills[0].accountId, 2);
+        QCOMPARE(r.bills[1].voucherId, 22);
+        QCOMPARE(r.bills[1].billNo, 2);
+        QCOMPARE(r.bills[1].amount, 600.0);
+
+        const auto row = [this](const QString &sql, const QVariantList &values = {}) {
+            return m_f->db().query(sql, values).rows().value(0);
+        };
+        QCOMPARE(row(QStringLiteral("SELECT TransactionType, VchNo, \"Date\", AccountID, "
+                                    "AccountName, PartyCode, Mobile, OT1, OT2, ItemsAmount, "
+                                    "BillSundryAmount, TotalAmount, OT16, Shift FROM Voucher "
+                                    "WHERE VoucherID = 22")),
+                 (QVariantList{"Bill", 2, "2024-03-12", 1, "Ram Lal", 101, "9812345678",
+                               "01-03-2024", "10-03-2024", 15.0, 0.95, 600.0, "", ""}));
+        QCOMPARE(row(QStringLiteral("SELECT \"Date\", TranType, AccountID, AccountName, Amount, "
+                                    "DC, ShortNarration, PartyCode FROM \"Tran\" "
+                                    "WHERE VoucherID = 22")),
+                 (QVariantList{"2024-03-12", "Bill", 1, "Ram Lal", 600.0, "C", "Bill No. : 2",
+                               QString()}));
+        QCOMPARE(m_f->scalar(QStringLiteral("SELECT COUNT(*) FROM \"Tran\"")).toInt(), 2);
+        // Lines in milk-date order; each names its milk entry.
+        const platform::RecordSet lines = m_f->db().query(QStringLiteral(
+            "SELECT ON1, ON2, OT1, VchNo, \"Date\", TransactionType, PartyCode, Subtotal "
+            "FROM \"Transaction\" WHERE VoucherID = 22 ORDER BY rowid"));
+        QCOMPARE(
+            lines.rows(),
+            (QList<QVariantList>{{10.0, 10.0, "02-03-2024", 2, "2024-03-12", "Bill", 101, 400.0},
+                                 {12.0, 12.0, "04-03-2024", 2, "2024-03-12", "Bill", 101, 200.0}}));
+        QCOMPARE(m_f->scalar(QStringLiteral("SELECT COUNT(*) FROM Transaction1 t JOIN Voucher v "
+                                            "ON v.VoucherID = t.VoucherID WHERE t.OT16 = 'Y' "
+                                            "AND v.OT16 = 'Y'"))
+                     .toInt(),
+                 3);
+    }
+
+    // Both ends of the period are billed, a day outside either end is not,
+    // nor a line billed already or posted at entry, nor a milk sale.
+    void billsOnlyUnbilledPurchasesOfThePeriod()
+    {
+        m_f->milk({1, 1, From.addDays(-1)});
+        m_f->milk({2, 1, From});
+        m_f->milk({3, 1, To});
+        m_f->milk({4, 1, To.addDays(1)});
+        BillFixture::Milk posted{5, 1, From.addDays(2)};
+        posted.ot16 = QStringLiteral("Y");
+        m_f->milk(posted);
+        BillFixture::Milk sale{6, 1, From.addDays(3)};
+        sale.type = QStringLiteral("Milk Sale");
+        m_f->milk(sale);
+
+        const BillRunResult r = GenerateBills(m_f->db(), runFor({ram()}));
+        QVERIFY(!r.failure);
+        QCOMPARE(r.bills.size(), 1);
+        QCOMPARE(
+            m_f->db().query(QStringLiteral("SELECT ON1 FROM \"Transaction\" ORDER BY ON1")).rows(),
+            (QList<QVariantList>{{2.0}, {3.0}}));
+        QCOMPARE(m_f->scalar(QStringLiteral("SELECT GROUP_CONCAT(VoucherID) FROM Transaction1 "
+                                            "WHERE OT16 = 'N' ORDER BY VoucherID")),
+                 QVariant("1,4,6"));
+    }
+
+    // Litres, FAT kg and the others go to the bill at two decimals, the
+    // amount and rate as stored; the totals sum the bill's lines.
+    void carriesRoundedFiguresAndUnroundedMoney()
+    {
+        m_f->milk({1, 1, From, 5.127, 6.45, 0.3466, 27.125, 8.904, 24.08, 123.456});
+        m_f->milk({2, 1, From.addDays(1), 10.004, 7.005, 0.655, 28, 9, 25, 250.1});
+
+        const BillRunResult r = GenerateBills(m_f->db(), runFor({ram()}));
+        QVERIFY(!r.failure);
+        QCOMPARE(m_f->db()
+                     .query(QStringLiteral("SELECT Qty, FatPercentage, FatKG, CLRPercentage, "
+                                           "SNFPercentage, MilkRate, Subtotal FROM \"Transaction\" "
+                                           "ORDER BY ON1"))
+                     .rows(),
+                 (QList<QVariantList>{{5.13, 6.45, 0.35, 27.13, 8.9, 24.08, 123.456},
+                                      {10.0, 7.01, 0.66, 28.0, 9.0, 25.0, 250.1}}));
+        const QVariantList totals =
+            m_f->db()
+                .query(QStringLiteral("SELECT ItemsAmount, BillSundryAmount, TotalAmount FROM "
+                                      "Voucher WHERE TransactionType = 'Bill'"))
+                .rows()
+                .value(0);
+        QCOMPARE(totals.value(0).toDouble(), 15.13);
+        QCOMPARE(totals.value(1).toDouble(), 1.01);
+        QCOMPARE(totals.value(2).toDouble(), 373.556);
+        QCOMPARE(m_f->scalar(QStringLiteral("SELECT Amount FROM \"Tran\"")).toDouble(), 373.556);
+        // The milk lines keep their own figures.
+        QCOMPARE(m_f->scalar(QStringLiteral("SELECT Qty FROM Transaction1 WHERE VoucherID = 1"))
+                     .toDouble(),
+                 5.127);
+    }
+
+    // A second run over the same list makes no second bill and takes no
+    // number; the next real bill continues the series.
+    void billedLinesAreNeverBilledTwice()
+    {
+        m_f->milk({1, 1, From});
+        QCOMPARE(GenerateBills(m_f->db(), runFor({ram()})).bills.size(), 1);
+        const BillRunResult again = GenerateBills(m_f->db(), runFor({ram(), ram()}));
+        QVERIFY(!again.failure);
+        QVERIFY(again.bills.isEmpty());
+        QVERIFY(!again.reportRowsWritten);
+        QCOMPARE(m_f->scalar(QStringLiteral("SELECT COUNT(*) FROM \"Transaction\"")).toInt(), 1);
+
+        m_f->milk({5, 1, To});
+        const BillRunResult next = GenerateBills(m_f->db(), runFor({ram()}));
+        QCOMPARE(next.bills.value(0).billNo, 2);
+        QCOMPARE(next.bills.value(0).voucherId, 6);
+    }
+
+    // A fault while the second farmer's bill is written: the first bill
+    // stands whole with its report rows, the second farmer keeps his milk
+    // unbilled and no row of his bill is left behind.
+    void failureHalfwayLeavesEarlierBillsWhole()
+    {
+        m_f->milk({1, 1, From});
+        m_f->milk({2, 2, From});
+        m_f->milk({3, 2, To});
+        m_f->db().execute(QStringLiteral(
+            "CREATE TRIGGER fail_second BEFORE INSERT ON \"Tran\" WHEN NEW.AccountID = 2 "
+            "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END"));
+
+        const BillRunResult r = GenerateBills(m_f->db(), runFor({ram(), sita()}));
+        QVERIFY(r.failure);
+        QVERIFY(r.failure->description().contains(QStringLiteral("disk trouble")));
+        QCOMPARE(r.bills.size(), 1);
+        QVERIFY(r.reportRowsWritten);
+        QCOMPARE(m_f->scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE TransactionType "
+                                            "= 'Bill'"))
+                     .toInt(),
+                 1);
+        QCOMPARE(m_f->scalar(QStringLiteral("SELECT COUNT(*) FROM \"Transaction\" "
+                                            "WHERE AccountID = 2"))
+                     .toInt(),
+                 0);
+        QCOMPARE(m_f->scalar(QStringLiteral("SELECT COUNT(*) FROM Transaction1 WHERE "
+                                            "AccountID = 2 AND OT16 = 'N'"))
+                     .toInt(),
+                 2);
+        QCOMPARE(m_f->scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID IN "
+                                            "(2, 3) AND OT16 = 'N'"))
+                     .toInt(),
+                 2);
+        QCOMPARE(m_f->printing().recordCount(), 1);
+
+        // Mended, the next run bills him with the next number.
+        m_f->db().execute(QStringLiteral("DROP TRIGGER fail_second"));
+        const BillRunResult mended = GenerateBills(m_f->db(), runFor({ram(), sita()}));
+        QVERIFY(!mended.failure);
+        QCOMPARE(mended.bills.size(), 1);
+        QCOMPARE(mended.bills[0].billNo, 2);
+    }
+
+    // A farmer's milk lines, the next bill number and the period's farmers
+    // are found by index, not by walking years of entries.
+    void queriesUseIndexes()
+    {
+        const QStringList lines = testsupport::queryPlan(
+            m_f->db(),
+            QStringLiteral("SELECT VoucherID FROM Transaction1 WHERE AccountID = ? AND \"Date\" "
+                           ">= ? AND \"Date\" < ? AND +TransactionType = 'Milk Purchase' AND "
+                           "+OT16 = 'N' ORDER BY \"Date\", VchNo DESC, VoucherID DESC"));
+        QVERIFY2(lines.join(u'\n').contains(QStringLiteral("ix_Transaction1_AccountID_Date")),
+                 qPrintable(lines.join(u'\n')));
+        const QStringList newer = testsupport::queryPlan(
+            m_f->db(), QStringLiteral("SELECT MAX(VchNo) FROM Voucher WHERE VoucherID > ? AND "
+                                      "TransactionType = 'Bill'"));
+        QVERIFY2(!newer.join(u'\n').contains(QStringLiteral("SCAN")),
+                 qPrintable(newer.join(u'\n')));
+    }
+
+private:
+    std::unique_ptr<testsupport::ScriptedDesktop> m_desktop;
+    std::unique_ptr<BillFixture> m_f;
+};
+
+ORVANTA_TEST(TestBillGeneration)
+
+#include "tst_billgeneration.moc"

@@ -1,0 +1,213 @@
+#include "billfixture.h"
+
+#include "billing/billgeneration.h"
+#include "billing/billrows.h"
+#include "viewer/frmcrviewer.h"
+
+#include "support/scripteddesktop.h"
+#include "support/testmain.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace billing;
+
+namespace {
+
+const QDate From(2024, 3, 1);
+const QDate To(2024, 3, 10);
+
+// Set ORVANTA_UPDATE_GOLDEN=1 to rewrite the golden file from the current
+// layout (then read the diff before committing it).
+void compareWithGolden(const QString &name, const QString &dump)
+{
+    const QString path = QStringLiteral(BILLING_GOLDEN_DIR "/") + name;
+    QFile file(path);
+    if (qEnvironmentVariableIsSet("ORVANTA_UPDATE_GOLDEN")) {
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(dump.toUtf8());
+        return;
+    }
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path + " is missing"));
+    const QStringList expected = QString::fromUtf8(file.readAll()).split('\n');
+    const QStringList actual = dump.split('\n');
+    for (qsizetype i = 0; i < qMax(expected.size(), actual.size()); ++i)
+        QCOMPARE(actual.value(i), expected.value(i));
+}
+
+QStringList pageTexts(const platform::report::Document &doc)
+{
+    QStringList texts;
+    for (const platform::report::Page &page : doc.pages)
+        for (const platform::report::PlacedText &t : page.texts)
+            texts << t.text;
+    return texts;
+}
+
+} // namespace
+
+class TestBillRows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_desktop = std::make_unique<testsupport::ScriptedDesktop>();
+        m_f = std::make_unique<BillFixture>();
+        m_f->company(QStringLiteral("Shree Dairy"));
+        m_f->farmer(1, 101, QStringLiteral("Ram Lal"), 1000.0, {}, QStringLiteral("रामलाल"));
+        // Before the period: in the opening balance only.
+        m_f->tran(28, 1, QDate(2024, 2, 25), QStringLiteral("Payment"), QStringLiteral("D"), 200);
+        // In the period: an earlier bill (counted in the balances, never
+        // listed), a payment, a receipt, a sale of two items and a milk
+        // purchase posted at entry.
+        m_f->tran(29, 1, QDate(2024, 3, 2), QStringLiteral("Bill"), QStringLiteral("C"), 100);
+        m_f->tran(30, 1, QDate(2024, 3, 5), QStringLiteral("Payment"), QStringLiteral("D"), 500,
+                  QStringLiteral("cash"));
+        m_f->tran(31, 1, QDate(2024, 3, 6), QStringLiteral("Receipt"), QStringLiteral("C"), 200);
+        m_f->tran(32, 1, QDate(2024, 3, 7), QStringLiteral("Sale"), QStringLiteral("D"), 950);
+        m_f->db().execute(
+            QStringLiteral("INSERT INTO \"Transaction\" (VoucherID, ItemName, ShortNarration, Qty, "
+                           "Price) VALUES (32, 'Feed', 'bag', 2, 450), (32, 'Salt', NULL, 1, 50)"));
+        m_f->tran(33, 1, QDate(2024, 3, 8), QStringLiteral("Milk Purchase"), QStringLiteral("C"),
+                  300);
+        m_f->db().execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, "
+                                         "\"Date\", OT16) VALUES (33, 'Milk Purchase', 17, "
+                                         "'2024-03-08', 'Y')"));
+        // Two unbilled milk lines: 400.00 and 126.13.
+        m_f->milk({1, 1, QDate(2024, 3, 4)});
+        m_f->milk({2, 1, QDate(2024, 3, 9), 3.5, 7.2, 0.252, 28, 9.1, 36.0357, 126.125,
+                   QStringLiteral("Evening"), QStringLiteral("Cow")});
+    }
+
+    void cleanup()
+    {
+        QVERIFY2(m_desktop->unexpected().isEmpty(),
+                 qPrintable(m_desktop->unexpected().join(u'\n')));
+        frmCRViewer::setPrintFunction({});
+        m_f.reset();
+        m_desktop.reset();
+    }
+
+    // The other movements of the period as the memos print them: one line
+    // per row, each ended by a carriage return alone.
+    void otherMovementsFillTheMemos()
+    {
+        const QList<LedgerMovement> m = ReadOtherMovements(m_f->db(), 1, From, To);
+        QCOMPARE(m.size(), 4);
+        QCOMPARE(m[2].description, QStringLiteral("Feed (bag) 2 x 450.00Salt () 1 x 50.00"));
+        QCOMPARE(m[3].description, QStringLiteral("Slip No. 17"));
+        QCOMPARE(m[0].description, QStringLiteral("cash"));
+
+        QVERIFY(
+            !GenerateBills(m_f->db(), {From, To, QDate(2024, 3, 12), {{1, "101", "Ram Lal", ""}}})
+                 .failure);
+        platform::RecordSet rows = m_f->printing();
+        QCOMPARE(rows.recordCount(), 2);
+        QCOMPARE(rows.value(u"m1").toString(),
+                 QStringLiteral("05-03-2024\r06-03-2024\r07-03-2024\r08-03-2024\r"));
+        QCOMPARE(rows.value(u"M2").toString(),
+                 QStringLiteral("Payment\rReceipt\rSale\rMilk Purchase\r"));
+        QCOMPARE(rows.value(u"M4").toString(),
+                 QStringLiteral("500.00\r-200.00\r950.00\r-300.00\r"));
+        QCOMPARE(rows.value(u"M5").toString(), QStringLiteral("\r200.00\r\r300.00\r"));
+        QCOMPARE(rows.value(u"M6").toString(), QStringLiteral("500.00\r\r950.00\r\r"));
+        QCOMPARE(rows.value(u"N11").toDouble(), 950.0);
+    }
+
+    // Header, balances and letterhead repeat on each line's row; the line
+    // columns differ. The closing balance holds the bill's own credit only
+    // when the bill is dated inside the period.
+    void rowsCarryHeaderAndBalances_data()
+    {
+        QTest::addColumn<QDate>("billDate");
+        QTest::addColumn<QString>("closing");
+        // 1000 + 200 - 100 + 500 - 200 + 950 - 300 = 2050; the bill 526.125.
+        QTest::newRow("bill dated after the period") << QDate(2024, 3, 12) << "2050";
+        QTest::newRow("bill dated on the last day") << To << "1523.875";
+    }
+
+    void rowsCarryHeaderAndBalances()
+    {
+        QFETCH(QDate, billDate);
+        QFETCH(QString, closing);
+        const BillRunResult r =
+            GenerateBills(m_f->db(), {From, To, billDate, {{1, "101", "Ram Lal", ""}}});
+        QVERIFY(!r.failure);
+        const platform::RecordSet rows = m_f->printing();
+        QCOMPARE(rows.recordCount(), 2);
+        const QStringList header{"N1",  "t1",  "T31", "T2",  "N2", "T3", "T4", "T11",
+                                 "T12", "T13", "C10", "C11", "C1", "c4", "m1", "N11"};
+        for (const QString &column : header)
+            QCOMPARE(rows.at(1, column), rows.at(0, column));
+        QCOMPARE(rows.at(0, u"N1").toDouble(), double(r.bills[0].voucherId));
+        QCOMPARE(rows.at(0, u"t1").toString(), billDate.toString("dd-MM-yyyy"));
+        QCOMPARE(rows.at(0, u"T31").toString(), QStringLiteral("01-03-2024 To 10-03-2024"));
+        QCOMPARE(rows.at(0, u"T2").toString(), QStringLiteral("1"));
+        QCOMPARE(rows.at(0, u"T11").toString(), QStringLiteral("रामलाल"));
+        QCOMPARE(rows.at(0, u"C10").toString(), QStringLiteral("1200"));
+        QCOMPARE(rows.at(0, u"C11").toString(), closing);
+        QCOMPARE(rows.at(0, u"C1").toString(), QStringLiteral("Shree Dairy"));
+        const auto line = [&rows](int i) {
+            QStringList values;
+            for (const char *c :
+                 {"T6", "T7", "T9", "T8", "N3", "N4", "N5", "N7", "N8", "N6", "N9", "N10"})
+                values << rows.at(i, QString::fromLatin1(c)).toString();
+            return values.join(u' ');
+        };
+        QCOMPARE(line(0),
+                 QStringLiteral("04-03-2024 Morning Buffalo 1 10 6.5 27 8.9 0.65 40 400 1"));
+        QCOMPARE(line(1),
+                 QStringLiteral("09-03-2024 Evening Cow 2 3.5 7.2 28 9.1 0.25 36.0357 126.125 2"));
+    }
+
+    // The design lays a run out: one bill per farmer, its lines, totals,
+    // the memo lines side by side and the balances.
+    void farmerBillDesignGolden()
+    {
+        QVERIFY(
+            !GenerateBills(m_f->db(), {From, To, QDate(2024, 3, 12), {{1, "101", "Ram Lal", ""}}})
+                 .failure);
+        const platform::report::Document doc = FarmerBillDocument();
+        compareWithGolden(QStringLiteral("FarmerBill.txt"), doc.dump());
+        const QStringList texts = pageTexts(doc);
+        for (const char *expected : {"05-03-2024", "-200.00", "Milk Purchase", "526.13", "13.50",
+                                     "Slip No. 17", "2050.00", "1200.00"})
+            QVERIFY2(texts.contains(QLatin1String(expected)), expected);
+    }
+
+    // The report control prints the built-in copy when the program folder
+    // has no FarmerBill.rpt, and the folder's own design when it has one.
+    void printsTheFolderDesignOrTheBuiltInCopy()
+    {
+        QVERIFY(
+            !GenerateBills(m_f->db(), {From, To, QDate(2024, 3, 12), {{1, "101", "Ram Lal", ""}}})
+                 .failure);
+        QStringList printed;
+        frmCRViewer::setPrintFunction([&printed](const platform::report::Document &doc, QString *) {
+            printed << pageTexts(doc).join(u'|');
+            return true;
+        });
+        RunFarmerBillDesign(true);
+        QCOMPARE(printed.size(), 1);
+        QVERIFY(printed[0].contains(QStringLiteral("FARMER BILL")));
+
+        QFile own(m_f->programFolder() + QStringLiteral("/farmerbill.RPT"));
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        own.write(R"({"page": {"size": "A4"}, "detail": {"height": 5, "items": [
+            {"type": "text", "x": 0, "w": 80, "template": "Own bill {T2}"}]}})");
+        own.close();
+        RunFarmerBillDesign(true);
+        QCOMPARE(printed.size(), 2);
+        QVERIFY(printed[1].startsWith(QStringLiteral("Own bill 1")));
+    }
+
+private:
+    std::unique_ptr<testsupport::ScriptedDesktop> m_desktop;
+    std::unique_ptr<BillFixture> m_f;
+};
+
+ORVANTA_TEST(TestBillRows)
+
+#include "tst_billrows.moc"
