@@ -17,8 +17,8 @@
 #include "ui/keyboard.h"
 #include "ui/keyfilters.h"
 #include "ui/mainwindow.h"
-#include "ui/screens.h"
 #include "ui/photo.h"
+#include "ui/screens.h"
 #include "ui/trap.h"
 
 #include <QComboBox>
@@ -238,9 +238,9 @@ void CollectionForm::NextEntryNumber()
     if (txtTransactionType->text() != m_profile.transactionType || isStoredEntry())
         return;
     trapped([this] {
-        const NumberProposal proposal =
-            milk_purchase::NextEntryNumber(m_session.company(), dtpDate->date(),
-                                           modVoucherModify::ShiftKey(cboShift->currentIndex()));
+        const NumberProposal proposal = milk_purchase::NextEntryNumber(
+            m_session.company(), dtpDate->date(),
+            modVoucherModify::ShiftKey(cboShift->currentIndex()), m_profile.transactionType);
         switch (proposal.kind) {
         case NumberProposal::Kind::Number:
             txtVchNo->setText(QString::number(proposal.number));

@@ -15,7 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using platform::MsgAnswer;
 
@@ -110,7 +110,12 @@ private:
         focus("cmdSave");
         enter();
     }
-    QTreeWidget *list() const { return control<QTreeWidget>("LV1"); }
+    QTreeView *list() const { return control<QTreeView>("LV1"); }
+    int rows() const { return list()->model()->rowCount(); }
+    QString cell(int row, int column) const
+    {
+        return list()->model()->index(row, column).data().toString();
+    }
 
 private slots:
     void init()
@@ -192,8 +197,8 @@ private slots:
         QVERIFY(control<QLabel>("lblFarmerName")->text().isEmpty());
         QCOMPARE(text("txtVchNo"), QStringLiteral("2"));
         QCOMPARE(focused(), QStringLiteral("txtVchNo"));
-        QCOMPARE(list()->topLevelItemCount(), 1);
-        QCOMPARE(list()->topLevelItem(0)->text(4), QStringLiteral("Hotel Sagar"));
+        QCOMPARE(rows(), 1);
+        QCOMPARE(cell(0, 4), QStringLiteral("Hotel Sagar"));
     }
 
     // A code that names no account: the message, the party chosen before is
@@ -315,9 +320,10 @@ private slots:
         const QString entry =
             refused.isEmpty() ? QStringLiteral("Milk Purchase") : QStringLiteral("Milk Sale");
         const QString column = refused.isEmpty() ? QStringLiteral("Add") : refused;
+        m_folder->session().signIn({2, QStringLiteral("clerk"), QStringLiteral("Clerk")}, 1);
         db().execute(QStringLiteral("INSERT INTO UserProfile (Position, Entry, \"") + column +
-                         QStringLiteral("\") VALUES (?, ?, 'N')"),
-                     {m_folder->session().userPosition(), entry});
+                         QStringLiteral("\") VALUES ('Clerk', ?, 'N')"),
+                     {entry});
         storeSale(5, 3, QStringLiteral("Morning"), 10, 6, 500);
         open();
         QCOMPARE(!control<QPushButton>("cmdSave")->isHidden(), saveOnNew);
@@ -339,9 +345,9 @@ private slots:
         control<QComboBox>("cboShift")->setCurrentIndex(0);
         focus("cboShift");
         focus("txtPartyCode");
-        QCOMPARE(list()->topLevelItemCount(), 2);
-        QCOMPARE(list()->topLevelItem(0)->text(1), QStringLiteral("2"));
-        QCOMPARE(list()->topLevelItem(0)->text(2), QStringLiteral("CM"));
+        QCOMPARE(rows(), 2);
+        QCOMPARE(cell(0, 1), QStringLiteral("2"));
+        QCOMPARE(cell(0, 2), QStringLiteral("CM"));
         QCOMPARE(text("txtTotalQty"), QStringLiteral("110.00"));
         QCOMPARE(text("txtAvgFat"), QStringLiteral("5.00"));
         QCOMPARE(text("txtTotalFatKG"), QStringLiteral("6.40"));
@@ -350,7 +356,7 @@ private slots:
 
         m_screen->ShowStoredEntry(6);
         QCOMPARE(text("txtVoucherID"), QStringLiteral("6"));
-        list()->setCurrentItem(list()->topLevelItem(0));
+        list()->setCurrentIndex(list()->model()->index(0, 1));
         list()->setFocus(Qt::OtherFocusReason);
         m_desktop->answer(MsgAnswer::Yes);
         m_desktop->expectBox();
@@ -361,7 +367,7 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Voucher WHERE VoucherID = 6")), 0);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Tran WHERE VoucherID = 6")), 0);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM RawMaterial WHERE ProcessID = 6")), 1);
-        QCOMPARE(list()->topLevelItemCount(), 1);
+        QCOMPARE(rows(), 1);
         QCOMPARE(text("txtAvgFat"), QStringLiteral("6.00"));
         QCOMPARE(control<QPushButton>("cmdSave")->text(), QStringLiteral("&Save"));
         QVERIFY(text("txtVoucherID").isEmpty());
@@ -378,8 +384,8 @@ private slots:
         QCOMPARE(screens::open(QLatin1String(screens::frmMilkSale)), ribbon.data());
         QList<QPointer<QWidget>> stored;
         for (int i = 0; i < 2; ++i) {
-            const QSet<QWidget *> before(QApplication::topLevelWidgets().cbegin(),
-                                         QApplication::topLevelWidgets().cend());
+            const QWidgetList open = QApplication::topLevelWidgets();
+            const QSet<QWidget *> before(open.cbegin(), open.cend());
             modVoucherModify::ModifyVoucher(m_folder->session(), 5);
             for (QWidget *w : QApplication::topLevelWidgets()) {
                 if (!before.contains(w) && qobject_cast<frmMilkSale *>(w))
