@@ -14,9 +14,11 @@
 #include "ui/datepickers.h"
 #include "ui/entryopen.h"
 #include "ui/farmercodebox.h"
+#include "ui/keyboard.h"
 #include "ui/keyfilters.h"
 #include "ui/mainwindow.h"
 #include "ui/photo.h"
+#include "ui/screens.h"
 #include "ui/trap.h"
 
 #include <QComboBox>
@@ -41,7 +43,6 @@ namespace {
 
 const QString SaveText = QStringLiteral("&Save");
 const QString UpdateText = QStringLiteral("&Update");
-const QString RightsEntry = QStringLiteral("Milk Purchase");
 constexpr QSize PhotoSize(120, 140);
 const QColor ComputedColour(0xE0, 0xE0, 0xE0);
 
@@ -84,18 +85,29 @@ bool leftForAnotherBox(const QFocusEvent *event)
 } // namespace
 
 CollectionForm::CollectionForm(data::Session &session, Variant variant, const char *name,
-                               QWidget *parent)
-    : ui::Screen(name, QStringLiteral("MILK PURCHASE"), parent), m_session(session),
-      m_variant(variant), m_engine((session.openCompany(), session.company())),
+                               QWidget *parent, FormProfile profile)
+    : ui::Screen(name, profile.title, parent), m_session(session), m_variant(variant),
+      m_profile(std::move(profile)), m_engine((session.openCompany(), session.company())),
       m_saver(&milk_purchase::SaveEntry)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     buildLayout();
-    m_codeBox = new ui::FarmerCodeBox(
-        session.company(), txtPartyCode, fraLV, lvwTemp,
-        [this] { return qint64(rates::valOf(txtAccountID->text())); }, this);
-    connect(m_codeBox, &ui::FarmerCodeBox::farmerChosen, this, &CollectionForm::SelectFarmer);
-    connect(m_codeBox, &ui::FarmerCodeBox::notFound, this, &CollectionForm::farmerNotFound);
+    if (m_profile.farmerSearch) {
+        m_codeBox = new ui::FarmerCodeBox(
+            session.company(), txtPartyCode, fraLV, lvwTemp,
+            [this] { return qint64(rates::valOf(txtAccountID->text())); }, this);
+        connect(m_codeBox, &ui::FarmerCodeBox::farmerChosen, this, &CollectionForm::SelectFarmer);
+        connect(m_codeBox, &ui::FarmerCodeBox::notFound, this, &CollectionForm::farmerNotFound);
+        connect(m_dayList, &DayListView::listFocused, m_codeBox,
+                &ui::FarmerCodeBox::hideSearchList);
+    } else {
+        // F3 in the code box opens the farmer screen, whatever the main
+        // window's menu gives the key.
+        claimKeys({Qt::Key_F3});
+    }
+    if (!m_profile.farmerExtras)
+        lblAverageFat->hide();
+    m_dayList->setKind({m_profile.transactionType, m_profile.rightsEntry, m_profile.saleStrip});
     if (m_variant == Variant::WithDevices) {
         m_devices = new CollectionDevices(session.company(), this);
         connect(m_devices, &CollectionDevices::readingDecoded, this,
@@ -117,7 +129,6 @@ CollectionForm::CollectionForm(data::Session &session, Variant variant, const ch
             setNewEntryMode();
         }
     });
-    connect(m_dayList, &DayListView::listFocused, m_codeBox, &ui::FarmerCodeBox::hideSearchList);
     // Enter in the code box looks the farmer up first; where the focus goes
     // next depends on what it found.
     setActsOnEnter(txtPartyCode);
@@ -138,7 +149,7 @@ int CollectionForm::ShiftIndexAt(const QTime &time)
 
 QString CollectionForm::right(const char *action) const
 {
-    return m_session.userRight(RightsEntry, QLatin1String(action));
+    return m_session.userRight(m_profile.rightsEntry, QLatin1String(action));
 }
 
 void CollectionForm::Form_Load()
@@ -156,7 +167,7 @@ void CollectionForm::Form_Load()
         cboShift->setCurrentIndex(0);
         cboMilkType->setCurrentIndex(0);
         dtpDate->setDate(modVoucherModify::InitDatePicker(*dtpDate));
-        txtTransactionType->setText(QLatin1String(MilkPurchaseType));
+        txtTransactionType->setText(m_profile.transactionType);
         if (m_devices)
             m_devices->closeAll();
         m_engine.reloadSettings();
@@ -214,7 +225,7 @@ void CollectionForm::ResetFieldColours()
 void CollectionForm::setNewEntryMode()
 {
     txtVoucherID->clear();
-    txtTransactionType->setText(QLatin1String(MilkPurchaseType));
+    txtTransactionType->setText(m_profile.transactionType);
     cmdSave->setText(SaveText);
     txtVchNo->setFocusPolicy(Qt::StrongFocus);
     trapped([this] { cmdSave->setVisible(right("Add") != QLatin1String("N")); });
@@ -224,12 +235,12 @@ void CollectionForm::setNewEntryMode()
 // A number is proposed only for a new entry: a stored entry keeps its own.
 void CollectionForm::NextEntryNumber()
 {
-    if (txtTransactionType->text() != QLatin1String(MilkPurchaseType) || isStoredEntry())
+    if (txtTransactionType->text() != m_profile.transactionType || isStoredEntry())
         return;
     trapped([this] {
-        const NumberProposal proposal =
-            milk_purchase::NextEntryNumber(m_session.company(), dtpDate->date(),
-                                           modVoucherModify::ShiftKey(cboShift->currentIndex()));
+        const NumberProposal proposal = milk_purchase::NextEntryNumber(
+            m_session.company(), dtpDate->date(),
+            modVoucherModify::ShiftKey(cboShift->currentIndex()), m_profile.transactionType);
         switch (proposal.kind) {
         case NumberProposal::Kind::Number:
             txtVchNo->setText(QString::number(proposal.number));
@@ -306,6 +317,8 @@ void CollectionForm::focusIn(QWidget *widget)
     ResetFieldColours();
     setBase(box, modVoucherModify::FocusBackColor());
     box->selectAll();
+    if (!m_codeBox)
+        return;
     if (box == txtPartyCode)
         m_codeBox->showSearchList();
     else if (box == txtQty || box == txtFatPercentage || box == txtCLRPercentage ||
@@ -382,7 +395,8 @@ void CollectionForm::txtVchNo_LostFocus()
     if (isStoredEntry() || txtVchNo->text().isEmpty())
         return;
     trapped([this] {
-        if (!EntryNumberTaken(m_session.company(), txtTransactionType->text(), txtVchNo->text()))
+        if (!EntryNumberTaken(m_session.company(), txtTransactionType->text(), txtVchNo->text(),
+                              m_profile.numberCheckColumn))
             return;
         desktop::message(QStringLiteral("Vch No. Already exists"), QString(), MsgIcon::None);
         txtVchNo->setFocus(Qt::OtherFocusReason);
@@ -510,7 +524,10 @@ bool CollectionForm::previewKey(QWidget *target, QKeyEvent *event)
 {
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return false;
-    if (m_codeBox->previewKey(target, event) || m_dayList->previewKey(target, event))
+    if (m_codeBox ? m_codeBox->previewKey(target, event)
+                  : target == txtPartyCode && txtPartyCode_Key(event->key()))
+        return true;
+    if (m_dayList->previewKey(target, event))
         return true;
     const int key = event->key();
     if (m_devices && key == Qt::Key_Space) {
@@ -572,10 +589,10 @@ bool CollectionForm::eventFilter(QObject *watched, QEvent *event)
 void CollectionForm::SelectFarmer(qint64 accountId)
 {
     trapped([&] {
-        const std::optional<FarmerSelection> farmer =
-            milk_purchase::SelectFarmer(m_session.company(), accountId, dtpDate->date(),
-                                        modVoucherModify::ShiftKey(cboShift->currentIndex()),
-                                        modVoucherModify::MilkTypeKey(cboMilkType->currentIndex()));
+        const std::optional<FarmerSelection> farmer = milk_purchase::SelectFarmer(
+            m_session.company(), accountId, dtpDate->date(),
+            modVoucherModify::ShiftKey(cboShift->currentIndex()),
+            modVoucherModify::MilkTypeKey(cboMilkType->currentIndex()), m_profile.transactionType);
         if (!farmer)
             return;
         txtAccountID->setText(QString::number(accountId));
@@ -585,7 +602,8 @@ void CollectionForm::SelectFarmer(qint64 accountId)
         txtPartyCode->setText(farmer->code);
         m_shownCode = farmer->code;
         showPhoto(farmer->photo);
-        lblAverageFat->setText(farmer->averageFat);
+        if (m_profile.farmerExtras)
+            lblAverageFat->setText(farmer->averageFat);
         // The warning is worked out afresh for every farmer, so one farmer's
         // warning never stays on the next.
         lblMsg->setText(farmer->duplicateWarning);
@@ -595,12 +613,61 @@ void CollectionForm::SelectFarmer(qint64 accountId)
             if (!applyOutcome(boxes, m_engine.ApplyPreviousRates(boxes, double(accountId))))
                 return;
         }
-        if (!farmer->options.defaultSnf.isEmpty())
-            txtSNFPercentage->setText(farmer->options.defaultSnf);
+        QString defaultSnf = farmer->options.defaultSnf;
+        if (!m_profile.defaultSnfSetting.isEmpty()) {
+            const platform::RecordSet options =
+                m_session.openRecordset(QStringLiteral("SELECT ") + m_profile.defaultSnfSetting +
+                                        QStringLiteral(" FROM Options"));
+            defaultSnf = options.isEmpty() ? QString() : options.value(0).toString();
+        }
+        if (!defaultSnf.isEmpty())
+            txtSNFPercentage->setText(defaultSnf);
         if (m_devices)
             m_devices->openForFarmer();
-        desktop::speak(farmer->spokenText);
+        if (m_profile.farmerExtras)
+            desktop::speak(farmer->spokenText);
     });
+}
+
+// Keys of the code box without the search list: Enter looks the typed code
+// up among all accounts (farmers and other parties); F3 opens the farmer
+// screen. True when the key is done with.
+bool CollectionForm::txtPartyCode_Key(int key)
+{
+    if (key == Qt::Key_F3) {
+        screens::open(QLatin1String(screens::frmAccounts));
+        return true;
+    }
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    std::optional<qint64> found;
+    bool failed = false;
+    trapped([&] {
+        failed = true;
+        const double code = rates::valOf(txtPartyCode->text());
+        const platform::RecordSet rs = m_session.openRecordset(
+            QStringLiteral("SELECT AccountID FROM Account WHERE PartyCode = ? "
+                           "ORDER BY AccountID LIMIT 1"),
+            {code});
+        if (!rs.isEmpty())
+            found = rs.value(0).toLongLong();
+        failed = false;
+    });
+    if (failed)
+        return true;
+    if (!found) {
+        // The party chosen before no longer matches the box: forget it, so
+        // the code saved and the account posted can never differ.
+        clearFarmer();
+        desktop::message(QStringLiteral("No Party Found of this Code"), desktop::programTitle(),
+                         MsgIcon::Information);
+        txtPartyCode->setFocus(Qt::OtherFocusReason);
+        txtPartyCode->selectAll();
+        return true;
+    }
+    SelectFarmer(*found);
+    ui::moveFocus(this, txtPartyCode, ui::Move::NextBox);
+    return true;
 }
 
 // A lookup that found nothing forgets the farmer chosen before, so the code
@@ -608,7 +675,8 @@ void CollectionForm::SelectFarmer(qint64 accountId)
 void CollectionForm::farmerNotFound()
 {
     clearFarmer();
-    m_codeBox->hideSearchList();
+    if (m_codeBox)
+        m_codeBox->hideSearchList();
     // Enter goes on from the entry number box, which lands back in the code
     // box.
     txtVchNo->setFocus(Qt::OtherFocusReason);
@@ -627,8 +695,9 @@ MilkEntry CollectionForm::gatherEntry() const
 {
     MilkEntry entry;
     entry.voucherId = qint64(rates::valOf(txtVoucherID->text()));
-    entry.transactionType = txtTransactionType->text().isEmpty() ? QLatin1String(MilkPurchaseType)
+    entry.transactionType = txtTransactionType->text().isEmpty() ? m_profile.transactionType
                                                                  : txtTransactionType->text();
+    entry.posting = m_profile.posting;
     entry.vchNo = txtVchNo->text();
     entry.date = dtpDate->date();
     entry.shift = modVoucherModify::ShiftKey(cboShift->currentIndex());
@@ -659,7 +728,8 @@ void CollectionForm::cmdSave_Click()
     }
     // A value no pour can have is sent back to its box before anything is
     // written; an empty box still stores 0.
-    if (const std::optional<PourFault> fault = CheckPourValues(gatherBoxes())) {
+    if (const std::optional<PourFault> fault =
+            m_profile.checksPour ? CheckPourValues(gatherBoxes()) : std::nullopt) {
         desktop::message(fault->message, desktop::programTitle(), MsgIcon::Warning);
         if (auto *edit = findChild<QLineEdit *>(rates::EntryBoxes::boxName(fault->box)))
             edit->setFocus(Qt::OtherFocusReason);
@@ -670,7 +740,8 @@ void CollectionForm::cmdSave_Click()
     bool done = false;
     trapped([&] {
         rates::EntryBoxes boxes = gatherBoxes();
-        CompleteEntry(boxes);
+        if (m_profile.checksPour)
+            CompleteEntry(boxes);
         copyBack(boxes, boxes.filled());
         const MilkEntry entry = gatherEntry();
         const SaveResult result =
@@ -697,7 +768,10 @@ void CollectionForm::cmdSave_Click()
             lblTime->setText(result.time);
             // The entry is stored: whatever the slip, SMS or WhatsApp do, the
             // screen moves on to the next entry.
-            RunAfterSave(m_session, m_variant, entry, result.voucherId);
+            if (m_profile.afterSave)
+                m_profile.afterSave(m_session, entry, result.voucherId);
+            else
+                RunAfterSave(m_session, m_variant, entry, result.voucherId);
             break;
         }
         done = true;
@@ -717,7 +791,7 @@ void CollectionForm::cmdSave_Click()
 void CollectionForm::cmdClose_Click()
 {
     trapped([this] {
-        if (m_codeBox->isListShown()) {
+        if (m_codeBox && m_codeBox->isListShown()) {
             m_codeBox->hideSearchList();
             txtPartyCode->setFocus(Qt::OtherFocusReason);
             return;
@@ -759,7 +833,8 @@ void CollectionForm::ShowStoredEntry(qint64 voucherId)
         cmdSave->setText(UpdateText);
         cmdSave->setVisible(right("Modify") != QLatin1String("N"));
         const platform::RecordSet numbering =
-            m_session.openRecordset(QStringLiteral("SELECT Purchase FROM VoucherNumbering"));
+            m_session.openRecordset(QStringLiteral("SELECT ") + m_profile.numberCheckColumn +
+                                    QStringLiteral(" FROM VoucherNumbering"));
         if (!numbering.isEmpty() &&
             numbering.value(0).toString() == QLatin1String("Not Required")) {
             setBase(txtVchNo, ComputedColour);

@@ -34,6 +34,34 @@ class CollectionDevices;
 class DayListView;
 struct AnalyzerReading;
 
+// What a screen built on the collection form records and how it differs.
+// The defaults are the milk purchase screens'; the milk sale screen gives
+// its own values.
+struct FormProfile
+{
+    QString transactionType = QLatin1String(MilkPurchaseType);
+    QString rightsEntry = QLatin1String(MilkPurchaseType); // entry of UserRight
+    QString title = QStringLiteral("MILK PURCHASE");
+    PostingRule posting = PostingRule::CreditByOptions;
+    // The VoucherNumbering column (a fixed name) that gates the typed-number
+    // check and greys the number box of a stored entry ("Not Required").
+    QString numberCheckColumn = QStringLiteral("Purchase");
+    // The Options column (a fixed name) of the SNF put in when a party is
+    // chosen; empty: the farmer selection's own (OT22).
+    QString defaultSnfSetting;
+    // The code box's search list and its name and mobile lookups; without
+    // it Enter finds the code alone and F3 opens the farmer screen.
+    bool farmerSearch = true;
+    // The pour checks and the kilogram completion before a save.
+    bool checksPour = true;
+    // The farmer's average FAT line and the spoken name.
+    bool farmerExtras = true;
+    // The list's strip: the milk sale's four figures.
+    bool saleStrip = false;
+    // The steps after a committed save; unset: RunAfterSave of the variant.
+    std::function<void(data::Session &, const MilkEntry &, qint64)> afterSave;
+};
+
 // The milk collection screen: the clerk enters one farmer's pour (date,
 // shift, entry number, farmer code, litres, FAT, SNF or CLR, milk type, rate
 // and amount) and saves it. The screen with devices adds the analyzer and the
@@ -55,10 +83,11 @@ class CollectionForm : public ui::Screen
 
 public:
     CollectionForm(data::Session &session, Variant variant, const char *name,
-                   QWidget *parent = nullptr);
+                   QWidget *parent = nullptr, FormProfile profile = {});
     ~CollectionForm() override;
 
     Variant variant() const { return m_variant; }
+    const FormProfile &profile() const { return m_profile; }
 
     // Shows a stored milk purchase for update when the View right allows;
     // 0 takes the voucher handed over in modVoucherModify::VoucherRecordset.
@@ -139,9 +168,11 @@ private:
     MilkEntry gatherEntry() const;
     void showEntry(const MilkEntry &entry);
     void clearFarmer();
+    bool txtPartyCode_Key(int key);
 
     data::Session &m_session;
     const Variant m_variant;
+    const FormProfile m_profile;
     rates::RateEngine m_engine;
     Saver m_saver;
     ui::FarmerCodeBox *m_codeBox = nullptr;

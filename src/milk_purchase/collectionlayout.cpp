@@ -85,7 +85,9 @@ void CollectionForm::createControls()
 
     txtVchNo = addBox("txtVchNo", true);
     txtPartyCode = addBox("txtPartyCode", false);
-    dbModule::KeyFilter::install(txtPartyCode, dbModule::KeyFilter::Kind::SqlChar);
+    dbModule::KeyFilter::install(txtPartyCode, m_profile.farmerSearch
+                                                   ? dbModule::KeyFilter::Kind::SqlChar
+                                                   : dbModule::KeyFilter::Kind::Decimal);
     txtQty = addBox("txtQty", true);
     txtFatPercentage = addBox("txtFatPercentage", true);
     txtCLRPercentage = addBox("txtCLRPercentage", true);
@@ -94,7 +96,7 @@ void CollectionForm::createControls()
     txtSubtotal = addBox("txtSubtotal", true);
 
     lblHeader = addLabel("lblHeader");
-    lblHeader->setText(QStringLiteral("MILK PURCHASE"));
+    lblHeader->setText(m_profile.title);
     QFont headerFont = lblHeader->font();
     headerFont.setBold(true);
     headerFont.setPointSize(headerFont.pointSize() + 4);

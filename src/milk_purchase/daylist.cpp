@@ -121,7 +121,7 @@ DayList ReadDayList(const platform::Database &db, const QDate &date, const QStri
 
     DayList list;
     list.rows.reserve(rs.recordCount());
-    double qty = 0, amount = 0, fatKg = 0, snfKg = 0;
+    double qty = 0, amount = 0, fatKg = 0, snfKg = 0, fatSum = 0;
     GroupSums bm, cm;
     FixedTexts fixed;
     for (const QVariantList &r : rs.rows()) {
@@ -138,6 +138,7 @@ DayList ReadDayList(const platform::Database &db, const QDate &date, const QStri
         qty += litres;
         amount += number(r.at(FSubtotal));
         fatKg += number(r.at(FFatKg));
+        fatSum += number(r.at(FFat));
         snfKg += number(r.at(FSnfKg));
         GroupSums &group = stored(r.at(FMilkType)) == QLatin1String("Buffalo") ? bm : cm;
         group.add(litres, number(r.at(FFat)), number(r.at(FClr)), number(r.at(FSnf)));
@@ -152,6 +153,8 @@ DayList ReadDayList(const platform::Database &db, const QDate &date, const QStri
         t.avgFat = rounded(fatKg / qty * 100);
         t.avgSnf = rounded(snfKg / qty * 100);
     }
+    if (!list.rows.isEmpty())
+        t.meanFat = rounded(fatSum / double(list.rows.size()));
     list.bm = bm.averages();
     list.cm = cm.averages();
     return list;

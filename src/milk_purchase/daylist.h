@@ -39,9 +39,12 @@ struct DayListRow
 };
 
 // The strip under the list. The two averages are empty without litres.
+// meanFat is the plain mean of the rows' FAT (not weighted by litres), the
+// milk sale's figure: empty without rows.
 struct DayListTotals
 {
     QString totalQty, avgFat, totalFatKg, avgSnf, totalSnfKg, totalAmount;
+    QString meanFat;
 };
 
 // One column of the average panel (BM or CM); all four empty when the milk

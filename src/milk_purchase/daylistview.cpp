@@ -251,6 +251,23 @@ void DayListView::applyListColumns(const platform::Database &db)
     });
 }
 
+void DayListView::setKind(const DayListKind &kind)
+{
+    m_kind = kind;
+    if (!kind.saleStrip)
+        return;
+    for (QWidget *w : {static_cast<QWidget *>(cmdAverage), static_cast<QWidget *>(txtAvgSNF),
+                       static_cast<QWidget *>(txtTotalSNFKg)})
+        w->hide();
+    for (QLabel *label : txtAvgFat->parentWidget()->findChildren<QLabel *>()) {
+        if (label->text() == QLatin1String("Avg. SNF %") ||
+            label->text() == QLatin1String("Total SNF Kg"))
+            label->hide();
+        else if (label->text() == QLatin1String("Avg. Fat %"))
+            label->setText(QStringLiteral("Average Fat %"));
+    }
+}
+
 void DayListView::refresh(const platform::Database &db, const QDate &date, const QString &shift)
 {
     m_db = db;
@@ -258,7 +275,7 @@ void DayListView::refresh(const platform::Database &db, const QDate &date, const
     m_shift = shift;
     m_model->setRows({});
     ui::Trapped(ui::ErrorBox::Information, [&] {
-        DayList day = ReadDayList(db, date, shift);
+        DayList day = ReadDayList(db, date, shift, m_kind.transactionType);
         fillRows(std::move(day.rows));
         showFigures(day);
     });
@@ -282,7 +299,7 @@ void DayListView::showFigures(const DayList &day)
 {
     const DayListTotals &t = day.totals;
     txtTotalQty->setText(t.totalQty);
-    txtAvgFat->setText(t.avgFat);
+    txtAvgFat->setText(m_kind.saleStrip ? t.meanFat : t.avgFat);
     txtTotalFatKG->setText(t.totalFatKg);
     txtAvgSNF->setText(t.avgSnf);
     txtTotalSNFKg->setText(t.totalSnfKg);
@@ -359,7 +376,7 @@ void DayListView::deleteCurrent()
 {
     if (!m_db.isOpen())
         return;
-    if (modVoucherModify::UserRight(m_db, m_position, QLatin1String(MilkPurchaseType),
+    if (modVoucherModify::UserRight(m_db, m_position, m_kind.rightsEntry,
                                     QStringLiteral("Delete")) == QLatin1String("N"))
         return;
     const std::optional<DayListRow> row = currentRow();

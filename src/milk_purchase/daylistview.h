@@ -57,12 +57,25 @@ private:
 // its keys here first (previewKey). Double-click or Enter on a row asks the
 // screen to open the entry; the Delete key deletes the entry after the
 // user's right, the bill lock and a confirmation, then lists the day again.
+// What a screen's list is of: the entry type it lists, the entry whose
+// Delete right the Delete key asks, and whether the strip is the milk sale's
+// four figures (total litres, plain-mean FAT, FAT kg, amount) without the
+// SNF figures and the average panel.
+struct DayListKind
+{
+    QString transactionType = QLatin1String(MilkPurchaseType);
+    QString rightsEntry = QLatin1String(MilkPurchaseType);
+    bool saleStrip = false;
+};
+
 class DayListView : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit DayListView(QWidget *parent = nullptr);
+
+    void setKind(const DayListKind &kind);
 
     QTreeView *list() const { return LV1; }
 
@@ -129,6 +142,7 @@ private:
     QDate m_date;
     QString m_shift;
     QString m_position;
+    DayListKind m_kind;
 };
 
 // Puts the language pack's captions on a screen's controls found by object

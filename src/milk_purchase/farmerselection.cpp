@@ -71,21 +71,21 @@ QString SelectionShift(int shiftIndex)
 }
 
 bool HasEntryInShift(const platform::Database &db, qint64 accountId, const QDate &date,
-                     const QString &shift)
+                     const QString &shift, const QString &transactionType)
 {
     // A day's range, so a stored time of day never hides an entry.
     const platform::RecordSet rs = data::openRecordset(
         db,
         QStringLiteral("SELECT 1 FROM Transaction1 WHERE AccountID = ? AND TransactionType = ? "
                        "AND Shift = ? AND Date >= ? AND Date < ? LIMIT 1"),
-        {accountId, QLatin1String(MilkPurchaseType), shift, date.toString(Qt::ISODate),
+        {accountId, transactionType, shift, date.toString(Qt::ISODate),
          date.addDays(1).toString(Qt::ISODate)});
     return !rs.isEmpty();
 }
 
 std::optional<FarmerSelection> SelectFarmer(const platform::Database &db, qint64 accountId,
                                             const QDate &date, const QString &shift,
-                                            const QString &milkType)
+                                            const QString &milkType, const QString &transactionType)
 {
     const platform::RecordSet rs = data::openRecordset(
         db,
@@ -105,7 +105,7 @@ std::optional<FarmerSelection> SelectFarmer(const platform::Database &db, qint64
     s.averageFat = averageFatText(db, s.accountId, date, milkType);
     s.settingsRow = ReadSelectionSettings(db);
     s.options = ReadSelectionOptions(s.settingsRow);
-    if (HasEntryInShift(db, s.accountId, date, shift))
+    if (HasEntryInShift(db, s.accountId, date, shift, transactionType))
         s.duplicateWarning =
             modVoucherModify::CaptionOrEnglish(QStringLiteral("DuplicateEntryMessage"));
     if (s.options.speakName)

@@ -64,14 +64,17 @@ QString SelectionShift(int shiftIndex);
 
 // The selection of the farmer with this id for an entry on date in shift
 // (stored word) of milkType (stored word); no value when no farmer has the
-// id, and the screen then keeps what it shows.
-std::optional<FarmerSelection> SelectFarmer(const platform::Database &db, qint64 accountId,
-                                            const QDate &date, const QString &shift,
-                                            const QString &milkType);
+// id, and the screen then keeps what it shows. The duplicate warning looks
+// at the entries of transactionType (the milk sale screen: its sales).
+std::optional<FarmerSelection>
+SelectFarmer(const platform::Database &db, qint64 accountId, const QDate &date,
+             const QString &shift, const QString &milkType,
+             const QString &transactionType = QStringLiteral("Milk Purchase"));
 
-// Does the farmer have a milk purchase on the day (any time of it) in the
-// shift?
+// Does the farmer have an entry of the type (a milk purchase unless told) on
+// the day (any time of it) in the shift?
 bool HasEntryInShift(const platform::Database &db, qint64 accountId, const QDate &date,
-                     const QString &shift);
+                     const QString &shift,
+                     const QString &transactionType = QStringLiteral("Milk Purchase"));
 
 } // namespace milk_purchase

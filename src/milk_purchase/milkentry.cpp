@@ -107,7 +107,7 @@ void deleteRows(const Database &db, qint64 voucherId, qint64 *changed = nullptr)
 }
 
 void insertVoucher(const Database &db, qint64 id, const MilkEntry &e, const QString &time,
-                   const QString &flag)
+                   const QVariant &flag)
 {
     db.execute(
         QStringLiteral(
@@ -117,12 +117,12 @@ void insertVoucher(const Database &db, qint64 id, const MilkEntry &e, const QStr
             "PaymentTerms, Freight, PurchaseBillNo, PurchaseBillDate, DescriptionOfItems, "
             "TotalQty, Shift, milktype, OT16) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, 0, '', '', ?, "
             "'', '', '', '', '', '', '', '', '', ?, ?, ?)"),
-        {id, milkPurchase(), numberOf(e.vchNo), e.date.toString(Qt::ISODate), e.accountId,
+        {id, e.transactionType, numberOf(e.vchNo), e.date.toString(Qt::ISODate), e.accountId,
          textValue(e.accountName), codeValue(e.partyCode), textValue(e.printName),
          textValue(e.mobile), time, textValue(e.shift), textValue(e.milkType), flag});
 }
 
-void insertMilkLine(const Database &db, qint64 id, const MilkEntry &e, const QString &flag)
+void insertMilkLine(const Database &db, qint64 id, const MilkEntry &e, const QVariant &flag)
 {
     const rates::EntryBoxes &b = e.boxes;
     QString columns = QStringLiteral(
@@ -130,7 +130,7 @@ void insertMilkLine(const Database &db, qint64 id, const MilkEntry &e, const QSt
         "FatPercentage, CLRPercentage, MilkRate, SNFAddition, FatRate, SNFRate, SNFPercentage, "
         "SNFKg, SNFAmt, FatKG, FATAmt, Subtotal, Milk6Percentage, Shift, milktype, OT16");
     QVariantList values{
-        id,          e.date.toString(Qt::ISODate), numberOf(e.vchNo),       milkPurchase(),
+        id,          e.date.toString(Qt::ISODate), numberOf(e.vchNo),       e.transactionType,
         e.accountId, codeValue(e.partyCode),       textValue(e.accountName)};
     for (Box box : {Box::Qty, Box::FatPercentage, Box::CLRPercentage, Box::MilkRate,
                     Box::SNFAddition, Box::FatRate, Box::SNFRate, Box::SNFPercentage, Box::SNFKg,
@@ -152,9 +152,10 @@ void insertMilkLine(const Database &db, qint64 id, const MilkEntry &e, const QSt
 void insertPosting(const Database &db, qint64 id, const MilkEntry &e)
 {
     db.execute(QStringLiteral("INSERT INTO Tran (VoucherID, \"Date\", TranType, AccountID, "
-                              "AccountName, Amount, DC) VALUES (?, ?, ?, ?, ?, ?, 'C')"),
-               {id, e.date.toString(Qt::ISODate), milkPurchase(), e.accountId,
-                textValue(e.accountName), numberOf(e.boxes.text(Box::Subtotal))});
+                              "AccountName, Amount, DC) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+               {id, e.date.toString(Qt::ISODate), e.transactionType, e.accountId,
+                textValue(e.accountName), numberOf(e.boxes.text(Box::Subtotal)),
+                e.posting == PostingRule::DebitAlways ? QStringLiteral("D") : QStringLiteral("C")});
 }
 
 SaveResult refused(SaveResult::Status status, const QString &billNo = {})
@@ -261,10 +262,14 @@ SaveResult SaveEntry(const Database &db, const MilkEntry &entry, SaveMode mode,
 
     SaveResult result;
     result.voucherId = id;
-    result.postingFlag = postingFlag(db);
+    // A sale is posted whatever the purchases' setting, and its rows keep no
+    // flag (Null), so no farmer bill ever takes it.
+    const bool sale = entry.posting == PostingRule::DebitAlways;
+    result.postingFlag = sale ? PostedFlag : postingFlag(db);
     result.time = entryTimeText(now.time());
-    insertVoucher(db, id, entry, result.time, result.postingFlag);
-    insertMilkLine(db, id, entry, result.postingFlag);
+    const QVariant storedFlag = sale ? QVariant() : QVariant(result.postingFlag);
+    insertVoucher(db, id, entry, result.time, storedFlag);
+    insertMilkLine(db, id, entry, storedFlag);
     if (result.postingFlag == PostedFlag)
         insertPosting(db, id, entry);
     tx.commit();
@@ -358,14 +363,14 @@ NumberProposal NextEntryNumber(const Database &db, const QDate &date, const QStr
                                const QString &transactionType)
 {
     NumberProposal proposal;
-    if (transactionType != milkPurchase())
+    if (transactionType != milkPurchase() && transactionType != QLatin1String(MilkSaleType))
         return proposal;
     const QString mode = numbering::ReadMode(db, QStringLiteral("MilkPurchase"));
     if (mode == QLatin1String(numbering::NotRequired)) {
         proposal.kind = NumberProposal::Kind::NotRequired;
         return proposal;
     }
-    const QVariant next = numbering::NextVoucherNumber(db, mode, milkPurchase(), date, shift);
+    const QVariant next = numbering::NextVoucherNumber(db, mode, transactionType, date, shift);
     if (!next.isValid())
         return proposal;
     // A stored fractional number gives a whole one, a half going to the
@@ -379,11 +384,12 @@ NumberProposal NextEntryNumber(const Database &db, const QDate &date, const QStr
     return proposal;
 }
 
-bool EntryNumberTaken(const Database &db, const QString &transactionType, const QString &vchNo)
+bool EntryNumberTaken(const Database &db, const QString &transactionType, const QString &vchNo,
+                      const QString &modeColumn)
 {
     if (vchNo.isEmpty())
         return false;
-    if (numbering::ReadMode(db, QStringLiteral("Purchase")) != QLatin1String(numbering::Manual))
+    if (numbering::ReadMode(db, modeColumn) != QLatin1String(numbering::Manual))
         return false;
     return db
         .scalar(

@@ -13,6 +13,16 @@
 namespace milk_purchase {
 
 inline constexpr auto MilkPurchaseType = "Milk Purchase";
+inline constexpr auto MilkSaleType = "Milk Sale";
+
+// How a saved entry reaches the ledger. A purchase credits the farmer, at
+// once or through the farmer bill as Options.OT16 says, and carries the
+// posting flag; a sale debits the party at every save and carries no flag.
+enum class PostingRule
+{
+    CreditByOptions,
+    DebitAlways,
+};
 
 // One milk purchase as a collection screen holds it when Save is pressed (or
 // as a row of the milk workbook import gives it). Texts are the boxes' texts:
@@ -21,6 +31,7 @@ struct MilkEntry
 {
     qint64 voucherId = 0; // 0: a new entry; else the shown stored entry's id
     QString transactionType = QLatin1String(MilkPurchaseType);
+    PostingRule posting = PostingRule::CreditByOptions;
     QString vchNo; // text of txtVchNo
     QDate date;
     QString shift;    // stored word: "Morning" or "Evening"
@@ -60,7 +71,7 @@ struct SaveResult
     Status status = Status::Saved;
     qint64 voucherId = 0; // the id written
     QString billNo;       // with BillLocked
-    QString postingFlag;  // "Y" posted (a Tran row), "N" waiting for its bill
+    QString postingFlag;  // "Y" posted (a Tran row), "N" waiting for its bill; a sale "Y"
     QString time;         // the save's time, "hh:mm:ss AM/PM" (Voucher.Transport)
 };
 
@@ -98,7 +109,9 @@ std::optional<QString> BillHolding(const platform::Database &db, qint64 voucherI
 // when any of its rows is missing.
 std::optional<MilkEntry> LoadStoredEntry(const platform::Database &db, qint64 voucherId);
 
-// The proposal of txtVchNo for a new entry by VoucherNumbering.MilkPurchase.
+// The proposal of txtVchNo for a new entry by VoucherNumbering.MilkPurchase,
+// for milk purchases and milk sales alike (each type its own series); any
+// other type gets no proposal.
 struct NumberProposal
 {
     enum class Kind
@@ -114,10 +127,11 @@ NumberProposal NextEntryNumber(const platform::Database &db, const QDate &date,
                                const QString &shift,
                                const QString &transactionType = QLatin1String(MilkPurchaseType));
 
-// True when VoucherNumbering.Purchase is "Manual" and a stored voucher of the
-// type already carries the number at the start of vchNo.
+// True when the VoucherNumbering column (a fixed name: "Purchase" for the
+// collection screens, "Sale" for the milk sale) is "Manual" and a stored
+// voucher of the type already carries the number at the start of vchNo.
 bool EntryNumberTaken(const platform::Database &db, const QString &transactionType,
-                      const QString &vchNo);
+                      const QString &vchNo, const QString &modeColumn = QStringLiteral("Purchase"));
 
 // Deletes an entry from the day list: refused (the bill number returned) when
 // a bill holds it; else its Voucher, Transaction1 and Tran rows go and its id

@@ -1,0 +1,30 @@
+#include "frmmilksale.h"
+
+#include "ui/screennames.h"
+
+using milk_purchase::FormProfile;
+
+FormProfile frmMilkSale::Profile()
+{
+    FormProfile profile;
+    profile.transactionType = QLatin1String(milk_purchase::MilkSaleType);
+    profile.rightsEntry = QLatin1String(milk_purchase::MilkSaleType);
+    profile.title = QStringLiteral("MILK SALE");
+    profile.posting = milk_purchase::PostingRule::DebitAlways;
+    profile.numberCheckColumn = QStringLiteral("Sale");
+    profile.defaultSnfSetting = QStringLiteral("OT23");
+    profile.farmerSearch = false;
+    // A sale is stored as typed: no litre or FAT limits of a single pour and
+    // no completion of the kilograms.
+    profile.checksPour = false;
+    profile.farmerExtras = false;
+    profile.saleStrip = true;
+    profile.afterSave = [](data::Session &, const milk_purchase::MilkEntry &, qint64) {};
+    return profile;
+}
+
+frmMilkSale::frmMilkSale(data::Session &session, QWidget *parent)
+    : milk_purchase::CollectionForm(session, milk_purchase::Variant::WithoutDevices,
+                                    screens::frmMilkSale, parent, Profile())
+{
+}
