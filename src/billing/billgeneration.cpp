@@ -347,11 +347,11 @@ BillRunResult GenerateBills(const platform::Database &company, const BillRun &ru
         ClearBillReport();
         Statements st(company);
         BillNumbers numbers(company);
-        int done = 0;
         for (qsizetype first = 0; first < run.farmers.size(); first += BillsPerCommit) {
+            const qsizetype end = qMin(first + BillsPerCommit, run.farmers.size());
             platform::WriteTransaction batch(company);
             std::optional<platform::DbError> failure;
-            for (qsizetype i = first; i < qMin(first + BillsPerCommit, run.farmers.size()); ++i) {
+            for (qsizetype i = first; i < end; ++i) {
                 const FarmerToBill &farmer = run.farmers.at(i);
                 try {
                     const QList<LedgerMovement> movements =
@@ -364,12 +364,14 @@ BillRunResult GenerateBills(const platform::Database &company, const BillRun &ru
                     failure = error;
                     break;
                 }
-                if (progress)
-                    progress(++done);
             }
             commitBatch(batch);
             if (failure)
                 throw *failure;
+            // Outside the batch's transaction: the screen repaints here, and
+            // nothing it runs meanwhile may join the transaction.
+            if (progress)
+                progress(int(end));
         }
     } catch (const platform::DbError &error) {
         result.failure = error;

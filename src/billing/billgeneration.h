@@ -69,15 +69,17 @@ QList<ListedFarmer> FarmersToBill(const platform::Database &company, const QDate
 // the even digit; 0 is " Dr.". No balance gives an empty text.
 QString BalanceText(const std::optional<double> &balance);
 
-// Called after each farmer with the number of farmers done.
+// Called after each committed batch of farmers with the number of farmers
+// done, outside any transaction.
 using BillProgress = std::function<void(int done)>;
 
 // Empties Printing of Companies12.mdb, then bills each farmer in turn. Each
-// bill is one transaction on the company file (numbers taken inside it), so
-// it is whole or absent: a milk line is never marked billed without its bill
-// and never billed twice. Bills committed before a failure stand, since a run
-// of a thousand farmers should not be undone by a fault at the last one; the
-// run stops at the failure and says so in the result. A farmer without
+// bill is written under its own savepoint (numbers taken inside it) and
+// committed with its batch, so it is whole or absent: a milk line is never
+// marked billed without its bill and never billed twice. Bills committed
+// before a failure stand, since a run of a thousand farmers should not be
+// undone by a fault at the last one; the run stops at the failure and says
+// so in the result. A farmer without
 // unbilled milk in the period gets nothing and uses no number. Never throws
 // for a database failure (see BillRunResult::failure).
 BillRunResult GenerateBills(const platform::Database &company, const BillRun &run,
