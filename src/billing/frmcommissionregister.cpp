@@ -90,6 +90,7 @@ frmCommissionRegister::frmCommissionRegister(data::Session &session, QWidget *pa
     setAttribute(Qt::WA_DeleteOnClose);
     buildForm();
     ui::Trapped(ui::ErrorBox::Information, [this] { Form_Load(); });
+    connect(this, &ui::Screen::activated, this, &frmCommissionRegister::Form_Activate);
 }
 
 QSize frmCommissionRegister::sizeHint() const
@@ -216,20 +217,6 @@ void frmCommissionRegister::ApplyLanguageCaptions()
                                                           {lblMobile, "Mobile"}};
     for (const auto &[label, key] : captions)
         attempt([&] { label->setText(modVoucherModify::LanguageText(QLatin1String(key))); });
-}
-
-bool frmCommissionRegister::event(QEvent *e)
-{
-    // As a window of its own the screen hears its activation; inside the
-    // main window its child window's frame tells it.
-    if (e->type() == QEvent::WindowActivate && m_loaded && isWindow())
-        Form_Activate();
-    if (e->type() == QEvent::Show) {
-        if (QMdiSubWindow *frame = ui::frameOf(this))
-            connect(frame, &QMdiSubWindow::aboutToActivate, this,
-                    &frmCommissionRegister::Form_Activate, Qt::UniqueConnection);
-    }
-    return ui::Screen::event(e);
 }
 
 void frmCommissionRegister::Form_Activate()

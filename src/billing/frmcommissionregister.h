@@ -34,8 +34,6 @@ public:
     void FillList();
 
 protected:
-    bool event(QEvent *event) override;
-
 private slots:
     void cmdOK_Click();
     void cmdPrint_Click();

@@ -65,6 +65,7 @@ frmFarmerBill::frmFarmerBill(data::Session &session, QWidget *parent)
     setPlacement(QPoint(2, 2));
     trapped([this] { Form_Load(); });
     m_loaded = true;
+    connect(this, &ui::Screen::activated, this, &frmFarmerBill::Form_Activate);
 }
 
 QSize frmFarmerBill::sizeHint() const
@@ -124,7 +125,7 @@ void frmFarmerBill::buildForm()
     // room for its tick box only.
     LV1->setColumnWidth(AccountIdColumn, 40);
     LV1->setColumnWidth(CodeColumn, 133);
-    LV1->setColumnWidth(NameColumn, 500);
+    LV1->setColumnWidth(NameColumn, 400); // all five fit the window
     LV1->setColumnWidth(MobileColumn, 167);
     LV1->setColumnWidth(BalanceColumn, 167);
     LV1->setMinimumHeight(300);
@@ -172,19 +173,6 @@ void frmFarmerBill::ApplyLanguageCaptions()
         lblBalanceList->setFont(font);
         lblBalanceList->setText(LanguageText(QStringLiteral("FarmerBill")));
     });
-}
-
-bool frmFarmerBill::event(QEvent *e)
-{
-    // As a window of its own the screen hears its activation; inside the
-    // main window the child window frame tells it.
-    if (e->type() == QEvent::WindowActivate && m_loaded && isWindow())
-        Form_Activate();
-    if (e->type() == QEvent::Show)
-        if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            connect(frame, &QMdiSubWindow::aboutToActivate, this, &frmFarmerBill::Form_Activate,
-                    Qt::UniqueConnection);
-    return ui::Screen::event(e);
 }
 
 void frmFarmerBill::Form_Activate()

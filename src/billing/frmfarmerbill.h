@@ -41,8 +41,6 @@ public slots:
     void cmdClose_Click();
 
 protected:
-    bool event(QEvent *e) override;
-
 private:
     void buildForm();
     void Form_Load();

@@ -119,6 +119,7 @@ frmFarmerBillRegister::frmFarmerBillRegister(data::Session &session, QWidget *pa
         dtpFromDate->setDate(modVoucherModify::InitDatePicker(*dtpFromDate));
         dtpToDate->setDate(modVoucherModify::InitDatePicker(*dtpToDate));
     });
+    connect(this, &ui::Screen::activated, this, &frmFarmerBillRegister::Form_Activate);
 }
 
 void frmFarmerBillRegister::buildForm()
@@ -241,19 +242,6 @@ void frmFarmerBillRegister::ApplyLanguageCaptions()
         lblPurchaseBook->setText(text("FarmerBillRegister"));
     } catch (...) {
     }
-}
-
-bool frmFarmerBillRegister::event(QEvent *e)
-{
-    // As a window of its own the screen hears its activation; inside the
-    // main window the child window frame tells it.
-    if (e->type() == QEvent::WindowActivate && isWindow())
-        Form_Activate();
-    if (e->type() == QEvent::Show)
-        if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            connect(frame, &QMdiSubWindow::aboutToActivate, this,
-                    &frmFarmerBillRegister::Form_Activate, Qt::UniqueConnection);
-    return ui::Screen::event(e);
 }
 
 void frmFarmerBillRegister::Form_Activate()

@@ -36,8 +36,6 @@ public:
     void cmdOK_Click();
 
 protected:
-    bool event(QEvent *e) override;
-
 private slots:
     void LV1_DblClick(qint64 voucherId);
     void cmdPrint_Click();

@@ -82,9 +82,21 @@ void Screen::focusInto()
     scrollTo(this, box);
 }
 
+bool Screen::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && isWindow())
+        emit activated();
+    return QWidget::event(event);
+}
+
 void Screen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // The screen stands in its child window by now (it is held a few levels
+    // down, in the frame's scrolling holder).
+    if (QMdiSubWindow *frame = frameOf(this))
+        connect(frame, &QMdiSubWindow::aboutToActivate, this, &Screen::activated,
+                Qt::UniqueConnection);
     if (m_focusedOnce)
         return;
     m_focusedOnce = true;

@@ -83,7 +83,14 @@ public:
     // The screen a widget belongs to; nullptr outside every screen.
     static Screen *of(const QWidget *widget);
 
+signals:
+    // The screen's window became the active one: its child window in the
+    // main window, or the screen itself as a window of its own. Screens that
+    // list again on activation listen to it.
+    void activated();
+
 protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

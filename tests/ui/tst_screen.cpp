@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -192,6 +193,27 @@ private slots:
     // same every time; a form taller than the area scrolls to the box with
     // the focus.
     // A panel shown later makes the window grow to show it, inside the area.
+    // A screen held in a child window hears each time its window becomes
+    // the active one again, as the lists that refresh on activation need.
+    void activationReachesTheScreen()
+    {
+        auto *first = new ui::Screen("frmFirst", QStringLiteral("First"));
+        first->setAttribute(Qt::WA_DeleteOnClose);
+        (new QVBoxLayout(first))->addWidget(new QLineEdit);
+        QSignalSpy activations(first, &ui::Screen::activated);
+        QMdiSubWindow *firstFrame = ui::showInArea(m_area, first);
+        m_area->setActiveSubWindow(firstFrame);
+        auto *second = new ui::Screen("frmSecond", QStringLiteral("Second"));
+        second->setAttribute(Qt::WA_DeleteOnClose);
+        (new QVBoxLayout(second))->addWidget(new QLineEdit);
+        m_area->setActiveSubWindow(ui::showInArea(m_area, second));
+        const qsizetype before = activations.size();
+        m_area->setActiveSubWindow(firstFrame);
+        QTRY_COMPARE(activations.size(), before + 1);
+        first->close();
+        second->close();
+    }
+
     void windowGrowsForAPanel()
     {
         m_main->resize(1000, 700);
