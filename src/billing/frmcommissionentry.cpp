@@ -113,7 +113,7 @@ void frmCommissionEntry::buildForm()
     dtpFromDate = datePicker(fraInformation, "dtpFromDate");
     dtpToDate = datePicker(fraInformation, "dtpToDate");
     cmdOK = ui::NamedButton(fraInformation, "cmdOK", QStringLiteral("&O.K."));
-    chkSelectAll = new QCheckBox(QStringLiteral("&Select All"), fraInformation);
+    chkSelectAll = new QCheckBox(QStringLiteral("Select &All"), fraInformation);
     chkSelectAll->setObjectName(QStringLiteral("chkSelectAll"));
 
     auto *period = new QGridLayout(fraInformation);
