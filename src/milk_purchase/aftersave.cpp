@@ -38,7 +38,6 @@ namespace milk_purchase {
 
 namespace {
 
-constexpr auto EntryName = "Milk Purchase";
 constexpr auto SlipQuestionTitle = "Slip Print...?";
 // Error numbers as the old engine gave them: no current record, file not
 // found, printer error.
@@ -80,6 +79,22 @@ QString shownCaption(const QStringList &captions, const QStringList &words, cons
     return at >= 0 && at < captions.size() ? captions.at(at) : QString();
 }
 
+// What the slip row of each screen holds beyond the common columns.
+struct SlipKind
+{
+    bool devices = false; // the analyzer's added water and the rate settings
+    // The milk sale's slip: the boxes copied as shown, and no print name,
+    // regional words or balances.
+    bool sale = false;
+};
+
+SlipKind purchaseSlip(Variant variant)
+{
+    return {variant == Variant::WithDevices, false};
+}
+
+constexpr SlipKind SaleSlip{false, true};
+
 // One column of the slip row and its value.
 struct SlipColumns
 {
@@ -92,7 +107,8 @@ struct SlipColumns
     }
 };
 
-void addFarmer(SlipColumns &row, const platform::Database &db, qint64 accountId)
+void addFarmer(SlipColumns &row, const platform::Database &db, qint64 accountId,
+               const SlipKind &kind)
 {
     const platform::RecordSet farmer =
         firstRow(db,
@@ -109,33 +125,40 @@ void addFarmer(SlipColumns &row, const platform::Database &db, qint64 accountId)
     row.add("T4", textOf(farmer.value(u"City")));
     row.add("T5", textOf(farmer.value(u"State")));
     row.add("T6", textOf(farmer.value(u"phone")));
-    row.add("T31", textOf(farmer.value(u"PrintName")));
+    if (!kind.sale)
+        row.add("T31", textOf(farmer.value(u"PrintName")));
 }
 
-void addEntry(SlipColumns &row, const platform::Database &db, Variant variant,
+void addEntry(SlipColumns &row, const platform::Database &db, const SlipKind &kind,
               const MilkEntry &entry, qint64 voucherId)
 {
     using rates::Box;
     const rates::EntryBoxes &boxes = entry.boxes;
+    // The sale's slip shows the figures as the clerk typed them.
+    const auto figure = [&kind](const QString &text) {
+        return kind.sale ? text : storedNumber(text);
+    };
     row.add("T9", QLocale::c().toString(entry.date, QStringLiteral("dd-MMM-yyyy")));
     row.add("T10", entry.milkType);
     row.add("T11", entry.shift);
-    row.add("T12", storedNumber(entry.vchNo));
-    row.add("T32",
-            shownCaption(modVoucherModify::MilkTypeCaptions(),
-                         {QStringLiteral("Buffalo"), QStringLiteral("Cow")}, entry.milkType));
-    row.add("T33",
-            shownCaption(modVoucherModify::ShiftCaptions(),
-                         {QStringLiteral("Morning"), QStringLiteral("Evening")}, entry.shift));
-    row.add("T15", storedNumber(entry.partyCode));
-    row.add("T16", storedNumber(boxes.text(Box::Qty)));
-    row.add("T17", storedNumber(boxes.text(Box::FatPercentage)));
-    row.add("T18", storedNumber(boxes.text(Box::SNFPercentage)));
-    row.add("T21", storedNumber(boxes.text(Box::CLRPercentage)));
-    row.add("T19", storedNumber(boxes.text(Box::MilkRate)));
-    row.add("T20", storedNumber(boxes.text(Box::FatRate)));
-    row.add("T24", storedNumber(boxes.text(Box::SNFRate)));
-    if (variant == Variant::WithDevices)
+    row.add("T12", figure(entry.vchNo));
+    if (!kind.sale) {
+        row.add("T32",
+                shownCaption(modVoucherModify::MilkTypeCaptions(),
+                             {QStringLiteral("Buffalo"), QStringLiteral("Cow")}, entry.milkType));
+        row.add("T33",
+                shownCaption(modVoucherModify::ShiftCaptions(),
+                             {QStringLiteral("Morning"), QStringLiteral("Evening")}, entry.shift));
+    }
+    row.add("T15", figure(entry.partyCode));
+    row.add("T16", figure(boxes.text(Box::Qty)));
+    row.add("T17", figure(boxes.text(Box::FatPercentage)));
+    row.add("T18", figure(boxes.text(Box::SNFPercentage)));
+    row.add("T21", figure(boxes.text(Box::CLRPercentage)));
+    row.add("T19", figure(boxes.text(Box::MilkRate)));
+    row.add("T20", figure(boxes.text(Box::FatRate)));
+    row.add("T24", figure(boxes.text(Box::SNFRate)));
+    if (kind.devices)
         row.add("T29", entry.addedWater.value_or(QString()));
     const double amount = boxes.value(Box::Subtotal);
     const double litres = boxes.value(Box::Qty);
@@ -286,13 +309,15 @@ QString firstLetter(const QString &word)
 }
 
 // The message up to the link: the farmer, the date line and the entry.
-QString messageStart(const MilkEntry &entry, const QString &name, const QString &address)
+QString messageStart(const MilkEntry &entry, const QString &name, const QString &address,
+                     const SlipKind &kind)
 {
     using rates::Box;
     const rates::EntryBoxes &boxes = entry.boxes;
     QString text = QStringLiteral("Dear ") + modVoucherModify::CleanForUrl(name) +
                    QStringLiteral(", ") + modVoucherModify::StripQuotes(address) +
-                   QStringLiteral("\r\n Your Milk Details are ");
+                   (kind.sale ? QStringLiteral("\r\n Milk Sale Details are ")
+                              : QStringLiteral("\r\n Your Milk Details are "));
     text += QStringLiteral("\r\n Date : ") + entry.date.toString(QStringLiteral("dd-MM-yyyy")) +
             QStringLiteral(" (") + firstLetter(entry.shift) + QStringLiteral(") Milk : ") +
             firstLetter(entry.milkType) + QStringLiteral("M  ");
@@ -338,7 +363,7 @@ QString exportSlipPdf(const MilkEntry &entry, qint64 voucherId)
 // The name the cloud store keeps the slip under; empty after the box that
 // says why nothing was uploaded.
 QString uploadSlipPdf(const data::Session &session, const MilkEntry &entry, qint64 voucherId,
-                      const modServices::Dealer &dealer)
+                      const QString &website)
 {
     const QString cloud = modServices::CloudServiceAddress();
     if (cloud.isEmpty()) {
@@ -379,8 +404,7 @@ QString uploadSlipPdf(const data::Session &session, const MilkEntry &entry, qint
         QStringLiteral("&invoiceno=") + encoded(entry.vchNo) + QStringLiteral("&fromname=") +
         encoded(CleanForUrl(company.toString())) + QStringLiteral("&fromcity=") +
         encoded(CleanForUrl(companyCity.toString())) + QStringLiteral("&website=") +
-        encoded(CleanForUrl(modServices::WebsiteValue(dealer))) +
-        QStringLiteral("&uploadpdf=uploadpdf");
+        encoded(CleanForUrl(website)) + QStringLiteral("&uploadpdf=uploadpdf");
     const modUpload::UploadResult upload = modUpload::UploadFiles(
         {{pdf, pdf}}, cloud + QStringLiteral("/cloud/cloudpdfupload.php"), query);
     const QString stored = upload.body.trimmed();
@@ -398,18 +422,9 @@ QString programName()
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
 
-} // namespace
-
-SlipRoad ChooseSlipRoad(bool ot3, bool ot19, bool ot4)
-{
-    if (ot3 && ot19)
-        return ot4 ? SlipRoad::DesignToPrinter : SlipRoad::DesignPreview;
-    if (ot3)
-        return SlipRoad::ViewerDesign;
-    return ot4 ? SlipRoad::BuiltInToPrinter : SlipRoad::ViewerBuiltIn;
-}
-
-QString SendEntrySms(data::Session &session, Variant variant, qint64 voucherId)
+// The party's SMS of a saved entry by the enabled template of the key.
+QString sendSms(data::Session &session, const QString &templateKey,
+                modVoucherModify::EntrySmsRoute route, qint64 voucherId)
 {
     const platform::Database &db = session.company();
     qint64 accountId = 0;
@@ -421,18 +436,16 @@ QString SendEntrySms(data::Session &session, Variant variant, qint64 voucherId)
         return {};
     }
     const qint64 userId = session.user().id;
-    const auto text = [&db, voucherId, userId]() -> QString {
+    const auto text = [&db, &templateKey, voucherId, userId]() -> QString {
         try {
-            return GetSmsTemplate(db, voucherId, userId);
+            return GetSmsTemplate(db, templateKey, voucherId, userId);
         } catch (const DbError &error) {
             ui::ShowError(ui::ErrorBox::Info, error);
             return {};
         }
     };
-    const modVoucherModify::EntrySmsOutcome outcome = modVoucherModify::SendEntrySms(
-        db, accountId, text,
-        variant == Variant::WithDevices ? modVoucherModify::EntrySmsRoute::Queued
-                                        : modVoucherModify::EntrySmsRoute::Direct);
+    const modVoucherModify::EntrySmsOutcome outcome =
+        modVoucherModify::SendEntrySms(db, accountId, text, route);
     if (outcome.senderMissing)
         desktop::message(QLatin1String(modVoucherModify::BulkSmsSenderMissingText));
     if (outcome.error)
@@ -440,18 +453,19 @@ QString SendEntrySms(data::Session &session, Variant variant, qint64 voucherId)
     return outcome.status;
 }
 
-bool FillSlipRows(data::Session &session, Variant variant, const MilkEntry &entry, qint64 voucherId)
+bool fillSlipRows(data::Session &session, const SlipKind &kind, const MilkEntry &entry,
+                  qint64 voucherId)
 {
     if (!dbModule::OpenCompanyListDb())
         return false; // the opener has shown why
     try {
         const platform::Database &db = session.company();
         SlipColumns row;
-        addFarmer(row, db, entry.accountId);
-        addEntry(row, db, variant, entry, voucherId);
-        if (variant == Variant::WithDevices)
+        addFarmer(row, db, entry.accountId, kind);
+        addEntry(row, db, kind, entry, voucherId);
+        if (kind.devices)
             addRateSettings(row, db);
-        if (!addBalances(row, db, entry.accountId, voucherId))
+        if (!kind.sale && !addBalances(row, db, entry.accountId, voucherId))
             return false;
         addCompany(row, db);
         writeSlipRow(row);
@@ -465,10 +479,9 @@ bool FillSlipRows(data::Session &session, Variant variant, const MilkEntry &entr
     return false;
 }
 
-void PrintSlip(data::Session &session)
+void printSlip(const platform::Database &db, SlipRoad road)
 {
-    const platform::Database &db = session.company();
-    switch (ChooseSlipRoad(optionOn(db, "OT3"), optionOn(db, "OT19"), optionOn(db, "OT4"))) {
+    switch (road) {
     case SlipRoad::DesignToPrinter:
         printDirectly(externalDesign);
         break;
@@ -486,7 +499,8 @@ void PrintSlip(data::Session &session)
     }
 }
 
-void SendSlipWhatsApp(data::Session &session, const MilkEntry &entry, qint64 voucherId)
+void sendSlipWhatsApp(data::Session &session, const SlipKind &kind, const MilkEntry &entry,
+                      qint64 voucherId)
 {
     const platform::Database &db = session.company();
     const QString name =
@@ -494,16 +508,20 @@ void SendSlipWhatsApp(data::Session &session, const MilkEntry &entry, qint64 vou
             .toString();
     const QString address =
         modVoucherModify::AccountField(db, entry.accountId, QStringLiteral("Address")).toString();
-    QString text = messageStart(entry, name, address);
-    const modServices::Dealer dealer = modServices::ReadDealer();
-    const QString stored = uploadSlipPdf(session, entry, voucherId, dealer);
+    QString text = messageStart(entry, name, address, kind);
+    // The sale's message carries no dealer's details.
+    const std::optional<modServices::Dealer> dealer =
+        kind.sale ? std::nullopt : std::optional(modServices::ReadDealer());
+    const QString stored = uploadSlipPdf(session, entry, voucherId,
+                                         dealer ? modServices::WebsiteValue(*dealer) : QString());
     if (stored.isEmpty())
         return; // nothing was uploaded: there is no link to send
     text += QStringLiteral("\r\n       Download PDF Copy of Milk Slip From : ") +
             modServices::CloudDownloadLink(stored) + QStringLiteral("     ");
-    text += QStringLiteral("\r\n.....\r\n Whatsapp message sent from ") + programName() +
-            QStringLiteral(" | ") + modServices::GetWebsite(dealer) + u' ' +
-            modServices::GetCall(dealer);
+    text += QStringLiteral("\r\n.....\r\n Whatsapp message sent from ") + programName();
+    text += dealer ? QStringLiteral(" | ") + modServices::GetWebsite(*dealer) + u' ' +
+                         modServices::GetCall(*dealer)
+                   : QStringLiteral(" ");
     const std::optional<QString> answer =
         desktop::input(QStringLiteral("Enter Mobile No. with country code (Without + sign and 0)"),
                        desktop::programTitle(), entry.mobile);
@@ -517,27 +535,106 @@ void SendSlipWhatsApp(data::Session &session, const MilkEntry &entry, qint64 vou
                           QUrl::StrictMode));
 }
 
+// May the signed-in user print slips of the entry? A failed read shows its
+// box and answers no.
+bool mayPrint(data::Session &session, const char *entryName)
+{
+    bool allowed = false;
+    ui::Trapped(ui::ErrorBox::Information, [&] {
+        allowed = session.userRight(QLatin1String(entryName), QStringLiteral("Print")) == u"Y";
+    });
+    return allowed;
+}
+
+// Yes when the settings ask nothing before a slip, else the clerk's answer.
+bool slipWanted(const platform::Database &db, const char *question)
+{
+    return !optionOn(db, "AskForBillPrinting") ||
+           desktop::askYesNo(QLatin1String(question), QLatin1String(SlipQuestionTitle));
+}
+
+constexpr auto PrintQuestion = "Do you wish to print Slip";
+constexpr auto WhatsAppQuestion = "Do you wish to Whatsapp this slip";
+
+} // namespace
+
+SlipRoad ChooseSlipRoad(bool ot3, bool ot19, bool ot4)
+{
+    if (ot3 && ot19)
+        return ot4 ? SlipRoad::DesignToPrinter : SlipRoad::DesignPreview;
+    if (ot3)
+        return SlipRoad::ViewerDesign;
+    return ot4 ? SlipRoad::BuiltInToPrinter : SlipRoad::ViewerBuiltIn;
+}
+
+QString SendEntrySms(data::Session &session, Variant variant, qint64 voucherId)
+{
+    return sendSms(session, QLatin1String(MilkPurchaseType),
+                   variant == Variant::WithDevices ? modVoucherModify::EntrySmsRoute::Queued
+                                                   : modVoucherModify::EntrySmsRoute::Direct,
+                   voucherId);
+}
+
+bool FillSlipRows(data::Session &session, Variant variant, const MilkEntry &entry, qint64 voucherId)
+{
+    return fillSlipRows(session, purchaseSlip(variant), entry, voucherId);
+}
+
+void PrintSlip(data::Session &session)
+{
+    const platform::Database &db = session.company();
+    printSlip(db, ChooseSlipRoad(optionOn(db, "OT3"), optionOn(db, "OT19"), optionOn(db, "OT4")));
+}
+
+void SendSlipWhatsApp(data::Session &session, const MilkEntry &entry, qint64 voucherId)
+{
+    sendSlipWhatsApp(session, purchaseSlip(Variant::WithDevices), entry, voucherId);
+}
+
 void RunAfterSave(data::Session &session, Variant variant, const MilkEntry &entry, qint64 voucherId)
 {
     SendEntrySms(session, variant, voucherId);
-    const platform::Database &db = session.company();
-    bool mayPrint = false;
-    ui::Trapped(ui::ErrorBox::Information, [&] {
-        mayPrint = session.userRight(QLatin1String(EntryName), QStringLiteral("Print")) == u"Y";
-    });
-    if (!mayPrint || !FillSlipRows(session, variant, entry, voucherId))
+    if (!mayPrint(session, MilkPurchaseType) || !FillSlipRows(session, variant, entry, voucherId))
         return; // without the slip row there is nothing to print or send
-    const auto asked = [&db](const char *question) {
-        return !optionOn(db, "AskForBillPrinting") ||
-               desktop::askYesNo(QLatin1String(question), QLatin1String(SlipQuestionTitle));
-    };
+    const platform::Database &db = session.company();
     ui::Trapped(ui::ErrorBox::Information, [&] {
-        if (optionOn(db, "OT2") && asked("Do you wish to print Slip"))
+        if (optionOn(db, "OT2") && slipWanted(db, PrintQuestion))
             PrintSlip(session);
     });
     ui::Trapped(ui::ErrorBox::Information, [&] {
-        if (optionOn(db, "OT25") && asked("Do you wish to Whatsapp this slip"))
+        if (optionOn(db, "OT25") && slipWanted(db, WhatsAppQuestion))
             SendSlipWhatsApp(session, entry, voucherId);
+    });
+}
+
+void RunSaleAfterSave(data::Session &session, const MilkEntry &entry, qint64 voucherId)
+{
+    sendSms(session, QLatin1String(MilkSaleType), modVoucherModify::EntrySmsRoute::Queued,
+            voucherId);
+    const platform::Database &db = session.company();
+    bool wanted = false;
+    ui::Trapped(ui::ErrorBox::Information, [&] {
+        wanted =
+            mayPrint(session, MilkSaleType) && optionOn(db, "OT2") && slipWanted(db, PrintQuestion);
+    });
+    if (!wanted || !fillSlipRows(session, SaleSlip, entry, voucherId))
+        return;
+    // The sale's slip has no road of its own through the viewer with the
+    // external design: OT3 alone picks MilkSlip.rpt.
+    SlipRoad road = SlipRoad::ViewerBuiltIn;
+    bool shown = false;
+    ui::Trapped(ui::ErrorBox::Information, [&] {
+        road = ChooseSlipRoad(optionOn(db, "OT3"), true, optionOn(db, "OT4"));
+        printSlip(db, road);
+        shown = true;
+    });
+    // The share follows a slip that was printed or shown, except the
+    // built-in slip sent straight to the printer.
+    if (!shown || road == SlipRoad::BuiltInToPrinter)
+        return;
+    ui::Trapped(ui::ErrorBox::Information, [&] {
+        if (optionOn(db, "OT25") && slipWanted(db, WhatsAppQuestion))
+            sendSlipWhatsApp(session, SaleSlip, entry, voucherId);
     });
 }
 

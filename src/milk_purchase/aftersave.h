@@ -67,4 +67,12 @@ void SendSlipWhatsApp(data::Session &session, const MilkEntry &entry, qint64 vou
 void RunAfterSave(data::Session &session, Variant variant, const MilkEntry &entry,
                   qint64 voucherId);
 
+// The milk sale's steps after a committed save: the party's SMS by the
+// enabled "Milk Sale" template, queued for the outside sender; then, by the
+// Print right of "Milk Sale", OT2 and AskForBillPrinting, the slip by OT3 and
+// OT4 (MilkSlip.rpt or the built-in slip, printed or shown). The WhatsApp
+// offer (OT25) follows a slip that was printed or shown, but not the built-in
+// slip sent straight to the printer. Errors of each step show their own box.
+void RunSaleAfterSave(data::Session &session, const MilkEntry &entry, qint64 voucherId);
+
 } // namespace milk_purchase

@@ -93,10 +93,10 @@ QString firstText(const platform::Database &db, const QString &sql, const QVaria
 
 } // namespace
 
-QString GetSmsTemplate(const platform::Database &db, qint64 voucherId, qint64 userId,
-                       const QDateTime &now)
+QString GetSmsTemplate(const platform::Database &db, const QString &key, qint64 voucherId,
+                       qint64 userId, const QDateTime &now)
 {
-    const QString text = smstemplates::EntryTemplate(db, QLatin1String(SmsTemplateKey));
+    const QString text = smstemplates::EntryTemplate(db, key);
     if (text.isEmpty())
         return {};
     return ExpandSmsTemplate(db, text, voucherId, userId, now);

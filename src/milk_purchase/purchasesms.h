@@ -5,17 +5,17 @@
 #include <QDateTime>
 #include <QString>
 
-// The farmer's SMS text of a saved milk purchase, from the template the user
-// keeps for the key "Milk Purchase". Both collection screens use it.
+// The party's SMS text of a saved milk entry, from the template the user
+// keeps for the entry's key: "Milk Purchase" for both collection screens,
+// "Milk Sale" for the sale screen. Both fill the same placeholders from the
+// entry's milk line.
 namespace milk_purchase {
-
-inline constexpr auto SmsTemplateKey = "Milk Purchase";
 
 // The text of the enabled template of the key (the default first; only the
 // first one counts) filled for the entry; empty when there is none or its
 // text is empty. Throws platform::DbError.
-QString GetSmsTemplate(const platform::Database &db, qint64 voucherId, qint64 userId,
-                       const QDateTime &now = QDateTime::currentDateTime());
+QString GetSmsTemplate(const platform::Database &db, const QString &key, qint64 voucherId,
+                       qint64 userId, const QDateTime &now = QDateTime::currentDateTime());
 
 // The template with each braced placeholder that is known replaced by the
 // entry's value (Transaction1 row of voucherId, the farmer's Account row, the

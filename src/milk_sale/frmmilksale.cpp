@@ -1,5 +1,6 @@
 #include "frmmilksale.h"
 
+#include "milk_purchase/aftersave.h"
 #include "ui/screennames.h"
 
 using milk_purchase::FormProfile;
@@ -19,7 +20,7 @@ FormProfile frmMilkSale::Profile()
     profile.checksPour = false;
     profile.farmerExtras = false;
     profile.saleStrip = true;
-    profile.afterSave = [](data::Session &, const milk_purchase::MilkEntry &, qint64) {};
+    profile.afterSave = milk_purchase::RunSaleAfterSave;
     return profile;
 }
 

@@ -17,6 +17,7 @@
 #include "viewer/frmcrviewer.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTest>
 #include <QUrlQuery>
@@ -612,6 +613,131 @@ private slots:
                      .scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher"))
                      .toInt(),
                  1);
+    }
+
+    // The milk sale's steps: its own SMS template, the slip by OT3 and OT4
+    // only, and the share only after a slip that was printed or shown, but
+    // never after the built-in slip sent straight to the printer.
+    void saleSteps_data()
+    {
+        QTest::addColumn<bool>("printRight");
+        QTest::addColumn<QString>("options"); // OT2, OT3, OT4, OT25, AskForBillPrinting
+        QTest::addColumn<QList<MsgAnswer>>("answers");
+        QTest::addColumn<QString>("printedText"); // on the printer, empty: nothing printed
+        QTest::addColumn<int>("viewerReport");    // 0: no viewer
+        QTest::addColumn<bool>("whatsapp");
+        using A = QList<MsgAnswer>;
+        QTest::newRow("own design straight to the printer, then shared")
+            << true << "YYYYN" << A{} << "OWN Ram & Lal 10.5" << 0 << true;
+        QTest::newRow("own design in a preview, OT19 not needed")
+            << true << "YYNYN" << A{} << "" << 1001 << true;
+        QTest::newRow("built-in slip straight to the printer is never shared")
+            << true << "YNYYN" << A{} << "MILK SLIP" << 0 << false;
+        QTest::newRow("built-in slip in the viewer, both asked")
+            << true << "YNNYY" << A{MsgAnswer::Yes, MsgAnswer::Yes} << "" << 615 << true;
+        QTest::newRow("print refused at the question: no slip, no share")
+            << true << "YNNYY" << A{MsgAnswer::No} << "" << 0 << false;
+        QTest::newRow("no slip printing: no share either")
+            << true << "NNNYN" << A{} << "" << 0 << false;
+        QTest::newRow("without the Print right only the SMS")
+            << false << "YNNYN" << A{} << "" << 0 << false;
+    }
+    void saleSteps()
+    {
+        QFETCH(bool, printRight);
+        QFETCH(QString, options);
+        QFETCH(QList<MsgAnswer>, answers);
+        QFETCH(QString, printedText);
+        QFETCH(int, viewerReport);
+        QFETCH(bool, whatsapp);
+        if (!printRight) {
+            f->folder.session().signIn({2, QStringLiteral("clerk"), QStringLiteral("Clerk")}, 1);
+            f->exec(QStringLiteral("INSERT INTO UserProfile (Position, Entry, Print) "
+                                   "VALUES ('Clerk', 'Milk Sale', 'N')"));
+        }
+        f->exec(QStringLiteral("INSERT INTO VatJournal (VatID, Tax, OM1, ON1, ON2) VALUES (3, "
+                               "'Milk Sale', 'Sale {Ltr.} Ltr {Total Amt}', 1, 1)"));
+        f->putSender();
+        f->putSlipDesign();
+        const char *columns[] = {"OT2", "OT3", "OT4", "OT25", "AskForBillPrinting"};
+        for (int i = 0; i < 5; ++i)
+            f->setOption(columns[i], options.mid(i, 1));
+        for (MsgAnswer answer : answers)
+            f->desktop.answer(answer);
+        f->desktop.answerInput(std::nullopt); // the number is not given
+        QVERIFY(dbModule::OpenCompanyListDb());
+        dbModule::CompanyListDatabase().execute(
+            QStringLiteral("INSERT INTO Printing (t1) VALUES ('another report')"));
+
+        milk_purchase::RunSaleAfterSave(
+            f->folder.session(), Fixture::entry(QStringLiteral("10.5"), QStringLiteral("477.75")),
+            EntryId);
+
+        // The SMS is queued by the sale's own template, whatever follows.
+        QVERIFY(dbModule::OpenSmsDb());
+        QCOMPARE(
+            dbModule::SmsDatabase().scalar(QStringLiteral("SELECT M4 FROM Printing")).toString(),
+            QStringLiteral("Sale 12.5 Ltr 456.25"));
+        const bool slipped = !printedText.isEmpty() || viewerReport;
+        QCOMPARE(f->slipRow().value("t1").toString(),
+                 slipped ? QStringLiteral("Ram & Lal") : QStringLiteral("another report"));
+        QCOMPARE(f->printed.size(), printedText.isEmpty() ? 0 : 1);
+        if (!printedText.isEmpty())
+            QVERIFY2(f->printed.first().contains(printedText), qPrintable(f->printed.first()));
+        QCOMPARE(f->viewers.size(), viewerReport ? 1 : 0);
+        if (viewerReport)
+            QCOMPARE(f->viewers.first().reportNo, viewerReport);
+        QCOMPARE(f->desktop.inputs().size(), whatsapp ? 1 : 0);
+        QVERIFY(f->desktop.openedUrls().isEmpty());
+    }
+
+    // The sale's slip row copies the boxes as the clerk typed them and has
+    // none of the purchase's print name, regional words or balances.
+    void saleSlipRow()
+    {
+        f->setOption("OT2", QStringLiteral("Y"));
+        milk_purchase::MilkEntry entry =
+            Fixture::entry(QStringLiteral("10"), QStringLiteral("100"));
+        entry.boxes.setText(rates::Box::Qty, QStringLiteral("3"));
+        milk_purchase::RunSaleAfterSave(f->folder.session(), entry, EntryId);
+        const QVariantMap row = f->slipRow();
+        QCOMPARE(row.value("T16").toString(), QStringLiteral("3"));
+        QCOMPARE(row.value("T18").toString(), QStringLiteral("8.400"));
+        QCOMPARE(row.value("T27").toString(), QStringLiteral("100.00"));
+        QCOMPARE(row.value("T28").toString(), QStringLiteral("33.33"));
+        QCOMPARE(row.value("T10").toString(), QStringLiteral("Cow"));
+        QCOMPARE(row.value("T11").toString(), QStringLiteral("Evening"));
+        QCOMPARE(row.value("T30").toString(), QStringLiteral("07:45:10 PM"));
+        QCOMPARE(row.value("C1").toString(), QStringLiteral("Shree & Sons Dairy"));
+        for (const char *absent : {"T31", "T32", "T33", "T29", "N3", "N4"})
+            QVERIFY2(row.value(absent).isNull(), absent);
+        QCOMPARE(f->viewers.size(), 1);
+    }
+
+    void saleWhatsAppMessage()
+    {
+        f->setOption("OT2", QStringLiteral("Y"));
+        f->setOption("OT25", QStringLiteral("Y"));
+        f->desktop.answerInput(QStringLiteral("+919876543210"));
+        milk_purchase::RunSaleAfterSave(f->folder.session(), Fixture::entry(), EntryId);
+
+        QVERIFY(!f->server.requests().isEmpty());
+        const auto upload = f->server.requests().first();
+        QVERIFY2(upload.target.contains("&fromcity=Rampur&website=&uploadpdf=uploadpdf"),
+                 upload.target.constData());
+        QCOMPARE(f->desktop.openedUrls().size(), 1);
+        const QUrlQuery query(f->desktop.openedUrls().first());
+        QCOMPARE(query.queryItemValue(QStringLiteral("phone")), QStringLiteral("919876543210"));
+        const QString text = query.queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded);
+        QVERIFY2(text.startsWith(QStringLiteral("Dear Ram  Lal, Near Well Milk Sale Details are "
+                                                " Date : 15-03-2024 (E) Milk : CM ")),
+                 qPrintable(text));
+        // No dealer's details: the closing line ends with the program's name.
+        QVERIFY2(text.endsWith(
+                     QStringLiteral("https://sho.rt/m1     \r\n.....\r\n Whatsapp "
+                                    "message sent from ") +
+                     QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() + u' '),
+                 qPrintable(text));
     }
 
 private:

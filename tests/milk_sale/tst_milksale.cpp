@@ -1,3 +1,5 @@
+#include "data/dbmodule.h"
+#include "data/reports.h"
 #include "milk_purchase/milkentry.h"
 #include "milk_sale/frmmilksale.h"
 #include "milk_sale/salescreens.h"
@@ -6,6 +8,7 @@
 #include "support/testmain.h"
 #include "ui/entryopen.h"
 #include "ui/screens.h"
+#include "ui/showreport.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -199,6 +202,35 @@ private slots:
         QCOMPARE(focused(), QStringLiteral("txtVchNo"));
         QCOMPARE(rows(), 1);
         QCOMPARE(cell(0, 4), QStringLiteral("Hotel Sagar"));
+    }
+
+    // With slips on, the save ends with the sale's slip in the viewer, its
+    // row holding the boxes as typed.
+    void showsItsSlipAfterASave()
+    {
+        setOptions(QStringLiteral("OT2 = 'Y', OT3 = 'N', OT4 = 'N', AskForBillPrinting = 'N'"));
+        db().execute(QStringLiteral("DELETE FROM Company"));
+        db().execute(QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Shree Dairy')"));
+        QList<modVoucherModify::ReportSnapshot> viewers;
+        const QString viewer = QLatin1String(modVoucherModify::ReportViewerScreen);
+        screens::registerOpener(viewer, [&viewers](const QVariantMap &args) {
+            viewers << modVoucherModify::ReportSnapshot::fromArgs(args);
+            return static_cast<QWidget *>(nullptr);
+        });
+        open();
+        typeSale(QStringLiteral("12"), QStringLiteral("12.50"), QStringLiteral("6.5"),
+                 QStringLiteral("540"));
+        screens::unregisterOpener(viewer);
+
+        QCOMPARE(viewers.size(), 1);
+        QCOMPARE(viewers.first().reportNo, 615);
+        QCOMPARE(viewers.first().rows.size(), 1);
+        const platform::RecordSet slip = dbModule::OpenCompanyListRecordset(
+            QStringLiteral("SELECT t1, T16, T27, T28 FROM Printing"));
+        QCOMPARE(slip.value(0).toString(), QStringLiteral("Hotel Sagar"));
+        QCOMPARE(slip.value(1).toString(), QStringLiteral("12.50"));
+        QCOMPARE(slip.value(2).toString(), QStringLiteral("540.00"));
+        QCOMPARE(slip.value(3).toString(), QStringLiteral("43.20"));
     }
 
     // A code that names no account: the message, the party chosen before is
