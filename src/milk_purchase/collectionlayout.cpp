@@ -125,6 +125,9 @@ void CollectionForm::createControls()
     cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
     connect(cmdSave, &QPushButton::clicked, this, &CollectionForm::cmdSave_Click);
     connect(cmdClose, &QPushButton::clicked, this, &CollectionForm::cmdClose_Click);
+    // Escape first folds away the search list or the weighing panel, then
+    // closes the screen, as Close does.
+    setCancelButton(cmdClose);
 
     fraLV = new QFrame(this);
     fraLV->setObjectName(QStringLiteral("fraLV"));

@@ -233,6 +233,16 @@ private slots:
         QCOMPARE(slip.value(3).toString(), QStringLiteral("43.20"));
     }
 
+    // Escape from any box closes the sale screen without a question.
+    void escapeClosesTheScreen()
+    {
+        open();
+        focus("txtQty");
+        keys(QStringLiteral("5"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!m_screen || !m_screen->isVisible());
+    }
+
     // A code that names no account: the message, the party chosen before is
     // forgotten and the focus stays in the code box; Save then refuses.
     void unknownCodeForgetsTheParty()
