@@ -4,6 +4,7 @@
 #include "data/session.h"
 #include "platform/desktop/desktop.h"
 #include "rates/numbers.h"
+#include "ui/boxes.h"
 #include "ui/buttons.h"
 #include "ui/datepickers.h"
 #include "ui/liststripes.h"
@@ -37,28 +38,6 @@ enum Column
     ColLitres,
     ColCommission,
 };
-
-constexpr auto TotalBoxColour = "background: #E0E0E0;";
-
-QDateEdit *datePicker(QWidget *parent, const char *name)
-{
-    auto *picker = new QDateEdit(parent);
-    picker->setObjectName(QLatin1String(name));
-    picker->setCalendarPopup(true);
-    picker->setToolTip(QStringLiteral("Click to Choose Date"));
-    return picker;
-}
-
-QLineEdit *totalBox(QWidget *parent, const char *name)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setReadOnly(true);
-    box->setAlignment(Qt::AlignRight);
-    box->setStyleSheet(QLatin1String(TotalBoxColour));
-    box->setFocusPolicy(Qt::NoFocus);
-    return box;
-}
 
 QTreeWidget *farmerList(QWidget *parent)
 {
@@ -109,9 +88,10 @@ void frmCommissionEntry::buildForm()
     heading->setFont(headingFont);
     lblBalanceList = new QLabel(fraInformation);
     lblBalanceList->setObjectName(QStringLiteral("lblBalanceList"));
-    dtpDate = datePicker(fraInformation, "dtpDate");
-    dtpFromDate = datePicker(fraInformation, "dtpFromDate");
-    dtpToDate = datePicker(fraInformation, "dtpToDate");
+    dtpDate = ui::DatePicker(fraInformation, "dtpDate", QStringLiteral("Click to Choose Date"));
+    dtpFromDate =
+        ui::DatePicker(fraInformation, "dtpFromDate", QStringLiteral("Click to Choose Date"));
+    dtpToDate = ui::DatePicker(fraInformation, "dtpToDate", QStringLiteral("Click to Choose Date"));
     cmdOK = ui::NamedButton(fraInformation, "cmdOK", QStringLiteral("&O.K."));
     chkSelectAll = new QCheckBox(QStringLiteral("Select &All"), fraInformation);
     chkSelectAll->setObjectName(QStringLiteral("chkSelectAll"));
@@ -131,8 +111,8 @@ void frmCommissionEntry::buildForm()
 
     LV1 = farmerList(this);
 
-    txtTotalDr = totalBox(this, "txtTotalDr");
-    txtTotalCr = totalBox(this, "txtTotalCr");
+    txtTotalDr = ui::FigureBox(this, "txtTotalDr");
+    txtTotalCr = ui::FigureBox(this, "txtTotalCr");
     auto *totals = new QHBoxLayout;
     totals->addStretch(1);
     totals->addWidget(new QLabel(QStringLiteral("Total Ltrs"), this));

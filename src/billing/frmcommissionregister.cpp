@@ -3,6 +3,7 @@
 #include "data/captions.h"
 #include "data/session.h"
 #include "rates/numbers.h"
+#include "ui/boxes.h"
 #include "ui/buttons.h"
 #include "ui/datepickers.h"
 #include "ui/entryopen.h"
@@ -25,33 +26,11 @@
 namespace {
 
 constexpr int SearchBoxLength = 50;
-constexpr auto TotalBoxColour = "background: #E0E0E0;";
-
-QDateEdit *datePicker(QWidget *parent, const char *name)
-{
-    auto *picker = new QDateEdit(parent);
-    picker->setObjectName(QLatin1String(name));
-    picker->setCalendarPopup(true);
-    picker->setToolTip(QStringLiteral("Click to Choose End Date"));
-    return picker;
-}
-
 QLineEdit *searchBox(QWidget *parent, const char *name)
 {
     auto *box = new QLineEdit(parent);
     box->setObjectName(QLatin1String(name));
     box->setMaxLength(SearchBoxLength);
-    return box;
-}
-
-QLineEdit *totalBox(QWidget *parent, const char *name)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setReadOnly(true);
-    box->setAlignment(Qt::AlignRight);
-    box->setStyleSheet(QLatin1String(TotalBoxColour));
-    box->setFocusPolicy(Qt::NoFocus);
     return box;
 }
 
@@ -106,8 +85,8 @@ void frmCommissionRegister::buildForm()
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
     title->setFont(titleFont);
     lblPurchaseRegister = regionalLabel(this, "lblPurchaseRegister");
-    dtpFromDate = datePicker(this, "dtpFromDate");
-    dtpToDate = datePicker(this, "dtpToDate");
+    dtpFromDate = ui::DatePicker(this, "dtpFromDate", QStringLiteral("Click to Choose End Date"));
+    dtpToDate = ui::DatePicker(this, "dtpToDate", QStringLiteral("Click to Choose End Date"));
     cmdOK = ui::NamedButton(this, "cmdOK", QStringLiteral("O.K."));
     cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
     cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("Close"));
@@ -131,10 +110,10 @@ void frmCommissionRegister::buildForm()
     lblCode = regionalLabel(this, "lblCode");
     lblFarmerName = regionalLabel(this, "lblFarmerName");
     lblMobile = regionalLabel(this, "lblMobile");
-    txtQty = totalBox(this, "txtQty");
-    txtV1 = totalBox(this, "txtV1");
-    txtV2 = totalBox(this, "txtV2");
-    txtSubtotal = totalBox(this, "txtSubtotal");
+    txtQty = ui::FigureBox(this, "txtQty");
+    txtV1 = ui::FigureBox(this, "txtV1");
+    txtV2 = ui::FigureBox(this, "txtV2");
+    txtSubtotal = ui::FigureBox(this, "txtSubtotal");
     auto *bottom = new QGridLayout;
     const auto caption = [this](const char *text) { return new QLabel(QLatin1String(text), this); };
     bottom->addWidget(caption("Party Code"), 0, 0);

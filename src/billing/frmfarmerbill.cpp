@@ -6,6 +6,7 @@
 #include "data/reports.h"
 #include "data/session.h"
 #include "rates/numbers.h"
+#include "ui/boxes.h"
 #include "ui/buttons.h"
 #include "ui/datepickers.h"
 #include "ui/screennames.h"
@@ -41,16 +42,6 @@ enum Column
     BalanceColumn,
 };
 
-QDateEdit *datePicker(QWidget *parent, const char *name)
-{
-    auto *picker = new QDateEdit(parent);
-    picker->setObjectName(QLatin1String(name));
-    picker->setCalendarPopup(true);
-    picker->setToolTip(QStringLiteral("Click to Choose Date"));
-    picker->setDisplayFormat(QLatin1String(modVoucherModify::DatePickerFormat));
-    return picker;
-}
-
 void trapped(const std::function<void()> &handler)
 {
     ui::Trapped(ui::ErrorBox::Information, handler);
@@ -84,9 +75,9 @@ void frmFarmerBill::buildForm()
     lblBalanceList = new QLabel(this);
     lblBalanceList->setObjectName(QStringLiteral("lblBalanceList"));
 
-    dtpDate = datePicker(this, "dtpDate");
-    dtpFromDate = datePicker(this, "dtpFromDate");
-    dtpToDate = datePicker(this, "dtpToDate");
+    dtpDate = ui::DatePicker(this, "dtpDate", QStringLiteral("Click to Choose Date"));
+    dtpFromDate = ui::DatePicker(this, "dtpFromDate", QStringLiteral("Click to Choose Date"));
+    dtpToDate = ui::DatePicker(this, "dtpToDate", QStringLiteral("Click to Choose Date"));
     cmdOK = ui::NamedButton(this, "cmdOK", QStringLiteral("&O.K."));
     cmdGenerateBills = ui::NamedButton(this, "cmdGenerateBills", QStringLiteral("&Generate Bills"));
     cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));

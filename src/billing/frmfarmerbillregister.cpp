@@ -3,6 +3,7 @@
 #include "data/captions.h"
 #include "data/session.h"
 #include "rates/numbers.h"
+#include "ui/boxes.h"
 #include "ui/buttons.h"
 #include "ui/datepickers.h"
 #include "ui/entryopen.h"
@@ -84,23 +85,14 @@ QLineEdit *searchBox(QWidget *parent, const char *name)
     return box;
 }
 
+// The page's totals: maroon figures, 0.00 until a page is listed.
 QLineEdit *totalBox(QWidget *parent, const char *name)
 {
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setReadOnly(true);
-    box->setAlignment(Qt::AlignRight);
-    box->setStyleSheet(QStringLiteral("background-color: #E0E0E0; color: #800000;"));
+    QLineEdit *box = ui::FigureBox(parent, name);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Text, QColor(0x80, 0x00, 0x00));
+    box->setPalette(palette);
     box->setText(QStringLiteral("0.00"));
-    return box;
-}
-
-QDateEdit *picker(QWidget *parent, const char *name)
-{
-    auto *box = new QDateEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setCalendarPopup(true);
-    box->setToolTip(QStringLiteral("Click to Choose End Date"));
     return box;
 }
 
@@ -136,8 +128,8 @@ void frmFarmerBillRegister::buildForm()
     titles->addWidget(lblPurchaseBook);
     titles->addStretch(1);
 
-    dtpFromDate = picker(this, "dtpFromDate");
-    dtpToDate = picker(this, "dtpToDate");
+    dtpFromDate = ui::DatePicker(this, "dtpFromDate", QStringLiteral("Click to Choose End Date"));
+    dtpToDate = ui::DatePicker(this, "dtpToDate", QStringLiteral("Click to Choose End Date"));
     txtSearch = searchBox(this, "txtSearch");
     txtSearch1 = searchBox(this, "txtSearch1");
     txtSearch2 = searchBox(this, "txtSearch2");

@@ -4,6 +4,7 @@
 
 #include "data/rights.h"
 #include "platform/desktop/desktop.h"
+#include "ui/boxes.h"
 #include "ui/liststripes.h"
 #include "ui/trap.h"
 
@@ -32,22 +33,8 @@ using platform::MsgIcon;
 namespace {
 
 constexpr int TwipsPerPixel = 15;
-const QColor FigureBack(0xE0, 0xE0, 0xE0);
 const QColor RowLines(0xED, 0xF3, 0xF3);
 const QColor DarkGrey(0x40, 0x40, 0x40);
-
-QLineEdit *figureBox(QWidget *parent, const char *name)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    box->setAlignment(Qt::AlignRight);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, FigureBack);
-    box->setPalette(palette);
-    return box;
-}
 
 QLabel *caption(QWidget *parent, const QString &text)
 {
@@ -177,12 +164,12 @@ QWidget *DayListView::buildStrip()
     connect(cmdAverage, &QPushButton::clicked, this, &DayListView::cmdAverage_Click);
     grid->addWidget(cmdAverage, 1, 0);
 
-    txtTotalQty = figureBox(strip, "txtTotalQty");
-    txtAvgFat = figureBox(strip, "txtAvgFat");
-    txtTotalFatKG = figureBox(strip, "txtTotalFatKG");
-    txtAvgSNF = figureBox(strip, "txtAvgSNF");
-    txtTotalSNFKg = figureBox(strip, "txtTotalSNFKg");
-    txtTotalAmount = figureBox(strip, "txtTotalAmount");
+    txtTotalQty = ui::FigureBox(strip, "txtTotalQty");
+    txtAvgFat = ui::FigureBox(strip, "txtAvgFat");
+    txtTotalFatKG = ui::FigureBox(strip, "txtTotalFatKG");
+    txtAvgSNF = ui::FigureBox(strip, "txtAvgSNF");
+    txtTotalSNFKg = ui::FigureBox(strip, "txtTotalSNFKg");
+    txtTotalAmount = ui::FigureBox(strip, "txtTotalAmount");
     const std::pair<const char *, QLineEdit *> boxes[] = {
         {"Total Ltrs", txtTotalQty},     {"Avg. Fat %", txtAvgFat},
         {"Total Fat Kg", txtTotalFatKG}, {"Avg. SNF %", txtAvgSNF},
@@ -210,14 +197,14 @@ QFrame *DayListView::buildAveragePanel()
     grid->addWidget(caption(fraAverage, QStringLiteral("BM")), 1, 1);
     grid->addWidget(caption(fraAverage, QStringLiteral("CM")), 1, 2);
 
-    txtAvgFatBM = figureBox(fraAverage, "txtAvgFatBM");
-    txtAvgCLRBM = figureBox(fraAverage, "txtAvgCLRBM");
-    txtAvgSNFBM = figureBox(fraAverage, "txtAvgSNFBM");
-    txtBMLtr = figureBox(fraAverage, "txtBMLtr");
-    txtAvgFatCM = figureBox(fraAverage, "txtAvgFatCM");
-    txtAvgCLRCM = figureBox(fraAverage, "txtAvgCLRCM");
-    txtAvgSNFCM = figureBox(fraAverage, "txtAvgSNFCM");
-    txtCMLtr = figureBox(fraAverage, "txtCMLtr");
+    txtAvgFatBM = ui::FigureBox(fraAverage, "txtAvgFatBM");
+    txtAvgCLRBM = ui::FigureBox(fraAverage, "txtAvgCLRBM");
+    txtAvgSNFBM = ui::FigureBox(fraAverage, "txtAvgSNFBM");
+    txtBMLtr = ui::FigureBox(fraAverage, "txtBMLtr");
+    txtAvgFatCM = ui::FigureBox(fraAverage, "txtAvgFatCM");
+    txtAvgCLRCM = ui::FigureBox(fraAverage, "txtAvgCLRCM");
+    txtAvgSNFCM = ui::FigureBox(fraAverage, "txtAvgSNFCM");
+    txtCMLtr = ui::FigureBox(fraAverage, "txtCMLtr");
     const std::tuple<const char *, QLineEdit *, QLineEdit *> rows[] = {
         {"FAT %", txtAvgFatBM, txtAvgFatCM},
         {"CLR %", txtAvgCLRBM, txtAvgCLRCM},

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class QDateEdit;
+class QLineEdit;
+class QWidget;
+
+namespace ui {
+
+// A grey, read-only, right-aligned box for a figure the screen works out (a
+// total, an average); the focus passes it by.
+QLineEdit *FigureBox(QWidget *parent, const char *name);
+
+// A date box with its calendar, shown "dd-MM-yyyy", whose tooltip says what
+// clicking it does.
+QDateEdit *DatePicker(QWidget *parent, const char *name, const QString &toolTip);
+
+} // namespace ui
