@@ -782,7 +782,9 @@ void CollectionForm::cmdSave_Click()
         RefreshDayList();
         if (m_devices)
             m_devices->closeAfterSave();
-        txtVchNo->setFocus(Qt::OtherFocusReason);
+        // The slip may have opened in a window of its own: the keys stay
+        // with it until the clerk comes back here.
+        focusBox(txtVchNo);
     }
     cmdSave->setEnabled(true);
     m_saving = false;

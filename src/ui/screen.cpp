@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace ui {
 
@@ -27,6 +28,17 @@ Screen::Screen(const char *name, const QString &title, QWidget *parent) : QWidge
     setObjectName(QLatin1String(name));
     setWindowTitle(title);
     Keyboard::install();
+    // A box left waiting by focusBox takes the focus once the window is
+    // active again (after the child window has put back its own focus).
+    connect(this, &Screen::activated, this, [this] {
+        if (!m_pendingFocus)
+            return;
+        QTimer::singleShot(0, this, [this] {
+            QPointer<QWidget> box = std::exchange(m_pendingFocus, nullptr);
+            if (box && takesFocus(box, this) && isActiveScreen())
+                box->setFocus(Qt::OtherFocusReason);
+        });
+    });
 }
 
 bool Screen::previewKey(QWidget *, QKeyEvent *)
@@ -80,6 +92,28 @@ void Screen::focusInto()
     if (auto *edit = qobject_cast<QLineEdit *>(box))
         edit->selectAll();
     scrollTo(this, box);
+}
+
+bool Screen::isActiveScreen() const
+{
+    if (const QMdiSubWindow *frame = frameOf(this)) {
+        const QMdiArea *area = frame->mdiArea();
+        return area && area->activeSubWindow() == frame && isActiveWindow();
+    }
+    return isActiveWindow();
+}
+
+void Screen::focusBox(QWidget *box)
+{
+    if (!box)
+        return;
+    m_last = box;
+    if (isActiveScreen()) {
+        m_pendingFocus = nullptr;
+        box->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    m_pendingFocus = box;
 }
 
 bool Screen::event(QEvent *event)

@@ -75,6 +75,14 @@ public:
     // Puts the focus into the screen: on the box that last had it when it is
     // still usable, else on the first box.
     void focusInto();
+    // Puts the focus on the box when the screen's window is the active one.
+    // Otherwise (a step of the screen opened another window, such as a
+    // report, which the clerk is looking at) the box takes the focus when
+    // the clerk comes back to this window, and the keys stay where they are.
+    void focusBox(QWidget *box);
+    // Is the screen's window the active one: its child window in the main
+    // window, or the screen itself as a window of its own?
+    bool isActiveScreen() const;
 
     // The screen's own keys, seen before the shared keyboard; true when the
     // key was handled.
@@ -101,6 +109,7 @@ private:
     QPointer<QAbstractButton> m_cancel;
     QPointer<QWidget> m_first;
     QPointer<QWidget> m_last;
+    QPointer<QWidget> m_pendingFocus;
     QList<int> m_claimed;
     QList<QPointer<QWidget>> m_actsOnEnter;
     QList<QPointer<QWidget>> m_passedOver;

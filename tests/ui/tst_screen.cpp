@@ -214,6 +214,36 @@ private slots:
         second->close();
     }
 
+    // A step of one window that opened another (a slip after a save) leaves
+    // the keys with the new window; the box asked for takes the focus when
+    // the first window is active again.
+    void focusWaitsForTheWindow()
+    {
+        auto *first = new ui::Screen("frmFirst", QStringLiteral("First"));
+        first->setAttribute(Qt::WA_DeleteOnClose);
+        auto *firstLayout = new QVBoxLayout(first);
+        firstLayout->addWidget(new QLineEdit);
+        auto *wanted = new QLineEdit;
+        firstLayout->addWidget(wanted);
+        QMdiSubWindow *firstFrame = ui::showInArea(m_area, first);
+        m_area->setActiveSubWindow(firstFrame);
+        auto *second = new ui::Screen("frmSecond", QStringLiteral("Second"));
+        second->setAttribute(Qt::WA_DeleteOnClose);
+        auto *report = new QLineEdit;
+        (new QVBoxLayout(second))->addWidget(report);
+        m_area->setActiveSubWindow(ui::showInArea(m_area, second));
+        QTRY_COMPARE(QApplication::focusWidget(), report);
+
+        first->focusBox(wanted);
+        QCOMPARE(QApplication::focusWidget(), report);
+        second->close();
+        QTRY_COMPARE(QApplication::focusWidget(), wanted);
+
+        first->focusBox(first->findChild<QLineEdit *>());
+        QCOMPARE(QApplication::focusWidget(), first->findChild<QLineEdit *>());
+        first->close();
+    }
+
     void windowGrowsForAPanel()
     {
         m_main->resize(1000, 700);
