@@ -35,7 +35,7 @@ Screen::Screen(const char *name, const QString &title, QWidget *parent) : QWidge
             return;
         QTimer::singleShot(0, this, [this] {
             QPointer<QWidget> box = std::exchange(m_pendingFocus, nullptr);
-            if (box && takesFocus(box, this) && isActiveScreen())
+            if (box && takesFocus(box, this))
                 box->setFocus(Qt::OtherFocusReason);
         });
     });
