@@ -10,6 +10,7 @@
 #include "rates/numbers.h"
 #include "ui/buttons.h"
 #include "ui/mainwindow.h"
+#include "ui/screen.h"
 #include "ui/trap.h"
 #include "viewer/frmcrviewer.h"
 #include "viewer/reportpreview.h"
@@ -120,13 +121,12 @@ QString amountInWords(double amount)
 }
 
 // The report control's own window: the laid-out bills and a Print button.
-class FarmerBillPreview : public QWidget
+class FarmerBillPreview : public ui::Screen
 {
 public:
     explicit FarmerBillPreview(report::Document document)
+        : ui::Screen("FarmerBillPreview", QStringLiteral("Farmer Bill"))
     {
-        setObjectName(QStringLiteral("FarmerBillPreview"));
-        setWindowTitle(QStringLiteral("Farmer Bill"));
         setAttribute(Qt::WA_DeleteOnClose);
         auto *preview = new ReportPreview(this);
         preview->setObjectName(QStringLiteral("CrystalReport1"));
@@ -150,6 +150,7 @@ public:
                             error.isEmpty() ? QStringLiteral("The bill was not printed.") : error));
         });
         connect(close, &QPushButton::clicked, this, &QWidget::close);
+        setCancelButton(close);
         resize(1000, 680);
     }
 };

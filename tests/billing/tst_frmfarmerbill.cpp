@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -196,6 +197,15 @@ private slots:
                 window = w;
         QCOMPARE(printed, toPrinter ? 1 : 0);
         QCOMPARE(window != nullptr, !toPrinter);
+        if (window) {
+            // The preview closes on Escape, as every window does.
+            QPointer<QWidget> preview(window);
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window,
+                            Qt::Key_Escape);
+            QTRY_VERIFY(!preview);
+        }
         // The list is left as it was; the billed farmer drops out at the
         // next listing.
         QCOMPARE(listed(screen).size(), 2);
