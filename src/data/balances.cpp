@@ -3,6 +3,8 @@
 #include "lookups.h"
 #include "session.h"
 
+#include <QSet>
+
 using platform::DbError;
 
 namespace modVoucherModify {
@@ -70,6 +72,61 @@ std::optional<double> dated(const platform::Database &db, qint64 accountId, cons
     });
 }
 
+// The accounts in statements of at most this many, well inside the
+// engine's limit on bound values.
+constexpr qsizetype AccountsPerStatement = 400;
+
+// The distinct non-zero ids in groups of AccountsPerStatement.
+QList<QVariantList> accountGroups(const QList<qint64> &accountIds)
+{
+    QList<QVariantList> groups;
+    QSet<qint64> seen;
+    for (qint64 id : accountIds) {
+        if (id == 0 || seen.contains(id))
+            continue;
+        seen.insert(id);
+        if (groups.isEmpty() || groups.constLast().size() == AccountsPerStatement)
+            groups.append(QVariantList());
+        groups.last().append(id);
+    }
+    return groups;
+}
+
+// "?3, ?4, ...": the marks of a group's ids after the first values.
+QString idMarks(qsizetype count, int firstMark)
+{
+    QStringList marks;
+    marks.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        marks << QStringLiteral("?") + QString::number(firstMark + i);
+    return marks.join(QStringLiteral(", "));
+}
+
+// openingBalance(missingIsZero) of each id of the group: a missing account
+// is left out, and counts 0.
+QHash<qint64, double> openingBalances(const platform::Database &db, const QVariantList &ids)
+{
+    const platform::RecordSet rs = data::openRecordset(
+        db,
+        QStringLiteral("SELECT AccountID, OPBal FROM Account WHERE AccountID IN (") +
+            idMarks(ids.size(), 1) + u')',
+        ids);
+    QHash<qint64, double> opening;
+    for (const QVariantList &row : rs.rows())
+        opening.insert(row.at(0).toLongLong(), row.at(1).toDouble()); // Null counts as 0
+    return opening;
+}
+
+// The rows of a grouped statement by account; an account without ledger
+// rows has none, and its sums are 0 as TOTAL gives them for no rows.
+QHash<qint64, QVariantList> rowsByAccount(const platform::RecordSet &rs)
+{
+    QHash<qint64, QVariantList> rows;
+    for (const QVariantList &row : rs.rows())
+        rows.insert(row.at(0).toLongLong(), row);
+    return rows;
+}
+
 } // namespace
 
 std::optional<double> AccountBalance(const platform::Database &db, qint64 accountId)
@@ -119,6 +176,77 @@ PeriodBalances AccountBalancesAround(const platform::Database &db, qint64 accoun
         balances.on = opening + sums.value(1).toDouble();
     } catch (const DbError &error) {
         computed::showError(error);
+    }
+    return balances;
+}
+
+QHash<qint64, PeriodBalances> AccountBalancesAroundEach(const platform::Database &db,
+                                                        const QList<qint64> &accountIds,
+                                                        const QDate &from, const QDate &to)
+{
+    QHash<qint64, PeriodBalances> balances;
+    try {
+        computed::checkDate(from);
+        computed::checkDate(to);
+        const QString before = computed::isoDay(from);
+        const QString on = computed::isoDayAfter(to);
+        for (const QVariantList &ids : accountGroups(accountIds)) {
+            // AccountBalancesAround's sums grouped by account: the IN list
+            // seeks each account's rows on the index, so each group adds the
+            // same rows in the same order as the single-account query.
+            const QHash<qint64, QVariantList> sums = rowsByAccount(data::openRecordset(
+                db,
+                QStringLiteral("SELECT AccountID, "
+                               "TOTAL(CASE WHEN DC = 'D' AND \"Date\" < ?1 THEN Amount END) - "
+                               "TOTAL(CASE WHEN DC = 'C' AND \"Date\" < ?1 THEN Amount END), "
+                               "TOTAL(CASE WHEN DC = 'D' AND \"Date\" < ?2 THEN Amount END) - "
+                               "TOTAL(CASE WHEN DC = 'C' AND \"Date\" < ?2 THEN Amount END) "
+                               "FROM \"Tran\" WHERE AccountID IN (") +
+                    idMarks(ids.size(), 3) +
+                    QStringLiteral(") AND \"Date\" < MAX(?1, ?2) GROUP BY AccountID"),
+                QVariantList{before, on} + ids));
+            const QHash<qint64, double> opening = openingBalances(db, ids);
+            for (const QVariant &id : ids) {
+                const QVariantList row = sums.value(id.toLongLong());
+                const double openingBalance = opening.value(id.toLongLong());
+                balances.insert(id.toLongLong(),
+                                PeriodBalances{openingBalance + row.value(1).toDouble(),
+                                               openingBalance + row.value(2).toDouble()});
+            }
+        }
+    } catch (const DbError &error) {
+        computed::showError(error);
+        return {};
+    }
+    return balances;
+}
+
+QHash<qint64, double> AccountBalancesOnEach(const platform::Database &db,
+                                            const QList<qint64> &accountIds, const QDate &date)
+{
+    QHash<qint64, double> balances;
+    try {
+        computed::checkDate(date);
+        const QString day = computed::isoDayAfter(date);
+        for (const QVariantList &ids : accountGroups(accountIds)) {
+            // postings() with the day's condition, grouped by account.
+            const QHash<qint64, QVariantList> sums = rowsByAccount(data::openRecordset(
+                db,
+                QStringLiteral("SELECT AccountID, TOTAL(CASE WHEN DC = 'D' THEN Amount END) - "
+                               "TOTAL(CASE WHEN DC = 'C' THEN Amount END) FROM \"Tran\" "
+                               "WHERE AccountID IN (") +
+                    idMarks(ids.size(), 2) +
+                    QStringLiteral(") AND \"Date\" < ?1 GROUP BY AccountID"),
+                QVariantList{day} + ids));
+            const QHash<qint64, double> opening = openingBalances(db, ids);
+            for (const QVariant &id : ids)
+                balances.insert(id.toLongLong(),
+                                opening.value(id.toLongLong()) +
+                                    sums.value(id.toLongLong()).value(1).toDouble());
+        }
+    } catch (const DbError &error) {
+        computed::showError(error);
+        return {};
     }
     return balances;
 }

@@ -5,6 +5,8 @@
 #include "computed.h"
 
 #include <QDate>
+#include <QHash>
+#include <QList>
 
 #include <optional>
 
@@ -34,6 +36,18 @@ struct PeriodBalances
 };
 PeriodBalances AccountBalancesAround(const platform::Database &db, qint64 accountId,
                                      const QDate &from, const QDate &to);
+
+// AccountBalancesAround and AccountBalanceOn of many accounts, for a run over
+// a thousand farmers: each statement reads a few hundred accounts, walking
+// each one's rows by the ledger index in the order the single-account query
+// does, so every figure is the same to the last bit. An account that is not
+// in the answer (id 0) has no value. A failure shows the box once and gives
+// no value for any account.
+QHash<qint64, PeriodBalances> AccountBalancesAroundEach(const platform::Database &db,
+                                                        const QList<qint64> &accountIds,
+                                                        const QDate &from, const QDate &to);
+QHash<qint64, double> AccountBalancesOnEach(const platform::Database &db,
+                                            const QList<qint64> &accountIds, const QDate &date);
 
 // The balance at an entry: rows dated on or before the entry's day whose
 // VoucherID is lower than the entry's (not higher, with include). A missing
