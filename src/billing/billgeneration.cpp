@@ -338,15 +338,23 @@ QList<ListedFarmer> FarmersToBill(const platform::Database &company, const QDate
         {iso(from), iso(to.addDays(1))});
     QList<ListedFarmer> farmers;
     farmers.reserve(rs.recordCount());
+    QList<qint64> accounts;
+    accounts.reserve(rs.recordCount());
     for (const QVariantList &row : rs.rows()) {
         ListedFarmer listed;
         listed.farmer.accountId = row.at(0).toLongLong();
         listed.farmer.partyCode = textOf(row.at(1));
         listed.farmer.accountName = textOf(row.at(2));
         listed.farmer.mobile = textOf(row.at(3));
-        listed.balance = BalanceText(
-            modVoucherModify::AccountBalanceOn(company, listed.farmer.accountId, billDate));
         farmers << listed;
+        accounts << listed.farmer.accountId;
+    }
+    const QHash<qint64, double> balances =
+        modVoucherModify::AccountBalancesOnEach(company, accounts, billDate);
+    for (ListedFarmer &listed : farmers) {
+        const auto balance = balances.constFind(listed.farmer.accountId);
+        listed.balance = BalanceText(balance == balances.cend() ? std::nullopt
+                                                                : std::optional<double>(*balance));
     }
     return farmers;
 }

@@ -5,6 +5,9 @@
 
 #include <QSet>
 
+#include <cmath>
+#include <limits>
+
 using platform::DbError;
 
 namespace modVoucherModify {
@@ -118,13 +121,112 @@ QHash<qint64, double> openingBalances(const platform::Database &db, const QVaria
 }
 
 // The rows of a grouped statement by account; an account without ledger
-// rows has none, and its sums are 0 as TOTAL gives them for no rows.
+// rows has none, and its sum is 0 as TOTAL gives it for no rows.
 QHash<qint64, QVariantList> rowsByAccount(const platform::RecordSet &rs)
 {
     QHash<qint64, QVariantList> rows;
     for (const QVariantList &row : rs.rows())
         rows.insert(row.at(0).toLongLong(), row);
     return rows;
+}
+
+// Debits - credits of an account's rows before the period and up to its
+// end, as AccountBalancesAround's statement gives them; 0 without rows.
+struct PeriodSums
+{
+    double before = 0, on = 0;
+};
+
+// AccountBalancesAround's statement grouped by account: the IN list seeks
+// each account's rows on the index, so each group adds the same rows in the
+// same order as the single-account statement.
+QHash<qint64, PeriodSums> groupedSums(const platform::Database &db, const QVariantList &ids,
+                                      const QString &before, const QString &on)
+{
+    const platform::RecordSet rs = data::openRecordset(
+        db,
+        QStringLiteral("SELECT AccountID, "
+                       "TOTAL(CASE WHEN DC = 'D' AND \"Date\" < ?1 THEN Amount END) - "
+                       "TOTAL(CASE WHEN DC = 'C' AND \"Date\" < ?1 THEN Amount END), "
+                       "TOTAL(CASE WHEN DC = 'D' AND \"Date\" < ?2 THEN Amount END) - "
+                       "TOTAL(CASE WHEN DC = 'C' AND \"Date\" < ?2 THEN Amount END) "
+                       "FROM \"Tran\" WHERE AccountID IN (") +
+            idMarks(ids.size(), 3) +
+            QStringLiteral(") AND \"Date\" < MAX(?1, ?2) GROUP BY AccountID"),
+        QVariantList{before, on} + ids);
+    QHash<qint64, PeriodSums> sums;
+    for (const QVariantList &row : rs.rows())
+        sums.insert(row.at(0).toLongLong(), {row.at(1).toDouble(), row.at(2).toDouble()});
+    return sums;
+}
+
+// Does the engine's TOTAL add each value to one running double (as SQLite
+// did up to 3.42)? Then a sum can be carried on in code to the same bit.
+// Later versions also carry the rounding error of each step and add it at
+// the end, which leaves no running sum to carry on.
+bool totalIsRunningSum(const platform::Database &db)
+{
+    // A running sum loses the ones to rounding; a compensated sum keeps them.
+    return data::openRecordset(db, QStringLiteral("SELECT TOTAL(v) FROM (SELECT 1.0 AS v "
+                                                  "UNION ALL SELECT 1e100 UNION ALL SELECT 1.0 "
+                                                  "UNION ALL SELECT -1e100)"))
+               .value(0)
+               .toDouble() == 0.0;
+}
+
+// The difference of two sums as the engine's "-" gives it: Null (so 0 here)
+// where it is not a number.
+double difference(double debits, double credits)
+{
+    const double d = debits - credits;
+    return std::isnan(d) ? 0.0 : d;
+}
+
+// groupedSums with a shorter walk: the engine adds up each side of the rows
+// before the period, and the period's few rows are added on here, one by one
+// in the order of the index (date, side, amount), as the engine's running
+// sum of the rows up to the period's end adds them. The two walks of the
+// rows before the period (one for each day) become one, with half the work
+// per row.
+QHash<qint64, PeriodSums> carriedSums(const platform::Database &db, const QVariantList &ids,
+                                      const QString &before, const QString &on)
+{
+    const platform::RecordSet earlier = data::openRecordset(
+        db,
+        QStringLiteral("SELECT AccountID, TOTAL(CASE WHEN DC = 'D' THEN Amount END), "
+                       "TOTAL(CASE WHEN DC = 'C' THEN Amount END) FROM \"Tran\" "
+                       "WHERE AccountID IN (") +
+            idMarks(ids.size(), 2) + QStringLiteral(") AND \"Date\" < ?1 GROUP BY AccountID"),
+        QVariantList{before} + ids);
+    // A sum that is not a number comes back as Null.
+    const auto total = [](const QVariant &sum) {
+        return sum.isNull() ? std::numeric_limits<double>::quiet_NaN() : sum.toDouble();
+    };
+    QHash<qint64, std::pair<double, double>> sides; // debits, credits
+    for (const QVariantList &row : earlier.rows())
+        sides.insert(row.at(0).toLongLong(), {total(row.at(1)), total(row.at(2))});
+    QHash<qint64, PeriodSums> sums;
+    for (auto it = sides.cbegin(); it != sides.cend(); ++it)
+        sums.insert(it.key(), {difference(it->first, it->second), 0});
+    // A value as TOTAL takes it: CAST reads it as the engine's sum does.
+    const platform::RecordSet period = data::openRecordset(
+        db,
+        QStringLiteral("SELECT AccountID, CASE WHEN DC = 'D' THEN CAST(Amount AS REAL) END, "
+                       "CASE WHEN DC = 'C' THEN CAST(Amount AS REAL) END ") +
+            QStringLiteral("FROM \"Tran\" WHERE AccountID IN (") + idMarks(ids.size(), 3) +
+            QStringLiteral(") AND \"Date\" >= ?1 AND \"Date\" < ?2 "
+                           "ORDER BY AccountID, \"Date\", DC, Amount, VoucherID"),
+        QVariantList{before, on} + ids);
+    for (const QVariantList &row : period.rows()) {
+        std::pair<double, double> &side = sides[row.at(0).toLongLong()];
+        if (!row.at(1).isNull())
+            side.first += row.at(1).toDouble();
+        if (!row.at(2).isNull())
+            side.second += row.at(2).toDouble();
+    }
+    for (auto it = sides.cbegin(); it != sides.cend(); ++it)
+        sums[it.key()].on = difference(it->first, it->second);
+    return sums;
 }
 
 } // namespace
@@ -190,28 +292,16 @@ QHash<qint64, PeriodBalances> AccountBalancesAroundEach(const platform::Database
         computed::checkDate(to);
         const QString before = computed::isoDay(from);
         const QString on = computed::isoDayAfter(to);
+        const bool carryOn = before < on && totalIsRunningSum(db);
         for (const QVariantList &ids : accountGroups(accountIds)) {
-            // AccountBalancesAround's sums grouped by account: the IN list
-            // seeks each account's rows on the index, so each group adds the
-            // same rows in the same order as the single-account query.
-            const QHash<qint64, QVariantList> sums = rowsByAccount(data::openRecordset(
-                db,
-                QStringLiteral("SELECT AccountID, "
-                               "TOTAL(CASE WHEN DC = 'D' AND \"Date\" < ?1 THEN Amount END) - "
-                               "TOTAL(CASE WHEN DC = 'C' AND \"Date\" < ?1 THEN Amount END), "
-                               "TOTAL(CASE WHEN DC = 'D' AND \"Date\" < ?2 THEN Amount END) - "
-                               "TOTAL(CASE WHEN DC = 'C' AND \"Date\" < ?2 THEN Amount END) "
-                               "FROM \"Tran\" WHERE AccountID IN (") +
-                    idMarks(ids.size(), 3) +
-                    QStringLiteral(") AND \"Date\" < MAX(?1, ?2) GROUP BY AccountID"),
-                QVariantList{before, on} + ids));
             const QHash<qint64, double> opening = openingBalances(db, ids);
+            const QHash<qint64, PeriodSums> sums =
+                carryOn ? carriedSums(db, ids, before, on) : groupedSums(db, ids, before, on);
             for (const QVariant &id : ids) {
-                const QVariantList row = sums.value(id.toLongLong());
+                const PeriodSums s = sums.value(id.toLongLong());
                 const double openingBalance = opening.value(id.toLongLong());
                 balances.insert(id.toLongLong(),
-                                PeriodBalances{openingBalance + row.value(1).toDouble(),
-                                               openingBalance + row.value(2).toDouble()});
+                                PeriodBalances{openingBalance + s.before, openingBalance + s.on});
             }
         }
     } catch (const DbError &error) {
