@@ -182,14 +182,14 @@ double difference(double debits, double credits)
     return std::isnan(d) ? 0.0 : d;
 }
 
-// groupedSums with a shorter walk: the engine adds up each side of the rows
-// before the period, and the period's few rows are added on here, one by one
-// in the order of the index (date, side, amount), as the engine's running
-// sum of the rows up to the period's end adds them. The two walks of the
-// rows before the period (one for each day) become one, with half the work
-// per row.
-QHash<qint64, PeriodSums> carriedSums(const platform::Database &db, const QVariantList &ids,
-                                      const QString &before, const QString &on)
+// Each side of an account's rows before a day, as the engine's running sums
+// leave them: debits, credits.
+using Sides = std::pair<double, double>;
+
+// The walk of every row before the period, the long part of a balance.
+// Throws DbError.
+QHash<qint64, Sides> earlierSides(const platform::Database &db, const QVariantList &ids,
+                                  const QString &before)
 {
     const platform::RecordSet earlier = data::openRecordset(
         db,
@@ -202,9 +202,21 @@ QHash<qint64, PeriodSums> carriedSums(const platform::Database &db, const QVaria
     const auto total = [](const QVariant &sum) {
         return sum.isNull() ? std::numeric_limits<double>::quiet_NaN() : sum.toDouble();
     };
-    QHash<qint64, std::pair<double, double>> sides; // debits, credits
+    QHash<qint64, Sides> sides;
     for (const QVariantList &row : earlier.rows())
         sides.insert(row.at(0).toLongLong(), {total(row.at(1)), total(row.at(2))});
+    return sides;
+}
+
+// groupedSums from the sides before the period (earlierSides): the period's
+// few rows are added on here, one by one in the order of the index (date,
+// side, amount), as the engine's running sum of the rows up to the period's
+// end adds them. So the rows before the period are walked once, with half
+// the work per row. Throws DbError.
+QHash<qint64, PeriodSums> carriedSums(const platform::Database &db, const QVariantList &ids,
+                                      const QString &before, const QString &on,
+                                      QHash<qint64, Sides> sides)
+{
     QHash<qint64, PeriodSums> sums;
     for (auto it = sides.cbegin(); it != sides.cend(); ++it)
         sums.insert(it.key(), {difference(it->first, it->second), 0});
@@ -212,13 +224,14 @@ QHash<qint64, PeriodSums> carriedSums(const platform::Database &db, const QVaria
     const platform::RecordSet period = data::openRecordset(
         db,
         QStringLiteral("SELECT AccountID, CASE WHEN DC = 'D' THEN CAST(Amount AS REAL) END, "
-                       "CASE WHEN DC = 'C' THEN CAST(Amount AS REAL) END ") +
-            QStringLiteral("FROM \"Tran\" WHERE AccountID IN (") + idMarks(ids.size(), 3) +
+                       "CASE WHEN DC = 'C' THEN CAST(Amount AS REAL) END FROM \"Tran\" "
+                       "WHERE AccountID IN (") +
+            idMarks(ids.size(), 3) +
             QStringLiteral(") AND \"Date\" >= ?1 AND \"Date\" < ?2 "
                            "ORDER BY AccountID, \"Date\", DC, Amount, VoucherID"),
         QVariantList{before, on} + ids);
     for (const QVariantList &row : period.rows()) {
-        std::pair<double, double> &side = sides[row.at(0).toLongLong()];
+        Sides &side = sides[row.at(0).toLongLong()];
         if (!row.at(1).isNull())
             side.first += row.at(1).toDouble();
         if (!row.at(2).isNull())
@@ -227,6 +240,19 @@ QHash<qint64, PeriodSums> carriedSums(const platform::Database &db, const QVaria
     for (auto it = sides.cbegin(); it != sides.cend(); ++it)
         sums[it.key()].on = difference(it->first, it->second);
     return sums;
+}
+
+// Opening balance + sums, for each id of the group.
+void addBalances(QHash<qint64, PeriodBalances> &balances, const platform::Database &db,
+                 const QVariantList &ids, const QHash<qint64, PeriodSums> &sums)
+{
+    const QHash<qint64, double> opening = openingBalances(db, ids);
+    for (const QVariant &id : ids) {
+        const PeriodSums s = sums.value(id.toLongLong());
+        const double openingBalance = opening.value(id.toLongLong());
+        balances.insert(id.toLongLong(),
+                        PeriodBalances{openingBalance + s.before, openingBalance + s.on});
+    }
 }
 
 } // namespace
@@ -293,17 +319,10 @@ QHash<qint64, PeriodBalances> AccountBalancesAroundEach(const platform::Database
         const QString before = computed::isoDay(from);
         const QString on = computed::isoDayAfter(to);
         const bool carryOn = before < on && totalIsRunningSum(db);
-        for (const QVariantList &ids : accountGroups(accountIds)) {
-            const QHash<qint64, double> opening = openingBalances(db, ids);
-            const QHash<qint64, PeriodSums> sums =
-                carryOn ? carriedSums(db, ids, before, on) : groupedSums(db, ids, before, on);
-            for (const QVariant &id : ids) {
-                const PeriodSums s = sums.value(id.toLongLong());
-                const double openingBalance = opening.value(id.toLongLong());
-                balances.insert(id.toLongLong(),
-                                PeriodBalances{openingBalance + s.before, openingBalance + s.on});
-            }
-        }
+        for (const QVariantList &ids : accountGroups(accountIds))
+            addBalances(balances, db, ids,
+                        carryOn ? carriedSums(db, ids, before, on, earlierSides(db, ids, before))
+                                : groupedSums(db, ids, before, on));
     } catch (const DbError &error) {
         computed::showError(error);
         return {};
