@@ -300,17 +300,12 @@ Batch writeBatch(const platform::Database &db, Statements &st, BillNumbers &numb
 }
 
 // The report rows of a committed batch, in one transaction on
-// Companies12.mdb. The balances are read after the commit, so each holds the
-// farmer's bill, as the bill viewer reads them.
-void writeReportRows(const platform::Database &company, BillReportWriter &writer,
-                     const BillRun &run, const QList<PendingBill> &bills)
+// Companies12.mdb. The balances are those after the commit, so each holds
+// the farmer's bill, as the bill viewer reads them.
+void writeReportRows(BillReportWriter &writer,
+                     const QHash<qint64, modVoucherModify::PeriodBalances> &balances,
+                     const QList<PendingBill> &bills)
 {
-    QList<qint64> accounts;
-    accounts.reserve(bills.size());
-    for (const PendingBill &p : bills)
-        accounts << p.bill.accountId;
-    const QHash<qint64, modVoucherModify::PeriodBalances> balances =
-        modVoucherModify::AccountBalancesAroundEach(company, accounts, run.from, run.to);
     platform::WriteTransaction rows(dbModule::CompanyListDatabase());
     for (const PendingBill &p : bills)
         writer.append(p.report, balances.value(p.bill.accountId));
@@ -373,13 +368,25 @@ BillRunResult GenerateBills(const platform::Database &company, const BillRun &ru
         Statements st(company);
         BillNumbers numbers(company);
         BillReportWriter writer(company);
+        // Each batch's farmers, whose balances the report rows need once
+        // the batch is committed: the long part of them is read meanwhile.
+        QList<QList<qint64>> batches;
+        for (qsizetype first = 0; first < run.farmers.size(); first += BillsPerCommit) {
+            QList<qint64> accounts;
+            for (qsizetype i = first; i < qMin(first + BillsPerCommit, run.farmers.size()); ++i)
+                accounts << run.farmers.at(i).accountId;
+            batches << accounts;
+        }
+        modVoucherModify::PeriodBalancesAhead balances(company, batches, run.from, run.to,
+                                                       run.billDate);
         for (qsizetype first = 0; first < run.farmers.size(); first += BillsPerCommit) {
             const qsizetype end = qMin(first + BillsPerCommit, run.farmers.size());
             const Batch batch = writeBatch(company, st, numbers, run, first, end);
             for (const PendingBill &p : batch.bills)
                 result.bills << p.bill;
             if (!batch.bills.isEmpty()) {
-                writeReportRows(company, writer, run, batch.bills);
+                writeReportRows(writer, balances.groupBalances(first / BillsPerCommit),
+                                batch.bills);
                 result.reportRowsWritten = true;
             }
             if (batch.failure)

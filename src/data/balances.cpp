@@ -5,8 +5,13 @@
 
 #include <QSet>
 
+#include <atomic>
 #include <cmath>
+#include <future>
 #include <limits>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 using platform::DbError;
 
@@ -328,6 +333,99 @@ QHash<qint64, PeriodBalances> AccountBalancesAroundEach(const platform::Database
         return {};
     }
     return balances;
+}
+
+// Each group's sides before the period, read in turn on a connection of the
+// worker's own; a group's future holds them, or the failure that ended the
+// reading.
+struct PeriodBalancesAhead::Worker
+{
+    std::vector<std::promise<QHash<qint64, Sides>>> sides;
+    std::vector<std::future<QHash<qint64, Sides>>> ready;
+    std::atomic<bool> stop{false};
+    std::thread thread;
+
+    Worker(const QString &path, const QList<QList<qint64>> &groups, const QString &before)
+        : sides(groups.size())
+    {
+        for (auto &promise : sides)
+            ready.push_back(promise.get_future());
+        thread = std::thread([this, path, groups, before] { read(path, groups, before); });
+    }
+
+    void read(const QString &path, const QList<QList<qint64>> &groups, const QString &before)
+    {
+        qsizetype i = 0;
+        try {
+            platform::Database own =
+                platform::Database::open(path, platform::Database::Mode::ReadOnly);
+            for (; i < groups.size() && !stop; ++i) {
+                QHash<qint64, Sides> group;
+                for (const QVariantList &ids : accountGroups(groups.at(i)))
+                    group.insert(earlierSides(own, ids, before));
+                sides[i].set_value(std::move(group));
+            }
+            own.close();
+        } catch (...) {
+            // The groups left are read on the run's own connection.
+            for (; i < groups.size(); ++i)
+                sides[i].set_exception(std::current_exception());
+        }
+    }
+};
+
+PeriodBalancesAhead::PeriodBalancesAhead(const platform::Database &db,
+                                         const QList<QList<qint64>> &groups, const QDate &from,
+                                         const QDate &to, const QDate &postedOn)
+    : m_db(db), m_groups(groups), m_from(from), m_to(to)
+{
+    if (!from.isValid() || !to.isValid() || !postedOn.isValid() || postedOn < from || to < from ||
+        groups.isEmpty() || db.path().isEmpty())
+        return;
+    try {
+        if (!totalIsRunningSum(db))
+            return;
+    } catch (const DbError &) {
+        return;
+    }
+    try {
+        m_worker = std::make_unique<Worker>(db.path(), groups, computed::isoDay(from));
+    } catch (const std::system_error &) {
+        // No thread to be had: each group is read when it is asked for.
+    }
+}
+
+PeriodBalancesAhead::~PeriodBalancesAhead()
+{
+    if (!m_worker)
+        return;
+    m_worker->stop = true;
+    m_worker->thread.join();
+}
+
+QHash<qint64, PeriodBalances> PeriodBalancesAhead::groupBalances(qsizetype group)
+{
+    const QList<qint64> accounts = m_groups.value(group);
+    if (m_worker && group >= 0 && group < qsizetype(m_worker->ready.size()) &&
+        m_worker->ready[group].valid()) {
+        try {
+            const QHash<qint64, Sides> sides = m_worker->ready[group].get();
+            const QString before = computed::isoDay(m_from);
+            const QString on = computed::isoDayAfter(m_to);
+            QHash<qint64, PeriodBalances> balances;
+            for (const QVariantList &ids : accountGroups(accounts)) {
+                QHash<qint64, Sides> own;
+                for (const QVariant &id : ids)
+                    if (const auto it = sides.constFind(id.toLongLong()); it != sides.cend())
+                        own.insert(it.key(), *it);
+                addBalances(balances, m_db, ids, carriedSums(m_db, ids, before, on, own));
+            }
+            return balances;
+        } catch (...) {
+            // Read again below, where a failure shows its box.
+        }
+    }
+    return AccountBalancesAroundEach(m_db, accounts, m_from, m_to);
 }
 
 QHash<qint64, double> AccountBalancesOnEach(const platform::Database &db,
