@@ -84,20 +84,32 @@ std::optional<double> dated(const platform::Database &db, qint64 accountId, cons
 // engine's limit on bound values.
 constexpr qsizetype AccountsPerStatement = 400;
 
-// The distinct non-zero ids in groups of AccountsPerStatement.
-QList<QVariantList> accountGroups(const QList<qint64> &accountIds)
+// The distinct non-zero ids, in their order.
+QVariantList distinctIds(const QList<qint64> &accountIds)
 {
-    QList<QVariantList> groups;
+    QVariantList ids;
     QSet<qint64> seen;
     for (qint64 id : accountIds) {
         if (id == 0 || seen.contains(id))
             continue;
         seen.insert(id);
-        if (groups.isEmpty() || groups.constLast().size() == AccountsPerStatement)
-            groups.append(QVariantList());
-        groups.last().append(id);
+        ids.append(id);
     }
+    return ids;
+}
+
+// The ids in groups of AccountsPerStatement.
+QList<QVariantList> groupsOf(const QVariantList &ids)
+{
+    QList<QVariantList> groups;
+    for (qsizetype i = 0; i < ids.size(); i += AccountsPerStatement)
+        groups << ids.mid(i, AccountsPerStatement);
     return groups;
+}
+
+QList<QVariantList> accountGroups(const QList<qint64> &accountIds)
+{
+    return groupsOf(distinctIds(accountIds));
 }
 
 // "?3, ?4, ...": the marks of a group's ids after the first values.
@@ -123,16 +135,6 @@ QHash<qint64, double> openingBalances(const platform::Database &db, const QVaria
     for (const QVariantList &row : rs.rows())
         opening.insert(row.at(0).toLongLong(), row.at(1).toDouble()); // Null counts as 0
     return opening;
-}
-
-// The rows of a grouped statement by account; an account without ledger
-// rows has none, and its sum is 0 as TOTAL gives it for no rows.
-QHash<qint64, QVariantList> rowsByAccount(const platform::RecordSet &rs)
-{
-    QHash<qint64, QVariantList> rows;
-    for (const QVariantList &row : rs.rows())
-        rows.insert(row.at(0).toLongLong(), row);
-    return rows;
 }
 
 // Debits - credits of an account's rows before the period and up to its
@@ -258,6 +260,25 @@ void addBalances(QHash<qint64, PeriodBalances> &balances, const platform::Databa
         balances.insert(id.toLongLong(),
                         PeriodBalances{openingBalance + s.before, openingBalance + s.on});
     }
+}
+
+// postings() with AccountBalanceOn's condition, grouped by account: the
+// debits - credits of each account's rows before the day; an account
+// without rows is left out (0). Throws DbError.
+QHash<qint64, double> sumsBefore(const platform::Database &db, const QVariantList &ids,
+                                 const QString &day)
+{
+    const platform::RecordSet rs = data::openRecordset(
+        db,
+        QStringLiteral("SELECT AccountID, TOTAL(CASE WHEN DC = 'D' THEN Amount END) - "
+                       "TOTAL(CASE WHEN DC = 'C' THEN Amount END) FROM \"Tran\" "
+                       "WHERE AccountID IN (") +
+            idMarks(ids.size(), 2) + QStringLiteral(") AND \"Date\" < ?1 GROUP BY AccountID"),
+        QVariantList{day} + ids);
+    QHash<qint64, double> sums;
+    for (const QVariantList &row : rs.rows())
+        sums.insert(row.at(0).toLongLong(), row.at(1).toDouble());
+    return sums;
 }
 
 } // namespace
@@ -435,21 +456,48 @@ QHash<qint64, double> AccountBalancesOnEach(const platform::Database &db,
     try {
         computed::checkDate(date);
         const QString day = computed::isoDayAfter(date);
-        for (const QVariantList &ids : accountGroups(accountIds)) {
-            // postings() with the day's condition, grouped by account.
-            const QHash<qint64, QVariantList> sums = rowsByAccount(data::openRecordset(
-                db,
-                QStringLiteral("SELECT AccountID, TOTAL(CASE WHEN DC = 'D' THEN Amount END) - "
-                               "TOTAL(CASE WHEN DC = 'C' THEN Amount END) FROM \"Tran\" "
-                               "WHERE AccountID IN (") +
-                    idMarks(ids.size(), 2) +
-                    QStringLiteral(") AND \"Date\" < ?1 GROUP BY AccountID"),
-                QVariantList{day} + ids));
+        const QVariantList accounts = distinctIds(accountIds);
+        QList<QVariantList> groups = groupsOf(accounts);
+        // The walk of years of ledger rows is the whole cost: the list is
+        // read in two halves at once, the second on a connection of its own.
+        // Only outside a transaction, whose rows that connection would not
+        // see.
+        std::future<QHash<qint64, double>> secondHalf;
+        QList<QVariantList> theirs;
+        if (accounts.size() >= 2 && db.transactionDepth() == 0 && !db.path().isEmpty()) {
+            theirs = groupsOf(accounts.mid(accounts.size() / 2));
+            try {
+                secondHalf = std::async(std::launch::async, [path = db.path(), theirs, day] {
+                    platform::Database own =
+                        platform::Database::open(path, platform::Database::Mode::ReadOnly);
+                    QHash<qint64, double> sums;
+                    for (const QVariantList &ids : theirs)
+                        sums.insert(sumsBefore(own, ids, day));
+                    own.close();
+                    return sums;
+                });
+                groups = groupsOf(accounts.first(accounts.size() / 2));
+            } catch (const std::system_error &) {
+                // No thread to be had: all on this connection.
+            }
+        }
+        QHash<qint64, double> sums;
+        for (const QVariantList &ids : std::as_const(groups))
+            sums.insert(sumsBefore(db, ids, day));
+        if (secondHalf.valid()) {
+            try {
+                sums.insert(secondHalf.get());
+            } catch (...) {
+                for (const QVariantList &ids : std::as_const(theirs))
+                    sums.insert(sumsBefore(db, ids, day));
+            }
+            groups += theirs;
+        }
+        for (const QVariantList &ids : std::as_const(groups)) {
             const QHash<qint64, double> opening = openingBalances(db, ids);
             for (const QVariant &id : ids)
                 balances.insert(id.toLongLong(),
-                                opening.value(id.toLongLong()) +
-                                    sums.value(id.toLongLong()).value(1).toDouble());
+                                opening.value(id.toLongLong()) + sums.value(id.toLongLong()));
         }
     } catch (const DbError &error) {
         computed::showError(error);

@@ -262,6 +262,29 @@ private slots:
         QVERIFY(ledgerReads >= 3);
     }
 
+    // The walks of years of ledger rows run on connections of their own,
+    // beside the run's writing and beside the list's other half: the run's
+    // connection never sums a farmer's rows before the period, and the list
+    // reads half of its farmers.
+    void longLedgerWalksRunBeside()
+    {
+        if (m_f->scalar(QStringLiteral("SELECT TOTAL(v) FROM (SELECT 1.0 AS v UNION ALL SELECT "
+                                       "1e100 UNION ALL SELECT 1.0 UNION ALL SELECT -1e100)"))
+                .toDouble() != 0.0)
+            QSKIP("this engine's sums cannot be carried on: all is read on one connection");
+        m_f->farmer(3, 103, QStringLiteral("Gopal"));
+        for (qint64 farmer : {1, 2, 3})
+            m_f->milk({farmer, farmer, From});
+        testsupport::StatementLog log(m_f->db());
+        QCOMPARE(FarmersToBill(m_f->db(), From, To, BillDay).size(), 3);
+        QVERIFY(!GenerateBills(m_f->db(), runFor({ram(), sita()})).failure);
+        for (const QString &sql : log.statements()) {
+            QVERIFY2(!sql.contains(QStringLiteral("THEN Amount END), TOTAL(")), qPrintable(sql));
+            if (sql.contains(QStringLiteral("TOTAL(")) && sql.contains(QStringLiteral("?3")))
+                QFAIL(qPrintable(u"more than half of the list on the screen's connection: " + sql));
+        }
+    }
+
 private:
     std::unique_ptr<testsupport::ScriptedDesktop> m_desktop;
     std::unique_ptr<BillFixture> m_f;

@@ -221,11 +221,16 @@ private slots:
             modVoucherModify::AccountBalancesAroundEach(m_f->db(), ids, from, to);
         const QHash<qint64, double> on =
             modVoucherModify::AccountBalancesOnEach(m_f->db(), ids, to);
+        const QHash<qint64, modVoucherModify::PeriodBalances> ahead =
+            modVoucherModify::PeriodBalancesAhead(m_f->db(), {{7}, ids}, from, to, to)
+                .groupBalances(1);
         for (qint64 id : ids) {
             const modVoucherModify::PeriodBalances one =
                 modVoucherModify::AccountBalancesAround(m_f->db(), id, from, to);
             QCOMPARE(bits(around.value(id).before), bits(one.before));
             QCOMPARE(bits(around.value(id).on), bits(one.on));
+            QCOMPARE(bits(ahead.value(id).before), bits(one.before));
+            QCOMPARE(bits(ahead.value(id).on), bits(one.on));
             QCOMPARE(bits(on.contains(id) ? std::optional<double>(on.value(id)) : std::nullopt),
                      bits(modVoucherModify::AccountBalanceOn(m_f->db(), id, to)));
         }
