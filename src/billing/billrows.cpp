@@ -219,7 +219,7 @@ void BillReportWriter::append(const BillReport &bill,
     double net = 0;
     for (const LedgerMovement &m : bill.movements)
         net += rates::valOf(m.signedAmount);
-    QVariantList header{
+    QVariantList row{
         QVariant(double(bill.billVoucherId)),
         bill.billDate.toString(QStringLiteral("dd-MM-yyyy")),
         QString(bill.fromText + QStringLiteral(" To ") + bill.toText),
@@ -240,12 +240,26 @@ void BillReportWriter::append(const BillReport &bill,
         balanceText(balances.before),
         balanceText(balances.on),
     };
-    header += m_letterhead;
-    for (const BillReportLine &line : bill.lines)
-        m_insert.execute(header + QVariantList{line.entryNo, line.milkType, line.litres, line.fat,
-                                               line.clr, line.rate, line.snf, line.fatKg,
-                                               line.amount, QVariant(double(line.milkVoucherId)),
-                                               line.milkDate, line.shift});
+    row += m_letterhead;
+    // One row for all lines: the bill's columns, then the line's, filled anew
+    // for each.
+    const qsizetype first = row.size();
+    row.resize(first + 12);
+    for (const BillReportLine &line : bill.lines) {
+        row[first] = line.entryNo;
+        row[first + 1] = line.milkType;
+        row[first + 2] = line.litres;
+        row[first + 3] = line.fat;
+        row[first + 4] = line.clr;
+        row[first + 5] = line.rate;
+        row[first + 6] = line.snf;
+        row[first + 7] = line.fatKg;
+        row[first + 8] = line.amount;
+        row[first + 9] = double(line.milkVoucherId);
+        row[first + 10] = line.milkDate;
+        row[first + 11] = line.shift;
+        m_insert.execute(row);
+    }
 }
 
 void AppendBillReportRows(const platform::Database &company, const BillReport &bill)
