@@ -169,16 +169,16 @@ QHash<qint64, PeriodSums> groupedSums(const platform::Database &db, const QVaria
 
 // Does the engine's TOTAL add each value to one running double (as SQLite
 // did up to 3.42)? Then a sum can be carried on in code to the same bit.
-// Later versions also carry the rounding error of each step and add it at
-// the end, which leaves no running sum to carry on.
+// Later versions also carry the rounding error of each step, and a build
+// may sum in a wider type; either leaves no running double to carry on.
 bool totalIsRunningSum(const platform::Database &db)
 {
-    // A running sum loses the ones to rounding; a compensated sum keeps them.
-    return data::openRecordset(db, QStringLiteral("SELECT TOTAL(v) FROM (SELECT 1.0 AS v "
-                                                  "UNION ALL SELECT 1e100 UNION ALL SELECT 1.0 "
-                                                  "UNION ALL SELECT -1e100)"))
+    // 1e16 + 1 is a tie that rounds back to 1e16 in a double, twice over; a
+    // compensated or wider sum comes to 1e16 + 2.
+    return data::openRecordset(db, QStringLiteral("SELECT TOTAL(v) FROM (SELECT 1e16 AS v "
+                                                  "UNION ALL SELECT 1.0 UNION ALL SELECT 1.0)"))
                .value(0)
-               .toDouble() == 0.0;
+               .toDouble() == 1e16;
 }
 
 // The difference of two sums as the engine's "-" gives it: Null (so 0 here)
@@ -400,8 +400,9 @@ PeriodBalancesAhead::PeriodBalancesAhead(const platform::Database &db,
                                          const QDate &to, const QDate &postedOn)
     : m_db(db), m_groups(groups), m_from(from), m_to(to)
 {
+    // Inside a transaction the worker would not see its rows.
     if (!from.isValid() || !to.isValid() || !postedOn.isValid() || postedOn < from || to < from ||
-        groups.isEmpty() || db.path().isEmpty())
+        groups.isEmpty() || db.path().isEmpty() || db.transactionDepth() != 0)
         return;
     try {
         if (!totalIsRunningSum(db))

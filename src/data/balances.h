@@ -57,8 +57,9 @@ QHash<qint64, double> AccountBalancesOnEach(const platform::Database &db,
 // connection of its own in a worker thread while the run writes. The run's
 // postings are dated postedOn, on or after `from`, so none falls among those
 // rows. Where reading ahead cannot be done (a posting day before the
-// period, a file that takes no second connection, a failed read) a group
-// is read as AccountBalancesAroundEach reads it.
+// period, a file in a transaction at the start, a file that takes no second
+// connection, a failed read) a group is read as AccountBalancesAroundEach
+// reads it.
 class PeriodBalancesAhead
 {
 public:

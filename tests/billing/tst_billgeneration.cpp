@@ -321,9 +321,9 @@ private slots:
     // reads half of its farmers.
     void longLedgerWalksRunBeside()
     {
-        if (m_f->scalar(QStringLiteral("SELECT TOTAL(v) FROM (SELECT 1.0 AS v UNION ALL SELECT "
-                                       "1e100 UNION ALL SELECT 1.0 UNION ALL SELECT -1e100)"))
-                .toDouble() != 0.0)
+        if (m_f->scalar(QStringLiteral("SELECT TOTAL(v) FROM (SELECT 1e16 AS v UNION ALL "
+                                       "SELECT 1.0 UNION ALL SELECT 1.0)"))
+                .toDouble() != 1e16)
             QSKIP("this engine's sums cannot be carried on: all is read on one connection");
         m_f->farmer(3, 103, QStringLiteral("Gopal"));
         for (qint64 farmer : {1, 2, 3})
