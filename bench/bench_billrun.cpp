@@ -1,10 +1,14 @@
 // A ten-day farmer bill run on a big centre's company (the scale benchmark's
 // kept folder): the farmer list of the bill screen, then the bills of every
-// listed farmer with their report rows. The scale company posts its milk at
-// entry, so the last full ten-day period is first turned back into milk
-// waiting for its bill; afterwards the bills and their report rows are
-// deleted and the milk lines' flags put back, also when the run fails.
+// listed farmer with their report rows; then the balances of the report rows
+// and of the list, read farmer by farmer and all together, timed and
+// compared to the last bit (a difference fails the bench). The scale
+// company posts its milk at entry, so the last full ten-day period is first
+// turned back into milk waiting for its bill; afterwards the bills and their
+// report rows are deleted and the milk lines' flags put back, also when the
+// run fails.
 #include "billing/billgeneration.h"
+#include "data/balances.h"
 #include "data/billperiods.h"
 #include "data/dbmodule.h"
 #include "data/session.h"
@@ -16,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QSettings>
 
+#include <bit>
 #include <cstdio>
 
 namespace {
@@ -175,6 +180,60 @@ private:
     platform::RecordSet m_printing;
 };
 
+bool sameBits(const std::optional<double> &a, const std::optional<double> &b)
+{
+    return a.has_value() == b.has_value() &&
+           std::bit_cast<quint64>(a.value_or(0.0)) == std::bit_cast<quint64>(b.value_or(0.0));
+}
+
+// The balances of the report rows and of the farmer list, read farmer by
+// farmer and all together, after the run: the time of each route, and
+// whether they agree to the last bit on the company's real ledger.
+bool compareBalanceRoutes(const platform::Database &db, const billing::BillRun &run,
+                          const QDate &billDate)
+{
+    QList<qint64> accounts;
+    for (const billing::FarmerToBill &f : run.farmers)
+        accounts << f.accountId;
+    QElapsedTimer timer;
+    timer.start();
+    QList<modVoucherModify::PeriodBalances> around;
+    for (qint64 id : std::as_const(accounts))
+        around << modVoucherModify::AccountBalancesAround(db, id, run.from, run.to);
+    const double aroundOneMs = msSince(timer);
+    timer.restart();
+    const QHash<qint64, modVoucherModify::PeriodBalances> aroundEach =
+        modVoucherModify::AccountBalancesAroundEach(db, accounts, run.from, run.to);
+    const double aroundEachMs = msSince(timer);
+    timer.restart();
+    QList<std::optional<double>> on;
+    for (qint64 id : std::as_const(accounts))
+        on << modVoucherModify::AccountBalanceOn(db, id, billDate);
+    const double onOneMs = msSince(timer);
+    timer.restart();
+    const QHash<qint64, double> onEach =
+        modVoucherModify::AccountBalancesOnEach(db, accounts, billDate);
+    const double onEachMs = msSince(timer);
+    int differ = 0;
+    for (qsizetype i = 0; i < accounts.size(); ++i) {
+        const modVoucherModify::PeriodBalances each = aroundEach.value(accounts[i]);
+        const auto listed = onEach.constFind(accounts[i]);
+        const bool listSame = listed == onEach.cend()
+                                  ? !on[i].has_value()
+                                  : on[i].has_value() && std::bit_cast<quint64>(*listed) ==
+                                                             std::bit_cast<quint64>(*on[i]);
+        if (!sameBits(each.before, around[i].before) || !sameBits(each.on, around[i].on) ||
+            !listSame)
+            ++differ;
+    }
+    std::printf("%-44s %10.1f\n", "report balances, farmer by farmer", aroundOneMs);
+    std::printf("%-44s %10.1f\n", "report balances, all together", aroundEachMs);
+    std::printf("%-44s %10.1f\n", "list balances, farmer by farmer", onOneMs);
+    std::printf("%-44s %10.1f\n", "list balances, all together", onEachMs);
+    std::printf("farmers whose balances differ between the routes: %d\n", differ);
+    return differ == 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -242,6 +301,8 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "run failed: %s\n", qPrintable(result.failure->description()));
             status = 1;
         }
+        if (!compareBalanceRoutes(db, run, billDate))
+            status = 1;
     }
     session.close();
     dbModule::CloseAll();

@@ -159,47 +159,12 @@ private:
     qint64 m_seenUpTo = 0;
 };
 
-// One bill's rows inside the batch's transaction: released when the bill is
-// whole, undone alone when a step of it fails, so a bill is never part
-// written and the bills before it in the batch stand.
-class BillSavepoint
+// Writes one farmer's bill inside the batch's transaction; no lines, no
+// bill. A failure leaves part of the bill written: the caller undoes the
+// transaction.
+std::optional<MadeBill> postBill(Statements &st, BillNumbers &numbers, const BillRun &run,
+                                 const FarmerToBill &farmer, QList<MilkLine> &lines)
 {
-public:
-    explicit BillSavepoint(const platform::Database &db) : m_db(db)
-    {
-        m_db.execute(QStringLiteral("SAVEPOINT bill"));
-    }
-    ~BillSavepoint()
-    {
-        if (m_released)
-            return;
-        try {
-            m_db.execute(QStringLiteral("ROLLBACK TO bill"));
-            m_db.execute(QStringLiteral("RELEASE bill"));
-        } catch (...) {
-            // The batch's own rollback undoes it then.
-        }
-    }
-    BillSavepoint(const BillSavepoint &) = delete;
-    BillSavepoint &operator=(const BillSavepoint &) = delete;
-
-    void release()
-    {
-        m_db.execute(QStringLiteral("RELEASE bill"));
-        m_released = true;
-    }
-
-private:
-    platform::Database m_db;
-    bool m_released = false;
-};
-
-// Writes one farmer's bill, whole or not at all; no lines, no bill.
-std::optional<MadeBill> postBill(const platform::Database &db, Statements &st, BillNumbers &numbers,
-                                 const BillRun &run, const FarmerToBill &farmer,
-                                 QList<MilkLine> &lines)
-{
-    BillSavepoint savepoint(db);
     lines = readMilkLines(st, farmer.accountId, run.from, run.to);
     if (lines.isEmpty())
         return std::nullopt;
@@ -240,7 +205,6 @@ std::optional<MadeBill> postBill(const platform::Database &db, Statements &st, B
     st.insertTran.execute({bill.voucherId, iso(run.billDate), farmer.accountId, farmer.accountName,
                            bill.amount,
                            QString(QStringLiteral("Bill No. : ") + QString::number(bill.billNo))});
-    savepoint.release();
     numbers.used(bill.billNo, bill.voucherId);
     return bill;
 }
@@ -279,6 +243,75 @@ BillReport reportOf(const BillRun &run, const MadeBill &bill, const QList<MilkLi
     return report;
 }
 
+// A bill made and the report it prints.
+struct PendingBill
+{
+    MadeBill bill;
+    BillReport report;
+};
+
+struct Batch
+{
+    QList<PendingBill> bills; // committed
+    std::optional<platform::DbError> failure;
+};
+
+// Bills run.farmers[first, end) in one transaction and commits it. A bill
+// that fails undoes the transaction; the bills before it are then written
+// again in a fresh one and committed, and the failure ends the batch. So
+// each bill is whole or absent, the bills before a failure stand, and a milk
+// line is billed once. (A savepoint per bill would undo only the failed one,
+// but it copies every page a bill touches aside as it goes, which cost more
+// than the bills themselves; failures are rare, so the odd batch written
+// twice is cheap.) Throws platform::DbError when a commit fails: nothing of
+// the batch is stored then.
+Batch writeBatch(const platform::Database &db, Statements &st, BillNumbers &numbers,
+                 const BillRun &run, qsizetype first, qsizetype end)
+{
+    Batch batch;
+    while (first < end) {
+        const BillNumbers numbersBefore = numbers;
+        platform::WriteTransaction tx(db);
+        qsizetype failedAt = end;
+        for (qsizetype i = first; i < end; ++i) {
+            const FarmerToBill &farmer = run.farmers.at(i);
+            try {
+                const QList<LedgerMovement> movements =
+                    ReadOtherMovements(db, farmer.accountId, run.from, run.to);
+                QList<MilkLine> lines;
+                if (const std::optional<MadeBill> bill = postBill(st, numbers, run, farmer, lines))
+                    batch.bills << PendingBill{*bill, reportOf(run, *bill, lines, movements)};
+            } catch (const platform::DbError &error) {
+                batch.failure = error;
+                failedAt = i;
+                break;
+            }
+        }
+        if (failedAt == end) {
+            tx.commit();
+            return batch;
+        }
+        // tx rolls back as it goes out of scope, before the next one begins.
+        numbers = numbersBefore;
+        batch.bills.clear();
+        end = failedAt;
+    }
+    return batch;
+}
+
+// The report rows of a committed batch, in one transaction on
+// Companies12.mdb. The balances are those after the commit, so each holds
+// the farmer's bill, as the bill viewer reads them.
+void writeReportRows(BillReportWriter &writer,
+                     const QHash<qint64, modVoucherModify::PeriodBalances> &balances,
+                     const QList<PendingBill> &bills)
+{
+    platform::WriteTransaction rows(dbModule::CompanyListDatabase());
+    for (const PendingBill &p : bills)
+        writer.append(p.report, balances.value(p.bill.accountId));
+    rows.commit();
+}
+
 } // namespace
 
 QString BalanceText(const std::optional<double> &balance)
@@ -300,15 +333,23 @@ QList<ListedFarmer> FarmersToBill(const platform::Database &company, const QDate
         {iso(from), iso(to.addDays(1))});
     QList<ListedFarmer> farmers;
     farmers.reserve(rs.recordCount());
+    QList<qint64> accounts;
+    accounts.reserve(rs.recordCount());
     for (const QVariantList &row : rs.rows()) {
         ListedFarmer listed;
         listed.farmer.accountId = row.at(0).toLongLong();
         listed.farmer.partyCode = textOf(row.at(1));
         listed.farmer.accountName = textOf(row.at(2));
         listed.farmer.mobile = textOf(row.at(3));
-        listed.balance = BalanceText(
-            modVoucherModify::AccountBalanceOn(company, listed.farmer.accountId, billDate));
         farmers << listed;
+        accounts << listed.farmer.accountId;
+    }
+    const QHash<qint64, double> balances =
+        modVoucherModify::AccountBalancesOnEach(company, accounts, billDate);
+    for (ListedFarmer &listed : farmers) {
+        const auto balance = balances.constFind(listed.farmer.accountId);
+        listed.balance = BalanceText(balance == balances.cend() ? std::nullopt
+                                                                : std::optional<double>(*balance));
     }
     return farmers;
 }
@@ -318,56 +359,38 @@ BillRunResult GenerateBills(const platform::Database &company, const BillRun &ru
 {
     BillRunResult result;
     // Bills are committed a batch at a time: a commit per bill would write
-    // the same index pages to the log a thousand times over. Each bill is
-    // whole or absent all the same (its savepoint), a failure stops the run
-    // with the bills before it committed, and a crash loses at most the
-    // batch in hand, whole bills only. The report rows of a batch follow
-    // its commit, so no row names a bill that is not stored.
+    // the same index pages to the log a thousand times over. A crash loses
+    // at most the batch in hand, whole bills only. The report rows of a
+    // batch follow its commit, so no row names a bill that is not stored.
     constexpr qsizetype BillsPerCommit = 50;
-    struct Pending
-    {
-        MadeBill bill;
-        BillReport report;
-    };
-    QList<Pending> pending;
-    const auto commitBatch = [&](platform::WriteTransaction &batch) {
-        batch.commit();
-        if (pending.isEmpty())
-            return;
-        platform::WriteTransaction rows(dbModule::CompanyListDatabase());
-        for (const Pending &p : std::as_const(pending)) {
-            result.bills << p.bill;
-            AppendBillReportRows(company, p.report);
-        }
-        rows.commit();
-        result.reportRowsWritten = true;
-        pending.clear();
-    };
     try {
         ClearBillReport();
         Statements st(company);
         BillNumbers numbers(company);
+        BillReportWriter writer(company);
+        // Each batch's farmers, whose balances the report rows need once
+        // the batch is committed: the long part of them is read meanwhile.
+        QList<QList<qint64>> batches;
+        for (qsizetype first = 0; first < run.farmers.size(); first += BillsPerCommit) {
+            QList<qint64> accounts;
+            for (qsizetype i = first; i < qMin(first + BillsPerCommit, run.farmers.size()); ++i)
+                accounts << run.farmers.at(i).accountId;
+            batches << accounts;
+        }
+        modVoucherModify::PeriodBalancesAhead balances(company, batches, run.from, run.to,
+                                                       run.billDate);
         for (qsizetype first = 0; first < run.farmers.size(); first += BillsPerCommit) {
             const qsizetype end = qMin(first + BillsPerCommit, run.farmers.size());
-            platform::WriteTransaction batch(company);
-            std::optional<platform::DbError> failure;
-            for (qsizetype i = first; i < end; ++i) {
-                const FarmerToBill &farmer = run.farmers.at(i);
-                try {
-                    const QList<LedgerMovement> movements =
-                        ReadOtherMovements(company, farmer.accountId, run.from, run.to);
-                    QList<MilkLine> lines;
-                    if (const std::optional<MadeBill> bill =
-                            postBill(company, st, numbers, run, farmer, lines))
-                        pending << Pending{*bill, reportOf(run, *bill, lines, movements)};
-                } catch (const platform::DbError &error) {
-                    failure = error;
-                    break;
-                }
+            const Batch batch = writeBatch(company, st, numbers, run, first, end);
+            for (const PendingBill &p : batch.bills)
+                result.bills << p.bill;
+            if (!batch.bills.isEmpty()) {
+                writeReportRows(writer, balances.groupBalances(first / BillsPerCommit),
+                                batch.bills);
+                result.reportRowsWritten = true;
             }
-            commitBatch(batch);
-            if (failure)
-                throw *failure;
+            if (batch.failure)
+                throw *batch.failure;
             // Outside the batch's transaction: the screen repaints here, and
             // nothing it runs meanwhile may join the transaction.
             if (progress)

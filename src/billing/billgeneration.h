@@ -74,14 +74,15 @@ QString BalanceText(const std::optional<double> &balance);
 using BillProgress = std::function<void(int done)>;
 
 // Empties Printing of Companies12.mdb, then bills each farmer in turn. Each
-// bill is written under its own savepoint (numbers taken inside it) and
-// committed with its batch, so it is whole or absent: a milk line is never
-// marked billed without its bill and never billed twice. Bills committed
-// before a failure stand, since a run of a thousand farmers should not be
-// undone by a fault at the last one; the run stops at the failure and says
-// so in the result. A farmer without
-// unbilled milk in the period gets nothing and uses no number. Never throws
-// for a database failure (see BillRunResult::failure).
+// bill is written inside its batch's transaction (numbers taken inside it)
+// and committed with the batch, so it is whole or absent: a milk line is
+// never marked billed without its bill and never billed twice. Bills
+// committed before a failure stand, since a run of a thousand farmers should
+// not be undone by a fault at the last one; the run stops at the failure and
+// says so in the result. A farmer without unbilled milk in the period gets
+// nothing and uses no number. Runs its own transactions, so it is called
+// outside any on the company file. Never throws for a database failure (see
+// BillRunResult::failure).
 BillRunResult GenerateBills(const platform::Database &company, const BillRun &run,
                             const BillProgress &progress = {});
 

@@ -111,6 +111,14 @@ report::Design farmerBillDesign()
     }
 }
 
+const platform::Database &companyList()
+{
+    if (!dbModule::OpenCompanyListDb())
+        throw DbError(platform::dberr::NotOpen,
+                      QStringLiteral("opening Companies12.mdb for the bill report"));
+    return dbModule::CompanyListDatabase();
+}
+
 QString amountInWords(double amount)
 {
     try {
@@ -188,30 +196,31 @@ QList<LedgerMovement> ReadOtherMovements(const platform::Database &db, qint64 ac
 
 void ClearBillReport()
 {
-    if (!dbModule::OpenCompanyListDb())
-        throw DbError(platform::dberr::NotOpen,
-                      QStringLiteral("opening Companies12.mdb for the bill report"));
-    dbModule::CompanyListDatabase().execute(QStringLiteral("DELETE FROM Printing"));
+    companyList().execute(QStringLiteral("DELETE FROM Printing"));
 }
 
-void AppendBillReportRows(const platform::Database &company, const BillReport &bill)
+BillReportWriter::BillReportWriter(const platform::Database &company)
+    : m_company(company), m_letterhead(modVoucherModify::LetterheadColumns(company)),
+      m_insert(companyList().prepare(QStringLiteral(
+          "INSERT INTO Printing (N1, t1, T31, T2, N2, T3, T4, T11, T12, T13, m1, M2, M3, M4, M5, "
+          "M6, N11, C10, C11, C1, c2, c3, c4, c5, c6, c7, C8, C9, T8, T9, N3, N4, N5, N6, N7, N8, "
+          "N9, N10, T6, T7) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+          "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
+{
+}
+
+void BillReportWriter::append(const BillReport &bill,
+                              const modVoucherModify::PeriodBalances &balances)
 {
     if (bill.lines.isEmpty())
         return;
-    if (!dbModule::OpenCompanyListDb())
-        throw DbError(platform::dberr::NotOpen,
-                      QStringLiteral("opening Companies12.mdb for the bill report"));
     const QString printName =
-        modVoucherModify::AccountField(company, bill.accountId, QStringLiteral("PrintName"))
+        modVoucherModify::AccountField(m_company, bill.accountId, QStringLiteral("PrintName"))
             .toString();
-    const modVoucherModify::PeriodBalances balances =
-        modVoucherModify::AccountBalancesAround(company, bill.accountId, bill.from, bill.to);
-    const QVariant opening = balanceText(balances.before);
-    const QVariant closing = balanceText(balances.on);
     double net = 0;
     for (const LedgerMovement &m : bill.movements)
         net += rates::valOf(m.signedAmount);
-    QVariantList header{
+    QVariantList row{
         QVariant(double(bill.billVoucherId)),
         bill.billDate.toString(QStringLiteral("dd-MM-yyyy")),
         QString(bill.fromText + QStringLiteral(" To ") + bill.toText),
@@ -229,23 +238,38 @@ void AppendBillReportRows(const platform::Database &company, const BillReport &b
         memo(bill.movements, &LedgerMovement::credit),
         memo(bill.movements, &LedgerMovement::debit),
         net,
-        opening,
-        closing,
+        balanceText(balances.before),
+        balanceText(balances.on),
     };
-    header += modVoucherModify::LetterheadColumns(company);
+    row += m_letterhead;
+    // One row for all lines: the bill's columns, then the line's, filled anew
+    // for each.
+    const qsizetype first = row.size();
+    row.resize(first + 12);
+    for (const BillReportLine &line : bill.lines) {
+        row[first] = line.entryNo;
+        row[first + 1] = line.milkType;
+        row[first + 2] = line.litres;
+        row[first + 3] = line.fat;
+        row[first + 4] = line.clr;
+        row[first + 5] = line.rate;
+        row[first + 6] = line.snf;
+        row[first + 7] = line.fatKg;
+        row[first + 8] = line.amount;
+        row[first + 9] = double(line.milkVoucherId);
+        row[first + 10] = line.milkDate;
+        row[first + 11] = line.shift;
+        m_insert.execute(row);
+    }
+}
 
-    const platform::Database &list = dbModule::CompanyListDatabase();
-    platform::WriteTransaction tx(list);
-    platform::Statement insert = list.prepare(QStringLiteral(
-        "INSERT INTO Printing (N1, t1, T31, T2, N2, T3, T4, T11, T12, T13, m1, M2, M3, M4, M5, "
-        "M6, N11, C10, C11, C1, c2, c3, c4, c5, c6, c7, C8, C9, T8, T9, N3, N4, N5, N6, N7, N8, "
-        "N9, N10, T6, T7) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    for (const BillReportLine &line : bill.lines)
-        insert.execute(header + QVariantList{line.entryNo, line.milkType, line.litres, line.fat,
-                                             line.clr, line.rate, line.snf, line.fatKg, line.amount,
-                                             QVariant(double(line.milkVoucherId)), line.milkDate,
-                                             line.shift});
+void AppendBillReportRows(const platform::Database &company, const BillReport &bill)
+{
+    if (bill.lines.isEmpty())
+        return;
+    platform::WriteTransaction tx(companyList());
+    BillReportWriter(company).append(
+        bill, modVoucherModify::AccountBalancesAround(company, bill.accountId, bill.from, bill.to));
     tx.commit();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/balances.h"
 #include "platform/db/database.h"
 #include "platform/report/report.h"
 
@@ -63,6 +64,24 @@ void ClearBillReport();
 // read from the company file at the call. A bill without lines writes
 // nothing. Throws platform::DbError.
 void AppendBillReportRows(const platform::Database &company, const BillReport &bill);
+
+// AppendBillReportRows for the many bills of a run: the letterhead is read
+// and the INSERT prepared once, when the writer is made, and the caller
+// hands each bill's balances (AccountBalancesAround of its farmer and
+// period) read with those of the other bills. The caller holds the write
+// transaction on Companies12.mdb. Throws platform::DbError.
+class BillReportWriter
+{
+public:
+    explicit BillReportWriter(const platform::Database &company);
+
+    void append(const BillReport &bill, const modVoucherModify::PeriodBalances &balances);
+
+private:
+    platform::Database m_company;
+    QVariantList m_letterhead;
+    platform::Statement m_insert;
+};
 
 // The bill's design in the program folder; the program keeps a copy of its
 // own for a folder without it.

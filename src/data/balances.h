@@ -5,7 +5,10 @@
 #include "computed.h"
 
 #include <QDate>
+#include <QHash>
+#include <QList>
 
+#include <memory>
 #include <optional>
 
 // Balances are never stored: opening balance (Account.OPBal, signed, Null
@@ -34,6 +37,51 @@ struct PeriodBalances
 };
 PeriodBalances AccountBalancesAround(const platform::Database &db, qint64 accountId,
                                      const QDate &from, const QDate &to);
+
+// AccountBalancesAround and AccountBalanceOn of many accounts, for a run over
+// a thousand farmers: each statement reads a few hundred accounts, walking
+// each one's rows by the ledger index in the order the single-account query
+// does, so every figure is the same to the last bit. An account that is not
+// in the answer (id 0) has no value. A failure shows the box once and gives
+// no value for any account.
+QHash<qint64, PeriodBalances> AccountBalancesAroundEach(const platform::Database &db,
+                                                        const QList<qint64> &accountIds,
+                                                        const QDate &from, const QDate &to);
+QHash<qint64, double> AccountBalancesOnEach(const platform::Database &db,
+                                            const QList<qint64> &accountIds, const QDate &date);
+
+// AccountBalancesAroundEach for a run that posts to the accounts as it goes
+// and asks for their balances a group at a time, in an order known at the
+// start (the farmer bill run). The long part, the walk of each account's
+// rows before the period, is read ahead for the groups in turn on a
+// connection of its own in a worker thread while the run writes. The run's
+// postings are dated postedOn, on or after `from`, so none falls among those
+// rows. Where reading ahead cannot be done (a posting day before the
+// period, a file in a transaction at the start, a file that takes no second
+// connection, a failed read) a group is read as AccountBalancesAroundEach
+// reads it.
+class PeriodBalancesAhead
+{
+public:
+    PeriodBalancesAhead(const platform::Database &db, const QList<QList<qint64>> &groups,
+                        const QDate &from, const QDate &to, const QDate &postedOn);
+    // Stops the worker after the group it is reading.
+    ~PeriodBalancesAhead();
+    PeriodBalancesAhead(const PeriodBalancesAhead &) = delete;
+    PeriodBalancesAhead &operator=(const PeriodBalancesAhead &) = delete;
+
+    // The balances of the accounts of groups[group], as
+    // AccountBalancesAroundEach gives them at the call (with the same box on
+    // a failure). Groups are asked for in their order; one may be skipped.
+    QHash<qint64, PeriodBalances> groupBalances(qsizetype group);
+
+private:
+    struct Worker;
+    platform::Database m_db;
+    QList<QList<qint64>> m_groups;
+    QDate m_from, m_to;
+    std::unique_ptr<Worker> m_worker;
+};
 
 // The balance at an entry: rows dated on or before the entry's day whose
 // VoucherID is lower than the entry's (not higher, with include). A missing

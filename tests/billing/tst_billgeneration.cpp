@@ -224,6 +224,59 @@ private slots:
         QCOMPARE(mended.bills[0].billNo, 2);
     }
 
+    // A fault at any place of a run of two batches: every bill before it
+    // stands, committed with its report rows and progress, whether it is
+    // the first of its batch or among others; nothing of it or after it is
+    // written.
+    void failureKeepsEveryBillBeforeIt_data()
+    {
+        QTest::addColumn<int>("failing");
+        QTest::newRow("first farmer of the run") << 1;
+        QTest::newRow("second of the first batch") << 2;
+        QTest::newRow("last of the first batch") << 50;
+        QTest::newRow("first of the second batch") << 51;
+        QTest::newRow("third of the second batch") << 53;
+    }
+
+    void failureKeepsEveryBillBeforeIt()
+    {
+        QFETCH(int, failing);
+        QList<FarmerToBill> farmers;
+        for (int id = 1; id <= 60; ++id) {
+            if (id > 2)
+                m_f->farmer(id, 100 + id, QStringLiteral("Farmer %1").arg(id));
+            m_f->milk({id, id, From});
+            farmers << FarmerToBill{id, QString::number(100 + id), QString(), QString()};
+        }
+        m_f->db().execute(
+            QStringLiteral("CREATE TRIGGER fail_one BEFORE INSERT ON \"Tran\" WHEN "
+                           "NEW.AccountID = %1 BEGIN SELECT RAISE(ABORT, 'disk trouble'); END")
+                .arg(failing));
+        QList<int> progress;
+        const BillRunResult r =
+            GenerateBills(m_f->db(), runFor(farmers), [&progress](int done) { progress << done; });
+        QVERIFY(r.failure);
+        const int before = failing - 1;
+        QCOMPARE(r.bills.size(), before);
+        QCOMPARE(r.reportRowsWritten, before > 0);
+        QCOMPARE(progress, before >= 50 ? QList<int>{50} : QList<int>{});
+        QCOMPARE(m_f->printing().recordCount(), before);
+        QCOMPARE(m_f->scalar(QStringLiteral("SELECT COUNT(*) || ' ' || IFNULL(MAX(VchNo), 0) "
+                                            "|| ' ' || IFNULL(MAX(AccountID), 0) FROM Voucher "
+                                            "WHERE TransactionType = 'Bill'"))
+                     .toString(),
+                 QStringLiteral("%1 %1 %1").arg(before));
+        QCOMPARE(m_f->scalar(QStringLiteral("SELECT COUNT(*) FROM \"Transaction\"")).toInt(),
+                 before);
+        QCOMPARE(m_f->scalar(QStringLiteral("SELECT COUNT(*) FROM \"Tran\"")).toInt(), before);
+        QCOMPARE(m_f->scalar(QStringLiteral("SELECT GROUP_CONCAT(t.OT16 || v.OT16, '') FROM "
+                                            "Transaction1 t JOIN Voucher v ON v.VoucherID = "
+                                            "t.VoucherID ORDER BY t.VoucherID"))
+                     .toString(),
+                 QString(QStringLiteral("YY").repeated(before) +
+                         QStringLiteral("NN").repeated(60 - before)));
+    }
+
     // A farmer's milk lines, the next bill number and the period's farmers
     // are found by index, not by walking years of entries.
     void queriesUseIndexes()
@@ -240,6 +293,49 @@ private slots:
                                       "TransactionType = 'Bill'"));
         QVERIFY2(!newer.join(u'\n').contains(QStringLiteral("SCAN")),
                  qPrintable(newer.join(u'\n')));
+
+        // The farmers' balances, of the list and of the run's report rows,
+        // seek each farmer's ledger rows instead of reading all of Tran.
+        m_f->milk({1, 1, From});
+        m_f->milk({2, 2, To});
+        testsupport::StatementLog log(m_f->db());
+        const QList<ListedFarmer> listed = FarmersToBill(m_f->db(), From, To, BillDay);
+        QCOMPARE(listed.size(), 2);
+        QVERIFY(!GenerateBills(m_f->db(), runFor({ram(), sita()})).failure);
+        int ledgerReads = 0;
+        for (const QString &sql : log.statements()) {
+            if (!sql.contains(QStringLiteral("FROM \"Tran\"")) || !sql.startsWith(u"SELECT"))
+                continue;
+            ++ledgerReads;
+            const QString plan = testsupport::queryPlan(m_f->db(), sql).join(u'\n');
+            QVERIFY2(!plan.contains(QStringLiteral("SCAN")) &&
+                         !plan.contains(QStringLiteral("TEMP B-TREE FOR GROUP BY")),
+                     qPrintable(sql + u'\n' + plan));
+        }
+        QVERIFY(ledgerReads >= 3);
+    }
+
+    // The walks of years of ledger rows run on connections of their own,
+    // beside the run's writing and beside the list's other half: the run's
+    // connection never sums a farmer's rows before the period, and the list
+    // reads half of its farmers.
+    void longLedgerWalksRunBeside()
+    {
+        if (m_f->scalar(QStringLiteral("SELECT TOTAL(v) FROM (SELECT 1e16 AS v UNION ALL "
+                                       "SELECT 1.0 UNION ALL SELECT 1.0)"))
+                .toDouble() != 1e16)
+            QSKIP("this engine's sums cannot be carried on: all is read on one connection");
+        m_f->farmer(3, 103, QStringLiteral("Gopal"));
+        for (qint64 farmer : {1, 2, 3})
+            m_f->milk({farmer, farmer, From});
+        testsupport::StatementLog log(m_f->db());
+        QCOMPARE(FarmersToBill(m_f->db(), From, To, BillDay).size(), 3);
+        QVERIFY(!GenerateBills(m_f->db(), runFor({ram(), sita()})).failure);
+        for (const QString &sql : log.statements()) {
+            QVERIFY2(!sql.contains(QStringLiteral("THEN Amount END), TOTAL(")), qPrintable(sql));
+            if (sql.contains(QStringLiteral("TOTAL(")) && sql.contains(QStringLiteral("?3")))
+                QFAIL(qPrintable(u"more than half of the list on the screen's connection: " + sql));
+        }
     }
 
 private:

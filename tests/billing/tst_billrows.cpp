@@ -2,13 +2,17 @@
 
 #include "billing/billgeneration.h"
 #include "billing/billrows.h"
+#include "data/balances.h"
 #include "viewer/frmcrviewer.h"
 
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"
 
 #include <QFile>
+#include <QHash>
 #include <QTest>
+
+#include <bit>
 
 using namespace billing;
 
@@ -122,15 +126,23 @@ private slots:
     void rowsCarryHeaderAndBalances_data()
     {
         QTest::addColumn<QDate>("billDate");
+        QTest::addColumn<QString>("opening");
         QTest::addColumn<QString>("closing");
         // 1000 + 200 - 100 + 500 - 200 + 950 - 300 = 2050; the bill 526.125.
-        QTest::newRow("bill dated after the period") << QDate(2024, 3, 12) << "2050";
-        QTest::newRow("bill dated on the last day") << To << "1523.875";
+        QTest::newRow("bill dated after the period") << QDate(2024, 3, 12) << "1200"
+                                                     << "2050";
+        QTest::newRow("bill dated on the last day") << To << "1200"
+                                                    << "1523.875";
+        QTest::newRow("bill dated on the first day") << From << "1200"
+                                                     << "1523.875";
+        QTest::newRow("bill dated before the period") << QDate(2024, 2, 28) << "673.875"
+                                                      << "1523.875";
     }
 
     void rowsCarryHeaderAndBalances()
     {
         QFETCH(QDate, billDate);
+        QFETCH(QString, opening);
         QFETCH(QString, closing);
         const BillRunResult r =
             GenerateBills(m_f->db(), {From, To, billDate, {{1, "101", "Ram Lal", ""}}});
@@ -146,7 +158,7 @@ private slots:
         QCOMPARE(rows.at(0, u"T31").toString(), QStringLiteral("01-03-2024 To 10-03-2024"));
         QCOMPARE(rows.at(0, u"T2").toString(), QStringLiteral("1"));
         QCOMPARE(rows.at(0, u"T11").toString(), QStringLiteral("रामलाल"));
-        QCOMPARE(rows.at(0, u"C10").toString(), QStringLiteral("1200"));
+        QCOMPARE(rows.at(0, u"C10").toString(), opening);
         QCOMPARE(rows.at(0, u"C11").toString(), closing);
         QCOMPARE(rows.at(0, u"C1").toString(), QStringLiteral("Shree Dairy"));
         const auto line = [&rows](int i) {
@@ -160,6 +172,68 @@ private slots:
                  QStringLiteral("04-03-2024 Morning Buffalo 1 10 6.5 27 8.9 0.65 40 400 1"));
         QCOMPARE(line(1),
                  QStringLiteral("09-03-2024 Evening Cow 2 3.5 7.2 28 9.1 0.25 36.0357 126.125 2"));
+    }
+
+    // The balances of many farmers read together, as the run and the
+    // farmer list read them, are those each farmer's own routine gives, to
+    // the last bit: the same rows added in the same order. The amounts make
+    // the order tell, and the ledger holds the rows a sum must skip.
+    void balancesOfManyAreThoseOfEachOne_data()
+    {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::newRow("period among the rows") << From << To;
+        QTest::newRow("one day") << QDate(2024, 3, 5) << QDate(2024, 3, 5);
+        QTest::newRow("period after every row") << QDate(2024, 6, 1) << QDate(2024, 6, 10);
+        QTest::newRow("period before every row") << QDate(2023, 1, 1) << QDate(2023, 1, 10);
+        QTest::newRow("end before the start") << To << From;
+    }
+
+    void balancesOfManyAreThoseOfEachOne()
+    {
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        m_f->farmer(2, 102, QStringLiteral("Sita Devi"), 0.1);
+        m_f->farmer(3, 103, QStringLiteral("No Rows"), QVariant());
+        const QList<double> amounts{1e15 + 0.3, 0.1, 0.7, 3.3, 1e-3, 2.675, 1e15, 0.2, 7.1};
+        for (int i = 0; i < 60; ++i) {
+            const QDate day = QDate(2024, 2, 20).addDays(i / 3);
+            m_f->tran(100 + i, 2, day, QStringLiteral("Payment"),
+                      QString::fromLatin1(i % 5 == 1 ? "d"
+                                          : i % 2    ? "D"
+                                                     : "C"),
+                      amounts.at(i % amounts.size()) * (1 + i / 9));
+            m_f->tran(200 + i, 99, day, QStringLiteral("Receipt"), QStringLiteral("C"),
+                      amounts.at((i + 4) % amounts.size()));
+        }
+        m_f->db().execute(QStringLiteral(
+            "INSERT INTO \"Tran\" (VoucherID, \"Date\", AccountID, DC, Amount) VALUES "
+            "(300, '2024-03-05', 2, 'D', NULL), (301, '2024-03-05', 2, NULL, 5), "
+            "(302, '2024-03-05', 2, 'X', 5), (303, NULL, 2, 'D', 5)"));
+
+        const QList<qint64> ids{1, 2, 3, 99, 0, 2};
+        const auto bits = [](const std::optional<double> &v) {
+            return v ? QString::number(std::bit_cast<quint64>(*v), 16) + u' ' +
+                           QString::number(*v, 'g', 17)
+                     : QStringLiteral("none");
+        };
+        const QHash<qint64, modVoucherModify::PeriodBalances> around =
+            modVoucherModify::AccountBalancesAroundEach(m_f->db(), ids, from, to);
+        const QHash<qint64, double> on =
+            modVoucherModify::AccountBalancesOnEach(m_f->db(), ids, to);
+        const QHash<qint64, modVoucherModify::PeriodBalances> ahead =
+            modVoucherModify::PeriodBalancesAhead(m_f->db(), {{7}, ids}, from, to, to)
+                .groupBalances(1);
+        for (qint64 id : ids) {
+            const modVoucherModify::PeriodBalances one =
+                modVoucherModify::AccountBalancesAround(m_f->db(), id, from, to);
+            QCOMPARE(bits(around.value(id).before), bits(one.before));
+            QCOMPARE(bits(around.value(id).on), bits(one.on));
+            QCOMPARE(bits(ahead.value(id).before), bits(one.before));
+            QCOMPARE(bits(ahead.value(id).on), bits(one.on));
+            QCOMPARE(bits(on.contains(id) ? std::optional<double>(on.value(id)) : std::nullopt),
+                     bits(modVoucherModify::AccountBalanceOn(m_f->db(), id, to)));
+        }
     }
 
     // The design lays a run out: one bill per farmer, its lines, totals,
