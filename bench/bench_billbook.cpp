@@ -8,6 +8,7 @@
 #include "billing/frmfarmerbillregister.h"
 #include "data/dbmodule.h"
 #include "data/session.h"
+#include "keptcompany.h"
 #include "platform/db/transaction.h"
 #include "support/queryplans.h"
 #include "support/scripteddesktop.h"
@@ -143,29 +144,12 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QString dir = QStringLiteral("/var/tmp/scale-5y");
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args[i] == QLatin1String("--dir"))
-            dir = args[i + 1];
-    }
-    const QString company =
-        QSettings(QDir(dir).filePath(QStringLiteral("scale-bench.ini")), QSettings::IniFormat)
-            .value(QStringLiteral("companyFolder"))
-            .toString();
-    if (company.isEmpty()) {
-        std::fprintf(stderr, "%s is not a filled scale folder (run bench_scale first)\n",
-                     qPrintable(dir));
-        return 1;
-    }
-    dbModule::SetProgramFolder(dir);
+    const QString dir =
+        bench::argumentValue(app.arguments(), "--dir", QStringLiteral("/var/tmp/scale-5y"));
     testsupport::ScriptedDesktop desktop;
     data::Session session;
-    session.setCompanyFolder(company);
-    if (!session.openCompany()) {
-        std::fprintf(stderr, "cannot open %s\n", qPrintable(company));
+    if (!bench::OpenKeptCompany(dir, session))
         return 1;
-    }
     session.signIn({1, QStringLiteral("admin"), QStringLiteral("SUPER USER")}, 1);
     const platform::Database &db = session.company();
 

@@ -12,6 +12,7 @@
 #include "data/billperiods.h"
 #include "data/dbmodule.h"
 #include "data/session.h"
+#include "keptcompany.h"
 #include "platform/db/transaction.h"
 #include "support/scripteddesktop.h"
 
@@ -241,26 +242,14 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     QApplication app(argc, argv);
-    QString dir = QStringLiteral("/var/tmp/scale-5y");
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i)
-        if (args[i] == QLatin1String("--dir"))
-            dir = args[i + 1];
-    const QString company =
-        QSettings(QDir(dir).filePath(QStringLiteral("scale-bench.ini")), QSettings::IniFormat)
-            .value(QStringLiteral("companyFolder"))
-            .toString();
-    if (company.isEmpty()) {
-        std::fprintf(stderr, "%s is not a filled scale folder (run bench_scale first)\n",
-                     qPrintable(dir));
-        return 1;
-    }
-    dbModule::SetProgramFolder(dir);
+    const QString dir =
+        bench::argumentValue(app.arguments(), "--dir", QStringLiteral("/var/tmp/scale-5y"));
     testsupport::ScriptedDesktop desktop;
     data::Session session;
-    session.setCompanyFolder(company);
-    if (!session.openCompany() || !dbModule::OpenCompanyListDb()) {
-        std::fprintf(stderr, "cannot open %s\n", qPrintable(company));
+    if (!bench::OpenKeptCompany(dir, session))
+        return 1;
+    if (!dbModule::OpenCompanyListDb()) {
+        std::fprintf(stderr, "cannot open Companies12.mdb in %s\n", qPrintable(dir));
         return 1;
     }
     const platform::Database &db = session.company();

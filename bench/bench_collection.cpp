@@ -5,6 +5,7 @@
 // again, so the kept company stays as it was filled.
 #include "data/dbmodule.h"
 #include "data/session.h"
+#include "keptcompany.h"
 #include "milk_purchase/daylistview.h"
 #include "milk_purchase/frmmilkpurchase.h"
 #include "milk_purchase/milkentry.h"
@@ -83,32 +84,14 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QString dir = QStringLiteral("/var/tmp/scale-1y");
-    int pours = 200;
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args[i] == QLatin1String("--dir"))
-            dir = args[i + 1];
-        else if (args[i] == QLatin1String("--pours"))
-            pours = args[i + 1].toInt();
-    }
-    const QString company =
-        QSettings(QDir(dir).filePath(QStringLiteral("scale-bench.ini")), QSettings::IniFormat)
-            .value(QStringLiteral("companyFolder"))
-            .toString();
-    if (company.isEmpty()) {
-        std::fprintf(stderr, "%s is not a filled scale folder (run bench_scale first)\n",
-                     qPrintable(dir));
-        return 1;
-    }
-    dbModule::SetProgramFolder(dir);
+    const QString dir =
+        bench::argumentValue(app.arguments(), "--dir", QStringLiteral("/var/tmp/scale-1y"));
+    const int pours =
+        bench::argumentValue(app.arguments(), "--pours", QStringLiteral("200")).toInt();
     testsupport::ScriptedDesktop desktop;
     data::Session session;
-    session.setCompanyFolder(company);
-    if (!session.openCompany()) {
-        std::fprintf(stderr, "cannot open %s\n", qPrintable(company));
+    if (!bench::OpenKeptCompany(dir, session))
         return 1;
-    }
     session.signIn({1, QStringLiteral("admin"), QStringLiteral("SUPER USER")}, 1);
     const platform::Database &db = session.company();
     // No slip is printed and nothing is sent while timing; the slip row and
@@ -120,7 +103,7 @@ int main(int argc, char *argv[])
     const QDate day = lastDay(db);
     const qint64 firstNewId =
         db.query(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher")).value(0).toLongLong() + 1;
-    std::printf("collection screen on %s, day %s\n", qPrintable(company),
+    std::printf("collection screen on %s, day %s\n", qPrintable(session.companyFolder()),
                 qPrintable(day.toString(Qt::ISODate)));
 
     std::vector<double> opens;

@@ -7,6 +7,7 @@
 #include "billing/commissionbook.h"
 #include "data/dbmodule.h"
 #include "data/session.h"
+#include "keptcompany.h"
 #include "platform/db/transaction.h"
 #include "support/scripteddesktop.h"
 
@@ -59,28 +60,12 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QString dir = QStringLiteral("/var/tmp/scale-1y");
-    const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i)
-        if (args[i] == QLatin1String("--dir"))
-            dir = args[i + 1];
-    const QString company =
-        QSettings(QDir(dir).filePath(QStringLiteral("scale-bench.ini")), QSettings::IniFormat)
-            .value(QStringLiteral("companyFolder"))
-            .toString();
-    if (company.isEmpty()) {
-        std::fprintf(stderr, "%s is not a filled scale folder (run bench_scale first)\n",
-                     qPrintable(dir));
-        return 1;
-    }
-    dbModule::SetProgramFolder(dir);
+    const QString dir =
+        bench::argumentValue(app.arguments(), "--dir", QStringLiteral("/var/tmp/scale-1y"));
     testsupport::ScriptedDesktop desktop;
     data::Session session;
-    session.setCompanyFolder(company);
-    if (!session.openCompany()) {
-        std::fprintf(stderr, "cannot open %s\n", qPrintable(company));
+    if (!bench::OpenKeptCompany(dir, session))
         return 1;
-    }
     const platform::Database &db = session.company();
     const QDate to = lastDay(db);
     const QDate tenDays = to.addDays(-9), month = to.addDays(-29);
@@ -88,7 +73,7 @@ int main(int argc, char *argv[])
         db.scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher")).toLongLong() + 1;
     const qint64 lastLogRow =
         db.scalar(QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM RawMaterial")).toLongLong();
-    std::printf("commission on %s, periods ending %s\n", qPrintable(company),
+    std::printf("commission on %s, periods ending %s\n", qPrintable(session.companyFolder()),
                 qPrintable(to.toString(Qt::ISODate)));
 
     // A rate for the run, so that the voucher charges something; the
