@@ -502,12 +502,15 @@ std::shared_ptr<DesignData> parseDesign(const QByteArray &json)
         if (!groupList.at(i).isObject())
             fail(at, QStringLiteral("a group must be an object"));
         const QJsonObject g = groupList.at(i).toObject();
-        checkKeys(g, {QStringLiteral("column"), QStringLiteral("header"), QStringLiteral("footer")},
+        checkKeys(g,
+                  {QStringLiteral("column"), QStringLiteral("newPage"), QStringLiteral("header"),
+                   QStringLiteral("footer")},
                   at);
         GroupDef group;
         group.column = string(g, QStringLiteral("column"), at).trimmed();
         if (group.column.isEmpty())
             fail(at, QStringLiteral("\"column\" is missing"));
+        group.newPage = boolean(g, QStringLiteral("newPage"), at);
         group.header = readSection(g, QStringLiteral("header"), at, d->font, width);
         group.footer = readSection(g, QStringLiteral("footer"), at, d->font, width);
         d->groups.append(group);

@@ -101,6 +101,7 @@ using Section = QList<BandDef>;
 struct GroupDef
 {
     QString column;
+    bool newPage = false; // each group starts on a page of its own
     Section header;
     Section footer;
 };

@@ -116,6 +116,15 @@ struct Block
     Page content;
 };
 
+// A wrapped text of a band: its lines, one list per paragraph (a line break
+// in the text starts a paragraph).
+struct Cell
+{
+    QList<QStringList> paragraphs;
+    qreal lineHeight = 0;
+    bool hidden = false;
+};
+
 } // namespace
 
 class Layouter
@@ -142,6 +151,9 @@ private:
 
     // Bands
     void addText(Block &block, const ItemDef &item, const Scope &scope);
+    Cell wrapText(const ItemDef &item, const Scope &scope);
+    static void addCell(Block &block, const ItemDef &item, const Cell &cell,
+                        const QList<qreal> &rowTops);
     Block prepareBand(const BandDef &band, const Scope &scope);
     std::vector<Block> prepare(const Section &section, const Scope &scope);
     static qreal heightOf(const std::vector<Block> &blocks);
@@ -296,50 +308,112 @@ QImage Layouter::pictureOf(const ItemDef &item, const Scope &scope)
     return *it;
 }
 
+// The text as it prints: a carriage return alone breaks a line too (memo
+// columns are written that way).
+static QString withLineBreaks(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
 void Layouter::addText(Block &block, const ItemDef &item, const Scope &scope)
 {
     bool hidden = false;
     QString text = textOf(item, scope, &hidden);
     if (hidden)
         return;
-    // A carriage return alone breaks a line too (memo columns are written
-    // that way), and a break at the very end closes the last line rather
-    // than opening an empty one.
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const int horizontal = item.alignment & Qt::AlignHorizontal_Mask;
-    if (!item.wrap) {
-        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        // A page number is filled in later; its width is not known yet.
-        if (!text.contains(QChar(kPageMark)) && !text.contains(QChar(kPagesMark)))
-            text = measurer.elide(item.style, text, item.rect.width());
-        block.content.texts.append({item.rect, text, item.alignment, item.style});
-        return;
-    }
+    text = withLineBreaks(text);
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    // A page number is filled in later; its width is not known yet.
+    if (!text.contains(QChar(kPageMark)) && !text.contains(QChar(kPagesMark)))
+        text = measurer.elide(item.style, text, item.rect.width());
+    block.content.texts.append({item.rect, text, item.alignment, item.style});
+}
+
+Cell Layouter::wrapText(const ItemDef &item, const Scope &scope)
+{
+    Cell cell;
+    QString text = textOf(item, scope, &cell.hidden);
+    if (cell.hidden)
+        return cell;
+    text = withLineBreaks(text);
+    // A break at the very end closes the last line rather than opening an
+    // empty one.
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
-    const QStringList lines = measurer.wrap(item.style, text, item.rect.width());
-    if (lines.size() <= 1) {
-        block.content.texts.append({item.rect, lines.value(0), item.alignment, item.style});
+    for (const QString &paragraph : text.split(QLatin1Char('\n')))
+        cell.paragraphs << measurer.wrap(item.style, paragraph, item.rect.width());
+    cell.lineHeight = measurer.lineHeight(item.style, text);
+    return cell;
+}
+
+// Places a wrapped text: its n-th paragraph starts at the top of the band's
+// n-th row, and its first line sits where the text would sit unwrapped, so
+// it lines up with the other texts of its row.
+void Layouter::addCell(Block &block, const ItemDef &item, const Cell &cell,
+                       const QList<qreal> &rowTops)
+{
+    if (cell.paragraphs.size() == 1 && cell.paragraphs.first().size() <= 1) {
+        block.content.texts.append(
+            {item.rect, cell.paragraphs.first().value(0), item.alignment, item.style});
         return;
     }
-    const qreal lineHeight = measurer.lineHeight(item.style, text);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QRectF rect(item.rect.x(), item.rect.y() + qreal(i) * lineHeight, item.rect.width(),
-                          lineHeight);
-        block.content.texts.append({rect, lines.at(i), horizontal | Qt::AlignVCenter, item.style});
+    const int horizontal = item.alignment & Qt::AlignHorizontal_Mask;
+    const qreal lineHeight = cell.lineHeight;
+    const qreal top = item.rect.y() + (item.rect.height() - lineHeight) / 2;
+    for (qsizetype row = 0; row < cell.paragraphs.size(); ++row) {
+        const QStringList &lines = cell.paragraphs.at(row);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QRectF rect(item.rect.x(), top + rowTops.at(row) + qreal(i) * lineHeight,
+                              item.rect.width(), lineHeight);
+            block.content.texts.append(
+                {rect, lines.at(i), horizontal | Qt::AlignVCenter, item.style});
+        }
     }
-    block.height = qMax(block.height, item.rect.y() + qreal(lines.size()) * lineHeight);
+    // The band grows by the lines below the first, as tall as its tallest
+    // text.
+    block.height =
+        qMax(block.height, item.rect.bottom() - lineHeight + rowTops.at(cell.paragraphs.size()));
 }
 
 Block Layouter::prepareBand(const BandDef &band, const Scope &scope)
 {
     Block block;
     block.height = band.height;
-    for (const ItemDef &item : band.items) {
+    // The wrapped texts of a band are the cells of rows: the n-th line of
+    // each (after a line break) starts on the same row, and a row is as
+    // tall as its tallest cell, so a cell that wraps keeps the cells beside
+    // it on its first line and pushes the next row down for all of them.
+    QHash<qsizetype, Cell> cells;
+    QList<qreal> rowHeights;
+    for (qsizetype i = 0; i < band.items.size(); ++i) {
+        const ItemDef &item = band.items.at(i);
+        if (item.kind != ItemDef::Kind::Text || !item.wrap)
+            continue;
+        const Cell cell = wrapText(item, scope);
+        if (cell.hidden)
+            continue;
+        for (qsizetype row = 0; row < cell.paragraphs.size(); ++row) {
+            if (row == rowHeights.size())
+                rowHeights << 0;
+            rowHeights[row] =
+                qMax(rowHeights.at(row), qreal(cell.paragraphs.at(row).size()) * cell.lineHeight);
+        }
+        cells.insert(i, cell);
+    }
+    QList<qreal> rowTops{0};
+    for (qreal height : std::as_const(rowHeights))
+        rowTops << rowTops.constLast() + height;
+
+    for (qsizetype i = 0; i < band.items.size(); ++i) {
+        const ItemDef &item = band.items.at(i);
         switch (item.kind) {
         case ItemDef::Kind::Text:
-            addText(block, item, scope);
+            if (!item.wrap)
+                addText(block, item, scope);
+            else if (const auto cell = cells.constFind(i); cell != cells.cend())
+                addCell(block, item, *cell, rowTops);
             break;
         case ItemDef::Kind::Line:
             block.content.lines.append({item.line, item.penWidth});
@@ -495,6 +569,12 @@ Document Layouter::run()
             if (!startsGroup(row, level))
                 continue;
             groupStart[size_t(level)] = row;
+            // A page below whose header nothing is placed yet serves as the
+            // group's own page.
+            if (d.groups.at(level).newPage && !d.roll && y > bodyTop + 1e-6) {
+                finishPage();
+                startPage(row);
+            }
             const auto header =
                 prepare(d.groups.at(level).header, {row, row, groupEnd(row, level)});
             // A group header is not left alone at the foot of a page.

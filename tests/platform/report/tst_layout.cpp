@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace platform::report;
 using namespace reportfixtures;
 
@@ -341,6 +343,106 @@ private slots:
         QVERIFY2(!unwrapped.contains(u'\r'), qPrintable(unwrapped));
     }
 
+    // The wrapped texts of a band are the cells of rows (the memo columns of
+    // a bill: line n of each column is entry n). A cell that wraps keeps the
+    // cells beside it on its first line, the next row starts below its last
+    // line, and the band grows to hold it.
+    void wrappedCellsShareRows_data()
+    {
+        QTest::addColumn<QStringList>("details");
+        const QString longText = QStringLiteral(
+            "Feed (bag) 2 x 450.00 Salt (packet) 1 x 50.00 Mineral mixture 1 x 120.00");
+        QTest::newRow("nothing wraps") << QStringList{"cash", "cheque", "feed"};
+        QTest::newRow("the first wraps") << QStringList{longText, "cheque", "feed"};
+        QTest::newRow("a middle one wraps") << QStringList{"cash", longText, "feed"};
+        QTest::newRow("the last wraps") << QStringList{"cash", "cheque", longText};
+        QTest::newRow("two wrap") << QStringList{longText, "", longText};
+    }
+
+    void wrappedCellsShareRows()
+    {
+        QFETCH(QStringList, details);
+        const Design design = Design::parse(
+            json("{'page': {'size': 'A4', 'margins': 10},"
+                 " 'detail': ["
+                 "  {'height': 4.5, 'items': ["
+                 "   {'type': 'text', 'x': 0, 'w': 22, 'field': 'm1', 'wrap': true},"
+                 "   {'type': 'text', 'x': 25, 'w': 40, 'field': 'M3', 'wrap': true},"
+                 "   {'type': 'text', 'x': 70, 'w': 25, 'field': 'M4', 'wrap': true, "
+                 "'align': 'right'},"
+                 "   {'type': 'text', 'x': 100, 'w': 40, 'field': 't1'}]},"
+                 "  {'height': 5, 'items': [{'type': 'text', 'x': 0, 'w': 40, 'text': 'after'}]}]"
+                 "}"));
+        const QString memo = details.join(u'\r') + u'\r';
+        const Page page =
+            layout(design, printing({row({{"m1", "05-03-2024\r06-03-2024\r07-03-2024\r"},
+                                          {"M3", memo},
+                                          {"M4", "500.00\r-200.00\r950.00\r"},
+                                          {"t1", "beside"}})}))
+                .pages.first();
+        const auto column = [&page](qreal x) {
+            QList<PlacedText> cells;
+            for (const PlacedText &t : page.texts)
+                if (qFuzzyCompare(t.rect.x(), x) && t.text != u"after")
+                    cells << t;
+            return cells;
+        };
+        const QList<PlacedText> dates = column(10), lines = column(35), amounts = column(80);
+        QCOMPARE(dates.size(), 3);
+        QCOMPARE(amounts.size(), 3);
+        const auto centre = [](const PlacedText &t) { return t.rect.center().y(); };
+        for (int r = 0; r < 3; ++r) {
+            QVERIFY(qAbs(centre(amounts.at(r)) - centre(dates.at(r))) < 1e-6);
+            // The detail lines from this row's top to the next row's are
+            // this entry's, its first one beside the date.
+            const qreal top = centre(dates.at(r));
+            const qreal next = r < 2 ? centre(dates.at(r + 1)) : 1e9;
+            QStringList entry;
+            for (const PlacedText &line : lines) {
+                if (centre(line) >= top - 1e-6 && centre(line) < next - 1e-6)
+                    entry << line.text;
+            }
+            QVERIFY2(!entry.isEmpty(), qPrintable(QString::number(r)));
+            QCOMPARE(entry.join(u' '), details.at(r));
+            const auto first = std::find_if(lines.begin(), lines.end(), [&](const PlacedText &l) {
+                return qAbs(centre(l) - top) < 1e-6;
+            });
+            QVERIFY(first != lines.end());
+        }
+        // The text beside the memos, not wrapped, sits on the first row.
+        const PlacedText *beside = find(page, QStringLiteral("beside"));
+        QVERIFY(beside);
+        QVERIFY(qAbs(centre(*beside) - centre(dates.first())) < 1e-6);
+        // The band grew to its last line.
+        const PlacedText *after = find(page, QStringLiteral("after"));
+        QVERIFY(after);
+        for (const PlacedText &t : lines + dates + amounts)
+            QVERIFY(after->rect.top() >= t.rect.bottom() - 1e-6);
+    }
+
+    // A group that asks for it starts on a page of its own (a bill per
+    // sheet); the first one takes the first page, after the report header.
+    void groupsOnPagesOfTheirOwn()
+    {
+        const Design design = Design::parse(json(
+            "{'page': {'size': 'A5', 'margins': 10},"
+            " 'reportHeader': {'height': 6, 'items': [{'type': 'text', 'text': 'Run'}]},"
+            " 'groups': [{'column': 'N1', 'newPage': true,"
+            "   'header': {'height': 6, 'items': [{'type': 'text', 'template': 'Bill {N1}'}]},"
+            "   'footer': {'height': 6, 'items': [{'type': 'text', 'template': 'End {N1}'}]}}],"
+            " 'detail': {'height': 6, 'items': [{'type': 'text', 'field': 't1'}]},"
+            " 'pageFooter': {'height': 6, 'items': [{'type': 'text', 'template': "
+            "'Page {#page} of {#pages}'}]}"
+            "}"));
+        const Document doc = layout(
+            design, printing({row({{"N1", 1}, {"t1", "a"}}), row({{"N1", 1}, {"t1", "b"}}),
+                              row({{"N1", 2}, {"t1", "c"}}), row({{"N1", 3}, {"t1", "d"}})}));
+        QCOMPARE(doc.pages.size(), 3);
+        QCOMPARE(texts(doc, 1), (QStringList{"Run", "Bill 1", "a", "b", "End 1", "Page 1 of 3"}));
+        QCOMPARE(texts(doc, 2), (QStringList{"Bill 2", "c", "End 2", "Page 2 of 3"}));
+        QCOMPARE(texts(doc, 3), (QStringList{"Bill 3", "d", "End 3", "Page 3 of 3"}));
+    }
+
     void amountInWords()
     {
         const Design design = detailDesign(
@@ -472,6 +574,9 @@ private slots:
         QTest::newRow("group without column")
             << QByteArray("{" + page + json(", 'groups': [{'header': {'height': 5}}]}"))
             << "group 1: \"column\" is missing";
+        QTest::newRow("group page break not a flag")
+            << QByteArray("{" + page + json(", 'groups': [{'column': 'N1', 'newPage': 'yes'}]}"))
+            << "group 1: \"newPage\" must be true or false";
         QTest::newRow("picture without source")
             << QByteArray("{" + page +
                           json(", 'detail': {'height': 5, 'items': [{'type': 'picture'}]}}"))
