@@ -7,6 +7,8 @@
 #include "platform/db/transaction.h"
 #include "rates/numbers.h"
 
+#include <algorithm>
+
 namespace billing {
 
 namespace {
@@ -224,7 +226,14 @@ BillReport reportOf(const BillRun &run, const MadeBill &bill, const QList<MilkLi
     report.partyCode = lines.constLast().partyCode;
     report.accountName = lines.constLast().accountName;
     report.movements = std::move(movements);
-    for (const MilkLine &l : lines) {
+    report.credit = bill.amount;
+    // The bill's lines are written in the order they were read; the print
+    // shows them in the viewer's order, as the reprint does.
+    QList<MilkLine> printed = lines;
+    std::stable_sort(printed.begin(), printed.end(), [](const MilkLine &a, const MilkLine &b) {
+        return BillLineBefore(a.date, a.shift, a.milkType, b.date, b.shift, b.milkType);
+    });
+    for (const MilkLine &l : printed) {
         BillReportLine line;
         line.milkVoucherId = l.voucherId;
         line.milkDate = l.date.toString(QStringLiteral("dd-MM-yyyy"));

@@ -163,7 +163,29 @@ public:
     }
 };
 
+// The closing balance as the bill prints it: the balance on the period's
+// last day, with the bill's own credit when the bill is dated after the
+// period (on or before it, the balance holds the credit already).
+std::optional<double> closingBalance(const BillReport &bill, std::optional<double> onLastDay)
+{
+    if (onLastDay && bill.to.isValid() && bill.billDate > bill.to)
+        *onLastDay -= bill.credit;
+    return onLastDay;
+}
+
 } // namespace
+
+bool BillLineBefore(const QDate &aDate, const QString &aShift, const QString &aMilkType,
+                    const QDate &bDate, const QString &bShift, const QString &bMilkType)
+{
+    if (aDate != bDate)
+        return aDate < bDate;
+    // Morning before Evening: the shifts in descending text order.
+    const int shift = aShift.compare(bShift, Qt::CaseInsensitive);
+    if (shift != 0)
+        return shift > 0;
+    return aMilkType.compare(bMilkType, Qt::CaseInsensitive) < 0;
+}
 
 QList<LedgerMovement> ReadOtherMovements(const platform::Database &db, qint64 accountId,
                                          const QDate &from, const QDate &to)
@@ -239,7 +261,7 @@ void BillReportWriter::append(const BillReport &bill,
         memo(bill.movements, &LedgerMovement::debit),
         net,
         balanceText(balances.before),
-        balanceText(balances.on),
+        balanceText(closingBalance(bill, balances.on)),
     };
     row += m_letterhead;
     // One row for all lines: the bill's columns, then the line's, filled anew

@@ -44,6 +44,12 @@ struct BillReportLine
     double litres = 0, fat = 0, clr = 0, snf = 0, fatKg = 0, rate = 0, amount = 0;
 };
 
+// The order of a bill's lines on the bill viewer and on both prints (the
+// run's and the reprint): by the milk entry's date, Morning before Evening,
+// Buffalo before Cow. Lines alike in all three keep their order.
+bool BillLineBefore(const QDate &aDate, const QString &aShift, const QString &aMilkType,
+                    const QDate &bDate, const QString &bShift, const QString &bMilkType);
+
 struct BillReport
 {
     qint64 billVoucherId = 0;
@@ -55,6 +61,10 @@ struct BillReport
     QString partyCode, accountName;
     QList<BillReportLine> lines;
     QList<LedgerMovement> movements;
+    // The bill's own credit to the farmer (its ledger posting). The closing
+    // balance adds it when the bill is dated after the period, so the
+    // farmer reads what he is owed after this bill.
+    double credit = 0;
 };
 
 // Empties Printing of Companies12.mdb. Throws platform::DbError.

@@ -30,19 +30,6 @@ QString fixed2(const QVariant &value)
     return rates::formatFixed(value.isNull() ? 0.0 : value.toDouble(), 2);
 }
 
-// Morning comes before Evening (the shifts in descending text order),
-// Buffalo before Cow.
-bool lineBefore(const StoredBillLine &a, const QDate &aDate, const StoredBillLine &b,
-                const QDate &bDate)
-{
-    if (aDate != bDate)
-        return aDate < bDate;
-    const int shift = a.shift.compare(b.shift, Qt::CaseInsensitive);
-    if (shift != 0)
-        return shift > 0;
-    return a.milkType.compare(b.milkType, Qt::CaseInsensitive) < 0;
-}
-
 QList<StoredBillLine> readLines(const platform::Database &db, qint64 voucherId)
 {
     const platform::RecordSet rs = db.query(
@@ -76,7 +63,8 @@ QList<StoredBillLine> readLines(const platform::Database &db, qint64 voucherId)
         keyed.append({line, day.isValid() ? day : stored});
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
-        return lineBefore(a.line, a.date, b.line, b.date);
+        return BillLineBefore(a.date, a.line.shift, a.line.milkType, b.date, b.line.shift,
+                              b.line.milkType);
     });
     QList<StoredBillLine> lines;
     lines.reserve(keyed.size());
@@ -163,6 +151,11 @@ std::optional<StoredBill> ReadBill(const platform::Database &db, qint64 voucherI
     bill.toText = rs.value(8).toString();
     bill.longNarration = rs.value(9).toString();
     bill.lines = readLines(db, bill.voucherId);
+    bill.credit = db.scalar(QStringLiteral("SELECT TOTAL(CASE WHEN DC = 'C' THEN Amount END) - "
+                                           "TOTAL(CASE WHEN DC = 'D' THEN Amount END) FROM "
+                                           "\"Tran\" WHERE VoucherID = ? AND AccountID = ?"),
+                            {bill.voucherId, bill.accountId})
+                      .toDouble();
     return bill;
 }
 
@@ -249,6 +242,7 @@ BillReport ReprintReport(const StoredBill &bill, const QList<LedgerMovement> &mo
         report.lines << out;
     }
     report.movements = movements;
+    report.credit = bill.credit;
     return report;
 }
 

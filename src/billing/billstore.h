@@ -41,6 +41,8 @@ struct StoredBill
     // Ordered by the milk entry's date (as a date), Morning before Evening,
     // Buffalo before Cow.
     QList<StoredBillLine> lines;
+    // What the bill's ledger posting credits the farmer.
+    double credit = 0;
 };
 
 // The three totals of the viewer: litres and fat kg as plain number text

@@ -2,6 +2,7 @@
 
 #include "billing/billgeneration.h"
 #include "billing/billrows.h"
+#include "billing/billstore.h"
 #include "data/balances.h"
 #include "viewer/frmcrviewer.h"
 
@@ -12,6 +13,7 @@
 #include <QHash>
 #include <QTest>
 
+#include <algorithm>
 #include <bit>
 
 using namespace billing;
@@ -121,16 +123,18 @@ private slots:
     }
 
     // Header, balances and letterhead repeat on each line's row; the line
-    // columns differ. The closing balance holds the bill's own credit only
-    // when the bill is dated inside the period.
+    // columns differ. The closing balance holds the bill's own credit, also
+    // when the bill is dated after the period (the balance on the period's
+    // last day does not).
     void rowsCarryHeaderAndBalances_data()
     {
         QTest::addColumn<QDate>("billDate");
         QTest::addColumn<QString>("opening");
         QTest::addColumn<QString>("closing");
-        // 1000 + 200 - 100 + 500 - 200 + 950 - 300 = 2050; the bill 526.125.
+        // 1000 + 200 - 100 + 500 - 200 + 950 - 300 = 2050; the bill 526.125,
+        // which the closing balance holds wherever the bill is dated.
         QTest::newRow("bill dated after the period") << QDate(2024, 3, 12) << "1200"
-                                                     << "2050";
+                                                     << "1523.875";
         QTest::newRow("bill dated on the last day") << To << "1200"
                                                     << "1523.875";
         QTest::newRow("bill dated on the first day") << From << "1200"
@@ -247,8 +251,78 @@ private slots:
         compareWithGolden(QStringLiteral("FarmerBill.txt"), doc.dump());
         const QStringList texts = pageTexts(doc);
         for (const char *expected : {"05-03-2024", "-200.00", "Milk Purchase", "526.13", "13.50",
-                                     "Slip No. 17", "2050.00", "1200.00"})
+                                     "Slip No. 17", "1523.88", "1200.00"})
             QVERIFY2(texts.contains(QLatin1String(expected)), expected);
+    }
+
+    // The run's print and the reprint of the same bill print its lines in
+    // the viewer's order (date, Morning before Evening, Buffalo before Cow)
+    // whatever order the run read them in, and the same closing balance,
+    // which holds the bill.
+    void runPrintAndReprintAgree_data()
+    {
+        QTest::addColumn<QDate>("billDate");
+        QTest::addColumn<QString>("closing");
+        // 2050 before the bill's 526.125 + 180 + 240 + 210.
+        QTest::newRow("bill dated after the period") << QDate(2024, 3, 12) << "893.875";
+        QTest::newRow("bill dated on the last day") << To << "893.875";
+    }
+
+    void runPrintAndReprintAgree()
+    {
+        QFETCH(QDate, billDate);
+        QFETCH(QString, closing);
+        // Read by date, then entry number from the highest: 5, 4, 3 on the
+        // 4th; shown Morning Buffalo, Morning Cow, Evening Cow.
+        m_f->milk({3, 1, QDate(2024, 3, 4), 4, 6, 0.24, 27, 8.9, 45, 180, "Evening", "Cow"});
+        m_f->milk({4, 1, QDate(2024, 3, 4), 6, 6, 0.36, 27, 8.9, 40, 240, "Morning", "Cow"});
+        m_f->milk({5, 1, QDate(2024, 3, 4), 5, 6, 0.3, 27, 8.9, 42, 210, "Evening", "Buffalo"});
+        const BillRunResult r =
+            GenerateBills(m_f->db(), {From, To, billDate, {{1, "101", "Ram Lal", ""}}});
+        QVERIFY(!r.failure);
+        const auto printed = [this] {
+            const platform::RecordSet rows = m_f->printing();
+            QStringList lines;
+            for (int i = 0; i < rows.recordCount(); ++i)
+                lines << rows.at(i, u"T6").toString() + u' ' + rows.at(i, u"T7").toString() + u' ' +
+                             rows.at(i, u"T9").toString() + u' ' + rows.at(i, u"T8").toString();
+            return std::pair(lines, rows.at(0, u"C11").toString());
+        };
+        const auto run = printed();
+        QCOMPARE(run.first, (QStringList{"04-03-2024 Morning Buffalo 1", "04-03-2024 Morning Cow 4",
+                                         "04-03-2024 Evening Buffalo 5", "04-03-2024 Evening Cow 3",
+                                         "09-03-2024 Evening Cow 2"}));
+        QCOMPARE(run.second, closing);
+
+        const std::optional<StoredBill> stored = ReadBill(m_f->db(), r.bills.first().voucherId);
+        QVERIFY(stored);
+        ClearBillReport();
+        AppendBillReportRows(m_f->db(),
+                             ReprintReport(*stored, ReadOtherMovements(m_f->db(), 1, From, To)));
+        QCOMPARE(printed(), run);
+    }
+
+    // A run prints each bill from the top of a page of its own.
+    void eachBillOnItsOwnPage()
+    {
+        m_f->farmer(2, 102, QStringLiteral("Sita Devi"));
+        m_f->milk({3, 2, QDate(2024, 3, 5)});
+        QVERIFY(
+            !GenerateBills(m_f->db(), {From,
+                                       To,
+                                       QDate(2024, 3, 12),
+                                       {{1, "101", "Ram Lal", ""}, {2, "102", "Sita Devi", ""}}})
+                 .failure);
+        const platform::report::Document doc = FarmerBillDocument();
+        QCOMPARE(doc.pages.size(), 2);
+        for (int p = 0; p < 2; ++p) {
+            const QList<platform::report::PlacedText> &texts = doc.pages.at(p).texts;
+            QCOMPARE(texts.first().text, QStringLiteral("Shree Dairy"));
+            QCOMPARE(texts.first().rect.top(), 10.0);
+            QVERIFY(std::any_of(texts.begin(), texts.end(), [p](const auto &t) {
+                return t.text == QStringLiteral("Bill No. : %1").arg(p + 1);
+            }));
+        }
     }
 
     // The report control prints the built-in copy when the program folder
