@@ -16,6 +16,7 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,17 +49,17 @@ enum Column
 
 QList<ui::ListColumn> columns()
 {
-    return {{QStringLiteral("VoucherID"), Qt::AlignLeft, 80},
-            {QStringLiteral("Date"), Qt::AlignLeft, 90},
-            {QStringLiteral("Bill No."), Qt::AlignLeft, 70},
-            {QStringLiteral("Code"), Qt::AlignLeft, 60},
-            {QStringLiteral("Farmer"), Qt::AlignLeft, 220},
-            {QStringLiteral("Mobile"), Qt::AlignLeft, 100},
-            {QStringLiteral("From"), Qt::AlignLeft, 90},
-            {QStringLiteral("To"), Qt::AlignLeft, 90},
-            {QStringLiteral("Qty"), Qt::AlignRight, 80},
-            {QStringLiteral("Fat Kg"), Qt::AlignRight, 80},
-            {QStringLiteral("Amount"), Qt::AlignRight, 100}};
+    return {{QStringLiteral("VoucherID"), Qt::AlignLeft, 75},
+            {QStringLiteral("Date"), Qt::AlignLeft, 85},
+            {QStringLiteral("Bill No."), Qt::AlignLeft, 60},
+            {QStringLiteral("Code"), Qt::AlignLeft, 50},
+            {QStringLiteral("Farmer"), Qt::AlignLeft, 180},
+            {QStringLiteral("Mobile"), Qt::AlignLeft, 95},
+            {QStringLiteral("From"), Qt::AlignLeft, 85},
+            {QStringLiteral("To"), Qt::AlignLeft, 85},
+            {QStringLiteral("Qty"), Qt::AlignRight, 75},
+            {QStringLiteral("Fat Kg"), Qt::AlignRight, 65},
+            {QStringLiteral("Amount"), Qt::AlignRight, 90}};
 }
 
 ui::ListRow listRow(const billing::BillBookRow &row)
@@ -154,6 +155,9 @@ void frmFarmerBillRegister::buildForm()
 
     m_list = new ui::PagedList(columns(), this);
     m_list->setPageSize(BillBookPageSize);
+    // Every column stays in view, the Amount last of them: the farmer's
+    // name takes what the others leave of the list's width.
+    m_list->view()->header()->setSectionResizeMode(ColFarmer, QHeaderView::Stretch);
 
     txtQty = totalBox(this, "txtQty");
     txtFatKg = totalBox(this, "txtFatKg");

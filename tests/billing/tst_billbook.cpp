@@ -10,13 +10,16 @@
 #include "ui/screennames.h"
 #include "ui/screens.h"
 #include "ui/showreport.h"
+#include "viewer/frmcrviewer.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -170,6 +173,32 @@ private slots:
                                      "05-03-2025", "10.00", "0.65", "123.46"}));
     }
 
+    // At the screen's own size (which a 1366x768 display gives it) a full
+    // page of bills shows every column, the Amount last, without sideways
+    // scrolling.
+    void everyColumnInView()
+    {
+        addFarmers();
+        for (qint64 id = 1; id <= 20; ++id)
+            addBill(id, id, day(5), 7, 123456.78);
+        open();
+        screen->resize(screen->sizeHint());
+        QTest::qWait(20);
+        QCOMPARE(list()->topLevelItemCount(), 20);
+        const QHeaderView *header = list()->header();
+        const int amount = header->count() - 1;
+        QCOMPARE(list()->headerItem()->text(amount), QStringLiteral("Amount"));
+        QVERIFY2(header->sectionViewportPosition(amount) + header->sectionSize(amount) <=
+                     list()->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 + %2 in %3")
+                                .arg(header->sectionViewportPosition(amount))
+                                .arg(header->sectionSize(amount))
+                                .arg(list()->viewport()->width())));
+        QCOMPARE(list()->horizontalScrollBar()->maximum(), 0);
+        // The name column is left room for a name.
+        QVERIFY(header->sectionSize(4) >= 150);
+    }
+
     void openingABill_data()
     {
         QTest::addColumn<int>("key");
@@ -213,6 +242,11 @@ private slots:
         QCOMPARE(column(report, "N4"), QStringList({"123.46", "50"}));
         QCOMPARE(column(report, "N3"), QStringList({"0.65", "0.65"}));
         QCOMPARE(column(report, "C1"), QStringList(2, companyName()));
+        // The report window is titled with the report's name.
+        frmCRViewer viewer(folder->session());
+        viewer.Show(report);
+        QVERIFY(!viewer.document().isEmpty());
+        QCOMPARE(viewer.windowTitle(), QStringLiteral("Bill Book"));
 
         // Nothing listed: nothing printed.
         box("txtSearch")->setText(QStringLiteral("77"));
