@@ -2,10 +2,17 @@
 #include "report.h"
 
 #include <QFile>
+#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRawFont>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace platform::report {
 
@@ -79,9 +86,132 @@ QList<Page> sheetsOf(const Page &page, qreal pageHeight, qreal sheetHeight)
     return sheets;
 }
 
-} // namespace
+// How texts go into the drawing. A PDF's text layer is made by Qt's writer
+// from the glyphs drawn: it maps each glyph back to the one character the
+// font's character map gives it. A text in an Indian script is shaped into
+// vowel-sign variants, conjuncts and reph marks that no character maps to,
+// so copying or searching such a PDF gives broken words ("पाट ल" for "पाटील").
+// With SourceText such a text is drawn as outlines, and its characters are
+// laid over it as unshaped, invisible glyphs, one per character, which read
+// back as the text was written.
+enum class TextLayer
+{
+    Glyphs,
+    SourceText
+};
 
-void drawPage(QPainter &painter, const Page &page, qreal dotsPerMm)
+// Devanagari to Sinhala: the scripts whose shaping changes glyphs.
+bool isShapedScript(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.unicode() >= 0x0900 && c.unicode() <= 0x0DFF; });
+}
+
+void fillOutlines(QPainter &painter, const QTextLayout &layout, QPointF origin)
+{
+    // Points snapped to 1/1200 inch, far finer than any print, write as
+    // short whole numbers into a PDF at its usual resolution: a page of
+    // names takes half the room unsnapped outlines take.
+    const qreal dpi = painter.device() ? painter.device()->logicalDpiY() : 1200;
+    const qreal grid = dpi / 1200.0;
+    auto snapped = [grid](qreal v) { return std::round(v / grid) * grid; };
+    painter.save();
+    painter.setBrush(painter.pen().color());
+    painter.setPen(Qt::NoPen);
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            // A glyph alone, so that glyphs overlapping each other (a vowel
+            // sign over its consonant) never cancel out.
+            QPainterPath outline = font.pathForGlyph(glyphs.at(i));
+            outline.translate(origin + positions.at(i));
+            for (int e = 0; e < outline.elementCount(); ++e) {
+                const QPainterPath::Element point = outline.elementAt(e);
+                outline.setElementPositionAt(e, snapped(point.x), snapped(point.y));
+            }
+            outline.setFillRule(Qt::WindingFill);
+            painter.drawPath(outline);
+        }
+    }
+    painter.restore();
+}
+
+// Each character's own glyph, unshaped, spread over the width its cluster
+// takes in the shaped line, in the font that drew the cluster; drawn with a
+// transparent pen, so only readers of the text layer see it.
+void layInvisibleText(QPainter &painter, const QTextLayout &layout, QPointF origin)
+{
+    const QString text = layout.text();
+    const QTextLine line = layout.lineAt(0);
+    const qreal baseline = origin.y() + line.ascent();
+    QRawFont font;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    auto flush = [&] {
+        if (!glyphs.isEmpty()) {
+            QGlyphRun run;
+            run.setRawFont(font);
+            run.setGlyphIndexes(glyphs);
+            run.setPositions(positions);
+            painter.drawGlyphRun(QPointF(), run);
+        }
+        glyphs.clear();
+        positions.clear();
+    };
+    painter.save();
+    painter.setPen(Qt::transparent);
+    for (int from = 0; from < text.size();) {
+        int to = layout.nextCursorPosition(from);
+        if (to <= from)
+            to = from + 1;
+        const QList<QGlyphRun> runs = layout.glyphRuns(from, to - from);
+        const QRawFont clusterFont = runs.isEmpty() ? font : runs.first().rawFont();
+        if (!clusterFont.isValid()) {
+            from = to;
+            continue;
+        }
+        if (clusterFont != font) {
+            flush();
+            font = clusterFont;
+        }
+        const QList<quint32> own = font.glyphIndexesForString(text.mid(from, to - from));
+        const QList<QPointF> advances = font.advancesForGlyphIndexes(own);
+        qreal total = 0;
+        for (const QPointF &advance : advances)
+            total += advance.x();
+        const qreal left = line.cursorToX(from);
+        const qreal width = line.cursorToX(to) - left;
+        qreal done = 0;
+        for (qsizetype i = 0; i < own.size(); ++i) {
+            const qreal share = total > 0 ? done / total : qreal(i) / qreal(own.size());
+            done += advances.at(i).x();
+            if (own.at(i) == 0) // not in this font: nothing would read back
+                continue;
+            glyphs << own.at(i);
+            positions << QPointF(origin.x() + left + share * width, baseline);
+        }
+        from = to;
+    }
+    flush();
+    painter.restore();
+}
+
+// Draws the text where drawText() would, as outlines with the source text
+// laid invisibly over them.
+void drawWithSourceText(QPainter &painter, const QRectF &rect, int flags, const QString &text)
+{
+    const QRectF bounds = painter.boundingRect(rect, flags, text);
+    QTextLayout layout(text, painter.font(), painter.device());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    fillOutlines(painter, layout, bounds.topLeft());
+    layInvisibleText(painter, layout, bounds.topLeft());
+}
+
+void drawPageAs(QPainter &painter, const Page &page, qreal dotsPerMm, TextLayer layer)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -107,10 +237,21 @@ void drawPage(QPainter &painter, const Page &page, qreal dotsPerMm)
         QFont font = makeFont(text.style, text.text);
         font.setPointSizeF(text.style.pointSize * kMmPerPoint * dotsPerMm * 72.0 / deviceDpi);
         painter.setFont(font);
-        painter.drawText(scaled(text.rect, dotsPerMm),
-                         text.alignment | Qt::TextSingleLine | Qt::TextDontClip, text.text);
+        const QRectF rect = scaled(text.rect, dotsPerMm);
+        const int flags = text.alignment | Qt::TextSingleLine | Qt::TextDontClip;
+        if (layer == TextLayer::SourceText && isShapedScript(text.text))
+            drawWithSourceText(painter, rect, flags, text.text);
+        else
+            painter.drawText(rect, flags, text.text);
     }
     painter.restore();
+}
+
+} // namespace
+
+void drawPage(QPainter &painter, const Page &page, qreal dotsPerMm)
+{
+    drawPageAs(painter, page, dotsPerMm, TextLayer::Glyphs);
 }
 
 bool writePdf(const Document &document, const QString &path, QString *error)
@@ -136,7 +277,7 @@ bool writePdf(const Document &document, const QString &path, QString *error)
         for (qsizetype i = 0; i < document.pages.size(); ++i) {
             if (i > 0)
                 writer.newPage();
-            drawPage(painter, document.pages.at(i), dotsPerMm);
+            drawPageAs(painter, document.pages.at(i), dotsPerMm, TextLayer::SourceText);
         }
         painter.end();
     }
@@ -169,6 +310,9 @@ bool print(const Document &document, QPrinter &printer, QString *error)
     const qreal scale = qMin<qreal>(1.0, paint.width() / pageWidth);
     const qreal left = (paint.width() - pageWidth * scale) / 2;
     const qreal sheetHeightMm = paint.height() / dotsPerMm / scale;
+    // Printed to a PDF file from the print dialog, the file is read too.
+    const TextLayer layer =
+        printer.outputFormat() == QPrinter::PdfFormat ? TextLayer::SourceText : TextLayer::Glyphs;
     bool firstSheet = true;
     for (const Page &page : document.pages) {
         for (const Page &sheet : sheetsOf(page, document.pageSize.height(), sheetHeightMm)) {
@@ -181,7 +325,7 @@ bool print(const Document &document, QPrinter &printer, QString *error)
             painter.setClipRect(QRectF(0, 0, paint.width(), paint.height()));
             painter.translate(left, 0);
             painter.scale(scale, scale);
-            drawPage(painter, sheet, dotsPerMm);
+            drawPageAs(painter, sheet, dotsPerMm, layer);
             painter.restore();
         }
     }

@@ -140,11 +140,14 @@ Document layout(const Design &design, const Table &table, const LayoutOptions &o
 // `dotsPerMm` device pixels per millimetre.
 void drawPage(QPainter &painter, const Page &page, qreal dotsPerMm);
 
-// Writes every page to a PDF file with its fonts embedded. Returns false
-// with a message when the file cannot be written.
+// Writes every page to a PDF file with its fonts embedded. A text in an
+// Indian script goes in as outlines under an invisible copy of its
+// characters, so copying or searching the file gives the text as written.
+// Returns false with a message when the file cannot be written.
 bool writePdf(const Document &document, const QString &path, QString *error = nullptr);
 
-// Prints every page on the printer as it is set up; no dialog.
+// Prints every page on the printer as it is set up; no dialog. Printed to a
+// PDF file, texts go in as writePdf() puts them.
 bool print(const Document &document, QPrinter &printer, QString *error = nullptr);
 
 } // namespace platform::report

@@ -2,9 +2,11 @@
 #include "support/testmain.h"
 
 #include <QFile>
+#include <QImage>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -82,13 +84,67 @@ void compareWithGolden(const QString &name, const QString &dump)
         QCOMPARE(actual.value(i), expected.value(i));
 }
 
-QString pdfText(const QString &pdf)
+// What the program writes to its standard output; empty when it fails.
+QByteArray run(const QString &program, const QStringList &arguments)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.start(program, arguments);
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return p.readAllStandardOutput();
+}
+
+QString pdfText(const QString &pdf)
+{
+    return QString::fromUtf8(
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
+}
+
+// The box, in millimetres, that the words of the text layer of a one-page
+// PDF cover.
+QRectF textLayerBounds(const QString &pdf)
+{
+    const QString html = QString::fromUtf8(
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">)re"));
+    QRectF bounds;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        bounds |= QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                         QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+    }
+    const qreal mmPerPoint = 25.4 / 72;
+    return {bounds.topLeft() * mmPerPoint, bounds.size() * mmPerPoint};
+}
+
+// The box, in millimetres, of what a one-page PDF shows inside `area`.
+QRectF inkBounds(const QString &pdf, const QRectF &area)
+{
+    constexpr int kDotsPerMm = 10;
+    const QRect dots(area.x() * kDotsPerMm, area.y() * kDotsPerMm, area.width() * kDotsPerMm,
+                     area.height() * kDotsPerMm);
+    const QStringList arguments{QStringLiteral("-r"),          QStringLiteral("254"),
+                                QStringLiteral("-x"),          QString::number(dots.x()),
+                                QStringLiteral("-y"),          QString::number(dots.y()),
+                                QStringLiteral("-W"),          QString::number(dots.width()),
+                                QStringLiteral("-H"),          QString::number(dots.height()),
+                                QStringLiteral("-gray"),       QStringLiteral("-png"),
+                                QStringLiteral("-singlefile"), pdf};
+    const QImage image = QImage::fromData(run(QStringLiteral("pdftoppm"), arguments))
+                             .convertToFormat(QImage::Format_Grayscale8);
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar *line = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            if (line[x] < 128)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    if (ink.isEmpty())
+        return {};
+    return {area.x() + qreal(ink.x()) / kDotsPerMm, area.y() + qreal(ink.y()) / kDotsPerMm,
+            qreal(ink.width()) / kDotsPerMm, qreal(ink.height()) / kDotsPerMm};
 }
 
 } // namespace
@@ -195,6 +251,77 @@ private slots:
              {"रामलाल", "Ram Lal", "640.00", "51.20", "-1520.50", "-2160.50", "Shree Dairy Alpur"})
             QVERIFY2(text.contains(QString::fromUtf8(expected)),
                      qPrintable(QStringLiteral("%1 not in:\n%2").arg(expected, text)));
+    }
+
+    // Shaping turns these into glyphs that stand for no single character
+    // (vowel-sign variants, conjuncts, reph), yet copying or searching the
+    // PDF gives the text as written, once, over the drawn text.
+    void indianScriptsReadBackFromThePdf_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("align");
+        QTest::addColumn<bool>("printed");
+        QTest::newRow("Devanagari vowel signs")
+            << QStringLiteral("रामू पाटील") << QStringLiteral("left") << false;
+        QTest::newRow("conjuncts and reph, centred")
+            << QStringLiteral("कृष्ण शर्मा") << QStringLiteral("center") << false;
+        QTest::newRow("i sign drawn before its consonant, right")
+            << QStringLiteral("सिंह किशोर") << QStringLiteral("right") << false;
+        QTest::newRow("Gurmukhi") << QStringLiteral("ਗੁਰਪ੍ਰੀਤ ਸਿੰਘ") << QStringLiteral("left")
+                                  << false;
+        QTest::newRow("with Latin letters and digits")
+            << QStringLiteral("रामू Patil 12.50") << QStringLiteral("left") << false;
+        QTest::newRow("printed to a PDF file")
+            << QStringLiteral("ਗੁਰਪ੍ਰੀਤ ਸਿੰਘ") << QStringLiteral("right") << true;
+    }
+    void indianScriptsReadBackFromThePdf()
+    {
+        for (const char *tool : {"pdftotext", "pdftoppm"}) {
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+                QSKIP("poppler's pdftotext and pdftoppm are not installed");
+        }
+        QFETCH(QString, text);
+        QFETCH(QString, align);
+        QFETCH(bool, printed);
+        const Design design = detailDesign(
+            "{\"type\": \"text\", \"x\": 20, \"w\": 100, \"field\": \"t1\", \"align\": \"" +
+                align.toUtf8() + "\", \"font\": {\"size\": 12}}",
+            R"({"size": "A5", "margins": 10})");
+        const Document doc = layout(design, printing({{{"t1", text}}}));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("names.pdf"));
+        QString error;
+        if (printed) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            printer.setPageSize(QPageSize(doc.pageSize, QPageSize::Millimeter));
+            printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+            QVERIFY2(print(doc, printer, &error), qPrintable(error));
+        } else {
+            QVERIFY2(writePdf(doc, pdf, &error), qPrintable(error));
+        }
+
+        QCOMPARE(pdfText(pdf).simplified(), text);
+        // The text layer lies over the drawn text, inside the item's box, so
+        // a found word is shown where it is printed.
+        const QRectF box = doc.pages.at(0).texts.at(0).rect;
+        const QRectF words = textLayerBounds(pdf);
+        const QRectF ink = inkBounds(pdf, box.adjusted(-5, -5, 5, 5));
+        QVERIFY(!ink.isEmpty());
+        QVERIFY2(box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(ink), qPrintable(align));
+        const qreal offAlignment = align == QLatin1String("left") ? ink.left() - box.left()
+                                   : align == QLatin1String("right")
+                                       ? box.right() - ink.right()
+                                       : qAbs(ink.center().x() - box.center().x());
+        QVERIFY2(offAlignment < 1, qPrintable(align));
+        QVERIFY2(qAbs(words.left() - ink.left()) < 1 && qAbs(words.right() - ink.right()) < 1,
+                 qPrintable(QStringLiteral("words %1-%2 mm, ink %3-%4 mm")
+                                .arg(words.left())
+                                .arg(words.right())
+                                .arg(ink.left())
+                                .arg(ink.right())));
+        QVERIFY(words.top() < ink.bottom() && ink.top() < words.bottom());
     }
 
     void pdfToAnUnwritablePlaceFails()
