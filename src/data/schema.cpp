@@ -247,7 +247,50 @@ void ensureColumns(const Database &db, const Table &t, EnsureResult &result, Att
     }
 }
 
+void addMissingColumns(const Database &db, const Table &t, const QStringList &wanted)
+{
+    const QStringList present = db.columns(t.name);
+    for (const QString &name : wanted) {
+        if (present.contains(name, Qt::CaseInsensitive))
+            continue;
+        if (const Column *column = t.column(name))
+            db.execute(addColumnSql(t.name, *column));
+    }
+}
+
+// Creates an index only on columns its table has (by the catalogue, never by
+// a probe: a quoted missing name would pass as a constant).
+void createIndexChecked(const Database &db, const Index &ix)
+{
+    const QStringList present = db.columns(ix.table);
+    for (const QString &column : ix.columns)
+        if (!present.contains(column, Qt::CaseInsensitive))
+            throw DbError(dberr::MissingColumn,
+                          QStringLiteral("creating the index %1: the table %2 has no column %3.")
+                              .arg(ix.name, ix.table, column));
+    db.execute(createIndexSql(ix));
+}
+
 } // namespace
+
+void buildIndexes(const Database &db, DataFile file, const QList<Index> &wanted,
+                  const std::function<void(int)> &progress)
+{
+    int built = 0;
+    for (const Index &ix : wanted) {
+        if (const Table *t = table(file, ix.table))
+            addMissingColumns(db, *t, ix.columns);
+        createIndexChecked(db, ix);
+        if (progress)
+            progress(++built);
+    }
+}
+
+bool holdsCompanyEssentials(const Database &db)
+{
+    return db.columnExists(QStringLiteral("Company"), QStringLiteral("CompanyName")) &&
+           db.columnExists(QStringLiteral("FinancialYear"), QStringLiteral("StartDate"));
+}
 
 QList<Index> missingIndexes(const Database &db, DataFile file)
 {
@@ -278,7 +321,7 @@ EnsureResult ensureSchema(const Database &db, DataFile file)
         attempts.run([&] {
             if (!db.tableExists(ix.table) || indexExists(db, ix.name))
                 return;
-            db.execute(createIndexSql(ix));
+            createIndexChecked(db, ix);
             result.addedIndexes << ix.name;
         });
     }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <utility>
 
 // The one definition of every table, column and index of the data files.
@@ -118,16 +119,33 @@ struct EnsureResult
 };
 
 // Brings a file up to its definition: creates each missing table, adds each
-// missing column on its own, creates missing indexes and drops retired
-// ones. Never removes or changes a table, a column or a row. A failing
-// statement does not stop the pieces after it; when any failed, the first
-// error is thrown once everything was tried.
+// missing column on its own, then creates missing indexes (an index whose
+// column is still missing is refused with the missing-column error, never
+// built on a constant) and drops retired ones. Never removes or changes a table, a column or a row.
+// A failing statement does not stop the pieces after it; when any failed, the first error is thrown
+// once everything was tried.
 EnsureResult ensureSchema(const platform::Database &db, DataFile file);
 
 // The indexes of the definition a file lacks on tables it has: building them
 // reads the whole table, so on a file of years the opening builds them away
-// from the window's thread before the upgrade.
+// from the window's thread before the upgrade (with buildIndexes).
 QList<Index> missingIndexes(const platform::Database &db, DataFile file);
+
+// Builds indexes of the file's definition, each after adding the columns of
+// it that its table lacks. An index is only ever built on columns the table
+// has: SQLite reads a double-quoted name that is no column as a text
+// constant, and an index built on that disagrees with the table as soon as
+// the column is added. Throws platform::DbError; progress gets the number
+// of indexes built so far.
+void buildIndexes(const platform::Database &db, DataFile file, const QList<Index> &indexes,
+                  const std::function<void(int built)> &progress = {});
+
+// Does a company file hold what every company file has held from its first
+// release, and what the company list reads to show it: the Company table
+// with its CompanyName and the FinancialYear table with its StartDate? A
+// file without one was damaged (a table dropped by another tool or by
+// hand), not written by an older release, and no upgrade makes them up.
+bool holdsCompanyEssentials(const platform::Database &db);
 
 // Keeps the engine's statistics (sqlite_stat1) current enough for its query
 // planner: analyses the file when an index of the definition has none yet

@@ -75,8 +75,7 @@ void syncToDisk(const QString &path, const QString &source)
 #endif
     if (!ok)
         throw He3Error(he3::detail::FileAccessNumber, source,
-                       QStringLiteral("Cannot write the file %1 to the disk: %2")
-                           .arg(QDir::toNativeSeparators(path), reason));
+                       QStringLiteral("Cannot write the file to the disk: ") + reason);
 }
 
 void renameOver(const QString &from, const QString &to, const QString &source)

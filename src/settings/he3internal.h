@@ -357,6 +357,13 @@ private:
     std::thread m_thread; // last: started once the members above exist
 };
 
+// The clerk sees these texts: what failed and the system's reason, never
+// where on the machine.
+inline QString failureText(const QString &what, const QFile &file)
+{
+    return what + QStringLiteral(" the file: ") + file.errorString();
+}
+
 // A file read from the start in large pieces, without Qt's buffer.
 class InputFile
 {
@@ -364,9 +371,7 @@ public:
     InputFile(const QString &path, const QString &source) : m_file(path), m_source(source)
     {
         if (!QFileInfo::exists(path))
-            throw He3Error(ErrorNumber, source,
-                           QStringLiteral("Source file does not exist: %1")
-                               .arg(QDir::toNativeSeparators(path)));
+            throw He3Error(ErrorNumber, source, QStringLiteral("Source file does not exist"));
         if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             fail(QStringLiteral("Cannot open"));
         m_size = m_file.size();
@@ -393,10 +398,7 @@ public:
 
     [[noreturn]] void fail(const QString &what)
     {
-        throw He3Error(
-            FileAccessNumber, m_source,
-            QStringLiteral("%1 the file %2: %3")
-                .arg(what, QDir::toNativeSeparators(m_file.fileName()), m_file.errorString()));
+        throw He3Error(FileAccessNumber, m_source, failureText(what, m_file));
     }
 
 private:
@@ -411,8 +413,7 @@ inline void refuseSameFile(const QString &source, const QString &dest, const QSt
     const QString target = QFileInfo(dest).canonicalFilePath();
     if (!target.isEmpty() && target == QFileInfo(source).canonicalFilePath())
         throw He3Error(FileAccessNumber, where,
-                       QStringLiteral("The file %1 cannot be written while it is read.")
-                           .arg(QDir::toNativeSeparators(dest)));
+                       QStringLiteral("The file cannot be written while it is read."));
 }
 
 // A file written from the start. Unless commit() is reached the file is
@@ -466,18 +467,14 @@ private:
     {
         if (error == ENOSPC || m_file.error() == QFileDevice::ResourceError)
             throw He3Error(DiskFullNumber, m_source,
-                           QStringLiteral("The disk is full: %1 could not be written. Free some "
-                                          "space on the disk and try again.")
-                               .arg(QDir::toNativeSeparators(m_file.fileName())));
+                           QStringLiteral("The disk is full: the file could not be written. Free "
+                                          "some space on the disk and try again."));
         fail(QStringLiteral("Cannot write"));
     }
 
     [[noreturn]] void fail(const QString &what)
     {
-        throw He3Error(
-            FileAccessNumber, m_source,
-            QStringLiteral("%1 the file %2: %3")
-                .arg(what, QDir::toNativeSeparators(m_file.fileName()), m_file.errorString()));
+        throw He3Error(FileAccessNumber, m_source, failureText(what, m_file));
     }
 
     QFile m_file;

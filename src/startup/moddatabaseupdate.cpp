@@ -110,10 +110,10 @@ void buildIndexes(const QString &companyFile, const QList<schema::Index> &missin
         ui::RunInBackground(QStringLiteral("Preparing the company file for faster work (once) ..."),
                             [&](const ui::Progress &progress) {
                                 Database db = Database::open(companyFile);
-                                for (int i = 0; i < missing.size(); ++i) {
-                                    db.execute(schema::createIndexSql(missing.at(i)));
-                                    progress(100 * (i + 1) / int(missing.size()));
-                                }
+                                schema::buildIndexes(
+                                    db, DataFile::Company, missing, [&](int built) {
+                                        progress(100 * built / int(missing.size()));
+                                    });
                                 db.close();
                             });
     } catch (const DbError &) {
@@ -245,17 +245,18 @@ bool ReopenAndUpgradeCompany(data::Session &session)
 {
     // A damaged file is found by a read-only look first: opening it for
     // work would already write to it. A file without the Company table (an
-    // emptied one) is no company: the upgrade would make it a blank one.
+    // emptied one) or its financial year is no company: the upgrade would
+    // make it a blank one, and its copies would replace the good ones.
     QList<schema::Index> missing;
     try {
         Database look = Database::open(session.companyFilePath(), Database::Mode::ReadOnly);
-        const bool company = look.tableExists(QStringLiteral("Company"));
-        if (company) {
+        const bool whole = schema::holdsCompanyEssentials(look);
+        if (whole) {
             look.query(QStringLiteral("SELECT * FROM Company"));
             missing = schema::missingIndexes(look, DataFile::Company);
         }
         look.close();
-        if (!company)
+        if (!whole)
             throw data::DamagedCompany();
     } catch (const DbError &error) {
         if (data::IsDamagedFile(error)) {

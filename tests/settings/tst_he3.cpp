@@ -559,7 +559,8 @@ private slots:
         }
     }
 
-    void namesMissingFiles()
+    // The texts reach the clerk's boxes: they name no place on the machine.
+    void missingSourceNamesNoPath()
     {
         QTemporaryDir dir;
         const QString missing = dir.filePath("missing.mdb");
@@ -569,10 +570,14 @@ private slots:
                                   errorOf([&] { he3::decodeFile(missing, dir.filePath("x")); }),
                                   errorOf([&] { he3::streamMatchesFile(stream, missing); })}) {
             QVERIFY(error);
-            QVERIFY2(error->description().contains("Source file does not exist") &&
-                         error->description().contains("missing.mdb"),
-                     qPrintable(error->description()));
+            QCOMPARE(error->description(), QStringLiteral("Source file does not exist"));
         }
+        // A folder where the stream should go: the system's own reason.
+        const auto unwritable = errorOf([&] { he3::encodeFile(stream, dir.path()); });
+        QVERIFY(unwritable);
+        QVERIFY2(unwritable->description().startsWith(QStringLiteral("Cannot create the file: ")) &&
+                     !unwritable->description().contains(QLatin1Char('/')),
+                 qPrintable(unwritable->description()));
         QCOMPARE(filesIn(dir), QStringList{"stream"});
     }
 
@@ -604,7 +609,8 @@ private slots:
         for (const auto &error : {errorOf([&] { he3::encodeFile(in, full); }),
                                   errorOf([&] { he3::decodeFile(stream, full); })}) {
             QVERIFY(error);
-            QVERIFY2(error->description().contains("The disk is full"),
+            QVERIFY2(error->description().contains("The disk is full") &&
+                         !error->description().contains(full),
                      qPrintable(error->description()));
         }
         QVERIFY(QFileInfo::exists(full)); // a device is never removed

@@ -1,4 +1,5 @@
 #include "data/dbmodule.h"
+#include "data/errorreport.h"
 #include "data/schema.h"
 #include "platform/db/database.h"
 #include "startup/moddatabaseupdate.h"
@@ -279,6 +280,93 @@ private slots:
         QVERIFY(schema::missingIndexes(db, schema::DataFile::Company).isEmpty());
         QCOMPARE(db.scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString(),
                  QStringLiteral("Shiv Dairy"));
+    }
+
+    // A file of a release before an indexed column: the opening adds the
+    // column before it builds the index, so the index holds the column's
+    // values (not its name as a text constant) and the file stays whole.
+    void olderFileWithoutAnIndexedColumnStaysWhole_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("rows");
+        QTest::newRow("Voucher.OT16")
+            << "Voucher"
+            << "OT16"
+            << "ix_Voucher_OT16_Date"
+            << "INSERT INTO Voucher (VoucherID, TransactionType, Date) SELECT i, 'Milk Purchase', "
+               "date('2025-04-01', '+' || i || ' days') FROM n";
+        QTest::newRow("Transaction.ON1")
+            << "Transaction"
+            << "ON1"
+            << "ix_Transaction_ON1"
+            << "INSERT INTO \"Transaction\" (VoucherID) SELECT i FROM n";
+        QTest::newRow("Account.Mobile") << "Account"
+                                        << "Mobile"
+                                        << "ix_Account_Mobile"
+                                        << "INSERT INTO Account (AccountID, AccountName) "
+                                           "SELECT 100 + i, 'Farmer ' || i FROM n";
+    }
+    void olderFileWithoutAnIndexedColumnStaysWhole()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, index);
+        QFETCH(QString, rows);
+        testsupport::ProgramFolder folder;
+        testsupport::ScriptedDesktop desktop;
+        {
+            Database db = Database::open(folder.companyFile());
+            run(db,
+                {"INSERT INTO Company (CompanyName) VALUES ('Shiv Dairy')",
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50) " +
+                     rows,
+                 "DROP INDEX " + index,
+                 QStringLiteral("ALTER TABLE \"%1\" DROP COLUMN %2").arg(table, column)});
+            db.close();
+        }
+        folder.session().setCompanyFolder(folder.companyFolder());
+
+        QVERIFY(modDatabaseUpdate::ReopenAndUpgradeCompany(folder.session()));
+        const Database &db = folder.session().company();
+        QVERIFY(db.columnExists(table, column));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT name FROM pragma_index_info(?) WHERE seqno = 0"),
+                           {index})
+                     .toString(),
+                 column);
+        QVERIFY(db.integrityOk());
+        // Once more, as the next opening does: nothing to build, still whole.
+        folder.session().closeCompany();
+        QVERIFY(modDatabaseUpdate::ReopenAndUpgradeCompany(folder.session()));
+        QVERIFY(folder.session().company().integrityOk());
+    }
+
+    // A company file without the table or column the company list reads to
+    // show it was damaged by another tool: it is refused like any damaged
+    // file, and no upgrade makes up an empty one in its place.
+    void companyWithoutItsYearIsRefused_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("no FinancialYear table") << "DROP TABLE FinancialYear";
+        QTest::newRow("no FinancialYear.StartDate")
+            << "ALTER TABLE FinancialYear DROP COLUMN StartDate";
+        QTest::newRow("no Company.CompanyName") << "ALTER TABLE Company DROP COLUMN CompanyName";
+    }
+    void companyWithoutItsYearIsRefused()
+    {
+        QFETCH(QString, damage);
+        testsupport::ProgramFolder folder;
+        testsupport::ScriptedDesktop desktop;
+        run(Database::open(folder.companyFile()), {damage});
+        const QStringList before = catalogue(Database::open(folder.companyFile()));
+        folder.session().setCompanyFolder(folder.companyFolder());
+        desktop.expectBox();
+
+        QVERIFY(!modDatabaseUpdate::ReopenAndUpgradeCompany(folder.session()));
+        QCOMPARE(desktop.boxTexts(), QStringList({data::DamagedCompanyText()}));
+        QVERIFY(!folder.session().isCompanyOpen());
+        QCOMPARE(catalogue(Database::open(folder.companyFile())), before);
     }
 
     void openingAMissingCompanyStops()
