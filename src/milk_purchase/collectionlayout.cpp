@@ -101,6 +101,9 @@ void CollectionForm::createControls()
     headerFont.setBold(true);
     headerFont.setPointSize(headerFont.pointSize() + 4);
     lblHeader->setFont(headerFont);
+    // The title in the company's language, shown in every language; its
+    // caption and font come from the language pack.
+    lblX10 = addLabel("lblX10");
     lblDay = addLabel("lblDay");
     lblTime = addLabel("lblTime");
     lblFarmerName = addLabel("lblFarmerName");
@@ -125,8 +128,8 @@ void CollectionForm::createControls()
     cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
     connect(cmdSave, &QPushButton::clicked, this, &CollectionForm::cmdSave_Click);
     connect(cmdClose, &QPushButton::clicked, this, &CollectionForm::cmdClose_Click);
-    // Escape first folds away the search list or the weighing panel, then
-    // closes the screen, as Close does.
+    // Escape first folds away the search list, the average panel or the
+    // weighing panel, then closes the screen, as Close does.
     setCancelButton(cmdClose);
 
     fraLV = new QFrame(this);
@@ -278,6 +281,8 @@ void CollectionForm::buildLayout()
     createControls();
     auto *top = new QHBoxLayout;
     top->addWidget(lblHeader);
+    top->addSpacing(16);
+    top->addWidget(lblX10);
     top->addStretch();
     top->addWidget(lblTime);
 
