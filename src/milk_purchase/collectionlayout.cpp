@@ -227,8 +227,12 @@ QWidget *CollectionForm::weighingPanel()
     fraWeight = new QFrame(this);
     fraWeight->setObjectName(QStringLiteral("fraWeight"));
     fraWeight->setFrameShape(QFrame::StyledPanel);
-    auto *layout = new QVBoxLayout(fraWeight);
+    // One line, the weight between its two captions: the panel opens under
+    // the entry without pushing the day's totals off a 768-pixel screen.
+    auto *layout = new QHBoxLayout(fraWeight);
+    layout->setContentsMargins(6, 2, 6, 2);
     layout->addWidget(new QLabel(QStringLiteral("Get weight from Weighing Scale")));
+    layout->addStretch();
     lblWeight = addLabel("lblWeight");
     lblWeight->setText(QStringLiteral("00.000"));
     QFont weightFont = lblWeight->font();
@@ -237,7 +241,8 @@ QWidget *CollectionForm::weighingPanel()
     lblWeight->setFont(weightFont);
     lblWeight->setCursor(Qt::PointingHandCursor);
     lblWeight->installEventFilter(this);
-    layout->addWidget(lblWeight, 0, Qt::AlignHCenter);
+    layout->addWidget(lblWeight);
+    layout->addStretch();
     layout->addWidget(new QLabel(QStringLiteral("Press Enter When Weight is Correct")));
     fraWeight->hide();
     return fraWeight;

@@ -3,6 +3,7 @@
 #include "milk_purchase/milkentry.h"
 #include "support/companydesk.h"
 #include "support/testmain.h"
+#include "ui/childwindow.h"
 #include "ui/farmercodebox.h"
 #include "ui/mainwindow.h"
 
@@ -11,8 +12,12 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using milk_purchase::CollectionForm;
@@ -529,6 +534,54 @@ private slots:
         auto *title = control<QLabel>("lblX10");
         QVERIFY(title && title->isVisible());
         QCOMPARE(title->text(), QStringLiteral("Milk Purchase"));
+    }
+
+    // In the main window of a 1366x768 display (768 less the ribbon and the
+    // status bar), the screen with the weighing panel open and a farmer's
+    // duplicate warning shown neither scrolls nor cuts the totals strip.
+    void weighingFitsTheOperatorsScreen_data()
+    {
+        QTest::addColumn<QSize>("area");
+        QTest::newRow("1366x768") << QSize(1366, 628);
+    }
+    void weighingFitsTheOperatorsScreen()
+    {
+        QFETCH(QSize, area);
+        setOptions(QStringLiteral("OT20 = 'Y'"));
+        QMdiArea main;
+        main.resize(area);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        m_screen = new frmMilkPurchase(m_desk.session());
+        QMdiSubWindow *frame = ui::showInArea(&main, m_screen);
+        // A farmer poured already this shift: the warning in the pack's size.
+        db().execute(QStringLiteral(
+                         "INSERT INTO Transaction1 (VoucherID, TransactionType, VchNo, Date, "
+                         "AccountID, Shift, "
+                         "milktype, Qty) VALUES (900, 'Milk Purchase', 1, ?, 40, ?, 'Buffalo', 5)"),
+                     {QDate::currentDate().toString(Qt::ISODate),
+                      control<QComboBox>("cboShift")->currentIndex() == 0
+                          ? QStringLiteral("Morning")
+                          : QStringLiteral("Evening")});
+        chooseFarmer(40);
+        QVERIFY(!control<QLabel>("lblMsg")->text().isEmpty());
+        focus("txtQty");
+        key(Qt::Key_Space);
+        QVERIFY(control<QFrame>("fraWeight")->isVisible());
+        QTest::qWait(50); // the window grows to what the screen now wants
+
+        auto *holder = qobject_cast<QScrollArea *>(frame->widget());
+        QVERIFY(holder);
+        QVERIFY(QRect(QPoint(0, 0), main.viewport()->size()).contains(frame->geometry()));
+        QCOMPARE(holder->verticalScrollBar()->maximum(), 0);
+        const QRect shown(QPoint(0, 0), holder->viewport()->size());
+        for (const char *name : {"txtTotalQty", "txtTotalAmount", "lblWeight", "lblMsg", "LV1"}) {
+            auto *w = control<QWidget>(name);
+            const QRect at(w->mapTo(holder->viewport(), QPoint(0, 0)), w->size());
+            QVERIFY2(shown.contains(at), name);
+        }
+        QVERIFY(control<QWidget>("LV1")->height() >= 80);
+        m_screen->devices()->stopWeighing();
     }
 
     void spaceDoesNothingWithTheScaleOff()
