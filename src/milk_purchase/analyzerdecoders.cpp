@@ -61,16 +61,40 @@ QString spacedPercentAsNumber(const QString &text)
     return asNumber(withoutSpacesAndPercent(text));
 }
 
+TextDecode dropped()
+{
+    return {std::nullopt, QString()};
+}
+
 // The ending of a decoded frame: the milk type follows the FAT read, and
 // the buffer starts empty. A frame without any of its markers is no reading
-// of this model and is dropped.
+// of this model and is dropped. Every value must read as a number a box
+// can hold: one past a double's range is line noise (a "9E999" or "2d355"
+// out of a garbled frame), and throws here, so the frame is dropped.
 TextDecode decoded(AnalyzerReading reading)
 {
     if (!reading.fat && !reading.snf && !reading.clr && !reading.addedWater)
-        return {std::nullopt, QString()};
+        return dropped();
+    for (const std::optional<QString> *value :
+         {&reading.fat, &reading.snf, &reading.clr, &reading.addedWater}) {
+        if (*value)
+            rates::valOf(**value);
+    }
     if (reading.fat)
         reading.milkType = MilkTypeForFat(*reading.fat);
     return {std::move(reading), QString()};
+}
+
+// Runs a model's decoder: a frame whose values do not read as numbers in a
+// double's range is dropped as unreadable, and the port goes on with an
+// empty buffer.
+template <class F> TextDecode unlessUnreadable(F &&decode)
+{
+    try {
+        return decode();
+    } catch (const rates::RuntimeError &) {
+        return dropped();
+    }
 }
 
 TextDecode untouched(const QString &buffer)
@@ -112,46 +136,54 @@ TextDecode DecodeGTechMachine(const QString &buffer)
 {
     if (buffer.size() < 250)
         return untouched(buffer);
-    AnalyzerReading r;
-    r.fat = map(cut(buffer, Fat, 25, 20, 4), withoutPercent);
-    r.snf = map(cut(buffer, Snf, 25, 20, 4), withoutPercent);
-    r.clr = map(cut(buffer, Density, 25, 19, 5), asNumber);
-    r.addedWater = map(cut(buffer, AddedWater, 25, 19, 5), percentAsNumber);
-    return decoded(std::move(r));
+    return unlessUnreadable([&] {
+        AnalyzerReading r;
+        r.fat = map(cut(buffer, Fat, 25, 20, 4), withoutPercent);
+        r.snf = map(cut(buffer, Snf, 25, 20, 4), withoutPercent);
+        r.clr = map(cut(buffer, Density, 25, 19, 5), asNumber);
+        r.addedWater = map(cut(buffer, AddedWater, 25, 19, 5), percentAsNumber);
+        return decoded(std::move(r));
+    });
 }
 
 TextDecode DecodeGTechNew(const QString &buffer)
 {
     if (buffer.size() < 200)
         return untouched(buffer);
-    AnalyzerReading r;
-    r.fat = map(cut(buffer, Fat, 20, 16, 4), withoutSpacesAndPercent);
-    r.snf = map(cut(buffer, Snf, 20, 16, 4), withoutSpacesAndPercent);
-    r.clr = map(cut(buffer, Density, 19, 16, 4), asNumber);
-    r.addedWater = map(cut(buffer, AddedWater, 20, 13, 5), spacedPercentAsNumber);
-    return decoded(std::move(r));
+    return unlessUnreadable([&] {
+        AnalyzerReading r;
+        r.fat = map(cut(buffer, Fat, 20, 16, 4), withoutSpacesAndPercent);
+        r.snf = map(cut(buffer, Snf, 20, 16, 4), withoutSpacesAndPercent);
+        r.clr = map(cut(buffer, Density, 19, 16, 4), asNumber);
+        r.addedWater = map(cut(buffer, AddedWater, 20, 13, 5), spacedPercentAsNumber);
+        return decoded(std::move(r));
+    });
 }
 
 TextDecode DecodeLactoNew(const QString &buffer)
 {
     if (buffer.size() < 250)
         return untouched(buffer);
-    AnalyzerReading r;
-    r.fat = map(cut(buffer, Fat, 25, 16, 6), withoutPercent);
-    r.snf = map(cut(buffer, Snf, 25, 16, 6), withoutPercent);
-    r.clr = map(cut(buffer, Density, 25, 16, 5), asNumber);
-    r.addedWater = map(cut(buffer, AddedWater, 25, 16, 6), percentAsNumber);
-    return decoded(std::move(r));
+    return unlessUnreadable([&] {
+        AnalyzerReading r;
+        r.fat = map(cut(buffer, Fat, 25, 16, 6), withoutPercent);
+        r.snf = map(cut(buffer, Snf, 25, 16, 6), withoutPercent);
+        r.clr = map(cut(buffer, Density, 25, 16, 5), asNumber);
+        r.addedWater = map(cut(buffer, AddedWater, 25, 16, 6), percentAsNumber);
+        return decoded(std::move(r));
+    });
 }
 
 TextDecode DecodeLactoMachine(const QString &buffer)
 {
     if (buffer.size() < 12)
         return untouched(buffer);
-    AnalyzerReading r;
-    r.fat = mid(buffer, 2, 5);
-    r.snf = mid(buffer, 8, 5);
-    return decoded(std::move(r));
+    return unlessUnreadable([&] {
+        AnalyzerReading r;
+        r.fat = mid(buffer, 2, 5);
+        r.snf = mid(buffer, 8, 5);
+        return decoded(std::move(r));
+    });
 }
 
 TextDecode DecodeEkoMilkUltra(const QString &buffer)

@@ -39,7 +39,9 @@ struct TextDecode
 // untouched, and empties it once it is long enough: decoded, or (the "("
 // model) dropped as unreadable. A marker that is missing never stops the
 // decoding: that value is left unset (its box keeps its text); a frame with
-// none of its markers is dropped without a reading.
+// none of its markers is dropped without a reading, and so is a frame with
+// a value that does not read as a number in a double's range (line noise
+// such as "9E999"). No decoder throws.
 TextDecode DecodeGTechMachine(const QString &buffer); // 250 characters
 TextDecode DecodeGTechNew(const QString &buffer);     // 200 characters
 TextDecode DecodeEkoMilkUltra(const QString &buffer); // 25 characters

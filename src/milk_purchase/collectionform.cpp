@@ -160,7 +160,7 @@ void CollectionForm::Form_Load()
         dbModule::OnEntryFormLoad();
         // The shift and milk-type items come with the regional captions;
         // the stored words are taken from the item's position.
-        ApplyLanguageCaptions(this, milk_purchase::ApplyLanguageCaptions());
+        ApplyLanguageCaptions(this, milk_purchase::ApplyLanguageCaptions(m_profile.titleKey));
         if (!m_session.openCompany())
             return;
         ResetFieldColours();
@@ -452,8 +452,9 @@ void CollectionForm::txtMilkRate_Enter()
 }
 
 // Keys of the litres box on the screen with devices: Space opens the
-// weighing panel (scale on), Enter in an empty box with the panel open takes
-// the weight. True when the key is done with.
+// weighing panel (scale on); Enter with the panel open takes the weight
+// into an empty box, keeps litres typed there, and ends the weighing either
+// way. True when the key is done with.
 bool CollectionForm::txtQty_Key(int key)
 {
     if (key == Qt::Key_Space) {
@@ -469,8 +470,9 @@ bool CollectionForm::txtQty_Key(int key)
         }
         return true;
     }
-    if (fraWeight->isVisible() && txtQty->text().isEmpty()) {
-        takeWeight();
+    if (fraWeight->isVisible()) {
+        if (txtQty->text().isEmpty())
+            takeWeight();
         hideWeighingPanel();
     }
     return false;
@@ -531,14 +533,16 @@ bool CollectionForm::previewKey(QWidget *target, QKeyEvent *event)
         return true;
     const int key = event->key();
     if (m_devices && key == Qt::Key_Space) {
-        const bool panelOpen = fraWeight->isVisible();
-        if (panelOpen) {
+        // Space with the panel open takes the weight and ends the weighing,
+        // so no later reading can overwrite litres the clerk corrects.
+        if (fraWeight->isVisible()) {
             takeWeight();
             hideWeighingPanel();
+            return true;
         }
         if (target == txtQty)
             return txtQty_Key(key);
-        return panelOpen;
+        return false;
     }
     if (!isEnter(event))
         return false;
@@ -570,9 +574,9 @@ bool CollectionForm::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         if (widget == lblWeight) {
-            // The poll goes on after a click; the weight is taken now.
+            // Taking the weight ends the weighing: the poll stops with it.
             takeWeight();
-            fraWeight->hide();
+            hideWeighingPanel();
             return true;
         }
         break;
@@ -780,8 +784,10 @@ void CollectionForm::cmdSave_Click()
         ClearEntry();
         setNewEntryMode();
         RefreshDayList();
-        if (m_devices)
+        if (m_devices) {
+            hideWeighingPanel();
             m_devices->closeAfterSave();
+        }
         // The slip may have opened in a window of its own: the keys stay
         // with it until the clerk comes back here.
         focusBox(txtVchNo);
@@ -796,6 +802,10 @@ void CollectionForm::cmdClose_Click()
         if (m_codeBox && m_codeBox->isListShown()) {
             m_codeBox->hideSearchList();
             txtPartyCode->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (m_dayList->isAverageShown()) {
+            m_dayList->lblClose_Click();
             return;
         }
         if (fraWeight && fraWeight->isVisible()) {

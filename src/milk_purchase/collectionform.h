@@ -2,6 +2,7 @@
 
 #include "aftersave.h"
 #include "milkentry.h"
+#include "purchasecaptions.h"
 
 #include "rates/rateengine.h"
 #include "ui/screen.h"
@@ -42,6 +43,8 @@ struct FormProfile
     QString transactionType = QLatin1String(MilkPurchaseType);
     QString rightsEntry = QLatin1String(MilkPurchaseType); // entry of UserRight
     QString title = QStringLiteral("MILK PURCHASE");
+    // The language pack's key of the regional title beside it (lblX10).
+    const char *titleKey = MilkPurchaseTitleKey;
     PostingRule posting = PostingRule::CreditByOptions;
     // The VoucherNumbering column (a fixed name) that gates the typed-number
     // check and greys the number box of a stored entry ("Not Required").
@@ -211,6 +214,7 @@ private:
     QLineEdit *txtAddedWater = nullptr;
 
     QLabel *lblHeader = nullptr;
+    QLabel *lblX10 = nullptr; // the regional title
     QLabel *lblDay = nullptr;
     QLabel *lblTime = nullptr;
     QLabel *lblFarmerName = nullptr;

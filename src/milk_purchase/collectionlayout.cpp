@@ -101,6 +101,9 @@ void CollectionForm::createControls()
     headerFont.setBold(true);
     headerFont.setPointSize(headerFont.pointSize() + 4);
     lblHeader->setFont(headerFont);
+    // The title in the company's language, shown in every language; its
+    // caption and font come from the language pack.
+    lblX10 = addLabel("lblX10");
     lblDay = addLabel("lblDay");
     lblTime = addLabel("lblTime");
     lblFarmerName = addLabel("lblFarmerName");
@@ -125,8 +128,8 @@ void CollectionForm::createControls()
     cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
     connect(cmdSave, &QPushButton::clicked, this, &CollectionForm::cmdSave_Click);
     connect(cmdClose, &QPushButton::clicked, this, &CollectionForm::cmdClose_Click);
-    // Escape first folds away the search list or the weighing panel, then
-    // closes the screen, as Close does.
+    // Escape first folds away the search list, the average panel or the
+    // weighing panel, then closes the screen, as Close does.
     setCancelButton(cmdClose);
 
     fraLV = new QFrame(this);
@@ -224,8 +227,12 @@ QWidget *CollectionForm::weighingPanel()
     fraWeight = new QFrame(this);
     fraWeight->setObjectName(QStringLiteral("fraWeight"));
     fraWeight->setFrameShape(QFrame::StyledPanel);
-    auto *layout = new QVBoxLayout(fraWeight);
+    // One line, the weight between its two captions: the panel opens under
+    // the entry without pushing the day's totals off a 768-pixel screen.
+    auto *layout = new QHBoxLayout(fraWeight);
+    layout->setContentsMargins(6, 2, 6, 2);
     layout->addWidget(new QLabel(QStringLiteral("Get weight from Weighing Scale")));
+    layout->addStretch();
     lblWeight = addLabel("lblWeight");
     lblWeight->setText(QStringLiteral("00.000"));
     QFont weightFont = lblWeight->font();
@@ -234,7 +241,8 @@ QWidget *CollectionForm::weighingPanel()
     lblWeight->setFont(weightFont);
     lblWeight->setCursor(Qt::PointingHandCursor);
     lblWeight->installEventFilter(this);
-    layout->addWidget(lblWeight, 0, Qt::AlignHCenter);
+    layout->addWidget(lblWeight);
+    layout->addStretch();
     layout->addWidget(new QLabel(QStringLiteral("Press Enter When Weight is Correct")));
     fraWeight->hide();
     return fraWeight;
@@ -278,6 +286,8 @@ void CollectionForm::buildLayout()
     createControls();
     auto *top = new QHBoxLayout;
     top->addWidget(lblHeader);
+    top->addSpacing(16);
+    top->addWidget(lblX10);
     top->addStretch();
     top->addWidget(lblTime);
 

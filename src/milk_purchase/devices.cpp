@@ -8,6 +8,9 @@
 
 #include <QSerialPort>
 #include <QTimer>
+#include <QtDebug>
+
+#include <exception>
 
 namespace milk_purchase {
 
@@ -15,7 +18,8 @@ namespace {
 
 constexpr int PollIntervalMs = 100;
 // A scale that has not begun to answer by then is taken as silent for this
-// tick; the next tick asks again.
+// tick; the next tick asks again. A scale still sending then never pauses:
+// its answer is read from the last line it completed.
 constexpr int ScaleReplyWaitMs = 300;
 // The scale's answer is complete once the line has been quiet this long.
 constexpr int ScaleReplySettleMs = 15;
@@ -84,7 +88,66 @@ QString mid(const QString &text, qsizetype from, qsizetype count)
     return from > text.size() ? QString() : text.mid(from - 1, count);
 }
 
+bool isLineEnd(QChar c)
+{
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
+// How a device is named to the clerk: by what it is and the port number
+// of the settings, as on the cable's label.
+QString deviceLabel(const char *device, const QString &portNumber)
+{
+    const QString number = portNumber.trimmed();
+    return QLatin1String(device) + (number.isEmpty() ? QStringLiteral(" (no port set)")
+                                                     : QStringLiteral(" on COM") + number);
+}
+
+// A slot of a port never lets a failure out into the event loop, where it
+// would end the program: what went wrong is noted, recover() puts the port's
+// state right, and the port goes on.
+template <class F, class R> void guarded(const char *what, F &&slot, R &&recover)
+{
+    try {
+        slot();
+        return;
+    } catch (const std::exception &error) {
+        qWarning("%s: %s", what, error.what());
+    } catch (...) {
+        qWarning("%s: an unknown failure", what);
+    }
+    recover();
+}
+
 } // namespace
+
+void ScaleReply::append(const QByteArray &bytes)
+{
+    m_text += QString::fromLatin1(bytes);
+    if (m_text.size() > Limit)
+        m_text.remove(0, m_text.size() - Limit);
+}
+
+std::optional<QString> ScaleReply::lastCompleteLine() const
+{
+    qsizetype end = m_text.size() - 1;
+    while (end >= 0 && !isLineEnd(m_text.at(end)))
+        --end;
+    // Skip the empty lines of a CR LF pair or of blank lines.
+    while (end >= 0) {
+        qsizetype start = end - 1;
+        while (start >= 0 && !isLineEnd(m_text.at(start)))
+            --start;
+        if (end - start > 1)
+            return m_text.mid(start + 1, end - start - 1);
+        end = start;
+    }
+    return std::nullopt;
+}
+
+QString ScaleReply::answer() const
+{
+    return lastCompleteLine().value_or(m_text);
+}
 
 struct CollectionDevices::Private
 {
@@ -94,8 +157,10 @@ struct CollectionDevices::Private
     // Options as last read.
     bool analyzerInUse = false;
     AnalyzerModel model = AnalyzerModel::Unknown;
+    QString analyzerPort; // the port number of the settings
     QString analyzerDevice;
     bool scaleOn = false;
+    QString scalePort;
     QString scaleDevice;
     double divisor = 1000;
 
@@ -112,7 +177,7 @@ struct CollectionDevices::Private
     QTimer replySettle;
     bool pollBusy = false;
     bool scaleFailing = false;
-    QByteArray reply;
+    ScaleReply reply;
     QStringList run; // readings of the current stability run
     QString weight = InitialWeight;
 
@@ -126,17 +191,46 @@ struct CollectionDevices::Private
         replySettle.setSingleShot(true);
         replySettle.setInterval(ScaleReplySettleMs);
 
-        QObject::connect(&analyzer, &QSerialPort::readyRead, q, [this] { analyzerData(); });
+        // A reading that failed half-way is dropped; the next starts afresh.
+        const auto dropReading = [this] { buffer.clear(); };
+        const auto nothing = [] {};
+        QObject::connect(&analyzer, &QSerialPort::readyRead, q, [=, this] {
+            guarded(
+                "analyzer data", [this] { analyzerData(); }, dropReading);
+        });
         QObject::connect(&analyzer, &QSerialPort::errorOccurred, q,
-                         [this](QSerialPort::SerialPortError e) { analyzerError(e); });
-        QObject::connect(&firstReading, &QTimer::timeout, q, [this] { firstReadingTick(); });
+                         [=, this](QSerialPort::SerialPortError e) {
+                             guarded(
+                                 "analyzer error", [&] { analyzerError(e); }, nothing);
+                         });
+        QObject::connect(&firstReading, &QTimer::timeout, q, [=, this] {
+            guarded(
+                "analyzer reading", [this] { firstReadingTick(); }, dropReading);
+        });
 
-        QObject::connect(&scalePoll, &QTimer::timeout, q, [this] { pollScale(); });
-        QObject::connect(&scale, &QSerialPort::readyRead, q, [this] { scaleData(); });
+        // A poll that failed half-way ends; the next tick asks again.
+        const auto endThisPoll = [this] { endPoll(); };
+        QObject::connect(&scalePoll, &QTimer::timeout, q, [=, this] {
+            guarded(
+                "scale poll", [this] { pollScale(); }, endThisPoll);
+        });
+        QObject::connect(&scale, &QSerialPort::readyRead, q, [=, this] {
+            guarded(
+                "scale data", [this] { scaleData(); }, endThisPoll);
+        });
         QObject::connect(&scale, &QSerialPort::errorOccurred, q,
-                         [this](QSerialPort::SerialPortError e) { scaleError(e); });
-        QObject::connect(&replyWait, &QTimer::timeout, q, [this] { replyWaitOver(); });
-        QObject::connect(&replySettle, &QTimer::timeout, q, [this] { replyComplete(); });
+                         [=, this](QSerialPort::SerialPortError e) {
+                             guarded(
+                                 "scale error", [&] { scaleError(e); }, nothing);
+                         });
+        QObject::connect(&replyWait, &QTimer::timeout, q, [=, this] {
+            guarded(
+                "scale answer", [this] { replyWaitOver(); }, endThisPoll);
+        });
+        QObject::connect(&replySettle, &QTimer::timeout, q, [=, this] {
+            guarded(
+                "scale answer", [this] { replyComplete(); }, endThisPoll);
+        });
     }
 
     // The analyzer's part is taken only at set-up: its port is chosen then.
@@ -156,10 +250,12 @@ struct CollectionDevices::Private
         if (withAnalyzer) {
             analyzerInUse = isYes(row[0]);
             model = ModelOf(textOf(row[1]));
-            analyzerDevice = platform::serial::DeviceName(settingsFile, row[2].toString());
+            analyzerPort = row[2].toString();
+            analyzerDevice = platform::serial::DeviceName(settingsFile, analyzerPort);
         }
         scaleOn = isYes(row[3]);
-        scaleDevice = platform::serial::DeviceName(settingsFile, row[4].toString());
+        scalePort = row[4].toString();
+        scaleDevice = platform::serial::DeviceName(settingsFile, scalePort);
         const double on5 = row[5].isNull() ? 0 : row[5].toDouble();
         divisor = on5 == 0 ? 1000 : on5;
     }
@@ -173,7 +269,8 @@ struct CollectionDevices::Private
         const QString why = platform::serial::OpenPort(analyzer, analyzerDevice, baudRateOf(model));
         if (!why.isEmpty()) {
             if (reportFailure)
-                emit q->portFailed(why);
+                emit q->portFailed(deviceLabel("The analyzer", analyzerPort) +
+                                   QStringLiteral(" cannot be opened: ") + why);
             return false;
         }
         analyzerFailing = false;
@@ -192,6 +289,7 @@ struct CollectionDevices::Private
         // poll, which takes all of them at once.
         if (model == AnalyzerModel::EkoMilkMachine || model == AnalyzerModel::Unknown)
             return;
+
         while (analyzer.isOpen() && analyzer.bytesAvailable() > 0) {
             const QString chunk = QString::fromLatin1(analyzer.read(TextReadLength));
             if (model == AnalyzerModel::EkoMilkUltra && buffer.size() >= UltraBufferCap)
@@ -227,7 +325,8 @@ struct CollectionDevices::Private
             return;
         analyzerFailing = true;
         firstReading.stop();
-        const QString why = analyzer.portName() + QStringLiteral(": ") + analyzer.errorString();
+        const QString why = deviceLabel("The analyzer", analyzerPort) +
+                            QStringLiteral(" stopped answering: ") + analyzer.errorString();
         // Closed once the port's own handling of the error has returned.
         QTimer::singleShot(0, q, [this] { analyzer.close(); });
         emit q->portFailed(why);
@@ -243,7 +342,8 @@ struct CollectionDevices::Private
         reply.clear();
         const QString why = platform::serial::OpenPort(scale, scaleDevice, 9600);
         if (!why.isEmpty()) {
-            failScale(why);
+            failScale(deviceLabel("The weighing scale", scalePort) +
+                      QStringLiteral(" cannot be opened: ") + why);
             return;
         }
         scaleFailing = false;
@@ -258,21 +358,25 @@ struct CollectionDevices::Private
     {
         if (!pollBusy)
             return;
-        reply += scale.readAll();
+        reply.append(scale.readAll());
         if (!reply.isEmpty())
             replySettle.start();
     }
 
+    // The answer's time is up. A scale that is still sending never pauses
+    // between its lines: the last line it completed is its answer, and with
+    // none this tick gives no reading.
     void replyWaitOver()
     {
-        if (!reply.isEmpty() || replySettle.isActive())
-            return; // the answer has begun; the settle ends it
+        const std::optional<QString> line = reply.lastCompleteLine();
         endPoll();
+        if (line)
+            takeReply(*line);
     }
 
     void replyComplete()
     {
-        const QString text = QString::fromLatin1(reply);
+        const QString text = reply.answer();
         endPoll();
         takeReply(text);
     }
@@ -302,7 +406,8 @@ struct CollectionDevices::Private
         if (error == QSerialPort::NoError || !scale.isOpen() || scaleFailing)
             return;
         scaleFailing = true;
-        const QString why = scale.portName() + QStringLiteral(": ") + scale.errorString();
+        const QString why = deviceLabel("The weighing scale", scalePort) +
+                            QStringLiteral(" stopped answering: ") + scale.errorString();
         scalePoll.stop();
         replyWait.stop();
         replySettle.stop();

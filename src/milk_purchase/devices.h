@@ -23,6 +23,30 @@ struct AnalyzerReading
     std::optional<QString> milkType;
 };
 
+// The scale's answer to one poll, as it arrives. It keeps only the newest
+// Limit characters, so a scale that sends without end cannot fill the
+// memory, and gives the text the weight is read from.
+class ScaleReply
+{
+public:
+    static constexpr qsizetype Limit = 256;
+
+    void append(const QByteArray &bytes);
+    void clear() { m_text.clear(); }
+    bool isEmpty() const { return m_text.isEmpty(); }
+    qsizetype size() const { return m_text.size(); }
+
+    // The last complete line (ended by a carriage return or a line feed),
+    // without its end; nullopt when no line has ended yet.
+    std::optional<QString> lastCompleteLine() const;
+    // The answer of a scale that has fallen quiet: its last complete line,
+    // or the whole answer when it ends no line.
+    QString answer() const;
+
+private:
+    QString m_text;
+};
+
 // The analyzer and scale ports of the collection screen with devices: the
 // set-up of each model's port from Options, the receive buffers and the
 // decoding into readings, the first-reading poll of the binary analyzer, and
@@ -65,8 +89,9 @@ signals:
     // 26 equal non-zero readings in a row: take this weight (plain number
     // text) into the litres box. The poll stops.
     void weightSteady(const QString &litres);
-    // A port could not be opened or failed while open; said once per failure,
-    // the port's polling stops.
+    // A port could not be opened or failed while open, in words that name
+    // the device and its port ("The analyzer on COM3 stopped answering:
+    // ..."); said once per failure, the port's polling stops.
     void portFailed(const QString &message);
 
 private:

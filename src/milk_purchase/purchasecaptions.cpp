@@ -13,12 +13,12 @@ namespace milk_purchase {
 
 namespace {
 
-// Regional labels and the pack column of each.
+// Regional labels and the pack column of each; the title's column is the
+// screen's.
 const std::pair<const char *, const char *> RegionalLabels[] = {
-    {"lblX10", "MilkPurchase"}, {"lblX1", "Code"},      {"lblX2", "Litre"},
-    {"lblX3", "Fat"},           {"lblX4", "SNF"},       {"lblX5", "MilkType"},
-    {"lblX6", "MilkRate"},      {"lblX7", "NetAmount"}, {"lblX8", "Date"},
-    {"lblX9", "Shift"},         {"lblX11", "CLR"},
+    {"lblX1", "Code"},     {"lblX2", "Litre"},    {"lblX3", "Fat"},       {"lblX4", "SNF"},
+    {"lblX5", "MilkType"}, {"lblX6", "MilkRate"}, {"lblX7", "NetAmount"}, {"lblX8", "Date"},
+    {"lblX9", "Shift"},    {"lblX11", "CLR"},
 };
 
 // Runs one caption step; a failing step leaves its part unset.
@@ -56,7 +56,7 @@ MilkSettings readSettings(const platform::Database &db)
 
 } // namespace
 
-LanguageCaptions ApplyLanguageCaptions()
+LanguageCaptions ApplyLanguageCaptions(const char *titleKey)
 {
     using modVoucherModify::CaptionOrEnglish;
     using modVoucherModify::LanguageText;
@@ -64,6 +64,7 @@ LanguageCaptions ApplyLanguageCaptions()
     captions.fontName = attempt([] { return LanguageText(QStringLiteral("FontName")); });
     captions.fontSize =
         attempt([] { return rates::valOf(LanguageText(QStringLiteral("FontSize"))); });
+    captions.labels.insert(QStringLiteral("lblX10"), CaptionOrEnglish(QLatin1String(titleKey)));
     for (const auto &[name, key] : RegionalLabels)
         captions.labels.insert(QLatin1String(name), CaptionOrEnglish(QLatin1String(key)));
     captions.shiftItems = modVoucherModify::ShiftCaptions();

@@ -31,10 +31,15 @@ struct LanguageCaptions
     QStringList milkTypeItems;
 };
 
-// Reads the active row of the language pack. A caption the pack leaves
-// empty, or has no pack or no active row for, reads as its English word, so
-// no label or list item is ever blank.
-LanguageCaptions ApplyLanguageCaptions();
+// The pack's keys of the regional screen titles (lblX10).
+inline constexpr auto MilkPurchaseTitleKey = "MilkPurchase";
+inline constexpr auto MilkSaleTitleKey = "MilkSale";
+
+// Reads the active row of the language pack; the title lblX10 takes the
+// caption of titleKey. A caption the pack leaves empty, or has no pack or
+// no active row for, reads as its English word, so no label or list item
+// is ever blank.
+LanguageCaptions ApplyLanguageCaptions(const char *titleKey = MilkPurchaseTitleKey);
 
 // Which input captions and inputs show, by the company's main language
 // (OT10, "English" exactly for the English labels) and how it reads milk

@@ -11,6 +11,7 @@ FormProfile frmMilkSale::Profile()
     profile.transactionType = QLatin1String(milk_purchase::MilkSaleType);
     profile.rightsEntry = QLatin1String(milk_purchase::MilkSaleType);
     profile.title = QStringLiteral("MILK SALE");
+    profile.titleKey = milk_purchase::MilkSaleTitleKey;
     profile.posting = milk_purchase::PostingRule::DebitAlways;
     profile.numberCheckColumn = QStringLiteral("Sale");
     profile.defaultSnfSetting = QStringLiteral("OT23");

@@ -83,8 +83,18 @@ void RunInBackground(const QString &label, const std::function<void(const Progre
     // Input is held back from the first moment, before the bar shows.
     QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeUserInputEvents;
     thread->start();
-    while (!thread->isFinished())
-        loop.exec(flags);
+    // A handler that runs meanwhile (a timer, a port) and fails must not
+    // unwind this frame while the work still uses it: the failure waits
+    // until the work is done.
+    std::exception_ptr meanwhile;
+    while (!thread->isFinished()) {
+        try {
+            loop.exec(flags);
+        } catch (...) {
+            if (!meanwhile)
+                meanwhile = std::current_exception();
+        }
+    }
     thread->wait();
     delete thread;
     poll.stop();
@@ -95,6 +105,8 @@ void RunInBackground(const QString &label, const std::function<void(const Progre
         if (before)
             before->activateWindow();
     }
+    if (meanwhile)
+        std::rethrow_exception(meanwhile);
     if (failure)
         std::rethrow_exception(failure);
 }

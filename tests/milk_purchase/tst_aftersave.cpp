@@ -413,6 +413,40 @@ private slots:
         QVERIFY(f->desktop.inputs().isEmpty());
     }
 
+    // The built-in slip shows each balance as its size and the side it
+    // stands on, never as a signed number.
+    void slipBalancesShowTheirSide_data()
+    {
+        QTest::addColumn<double>("opening");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("owes before, owed after") << 100.0 << "100.00 Dr."
+                                                 << "356.25 Cr.";
+        QTest::newRow("owed before and after") << -300.56 << "300.56 Cr."
+                                               << "756.81 Cr.";
+        QTest::newRow("the entry settles his debt") << 456.25 << "456.25 Dr."
+                                                    << "0.00 Dr.";
+    }
+    void slipBalancesShowTheirSide()
+    {
+        QFETCH(double, opening);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        f->exec(QStringLiteral("UPDATE Account SET OPBal = ? WHERE AccountID = ?"),
+                {opening, FarmerId});
+        f->setOption("OT3", QStringLiteral("N"));
+        f->setOption("OT4", QStringLiteral("Y"));
+        QVERIFY(milk_purchase::FillSlipRows(f->folder.session(), Variant::WithDevices,
+                                            Fixture::entry(), EntryId));
+
+        milk_purchase::PrintSlip(f->folder.session());
+
+        QCOMPARE(f->printed.size(), 1);
+        const QString &slip = f->printed.first();
+        QVERIFY2(slip.contains(QLatin1Char('"') + before + QLatin1Char('"')), qPrintable(slip));
+        QVERIFY2(slip.contains(QLatin1Char('"') + after + QLatin1Char('"')), qPrintable(slip));
+    }
+
     void slipRoads_data()
     {
         QTest::addColumn<QString>("ot3");

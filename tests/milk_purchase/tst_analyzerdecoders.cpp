@@ -1,8 +1,12 @@
 #include "milk_purchase/analyzerdecoders.h"
+#include "rates/numbers.h"
 #include "rates/runtimeerror.h"
 #include "support/testmain.h"
 
+#include <QRandomGenerator>
 #include <QTest>
+
+#include <cmath>
 
 using namespace milk_purchase;
 
@@ -41,6 +45,89 @@ QString gtech(bool withDensity = true)
                       (withDensity ? field("Density", 19, QStringLiteral("27.50")) : QString()) +
                       field("Added water", 19, QStringLiteral("00.80")),
                   250);
+}
+
+// A good frame of each text model, as the fuzzing starts from.
+QString goodFrame(AnalyzerModel model)
+{
+    switch (model) {
+    case AnalyzerModel::GTechMachine:
+        return gtech();
+    case AnalyzerModel::GTechNew:
+        return padded(field("Fat", 16, QStringLiteral("4.50%")) +
+                          field("SNF", 16, QStringLiteral("8.60")) +
+                          field("Density", 16, QStringLiteral("27.5")) +
+                          field("Added water", 13, QStringLiteral("01.2 %")),
+                      200);
+    case AnalyzerModel::LactoNew:
+        return padded(field("Fat", 16, QStringLiteral("06.50%")) +
+                          field("SNF", 16, QStringLiteral("08.70%")) +
+                          field("Density", 16, QStringLiteral("28.00")) +
+                          field("Added water", 16, QStringLiteral("01.25%")),
+                      250);
+    case AnalyzerModel::LactoMachine:
+        return QStringLiteral(" 04.50 08.50");
+    case AnalyzerModel::EkoMilkUltra:
+        return QStringLiteral("(04500850270001250000)\r\n\n");
+    case AnalyzerModel::EkoMilkMachine:
+    case AnalyzerModel::Unknown:
+        break;
+    }
+    return {};
+}
+
+// The first value of a reading that is no number a box can hold; empty
+// when every value reads.
+QString unsoundValue(const AnalyzerReading &r)
+{
+    for (const std::optional<QString> *value : {&r.fat, &r.snf, &r.clr, &r.addedWater}) {
+        if (!*value)
+            continue;
+        try {
+            if (!std::isfinite(rates::valOf(**value)))
+                return **value;
+        } catch (const rates::RuntimeError &) {
+            return **value;
+        }
+    }
+    return {};
+}
+
+// What line noise is made of here: digits, points, the letters of the
+// exponent and prefix forms, signs, blanks and line ends, and the pieces
+// of numbers past a double's range.
+QString noise(QRandomGenerator &random)
+{
+    static const QStringList pieces = {
+        "0",
+        "1",
+        "5",
+        "9",
+        ".",
+        "E",
+        "e",
+        "D",
+        "d",
+        "+",
+        "-",
+        "&H",
+        "&O",
+        "%",
+        " ",
+        "(",
+        "\r",
+        "\n",
+        "\t",
+        "x",
+        "9E999",
+        "2d355",
+        "1e308",
+        "9D99999",
+        "&HFFFFFFFFFFFFFFFFFFFFFFFF",
+        QString(QChar(0)),
+        QString(QChar(0xff)),
+    };
+    return pieces.at(random.bounded(int(pieces.size())));
 }
 
 } // namespace
@@ -135,6 +222,105 @@ private slots:
         const TextDecode result = DecodeText(model, buffer);
         QCOMPARE(shown(result.reading), reading);
         QCOMPARE(result.rest, rest);
+    }
+
+    // A value that reads as a number past a double's range (line noise on
+    // the cable) drops the frame as unreadable; the buffer starts afresh.
+    void garbledFrames_data()
+    {
+        QTest::addColumn<AnalyzerModel>("model");
+        QTest::addColumn<QString>("buffer");
+
+        using M = AnalyzerModel;
+        const auto lactoNew = [](const QString &fat, const QString &clr) {
+            return padded(field("Fat", 16, fat) + field("SNF", 16, QStringLiteral("08.70%")) +
+                              field("Density", 16, clr) +
+                              field("Added water", 16, QStringLiteral("01.25%")),
+                          250);
+        };
+        QTest::newRow("Lacto Machine: FAT 2d355")
+            << M::LactoMachine << QStringLiteral("(2d355 08.50");
+        QTest::newRow("Lacto Machine: SNF 9E999")
+            << M::LactoMachine << QStringLiteral(" 04.50 9E999");
+        QTest::newRow("Lacto New: FAT 9E999")
+            << M::LactoNew << lactoNew(QStringLiteral("9E999%"), QStringLiteral("28.00"));
+        QTest::newRow("Lacto New: CLR 9E999")
+            << M::LactoNew << lactoNew(QStringLiteral("06.50%"), QStringLiteral("9E999"));
+        QTest::newRow("GTech Machine: CLR 9E999")
+            << M::GTechMachine
+            << padded(field("Fat", 20, QStringLiteral("6.20%")) +
+                          field("SNF", 20, QStringLiteral("8.90%")) +
+                          field("Density", 19, QStringLiteral("9E999")) +
+                          field("Added water", 19, QStringLiteral("00.80")),
+                      250);
+        QTest::newRow("GTech New: added water 9E999")
+            << M::GTechNew
+            << padded(field("Fat", 16, QStringLiteral("4.50%")) +
+                          field("SNF", 16, QStringLiteral("8.60")) +
+                          field("Density", 16, QStringLiteral("27.5")) +
+                          field("Added water", 13, QStringLiteral("9E999")),
+                      200);
+    }
+    void garbledFrames()
+    {
+        QFETCH(AnalyzerModel, model);
+        QFETCH(QString, buffer);
+        const TextDecode result = DecodeText(model, buffer);
+        QCOMPARE(shown(result.reading), QStringLiteral("none"));
+        QCOMPARE(result.rest, QString());
+    }
+
+    // Random frames and good frames with noise mixed in, for every model:
+    // no decoder throws, and a reading holds only numbers a box can hold.
+    void fuzzedFrames()
+    {
+        QRandomGenerator random(20240315);
+        using M = AnalyzerModel;
+        for (const M model :
+             {M::GTechMachine, M::GTechNew, M::LactoNew, M::LactoMachine, M::EkoMilkUltra}) {
+            const QString good = goodFrame(model);
+            for (int i = 0; i < 4000; ++i) {
+                QString buffer;
+                if (i % 2 == 0) {
+                    const int length = random.bounded(int(good.size()) * 2 + 1);
+                    while (buffer.size() < length)
+                        buffer += noise(random);
+                } else {
+                    buffer = good;
+                    for (int n = 1 + random.bounded(4); n > 0; --n)
+                        buffer.insert(random.bounded(int(buffer.size()) + 1), noise(random));
+                    buffer.truncate(good.size() + random.bounded(10));
+                }
+                TextDecode result;
+                try {
+                    result = DecodeText(model, buffer);
+                } catch (const std::exception &error) {
+                    QFAIL(qPrintable(
+                        QStringLiteral("%1 threw on %2")
+                            .arg(QString::fromLocal8Bit(error.what()), buffer.toHtmlEscaped())));
+                }
+                if (result.reading) {
+                    const QString bad = unsoundValue(*result.reading);
+                    QVERIFY2(bad.isEmpty(), qPrintable(bad + QStringLiteral(" read from ") +
+                                                       buffer.toHtmlEscaped()));
+                }
+            }
+        }
+        // The binary model takes whatever bytes wait.
+        for (int i = 0; i < 4000; ++i) {
+            QByteArray bytes(random.bounded(9), Qt::Uninitialized);
+            for (char &c : bytes)
+                c = char(random.bounded(256));
+            AnalyzerReading reading;
+            try {
+                reading = DecodeEkoFrame(bytes);
+            } catch (const std::exception &error) {
+                QFAIL(qPrintable(QStringLiteral("%1 threw on %2")
+                                     .arg(QString::fromLocal8Bit(error.what()),
+                                          QString::fromLatin1(bytes.toHex()))));
+            }
+            QVERIFY2(unsoundValue(reading).isEmpty(), bytes.toHex().constData());
+        }
     }
 
     void binaryFrames_data()

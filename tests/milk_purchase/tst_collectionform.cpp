@@ -3,6 +3,7 @@
 #include "milk_purchase/milkentry.h"
 #include "support/companydesk.h"
 #include "support/testmain.h"
+#include "ui/childwindow.h"
 #include "ui/farmercodebox.h"
 #include "ui/mainwindow.h"
 
@@ -11,8 +12,12 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using milk_purchase::CollectionForm;
@@ -409,33 +414,51 @@ private slots:
         QCOMPARE(text("txtVchNo"), QStringLiteral("3"));
     }
 
-    // The weighing panel: Space opens it in the litres box, Space or Enter
-    // (empty box) takes the weight, a steady weight fills the box itself.
+    // The weighing panel: Space opens it in the litres box; Space, Enter
+    // (empty box) or a click takes the weight; a steady weight fills the box
+    // itself. Whichever way the weighing ends, the poll ends with it, so no
+    // later reading overwrites litres the clerk corrected.
     void weighingPanel()
     {
         setOptions(QStringLiteral("OT20 = 'Y'"));
         open("frmMilkPurchase");
         auto *panel = control<QFrame>("fraWeight");
         milk_purchase::CollectionDevices *devices = m_screen->devices();
+        const auto weighing = [&] { return panel->isVisible() || devices->isWeighing(); };
         focus("txtQty");
         key(Qt::Key_Space);
         QVERIFY(panel->isVisible());
+        QVERIFY(devices->isWeighing());
         QVERIFY(text("txtQty").isEmpty());
         emit devices->weightChanged(QStringLiteral("12.300"));
         QCOMPARE(control<QLabel>("lblWeight")->text(), QStringLiteral("12.300"));
-        // Space in the litres box takes the weight and weighs on.
+        // Space takes the weight and ends the weighing.
         key(Qt::Key_Space);
         QCOMPARE(text("txtQty"), QStringLiteral("12.3"));
-        QVERIFY(panel->isVisible());
-        // Enter after litres were typed keeps them.
+        QVERIFY(!weighing());
+        // Enter after litres were typed keeps them and ends the weighing.
+        control("txtQty")->clear();
+        key(Qt::Key_Space);
+        QVERIFY(devices->isWeighing());
+        keys(QStringLiteral("11.8"));
         enter();
-        QCOMPARE(text("txtQty"), QStringLiteral("12.3"));
+        QCOMPARE(text("txtQty"), QStringLiteral("11.8"));
+        QVERIFY(!weighing());
+        // Enter in an empty box takes the weight.
         focus("txtQty");
         control("txtQty")->clear();
+        key(Qt::Key_Space);
         emit devices->weightChanged(QStringLiteral("12.4"));
         enter();
         QCOMPARE(text("txtQty"), QStringLiteral("12.4"));
-        QVERIFY(!panel->isVisible());
+        QVERIFY(!weighing());
+        // A click on the weight takes it and ends the weighing.
+        focus("txtQty");
+        key(Qt::Key_Space);
+        emit devices->weightChanged(QStringLiteral("12.6"));
+        QTest::mouseClick(control<QLabel>("lblWeight"), Qt::LeftButton);
+        QCOMPARE(text("txtQty"), QStringLiteral("12.6"));
+        QVERIFY(!weighing());
         // 26 equal readings: the weight goes in by itself.
         focus("txtQty");
         key(Qt::Key_Space);
@@ -450,13 +473,115 @@ private slots:
         focus("txtFatPercentage");
         key(Qt::Key_Space);
         QCOMPARE(text("txtQty"), QStringLiteral("14.2"));
-        QVERIFY(!panel->isVisible());
+        QVERIFY(!weighing());
         // Close with the panel open only closes the panel.
         focus("txtQty");
         key(Qt::Key_Space);
         QTest::mouseClick(control<QPushButton>("cmdClose"), Qt::LeftButton);
-        QVERIFY(!panel->isVisible());
+        QVERIFY(!weighing());
         QVERIFY(m_screen->isVisible());
+        // A save with the panel open ends the weighing too.
+        recordSaves();
+        chooseFarmer(40);
+        focus("txtQty");
+        key(Qt::Key_Space);
+        QVERIFY(devices->isWeighing());
+        QTest::mouseClick(control<QPushButton>("cmdSave"), Qt::LeftButton);
+        QCOMPARE(m_saved.size(), 1);
+        QVERIFY(!weighing());
+    }
+
+    // Close and Escape fold the average panel away first, as they do the
+    // search list and the weighing panel; the pour typed so far stays.
+    void closeFoldsTheAveragePanelFirst_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("with devices, Close") << "frmMilkPurchase" << false;
+        QTest::newRow("with devices, Escape") << "frmMilkPurchase" << true;
+        QTest::newRow("without devices, Close") << "frmMilkPurchase2" << false;
+        QTest::newRow("without devices, Escape") << "frmMilkPurchase2" << true;
+    }
+    void closeFoldsTheAveragePanelFirst()
+    {
+        QFETCH(QString, screen);
+        QFETCH(bool, escape);
+        open(qPrintable(screen));
+        focus("txtQty");
+        keys(QStringLiteral("12.5"));
+        auto *panel = control<QFrame>("fraAverage");
+        QTest::mouseClick(control<QPushButton>("cmdAverage"), Qt::LeftButton);
+        QVERIFY(panel->isVisible());
+        const auto close = [&] {
+            if (escape)
+                key(Qt::Key_Escape);
+            else
+                QTest::mouseClick(control<QPushButton>("cmdClose"), Qt::LeftButton);
+        };
+        close();
+        QVERIFY(!panel->isVisible());
+        QVERIFY(m_screen && m_screen->isVisible());
+        QCOMPARE(text("txtQty"), QStringLiteral("12.5"));
+        close();
+        QTRY_VERIFY(!m_screen || !m_screen->isVisible());
+    }
+
+    // The title in the company's language stands beside the header; the
+    // English words where no pack gives it.
+    void regionalTitle()
+    {
+        open("frmMilkPurchase");
+        auto *title = control<QLabel>("lblX10");
+        QVERIFY(title && title->isVisible());
+        QCOMPARE(title->text(), QStringLiteral("Milk Purchase"));
+    }
+
+    // In the main window of a 1366x768 display (768 less the ribbon and the
+    // status bar), the screen with the weighing panel open and a farmer's
+    // duplicate warning shown neither scrolls nor cuts the totals strip.
+    void weighingFitsTheOperatorsScreen_data()
+    {
+        QTest::addColumn<QSize>("area");
+        QTest::newRow("1366x768") << QSize(1366, 628);
+    }
+    void weighingFitsTheOperatorsScreen()
+    {
+        QFETCH(QSize, area);
+        setOptions(QStringLiteral("OT20 = 'Y'"));
+        QMdiArea main;
+        main.resize(area);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        m_screen = new frmMilkPurchase(m_desk.session());
+        QMdiSubWindow *frame = ui::showInArea(&main, m_screen);
+        // A farmer poured already this shift: the warning in the pack's size.
+        db().execute(QStringLiteral(
+                         "INSERT INTO Transaction1 (VoucherID, TransactionType, VchNo, Date, "
+                         "AccountID, Shift, "
+                         "milktype, Qty) VALUES (900, 'Milk Purchase', 1, ?, 40, ?, 'Buffalo', 5)"),
+                     {QDate::currentDate().toString(Qt::ISODate),
+                      control<QComboBox>("cboShift")->currentIndex() == 0
+                          ? QStringLiteral("Morning")
+                          : QStringLiteral("Evening")});
+        chooseFarmer(40);
+        QVERIFY(!control<QLabel>("lblMsg")->text().isEmpty());
+        focus("txtQty");
+        key(Qt::Key_Space);
+        QVERIFY(control<QFrame>("fraWeight")->isVisible());
+        QTest::qWait(50); // the window grows to what the screen now wants
+
+        auto *holder = qobject_cast<QScrollArea *>(frame->widget());
+        QVERIFY(holder);
+        QVERIFY(QRect(QPoint(0, 0), main.viewport()->size()).contains(frame->geometry()));
+        QCOMPARE(holder->verticalScrollBar()->maximum(), 0);
+        const QRect shown(QPoint(0, 0), holder->viewport()->size());
+        for (const char *name : {"txtTotalQty", "txtTotalAmount", "lblWeight", "lblMsg", "LV1"}) {
+            auto *w = control<QWidget>(name);
+            const QRect at(w->mapTo(holder->viewport(), QPoint(0, 0)), w->size());
+            QVERIFY2(shown.contains(at), name);
+        }
+        QVERIFY(control<QWidget>("LV1")->height() >= 80);
+        m_screen->devices()->stopWeighing();
     }
 
     void spaceDoesNothingWithTheScaleOff()

@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using namespace milk_purchase;
 using testsupport::PtyDevice;
@@ -305,6 +306,14 @@ private slots:
         QTest::qWait(400);
         QCOMPARE(failed.size(), 1);
         QVERIFY(!devices.isWeighing());
+        // The clerk is told which device failed, on the port he knows; the
+        // scale may meet the loss while it reopens its port for a poll.
+        const QString message = failed.at(0).at(0).toString();
+        QVERIFY2(message.startsWith(scale ? QStringLiteral("The weighing scale on COM5 ")
+                                          : QStringLiteral("The analyzer on COM3 stopped "
+                                                           "answering: ")),
+                 qPrintable(message));
+        QVERIFY2(!message.contains(m_pty->slavePath()), qPrintable(message));
     }
 
     void openFailureIsSaid()
@@ -318,6 +327,50 @@ private slots:
         QCOMPARE(failed.size(), 0);
         devices.openForFarmer();
         QCOMPARE(failed.size(), 1);
+        const QString message = failed.at(0).at(0).toString();
+        QVERIFY2(message.startsWith(QStringLiteral("The analyzer on COM3 cannot be opened: ")) &&
+                     message.size() > 40,
+                 qPrintable(message));
+    }
+
+    // A garbled frame (a value past a double's range) gives no reading and
+    // no failure; the port goes on and the next good frame is read.
+    void garbledFrameIsDropped_data()
+    {
+        QTest::addColumn<PtyDevice::Model>("model");
+        QTest::addColumn<QByteArray>("garbled");
+        using M = PtyDevice::Model;
+        const auto with = [](M model, auto change) {
+            PtyDevice::Values values = valuesOf(model);
+            change(values);
+            return PtyDevice::frame(model, values);
+        };
+        QTest::newRow("Lacto Machine") << M::LactoMachine << QByteArray("(2d355 08.50");
+        QTest::newRow("Lacto New")
+            << M::LactoNew << with(M::LactoNew, [](auto &v) { v.fat = QStringLiteral("9E999"); });
+        QTest::newRow("GTech Machine")
+            << M::GTechMachine
+            << with(M::GTechMachine, [](auto &v) { v.clr = QStringLiteral("9E999"); });
+        QTest::newRow("GTech New")
+            << M::GTechNew << with(M::GTechNew, [](auto &v) { v.water = QStringLiteral("9E999"); });
+    }
+    void garbledFrameIsDropped()
+    {
+        QFETCH(PtyDevice::Model, model);
+        QFETCH(QByteArray, garbled);
+        configure(modelName(model), true, false);
+        CollectionDevices devices(db());
+        QSignalSpy decoded(&devices, &CollectionDevices::readingDecoded);
+        QSignalSpy failed(&devices, &CollectionDevices::portFailed);
+        devices.setUp();
+        devices.openForFarmer();
+        m_pty->send(garbled);
+        QTest::qWait(300);
+        QCOMPARE(decoded.size(), 0);
+        m_pty->send(PtyDevice::frame(model, valuesOf(model)));
+        QTRY_COMPARE(decoded.size(), 1);
+        QCOMPARE(shown(decoded.at(0).at(0).value<AnalyzerReading>()), decodedOf(model));
+        QCOMPARE(failed.size(), 0);
     }
 
     // Each answer of the scale, and the poll answer at which the weight is
@@ -436,6 +489,64 @@ private slots:
         const int asked = m_pty->requestsSeen();
         QTest::qWait(400);
         QCOMPARE(m_pty->requestsSeen(), asked);
+    }
+
+    // The answer of one poll keeps only its newest characters, and the
+    // weight is read from its last complete line.
+    void scaleReply_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("chunks");
+        QTest::addColumn<QString>("lastLine"); // "-": none
+        QTest::addColumn<QString>("answer");
+        using L = QList<QByteArray>;
+        QTest::newRow("one line") << L{"12345\r\n"} << "12345"
+                                  << "12345";
+        QTest::newRow("no line end yet") << L{"12345"} << "-"
+                                         << "12345";
+        QTest::newRow("a line and the start of the next") << L{"123\r\n456\r", "\n78"} << "456"
+                                                          << "456";
+        QTest::newRow("line feeds alone") << L{"ST 12.3\n\n"} << "ST 12.3"
+                                          << "ST 12.3";
+        QTest::newRow("endless lines")
+            << L{QByteArray("99999\r\n").repeated(100000), "12345\r\n"} << "12345"
+            << "12345";
+        QTest::newRow("a megabyte without a line end, then a line")
+            << L{QByteArray(1 << 20, '7'), "\r\n12345\r\n"} << "12345"
+            << "12345";
+    }
+    void scaleReply()
+    {
+        QFETCH(QList<QByteArray>, chunks);
+        QFETCH(QString, lastLine);
+        QFETCH(QString, answer);
+        ScaleReply reply;
+        for (const QByteArray &chunk : chunks) {
+            reply.append(chunk);
+            QVERIFY(reply.size() <= ScaleReply::Limit);
+        }
+        QCOMPARE(reply.lastCompleteLine().value_or(QStringLiteral("-")), lastLine);
+        QCOMPARE(reply.answer(), answer);
+    }
+
+    // A scale that sends its weight without a pause never falls quiet: its
+    // answer is read from the last line it completed.
+    void scaleThatNeverPauses()
+    {
+        configure(QVariant(), false, true);
+        CollectionDevices devices(db());
+        QSignalSpy weights(&devices, &CollectionDevices::weightChanged);
+        QSignalSpy failed(&devices, &CollectionDevices::portFailed);
+        QTimer stream;
+        stream.setTimerType(Qt::PreciseTimer);
+        connect(&stream, &QTimer::timeout, this, [this] { m_pty->send("12345\r\n"); });
+        stream.start(2);
+        devices.setUp();
+        devices.startWeighing();
+        QTRY_COMPARE_WITH_TIMEOUT(weights.size(), 1, 5000);
+        stream.stop();
+        devices.stopWeighing();
+        QCOMPARE(weights.at(0).at(0).toString(), QStringLiteral("12.3"));
+        QCOMPARE(failed.size(), 0);
     }
 
     void silentScale()

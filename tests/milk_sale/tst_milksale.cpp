@@ -1,5 +1,7 @@
+#include "data/captions.h"
 #include "data/dbmodule.h"
 #include "data/reports.h"
+#include "data/schema.h"
 #include "milk_purchase/milkentry.h"
 #include "milk_sale/frmmilksale.h"
 #include "milk_sale/salescreens.h"
@@ -142,6 +144,40 @@ private slots:
         QVERIFY(m_desktop->allAnswersUsed());
         m_desktop.reset();
         m_folder.reset();
+    }
+
+    // The sale's title in the company's language stands beside "MILK SALE":
+    // the pack's own caption of the sale, not the purchase's, and the English
+    // words without a pack.
+    void regionalTitle_data()
+    {
+        QTest::addColumn<bool>("withPack");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("no language pack") << false << "Milk Sale";
+        QTest::newRow("the pack's caption") << true << "Dudh Vikri";
+    }
+    void regionalTitle()
+    {
+        QFETCH(bool, withPack);
+        QFETCH(QString, title);
+        if (withPack) {
+            const QString path =
+                dbModule::ProgramPath(QLatin1String(dbModule::LanguagePackFileName));
+            schema::createFile(path, schema::DataFile::LanguagePack);
+            platform::Database pack = platform::Database::open(path);
+            pack.execute(QStringLiteral(
+                "INSERT INTO Language (LanguageID, LanguageName, Show, FontName, FontSize, "
+                "MilkPurchase, MilkSale) VALUES (1, 'Punjabi', 'Y', 'Raavi', '14', "
+                "'Dudh Khareed', 'Dudh Vikri')"));
+            pack.close();
+        }
+        modVoucherModify::ClosePackCache(); // read the pack afresh
+        open();
+        modVoucherModify::ClosePackCache();
+        auto *lblX10 = control<QLabel>("lblX10");
+        QVERIFY(lblX10 && lblX10->isVisible());
+        QCOMPARE(lblX10->text(), title);
+        QCOMPARE(control<QLabel>("lblHeader")->text(), QStringLiteral("MILK SALE"));
     }
 
     // The sale's three rows under the next id of all vouchers, debited to

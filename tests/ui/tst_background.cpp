@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <stdexcept>
 
 class TestBackground : public QObject
@@ -62,6 +63,25 @@ private slots:
             QCOMPARE(QByteArray(error.what()), QByteArray("disk gone"));
         }
         QVERIFY(worker && worker != QThread::currentThreadId());
+    }
+
+    // A handler that fails while the work runs (a timer, a port) does not
+    // leave the work running on a frame that is gone: its failure comes out
+    // once the work is done.
+    void aFailingHandlerWaitsForTheWork()
+    {
+        std::atomic<bool> done{false};
+        QTimer::singleShot(50, this, [] { throw std::runtime_error("handler failed"); });
+        try {
+            ui::RunInBackground(QStringLiteral("Working"), [&](const ui::Progress &) {
+                QThread::msleep(400);
+                done = true;
+            });
+            QFAIL("no error");
+        } catch (const std::runtime_error &error) {
+            QCOMPARE(QByteArray(error.what()), QByteArray("handler failed"));
+        }
+        QVERIFY(done);
     }
 };
 

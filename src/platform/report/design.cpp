@@ -532,10 +532,12 @@ Format Format::parse(const QString &text)
     Format format;
     if (text.isEmpty())
         return format;
-    static const QRegularExpression number(QStringLiteral("^0(\\.(0+))?$"));
+    // "0.00 Dr./Cr.": a balance, its size and the side it stands on.
+    static const QRegularExpression number(QStringLiteral("^0(\\.(0+))?( Dr\\./Cr\\.)?$"));
     const auto match = number.match(text);
     if (match.hasMatch()) {
         format.kind = Kind::Number;
+        format.side = match.capturedLength(3) > 0;
         format.decimals = int(match.capturedLength(2));
         if (format.decimals > 9)
             fail({}, QStringLiteral("format ") + quoted(text) +
@@ -549,7 +551,8 @@ Format Format::parse(const QString &text)
         return format;
     }
     fail({}, QStringLiteral("unknown format ") + quoted(text) +
-                 QStringLiteral(" (numbers like \"0\" or \"0.00\", dates like \"dd-MM-yyyy\")"));
+                 QStringLiteral(" (numbers like \"0\" or \"0.00\", balances like \"0.00 Dr./Cr.\", "
+                                "dates like \"dd-MM-yyyy\")"));
 }
 
 QString defaultFamily()

@@ -23,6 +23,9 @@ struct Format
     };
     Kind kind = Kind::None;
     int decimals = 0;
+    // A balance: the size, then " Dr." when the value is 0 or more, else
+    // " Cr." ("0.00 Dr./Cr.": -300.56 shows "300.56 Cr.").
+    bool side = false;
     QString pattern; // Qt date/time pattern for Kind::Date
 
     // Throws DesignError for a pattern the engine does not know.

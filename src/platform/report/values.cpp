@@ -175,7 +175,12 @@ QString formatValue(const QVariant &value, const Format &format)
         return plainText(value);
     case Format::Kind::Number: {
         const auto number = toNumber(value);
-        return number ? fixedDecimals(*number, format.decimals) : plainText(value);
+        if (!number)
+            return plainText(value);
+        if (format.side)
+            return fixedDecimals(std::fabs(*number), format.decimals) +
+                   (*number < 0 ? QStringLiteral(" Cr.") : QStringLiteral(" Dr."));
+        return fixedDecimals(*number, format.decimals);
     }
     case Format::Kind::Date: {
         const QDateTime dt = toDateTime(value);

@@ -23,10 +23,10 @@ QString OpenPort(QSerialPort &port, const QString &deviceName, qint32 baudRate)
     if (port.isOpen())
         port.close();
     if (deviceName.isEmpty())
-        return QStringLiteral("No serial device is set for this port number.");
+        return QStringLiteral("the port number is not one from 1 to 12.");
     port.setPortName(deviceName);
     if (!port.open(QIODevice::ReadWrite))
-        return deviceName + QStringLiteral(": ") + port.errorString();
+        return port.errorString();
     // Set after the open: the settings of a closed port are only applied
     // when it opens, and a refusal must be seen here.
     const bool set = port.setBaudRate(baudRate) && port.setDataBits(QSerialPort::Data8) &&
@@ -34,7 +34,7 @@ QString OpenPort(QSerialPort &port, const QString &deviceName, qint32 baudRate)
                      port.setStopBits(QSerialPort::OneStop) &&
                      port.setFlowControl(QSerialPort::NoFlowControl);
     if (!set) {
-        const QString why = deviceName + QStringLiteral(": ") + port.errorString();
+        const QString why = port.errorString();
         port.close();
         return why;
     }

@@ -19,7 +19,8 @@ QString DeviceName(const QString &settingsFile, const QString &portNumber);
 
 // Sets the port to the device and speed with 8 data bits, no parity, one
 // stop bit and no handshaking, and opens it for reading and writing (closed
-// first when open). Returns an empty text on success, else why it failed.
+// first when open). Returns an empty text on success, else why it failed in
+// the system's words; the caller names the device.
 QString OpenPort(QSerialPort &port, const QString &deviceName, qint32 baudRate);
 
 } // namespace platform::serial

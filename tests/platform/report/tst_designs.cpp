@@ -247,8 +247,8 @@ private slots:
         const Document doc = layout(Design::builtIn(615), printing({slipRow()}));
         QVERIFY2(writePdf(doc, pdf, &error), qPrintable(error));
         const QString text = pdfText(pdf);
-        for (const char *expected :
-             {"रामलाल", "Ram Lal", "640.00", "51.20", "-1520.50", "-2160.50", "Shree Dairy Alpur"})
+        for (const char *expected : {"रामलाल", "Ram Lal", "640.00", "51.20", "1520.50 Cr.",
+                                     "2160.50 Cr.", "Shree Dairy Alpur"})
             QVERIFY2(text.contains(QString::fromUtf8(expected)),
                      qPrintable(QStringLiteral("%1 not in:\n%2").arg(expected, text)));
     }

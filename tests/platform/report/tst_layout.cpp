@@ -199,6 +199,17 @@ private slots:
                                              << "nan";
         QTest::newRow("null") << QVariant() << "0.00"
                               << "";
+        QTest::newRow("balance the farmer owes") << QVariant(1250.5) << "0.00 Dr./Cr."
+                                                 << "1250.50 Dr.";
+        QTest::newRow("balance owed to the farmer") << QVariant(-300.56) << "0.00 Dr./Cr."
+                                                    << "300.56 Cr.";
+        QTest::newRow("zero balance is Dr.") << QVariant(0.0) << "0.00 Dr./Cr."
+                                             << "0.00 Dr.";
+        QTest::newRow("a credit rounding to zero keeps its side")
+            << QVariant(-0.004) << "0.00 Dr./Cr."
+            << "0.00 Cr.";
+        QTest::newRow("balance as number text") << QVariant("-80") << "0.00 Dr./Cr."
+                                                << "80.00 Cr.";
         QTest::newRow("ISO date") << QVariant("2025-01-05") << "dd-MM-yyyy"
                                   << "05-01-2025";
         QTest::newRow("ISO date and time") << QVariant("2025-01-05 07:30:00") << "dd-MM-yyyy"
