@@ -128,15 +128,20 @@ QString SmsGatewayAddress(const platform::Database &db, const QString &mobiles,
 QString SubmitSms(const QString &address, const QString &mobiles, const QString &message)
 {
     const auto response = platform::http::get(QUrl(address), {}, timeoutMs());
-    QString answer;
-    if (response.ok())
-        answer = response.text();
-    else if (response.failure == platform::http::Failure::HttpStatus && response.status == 404)
-        answer = QLatin1String(SmsServerNotFoundText);
-    else
-        return QLatin1String(SmsUnableText);
-    writeLog(answer, mobiles, message);
-    return answer;
+    if (response.ok()) {
+        writeLog(response.text(), mobiles, message);
+        return response.text();
+    }
+    if (response.failure == platform::http::Failure::HttpStatus && response.status == 404) {
+        writeLog(QLatin1String(SmsServerNotFoundText), mobiles, message);
+        return QLatin1String(SmsServerNotFoundText);
+    }
+    // The log says why, so a message that did not go out is not taken for
+    // one that was never tried.
+    writeLog(QLatin1String(SmsUnableText) + QLatin1String(": ") +
+                 platform::http::failureReason(response),
+             mobiles, message);
+    return QLatin1String(SmsUnableText);
 }
 
 QString HttpPost(const QString &address)

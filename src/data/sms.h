@@ -65,10 +65,12 @@ QString SmsGatewayAddress(const platform::Database &db, const QString &mobiles,
 
 // Sends one request to the gateway (GET of the complete address) and returns
 // the gateway's answer; "SMS Server not Found" for status 404; "Unable to
-// Send SMS" for every other failure. An answer (and the 404) is logged in
-// SMS.mdb's Printing1 when that file exists, never with the address. A log
-// that cannot be written is reported in its own box; the answer still comes
-// back, so the message is not sent twice.
+// Send SMS" for every other failure. Every send is logged in SMS.mdb's
+// Printing1 when that file exists, never with the address: the answer, the
+// 404's text, or "Unable to Send SMS: " and why (platform::http::
+// failureReason, which names nothing of the address). A log that cannot be
+// written is reported in its own box; the answer still comes back, so the
+// message is not sent twice.
 QString SubmitSms(const QString &address, const QString &mobiles, const QString &message);
 
 // Posts the fixed form body to the address (its data travels in the query

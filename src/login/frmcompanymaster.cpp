@@ -402,12 +402,12 @@ void frmCompanyMaster::lblYoutube_Click()
 {
     const QUrl url(videoAddress(QStringLiteral("English")));
     if (url.isValid() && !url.isEmpty())
-        desktop::openUrl(url);
+        desktop::openLink(url);
 }
 
 void frmCompanyMaster::lblYoutube1_Click()
 {
     const QUrl url(videoAddress(QStringLiteral("Hindi")));
     if (url.isValid() && !url.isEmpty())
-        desktop::openUrl(url);
+        desktop::openLink(url);
 }

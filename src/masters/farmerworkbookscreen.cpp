@@ -55,7 +55,7 @@ bool ExportFarmers(QWidget *parent, data::Session &session)
     // The export is left open in front of the operator, to look at and save
     // elsewhere as he likes.
     if (done)
-        desktop::openUrl(QUrl::fromLocalFile(path));
+        desktop::openDocument(path);
     return done;
 }
 

@@ -530,9 +530,9 @@ void sendSlipWhatsApp(data::Session &session, const SlipKind &kind, const MilkEn
     QString number = answer->size() == 10 ? QStringLiteral("91") + *answer : *answer;
     number.remove(u'+');
     const QString chat = setting(ClickToChatKey, DefaultClickToChat);
-    desktop::openUrl(QUrl(chat + QStringLiteral("send?phone=") + encoded(number) +
-                              QStringLiteral("&text=") + encoded(text),
-                          QUrl::StrictMode));
+    desktop::openLink(QUrl(chat + QStringLiteral("send?phone=") + encoded(number) +
+                               QStringLiteral("&text=") + encoded(text),
+                           QUrl::StrictMode));
 }
 
 // May the signed-in user print slips of the entry? A failed read shows its

@@ -55,6 +55,19 @@ void senderMissing()
     desktop::message(QLatin1String(modVoucherModify::BulkSmsSenderMissingText));
 }
 
+// Says why a send put nothing out; a Send that does nothing must not look
+// like one that worked.
+void refuse(const QString &why)
+{
+    desktop::message(why);
+}
+
+QString queuedText(qsizetype count)
+{
+    return count == 1 ? QStringLiteral("1 message queued for sending.")
+                      : QStringLiteral("%1 messages queued for sending.").arg(count);
+}
+
 } // namespace
 
 BulkSmsPanel::BulkSmsPanel(data::Session &session, const QString &templateKey, QWidget *parent)
@@ -96,10 +109,7 @@ BulkSmsPanel::BulkSmsPanel(data::Session &session, const QString &templateKey, Q
     links->addWidget(lblDefine);
     links->addStretch(1);
 
-    lblStatus = new QLabel(
-        QStringLiteral("To Enable sending SMS, make sure you have correctly entered SMS API in "
-                       "Options"),
-        this);
+    lblStatus = new QLabel(QLatin1String(GatewayMissingText), this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setWordWrap(true);
 
@@ -227,36 +237,54 @@ void BulkSmsPanel::cmdSendSMS_Click()
 
 void BulkSmsPanel::SendCommonSms()
 {
-    const QList<SmsRecipient> recipients = m_recipients ? m_recipients() : QList<SmsRecipient>();
-    if (recipients.isEmpty())
-        return;
     const modVoucherModify::SmsGateway gateway =
         modVoucherModify::ReadSmsGateway(m_session.company());
-    if (!gateway.usable())
+    if (!gateway.usable()) {
+        refuse(QLatin1String(GatewayMissingText));
         return;
+    }
+    const QList<SmsRecipient> recipients = m_recipients ? m_recipients() : QList<SmsRecipient>();
+    if (recipients.isEmpty()) {
+        refuse(QLatin1String(NoneSelectedText));
+        return;
+    }
     QStringList mobiles;
     for (const SmsRecipient &recipient : recipients) {
         if (!recipient.mobile.isEmpty())
             mobiles << recipient.mobile;
     }
+    if (mobiles.isEmpty()) {
+        refuse(QLatin1String(NoMobileText));
+        return;
+    }
     const QString text = message();
+    if (text.isEmpty()) {
+        refuse(QLatin1String(NoMessageText));
+        return;
+    }
     const QString numbers = mobiles.join(QLatin1Char(','));
     const QString address = modVoucherModify::SmsGatewayAddress(gateway.part1, numbers,
                                                                 gateway.part2, text, gateway.part3);
-    if (address.isEmpty())
-        return;
     lblStatus->setText(modVoucherModify::SubmitSms(address, numbers, text));
 }
 
 void BulkSmsPanel::QueueFarmerSms()
 {
-    const QList<SmsRecipient> recipients = m_recipients ? m_recipients() : QList<SmsRecipient>();
     const modVoucherModify::SmsGateway gateway =
         modVoucherModify::ReadSmsGateway(m_session.company());
-    if (!gateway.usable())
+    if (!gateway.usable()) {
+        refuse(QLatin1String(GatewayMissingText));
         return;
+    }
+    const QList<SmsRecipient> recipients = m_recipients ? m_recipients() : QList<SmsRecipient>();
+    if (recipients.isEmpty()) {
+        refuse(QLatin1String(NoneSelectedText));
+        return;
+    }
     QList<modVoucherModify::QueuedSms> queue;
+    bool anyMobile = false;
     for (const SmsRecipient &recipient : recipients) {
+        anyMobile = anyMobile || !recipient.mobile.isEmpty();
         QString filled;
         try {
             filled = m_expand ? m_expand(message(), recipient.id) : message();
@@ -270,11 +298,14 @@ void BulkSmsPanel::QueueFarmerSms()
                                                           gateway.part2, filled, gateway.part3),
                       recipient.mobile, filled});
     }
-    if (queue.isEmpty())
+    if (queue.isEmpty()) {
+        refuse(QLatin1String(anyMobile ? NothingQueuedText : NoMobileText));
         return;
+    }
     if (!dbModule::OpenSmsDb())
         return; // the opener has shown its box
     modVoucherModify::QueueSms(dbModule::SmsDatabase(), queue);
+    lblStatus->setText(queuedText(queue.size()));
     if (senderPresent())
         tmrSender->start();
     else

@@ -33,9 +33,11 @@ struct SmsRecipient
 //   panel.
 // - A text with placeholders is filled for each ticked row and queued in
 //   SMS.mdb (one row per message, added to what is queued already; the
-//   queue is never emptied here); after a short pause, which does not hold
-//   the window, the bulk sender of the program folder is started to send
-//   it.
+//   queue is never emptied here); the panel says how many were queued, and
+//   after a short pause, which does not hold the window, the bulk sender of
+//   the program folder is started to send them.
+// - A Send that puts nothing out (no gateway set, no row ticked, no mobile,
+//   no text) says why in a box.
 // The panel knows nothing of what the rows are: the screen gives it the
 // ticked rows and the routine that fills a text for one row.
 class BulkSmsPanel : public QFrame
@@ -50,6 +52,15 @@ public:
 
     // Pause between queueing and starting the sender.
     static constexpr int SenderPauseMs = 2000;
+
+    // What the panel says when a Send puts nothing out (in a box; the status
+    // line starts with the first).
+    static constexpr auto GatewayMissingText =
+        "To Enable sending SMS, make sure you have correctly entered SMS API in Options";
+    static constexpr auto NoneSelectedText = "No customer is selected.";
+    static constexpr auto NoMobileText = "None of the selected customers has a mobile number.";
+    static constexpr auto NoMessageText = "Type the message to send.";
+    static constexpr auto NothingQueuedText = "No message was queued.";
 
     // templateKey: the screen key of the templates in VatJournal ("Address
     // Book").

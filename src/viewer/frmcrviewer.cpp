@@ -338,7 +338,7 @@ void frmCRViewer::cmdWhatsapp_Click()
         whileBusy([&] { return modReportSharing::ShareReportOnWhatsapp(*number, forSharing()); });
     showOutcome(result);
     if (!result.link.isEmpty())
-        platform::desktop::openUrl(result.link);
+        platform::desktop::openLink(result.link);
 }
 
 void frmCRViewer::cmdClose_Click()

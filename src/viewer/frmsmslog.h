@@ -8,8 +8,8 @@ class QPushButton;
 class QTableWidget;
 
 // The SMS log: the messages sent through the SMS gateway in a range of days,
-// filtered by number, text and the gateway's answer, the newest first. It
-// only reads.
+// and those that failed with why, filtered by number, text and the result
+// (the gateway's answer or the failure), the newest first. It only reads.
 class frmSMSLog : public ui::Screen
 {
     Q_OBJECT

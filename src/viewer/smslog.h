@@ -7,8 +7,9 @@
 #include <QString>
 #include <QTime>
 
-// Reading the log of sent SMS (Printing1 of SMS.mdb). The log never holds
-// the gateway address, so nothing read here can show it.
+// Reading the log of SMS (Printing1 of SMS.mdb): one row per message sent,
+// and per send that failed, whose result is "Unable to Send SMS: " and why.
+// The log never holds the gateway address, so nothing read here can show it.
 namespace smslog {
 
 struct Filter

@@ -108,32 +108,38 @@ private slots:
                  QStringLiteral("http://g/?to=98&m=hi%20there"));
     }
 
+    // Every send is logged, a failed one with why; the log never holds the
+    // address, its host or its key.
     void submitSms_data()
     {
         QTest::addColumn<HttpTestServer::Reply>("reply");
         QTest::addColumn<QString>("result");
-        QTest::addColumn<bool>("logged");
+        QTest::addColumn<QString>("logged"); // the log's answer column
         QTest::newRow("answer is returned and logged")
             << HttpTestServer::Reply{200, "Message accepted", 0, false, false}
-            << QStringLiteral("Message accepted") << true;
+            << QStringLiteral("Message accepted") << QStringLiteral("Message accepted");
         QTest::newRow("404 is server not found, logged")
             << HttpTestServer::Reply{404, "nothing here", 0, false, false}
-            << QStringLiteral("SMS Server not Found") << true;
-        QTest::newRow("500 is a failure, not logged")
-            << HttpTestServer::Reply{500, "broken", 0, false, false}
-            << QStringLiteral("Unable to Send SMS") << false;
-        QTest::newRow("closed connection is a failure, not logged")
+            << QStringLiteral("SMS Server not Found") << QStringLiteral("SMS Server not Found");
+        QTest::newRow("500 is a failure, logged with its status")
+            << HttpTestServer::Reply{500, "broken key=SECRET", 0, false, false}
+            << QStringLiteral("Unable to Send SMS")
+            << QStringLiteral("Unable to Send SMS: the server answered with status 500");
+        QTest::newRow("closed connection is a failure, logged")
             << HttpTestServer::Reply{200, "", 0, false, true}
-            << QStringLiteral("Unable to Send SMS") << false;
-        QTest::newRow("silent gateway times out, not logged")
+            << QStringLiteral("Unable to Send SMS")
+            << QStringLiteral("Unable to Send SMS: no connection to the server, or it closed "
+                              "without an answer");
+        QTest::newRow("silent gateway times out, logged")
             << HttpTestServer::Reply{200, "", 0, true, false}
-            << QStringLiteral("Unable to Send SMS") << false;
+            << QStringLiteral("Unable to Send SMS")
+            << QStringLiteral("Unable to Send SMS: no answer within the time-out");
     }
     void submitSms()
     {
         QFETCH(HttpTestServer::Reply, reply);
         QFETCH(QString, result);
-        QFETCH(bool, logged);
+        QFETCH(QString, logged);
         setTimeoutSeconds(1);
         server->setReply(QStringLiteral("/send"), reply);
         const QString address = server->urlText(QStringLiteral("/send?key=SECRET&to=98&m=hi"));
@@ -143,16 +149,14 @@ private slots:
         QVERIFY(!server->requests().isEmpty());
         QCOMPARE(server->requests().first().target, QByteArray("/send?key=SECRET&to=98&m=hi"));
         const auto log = logRows();
-        QCOMPARE(log.size(), logged ? 1 : 0);
-        if (logged) {
-            QCOMPARE(log.first().value(0).toString(), QString()); // m1: no address, no key
-            QCOMPARE(log.first().value(1).toString(), result);
-            QCOMPARE(log.first().value(2).toString(), QStringLiteral("98"));
-            QCOMPARE(log.first().value(3).toString(), QStringLiteral("hi"));
-            QCOMPARE(log.first().value(4).toString(), QDate::currentDate().toString(Qt::ISODate));
-            QVERIFY(QTime::fromString(log.first().value(5).toString(), QStringLiteral("hh:mm:ss"))
-                        .isValid());
-        }
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(log.first().value(0).toString(), QString()); // m1: no address, no key
+        QCOMPARE(log.first().value(1).toString(), logged);
+        QCOMPARE(log.first().value(2).toString(), QStringLiteral("98"));
+        QCOMPARE(log.first().value(3).toString(), QStringLiteral("hi"));
+        QCOMPARE(log.first().value(4).toString(), QDate::currentDate().toString(Qt::ISODate));
+        QVERIFY(QTime::fromString(log.first().value(5).toString(), QStringLiteral("hh:mm:ss"))
+                    .isValid());
     }
 
     void twoSendsTwoLogRowsWhateverTheQueue()

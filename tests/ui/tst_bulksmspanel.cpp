@@ -155,6 +155,7 @@ private slots:
                      QStringLiteral("9000000001&msg=Code%2010%20%26%20more&key=K"));
         QCOMPARE(rs.at(2, u"M4").toString(), QStringLiteral("Code 30 & more"));
         QVERIFY(server->requests().isEmpty());
+        QCOMPARE(label("lblStatus"), QStringLiteral("2 messages queued for sending."));
 
         // The pause holds nothing: the sender is started by the timer.
         QVERIFY(desktop->startedPrograms().isEmpty());
@@ -195,21 +196,48 @@ private slots:
         QCOMPARE(queued(), 1);
     }
 
-    void withoutGatewayNothingGoesOut_data()
+    // A Send that puts nothing out says why, whichever way it would have gone.
+    void aSendThatPutsNothingOutSaysWhy_data()
     {
+        QTest::addColumn<bool>("gateway");
+        QTest::addColumn<QStringList>("mobiles"); // of the ticked rows
         QTest::addColumn<QString>("text");
-        QTest::newRow("one request") << "Hello";
-        QTest::newRow("queued") << "{Code}";
+        QTest::addColumn<QString>("box");
+        const QStringList one{QStringLiteral("9000000001")};
+        const QString noGateway = QLatin1String(BulkSmsPanel::GatewayMissingText);
+        const QString noneSelected = QLatin1String(BulkSmsPanel::NoneSelectedText);
+        const QString noMobile = QLatin1String(BulkSmsPanel::NoMobileText);
+        QTest::newRow("no gateway, one request") << false << one << "Hello" << noGateway;
+        QTest::newRow("no gateway, queued") << false << one << "{Code}" << noGateway;
+        QTest::newRow("nobody ticked, one request")
+            << true << QStringList() << "Hello" << noneSelected;
+        QTest::newRow("nobody ticked, queued") << true << QStringList() << "{Code}" << noneSelected;
+        QTest::newRow("no mobile, one request")
+            << true << QStringList{QString()} << "Hello" << noMobile;
+        QTest::newRow("no mobile, queued")
+            << true << QStringList{QString()} << "{Code}" << noMobile;
+        QTest::newRow("no text") << true << one << ""
+                                 << QString::fromLatin1(BulkSmsPanel::NoMessageText);
     }
-    void withoutGatewayNothingGoesOut()
+    void aSendThatPutsNothingOutSaysWhy()
     {
+        QFETCH(bool, gateway);
+        QFETCH(QStringList, mobiles);
         QFETCH(QString, text);
+        QFETCH(QString, box);
+        if (gateway)
+            setGateway();
         makeSender();
+        recipients.clear();
+        for (const QString &mobile : mobiles)
+            recipients.append({recipients.size() + 1, mobile});
         panel->setMessage(text);
+        desktop->expectBox();
         send();
+        QCOMPARE(desktop->boxTexts(), QStringList(box));
         QVERIFY(server->requests().isEmpty());
         QCOMPARE(queued(), 0);
-        QVERIFY(desktop->boxes().isEmpty());
+        QVERIFY(!panel->findChild<QTimer *>(QStringLiteral("tmrSender"))->isActive());
     }
 
 private:

@@ -2,6 +2,8 @@
 
 #include "qtdesktop.h"
 
+#include <QDir>
+
 namespace platform::desktop {
 
 namespace {
@@ -64,6 +66,22 @@ QString chooseFolder(const QString &title, const QString &startPath)
 bool openUrl(const QUrl &url)
 {
     return backend().openUrl(url);
+}
+
+bool openDocument(const QString &path)
+{
+    if (openUrl(QUrl::fromLocalFile(path)))
+        return true;
+    message(QString::fromLatin1(DocumentNotOpenedText).arg(QDir::toNativeSeparators(path)));
+    return false;
+}
+
+bool openLink(const QUrl &url)
+{
+    if (openUrl(url))
+        return true;
+    message(QLatin1String(LinkNotOpenedText));
+    return false;
 }
 
 bool startProgram(const QString &program, const QStringList &arguments,

@@ -111,6 +111,15 @@ QString openFile(const QString &title, const QString &filter, const QString &sta
 QString saveFile(const QString &title, const QString &filter, const QString &startPath = {});
 QString chooseFolder(const QString &title, const QString &startPath = {});
 bool openUrl(const QUrl &url);
+// Opens a file in the program the desktop keeps for its kind (a workbook in
+// the spreadsheet program); when none can be started, says so in a box
+// (DocumentNotOpenedText with the file's path). False when it did not open.
+bool openDocument(const QString &path);
+// Opens a web address in the browser; when none can be started, says so in
+// a box (LinkNotOpenedText). False when it did not open.
+bool openLink(const QUrl &url);
+inline constexpr auto DocumentNotOpenedText = "No program could be started to open this file:\n%1";
+inline constexpr auto LinkNotOpenedText = "No web browser could be started to open the link.";
 bool startProgram(const QString &program, const QStringList &arguments = {},
                   const QString &workingFolder = {}, bool minimized = false);
 // Says the text aloud without waiting for the end; nothing for an empty text,

@@ -216,6 +216,27 @@ void abortSoon(QNetworkReply *reply)
         Qt::QueuedConnection);
 }
 
+QString failureReason(const Response &response)
+{
+    switch (response.failure) {
+    case Failure::None:
+        return {};
+    case Failure::InvalidUrl:
+        return QStringLiteral("the address is not a web address");
+    case Failure::Transport:
+        return QStringLiteral("no connection to the server, or it closed without an answer");
+    case Failure::Timeout:
+        return QStringLiteral("no answer within the time-out");
+    case Failure::HttpStatus:
+        return QStringLiteral("the server answered with status %1").arg(response.status);
+    case Failure::TooLarge:
+        return QStringLiteral("the server's answer is too large");
+    case Failure::Redirect:
+        return QStringLiteral("the server sent the request elsewhere");
+    }
+    return {};
+}
+
 int defaultTimeoutMs()
 {
     return g_defaultTimeoutMs.load();

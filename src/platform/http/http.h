@@ -47,6 +47,12 @@ struct Response
     QString text() const { return QString::fromUtf8(body); }
 };
 
+// What went wrong, in words that name no part of the address (a gateway's
+// user and key travel in it, and the host is the operator's setting), for a
+// log or a box: "no answer within the time-out", "the server answered with
+// status 500". Empty when the call went through.
+QString failureReason(const Response &response);
+
 // The time-out of calls that give none, in milliseconds (30 s unless set).
 int defaultTimeoutMs();
 void setDefaultTimeoutMs(int milliseconds);

@@ -15,7 +15,9 @@ namespace {
 
 constexpr int StandardTimeoutSeconds = 30;
 // A screen may start the sender again while an earlier start still sends;
-// the later one waits its turn, then sends what the first left.
+// the later one waits its turn, then sends what the first left. It does not
+// leave at once: the earlier run may have read the queue for the last time
+// just before the later start's rows came in.
 constexpr int WaitForEarlierRunMs = 10 * 60 * 1000;
 
 int timeoutMs(const QDir &programFolder)
@@ -39,7 +41,10 @@ int main(int argc, char *argv[])
         err << "drumlet: there is no SMS file in " << programFolder.path() << '\n';
         return 1;
     }
-    QLockFile lock(programFolder.filePath(QStringLiteral(".drumlet.lock")));
+    QLockFile lock(drumlet::lockFilePath(smsFile));
+    // A run may send for longer than Qt's default stale time; its lock is
+    // taken over only once its process is gone.
+    lock.setStaleLockTime(0);
     if (!lock.tryLock(WaitForEarlierRunMs)) {
         err << "drumlet: another run is still sending\n";
         return 1;

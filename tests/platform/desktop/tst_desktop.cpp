@@ -2,6 +2,7 @@
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"
 
+#include <QDir>
 #include <QTest>
 
 using namespace platform;
@@ -46,6 +47,39 @@ private slots:
         QCOMPARE(desktop.boxes().first().text, text);
         QCOMPARE(desktop.boxes().first().title, title);
         QCOMPARE(desktop.boxes().first().buttons, MsgButtons::Ok);
+    }
+
+    // A file or link that nothing on the desktop can open is said in a box;
+    // one that opens shows none.
+    void openingSaysWhenNothingStarts_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("box");
+        const QString file = QDir::toNativeSeparators(QStringLiteral("/data/Farmers.xlsx"));
+        QTest::newRow("workbook opens") << false << true << QString();
+        QTest::newRow("no spreadsheet program")
+            << false << false
+            << QStringLiteral("No program could be started to open this file:\n") + file;
+        QTest::newRow("link opens") << true << true << QString();
+        QTest::newRow("no browser")
+            << true << false << QStringLiteral("No web browser could be started to open the link.");
+    }
+    void openingSaysWhenNothingStarts()
+    {
+        QFETCH(bool, link);
+        QFETCH(bool, opens);
+        QFETCH(QString, box);
+        testsupport::ScriptedDesktop desktop;
+        desktop.setUrlResult(opens);
+        if (!box.isEmpty())
+            desktop.expectBox();
+        const bool opened = link ? desktop::openLink(QUrl(QStringLiteral("https://example.org/a")))
+                                 : desktop::openDocument(QStringLiteral("/data/Farmers.xlsx"));
+        QCOMPARE(opened, opens);
+        QCOMPARE(desktop.openedUrls().size(), 1);
+        QCOMPARE(desktop.boxTexts(), box.isEmpty() ? QStringList() : QStringList(box));
+        QVERIFY(desktop.unexpected().isEmpty());
     }
 
     void answersComeFromTheQueue()

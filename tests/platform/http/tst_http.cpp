@@ -57,6 +57,7 @@ private slots:
         QCOMPARE(response.body, body);
         QCOMPARE(response.ok(), failure == Failure::None);
         QCOMPARE(response.error.isEmpty(), response.ok());
+        QCOMPARE(platform::http::failureReason(response).isEmpty(), response.ok());
         // Qt's network stack may send a GET again once when the connection
         // closes before any answer.
         QVERIFY(!server->requests().isEmpty());
@@ -179,6 +180,10 @@ private slots:
                 response.error.contains(QString::fromUtf8(redirect.location).section('?', 0, 0)),
                 qPrintable(response.error));
             QVERIFY(!response.error.contains(QStringLiteral("secret")));
+            // The reason for a log names nothing of any address.
+            const QString reason = platform::http::failureReason(response);
+            QVERIFY(!reason.isEmpty());
+            QVERIFY2(!reason.contains(QLatin1String("localhost")), qPrintable(reason));
         }
     }
 
