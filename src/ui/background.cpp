@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -21,10 +22,12 @@ namespace {
 
 // A bar that cannot be closed: the work it stands for goes on regardless,
 // and closing it would let input reach the windows before the work is done.
+// With a cancel flag it has a Cancel button, which raises the flag.
 class BusyDialog : public QDialog
 {
 public:
-    BusyDialog(const QString &label, QWidget *parent) : QDialog(parent)
+    BusyDialog(const QString &label, QWidget *parent, std::atomic<bool> *cancel = nullptr)
+        : QDialog(parent), m_cancel(cancel)
     {
         setObjectName(QStringLiteral("BusyDialog"));
         setWindowTitle(QApplication::applicationName());
@@ -40,23 +43,39 @@ public:
         auto *layout = new QVBoxLayout(this);
         layout->addWidget(text);
         layout->addWidget(m_bar);
+        if (m_cancel) {
+            m_cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+            m_cancelButton->setObjectName(QStringLiteral("cmdCancel"));
+            // Enter typed just before the bar showed must not stop the work.
+            m_cancelButton->setAutoDefault(false);
+            layout->addWidget(m_cancelButton, 0, Qt::AlignRight);
+            connect(m_cancelButton, &QPushButton::clicked, this, [this] { reject(); });
+        }
     }
     void setPercent(int percent) { m_bar->setValue(percent); }
-    void reject() override {}
+    // Escape, and the Cancel button, ask a cancellable work to stop.
+    void reject() override
+    {
+        if (!m_cancel || m_cancel->exchange(true))
+            return;
+        m_cancelButton->setEnabled(false);
+        m_cancelButton->setText(QStringLiteral("Cancelling ..."));
+    }
 
 protected:
     void closeEvent(QCloseEvent *event) override { event->ignore(); }
 
 private:
     QProgressBar *m_bar;
+    std::atomic<bool> *m_cancel;
+    QPushButton *m_cancelButton = nullptr;
 };
 
 // Work shorter than this shows no bar at all.
 constexpr int ShowAfterMs = 300;
 
-} // namespace
-
-void RunInBackground(const QString &label, const std::function<void(const Progress &)> &work)
+void runBehindBar(const QString &label, const std::function<void(const Progress &)> &work,
+                  std::atomic<bool> *cancel)
 {
     std::atomic<int> percent{0};
     std::exception_ptr failure;
@@ -71,17 +90,24 @@ void RunInBackground(const QString &label, const std::function<void(const Progre
     QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
 
     QPointer<QWidget> before = QApplication::activeWindow();
-    BusyDialog dialog(label, before);
+    BusyDialog dialog(label, before, cancel);
+    // Input is held back from the first moment, before the bar shows. A bar
+    // with Cancel takes input once it shows: being modal, it keeps it from
+    // every other window.
+    QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeUserInputEvents;
     QTimer poll;
     poll.setInterval(50);
     QObject::connect(&poll, &QTimer::timeout, &dialog, [&] {
         dialog.setPercent(percent.load());
-        if (dialog.isHidden())
+        if (dialog.isHidden()) {
             dialog.show();
+            if (cancel) {
+                flags = QEventLoop::AllEvents;
+                loop.quit(); // to wait again with the new flags
+            }
+        }
     });
     QTimer::singleShot(ShowAfterMs, &poll, [&poll] { poll.start(); });
-    // Input is held back from the first moment, before the bar shows.
-    QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeUserInputEvents;
     thread->start();
     // A handler that runs meanwhile (a timer, a port) and fails must not
     // unwind this frame while the work still uses it: the failure waits
@@ -109,6 +135,23 @@ void RunInBackground(const QString &label, const std::function<void(const Progre
         std::rethrow_exception(meanwhile);
     if (failure)
         std::rethrow_exception(failure);
+}
+
+} // namespace
+
+void RunInBackground(const QString &label, const std::function<void(const Progress &)> &work)
+{
+    runBehindBar(label, work, nullptr);
+}
+
+void RunCancellableInBackground(
+    const QString &label,
+    const std::function<void(const Progress &, const CancelRequested &)> &work)
+{
+    std::atomic<bool> cancel{false};
+    const CancelRequested cancelled = [&cancel] { return cancel.load(); };
+    runBehindBar(
+        label, [&](const Progress &progress) { work(progress, cancelled); }, &cancel);
 }
 
 } // namespace ui

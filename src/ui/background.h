@@ -18,4 +18,16 @@ using Progress = std::function<void(int percent)>;
 // widgets or the connections of the window's thread.
 void RunInBackground(const QString &label, const std::function<void(const Progress &)> &work);
 
+// True once the operator asked the work to stop; may be asked from the
+// worker thread as often as the work likes.
+using CancelRequested = std::function<bool()>;
+
+// RunInBackground for work that can stop early: the bar has a Cancel button
+// (Escape presses it too). Cancel only raises the flag the work asks; the
+// work decides where it stops, and this returns (or throws what the work
+// threw) once it has.
+void RunCancellableInBackground(
+    const QString &label,
+    const std::function<void(const Progress &, const CancelRequested &)> &work);
+
 } // namespace ui

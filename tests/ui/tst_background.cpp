@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -48,6 +49,73 @@ private slots:
         QVERIFY2(longestGap < 500, qPrintable(QString::number(longestGap)));
         QCOMPARE(modal, QStringLiteral("BusyDialog"));
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+
+    // The Cancel button (and Escape) of a cancellable bar raise the flag the
+    // work asks; the work stops where it chooses and its exception comes
+    // back here.
+    void cancelStopsTheWork_data()
+    {
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("Cancel button") << false;
+        QTest::newRow("Escape") << true;
+    }
+    void cancelStopsTheWork()
+    {
+        QFETCH(bool, byEscape);
+        QWidget window;
+        window.show();
+        QTimer press;
+        press.setInterval(50);
+        connect(&press, &QTimer::timeout, this, [&] {
+            auto *bar = qobject_cast<QWidget *>(QApplication::activeModalWidget());
+            auto *cancel =
+                bar ? bar->findChild<QPushButton *>(QStringLiteral("cmdCancel")) : nullptr;
+            if (!cancel || !bar->isVisible())
+                return;
+            press.stop();
+            if (byEscape)
+                QTest::keyClick(bar, Qt::Key_Escape);
+            else
+                QTest::mouseClick(cancel, Qt::LeftButton);
+        });
+        press.start();
+        bool sawCancel = false;
+        try {
+            ui::RunCancellableInBackground(
+                QStringLiteral("Working"),
+                [&](const ui::Progress &, const ui::CancelRequested &cancelled) {
+                    for (int i = 0; i < 1000 && !cancelled(); ++i)
+                        QThread::msleep(10);
+                    sawCancel = cancelled();
+                    if (sawCancel)
+                        throw std::runtime_error("stopped");
+                });
+            QFAIL("the work was not stopped");
+        } catch (const std::runtime_error &error) {
+            QCOMPARE(QByteArray(error.what()), QByteArray("stopped"));
+        }
+        QVERIFY(sawCancel);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+
+    // Without Cancel the bar stays as it was: Escape does not stop the work.
+    void plainBarHasNoCancel()
+    {
+        QString buttons = QStringLiteral("none seen");
+        QTimer::singleShot(600, this, [&] {
+            if (QWidget *bar = QApplication::activeModalWidget()) {
+                buttons = QString::number(bar->findChildren<QPushButton *>().size());
+                QTest::keyClick(bar, Qt::Key_Escape);
+            }
+        });
+        bool finished = false;
+        ui::RunInBackground(QStringLiteral("Working"), [&](const ui::Progress &) {
+            QThread::msleep(900);
+            finished = true;
+        });
+        QVERIFY(finished);
+        QCOMPARE(buttons, QStringLiteral("0"));
     }
 
     void failureIsThrownOnTheWindowsThread()

@@ -8,6 +8,12 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace platform::report {
 
 namespace {
@@ -585,6 +591,39 @@ QString Design::findFile(const QString &folder, const QString &fileName)
     return {};
 }
 
+std::optional<QByteArray> readRegularFile(const QString &path, qint64 maxBytes, QString *error)
+{
+    const auto failed = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return failed(QString::fromLocal8Bit(std::strerror(errno)));
+    // The descriptor is this function's own: the file is no data file.
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return failed(file.errorString());
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0)
+        return failed(QString::fromLocal8Bit(std::strerror(errno)));
+    if (!S_ISREG(info.st_mode))
+        return failed(QStringLiteral("it is not a plain file"));
+    if (info.st_size > maxBytes)
+        return failed(QStringLiteral("it is larger than %1 MB").arg(maxBytes / (1024 * 1024)));
+    // A file that grows while it is read still stops at the limit.
+    QByteArray bytes = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return failed(file.errorString());
+    if (bytes.size() > maxBytes)
+        return failed(QStringLiteral("it is larger than %1 MB").arg(maxBytes / (1024 * 1024)));
+    return bytes;
+}
+
 Design Design::fromFile(const QString &path)
 {
     const QFileInfo info(path);
@@ -592,12 +631,13 @@ Design Design::fromFile(const QString &path)
     if (found.isEmpty())
         throw DesignError(QStringLiteral("Report design missing: ") +
                           QDir::toNativeSeparators(path));
-    QFile file(found);
-    if (!file.open(QIODevice::ReadOnly))
+    QString why;
+    const auto bytes = readRegularFile(found, MaxDesignBytes, &why);
+    if (!bytes)
         throw DesignError(QStringLiteral("Report design ") + QDir::toNativeSeparators(found) +
-                          QStringLiteral(" cannot be read: ") + file.errorString());
+                          QStringLiteral(" cannot be read: ") + why);
     try {
-        return parse(file.readAll());
+        return parse(*bytes);
     } catch (const DesignError &e) {
         throw DesignError(QStringLiteral("Report design ") + QDir::toNativeSeparators(found) +
                           QStringLiteral(": ") + e.message());

@@ -9,6 +9,8 @@
 #include <QMarginsF>
 #include <QRectF>
 
+#include <optional>
+
 namespace platform::report {
 
 // How a value is shown: as it stands, as a number with fixed decimals, or as
@@ -127,5 +129,17 @@ public:
 
 // The family the engine draws with when a design names none.
 QString defaultFamily();
+
+// The largest design file and picture file the engine reads. A design is a
+// few kilobytes of text and a logo a few hundred; past these a file is not
+// what it claims to be.
+constexpr qint64 MaxDesignBytes = 4 * 1024 * 1024;
+constexpr qint64 MaxPictureBytes = 16 * 1024 * 1024;
+
+// The bytes of a file named in a design or by a report: a regular file of
+// at most maxBytes, or nothing with the reason in *error. A FIFO or a device
+// under that name would block the viewer or never end, so the file is
+// opened without waiting and checked on the open handle itself.
+std::optional<QByteArray> readRegularFile(const QString &path, qint64 maxBytes, QString *error);
 
 } // namespace platform::report

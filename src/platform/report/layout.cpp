@@ -303,8 +303,12 @@ QImage Layouter::pictureOf(const ItemDef &item, const Scope &scope)
                              ? item.pictureFile
                              : QDir(options.pictureFolder).filePath(item.pictureFile);
     auto it = pictureFiles.find(path);
-    if (it == pictureFiles.end())
-        it = pictureFiles.insert(path, QImage(path));
+    if (it == pictureFiles.end()) {
+        // A file that cannot be read as a picture shows nothing, as a
+        // missing one does.
+        const auto bytes = readRegularFile(path, MaxPictureBytes, nullptr);
+        it = pictureFiles.insert(path, bytes ? QImage::fromData(*bytes) : QImage());
+    }
     return *it;
 }
 

@@ -17,6 +17,11 @@ QString WorkbookError::message() const
     return QString::fromStdString(what());
 }
 
+WorkbookCancelled::WorkbookCancelled()
+    : WorkbookError(QStringLiteral("The reading of the workbook was cancelled."))
+{
+}
+
 QVariant Sheet::cell(int row, int column) const
 {
     const auto rowIt = std::lower_bound(m_rows.begin(), m_rows.end(), row,
@@ -141,11 +146,157 @@ Workbook Workbook::open(const QString &path, const ReadLimits &limits)
     case Container::Zip:
         return readXlsx(path, limits);
     case Container::Ole:
-        return readXlsInHelper(path);
+        return readXlsInHelper(path, limits);
     case Container::Unknown:
         break;
     }
     throw WorkbookError(QStringLiteral("The file is not a workbook."));
+}
+
+bool SheetRows::next(int &row, int &column, QVariant &value)
+{
+    const auto &rows = m_sheet.m_rows;
+    while (m_row < rows.size() && m_cell >= rows[m_row].cells.size()) {
+        ++m_row;
+        m_cell = 0;
+    }
+    if (m_row >= rows.size())
+        return false;
+    const auto &cell = rows[m_row].cells[m_cell++];
+    row = rows[m_row].number;
+    column = cell.column;
+    value = cell.value;
+    return true;
+}
+
+int SheetRows::percentWalked() const
+{
+    const size_t rows = m_sheet.m_rows.size();
+    return rows == 0 ? 100 : int(std::min<size_t>(100, m_row * 100 / rows));
+}
+
+namespace {
+
+// The active sheet of an `.xls`: the reading program gives only that sheet,
+// and only its rows up to the last one wanted.
+class XlsSheetSource : public SheetStream::Source
+{
+public:
+    XlsSheetSource(const QString &path, const ReadLimits &limits, int lastRow)
+        : m_book(readXlsInHelper(path, limits, XlsScope{true, lastRow})),
+          m_rows(m_book.activeSheet())
+    {
+    }
+    QString sheetName() const override { return m_book.activeSheet().name(); }
+    bool uses1904Dates() const override { return m_book.uses1904Dates(); }
+    bool nextCell(int &row, int &column, QVariant &value) override
+    {
+        return m_rows.next(row, column, value);
+    }
+    int percentRead() const override { return m_rows.percentWalked(); }
+
+private:
+    Workbook m_book;
+    SheetRows m_rows;
+};
+
+} // namespace
+
+QVariant SheetRow::cell(int column) const
+{
+    const auto it = std::lower_bound(m_cells.begin(), m_cells.end(), column,
+                                     [](const auto &c, int n) { return c.first < n; });
+    return it != m_cells.end() && it->first == column ? it->second : QVariant();
+}
+
+SheetStream SheetStream::openActive(const QString &path, const ReadLimits &limits, int lastRow)
+{
+    switch (sniff(path)) {
+    case Container::Zip:
+        return SheetStream(openXlsxActiveSheet(path, limits, lastRow), limits, lastRow);
+    case Container::Ole:
+        return SheetStream(std::make_unique<XlsSheetSource>(path, limits, lastRow), limits,
+                           lastRow);
+    case Container::Unknown:
+        break;
+    }
+    throw WorkbookError(QStringLiteral("The file is not a workbook."));
+}
+
+SheetStream::SheetStream(std::unique_ptr<Source> source, const ReadLimits &limits, int lastRow)
+    : m_source(std::move(source)), m_cancelled(limits.cancelled), m_lastRow(lastRow)
+{
+}
+
+SheetStream::SheetStream(SheetStream &&) noexcept = default;
+SheetStream &SheetStream::operator=(SheetStream &&) noexcept = default;
+SheetStream::~SheetStream() = default;
+
+QString SheetStream::sheetName() const
+{
+    return m_source->sheetName();
+}
+
+bool SheetStream::uses1904Dates() const
+{
+    return m_source->uses1904Dates();
+}
+
+int SheetStream::percentRead() const
+{
+    return m_atEnd ? 100 : m_source->percentRead();
+}
+
+bool SheetStream::fetch()
+{
+    m_havePending = !m_atEnd && m_source->nextCell(m_pendingRow, m_pendingColumn, m_pendingValue);
+    if (!m_havePending)
+        m_atEnd = true;
+    return m_havePending;
+}
+
+bool SheetStream::next(SheetRow &row)
+{
+    if (m_cancelled && m_cancelled())
+        throw WorkbookCancelled();
+    row.m_number = 0;
+    row.m_cells.clear();
+    if (!m_havePending && !fetch())
+        return false;
+    // Rows must come in order: a row seen again, or one above the last,
+    // would have to be merged with rows already given.
+    if (m_pendingRow <= m_lastGiven)
+        throw WorkbookError(QStringLiteral("The workbook is damaged: the rows of its sheet "
+                                           "\"%1\" are out of order.")
+                                .arg(sheetName()));
+    if (m_pendingRow > m_lastRow) {
+        m_atEnd = true;
+        m_havePending = false;
+        return false;
+    }
+    row.m_number = m_pendingRow;
+    bool inOrder = true;
+    do {
+        if (!row.m_cells.empty() && row.m_cells.back().first >= m_pendingColumn)
+            inOrder = false;
+        row.m_cells.emplace_back(m_pendingColumn, std::move(m_pendingValue));
+    } while (fetch() && m_pendingRow == row.m_number);
+    if (!inOrder) {
+        // The last value written to a place wins, as in a whole sheet.
+        auto &cells = row.m_cells;
+        std::stable_sort(cells.begin(), cells.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        std::vector<std::pair<int, QVariant>> unique;
+        for (auto &c : cells) {
+            if (!unique.empty() && unique.back().first == c.first)
+                unique.back() = std::move(c);
+            else
+                unique.push_back(std::move(c));
+        }
+        cells = std::move(unique);
+    }
+    m_lastGiven = row.m_number;
+    return true;
 }
 
 const Sheet &Workbook::sheet(int index) const

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -28,12 +29,26 @@ public:
     QString message() const;
 };
 
-// What the reader takes in at most. A zip part that unpacks to more than
-// maxPartBytes is refused rather than read, so a small file that unpacks to
-// gigabytes (a zip bomb) fails quickly with a clear message.
+// The reading was stopped by the operator (ReadLimits::cancelled).
+class WorkbookCancelled : public WorkbookError
+{
+public:
+    WorkbookCancelled();
+};
+
+// What the reader takes in at most. A small file can unpack to gigabytes (a
+// zip bomb) or name the same text a million times; such a file is refused
+// with a clear message as soon as it passes a limit, rather than read.
 struct ReadLimits
 {
+    // What one zip part may unpack to, and all parts read together.
     qint64 maxPartBytes = 200LL * 1024 * 1024;
+    qint64 maxTotalBytes = 512LL * 1024 * 1024;
+    // The longest text of a cell: no spreadsheet program makes a longer one.
+    int maxCellChars = 32767;
+    // Asked again and again while the reading goes on (from the thread that
+    // reads); once it answers true the reading stops with WorkbookCancelled.
+    std::function<bool()> cancelled;
 };
 
 // How `.xls` files are read: the xlsread program, given a time and a size of
@@ -62,6 +77,7 @@ public:
 
 private:
     friend class SheetBuilder;
+    friend class SheetRows;
     struct Cell
     {
         int column;
@@ -116,6 +132,75 @@ private:
     std::vector<Sheet> m_sheets;
     int m_activeSheet = 0;
     bool m_date1904 = false;
+};
+
+// One row of a sheet as SheetStream gives it.
+class SheetRow
+{
+public:
+    int number() const { return m_number; } // from 1
+    // The value in that column (from 1); invalid when the cell is empty.
+    QVariant cell(int column) const;
+
+private:
+    friend class SheetStream;
+    int m_number = 0;
+    std::vector<std::pair<int, QVariant>> m_cells; // by column
+};
+
+// The active sheet of a workbook read row by row from the top, for files
+// far larger than the rows wanted: only the active sheet is read, and only
+// as far as the rows asked for, so the memory taken does not grow with the
+// sheet. Opening reads the workbook's sheet list; the cells are read by
+// next(). Both throw WorkbookError as Workbook::open does (the limits apply
+// to what is read), and WorkbookCancelled when the reading is cancelled.
+class SheetStream
+{
+public:
+    // No row past lastRow is read.
+    static SheetStream openActive(const QString &path, const ReadLimits &limits = {},
+                                  int lastRow = 1048576);
+    SheetStream(SheetStream &&) noexcept;
+    SheetStream &operator=(SheetStream &&) noexcept;
+    ~SheetStream();
+
+    QString sheetName() const;
+    bool uses1904Dates() const;
+
+    // The next row that holds a value, in ascending order; false after the
+    // last one (or past lastRow). Rows that hold nothing are not given.
+    // A sheet whose rows are out of order is refused as damaged.
+    bool next(SheetRow &row);
+
+    // How much of the sheet has been read, in whole percent: an estimate
+    // for a progress bar.
+    int percentRead() const;
+
+    // Where the cells come from: one source per file format.
+    class Source
+    {
+    public:
+        virtual ~Source() = default;
+        virtual QString sheetName() const = 0;
+        virtual bool uses1904Dates() const = 0;
+        // The next cell that holds a value, in the order of the file.
+        virtual bool nextCell(int &row, int &column, QVariant &value) = 0;
+        virtual int percentRead() const = 0;
+    };
+
+private:
+    SheetStream(std::unique_ptr<Source> source, const ReadLimits &limits, int lastRow);
+    bool fetch();
+
+    std::unique_ptr<Source> m_source;
+    std::function<bool()> m_cancelled;
+    int m_lastRow;
+    int m_lastGiven = 0;
+    bool m_havePending = false;
+    bool m_atEnd = false;
+    int m_pendingRow = 0;
+    int m_pendingColumn = 0;
+    QVariant m_pendingValue;
 };
 
 // The calendar day of a spreadsheet date serial; any time of day (the

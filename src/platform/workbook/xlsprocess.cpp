@@ -12,6 +12,8 @@
 #include <QMutex>
 #include <QProcess>
 
+#include <algorithm>
+
 namespace platform::workbook {
 
 namespace {
@@ -49,7 +51,7 @@ XlsReader xlsReader()
     return readerSettings;
 }
 
-Workbook readXlsInHelper(const QString &path)
+Workbook readXlsInHelper(const QString &path, const ReadLimits &limits, const XlsScope &scope)
 {
     XlsReader reader = xlsReader();
     if (reader.program.isEmpty())
@@ -59,10 +61,17 @@ Workbook readXlsInHelper(const QString &path)
                                            "Install the program again, or save the workbook as "
                                            ".xlsx.")
                                 .arg(QDir::toNativeSeparators(reader.program)));
+    const qint64 maxOutput = std::min(reader.maxOutputBytes, limits.maxTotalBytes);
 
+    // The file comes first: what follows only narrows the reading.
+    QStringList arguments{QFileInfo(path).absoluteFilePath(), QStringLiteral("--max-cell-chars"),
+                          QString::number(limits.maxCellChars)};
+    if (scope.activeSheetOnly)
+        arguments << QStringLiteral("--active-sheet") << QStringLiteral("--last-row")
+                  << QString::number(scope.lastRow);
     QProcess process;
     process.setProgram(reader.program);
-    process.setArguments({QFileInfo(path).absoluteFilePath()});
+    process.setArguments(arguments);
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer clock;
@@ -74,16 +83,22 @@ Workbook readXlsInHelper(const QString &path)
                            "started: %2")
                 .arg(QDir::toNativeSeparators(reader.program), process.errorString()));
 
+    // Waits in short steps, so that a cancel is seen while the program reads.
+    constexpr int StepMs = 100;
     QByteArray output;
     for (;;) {
+        if (limits.cancelled && limits.cancelled()) {
+            stop(process);
+            throw WorkbookCancelled();
+        }
         const qint64 left = reader.timeoutMs - clock.elapsed();
         if (left <= 0) {
             stop(process);
             throw damaged();
         }
-        const bool more = process.waitForReadyRead(int(left));
+        const bool more = process.waitForReadyRead(int(std::min<qint64>(left, StepMs)));
         output += process.readAllStandardOutput();
-        if (output.size() > reader.maxOutputBytes) {
+        if (output.size() > maxOutput) {
             stop(process);
             throw WorkbookError(QStringLiteral("The workbook is too large to read."));
         }
@@ -91,7 +106,7 @@ Workbook readXlsInHelper(const QString &path)
             break;
     }
     output += process.readAllStandardOutput();
-    if (output.size() > reader.maxOutputBytes)
+    if (output.size() > maxOutput)
         throw WorkbookError(QStringLiteral("The workbook is too large to read."));
     // Exit code 0 carries a workbook and 1 the reader's own error text;
     // anything else, a crash above all, is the file's doing.

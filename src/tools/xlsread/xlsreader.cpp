@@ -12,6 +12,8 @@
 
 #include <freexl.h>
 
+#include <algorithm>
+
 namespace platform::workbook {
 
 namespace {
@@ -107,7 +109,8 @@ QVariant cellValue(const FreeXL_CellValue &cell, bool date1904)
     }
 }
 
-xlswire::SheetCells readSheet(const FreexlHandle &xls, unsigned short index, bool date1904)
+xlswire::SheetCells readSheet(const FreexlHandle &xls, unsigned short index, bool date1904,
+                              const XlsOptions &options)
 {
     const char *name = nullptr;
     if (freexl_get_worksheet_name(xls.get(), index, &name) != FREEXL_OK ||
@@ -120,12 +123,20 @@ xlswire::SheetCells readSheet(const FreexlHandle &xls, unsigned short index, boo
     unsigned short columns = 0;
     if (freexl_worksheet_dimensions(xls.get(), &rows, &columns) != FREEXL_OK)
         return sheet;
+    rows = std::min(rows, options.lastRow);
     for (unsigned r = 0; r < rows; ++r) {
         for (unsigned short c = 0; c < columns; ++c) {
             FreeXL_CellValue cell;
             if (freexl_get_cell_value(xls.get(), r, c, &cell) != FREEXL_OK)
                 continue;
             const QVariant value = cellValue(cell, date1904);
+            if (value.typeId() == QMetaType::QString &&
+                value.toString().size() > options.maxCellChars)
+                throw WorkbookError(
+                    QStringLiteral("The workbook is damaged: its sheet \"%1\" holds a text of "
+                                   "more than %2 characters, more than a cell can hold.")
+                        .arg(sheet.name)
+                        .arg(options.maxCellChars));
             if (value.isValid())
                 sheet.cells.push_back({qint32(r) + 1, qint32(c) + 1, value});
         }
@@ -135,23 +146,30 @@ xlswire::SheetCells readSheet(const FreexlHandle &xls, unsigned short index, boo
 
 } // namespace
 
-xlswire::Book readXls(const QString &path)
+xlswire::Book readXls(const QString &path, const XlsOptions &options)
 {
     const FreexlHandle xls(path);
     if (xls.info(FREEXL_BIFF_PASSWORD) == FREEXL_BIFF_OBFUSCATED)
         throw WorkbookError(QStringLiteral(
             "The workbook is protected by a password. Save it without a password and try again."));
     const bool date1904 = xls.info(FREEXL_BIFF_DATEMODE) == FREEXL_BIFF_DATEMODE_1904;
-    const unsigned count = xls.info(FREEXL_BIFF_SHEET_COUNT);
+    const unsigned count = std::min(xls.info(FREEXL_BIFF_SHEET_COUNT), 0xffffu);
+    if (count == 0)
+        throw WorkbookError(QStringLiteral("The workbook has no sheet."));
+    const int saved = xlsSavedActiveSheet(path);
+    const unsigned active = saved >= 0 && unsigned(saved) < count ? unsigned(saved) : 0;
 
     xlswire::Book book;
     book.date1904 = date1904;
-    for (unsigned i = 0; i < count && i < 0xffff; ++i)
-        book.sheets.push_back(readSheet(xls, static_cast<unsigned short>(i), date1904));
-    if (book.sheets.empty())
-        throw WorkbookError(QStringLiteral("The workbook has no sheet."));
-    const int active = xlsSavedActiveSheet(path);
-    book.activeSheet = active >= 0 && active < int(book.sheets.size()) ? active : 0;
+    if (options.activeSheetOnly) {
+        book.sheets.push_back(
+            readSheet(xls, static_cast<unsigned short>(active), date1904, options));
+        book.activeSheet = 0;
+        return book;
+    }
+    for (unsigned i = 0; i < count; ++i)
+        book.sheets.push_back(readSheet(xls, static_cast<unsigned short>(i), date1904, options));
+    book.activeSheet = qint32(active);
     return book;
 }
 

@@ -3,11 +3,14 @@
 
 #include <QBuffer>
 #include <QDate>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
+
+#include <sys/stat.h>
 
 using namespace platform::report;
 using namespace reportfixtures;
@@ -511,6 +514,34 @@ private slots:
                               "p1 picture 110.0,10.0 20.0x20.0 50x50px",
                               "p1 picture 10.0,26.0 40.0x20.0 200x100px"}));
     }
+
+    // A picture path that names a FIFO (or a device) would keep the viewer
+    // waiting for ever, and a huge file is no logo: both show nothing, as a
+    // missing file does, while a plain picture beside them shows.
+    void picturesOnlyFromPlainFiles()
+    {
+        QTemporaryDir dir;
+        QImage logo(20, 10, QImage::Format_RGB32);
+        logo.fill(Qt::blue);
+        QVERIFY(logo.save(dir.filePath("logo.png")));
+        QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("fifo.png")).constData(), 0600) == 0);
+        QVERIFY(QFile::link(dir.filePath("fifo.png"), dir.filePath("link.png")));
+        // A sound picture with 17 MB after it still reads as a picture.
+        QVERIFY(QFile::copy(dir.filePath("logo.png"), dir.filePath("big.png")));
+        QVERIFY(QFile(dir.filePath("big.png")).resize(17 * 1024 * 1024));
+
+        const Design design = detailDesign(
+            json(""
+                 "            {'type': 'picture', 'x': 0, 'w': 20, 'h': 10, 'file': 'fifo.png'},"
+                 "            {'type': 'picture', 'x': 30, 'w': 20, 'h': 10, 'file': 'link.png'},"
+                 "            {'type': 'picture', 'x': 60, 'w': 20, 'h': 10, 'file': 'big.png'},"
+                 "            {'type': 'picture', 'x': 90, 'w': 20, 'h': 10, 'file': 'logo.png'}"));
+        LayoutOptions options;
+        options.pictureFolder = dir.path();
+        const Document doc = layout(design, printing({row({})}), options);
+        QCOMPARE(linesWith(doc.dump(), "picture"),
+                 QStringList{"p1 picture 100.0,10.0 20.0x10.0 20x10px"});
+    }
 };
 
 class TestReportDesignErrors : public QObject
@@ -642,6 +673,24 @@ private slots:
             QFAIL("no DesignError");
         } catch (const DesignError &e) {
             QVERIFY2(e.message().contains("Ledger.rpt: detail: \"height\" must be a number"),
+                     qPrintable(e.message()));
+        }
+    }
+
+    // A design file is read only when it is a plain file of sensible size.
+    void oversizedDesignIsRefused()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath("Ledger.rpt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(json("{'page': {'size': 'A4'}}"));
+        QVERIFY(file.resize(5 * 1024 * 1024));
+        file.close();
+        try {
+            Design::fromFile(file.fileName());
+            QFAIL("no DesignError");
+        } catch (const DesignError &e) {
+            QVERIFY2(e.message().endsWith("Ledger.rpt cannot be read: it is larger than 4 MB"),
                      qPrintable(e.message()));
         }
     }

@@ -12,6 +12,8 @@
 #include <QTest>
 
 using platform::workbook::ReadLimits;
+using platform::workbook::SheetRow;
+using platform::workbook::SheetStream;
 using platform::workbook::Workbook;
 using platform::workbook::WorkbookError;
 using workbooktest::Package;
@@ -276,6 +278,40 @@ private slots:
                    "<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>&e;&e;&e;&e;</t></is>"
                    "</c></row></sheetData></worksheet>")
             << QStringLiteral("The workbook is damaged: xl/worksheets/sheet1.xml");
+        // One entity of 4,000 characters named over and over: a few
+        // kilobytes that would read as a name of millions of characters.
+        QTest::newRow("one long entity named again and again")
+            << QByteArray()
+            << workbooktest::withPart(
+                   good, QStringLiteral("xl/worksheets/sheet1.xml"),
+                   "<?xml version=\"1.0\"?><!DOCTYPE w [<!ENTITY a \"" + QByteArray(4000, 'a') +
+                       "\">]><worksheet><sheetData><row><c t=\"inlineStr\"><is><t>" +
+                       QByteArray("&a;").repeated(1000) +
+                       "</t></is></c></row></sheetData></worksheet>")
+            << QStringLiteral("The workbook is damaged: xl/worksheets/sheet1.xml holds a document "
+                              "type declaration, which no workbook has.");
+        QTest::newRow("a document type in the workbook part")
+            << QByteArray()
+            << workbooktest::withPart(good, QStringLiteral("xl/workbook.xml"),
+                                      "<!DOCTYPE workbook><workbook><sheets/></workbook>")
+            << QStringLiteral("xl/workbook.xml holds a document type declaration");
+        QTest::newRow("a cell text longer than a cell holds")
+            << QByteArray() << sheetWith(inlineText("A1", QByteArray(32768, 'x').constData()))
+            << QStringLiteral("The workbook is damaged: xl/worksheets/sheet1.xml at A1 holds a "
+                              "text of more than 32767 characters, more than a cell can hold.");
+        QTest::newRow("a number value longer than a cell holds")
+            << QByteArray()
+            << sheetWith("<row><c r=\"B2\" t=\"str\"><v>" + QByteArray(40000, '1') +
+                         "</v></c></row>")
+            << QStringLiteral("sheet1.xml at B2 holds a text of more than 32767 characters");
+        Package longShared;
+        longShared.sheetData = {"<row><c r=\"A1\" t=\"s\"><v>0</v></c></row>"};
+        longShared.sharedStrings = "<si><r><t>" + QByteArray(20000, 'x') + "</t></r><r><t>" +
+                                   QByteArray(20000, 'y') + "</t></r></si>";
+        QTest::newRow("a shared text longer than a cell holds")
+            << QByteArray() << workbooktest::packageParts(longShared)
+            << QStringLiteral("The workbook is damaged: xl/sharedStrings.xml holds a text of more "
+                              "than 32767 characters");
     }
     void badInput()
     {
@@ -344,7 +380,171 @@ private slots:
         QCOMPARE(error, QStringLiteral("The workbook is too large to read: its part "
                                        "xl/worksheets/sheet1.xml unpacks to more than 1 MB."));
     }
+
+    // Parts that each stay under the part limit still count together.
+    void totalUnpackedSize()
+    {
+        Package package;
+        const QByteArray filler(1536 * 1024, ' ');
+        package.sheetData = {filler, filler, filler};
+        ReadLimits limits;
+        limits.maxPartBytes = 2 * 1024 * 1024;
+        limits.maxTotalBytes = 4 * 1024 * 1024;
+        QCOMPARE(openError(write(workbooktest::packageParts(package)), limits),
+                 QStringLiteral("The workbook is too large to read: its parts unpack to more "
+                                "than 4 MB."));
+    }
+
+    // A zip whose entries share their bytes unpacks the same data into part
+    // after part: such a file is refused before any part is read.
+    void overlappingEntries()
+    {
+        Package package;
+        package.sheetData = {"<row><c><v>1</v></c></row>", "<row><c><v>2</v></c></row>"};
+        const QString path = write(workbooktest::packageParts(package));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        // The central entry of sheet 2 is pointed at the local entry of sheet 1.
+        const auto find = [&](const QByteArray &signature, int nameAt, const QByteArray &name) {
+            for (qsizetype at = bytes.indexOf(signature); at >= 0;
+                 at = bytes.indexOf(signature, at + 4)) {
+                if (bytes.mid(at + nameAt, name.size()) == name)
+                    return at;
+            }
+            return qsizetype(-1);
+        };
+        const qsizetype local = find("PK\x03\x04", 30, "xl/worksheets/sheet1.xml");
+        const qsizetype central = find("PK\x01\x02", 46, "xl/worksheets/sheet2.xml");
+        QVERIFY(local >= 0 && central >= 0);
+        const quint32 offset = quint32(local);
+        bytes.replace(central + 42, 4, reinterpret_cast<const char *>(&offset), 4);
+        file.seek(0);
+        file.write(bytes);
+        file.close();
+        QCOMPARE(openError(path),
+                 QStringLiteral("The workbook is damaged: its zip entries overlap."));
+    }
+};
+
+// The active sheet read row by row, as the imports read it.
+class TestSheetStream : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    QString write(const Parts &parts)
+    {
+        const QString path = dir.filePath(QStringLiteral("stream.xlsx"));
+        if (!workbooktest::writeZip(path, parts))
+            qFatal("cannot write the test package %s", qPrintable(path));
+        return path;
+    }
+
+    // Row number: the cells of columns 1 and 2, up to `last` rows.
+    static QStringList rows(SheetStream &stream, int last = 100)
+    {
+        QStringList out;
+        SheetRow row;
+        while (out.size() < last && stream.next(row))
+            out << QStringLiteral("%1: %2 %3")
+                       .arg(row.number())
+                       .arg(row.cell(1).toString(), row.cell(2).toString());
+        return out;
+    }
+
+private slots:
+    // Only the active sheet is read: another sheet may be damaged, and the
+    // rows past the last one asked for are never unpacked, nor the shared
+    // texts they alone would name.
+    void readsOnlyWhatIsAsked()
+    {
+        Package package;
+        package.sheetData = {"<row><c><v>1</v></c>",
+                             "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"
+                             "<row r=\"3\"><c r=\"B3\"><v>3</v></c><c r=\"A3\" t=\"s\">"
+                             "<v>1</v></c></row>"
+                             "<row r=\"4\"><c r=\"A4\" t=\"s\"><v>2</v></c></row>"
+                             "<row r=\"5\"><c r=\"A5\"><v>not a number</v></c></row>"};
+        package.activeTab = 1;
+        package.sharedStrings = "<si><t>first</t></si><si><t>third</t></si><si><t>fo";
+        const QString path = write(workbooktest::packageParts(package));
+
+        auto stream = SheetStream::openActive(path, {}, 3);
+        QCOMPARE(stream.sheetName(), QStringLiteral("Sheet2"));
+        QCOMPARE(rows(stream), (QStringList{"1: first ", "3: third 3"}));
+        QCOMPARE(stream.percentRead(), 100);
+
+        // Read on, the same sheet shows what is wrong with it.
+        auto further = SheetStream::openActive(path, {}, 4);
+        QVERIFY_THROWS_EXCEPTION(WorkbookError, rows(further));
+        QVERIFY_THROWS_EXCEPTION(WorkbookError, Workbook::open(path));
+    }
+
+    void rowsOutOfOrderAreRefused()
+    {
+        Package package;
+        package.sheetData = {
+            "<row r=\"2\"><c><v>2</v></c></row><row r=\"1\"><c><v>1</v></c></row>"};
+        auto stream = SheetStream::openActive(write(workbooktest::packageParts(package)));
+        SheetRow row;
+        QVERIFY(stream.next(row));
+        try {
+            stream.next(row);
+            QFAIL("the rows were taken in any order");
+        } catch (const WorkbookError &e) {
+            QCOMPARE(e.message(), QStringLiteral("The workbook is damaged: the rows of its sheet "
+                                                 "\"Sheet1\" are out of order."));
+        }
+    }
+
+    // The reading stops at the next row, or in the middle of a long part,
+    // once the cancel is asked for.
+    void cancel_data()
+    {
+        QTest::addColumn<int>("answersBeforeCancel");
+        QTest::newRow("before the first row") << 0;
+        QTest::newRow("in the middle of the part") << 20;
+    }
+    void cancel()
+    {
+        QFETCH(int, answersBeforeCancel);
+        QByteArray rowsXml;
+        for (int r = 1; r <= 20000; ++r)
+            rowsXml += "<row r=\"" + QByteArray::number(r) + "\"><c><v>" + QByteArray::number(r) +
+                       "</v></c></row>";
+        Package package;
+        package.sheetData = {rowsXml};
+        ReadLimits limits;
+        int asked = 0;
+        limits.cancelled = [&] { return ++asked > answersBeforeCancel; };
+        QVERIFY_THROWS_EXCEPTION(platform::workbook::WorkbookCancelled, [&] {
+            auto stream =
+                SheetStream::openActive(write(workbooktest::packageParts(package)), limits);
+            rows(stream, 1000000);
+        }());
+    }
+
+    // An `.xls` reads through the reading program as an `.xlsx` does.
+    void xlsRowsAsTheWholeWorkbook()
+    {
+        platform::workbook::setXlsReader({QStringLiteral(XLSREAD_PROGRAM)});
+        const QString fixture = QStringLiteral(WORKBOOK_FIXTURE_DIR "/farmers.xls");
+        const Workbook book = Workbook::open(fixture);
+        auto stream = SheetStream::openActive(fixture, {}, 2);
+        SheetRow row;
+        int seen = 0;
+        while (stream.next(row)) {
+            ++seen;
+            for (int c = 1; c <= book.activeSheet().columnCount(); ++c)
+                QCOMPARE(row.cell(c), book.activeSheet().cell(row.number(), c));
+        }
+        QCOMPARE(seen, 2);
+        platform::workbook::setXlsReader({});
+    }
 };
 
 ORVANTA_TEST(TestXlsxReader)
+ORVANTA_TEST(TestSheetStream)
 #include "tst_xlsxreader.moc"
