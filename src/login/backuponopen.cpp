@@ -77,10 +77,9 @@ void backUp(const QString &companyFile, const QString &root, const QString &comp
     std::exception_ptr compressedFailure;
     try {
         platform::snapshotDatabase(companyFile, snapshot, platform::part(progress, 0, 30));
-        const std::shared_future<bool> sound =
-            std::async(std::launch::async, [&snapshot] {
-                return platform::quickCheckPasses(snapshot, "Company");
-            }).share();
+        const std::shared_future<bool> sound = std::async(std::launch::async, [&snapshot] {
+                                                   return dailybackup::DatabaseSound(snapshot);
+                                               }).share();
         const auto confirmSound = [&sound] {
             if (!sound.get())
                 throw data::DamagedCompany();

@@ -7,7 +7,7 @@
 // the program opens the file: below the program folder's Backup folder, at
 // most one a day, one per weekday (".bk", the HE3 stream). It is made on a
 // worker thread behind a progress bar, from a consistent snapshot of the file
-// that passed the engine's quick check, and is kept only when it decodes back
+// that passed dailybackup::DatabaseSound, and is kept only when it decodes back
 // to that snapshot. The day's plain copies still due are made from the same
 // snapshot, also on a day the file is too large for the compressed copy (the
 // clerk is told so once that day). It reports its own failure; a backup never

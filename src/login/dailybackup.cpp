@@ -1,6 +1,7 @@
 #include "dailybackup.h"
 
 #include "data/dbmodule.h"
+#include "data/schema.h"
 #include "data/texthelpers.h"
 
 #include <QDir>
@@ -176,10 +177,17 @@ Outcome MakeDailyCopy(const QString &root, const QString &companyName, const QSt
 
 bool DatabaseSound(const QString &path)
 {
-    platform::Database copy = platform::Database::open(path, platform::Database::Mode::ReadWrite);
-    const bool sound = copy.integrityOk();
-    copy.close();
-    return sound;
+    if (!platform::integrityCheckPasses(path))
+        return false;
+    try {
+        platform::Database copy =
+            platform::Database::open(path, platform::Database::Mode::ReadOnly);
+        const bool whole = schema::holdsCompanyEssentials(copy);
+        copy.close();
+        return whole;
+    } catch (const DbError &) {
+        return false;
+    }
 }
 
 } // namespace dailybackup

@@ -10,6 +10,7 @@
 #include "data/rights.h"
 #include "platform/db/dberror.h"
 #include "platform/desktop/desktop.h"
+#include "ui/background.h"
 #include "ui/mainwindow.h"
 #include "ui/screens.h"
 
@@ -154,8 +155,14 @@ void frmLogin::signIn()
     // Only the file of the chosen company may be signed in to.
     if (!m_session.openCompany())
         return;
-    const std::optional<signin::SignedIn> login =
-        signin::SignIn(m_session.company(), txtUserName->text(), txtPassword->text());
+    // The hashing takes a fraction of a second by design: the window keeps
+    // painting meanwhile, and the keys typed wait for it.
+    const auto offTheWindowsThread = [](const std::function<void()> &work) {
+        ui::RunInBackground(QStringLiteral("Checking the password ..."),
+                            [&work](const ui::Progress &) { work(); });
+    };
+    const std::optional<signin::SignedIn> login = signin::SignIn(
+        m_session.company(), txtUserName->text(), txtPassword->text(), offTheWindowsThread);
     if (!login) {
         desktop::message(QStringLiteral("Access Denied!"), desktop::programTitle(),
                          MsgIcon::Warning);

@@ -79,7 +79,7 @@ void copyInto(const data::Session &session, const QString &root, const QString &
                 root, name, folderName, today, kExtension,
                 [&file](const QString &path, const platform::Progress &p) {
                     platform::snapshotDatabase(file, path, platform::part(p, 0, 50));
-                    if (!platform::quickCheckPasses(path, "Company"))
+                    if (!dailybackup::DatabaseSound(path))
                         throw data::DamagedCompany();
                 },
                 progress);

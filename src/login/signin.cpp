@@ -35,45 +35,55 @@ void readCompany(const platform::Database &db, SignedIn &login)
 } // namespace
 
 std::optional<SignedIn> SignIn(platform::Database db, const QString &userName,
-                               const QString &password)
+                               const QString &password, const HashingRunner &hashing)
 {
     const platform::RecordSet users = db.query(
         QStringLiteral("SELECT UserID, UserPosition, Password FROM Users WHERE UserName = ? "
                        "ORDER BY UserID"),
         {userName});
-    std::optional<SignedIn> login;
+    const QList<QVariantList> rows = users.rows();
+    qsizetype matched = -1;
+    QString replacement; // the hash that replaces a legacy plain password
     std::optional<platform::DbError> damaged;
-    QString stored;
-    for (const QVariantList &row : users.rows()) {
-        stored = row.value(2).toString();
-        try {
-            if (passwordhash::verify(stored, password)) {
-                login.emplace();
-                login->userId = row.value(0).toLongLong();
-                login->position = row.value(1).toString();
-                break;
+    const auto check = [&] {
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const QString stored = rows.at(i).value(2).toString();
+            try {
+                if (passwordhash::verify(stored, password)) {
+                    matched = i;
+                    if (!passwordhash::isHashed(stored))
+                        replacement = passwordhash::hash(password);
+                    return;
+                }
+            } catch (const platform::DbError &error) {
+                // Another user of the same name may still sign in; the damage
+                // is reported when nobody does.
+                damaged = error;
             }
-        } catch (const platform::DbError &error) {
-            // Another user of the same name may still sign in; the damage is
-            // reported when nobody does.
-            damaged = error;
         }
-    }
-    if (!login) {
+    };
+    if (hashing)
+        hashing(check);
+    else
+        check();
+    if (matched < 0) {
         if (damaged)
             throw *damaged;
         return std::nullopt;
     }
-    readCompany(db, *login);
+    SignedIn login;
+    login.userId = rows.at(matched).value(0).toLongLong();
+    login.position = rows.at(matched).value(1).toString();
+    readCompany(db, login);
 
     platform::WriteTransaction tx(db);
-    if (!passwordhash::isHashed(stored))
+    if (!replacement.isEmpty())
         db.execute(QStringLiteral("UPDATE Users SET Password = ? WHERE UserID = ?"),
-                   {passwordhash::hash(password), login->userId});
-    login->loginNo =
+                   {replacement, login.userId});
+    login.loginNo =
         db.scalar(QStringLiteral("SELECT COALESCE(MAX(LoginNo), 0) + 1 FROM Login")).toLongLong();
     db.execute(QStringLiteral("INSERT INTO Login (LoginNo, UserID, LoginTime) VALUES (?, ?, ?)"),
-               {login->loginNo, login->userId,
+               {login.loginNo, login.userId,
                 QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
     tx.commit();
     return login;

@@ -7,10 +7,13 @@
 #include "login/dailybackup.h"
 #include "login/loginbackups.h"
 #include "platform/db/filecopy.h"
+#include "platform/db/transaction.h"
 #include "settings/clshuffman.h"
+#include "startup/moddatabaseupdate.h"
 #include "support/damage.h"
 #include "support/testmain.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +22,9 @@
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTest>
+#include <QThread>
+
+#include <cstdio>
 
 class TestBackups : public QObject
 {
@@ -34,6 +40,30 @@ private:
                                    dailybackup::WeekdayFolder(day));
     }
     QString programRoot() const { return fx->folder().filePath(QStringLiteral("Backup")); }
+    // A line between the two processes of a test.
+    static void say(const char *line)
+    {
+        std::printf("%s\n", line);
+        std::fflush(stdout);
+    }
+    // Waits for the line from the child; what else it said explains a failure.
+    static bool waitForLine(QProcess &child, const QByteArray &line, QByteArray &said)
+    {
+        QDeadlineTimer deadline(60000);
+        for (;;) {
+            while (child.canReadLine()) {
+                const QByteArray got = child.readLine();
+                if (got.trimmed() == line)
+                    return true;
+                said += got;
+            }
+            if (deadline.hasExpired() || child.state() != QProcess::Running) {
+                said += child.readAll();
+                return false;
+            }
+            child.waitForReadyRead(100);
+        }
+    }
     void setName(const QString &name)
     {
         fx->company().execute(QStringLiteral("DELETE FROM Company"));
@@ -197,7 +227,7 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("SELECT City FROM Company")).toString(),
                  QStringLiteral("in the log"));
         db.close();
-        QVERIFY(platform::quickCheckPasses(copy, "Company"));
+        QVERIFY(dailybackup::DatabaseSound(copy));
     }
 
     // A company file the engine finds damaged gives no copy: last week's
@@ -307,6 +337,78 @@ private slots:
             QDir(weekday).removeRecursively();
             login::BackupToProgramFolder(session);
         }
+    }
+
+    // The backups read the open company through the engine only: a file
+    // descriptor of it opened and closed beside the connection would drop
+    // the connection's locks, and another program opening and closing the
+    // file would then delete the log that still holds the next save.
+    void aSaveAfterTheBackupsSurvivesAnotherProgramAndAKill()
+    {
+        fx->session().closeCompany(); // this process plays the other program
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ORVANTA_SAVE_CHILD"),
+                   fx->folder().path() + QLatin1Char('\n') + fx->folder().companyFolder());
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("-class"), QStringLiteral("TestBackups"),
+                     QStringLiteral("childSavesAfterTheBackups")});
+        QVERIFY(child.waitForStarted());
+        const auto killChild = qScopeGuard([&child] {
+            child.kill();
+            child.waitForFinished();
+        });
+        QByteArray said;
+        QVERIFY2(waitForLine(child, "backed up", said), said.constData());
+        {
+            platform::Database other = platform::Database::open(fx->folder().companyFile());
+            QCOMPARE(other.scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString(),
+                     QStringLiteral("Milk Centre"));
+            other.close();
+        }
+        child.write("save\n");
+        QVERIFY2(waitForLine(child, "saved", said), said.constData());
+        child.kill();
+        child.waitForFinished();
+
+        platform::Database db = platform::Database::open(fx->folder().companyFile());
+        QCOMPARE(db.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = 901"))
+                     .toString(),
+                 QStringLiteral("Saved after the backups"));
+        QVERIFY(db.integrityOk());
+        db.close();
+    }
+    // Runs only as the child of aSaveAfterTheBackupsSurvivesAnotherProgramAndAKill:
+    // opens the company as the program does, makes the backups of the
+    // opening and the login, and saves when told.
+    void childSavesAfterTheBackups()
+    {
+        const QStringList where =
+            qEnvironmentVariable("ORVANTA_SAVE_CHILD").split(QLatin1Char('\n'));
+        if (where.size() != 2)
+            QSKIP("the child of aSaveAfterTheBackupsSurvivesAnotherProgramAndAKill");
+        dbModule::SetProgramFolder(where.at(0));
+        data::Session session;
+        session.setCompanyFolder(where.at(1));
+        QVERIFY(modDatabaseUpdate::ReopenAndUpgradeCompany(session));
+        QVERIFY(login::BackupOnOpen(session, QStringLiteral("Milk Centre"),
+                                    QStringLiteral("Data 1"), monday));
+        login::BackupToProgramFolder(session, monday.addDays(1));
+        say("backed up");
+        char line[16];
+        QVERIFY(std::fgets(line, sizeof line, stdin));
+        {
+            platform::WriteTransaction tx(session.company());
+            session.company().execute(
+                QStringLiteral("INSERT INTO Account (AccountID, AccountName) VALUES (901, ?)"),
+                {QStringLiteral("Saved after the backups")});
+            tx.commit();
+        }
+        say("saved");
+        for (;;)
+            QThread::sleep(1);
     }
 
     // A company file past what the compressed stream holds is told once a

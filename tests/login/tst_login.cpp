@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 class TestLogin : public QObject
 {
@@ -165,6 +166,39 @@ private slots:
             QDateTime::fromString(row.value(2).toString(), QStringLiteral("yyyy-MM-dd hh:mm:ss"))
                 .isValid());
         QTRY_VERIFY(!screen);
+    }
+
+    // The password is worked out away from the window's thread: its timers
+    // (and so its painting) go on while the Login click is busy, and for a
+    // legacy password the hash that replaces it is made there too.
+    void passwordWorkLeavesTheWindowAnswering_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("hashed") << "admin"
+                                << "secret";
+        QTest::newRow("legacy plain") << "Ravi"
+                                      << "old'pass";
+    }
+    void passwordWorkLeavesTheWindowAnswering()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        bool clickDone = false;
+        int ticksDuringTheClick = 0;
+        QTimer tick;
+        tick.setInterval(5);
+        connect(&tick, &QTimer::timeout, this, [&] {
+            if (!clickDone)
+                ++ticksDuringTheClick;
+        });
+        tick.start();
+        signIn(user, password);
+        clickDone = true;
+        QVERIFY(ticksDuringTheClick > 0);
+        QVERIFY(fx->desktop().boxes().isEmpty());
+        QVERIFY(m_calls.contains(QStringLiteral("open")));
+        QCOMPARE(logins(), 1);
     }
 
     void legacyPlainPasswordIsReplacedByItsHash()

@@ -10,6 +10,9 @@
 //   "header" the first 100 bytes zeroed
 //   "text"   a text file in its place
 //   "empty"  no bytes at all
+//   "index"  an index that disagrees with its table (the quick check passes)
+//   "year"   the FinancialYear table dropped
+//   "start date"  FinancialYear's StartDate column dropped
 namespace testsupport {
 
 void damageFile(const QString &path, const QString &damage);

@@ -125,6 +125,24 @@ void onlineBackup(const Engine &source, const QString &target, const Progress &p
         copy.fail(rc, operation);
 }
 
+// The engine writes whole pages only: a file of another size was cut, and
+// a copy read through the engine would hide that. With the log empty when
+// the read transaction has begun, nothing may change the file until it ends,
+// so its size (a look at the folder entry, which opens nothing) must be the
+// pages the engine counts. A log with work in it leaves the size to it.
+void requireWholePages(const Engine &file, const QString &source)
+{
+    const QString operation = QStringLiteral("reading the data file");
+    const QFileInfo log(source + QStringLiteral("-wal"));
+    if (log.exists() && log.size() > 0)
+        return;
+    const qint64 pages = file.text("PRAGMA page_count", operation).toLongLong();
+    const qint64 pageSize = file.text("PRAGMA page_size", operation).toLongLong();
+    if (pages * pageSize != QFileInfo(source).size())
+        throw DbError(dberr::Corrupt,
+                      QStringLiteral("The data file is not whole: its last page is cut short."));
+}
+
 // The copy carries no log of its own. Rollback-journal mode lets it open
 // from a read-only folder (a restore from a read-only drive or share).
 void leaveInJournalMode(const QString &target)
@@ -226,23 +244,15 @@ void snapshotDatabase(const QString &source, const QString &target, const Progre
     try {
         const bool writable = QFileInfo(source).isWritable();
         Engine file(source, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, operation);
-        // Folding the log into the file first lets most copies be a plain
-        // copy of the file; when another connection is reading, the log stays.
-        if (writable)
-            sqlite3_exec(file.handle(), "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr,
-                         nullptr);
+        // The pages are read through the engine only, even with the log
+        // empty: a descriptor of the file opened and closed beside it would
+        // drop every lock this process holds on the file, the open company's
+        // too, and let another program delete the log still being written.
+        // The read transaction keeps every step on one snapshot.
         file.exec("BEGIN", operation);
         file.text("SELECT count(*) FROM sqlite_master", operation);
-        // With the read transaction begun on an empty log the engine reads
-        // the file alone, and no writer may change it until the transaction
-        // ends: a log writer needs the reader gone to fold the log back, a
-        // rollback-journal writer to lock the file. The plain copy is then
-        // a consistent one. Otherwise the engine copies its snapshot itself.
-        const QFileInfo log(source + QStringLiteral("-wal"));
-        if (!log.exists() || log.size() == 0)
-            copyFileContents(source, target, progress);
-        else
-            onlineBackup(file, target, progress);
+        requireWholePages(file, source);
+        onlineBackup(file, target, progress);
         file.exec("COMMIT", operation);
         leaveInJournalMode(target);
         flush(target);
@@ -252,24 +262,19 @@ void snapshotDatabase(const QString &source, const QString &target, const Progre
     }
 }
 
-bool quickCheckPasses(const QString &path, const char *requiredTable)
+bool integrityCheckPasses(const QString &path)
 {
     const QString operation = QStringLiteral("checking the copy");
     try {
         Engine file(path, SQLITE_OPEN_READONLY, operation);
-        if (requiredTable) {
-            const QByteArray sql =
-                QByteArray("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '") +
-                requiredTable + "'";
-            if (file.text(sql.constData(), operation) != QLatin1String("1"))
-                return false;
-        }
         // The engine writes whole pages only: a file of another size was cut.
         const qint64 pages = file.text("PRAGMA page_count", operation).toLongLong();
         const qint64 pageSize = file.text("PRAGMA page_size", operation).toLongLong();
         if (pages * pageSize != QFileInfo(path).size())
             return false;
-        return file.text("PRAGMA quick_check", operation) == QLatin1String("ok");
+        // The full check: the quick one passes an index that disagrees with
+        // its table.
+        return file.text("PRAGMA integrity_check", operation) == QLatin1String("ok");
     } catch (const DbError &) {
         return false;
     }

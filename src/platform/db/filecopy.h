@@ -23,7 +23,8 @@ inline Progress part(const Progress &whole, int from, int to)
 }
 
 // A consistent copy of the data file at source, as it stands when the copy
-// starts, even while this or another program writes to it. The copy is
+// starts, even while this or another program writes to it. The file is read
+// through the engine only, so it may be open in this process. The copy is
 // written at target (which must not exist), flushed to the disk, and left
 // in the rollback-journal mode, so it opens from a read-only folder too.
 // Throws DbError: a damaged source as Corrupt or NotADatabase, a full disk
@@ -31,14 +32,16 @@ inline Progress part(const Progress &whole, int from, int to)
 // The partial target and its side files are removed on failure.
 void snapshotDatabase(const QString &source, const QString &target, const Progress &progress = {});
 
-// Runs the engine's quick check on a data file that nothing else has open,
-// and looks for the table every such file must hold. False when the check
-// fails, the table is missing or the file does not open as a database.
-bool quickCheckPasses(const QString &path, const char *requiredTable = nullptr);
+// Runs the engine's full integrity check (which also sees an index that
+// disagrees with its table) on a finished copy that nothing writes to, and
+// checks that its size is whole pages. False when either fails or the file
+// does not open as a database.
+bool integrityCheckPasses(const QString &path);
 
-// Copies a file that nothing writes to (a finished copy, or a data file
-// frozen under a read lock), flushed to the disk. Throws DbError as above;
-// the partial target is removed on failure.
+// Copies a file that nothing writes to (a finished copy), flushed to the
+// disk. Never a data file this or another program has open: closing the
+// descriptor drops the engine's locks on it. Throws DbError as above; the
+// partial target is removed on failure.
 void copyFileContents(const QString &source, const QString &target, const Progress &progress = {});
 
 // Removes a file with the engine's side files (-journal, -wal, -shm).
