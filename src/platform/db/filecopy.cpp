@@ -6,8 +6,13 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <exception>
 #include <fcntl.h>
+#include <future>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -58,6 +63,22 @@ public:
         if (rc != SQLITE_ROW && rc != SQLITE_DONE)
             fail(rc, operation);
         return value;
+    }
+    // The first column of every row as text.
+    QStringList column(const char *sql, const QString &operation) const
+    {
+        sqlite3_stmt *stmt = nullptr;
+        int rc = sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr);
+        if (rc != SQLITE_OK)
+            fail(rc, operation);
+        QStringList values;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            values << QString::fromUtf8(
+                reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE)
+            fail(rc, operation);
+        return values;
     }
     [[noreturn]] void fail(int rc, const QString &operation) const { throw errorOf(rc, operation); }
     DbError errorOf(int rc, const QString &operation) const
@@ -266,15 +287,55 @@ bool integrityCheckPasses(const QString &path)
 {
     const QString operation = QStringLiteral("checking the copy");
     try {
-        Engine file(path, SQLITE_OPEN_READONLY, operation);
-        // The engine writes whole pages only: a file of another size was cut.
-        const qint64 pages = file.text("PRAGMA page_count", operation).toLongLong();
-        const qint64 pageSize = file.text("PRAGMA page_size", operation).toLongLong();
-        if (pages * pageSize != QFileInfo(path).size())
-            return false;
-        // The full check: the quick one passes an index that disagrees with
-        // its table.
-        return file.text("PRAGMA integrity_check", operation) == QLatin1String("ok");
+        QStringList tables;
+        {
+            Engine file(path, SQLITE_OPEN_READONLY, operation);
+            // The engine writes whole pages only: a file of another size was cut.
+            const qint64 pages = file.text("PRAGMA page_count", operation).toLongLong();
+            const qint64 pageSize = file.text("PRAGMA page_size", operation).toLongLong();
+            if (pages * pageSize != QFileInfo(path).size())
+                return false;
+            // The whole file's structure: every page, tree and the free list.
+            if (file.text("PRAGMA quick_check", operation) != QLatin1String("ok"))
+                return false;
+            tables = file.column("SELECT name FROM sqlite_master WHERE type = 'table'", operation);
+        }
+        // What the quick check leaves out is that each index holds exactly
+        // its table's rows. That is most of the full check's work, so the
+        // tables are checked side by side, each with its indexes, on
+        // connections of their own.
+        std::atomic<qsizetype> next{0};
+        std::atomic<bool> sound{true};
+        const auto checkTables = [&] {
+            Engine file(path, SQLITE_OPEN_READONLY, operation);
+            for (qsizetype i = next++; i < tables.size() && sound; i = next++) {
+                QString name = tables.at(i);
+                name.replace(QLatin1Char('\''), QLatin1String("''"));
+                const QByteArray sql = "PRAGMA integrity_check('" + name.toUtf8() + "')";
+                if (file.text(sql.constData(), operation) != QLatin1String("ok"))
+                    sound = false;
+            }
+        };
+        const int workers = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+        std::vector<std::future<void>> running;
+        for (int w = 1; w < workers; ++w)
+            running.push_back(std::async(std::launch::async, checkTables));
+        std::exception_ptr failure;
+        try {
+            checkTables();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        for (auto &worker : running) {
+            try {
+                worker.get();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }
+        if (failure)
+            std::rethrow_exception(failure);
+        return sound;
     } catch (const DbError &) {
         return false;
     }
