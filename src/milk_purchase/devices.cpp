@@ -105,7 +105,7 @@ QString deviceLabel(const char *device, const QString &portNumber)
 // A slot of a port never lets a failure out into the event loop, where it
 // would end the program: what went wrong is noted, recover() puts the port's
 // state right, and the port goes on.
-template <class F, class R> void guarded(const char *what, F &&slot, R &&recover)
+template <class R, class F> void guarded(const char *what, R &&recover, F &&slot)
 {
     try {
         slot();
@@ -122,7 +122,7 @@ template <class F, class R> void guarded(const char *what, F &&slot, R &&recover
 
 void ScaleReply::append(const QByteArray &bytes)
 {
-    m_text += QString::fromLatin1(bytes);
+    m_text += QString::fromLatin1(bytes.right(Limit));
     if (m_text.size() > Limit)
         m_text.remove(0, m_text.size() - Limit);
 }
@@ -195,41 +195,33 @@ struct CollectionDevices::Private
         const auto dropReading = [this] { buffer.clear(); };
         const auto nothing = [] {};
         QObject::connect(&analyzer, &QSerialPort::readyRead, q, [=, this] {
-            guarded(
-                "analyzer data", [this] { analyzerData(); }, dropReading);
+            guarded("analyzer data", dropReading, [this] { analyzerData(); });
         });
         QObject::connect(&analyzer, &QSerialPort::errorOccurred, q,
                          [=, this](QSerialPort::SerialPortError e) {
-                             guarded(
-                                 "analyzer error", [&] { analyzerError(e); }, nothing);
+                             guarded("analyzer error", nothing, [&] { analyzerError(e); });
                          });
         QObject::connect(&firstReading, &QTimer::timeout, q, [=, this] {
-            guarded(
-                "analyzer reading", [this] { firstReadingTick(); }, dropReading);
+            guarded("analyzer reading", dropReading, [this] { firstReadingTick(); });
         });
 
         // A poll that failed half-way ends; the next tick asks again.
         const auto endThisPoll = [this] { endPoll(); };
         QObject::connect(&scalePoll, &QTimer::timeout, q, [=, this] {
-            guarded(
-                "scale poll", [this] { pollScale(); }, endThisPoll);
+            guarded("scale poll", endThisPoll, [this] { pollScale(); });
         });
         QObject::connect(&scale, &QSerialPort::readyRead, q, [=, this] {
-            guarded(
-                "scale data", [this] { scaleData(); }, endThisPoll);
+            guarded("scale data", endThisPoll, [this] { scaleData(); });
         });
         QObject::connect(&scale, &QSerialPort::errorOccurred, q,
                          [=, this](QSerialPort::SerialPortError e) {
-                             guarded(
-                                 "scale error", [&] { scaleError(e); }, nothing);
+                             guarded("scale error", nothing, [&] { scaleError(e); });
                          });
         QObject::connect(&replyWait, &QTimer::timeout, q, [=, this] {
-            guarded(
-                "scale answer", [this] { replyWaitOver(); }, endThisPoll);
+            guarded("scale answer", endThisPoll, [this] { replyWaitOver(); });
         });
         QObject::connect(&replySettle, &QTimer::timeout, q, [=, this] {
-            guarded(
-                "scale answer", [this] { replyComplete(); }, endThisPoll);
+            guarded("scale answer", endThisPoll, [this] { replyComplete(); });
         });
     }
 
@@ -289,7 +281,6 @@ struct CollectionDevices::Private
         // poll, which takes all of them at once.
         if (model == AnalyzerModel::EkoMilkMachine || model == AnalyzerModel::Unknown)
             return;
-
         while (analyzer.isOpen() && analyzer.bytesAvailable() > 0) {
             const QString chunk = QString::fromLatin1(analyzer.read(TextReadLength));
             if (model == AnalyzerModel::EkoMilkUltra && buffer.size() >= UltraBufferCap)
