@@ -16,6 +16,8 @@ namespace masters {
 using platform::Database;
 using platform::DbError;
 using platform::Statement;
+using platform::workbook::SheetRow;
+using platform::workbook::SheetStream;
 using platform::workbook::WorkbookError;
 
 namespace {
@@ -25,7 +27,8 @@ struct Column
 {
     const char *heading;
     const char *name;
-    bool number; // read as a number value on import, else stored as the cell is
+    bool number;       // read as a number value on import, else stored as the cell is
+    bool memo = false; // a text not held to FarmerTextLimit
 };
 
 constexpr Column Columns[] = {
@@ -34,7 +37,7 @@ constexpr Column Columns[] = {
     {"Name In Regional Language", "PrintName", false},
     {"Opening Balance", "OPBal", true},
     {"Mobile", "Mobile", false},
-    {"Photo Path", "OM1", false},
+    {"Photo Path", "OM1", false, true},
     {"BM Rate", "ON1", true},
     {"BM Rate Per", "OT1", false},
     {"CM Rate", "ON2", true},
@@ -104,16 +107,18 @@ bool isEmptyCell(const QVariant &cell)
     return !cell.isValid() || (cell.typeId() == QMetaType::QString && cell.toString().isEmpty());
 }
 
-void checkHeadings(const platform::workbook::Sheet &sheet)
+// `first` is the sheet's first row that holds a value, when there is one.
+void checkHeadings(const QString &sheetName, const SheetRow *first)
 {
     for (int c = 0; c < HeadedColumns; ++c) {
         const QString expected = QString::fromLatin1(Columns[c].heading);
-        if (cellText(sheet.cell(1, c + 1)).trimmed().compare(expected, Qt::CaseInsensitive) != 0)
+        const QVariant cell = first && first->number() == 1 ? first->cell(c + 1) : QVariant();
+        if (cellText(cell).trimmed().compare(expected, Qt::CaseInsensitive) != 0)
             throw WorkbookError(
                 QStringLiteral("The workbook is not a farmer list: row 1 of its sheet \"%1\" "
                                "should carry the headings of the address book's export, and "
                                "column %2 should be headed \"%3\".")
-                    .arg(sheet.name())
+                    .arg(sheetName)
                     .arg(c + 1)
                     .arg(expected));
     }
@@ -131,8 +136,9 @@ QString rowList(const std::vector<int> &rows)
 class Importer
 {
 public:
-    explicit Importer(const Database &db)
-        : m_byIdAndCode(db, QStringLiteral("SELECT AccountID FROM Account "
+    Importer(const Database &db, const FarmerRights &rights)
+        : m_rights(rights),
+          m_byIdAndCode(db, QStringLiteral("SELECT AccountID FROM Account "
                                            "WHERE PartyCode = ? AND AccountID = ?")),
           m_byCode(db, QStringLiteral("SELECT AccountID FROM Account WHERE PartyCode = ? "
                                       "ORDER BY AccountID LIMIT 1")),
@@ -147,19 +153,28 @@ public:
     }
 
     // Stores one sheet row, or tells why it was left out.
-    void importRow(const platform::workbook::Sheet &sheet, int row, FarmerImport &result)
+    void importRow(const SheetRow &sheetRow, FarmerImport &result)
     {
+        const int row = sheetRow.number();
         const double code =
-            rates::valOf(modVoucherModify::StripQuotes(cellText(sheet.cell(row, CodeColumn))));
+            rates::valOf(modVoucherModify::StripQuotes(cellText(sheetRow.cell(CodeColumn))));
         if (code == 0 || !std::isfinite(code)) {
             result.codeNotNumber.push_back(row);
             return;
         }
-        const double id = numberValue(sheet.cell(row, IdColumn));
-        QVariantList values{modVoucherModify::StripQuotes(cellText(sheet.cell(row, NameColumn)))};
+        const double id = numberValue(sheetRow.cell(IdColumn));
+        QVariantList values{modVoucherModify::StripQuotes(cellText(sheetRow.cell(NameColumn)))};
+        bool tooLong = values.first().toString().size() > FarmerTextLimit;
         for (int c = 2; c < HeadedColumns; ++c) {
-            const QVariant cell = sheet.cell(row, c + 1);
+            const QVariant cell = sheetRow.cell(c + 1);
             values << (Columns[c].number ? QVariant(numberValue(cell)) : textValue(cell));
+            if (!Columns[c].number && !Columns[c].memo &&
+                values.last().toString().size() > FarmerTextLimit)
+                tooLong = true;
+        }
+        if (tooLong) {
+            result.textTooLong.push_back(row);
+            return;
         }
 
         QVariant target;
@@ -177,6 +192,10 @@ public:
                 }
                 target = holder.value(0);
             }
+        }
+        if (target.isValid() ? !m_rights.modify : !m_rights.add) {
+            (target.isValid() ? result.modifyRefused : result.addRefused).push_back(row);
+            return;
         }
         if (target.isValid()) {
             values << code << target;
@@ -200,6 +219,7 @@ private:
         return sql + QStringLiteral(", PartyCode = ?, Batti = 0 WHERE AccountID = ?");
     }
 
+    FarmerRights m_rights;
     Statement m_byIdAndCode;
     Statement m_byCode;
     Statement m_idExists;
@@ -245,32 +265,39 @@ void ExportFarmerWorkbook(const Database &db, const QString &path,
 }
 
 FarmerImport ImportFarmerWorkbook(const Database &db, const QString &path, qint64 passes,
-                                  const platform::Progress &progress)
+                                  const FarmerRights &rights, const platform::Progress &progress,
+                                  const std::function<bool()> &cancelled)
 {
-    const auto book = platform::workbook::Workbook::open(path);
-    const auto &sheet = book.activeSheet();
-    checkHeadings(sheet);
+    platform::workbook::ReadLimits limits;
+    limits.cancelled = cancelled;
+    // Row 1 holds the headings; the rows past the count asked are not read.
+    constexpr qint64 SheetRows = 1048576;
+    SheetStream sheet =
+        SheetStream::openActive(path, limits, int(std::min<qint64>(passes + 1, SheetRows)));
+    SheetRow row;
+    checkHeadings(sheet.sheetName(), sheet.next(row) ? &row : nullptr);
 
-    // Rows past the sheet's last one are empty, so the reading ends there.
-    const qint64 total = std::min<qint64>(passes, std::max(0, sheet.rowCount() - 1));
     FarmerImport result;
     platform::WriteTransaction transaction(db);
-    Importer importer(db);
-    for (qint64 i = 0; i < total; ++i) {
-        const int row = int(i) + 2;
-        if (isEmptyCell(sheet.cell(row, NameColumn)))
+    Importer importer(db, rights);
+    bool haveRow = sheet.next(row);
+    for (qint64 i = 0; i < passes && haveRow; ++i) {
+        // A row that is not there is empty: the reading ends at it.
+        const qint64 number = i + 2;
+        if (row.number() != number || isEmptyCell(row.cell(NameColumn)))
             break;
         try {
-            importer.importRow(sheet, row, result);
+            importer.importRow(row, result);
         } catch (const rates::RuntimeError &error) {
             throw DbError(error.number(),
-                          QStringLiteral("Row %1: %2").arg(row).arg(error.description()));
+                          QStringLiteral("Row %1: %2").arg(number).arg(error.description()));
         } catch (const DbError &error) {
             throw DbError(error.number(),
-                          QStringLiteral("Row %1: %2").arg(row).arg(error.description()));
+                          QStringLiteral("Row %1: %2").arg(number).arg(error.description()));
         }
-        if (i % 50 == 0)
-            report(progress, i, total);
+        if (i % 50 == 0 && progress)
+            progress(std::max(int(i * 100 / passes), sheet.percentRead()));
+        haveRow = sheet.next(row);
     }
     modVoucherModify::FixNulls(db, QStringLiteral("Account"));
     transaction.commit();
@@ -310,6 +337,17 @@ QString ImportResultText(const FarmerImport &result, const QString &countText)
         text += QStringLiteral("\n\nRows left out, column 23 names another farmer than the "
                                "one holding their code: ") +
                 rowList(result.codeOfOtherFarmer);
+    if (!result.textTooLong.empty())
+        text += QStringLiteral("\n\nRows left out, a text is longer than %1 characters: ")
+                    .arg(FarmerTextLimit) +
+                rowList(result.textTooLong);
+    if (!result.addRefused.empty())
+        text += QStringLiteral("\n\nRows left out, your position may not add farmers: ") +
+                rowList(result.addRefused);
+    if (!result.modifyRefused.empty())
+        text += QStringLiteral("\n\nRows left out, your position may not change stored "
+                               "farmers: ") +
+                rowList(result.modifyRefused);
     return text;
 }
 

@@ -8,6 +8,10 @@
 
 #include <QUrl>
 
+#include <exception>
+#include <functional>
+#include <new>
+
 namespace masters {
 
 using platform::MsgIcon;
@@ -16,22 +20,33 @@ namespace desktop = platform::desktop;
 namespace {
 
 const QString WorkbookFilter = QStringLiteral("Workbooks (*.xlsx *.xls)");
+const QString FarmerMasters = QStringLiteral("Farmer Masters");
 
-// Runs the work on its own connection to the company file, behind the
-// progress bar; false when it failed, after the failure was shown.
-template <typename Work>
-bool runOnOwnConnection(const QString &label, const QString &companyFile, Work work)
+// Runs the work, which reads or writes in one transaction of its own
+// connection; false when it failed, after the failure was shown. Whatever
+// it throws ends here as a message, running out of memory included: a
+// failure has rolled the transaction back, so nothing was written.
+bool shownIfFailed(const std::function<void()> &run)
 {
     try {
-        ui::RunInBackground(label, [&](const ui::Progress &progress) {
-            const platform::Database db = platform::Database::open(companyFile);
-            work(db, progress);
-        });
+        run();
         return true;
+    } catch (const platform::workbook::WorkbookCancelled &) {
+        desktop::message(QStringLiteral("The import was cancelled; no farmer was added or "
+                                        "changed."),
+                         desktop::programTitle(), MsgIcon::Information);
     } catch (const platform::workbook::WorkbookError &error) {
         desktop::message(error.message(), desktop::programTitle(), MsgIcon::Critical);
     } catch (const platform::DbError &error) {
         desktop::showInformationError(error.number(), error.description());
+    } catch (const std::bad_alloc &) {
+        desktop::message(QStringLiteral("The work needs more memory than the computer has; "
+                                        "nothing was changed."),
+                         desktop::programTitle(), MsgIcon::Critical);
+    } catch (const std::exception &error) {
+        desktop::message(QStringLiteral("The work stopped on an error (%1); nothing was changed.")
+                             .arg(QString::fromLocal8Bit(error.what())),
+                         desktop::programTitle(), MsgIcon::Critical);
     }
     return false;
 }
@@ -47,11 +62,14 @@ bool ExportFarmers(QWidget *parent, data::Session &session)
         return false;
     if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
         path += QStringLiteral(".xlsx");
-    const bool done =
-        runOnOwnConnection(QStringLiteral("Exporting farmers ..."), session.companyFilePath(),
-                           [&](const platform::Database &db, const ui::Progress &progress) {
-                               ExportFarmerWorkbook(db, path, progress);
-                           });
+    const QString companyFile = session.companyFilePath();
+    const bool done = shownIfFailed([&] {
+        ui::RunInBackground(QStringLiteral("Exporting farmers ..."),
+                            [&](const ui::Progress &progress) {
+                                const auto db = platform::Database::open(companyFile);
+                                ExportFarmerWorkbook(db, path, progress);
+                            });
+    });
     // The export is left open in front of the operator, to look at and save
     // elsewhere as he likes.
     if (done)
@@ -69,6 +87,17 @@ bool ImportFarmers(QWidget *parent, data::Session &session, const QString &path,
                    const QString &countText)
 {
     Q_UNUSED(parent);
+    // Each row adds or changes a farmer, as the farmer screen does under
+    // these rights; rows a right refuses are left out and listed.
+    const FarmerRights rights{
+        session.userRight(FarmerMasters, QStringLiteral("Add")) != QLatin1String("N"),
+        session.userRight(FarmerMasters, QStringLiteral("Modify")) != QLatin1String("N")};
+    if (!rights.add && !rights.modify) {
+        desktop::message(QStringLiteral("Your position may neither add nor change farmers, so "
+                                        "it cannot import them."),
+                         desktop::programTitle(), MsgIcon::Information);
+        return false;
+    }
     const qint64 passes = ImportPasses(countText);
     if (passes == 0) {
         desktop::message(QStringLiteral("No. of Records are empty"),
@@ -86,11 +115,15 @@ bool ImportFarmers(QWidget *parent, data::Session &session, const QString &path,
         return false;
 
     FarmerImport result;
-    const bool done =
-        runOnOwnConnection(QStringLiteral("Importing farmers ..."), session.companyFilePath(),
-                           [&](const platform::Database &db, const ui::Progress &progress) {
-                               result = ImportFarmerWorkbook(db, path, passes, progress);
-                           });
+    const QString companyFile = session.companyFilePath();
+    const bool done = shownIfFailed([&] {
+        ui::RunCancellableInBackground(
+            QStringLiteral("Importing farmers ..."),
+            [&](const ui::Progress &progress, const ui::CancelRequested &cancelled) {
+                const auto db = platform::Database::open(companyFile);
+                result = ImportFarmerWorkbook(db, path, passes, rights, progress, cancelled);
+            });
+    });
     if (!done)
         return false;
     desktop::message(ImportResultText(result, countText), desktop::programTitle());

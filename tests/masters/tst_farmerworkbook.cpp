@@ -10,18 +10,22 @@
 #include "platform/workbook/workbookwriter.h"
 #include "support/companydesk.h"
 #include "support/testmain.h"
+#include "xlsxpackage.h"
 
 #include <QFile>
 #include <QTest>
 
 using namespace masters;
 using platform::workbook::Workbook;
+using platform::workbook::WorkbookCancelled;
 using platform::workbook::WorkbookError;
 using platform::workbook::WorkbookWriter;
 
 namespace {
 
 using Rows = QList<QVariantList>;
+
+const FarmerRights AllRights{true, true};
 
 // A farmer row of the sheet: name, code and id; the other columns empty.
 QVariantList farmerRow(const QVariant &name, const QVariant &code, const QVariant &id = {})
@@ -31,6 +35,27 @@ QVariantList farmerRow(const QVariant &name, const QVariant &code, const QVarian
     row[1] = code;
     row[22] = id;
     return row;
+}
+
+// The <sheetData> rows of a hand-made farmer sheet: the headings, then the
+// given rows of inline texts (column letter and text).
+QByteArray farmerSheetData(const QList<QList<QPair<QByteArray, QByteArray>>> &rows)
+{
+    const auto cell = [](const QByteArray &ref, const QByteArray &text) -> QByteArray {
+        return "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+    };
+    QByteArray xml = "<row r=\"1\">";
+    for (int c = 0; c < FarmerWorkbookHeadings().size(); ++c)
+        xml += cell(QByteArray(1, char('A' + c)) + "1", FarmerWorkbookHeadings().at(c).toUtf8());
+    xml += "</row>";
+    for (int r = 0; r < rows.size(); ++r) {
+        const QByteArray number = QByteArray::number(r + 2);
+        xml += "<row r=\"" + number + "\">";
+        for (const auto &[column, text] : rows.at(r))
+            xml += cell(column + number, text);
+        xml += "</row>";
+    }
+    return xml;
 }
 
 } // namespace
@@ -74,7 +99,7 @@ private:
     QString importError(const QString &file) const
     {
         try {
-            ImportFarmerWorkbook(db(), file, 100);
+            ImportFarmerWorkbook(db(), file, 100, AllRights);
         } catch (const WorkbookError &error) {
             return error.message();
         }
@@ -120,7 +145,7 @@ private slots:
         QCOMPARE(sheet.cell(2, 4), QVariant(-250.5));
         QCOMPARE(sheet.cell(3, 2), QVariant(12.5));
 
-        const FarmerImport result = ImportFarmerWorkbook(db(), path("farmers.xlsx"), 10);
+        const FarmerImport result = ImportFarmerWorkbook(db(), path("farmers.xlsx"), 10, AllRights);
         QCOMPARE(result.stored, 2);
         QCOMPARE(accounts(), before);
     }
@@ -138,7 +163,7 @@ private slots:
         row[14] = QStringLiteral("abc");   // age
         QVERIFY(!writeSheet(QStringLiteral("cells.xlsx"), {row}).isEmpty());
 
-        QCOMPARE(ImportFarmerWorkbook(db(), path("cells.xlsx"), 5).stored, 1);
+        QCOMPARE(ImportFarmerWorkbook(db(), path("cells.xlsx"), 5, AllRights).stored, 1);
         const auto rs = db().query(QStringLiteral(
             "SELECT AccountID, AccountName, PartyCode, OPBal, Mobile, ON2, City, ON5, Address, "
             "Batti, typeof(PartyCode) FROM Account"));
@@ -199,7 +224,7 @@ private slots:
 
         QVERIFY(!writeSheet(QStringLiteral("m.xlsx"), {farmerRow(QStringLiteral("New"), code, id)})
                      .isEmpty());
-        const FarmerImport result = ImportFarmerWorkbook(db(), path("m.xlsx"), 1);
+        const FarmerImport result = ImportFarmerWorkbook(db(), path("m.xlsx"), 1, AllRights);
         QCOMPARE(ImportResultText(result, QStringLiteral("1")),
                  QString::number(storedId < 0 ? 0 : 1) +
                      QStringLiteral(" of 1 records successfully fetched") + left);
@@ -242,7 +267,7 @@ private slots:
         QVERIFY(!writeSheet(QStringLiteral("gap.xlsx"), rows).isEmpty());
         const qint64 passes = ImportPasses(count);
         QCOMPARE(ImportEstimate(passes == 20 ? 30 : passes), estimate);
-        QCOMPARE(ImportFarmerWorkbook(db(), path("gap.xlsx"), passes).stored, stored);
+        QCOMPARE(ImportFarmerWorkbook(db(), path("gap.xlsx"), passes, AllRights).stored, stored);
         QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Account")).toInt(), stored);
     }
 
@@ -262,7 +287,7 @@ private slots:
                              farmerRow(QStringLiteral("D"), 9.0)})
                      .isEmpty());
         try {
-            ImportFarmerWorkbook(db(), path("boom.xlsx"), 10);
+            ImportFarmerWorkbook(db(), path("boom.xlsx"), 10, AllRights);
             QFAIL("the import went through");
         } catch (const platform::DbError &error) {
             QVERIFY2(error.description().startsWith(QStringLiteral("Row 4: ")),
@@ -327,12 +352,140 @@ private slots:
         QCOMPARE(accounts(), before);
     }
 
+    // Workbooks made to hurt: refused whole, or the row left out, and in
+    // either case nothing else changed. Rows past the count asked are not
+    // read at all.
+    void hostileWorkbooks_data()
+    {
+        QTest::addColumn<QByteArray>("sheet");
+        QTest::addColumn<QString>("count");
+        // The refusal's text, or the result message.
+        QTest::addColumn<QString>("outcome");
+        const QByteArray good = farmerSheetData({{{"A", "Gita"}, {"B", "4"}}});
+
+        // The sheet part whole, with a document type of its own.
+        QByteArray entity = "<?xml version=\"1.0\"?><!DOCTYPE worksheet [<!ENTITY a \"" +
+                            QByteArray(4000, 'a') + "\">]><worksheet><sheetData>" + good +
+                            "</sheetData></worksheet>";
+        entity.replace("Gita", QByteArray("&a;").repeated(1000));
+        QTest::newRow("one entity named a thousand times")
+            << entity << "5"
+            << "The workbook is damaged: xl/worksheets/sheet1.xml holds a document type "
+               "declaration, which no workbook has.";
+        QByteArray hugeName = good;
+        hugeName.replace("Gita", QByteArray(40000, 'g'));
+        QTest::newRow("a name longer than a cell holds")
+            << hugeName << "5"
+            << "The workbook is damaged: xl/worksheets/sheet1.xml at A2 holds a text of more "
+               "than 32767 characters, more than a cell can hold.";
+        QTest::newRow("texts longer than their columns hold")
+            << farmerSheetData({{{"A", QByteArray(256, 'g')}, {"B", "4"}},
+                                {{"A", "Sita"}, {"B", "5"}, {"M", QByteArray(300, 'x')}},
+                                {{"A", "Rani"}, {"B", "6"}, {"F", QByteArray(1000, 'p')}}})
+            << "3"
+            << "1 of 3 records successfully fetched\n\nRows left out, a text is longer than "
+               "255 characters: 2, 3";
+        QTest::newRow("damage past the rows asked for is never read")
+            << farmerSheetData({{{"A", "Gita"}, {"B", "4"}}, {{"A", "Sita"}, {"B", "5"}}}) +
+                   "<row r=\"9\"><c r=\"A9\"><v>not a number</v></c></row>"
+            << "2"
+            << "2 of 2 records successfully fetched";
+    }
+    void hostileWorkbooks()
+    {
+        QFETCH(QByteArray, sheet);
+        QFETCH(QString, count);
+        QFETCH(QString, outcome);
+        addFarmer(10, 5, QStringLiteral("A"));
+        const auto before = accounts();
+        workbooktest::Package package;
+        const bool wholePart = sheet.startsWith("<?xml");
+        package.sheetData = {wholePart ? QByteArray() : sheet};
+        auto parts = workbooktest::packageParts(package);
+        if (wholePart)
+            parts =
+                workbooktest::withPart(parts, QStringLiteral("xl/worksheets/sheet1.xml"), sheet);
+        QVERIFY(workbooktest::writeZip(path("hostile.xlsx"), parts));
+        if (outcome.contains(QStringLiteral("records successfully fetched"))) {
+            const FarmerImport result =
+                ImportFarmerWorkbook(db(), path("hostile.xlsx"), ImportPasses(count), AllRights);
+            QCOMPARE(ImportResultText(result, count), outcome);
+        } else {
+            QCOMPARE(importError(path("hostile.xlsx")), outcome);
+            QCOMPARE(accounts(), before);
+        }
+        QVERIFY(
+            db().scalar(QStringLiteral("SELECT MAX(LENGTH(AccountName)) FROM Account")).toInt() <=
+            FarmerTextLimit);
+    }
+
+    // Each row asks the right of what it does: a new farmer "Add", a stored
+    // one "Modify"; a row refused is left out and listed.
+    void rights_data()
+    {
+        QTest::addColumn<bool>("add");
+        QTest::addColumn<bool>("modify");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("both") << true << true << QStringList{"A changed", "New"}
+                              << "2 of 5 records successfully fetched";
+        QTest::newRow("add only")
+            << true << false << QStringList{"A", "New"}
+            << "1 of 5 records successfully fetched\n\nRows left out, your position may not "
+               "change stored farmers: 2";
+        QTest::newRow("modify only")
+            << false << true << QStringList{"A changed"}
+            << "1 of 5 records successfully fetched\n\nRows left out, your position may not add "
+               "farmers: 3";
+    }
+    void rights()
+    {
+        QFETCH(bool, add);
+        QFETCH(bool, modify);
+        QFETCH(QStringList, names);
+        QFETCH(QString, message);
+        addFarmer(10, 5, QStringLiteral("A"));
+        QVERIFY(!writeSheet(QStringLiteral("r.xlsx"),
+                            {farmerRow(QStringLiteral("A changed"), 5.0, 10.0),
+                             farmerRow(QStringLiteral("New"), 7.0)})
+                     .isEmpty());
+        const FarmerImport result =
+            ImportFarmerWorkbook(db(), path("r.xlsx"), 5, FarmerRights{add, modify});
+        QCOMPARE(ImportResultText(result, QStringLiteral("5")), message);
+        QStringList stored;
+        const auto rs =
+            db().query(QStringLiteral("SELECT AccountName FROM Account ORDER BY AccountID"));
+        for (const auto &row : rs.rows())
+            stored << row.at(0).toString();
+        QCOMPARE(stored, names);
+    }
+
+    // A cancel while the rows are read rolls back the rows already stored.
+    void cancelLeavesAllAsItWas()
+    {
+        addFarmer(10, 5, QStringLiteral("A"));
+        Rows rows{farmerRow(QStringLiteral("A changed"), 5.0, 10.0)};
+        for (int i = 1; i <= 20; ++i)
+            rows << farmerRow(QStringLiteral("F%1").arg(i), 100.0 + i);
+        QVERIFY(!writeSheet(QStringLiteral("c.xlsx"), rows).isEmpty());
+        const auto before = accounts();
+        // The clerk presses Cancel once a few rows are in.
+        const auto cancelled = [&] {
+            return db().scalar(QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountName "
+                                              "LIKE 'F%'"))
+                       .toInt() >= 3;
+        };
+        QVERIFY_THROWS_EXCEPTION(WorkbookCancelled, ImportFarmerWorkbook(db(), path("c.xlsx"), 100,
+                                                                         AllRights, {}, cancelled));
+        QCOMPARE(accounts(), before);
+    }
+
     // An `.xls` in the export's layout (the export converted by a
     // spreadsheet program) is read through the reading program.
     void xlsImport()
     {
-        const FarmerImport result =
-            ImportFarmerWorkbook(db(), QStringLiteral(FARMER_FIXTURE_DIR "/farmers.xls"), 100);
+        const FarmerImport result = ImportFarmerWorkbook(
+            db(), QStringLiteral(FARMER_FIXTURE_DIR "/farmers.xls"), 100, AllRights);
         QCOMPARE(result.stored, 2);
         const auto rs = db().query(QStringLiteral(
             "SELECT AccountName, PartyCode, Mobile FROM Account ORDER BY AccountID"));
@@ -377,6 +530,38 @@ private slots:
         m_desk.desktop().expectBox();
         QVERIFY(!ImportFarmers(nullptr, session, path("missing.xlsx"), QStringLiteral("5")));
         QVERIFY(m_desk.desktop().boxes().last().text.contains(QStringLiteral("does not exist")));
+    }
+
+    // A position refused both rights is told so before anything is asked;
+    // one refused "Modify" imports its new farmers only.
+    void screenUnderRights()
+    {
+        addFarmer(10, 5, QStringLiteral("A"));
+        QVERIFY(!writeSheet(QStringLiteral("r.xlsx"), {farmerRow(QStringLiteral("A changed"), 5.0),
+                                                       farmerRow(QStringLiteral("New"), 7.0)})
+                     .isEmpty());
+        db().execute(QStringLiteral("INSERT INTO UserProfile (Position, Entry, \"Add\", Modify) "
+                                    "VALUES ('CLERK', 'Farmer Masters', 'N', 'N')"));
+        data::Session &session = m_desk.session();
+        session.signIn({2, QStringLiteral("clerk"), QStringLiteral("CLERK")}, 2);
+        m_desk.desktop().expectBox();
+        QVERIFY(!ImportFarmers(nullptr, session, path("r.xlsx"), QStringLiteral("5")));
+        QCOMPARE(m_desk.desktop().boxes().size(), 1);
+        QCOMPARE(m_desk.desktop().boxes().last().text,
+                 QStringLiteral("Your position may neither add nor change farmers, so it cannot "
+                                "import them."));
+
+        db().execute(QStringLiteral("UPDATE UserProfile SET \"Add\" = 'Y'"));
+        m_desk.desktop().answer(platform::MsgAnswer::Yes);
+        m_desk.desktop().expectBox();
+        QVERIFY(ImportFarmers(nullptr, session, path("r.xlsx"), QStringLiteral("5")));
+        QCOMPARE(m_desk.desktop().boxes().last().text,
+                 QStringLiteral("1 of 5 records successfully fetched\n\nRows left out, your "
+                                "position may not change stored farmers: 2"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Account WHERE AccountName IN "
+                                            "('A', 'New')"))
+                     .toInt(),
+                 2);
     }
 };
 

@@ -376,7 +376,9 @@ private slots:
             file.seek(0);
             file.write(bytes);
         }
-        const QString error = openError(path, ReadLimits{1024 * 1024});
+        ReadLimits limits;
+        limits.maxPartBytes = 1024 * 1024;
+        const QString error = openError(path, limits);
         QCOMPARE(error, QStringLiteral("The workbook is too large to read: its part "
                                        "xl/worksheets/sheet1.xml unpacks to more than 1 MB."));
     }
