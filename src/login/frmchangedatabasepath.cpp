@@ -65,7 +65,8 @@ void frmChangeDatabasePath::buildForm()
     txtPath = named(new QLineEdit(this), "txtPath");
     txtBackupPath = named(new QLineEdit(this), "txtBackupPath");
     cmdChange = ui::NamedButton(this, "cmdChange", QStringLiteral("&Select New Path"));
-    cmdChange1 = ui::NamedButton(this, "cmdChange1", QStringLiteral("&Select New Path"));
+    // The two buttons read alike; Alt+S and Alt+P tell them apart.
+    cmdChange1 = ui::NamedButton(this, "cmdChange1", QStringLiteral("Select New &Path"));
     chkAutoBackup =
         named(new QCheckBox(QStringLiteral("Enable Automatic Backup"), this), "chkAutoBackup");
     cmdSave = ui::NamedButton(this, "cmdSave", QStringLiteral("&Apply"));

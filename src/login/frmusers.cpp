@@ -101,8 +101,12 @@ bool frmUsers::previewKey(QWidget *, QKeyEvent *event)
 {
     if (event->key() != Qt::Key_Escape)
         return false;
-    if (m_adding && desktop::askYesNo(QStringLiteral("Cancel operation?"), kCaption))
+    if (m_adding && desktop::askYesNo(QStringLiteral("Cancel operation?"), kCaption)) {
         toStart();
+        // The keys stay in the screen, on New, ready for the next user.
+        if (cmdAdd->isVisible())
+            focusBox(cmdAdd);
+    }
     return true;
 }
 

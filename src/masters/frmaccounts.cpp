@@ -6,6 +6,7 @@
 #include "data/texthelpers.h"
 #include "platform/desktop/desktop.h"
 #include "rates/numbers.h"
+#include "ui/boxes.h"
 #include "ui/buttons.h"
 #include "ui/keyfilters.h"
 #include "ui/mainwindow.h"
@@ -133,6 +134,17 @@ void frmAccounts::createBoxes()
     txtMICRCode = filtered("txtMICRCode", Kind::SqlChar);
     txtIDCardNo = filtered("txtIDCardNo", Kind::SqlChar);
 
+    // Each box is as wide as what it usually holds: a whole name or address
+    // is read without scrolling.
+    const std::pair<QLineEdit *, int> widths[] = {
+        {txtPartyCode, 8}, {txtAccountName, 34}, {txtPrintName, 34}, {txtOPBal, 12},
+        {txtMobile, 12},   {txtBM, 7},           {txtBMCLR, 7},      {txtCM, 7},
+        {txtCMCLR, 7},     {txtAddress, 34},     {txtCity, 20},      {txtAge, 4},
+        {txtCaste, 16},    {txtBankName, 24},    {txtAccountNo, 20}, {txtIFSCCode, 12},
+        {txtMICRCode, 12}, {txtIDCardNo, 20}};
+    for (const auto &[box, chars] : widths)
+        ui::HoldChars(box, chars);
+
     const auto regional = [this](const char *name) {
         auto *label = new QLabel(this);
         label->setObjectName(QLatin1String(name));
@@ -247,6 +259,7 @@ QHBoxLayout *frmAccounts::buttonRow()
     connect(cmdSave, &QPushButton::clicked, this, &frmAccounts::cmdSave_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &frmAccounts::cmdDelete_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmAccounts::cmdClose_Click);
+    setCancelButton(cmdClose);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(lblSelectPhoto);
     buttons->addStretch();
@@ -269,7 +282,6 @@ void frmAccounts::Form_Load()
         if (right("Delete") == QLatin1String("N"))
             cmdDelete->hide();
         ClearFields();
-        ResetFieldColours();
         cboPerBM->setCurrentIndex(0);
         cboPerCM->setCurrentIndex(0);
         cboGender->setCurrentIndex(-1);
@@ -302,15 +314,6 @@ void frmAccounts::ClearFields()
         box->clear();
     cmdDelete->setEnabled(false);
     ShowPhoto(QString());
-}
-
-void frmAccounts::ResetFieldColours()
-{
-    for (QLineEdit *box : std::as_const(m_boxes)) {
-        QPalette palette = box->palette();
-        palette.setColor(QPalette::Base, modVoucherModify::FieldBackColor());
-        box->setPalette(palette);
-    }
 }
 
 // The regional labels and the print name's font from the language pack;
@@ -456,7 +459,6 @@ void frmAccounts::cmdSave_Click()
             txtAccountName->setFocus();
             return;
         }
-        ResetFieldColours();
         if (!m_session.openCompany())
             return;
         const masters::SaveResult result = masters::SaveFarmer(m_session.company(), entry);
@@ -579,14 +581,9 @@ bool frmAccounts::previewKey(QWidget *target, QKeyEvent *event)
 
 bool frmAccounts::eventFilter(QObject *watched, QEvent *event)
 {
+    // The focus colour and the selection of the box are the screen layer's.
     if (event->type() == QEvent::FocusIn) {
-        ResetFieldColours();
-        if (auto *box = qobject_cast<QLineEdit *>(watched)) {
-            QPalette palette = box->palette();
-            palette.setColor(QPalette::Base, modVoucherModify::FocusBackColor());
-            box->setPalette(palette);
-            box->selectAll();
-        } else if (watched == cboGender && cboGender->currentText().isEmpty()) {
+        if (watched == cboGender && cboGender->currentText().isEmpty()) {
             // The first entry is offered; the list is not dropped down, since
             // an open list would take the keys from the screen (F4 opens it).
             cboGender->setCurrentIndex(0);

@@ -132,7 +132,8 @@ void frmAddressBook::buildForm()
     cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
     cmdExport = ui::NamedButton(this, "cmdExport", QStringLiteral("&Export"));
     cmdImport = ui::NamedButton(this, "cmdImport", QStringLiteral("&Import"));
-    cmdSMS = ui::NamedButton(this, "cmdSMS", QStringLiteral("S&MS"));
+    // Alt+M is the panel's Send SMS; Alt+S shows and hides the panel.
+    cmdSMS = ui::NamedButton(this, "cmdSMS", QStringLiteral("&SMS"));
     cmdSMS->setCheckable(true);
     cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("Close"));
     auto *buttons =
@@ -197,7 +198,7 @@ QWidget *frmAddressBook::buildImportPanel()
     txtTotalRecords = new QLineEdit(panel);
     txtTotalRecords->setObjectName(QStringLiteral("txtTotalRecords"));
     cmdSelectExcelFile =
-        ui::NamedButton(panel, "cmdSelectExcelFile", QStringLiteral("&Select Excel File"));
+        ui::NamedButton(panel, "cmdSelectExcelFile", QStringLiteral("Se&lect Excel File"));
     cmdImportData =
         ui::NamedButton(panel, "cmdImportData", QStringLiteral("Import Data From E&xcel"));
     cmdBack = ui::NamedButton(panel, "cmdBack", QStringLiteral("&Close"));

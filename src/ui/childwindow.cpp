@@ -2,6 +2,7 @@
 
 #include "screen.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QMdiArea>
@@ -9,32 +10,82 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QTimer>
 
 namespace ui {
 
 namespace {
 
+// The screen's stage inside the scrolling holder: it gives the screen the
+// room shown and asks only the screen's minimum. A holder sizes a widget
+// whose layout has wrapped labels at its preferred height for the width,
+// which would make a screen scroll (its buttons out of sight) although its
+// minimum fits.
+class ScreenStage : public QWidget
+{
+public:
+    explicit ScreenStage(QWidget *screen) : m_screen(screen)
+    {
+        setObjectName(QStringLiteral("ScreenStage"));
+        setFocusPolicy(Qt::NoFocus);
+        screen->setParent(this);
+        screen->move(0, 0);
+    }
+
+    QSize sizeHint() const override { return m_screen ? m_screen->sizeHint() : QSize(); }
+    QSize minimumSizeHint() const override
+    {
+        return m_screen ? m_screen->minimumSizeHint().expandedTo(m_screen->minimumSize()) : QSize();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        if (m_screen)
+            m_screen->setGeometry(rect());
+    }
+
+    bool event(QEvent *event) override
+    {
+        // The screen's wishes changed (a panel shown): the holder hears it.
+        if (event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QWidget::event(event);
+    }
+
+private:
+    QPointer<QWidget> m_screen;
+};
+
 // The scrolling holder between the child window and its screen.
 class ScreenHolder : public QScrollArea
 {
 public:
-    explicit ScreenHolder(QWidget *screen) : m_screen(screen)
+    ScreenHolder(QWidget *screen, QMdiSubWindow *opener) : m_screen(screen), m_opener(opener)
     {
         setObjectName(QStringLiteral("ScreenHolder"));
         setFrameShape(QFrame::NoFrame);
         setWidgetResizable(true);
         setFocusPolicy(Qt::NoFocus);
-        setWidget(screen);
+        setWidget(new ScreenStage(screen));
         setWindowTitle(screen->windowTitle());
         setWindowIcon(screen->windowIcon());
         screen->installEventFilter(this);
     }
 
+    QWidget *screen() const { return m_screen; }
+
 protected:
     void closeEvent(QCloseEvent *event) override
     {
-        if (m_screen && m_screen->isVisible() && !m_screen->close())
+        if (m_screen && m_screen->isVisible() && !m_screen->close()) {
             event->ignore();
+            return;
+        }
+        giveBackToOpener();
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -52,8 +103,11 @@ protected:
 
 private:
     void growToFit();
+    void giveBackToOpener();
 
     QPointer<QWidget> m_screen;
+    // The window that was the current one when this one opened.
+    QPointer<QMdiSubWindow> m_opener;
     bool m_growPending = false;
 };
 
@@ -83,14 +137,49 @@ void ScreenHolder::growToFit()
     frame->setGeometry(QRect(place, size));
 }
 
+// The window closing was the one the clerk worked in: the window it was
+// opened from becomes the current one again and has the keys, rather than
+// the one the area would pick by the order the windows were made in. That
+// runs once the area has done its own choice.
+void ScreenHolder::giveBackToOpener()
+{
+    auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+    QMdiArea *area = frame ? frame->mdiArea() : nullptr;
+    if (!area || !m_opener || m_opener == frame || area->currentSubWindow() != frame)
+        return;
+    QPointer<QMdiArea> areaGuard(area);
+    QPointer<QMdiSubWindow> opener = m_opener;
+    QTimer::singleShot(0, area, [areaGuard, opener] {
+        if (areaGuard && opener && opener->isVisible() && !opener->isMinimized())
+            areaGuard->setActiveSubWindow(opener);
+    });
+}
+
+// The room the window's title bar needs to show its whole title.
+int titleWidth(const QMdiSubWindow *frame, const QString &title)
+{
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    QStyleOptionTitleBar option;
+    option.initFrom(frame);
+    option.rect = QRect(0, 0, frame->width(), 30);
+    option.titleBarFlags = frame->windowFlags();
+    option.subControls = QStyle::SC_All;
+    option.titleBarState = Qt::WindowActive;
+    const QRect label = frame->style()->subControlRect(QStyle::CC_TitleBar, &option,
+                                                       QStyle::SC_TitleBarLabel, frame);
+    const int around = frame->width() - label.width();
+    return QFontMetrics(font).horizontalAdvance(title) + around + 8;
+}
+
 } // namespace
 
 QWidget *screenIn(const QMdiSubWindow *frame)
 {
     if (!frame)
         return nullptr;
-    if (auto *holder = qobject_cast<QScrollArea *>(frame->widget()))
-        return holder->widget();
+    if (auto *holder = dynamic_cast<ScreenHolder *>(frame->widget()))
+        return holder->screen();
     return frame->widget();
 }
 
@@ -107,7 +196,7 @@ QMdiSubWindow *showInArea(QMdiArea *area, QWidget *screen)
         return frame;
     }
     const QSize wanted = wantedSize(screen);
-    auto *holder = new ScreenHolder(screen);
+    auto *holder = new ScreenHolder(screen, area->currentSubWindow());
     frame = area->addSubWindow(holder);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     // A screen that closes itself (and is deleted) takes its window with it,
@@ -125,6 +214,8 @@ QMdiSubWindow *showInArea(QMdiArea *area, QWidget *screen)
     const QSize room = area->viewport()->size();
     const QSize decoration = frame->size() - holder->size();
     QSize want = wanted + decoration;
+    // The title is read whole, not cut in its middle.
+    want.setWidth(std::max(want.width(), titleWidth(frame, screen->windowTitle())));
     // A form that scrolls down keeps its width beside the scroll bar.
     if (want.height() > room.height())
         want.rwidth() += holder->verticalScrollBar()->sizeHint().width();

@@ -1,15 +1,19 @@
 #include "keyboard.h"
 
+#include "fieldcolours.h"
 #include "screen.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -55,12 +59,65 @@ bool typesLines(const QWidget *target)
     return false;
 }
 
+// The editor of a list's or grid's cell: Escape there drops the typing.
+bool editsCell(const QWidget *screen, const QWidget *target)
+{
+    for (const QWidget *w = target->parentWidget(); w && w != screen; w = w->parentWidget())
+        if (qobject_cast<const QAbstractItemView *>(w))
+            return true;
+    return false;
+}
+
 bool insideChildWindow(const QWidget *widget)
 {
     for (const QWidget *w = widget; w; w = w->parentWidget())
         if (qobject_cast<const QMdiSubWindow *>(w))
             return true;
     return false;
+}
+
+// A key that would type a character while Alt is held: a mnemonic that no
+// button of the screen answers. Ctrl+Alt stays a typing key (AltGr on some
+// keyboards); Alt with an arrow or a function key types nothing.
+bool typesWithAlt(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (!(modifiers & Qt::AltModifier) || (modifiers & Qt::ControlModifier))
+        return false;
+    const QString text = event->text();
+    return !text.isEmpty() && text.front().isPrint();
+}
+
+// A click into a box puts the cursor where the mouse was; once the click is
+// done, what the box holds is selected, as when the keys bring the focus.
+void selectAfterClick(QWidget *box)
+{
+    QPointer<QWidget> guard(box);
+    QTimer::singleShot(0, box, [guard] {
+        if (!guard || !guard->hasFocus())
+            return;
+        if (auto *edit = qobject_cast<QLineEdit *>(guard.data()); edit && !edit->isReadOnly())
+            edit->selectAll();
+        else if (auto *spin = qobject_cast<QAbstractSpinBox *>(guard.data()))
+            spin->selectAll();
+        else if (auto *combo = qobject_cast<QComboBox *>(guard.data()); combo && combo->lineEdit())
+            combo->lineEdit()->selectAll();
+    });
+}
+
+// The screen whose window is the current one in the main window of widget;
+// nullptr when there is none (no child window, or one without a screen).
+Screen *currentScreenOf(const QWidget *widget)
+{
+    if (!widget)
+        return nullptr;
+    const auto areas = widget->window()->findChildren<QMdiArea *>();
+    for (const QMdiArea *area : areas) {
+        if (const QMdiSubWindow *frame = area->currentSubWindow(); frame && frame->isVisible())
+            if (auto *screen = frame->findChild<Screen *>())
+                return screen;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -80,6 +137,10 @@ Keyboard::Keyboard(QObject *parent) : QObject(parent) {}
 bool Keyboard::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::Show || type == QEvent::FocusIn) {
+        boxEvent(qobject_cast<QWidget *>(watched), event);
+        return false;
+    }
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
         return false;
     // A key travels up from the box that has it to the box's parents; it is
@@ -102,9 +163,25 @@ bool Keyboard::eventFilter(QObject *watched, QEvent *event)
     return keyPress(screen, target, key);
 }
 
+void Keyboard::boxEvent(QWidget *box, QEvent *event)
+{
+    const Screen *screen = box ? Screen::of(box) : nullptr;
+    if (!screen || !isColouredBox(box, screen))
+        return;
+    if (event->type() == QEvent::Show) {
+        paintField(box);
+        return;
+    }
+    if (static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
+        selectAfterClick(box);
+}
+
 bool Keyboard::keyPress(Screen *screen, QWidget *target, QKeyEvent *event)
 {
     if (screen->previewKey(target, event))
+        return true;
+    // An Alt key that no button took never types into a box.
+    if (typesWithAlt(event))
         return true;
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return false;
@@ -126,9 +203,15 @@ bool Keyboard::keyPress(Screen *screen, QWidget *target, QKeyEvent *event)
         moveFocus(screen, target, back ? Move::Previous : Move::Next);
         return true;
     }
-    if (key == Qt::Key_Escape) {
+    if (key == Qt::Key_Escape && !editsCell(screen, target)) {
+        // A screen that names no cancel button is closed, as its Close
+        // button would close it.
         QAbstractButton *cancel = screen->cancelButton();
-        if (cancel && cancel->isEnabled() && cancel->isVisible()) {
+        if (!cancel) {
+            screen->close();
+            return true;
+        }
+        if (cancel->isEnabled() && cancel->isVisible()) {
             cancel->click();
             return true;
         }
@@ -138,18 +221,25 @@ bool Keyboard::keyPress(Screen *screen, QWidget *target, QKeyEvent *event)
 
 void Keyboard::focusChanged(QWidget *old, QWidget *now)
 {
+    moveFocusColour(old, now);
     if (Screen *screen = Screen::of(now)) {
         screen->remember(now);
         scrollTo(screen, now);
         return;
     }
-    Screen *left = Screen::of(old);
-    if (!left || (now && insideChildWindow(now)))
+    if (now && insideChildWindow(now))
         return;
     // The focus fell out of the screen onto the main window (the ribbon) or
     // nowhere: the box that had it was disabled, hidden or closed by the
-    // screen's own handler. It goes back into the screen once the handler
-    // is done, unless a box or another window has it by then.
+    // screen's own handler. Or the main window, active again after a box,
+    // gave it to the ribbon because that handler disabled the box while the
+    // box was open. It goes back into the screen once the handler is done,
+    // unless a box or another window has it by then.
+    Screen *left = Screen::of(old);
+    if (!left && !old)
+        left = currentScreenOf(now);
+    if (!left)
+        return;
     QPointer<Screen> guard(left);
     QTimer::singleShot(0, left, [guard] {
         if (!guard || !guard->isVisible() || QApplication::activeModalWidget() ||

@@ -28,6 +28,7 @@ protected:
 private:
     explicit Keyboard(QObject *parent);
     bool keyPress(Screen *screen, QWidget *target, QKeyEvent *event);
+    void boxEvent(QWidget *box, QEvent *event);
     void focusChanged(QWidget *old, QWidget *now);
 };
 

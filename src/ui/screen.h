@@ -20,7 +20,12 @@ namespace ui {
 // - Enter moves to the next box in visual order from every kind of input,
 //   and presses a focused button;
 // - Tab and Shift+Tab go round the screen's boxes in visual order;
-// - Escape presses the cancel button, when the screen names one;
+// - Escape presses the cancel button, when the screen names one, and
+//   closes the screen when it names none;
+// - an Alt key that no button of the screen answers types nothing;
+// - the box with the focus shows the focus colour, the other boxes the
+//   field colour (fieldcolours.h); a click into a box selects what it
+//   holds, as the keys do;
 // - a new window takes the focus in its first box, and the focus comes
 //   back into the screen after a box, a save or a cancel.
 // A screen's own keys go first through previewKey().
@@ -37,7 +42,7 @@ public:
     std::optional<QPoint> placement() const { return m_placement; }
     void setPlacement(const QPoint &topLeft) { m_placement = topLeft; }
 
-    // The button that Escape presses.
+    // The button that Escape presses; none: Escape closes the screen.
     QAbstractButton *cancelButton() const { return m_cancel; }
     void setCancelButton(QAbstractButton *button) { m_cancel = button; }
 

@@ -11,10 +11,17 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGroupBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTest>
 
 #include <memory>
@@ -58,6 +65,69 @@ private:
         return sameRow ? b.left() > a.left() : b.top() > a.top();
     }
 
+    // The names of every registered screen.
+    static QStringList registeredScreens()
+    {
+        screens::clearForTests();
+        data::Session listing; // only the names are read; nothing is opened
+        RegisterAllScreens(listing);
+        const QStringList names = screens::registeredNames();
+        screens::clearForTests();
+        return names;
+    }
+
+    // The Alt keys of the screen's shown buttons and of its labels that lead
+    // to a box, with what each names; a key named twice is a clash.
+    static QStringList altKeyClashes(const QWidget *screen)
+    {
+        QMap<QString, QStringList> named;
+        const auto note = [&](const QWidget *w, const QString &text) {
+            const QKeySequence key = QKeySequence::mnemonic(text);
+            if (!key.isEmpty() && w->isVisibleTo(screen))
+                named[key.toString()] << (w->objectName().isEmpty() ? text : w->objectName());
+        };
+        for (const QAbstractButton *button : screen->findChildren<QAbstractButton *>())
+            note(button, button->text());
+        for (const QLabel *label : screen->findChildren<QLabel *>())
+            if (label->buddy())
+                note(label, label->text());
+        for (const QGroupBox *box : screen->findChildren<QGroupBox *>())
+            if (box->isCheckable())
+                note(box, box->title());
+        QStringList clashes;
+        for (auto it = named.cbegin(); it != named.cend(); ++it)
+            if (it->size() > 1)
+                clashes << it.key() + QStringLiteral(": ") + it->join(QStringLiteral(", "));
+        return clashes;
+    }
+
+    // The title bar of the window shows its whole title, and every titled
+    // box is as wide as its title.
+    static QStringList cutTitles(const QMdiSubWindow *frame, const QWidget *screen)
+    {
+        QStringList cut;
+        QStyleOptionTitleBar option;
+        option.initFrom(frame);
+        option.rect = QRect(0, 0, frame->width(), 30);
+        option.titleBarFlags = frame->windowFlags();
+        option.subControls = QStyle::SC_All;
+        option.titleBarState = Qt::WindowActive;
+        const QRect label = frame->style()->subControlRect(QStyle::CC_TitleBar, &option,
+                                                           QStyle::SC_TitleBarLabel, frame);
+        QFont font = QApplication::font("QMdiSubWindowTitleBar");
+        font.setBold(true);
+        if (label.width() < QFontMetrics(font).horizontalAdvance(screen->windowTitle()))
+            cut << screen->windowTitle();
+        for (const QGroupBox *box : screen->findChildren<QGroupBox *>()) {
+            if (!box->isVisibleTo(screen) || box->title().isEmpty())
+                continue;
+            const int need = box->fontMetrics().horizontalAdvance(box->title());
+            if (box->width() < need + 2 * box->style()->pixelMetric(QStyle::PM_LayoutLeftMargin))
+                cut << box->title();
+        }
+        return cut;
+    }
+
 private slots:
     void init()
     {
@@ -70,6 +140,8 @@ private slots:
         m_main = std::make_unique<MdiMain>(m_folder->session());
         m_main->show();
         m_main->SetCompanyOpenState();
+        // The ribbon stands above the area as after a login.
+        m_main->MakeMenuOn();
         QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
     }
 
@@ -86,12 +158,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QSize>("display");
         QTest::addColumn<QVariantMap>("args");
-        screens::clearForTests();
-        data::Session listing; // only the names are read; nothing is opened
-        RegisterAllScreens(listing);
-        const QStringList names = screens::registeredNames();
-        screens::clearForTests();
-        for (const QString &name : names) {
+        for (const QString &name : registeredScreens()) {
             QTest::newRow(qPrintable(name + QStringLiteral(" 1366x768")))
                 << name << QSize(1366, 768) << QVariantMap();
             QTest::newRow(qPrintable(name + QStringLiteral(" 1024x768")))
@@ -117,6 +184,10 @@ private slots:
         QMdiSubWindow *frame = ui::frameOf(screen);
         QVERIFY(frame);
         QVERIFY(!screen->windowTitle().isEmpty());
+
+        QVERIFY2(cutTitles(frame, screen).isEmpty(),
+                 qPrintable(QStringLiteral("cut: ") +
+                            cutTitles(frame, screen).join(QStringLiteral(" | "))));
 
         // It fits the area, or scrolls to show what does not.
         const QRect area = m_main->mdiArea()->viewport()->rect();
@@ -186,6 +257,69 @@ private slots:
                                          focus ? focus->objectName() : QStringLiteral("nothing"),
                                          next->objectName())));
         }
+        closeAll();
+    }
+
+    // No Alt key names two things of one screen: every registered screen as
+    // it opens, and with the panels its buttons open.
+    void altKeysAreUnique_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("press");
+        for (const QString &name : registeredScreens())
+            QTest::newRow(qPrintable(name)) << name << QStringList();
+        QTest::newRow("frmAddressBook with its SMS panel")
+            << QString::fromLatin1(screens::frmAddressBook) << QStringList{"cmdSMS"};
+        QTest::newRow("frmAddressBook with its import panel")
+            << QString::fromLatin1(screens::frmAddressBook) << QStringList{"cmdImport"};
+    }
+
+    void altKeysAreUnique()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, press);
+        m_main->setGeometry(QRect(0, 0, 1366, 768));
+        ui::Screen *screen = open(name, {});
+        QVERIFY(screen);
+        for (const QString &button : press) {
+            auto *pressed = screen->findChild<QAbstractButton *>(button);
+            QVERIFY(pressed);
+            pressed->click();
+            QTest::qWait(20);
+        }
+        const QStringList clashes = altKeyClashes(screen);
+        QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QStringLiteral("; "))));
+        // A panel and the screen's buttons fit on the display together: the
+        // window grows for the panel and nothing is pushed out of sight.
+        if (!press.isEmpty()) {
+            QMdiSubWindow *frame = ui::frameOf(screen);
+            auto *holder = qobject_cast<QScrollArea *>(frame->widget());
+            QTRY_COMPARE(holder->verticalScrollBar()->maximum(), 0);
+            QCOMPARE(holder->horizontalScrollBar()->maximum(), 0);
+            QVERIFY(m_main->mdiArea()->viewport()->rect().contains(frame->geometry()));
+        }
+        closeAll();
+    }
+
+    // Escape closes every screen as it opens (the users screen answers it
+    // only while a new user is being added).
+    void escapeClosesEveryScreen_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const QString &name : registeredScreens())
+            if (name != QLatin1String(screens::frmUsers))
+                QTest::newRow(qPrintable(name)) << name;
+    }
+
+    void escapeClosesEveryScreen()
+    {
+        QFETCH(QString, name);
+        QPointer<ui::Screen> screen = open(name, {});
+        QVERIFY(screen);
+        QTRY_VERIFY(QApplication::focusWidget() &&
+                    screen->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!screen || !screen->isVisible());
         closeAll();
     }
 };

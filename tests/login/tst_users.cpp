@@ -5,6 +5,7 @@
 #include "login/frmusers.h"
 #include "support/testmain.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -99,6 +100,28 @@ private slots:
         QCOMPARE(rs.value(2).toString(), QStringLiteral("Clerk"));
         QVERIFY(passwordhash::isHashed(rs.value(3).toString()));
         QVERIFY(passwordhash::verify(rs.value(3).toString(), QStringLiteral("p'#[]")));
+    }
+
+    // Escape while a new user is typed asks first; Yes puts the screen back
+    // at its start with the keys on New, so Alt+N begins the next one.
+    void escapeCancelsANewUserAndKeepsTheKeys()
+    {
+        open(QStringLiteral("SUPER USER"));
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+        click("cmdAdd");
+        auto *name = control<QLineEdit>("txtUserName");
+        QTRY_COMPARE(QApplication::focusWidget(), name);
+        QTest::keyClicks(name, QStringLiteral("ravi"));
+        fx->desktop().setBoxesTakeFocus(true);
+        fx->desktop().answer(MsgAnswer::Yes);
+        QTest::keyClick(name, Qt::Key_Escape);
+        QCOMPARE(fx->desktop().boxTexts(), QStringList{QStringLiteral("Cancel operation?")});
+        QCOMPARE(name->text(), QString());
+        QTRY_COMPARE(QApplication::focusWidget(), control<QPushButton>("cmdAdd"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+        QTRY_COMPARE(control<QPushButton>("cmdAdd")->text(), QStringLiteral("&Save"));
+        QTRY_COMPARE(QApplication::focusWidget(), name);
     }
 
     void nameOfAnotherCaseIsRefused()

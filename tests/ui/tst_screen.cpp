@@ -1,11 +1,14 @@
 #include "support/testmain.h"
 #include "ui/childwindow.h"
+#include "ui/keyfilters.h"
+#include "ui/mainwindow.h"
 #include "ui/screen.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -13,10 +16,14 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -262,6 +269,211 @@ private slots:
         QVERIFY(m_area->viewport()->rect().contains(frame->geometry()));
         auto *holder = qobject_cast<QScrollArea *>(frame->widget());
         QCOMPARE(holder->horizontalScrollBar()->isVisible(), false);
+        screen->close();
+    }
+
+    // An Alt key that names a button presses it; one that names none types
+    // nothing, neither into a plain box nor into a filtered one.
+    void altKeysNeverType()
+    {
+        auto *screen = new ui::Screen("frmAlt", QStringLiteral("Alt"));
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+        auto *layout = new QVBoxLayout(screen);
+        auto *code = new QLineEdit(QStringLiteral("12"));
+        dbModule::KeyFilter::install(code, dbModule::KeyFilter::Kind::Decimal);
+        auto *name = new QLineEdit;
+        auto *save = new QPushButton(QStringLiteral("&Save"));
+        layout->addWidget(code);
+        layout->addWidget(name);
+        layout->addWidget(save);
+        int saves = 0;
+        connect(save, &QPushButton::clicked, this, [&] { ++saves; });
+        ui::showInArea(m_area, screen);
+        QTRY_COMPARE(focus(), code);
+        code->end(false);
+        for (QLineEdit *box : {code, name}) {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_U, Qt::AltModifier);
+            QTest::keyClick(box, Qt::Key_D, Qt::AltModifier | Qt::ShiftModifier);
+        }
+        QCOMPARE(code->text(), QStringLiteral("12"));
+        QCOMPARE(name->text(), QString());
+        QTest::keyClick(name, Qt::Key_S, Qt::AltModifier);
+        QTRY_COMPARE(saves, 1); // a mnemonic presses its button as a click shown
+        QTest::keyClicks(name, QStringLiteral("ud"));
+        QCOMPARE(name->text(), QStringLiteral("ud"));
+        screen->close();
+    }
+
+    // Escape closes a screen that names no cancel button; in a grid's cell
+    // it only drops the typing.
+    void escapeClosesAScreenWithoutCancel()
+    {
+        QPointer<ui::Screen> screen = new ui::Screen("frmNoCancel", QStringLiteral("No Cancel"));
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+        auto *box = new QLineEdit;
+        auto *grid = new QTableWidget(1, 1);
+        grid->setItem(0, 0, new QTableWidgetItem(QStringLiteral("4.5")));
+        auto *layout = new QVBoxLayout(screen);
+        layout->addWidget(box);
+        layout->addWidget(grid);
+        ui::showInArea(m_area, screen);
+        QTRY_COMPARE(focus(), box);
+        grid->setFocus();
+        grid->setCurrentCell(0, 0);
+        grid->editItem(grid->item(0, 0));
+        QTRY_VERIFY(focus() && grid->isAncestorOf(focus()));
+        QTest::keyClick(focus(), Qt::Key_Escape);
+        QVERIFY(screen);
+        QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("4.5"));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Escape);
+        QTRY_VERIFY(!screen);
+        QTRY_VERIFY(m_area->subWindowList().isEmpty());
+    }
+
+    // The box with the focus, combo boxes and date boxes included, shows the
+    // focus colour, and the box it left the field colour again; a colour the
+    // screen gave a box itself is its own.
+    void focusColourFollowsTheFocus()
+    {
+        auto *screen = new ui::Screen("frmColours", QStringLiteral("Colours"));
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+        auto *layout = new QVBoxLayout(screen);
+        auto *name = new QLineEdit;
+        auto *shift = new QComboBox;
+        shift->addItems({QStringLiteral("Morning"), QStringLiteral("Evening")});
+        auto *state = new QComboBox;
+        state->setEditable(true);
+        auto *date = new QDateEdit;
+        auto *own = new QLineEdit;
+        QPalette ownPalette = own->palette();
+        ownPalette.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
+        own->setPalette(ownPalette);
+        auto *save = new QPushButton(QStringLiteral("&Save"));
+        const QList<QWidget *> boxes{name, shift, state, date};
+        for (QWidget *w : boxes + QList<QWidget *>{own, save})
+            layout->addWidget(w);
+        ui::showInArea(m_area, screen);
+        QTRY_COMPARE(focus(), name);
+
+        const QColor focusColour = modVoucherModify::FocusBackColor();
+        const QColor fieldColour = modVoucherModify::FieldBackColor();
+        QVERIFY(focusColour != fieldColour);
+        const auto colour = [](QWidget *w) {
+            // A combo box without typing is drawn as a button.
+            auto *combo = qobject_cast<QComboBox *>(w);
+            return w->palette().color(QPalette::Active, combo && !combo->isEditable()
+                                                            ? QPalette::Button
+                                                            : QPalette::Base);
+        };
+        for (QWidget *box : boxes) {
+            if (focus() != box)
+                QTest::keyClick(focus(), Qt::Key_Return);
+            QCOMPARE(focus(), box);
+            for (QWidget *other : boxes)
+                QVERIFY2(colour(other) == (other == box ? focusColour : fieldColour),
+                         qPrintable(QStringLiteral("focus in %1, %2 shows %3")
+                                        .arg(boxes.indexOf(box))
+                                        .arg(boxes.indexOf(other))
+                                        .arg(colour(other).name())));
+        }
+        QTest::keyClick(focus(), Qt::Key_Return);
+        QCOMPARE(focus(), own);
+        QCOMPARE(colour(own), focusColour);
+        QTest::keyClick(focus(), Qt::Key_Return);
+        QCOMPARE(focus(), save);
+        QCOMPARE(colour(own), QColor(0xE0, 0xE0, 0xE0));
+        QCOMPARE(colour(date), fieldColour);
+        // A disabled box keeps the disabled look.
+        name->setEnabled(false);
+        QVERIFY(name->palette().color(QPalette::Disabled, QPalette::Base) != fieldColour);
+        screen->close();
+    }
+
+    // A click into a filled box selects what it holds, as the keys do.
+    void clickSelectsTheText()
+    {
+        auto *screen = new ui::Screen("frmClick", QStringLiteral("Click"));
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+        auto *layout = new QVBoxLayout(screen);
+        auto *first = new QLineEdit;
+        auto *filled = new QLineEdit(QStringLiteral("Ram Singh"));
+        auto *date = new QDateEdit(QDate(2024, 4, 1));
+        layout->addWidget(first);
+        layout->addWidget(filled);
+        layout->addWidget(date);
+        ui::showInArea(m_area, screen);
+        QTRY_COMPARE(focus(), first);
+        QTest::qWait(20); // the window has put its first box in place
+        QTest::mouseClick(filled, Qt::LeftButton, {}, QPoint(10, filled->height() / 2));
+        QCOMPARE(focus(), filled);
+        QTRY_COMPARE(filled->selectedText(), filled->text());
+        auto *dateText = date->findChild<QLineEdit *>();
+        QTest::mouseClick(dateText, Qt::LeftButton, {}, QPoint(5, dateText->height() / 2));
+        QCOMPARE(focus(), date);
+        QTRY_COMPARE(dateText->selectedText(), dateText->text());
+        screen->close();
+    }
+
+    // A window closed goes back to the window it was opened from (a bill's
+    // preview to the bill, not to the book the bill came from), and the
+    // keys with it: closed by its window's close box or by its own key.
+    void closingGivesTheKeysBackToTheOpener()
+    {
+        const auto screen = [this](const char *name) {
+            auto *s = new ui::Screen(name, QString::fromLatin1(name));
+            s->setAttribute(Qt::WA_DeleteOnClose);
+            (new QVBoxLayout(s))->addWidget(new QLineEdit);
+            return s;
+        };
+        const auto settled = [] { QTest::qWait(20); };
+        ui::Screen *book = screen("frmBook");
+        QMdiSubWindow *bookFrame = ui::showInArea(m_area, book);
+        QTRY_VERIFY(book->isAncestorOf(focus()));
+        ui::Screen *bill = screen("frmBillViewer");
+        QMdiSubWindow *billFrame = ui::showInArea(m_area, bill);
+        QTRY_VERIFY(bill->isAncestorOf(focus()));
+        for (const bool byCloseBox : {true, false}) {
+            ui::Screen *preview = screen("frmPreview");
+            ui::showInArea(m_area, preview);
+            QTRY_VERIFY(preview->isAncestorOf(focus()));
+            if (byCloseBox)
+                ui::frameOf(preview)->close();
+            else
+                QTest::keyClick(focus(), Qt::Key_Escape);
+            QTRY_COMPARE(m_area->subWindowList().size(), 2);
+            settled();
+            QCOMPARE(m_area->activeSubWindow(), billFrame);
+            QVERIFY(focus() && bill->isAncestorOf(focus()));
+        }
+        billFrame->close();
+        settled();
+        QCOMPARE(m_area->activeSubWindow(), bookFrame);
+        QVERIFY(focus() && book->isAncestorOf(focus()));
+        book->close();
+    }
+
+    // A window is wide enough to show its whole title.
+    void titleIsNotCut()
+    {
+        auto *screen =
+            new ui::Screen("frmTitle", QStringLiteral("Farmer Entry Form With A Long Name"));
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+        (new QVBoxLayout(screen))->addWidget(new QLineEdit);
+        screen->findChild<QLineEdit *>()->setMaximumWidth(60);
+        QMdiSubWindow *frame = ui::showInArea(m_area, screen);
+        QStyleOptionTitleBar option;
+        option.initFrom(frame);
+        option.rect = QRect(0, 0, frame->width(), 30);
+        option.titleBarFlags = frame->windowFlags();
+        option.subControls = QStyle::SC_All;
+        option.titleBarState = Qt::WindowActive;
+        const QRect label = frame->style()->subControlRect(QStyle::CC_TitleBar, &option,
+                                                           QStyle::SC_TitleBarLabel, frame);
+        QFont font = QApplication::font("QMdiSubWindowTitleBar");
+        font.setBold(true);
+        QVERIFY(label.width() >= QFontMetrics(font).horizontalAdvance(screen->windowTitle()));
         screen->close();
     }
 
