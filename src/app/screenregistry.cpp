@@ -11,10 +11,10 @@
 #include "rates/frmmilkrates.h"
 #include "settings/frmcompany.h"
 #include "settings/frmvouchernumbering.h"
+#include "sms/frmsmslog.h"
+#include "sms/frmsmstemplate.h"
 #include "ui/mainwindow.h"
 #include "viewer/frmcrviewer.h"
-#include "viewer/frmsmslog.h"
-#include "viewer/frmsmstemplate.h"
 
 void RegisterAllScreens(data::Session &session)
 {

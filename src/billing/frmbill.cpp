@@ -5,6 +5,7 @@
 #include "platform/desktop/desktop.h"
 #include "ui/buttons.h"
 #include "ui/datepickers.h"
+#include "ui/forms.h"
 #include "ui/liststripes.h"
 #include "ui/screennames.h"
 #include "ui/trap.h"
@@ -47,17 +48,9 @@ constexpr Column Columns[] = {
 
 QLineEdit *shownBox(QWidget *parent, const char *name)
 {
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
+    auto *box = ui::make<QLineEdit>(parent, name);
     box->setReadOnly(true);
     return box;
-}
-
-QLabel *namedLabel(QWidget *parent, const char *name)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    return label;
 }
 
 QStringList rowTexts(const billing::StoredBillLine &line)
@@ -97,20 +90,14 @@ frmBill::frmBill(data::Session &session, QWidget *parent)
 
 void frmBill::buildForm()
 {
-    auto *lblHeader = new QLabel(QLatin1String(BillTitle), this);
-    lblHeader->setObjectName(QStringLiteral("lblHeader"));
-    QFont titleFont = lblHeader->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
-    lblHeader->setFont(titleFont);
+    auto *lblHeader = ui::Heading(this, QLatin1String(BillTitle), 1.4, "lblHeader");
 
-    dtpDate = new QDateEdit(this);
-    dtpDate->setObjectName(QStringLiteral("dtpDate"));
+    dtpDate = ui::make<QDateEdit>(this, "dtpDate");
     dtpDate->setReadOnly(true);
     dtpDate->setButtonSymbols(QAbstractSpinBox::NoButtons);
     txtVchNo = shownBox(this, "txtVchNo");
     txtPartyCode = shownBox(this, "txtPartyCode");
-    lblFarmerName = namedLabel(this, "lblFarmerName");
+    lblFarmerName = ui::make<QLabel>(this, "lblFarmerName");
     QFont bold = lblFarmerName->font();
     bold.setBold(true);
     lblFarmerName->setFont(bold);
@@ -132,25 +119,14 @@ void frmBill::buildForm()
     header->addWidget(lblFarmerName, 1, 2, 1, 6);
     header->setColumnStretch(8, 1);
 
-    LV1 = new QTreeWidget(this);
-    LV1->setObjectName(QStringLiteral("LV1"));
-    LV1->setRootIsDecorated(false);
-    LV1->setUniformRowHeights(true);
-    LV1->setAllColumnsShowFocus(true);
-    LV1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    LV1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    QStringList headers;
+    QList<ui::ListColumn> columns;
     for (const Column &column : Columns)
-        headers << QLatin1String(column.header);
-    LV1->setHeaderLabels(headers);
-    for (int i = 0; i < int(std::size(Columns)); ++i) {
-        LV1->setColumnWidth(i, Columns[i].twips / 15);
-        LV1->headerItem()->setTextAlignment(i, Columns[i].alignment | Qt::AlignVCenter);
-    }
+        columns.append({QLatin1String(column.header), column.alignment, column.twips / 15});
+    LV1 = ui::RowList(this, "LV1", columns);
     LV1->setColumnHidden(0, true);
 
-    lblTotalLiters = namedLabel(this, "lblTotalLiters");
-    lblFatKG = namedLabel(this, "lblFatKG");
+    lblTotalLiters = ui::make<QLabel>(this, "lblTotalLiters");
+    lblFatKG = ui::make<QLabel>(this, "lblFatKG");
     txtTotalAmount = shownBox(this, "txtTotalAmount");
     txtTotalAmount->setAlignment(Qt::AlignRight);
     txtTotalAmount->setStyleSheet(QStringLiteral("background-color: #E0E0E0;"));
@@ -191,14 +167,7 @@ void frmBill::buildForm()
     layout->addLayout(remarks);
     layout->addLayout(buttons);
 
-    connect(cmdFirst, &QPushButton::clicked, this, &frmBill::cmdFirst_Click);
-    connect(cmdPrev, &QPushButton::clicked, this, &frmBill::cmdPrev_Click);
-    connect(cmdNext, &QPushButton::clicked, this, &frmBill::cmdNext_Click);
-    connect(cmdLast, &QPushButton::clicked, this, &frmBill::cmdLast_Click);
-    connect(cmdPrint, &QPushButton::clicked, this, &frmBill::cmdPrint_Click);
-    connect(cmdPreview, &QPushButton::clicked, this, &frmBill::cmdPreview_Click);
-    connect(cmdDelete, &QPushButton::clicked, this, &frmBill::cmdDelete_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &frmBill::cmdClose_Click);
+    ui::ConnectHandlers(this);
     setCancelButton(cmdClose);
     setFirstBox(cmdNext);
 }

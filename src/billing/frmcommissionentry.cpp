@@ -7,7 +7,9 @@
 #include "ui/boxes.h"
 #include "ui/buttons.h"
 #include "ui/datepickers.h"
+#include "ui/forms.h"
 #include "ui/liststripes.h"
+#include "ui/regionalcaptions.h"
 #include "ui/screennames.h"
 #include "ui/trap.h"
 
@@ -39,24 +41,15 @@ enum Column
     ColCommission,
 };
 
+// The widths the screen was designed with (twips / 15), the ID column wide
+// enough for its check box.
 QTreeWidget *farmerList(QWidget *parent)
 {
-    auto *list = new QTreeWidget(parent);
-    list->setObjectName(QStringLiteral("LV1"));
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Code"), QStringLiteral("Name"),
-                           QStringLiteral("Mobile"), QStringLiteral("Ltrs"),
-                           QStringLiteral("Commission")});
-    // The widths the screen was designed with (twips / 15), the ID column
-    // wide enough for its check box.
-    const int widths[] = {70, 133, 333, 167, 133, 133};
-    for (int column = 0; column < 6; ++column)
-        list->setColumnWidth(column, widths[column]);
-    list->headerItem()->setTextAlignment(ColLitres, Qt::AlignRight | Qt::AlignVCenter);
-    list->headerItem()->setTextAlignment(ColCommission, Qt::AlignRight | Qt::AlignVCenter);
-    return list;
+    return ui::RowList(parent, "LV1",
+                       {QStringLiteral("ID"), QStringLiteral("Code"), QStringLiteral("Name"),
+                        QStringLiteral("Mobile"), QStringLiteral("Ltrs"),
+                        QStringLiteral("Commission")},
+                       {70, 133, 333, 167, 133, 133}, {ColLitres, ColCommission});
 }
 
 } // namespace
@@ -78,23 +71,17 @@ QSize frmCommissionEntry::sizeHint() const
 
 void frmCommissionEntry::buildForm()
 {
-    fraInformation = new QFrame(this);
-    fraInformation->setObjectName(QStringLiteral("fraInformation"));
+    fraInformation = ui::make<QFrame>(this, "fraInformation");
     fraInformation->setFrameShape(QFrame::StyledPanel);
-    auto *heading = new QLabel(QStringLiteral("COMMISSION"), fraInformation);
-    QFont headingFont = heading->font();
-    headingFont.setBold(true);
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.3);
-    heading->setFont(headingFont);
-    lblBalanceList = new QLabel(fraInformation);
-    lblBalanceList->setObjectName(QStringLiteral("lblBalanceList"));
+    auto *heading = ui::Heading(fraInformation, QStringLiteral("COMMISSION"), 1.3);
+    lblBalanceList = ui::make<QLabel>(fraInformation, "lblBalanceList");
     dtpDate = ui::DatePicker(fraInformation, "dtpDate", QStringLiteral("Click to Choose Date"));
     dtpFromDate =
         ui::DatePicker(fraInformation, "dtpFromDate", QStringLiteral("Click to Choose Date"));
     dtpToDate = ui::DatePicker(fraInformation, "dtpToDate", QStringLiteral("Click to Choose Date"));
     cmdOK = ui::NamedButton(fraInformation, "cmdOK", QStringLiteral("&O.K."));
-    chkSelectAll = new QCheckBox(QStringLiteral("Select &All"), fraInformation);
-    chkSelectAll->setObjectName(QStringLiteral("chkSelectAll"));
+    chkSelectAll =
+        ui::make<QCheckBox>(fraInformation, "chkSelectAll", QStringLiteral("Select &All"));
 
     auto *period = new QGridLayout(fraInformation);
     period->addWidget(heading, 0, 0, 1, 2);
@@ -132,11 +119,8 @@ void frmCommissionEntry::buildForm()
     layout->addLayout(totals);
     layout->addLayout(buttons);
 
-    connect(cmdNew, &QPushButton::clicked, this, &frmCommissionEntry::cmdNew_Click);
-    connect(cmdOK, &QPushButton::clicked, this, &frmCommissionEntry::cmdOK_Click);
-    connect(cmdDelete, &QPushButton::clicked, this, &frmCommissionEntry::cmdDelete_Click);
+    ui::ConnectHandlers(this);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(chkSelectAll, &QCheckBox::clicked, this, &frmCommissionEntry::chkSelectAll_Click);
     connect(LV1, &QTreeWidget::itemChanged, this, &frmCommissionEntry::LV1_ItemCheck);
 
     setCancelButton(cmdClose);
@@ -146,32 +130,12 @@ void frmCommissionEntry::buildForm()
 
 void frmCommissionEntry::Form_Load()
 {
-    ApplyLanguageCaptions();
+    ui::ApplyRegionalCaptions(this, {{"lblBalanceList", "OT1", 3}});
     m_session.openCompany();
     for (QDateEdit *picker : {dtpDate, dtpFromDate, dtpToDate})
         picker->setDate(modVoucherModify::InitDatePicker(*picker));
     chkSelectAll->setChecked(true);
     setMode(Mode::None);
-}
-
-void frmCommissionEntry::ApplyLanguageCaptions()
-{
-    // Each setting on its own: a pack that lacks one keeps the label's own.
-    const auto attempt = [](auto &&step) {
-        try {
-            step();
-        } catch (const std::exception &) {
-        }
-    };
-    QFont font = lblBalanceList->font();
-    attempt([&] { font.setFamily(modVoucherModify::LanguageText(QStringLiteral("FontName"))); });
-    attempt([&] {
-        font.setPointSizeF(
-            rates::valOf(modVoucherModify::LanguageText(QStringLiteral("FontSize"))) + 3);
-    });
-    lblBalanceList->setFont(font);
-    attempt(
-        [&] { lblBalanceList->setText(modVoucherModify::LanguageText(QStringLiteral("OT1"))); });
 }
 
 void frmCommissionEntry::setMode(Mode mode)

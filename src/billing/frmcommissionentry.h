@@ -56,7 +56,6 @@ private:
 
     void buildForm();
     void Form_Load();
-    void ApplyLanguageCaptions();
     void setMode(Mode mode);
     void SaveEntry();
     void FillFarmerList();

@@ -8,9 +8,12 @@
 #include "rates/numbers.h"
 #include "ui/boxes.h"
 #include "ui/buttons.h"
+#include "ui/forms.h"
+#include "ui/keyboard.h"
 #include "ui/keyfilters.h"
 #include "ui/mainwindow.h"
 #include "ui/photo.h"
+#include "ui/regionalcaptions.h"
 #include "ui/screennames.h"
 #include "ui/trap.h"
 
@@ -39,11 +42,6 @@ constexpr QSize PhotoSize(150, 180);
 void inform(const QString &text)
 {
     desktop::message(text, Caption, MsgIcon::Information);
-}
-
-bool isEnter(const QKeyEvent *event)
-{
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
 void setBasis(QComboBox *combo, const QString &basis)
@@ -122,8 +120,7 @@ void frmAccounts::createBoxes()
     txtAddress = filtered("txtAddress", Kind::SqlChar);
     txtCity = filtered("txtCity", Kind::SqlChar);
     txtAge = filtered("txtAge", Kind::Decimal);
-    cboGender = new QComboBox(this);
-    cboGender->setObjectName(QStringLiteral("cboGender"));
+    cboGender = ui::make<QComboBox>(this, "cboGender");
     cboGender->setEditable(true);
     cboGender->addItems({QStringLiteral("Male"), QStringLiteral("Female")});
     cboGender->installEventFilter(this);
@@ -162,8 +159,7 @@ void frmAccounts::createBoxes()
 // right; the photo beside them.
 QGroupBox *frmAccounts::addressFrame()
 {
-    auto *fraAddress = new QGroupBox(QStringLiteral("Address"), this);
-    fraAddress->setObjectName(QStringLiteral("fraAddress"));
+    auto *fraAddress = ui::make<QGroupBox>(this, "fraAddress", QStringLiteral("Address"));
     auto *grid = new QGridLayout;
     const auto caption = [](const QString &english, QLabel *regionalLabel = nullptr) {
         auto *holder = new QWidget;
@@ -218,8 +214,7 @@ QGroupBox *frmAccounts::addressFrame()
     place(0, caption(QStringLiteral("MICR Code")), txtMICRCode);
     place(1, caption(QStringLiteral("ID Card No.")), txtIDCardNo);
 
-    imgPhoto = new QLabel(this);
-    imgPhoto->setObjectName(QStringLiteral("imgPhoto"));
+    imgPhoto = ui::make<QLabel>(this, "imgPhoto");
     imgPhoto->setFixedSize(PhotoSize);
     imgPhoto->setAlignment(Qt::AlignCenter);
     imgPhoto->setFrameShape(QFrame::Box);
@@ -232,8 +227,7 @@ QGroupBox *frmAccounts::addressFrame()
 // The screen's state that is never shown.
 QWidget *frmAccounts::hiddenFrame()
 {
-    auto *fraHidden = new QWidget(this);
-    fraHidden->setObjectName(QStringLiteral("fraHidden"));
+    auto *fraHidden = ui::make<QWidget>(this, "fraHidden");
     auto *hiddenRow = new QHBoxLayout(fraHidden);
     txtAccountID = addBox("txtAccountID");
     txtPhoto = addBox("txtPhoto");
@@ -255,10 +249,7 @@ QHBoxLayout *frmAccounts::buttonRow()
     cmdSave = ui::NamedButton(this, "cmdSave", SaveText);
     cmdDelete = ui::NamedButton(this, "cmdDelete", QStringLiteral("&Delete"));
     cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
-    connect(lblSelectPhoto, &QPushButton::clicked, this, &frmAccounts::lblSelectPhoto_Click);
-    connect(cmdSave, &QPushButton::clicked, this, &frmAccounts::cmdSave_Click);
-    connect(cmdDelete, &QPushButton::clicked, this, &frmAccounts::cmdDelete_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &frmAccounts::cmdClose_Click);
+    ui::ConnectHandlers(this);
     setCancelButton(cmdClose);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(lblSelectPhoto);
@@ -285,7 +276,13 @@ void frmAccounts::Form_Load()
         cboPerBM->setCurrentIndex(0);
         cboPerCM->setCurrentIndex(0);
         cboGender->setCurrentIndex(-1);
-        ApplyLanguageCaptions();
+        ui::ApplyRegionalCaptions(this, {{"lblFarmerEntry", "FarmerEntry", 3},
+                                         {"lblCode", "Code"},
+                                         {"lblFarmerName", "FarmerName"},
+                                         {"lblNameIn", "NameIn"},
+                                         {"lblOldBalance", "OldBalance"},
+                                         {"lblMobile", "Mobile"},
+                                         {.control = "txtPrintName", .sized = false}});
         cmdSave->setText(SaveText);
         if (!m_session.openCompany())
             return;
@@ -318,44 +315,6 @@ void frmAccounts::ClearFields()
 
 // The regional labels and the print name's font from the language pack;
 // each step that fails leaves its label as it was.
-void frmAccounts::ApplyLanguageCaptions()
-{
-    const QList<QLabel *> labels = {lblFarmerEntry, lblCode,       lblFarmerName,
-                                    lblNameIn,      lblOldBalance, lblMobile};
-    const char *const keys[] = {"FarmerEntry", "Code",       "FarmerName",
-                                "NameIn",      "OldBalance", "Mobile"};
-    const auto text = [](const char *key) {
-        return modVoucherModify::LanguageText(QLatin1String(key));
-    };
-    try {
-        const QString family = text("FontName");
-        for (QLabel *label : labels) {
-            QFont font = label->font();
-            font.setFamily(family);
-            label->setFont(font);
-        }
-        QFont printFont = txtPrintName->font();
-        printFont.setFamily(family);
-        txtPrintName->setFont(printFont);
-    } catch (const DbError &) {
-    }
-    try {
-        const int size = qRound(rates::valOf(text("FontSize")));
-        for (QLabel *label : labels) {
-            QFont font = label->font();
-            font.setPointSize(std::max(1, label == lblFarmerEntry ? size + 3 : size));
-            label->setFont(font);
-        }
-    } catch (const std::exception &) {
-    }
-    for (int i = 0; i < labels.size(); ++i) {
-        try {
-            labels.at(i)->setText(text(keys[i]));
-        } catch (const DbError &) {
-        }
-    }
-}
-
 // A file that is no picture leaves the one shown before.
 void frmAccounts::ShowPhoto(const QString &path)
 {
@@ -570,7 +529,7 @@ void frmAccounts::txtAccountName_Enter()
 
 bool frmAccounts::previewKey(QWidget *target, QKeyEvent *event)
 {
-    if (!isEnter(event) || event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+    if (!ui::isEnter(event->key()) || event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return false;
     if (target == txtPartyCode)
         return txtPartyCode_Enter();

@@ -51,7 +51,6 @@ private:
     bool isUpdateMode() const;
     void setNewMode();
     void ClearFields();
-    void ApplyLanguageCaptions();
     void ShowPhoto(const QString &path);
     void showEntry(const masters::FarmerEntry &entry);
     masters::FarmerEntry gather() const;

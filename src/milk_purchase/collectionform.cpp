@@ -46,11 +46,6 @@ const QString UpdateText = QStringLiteral("&Update");
 constexpr QSize PhotoSize(120, 140);
 const QColor ComputedColour(0xE0, 0xE0, 0xE0);
 
-bool isEnter(const QKeyEvent *event)
-{
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-}
-
 void setBase(QWidget *widget, const QColor &colour)
 {
     QPalette palette = widget->palette();
@@ -544,7 +539,7 @@ bool CollectionForm::previewKey(QWidget *target, QKeyEvent *event)
             return txtQty_Key(key);
         return false;
     }
-    if (!isEnter(event))
+    if (!ui::isEnter(event->key()))
         return false;
     // The box's own Enter runs first; the shared keyboard then moves on.
     if (target == txtMilkRate)

@@ -9,6 +9,7 @@
 #include "data/sms.h"
 #include "platform/db/dberror.h"
 #include "platform/desktop/desktop.h"
+#include "ui/forms.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -76,23 +77,19 @@ BulkSmsPanel::BulkSmsPanel(data::Session &session, const QString &templateKey, Q
     setObjectName(QStringLiteral("fraSMS"));
     setFrameShape(QFrame::StyledPanel);
 
-    lblClose = new QPushButton(QStringLiteral("SEND SMS TO SELECTED CUSTOMERS          X"), this);
-    lblClose->setObjectName(QStringLiteral("lblClose"));
+    lblClose = ui::make<QPushButton>(this, "lblClose",
+                                     QStringLiteral("SEND SMS TO SELECTED CUSTOMERS          X"));
     lblClose->setFlat(true);
     lblClose->setStyleSheet(QStringLiteral("font-weight: bold; text-align: left;"));
 
-    txtMessage = new QPlainTextEdit(this);
-    txtMessage->setObjectName(QStringLiteral("txtMessage"));
+    txtMessage = ui::make<QPlainTextEdit>(this, "txtMessage");
     txtMessage->setTabChangesFocus(true);
     txtMessage->setMinimumHeight(70);
     txtMessage->setMaximumHeight(120);
 
-    lblLength = new QLabel(QStringLiteral("0"), this);
-    lblLength->setObjectName(QStringLiteral("lblLength"));
-    lblSMS = new QLabel(QStringLiteral("0"), this);
-    lblSMS->setObjectName(QStringLiteral("lblSMS"));
-    cmdSendSMS = new QPushButton(QStringLiteral("Send S&MS"), this);
-    cmdSendSMS->setObjectName(QStringLiteral("cmdSendSMS"));
+    lblLength = ui::make<QLabel>(this, "lblLength", QStringLiteral("0"));
+    lblSMS = ui::make<QLabel>(this, "lblSMS", QStringLiteral("0"));
+    cmdSendSMS = ui::make<QPushButton>(this, "cmdSendSMS", QStringLiteral("Send S&MS"));
     auto *counts = new QHBoxLayout;
     counts->addWidget(new QLabel(QStringLiteral("Total Characters"), this));
     counts->addWidget(lblLength);
@@ -109,12 +106,10 @@ BulkSmsPanel::BulkSmsPanel(data::Session &session, const QString &templateKey, Q
     links->addWidget(lblDefine);
     links->addStretch(1);
 
-    lblStatus = new QLabel(QLatin1String(GatewayMissingText), this);
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus = ui::make<QLabel>(this, "lblStatus", QLatin1String(GatewayMissingText));
     lblStatus->setWordWrap(true);
 
-    GridSMS = new QTableWidget(0, 1, this);
-    GridSMS->setObjectName(QStringLiteral("GridSMS"));
+    GridSMS = ui::make<QTableWidget>(this, "GridSMS", 0, 1);
     GridSMS->setHorizontalHeaderLabels({QStringLiteral("Message")});
     GridSMS->horizontalHeader()->setStretchLastSection(true);
     GridSMS->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -134,17 +129,13 @@ BulkSmsPanel::BulkSmsPanel(data::Session &session, const QString &templateKey, Q
     layout->addWidget(lblStatus);
     layout->addWidget(GridSMS, 1);
 
-    tmrSender = new QTimer(this);
-    tmrSender->setObjectName(QStringLiteral("tmrSender"));
+    tmrSender = ui::make<QTimer>(this, "tmrSender");
     tmrSender->setSingleShot(true);
     tmrSender->setInterval(SenderPauseMs);
 
     connect(lblClose, &QPushButton::clicked, this, &BulkSmsPanel::cmdSMS_Click);
-    connect(cmdSendSMS, &QPushButton::clicked, this, &BulkSmsPanel::cmdSendSMS_Click);
-    connect(lblSelect, &QPushButton::clicked, this, &BulkSmsPanel::lblSelect_Click);
-    connect(lblDefine, &QPushButton::clicked, this, &BulkSmsPanel::lblDefine_Click);
+    ui::ConnectHandlers(this);
     connect(GridSMS, &QTableWidget::cellDoubleClicked, this, &BulkSmsPanel::GridSMS_DblClick);
-    connect(txtMessage, &QPlainTextEdit::textChanged, this, &BulkSmsPanel::txtMessage_Change);
     connect(tmrSender, &QTimer::timeout, this, &BulkSmsPanel::startSender);
 
     setVisible(false);
