@@ -168,18 +168,16 @@ std::optional<MadeBill> postBill(Statements &st, BillNumbers &numbers, const Bil
     bill.voucherId = st.voucherRows.nextId();
     bill.billNo = numbers.next(st);
 
-    vouchers::Header header;
-    header.voucherId = bill.voucherId;
-    header.transactionType = QLatin1String(BillType);
-    header.vchNo = bill.billNo;
-    header.date = run.billDate;
-    header.accountId = farmer.accountId;
-    header.accountName = farmer.accountName;
-    header.partyCode = farmer.partyCode;
-    header.mobile = farmer.mobile;
-    header.ot1 = run.from.toString(QStringLiteral("dd-MM-yyyy"));
-    header.ot2 = run.to.toString(QStringLiteral("dd-MM-yyyy"));
-    st.voucherRows.writeHeader(header);
+    st.voucherRows.writeHeader({.voucherId = bill.voucherId,
+                                .transactionType = QLatin1String(BillType),
+                                .vchNo = bill.billNo,
+                                .date = run.billDate,
+                                .accountId = farmer.accountId,
+                                .accountName = farmer.accountName,
+                                .partyCode = farmer.partyCode,
+                                .mobile = farmer.mobile,
+                                .ot1 = run.from.toString(QStringLiteral("dd-MM-yyyy")),
+                                .ot2 = run.to.toString(QStringLiteral("dd-MM-yyyy"))});
 
     // The milk lines name the farmer as they were stored; the last one read
     // stands for all.

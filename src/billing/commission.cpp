@@ -85,16 +85,14 @@ void insertVoucher(const Database &db, qint64 id, const CommissionVoucher &v,
                    const CommissionTotals &totals)
 {
     // One voucher for all its farmers: the header names no account.
-    vouchers::Header header;
-    header.voucherId = id;
-    header.transactionType = commissionType();
-    header.vchNo = 0;
-    header.date = v.date;
-    header.ot1 = periodText(v.from);
-    header.ot2 = periodText(v.to);
-    header.on1 = numberOf(totals.litres);
-    header.on2 = numberOf(totals.commission);
-    vouchers::WriteHeader(db, header);
+    vouchers::WriteHeader(db, {.voucherId = id,
+                               .transactionType = commissionType(),
+                               .vchNo = 0,
+                               .date = v.date,
+                               .ot1 = periodText(v.from),
+                               .ot2 = periodText(v.to),
+                               .on1 = numberOf(totals.litres),
+                               .on2 = numberOf(totals.commission)});
 }
 
 void insertLines(const Database &db, qint64 id, const CommissionVoucher &v)

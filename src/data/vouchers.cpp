@@ -73,15 +73,8 @@ QVariantList postingValues(const Posting &p)
 
 QString lineTableName(LineTable table)
 {
-    switch (table) {
-    case LineTable::Transaction:
-        return QStringLiteral("Transaction");
-    case LineTable::Transaction1:
-        return QStringLiteral("Transaction1");
-    case LineTable::Transaction2:
-        return QStringLiteral("Transaction2");
-    }
-    return {};
+    static const char *const names[] = {"Transaction", "Transaction1", "Transaction2"};
+    return QLatin1String(names[static_cast<int>(table)]);
 }
 
 qint64 removeFrom(const Database &db, const QString &table, qint64 voucherId)

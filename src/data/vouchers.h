@@ -38,19 +38,19 @@ struct CounterAccount
 struct Header
 {
     qint64 voucherId = 0;
-    QString transactionType;
-    QVariant vchNo; // the entry's number
-    QDate date;
+    QString transactionType{};
+    QVariant vchNo{}; // the entry's number
+    QDate date{};
     qint64 accountId = 0;
-    QString accountName;
-    QVariant partyCode; // a number, or Null for none
-    QString printName, mobile;
+    QString accountName{};
+    QVariant partyCode{}; // a number, or Null for none
+    QString printName{}, mobile{};
     // Written only for entry types that name one; else both columns stay Null.
-    std::optional<CounterAccount> counterAccount;
-    QString transport; // the milk entries keep their entry time here
-    QString shift, milkType;
+    std::optional<CounterAccount> counterAccount{};
+    QString transport{}; // the milk entries keep their entry time here
+    QString shift{}, milkType{};
     QVariant postingFlag = QStringLiteral(""); // OT16
-    QVariant ot1, ot2, on1, on2;
+    QVariant ot1{}, ot2{}, on1{}, on2{};
 };
 
 // One Tran row.

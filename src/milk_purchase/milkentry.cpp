@@ -92,22 +92,20 @@ bool farmerMatches(const Database &db, const MilkEntry &entry)
 void insertVoucher(const Database &db, qint64 id, const MilkEntry &e, const QString &time,
                    const QVariant &flag)
 {
-    vouchers::Header header;
-    header.voucherId = id;
-    header.transactionType = e.transactionType;
-    header.vchNo = numberOf(e.vchNo);
-    header.date = e.date;
-    header.accountId = e.accountId;
-    header.accountName = e.accountName;
-    header.partyCode = codeValue(e.partyCode);
-    header.printName = e.printName;
-    header.mobile = e.mobile;
-    header.counterAccount = vouchers::CounterAccount{};
-    header.transport = time;
-    header.shift = e.shift;
-    header.milkType = e.milkType;
-    header.postingFlag = flag;
-    vouchers::WriteHeader(db, header);
+    vouchers::WriteHeader(db, {.voucherId = id,
+                               .transactionType = e.transactionType,
+                               .vchNo = numberOf(e.vchNo),
+                               .date = e.date,
+                               .accountId = e.accountId,
+                               .accountName = e.accountName,
+                               .partyCode = codeValue(e.partyCode),
+                               .printName = e.printName,
+                               .mobile = e.mobile,
+                               .counterAccount = vouchers::CounterAccount{},
+                               .transport = time,
+                               .shift = e.shift,
+                               .milkType = e.milkType,
+                               .postingFlag = flag});
 }
 
 void insertMilkLine(const Database &db, qint64 id, const MilkEntry &e, const QVariant &flag)
@@ -139,16 +137,10 @@ void insertMilkLine(const Database &db, qint64 id, const MilkEntry &e, const QVa
 
 void insertPosting(const Database &db, qint64 id, const MilkEntry &e)
 {
-    vouchers::Posting posting;
-    posting.voucherId = id;
-    posting.date = e.date;
-    posting.tranType = e.transactionType;
-    posting.accountId = e.accountId;
-    posting.accountName = textValue(e.accountName);
-    posting.amount = numberOf(e.boxes.text(Box::Subtotal));
-    posting.side =
+    const vouchers::Side side =
         e.posting == PostingRule::DebitAlways ? vouchers::Side::Debit : vouchers::Side::Credit;
-    vouchers::Post(db, posting);
+    vouchers::Post(db, {id, e.date, e.transactionType, e.accountId, textValue(e.accountName),
+                        numberOf(e.boxes.text(Box::Subtotal)), side, QVariant()});
 }
 
 SaveResult refused(SaveResult::Status status, const QString &billNo = {})
