@@ -71,28 +71,30 @@ QString balanceText(const platform::Database &db, SmsRow &farmer, qint64 account
 QString ExpandFarmerSmsTemplate(const platform::Database &db, const QString &text, qint64 accountId,
                                 qint64 userId, const QDateTime &now)
 {
-    static const QHash<QString, QString> columns = {
-        {QStringLiteral("Farmer Name"), QStringLiteral("AccountName")},
-        {QStringLiteral("Address"), QStringLiteral("Address")},
-        {QStringLiteral("City"), QStringLiteral("City")},
-        {QStringLiteral("Mobile"), QStringLiteral("Mobile")},
-        {QStringLiteral("Gender"), QStringLiteral("OT5")},
-        {QStringLiteral("Caste"), QStringLiteral("OT11")},
-        {QStringLiteral("Bank Name"), QStringLiteral("OT12")},
-        {QStringLiteral("Bank Account No."), QStringLiteral("OT13")},
-        {QStringLiteral("ID Card No."), QStringLiteral("OT16")},
+    // The placeholders that show one column of the farmer's row.
+    struct Column
+    {
+        const char *name;
+        QString (*text)(const QVariant &);
     };
-    static const QHash<QString, QString> numbers = {
-        {QStringLiteral("Code"), QStringLiteral("PartyCode")},
-        {QStringLiteral("Opening Balance"), QStringLiteral("OPBal")},
-        {QStringLiteral("Age"), QStringLiteral("ON5")},
+    static const QHash<QString, Column> columns = {
+        {QStringLiteral("Farmer Name"), {"AccountName", plainText}},
+        {QStringLiteral("Address"), {"Address", plainText}},
+        {QStringLiteral("City"), {"City", plainText}},
+        {QStringLiteral("Mobile"), {"Mobile", plainText}},
+        {QStringLiteral("Gender"), {"OT5", plainText}},
+        {QStringLiteral("Caste"), {"OT11", plainText}},
+        {QStringLiteral("Bank Name"), {"OT12", plainText}},
+        {QStringLiteral("Bank Account No."), {"OT13", plainText}},
+        {QStringLiteral("ID Card No."), {"OT16", plainText}},
+        {QStringLiteral("Code"), {"PartyCode", numberText}},
+        {QStringLiteral("Opening Balance"), {"OPBal", numberText}},
+        {QStringLiteral("Age"), {"ON5", numberText}},
     };
     SmsRow farmer = farmerRow(db, accountId);
     const auto valueOf = [&](const QString &name) -> std::optional<QString> {
-        if (std::optional<QString> value = farmer.column(columns, name, plainText))
-            return value;
-        if (std::optional<QString> number = farmer.column(numbers, name, numberText))
-            return number;
+        if (const auto it = columns.constFind(name); it != columns.cend())
+            return it->text(farmer.value(QLatin1String(it->name)));
         if (name == QLatin1String("Dr. / Cr."))
             return farmer.value(QStringLiteral("DC")).toString() + QStringLiteral("r.");
         if (name == QLatin1String("BM Rate"))
