@@ -6,6 +6,7 @@
 #include "data/jetlike.h"
 #include "data/reports.h"
 #include "data/session.h"
+#include "data/vouchers.h"
 #include "platform/db/transaction.h"
 #include "rates/numbers.h"
 
@@ -85,8 +86,6 @@ BulkDeleteResult DeleteFarmers(const platform::Database &db, const QList<Address
     platform::WriteTransaction tx(db);
     platform::Statement remove =
         db.prepare(QStringLiteral("DELETE FROM Account WHERE AccountID = ?"));
-    platform::Statement log = db.prepare(
-        QStringLiteral("INSERT INTO RawMaterial (ProcessID, ProcessName) VALUES (?, 'Account')"));
     for (const AddressRow &row : ticked) {
         if (row.accountId == 0)
             continue;
@@ -96,7 +95,7 @@ BulkDeleteResult DeleteFarmers(const platform::Database &db, const QList<Address
         }
         if (remove.execute({row.accountId}) != 1)
             continue; // gone already: nothing deleted, nothing to log
-        log.execute({row.accountId});
+        vouchers::LogDeletion(db, row.accountId, QLatin1String(vouchers::DeletedAccount));
         result.deleted << row;
     }
     tx.commit();

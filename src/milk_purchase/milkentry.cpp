@@ -1,6 +1,7 @@
 #include "milkentry.h"
 
 #include "data/numbering.h"
+#include "data/vouchers.h"
 #include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
 #include "rates/numbers.h"
@@ -73,13 +74,6 @@ QString postingFlag(const Database &db)
     return setting.isNull() || setting.toString() == WaitingFlag ? PostedFlag : WaitingFlag;
 }
 
-qint64 nextVoucherId(const Database &db)
-{
-    // Over vouchers of every type: the key is shared by all entries.
-    const QVariant highest = db.scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher"));
-    return highest.isNull() ? 1 : highest.toLongLong() + 1;
-}
-
 // The code in the entry must still name the entry's farmer, so that nothing
 // is posted to an account other than the one whose code the entry stores.
 bool farmerMatches(const Database &db, const MilkEntry &entry)
@@ -95,31 +89,23 @@ bool farmerMatches(const Database &db, const MilkEntry &entry)
         .isValid();
 }
 
-void deleteRows(const Database &db, qint64 voucherId, qint64 *changed = nullptr)
-{
-    qint64 count = 0;
-    for (const char *table : {"Voucher", "Transaction1", "Tran"})
-        count += db.execute(QStringLiteral("DELETE FROM ") + QLatin1String(table) +
-                                QStringLiteral(" WHERE VoucherID = ?"),
-                            {voucherId});
-    if (changed)
-        *changed = count;
-}
-
 void insertVoucher(const Database &db, qint64 id, const MilkEntry &e, const QString &time,
                    const QVariant &flag)
 {
-    db.execute(
-        QStringLiteral(
-            "INSERT INTO Voucher (VoucherID, TransactionType, VchNo, \"Date\", PurchaseTypeID, "
-            "AccountID, AccountName, PartyCode, PrintName, Mobile, TransactionAccountID, "
-            "TransactionAccountName, LongNarration, Transport, GRRRNo, VehicleNo, Station, "
-            "PaymentTerms, Freight, PurchaseBillNo, PurchaseBillDate, DescriptionOfItems, "
-            "TotalQty, Shift, milktype, OT16) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, 0, '', '', ?, "
-            "'', '', '', '', '', '', '', '', '', ?, ?, ?)"),
-        {id, e.transactionType, numberOf(e.vchNo), e.date.toString(Qt::ISODate), e.accountId,
-         textValue(e.accountName), codeValue(e.partyCode), textValue(e.printName),
-         textValue(e.mobile), time, textValue(e.shift), textValue(e.milkType), flag});
+    vouchers::WriteHeader(db, {.voucherId = id,
+                               .transactionType = e.transactionType,
+                               .vchNo = numberOf(e.vchNo),
+                               .date = e.date,
+                               .accountId = e.accountId,
+                               .accountName = e.accountName,
+                               .partyCode = codeValue(e.partyCode),
+                               .printName = e.printName,
+                               .mobile = e.mobile,
+                               .counterAccount = vouchers::CounterAccount{},
+                               .transport = time,
+                               .shift = e.shift,
+                               .milkType = e.milkType,
+                               .postingFlag = flag});
 }
 
 void insertMilkLine(const Database &db, qint64 id, const MilkEntry &e, const QVariant &flag)
@@ -151,11 +137,10 @@ void insertMilkLine(const Database &db, qint64 id, const MilkEntry &e, const QVa
 
 void insertPosting(const Database &db, qint64 id, const MilkEntry &e)
 {
-    db.execute(QStringLiteral("INSERT INTO Tran (VoucherID, \"Date\", TranType, AccountID, "
-                              "AccountName, Amount, DC) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-               {id, e.date.toString(Qt::ISODate), e.transactionType, e.accountId,
-                textValue(e.accountName), numberOf(e.boxes.text(Box::Subtotal)),
-                e.posting == PostingRule::DebitAlways ? QStringLiteral("D") : QStringLiteral("C")});
+    const vouchers::Side side =
+        e.posting == PostingRule::DebitAlways ? vouchers::Side::Debit : vouchers::Side::Credit;
+    vouchers::Post(db, {id, e.date, e.transactionType, e.accountId, textValue(e.accountName),
+                        numberOf(e.boxes.text(Box::Subtotal)), side, QVariant()});
 }
 
 SaveResult refused(SaveResult::Status status, const QString &billNo = {})
@@ -250,14 +235,12 @@ SaveResult SaveEntry(const Database &db, const MilkEntry &entry, SaveMode mode,
         if (const std::optional<QString> bill = BillHolding(db, entry.voucherId))
             return refused(SaveResult::Status::BillLocked, *bill);
         id = entry.voucherId;
-        qint64 removed = 0;
-        deleteRows(db, id, &removed);
         // An entry deleted from another screen is not brought back under
         // its old id (its deletion is already logged).
-        if (removed == 0)
+        if (vouchers::RemoveRows(db, id, {vouchers::LineTable::Transaction1}) == 0)
             return refused(SaveResult::Status::EntryMissing);
     } else {
-        id = nextVoucherId(db);
+        id = vouchers::NextVoucherId(db);
     }
 
     SaveResult result;
@@ -408,14 +391,9 @@ DeleteResult DeleteEntry(const Database &db, qint64 voucherId)
         result.billNo = *bill;
         return result;
     }
-    qint64 removed = 0;
-    deleteRows(db, voucherId, &removed);
-    // The log names entries really deleted, never one that was already gone.
-    if (removed == 0)
-        return result;
-    db.execute(QStringLiteral("INSERT INTO RawMaterial (ProcessID) VALUES (?)"), {voucherId});
-    tx.commit();
-    result.deleted = true;
+    result.deleted = vouchers::DeleteVoucher(db, voucherId, {vouchers::LineTable::Transaction1});
+    if (result.deleted)
+        tx.commit();
     return result;
 }
 

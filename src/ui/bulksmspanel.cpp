@@ -5,13 +5,13 @@
 #include "trap.h"
 
 #include "data/dbmodule.h"
+#include "data/entrysms.h"
 #include "data/session.h"
 #include "data/sms.h"
 #include "platform/db/dberror.h"
 #include "platform/desktop/desktop.h"
 #include "ui/forms.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -21,6 +21,8 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace desktop = platform::desktop;
 
@@ -45,12 +47,6 @@ bool hasPlaceholders(const QString &text)
     return text.contains(QLatin1Char('{')) && text.contains(QLatin1Char('}'));
 }
 
-bool senderPresent()
-{
-    const QFileInfo sender(modVoucherModify::BulkSmsSenderPath());
-    return sender.isFile() && sender.isExecutable();
-}
-
 void senderMissing()
 {
     desktop::message(QLatin1String(modVoucherModify::BulkSmsSenderMissingText));
@@ -61,6 +57,29 @@ void senderMissing()
 void refuse(const QString &why)
 {
     desktop::message(why);
+}
+
+// What every Send needs before it puts anything out: the gateway and the
+// ticked rows. Nothing, after the box that says which is missing.
+struct SendStart
+{
+    modVoucherModify::SmsGateway gateway;
+    QList<SmsRecipient> recipients;
+};
+std::optional<SendStart> startSend(const platform::Database &company,
+                                   const BulkSmsPanel::Recipients &recipients)
+{
+    SendStart start{modVoucherModify::ReadSmsGateway(company), {}};
+    if (!start.gateway.usable()) {
+        refuse(QLatin1String(BulkSmsPanel::GatewayMissingText));
+        return std::nullopt;
+    }
+    start.recipients = recipients ? recipients() : QList<SmsRecipient>();
+    if (start.recipients.isEmpty()) {
+        refuse(QLatin1String(BulkSmsPanel::NoneSelectedText));
+        return std::nullopt;
+    }
+    return start;
 }
 
 QString queuedText(qsizetype count)
@@ -228,19 +247,11 @@ void BulkSmsPanel::cmdSendSMS_Click()
 
 void BulkSmsPanel::SendCommonSms()
 {
-    const modVoucherModify::SmsGateway gateway =
-        modVoucherModify::ReadSmsGateway(m_session.company());
-    if (!gateway.usable()) {
-        refuse(QLatin1String(GatewayMissingText));
+    const std::optional<SendStart> start = startSend(m_session.company(), m_recipients);
+    if (!start)
         return;
-    }
-    const QList<SmsRecipient> recipients = m_recipients ? m_recipients() : QList<SmsRecipient>();
-    if (recipients.isEmpty()) {
-        refuse(QLatin1String(NoneSelectedText));
-        return;
-    }
     QStringList mobiles;
-    for (const SmsRecipient &recipient : recipients) {
+    for (const SmsRecipient &recipient : start->recipients) {
         if (!recipient.mobile.isEmpty())
             mobiles << recipient.mobile;
     }
@@ -254,6 +265,7 @@ void BulkSmsPanel::SendCommonSms()
         return;
     }
     const QString numbers = mobiles.join(QLatin1Char(','));
+    const modVoucherModify::SmsGateway &gateway = start->gateway;
     const QString address = modVoucherModify::SmsGatewayAddress(gateway.part1, numbers,
                                                                 gateway.part2, text, gateway.part3);
     lblStatus->setText(modVoucherModify::SubmitSms(address, numbers, text));
@@ -261,20 +273,13 @@ void BulkSmsPanel::SendCommonSms()
 
 void BulkSmsPanel::QueueFarmerSms()
 {
-    const modVoucherModify::SmsGateway gateway =
-        modVoucherModify::ReadSmsGateway(m_session.company());
-    if (!gateway.usable()) {
-        refuse(QLatin1String(GatewayMissingText));
+    const std::optional<SendStart> start = startSend(m_session.company(), m_recipients);
+    if (!start)
         return;
-    }
-    const QList<SmsRecipient> recipients = m_recipients ? m_recipients() : QList<SmsRecipient>();
-    if (recipients.isEmpty()) {
-        refuse(QLatin1String(NoneSelectedText));
-        return;
-    }
+    const modVoucherModify::SmsGateway &gateway = start->gateway;
     QList<modVoucherModify::QueuedSms> queue;
     bool anyMobile = false;
-    for (const SmsRecipient &recipient : recipients) {
+    for (const SmsRecipient &recipient : start->recipients) {
         anyMobile = anyMobile || !recipient.mobile.isEmpty();
         QString filled;
         try {
@@ -297,7 +302,7 @@ void BulkSmsPanel::QueueFarmerSms()
         return; // the opener has shown its box
     modVoucherModify::QueueSms(dbModule::SmsDatabase(), queue);
     lblStatus->setText(queuedText(queue.size()));
-    if (senderPresent())
+    if (modVoucherModify::BulkSenderPresent())
         tmrSender->start();
     else
         senderMissing();
@@ -306,8 +311,9 @@ void BulkSmsPanel::QueueFarmerSms()
 void BulkSmsPanel::startSender()
 {
     tmrSender->stop();
-    if (!senderPresent() || !desktop::startProgram(modVoucherModify::BulkSmsSenderPath(), {},
-                                                   dbModule::ProgramFolder(), true))
+    if (!modVoucherModify::BulkSenderPresent() ||
+        !desktop::startProgram(modVoucherModify::BulkSmsSenderPath(), {}, dbModule::ProgramFolder(),
+                               true))
         senderMissing();
 }
 
