@@ -72,7 +72,9 @@ QStringList rowTexts(const billing::StoredBillLine &line)
 } // namespace
 
 frmBill::frmBill(data::Session &session, QWidget *parent)
-    : ui::Screen(screens::frmBill, QLatin1String(BillTitle), parent), m_session(session)
+    : ui::EntryScreen(screens::frmBill, QLatin1String(BillTitle), ui::ErrorBox::InformationSign,
+                      parent),
+      m_session(session)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setPlacement(QPoint(0, 1));
@@ -82,7 +84,7 @@ frmBill::frmBill(data::Session &session, QWidget *parent)
         billing::RunFarmerBillDesign(toPrinter);
     };
     buildForm();
-    ui::Trapped(ui::ErrorBox::InformationSign, [this] {
+    trapped([this] {
         m_session.openCompany();
         dtpDate->setDate(modVoucherModify::InitDatePicker(*dtpDate));
     });
@@ -168,6 +170,7 @@ void frmBill::buildForm()
     layout->addLayout(buttons);
 
     ui::ConnectHandlers(this);
+    setMoveButtons(cmdFirst, cmdPrev, cmdNext, cmdLast);
     setCancelButton(cmdClose);
     setFirstBox(cmdNext);
 }
@@ -179,16 +182,16 @@ QSize frmBill::sizeHint() const
     return QSize(1100, 560).expandedTo(ui::Screen::sizeHint());
 }
 
-void frmBill::ShowBill(qint64 voucherId)
+// A bill that is not there leaves the viewer empty.
+bool frmBill::loadStored(qint64 voucherId)
 {
-    ui::Trapped(ui::ErrorBox::InformationSign, [&] {
-        const std::optional<billing::StoredBill> bill =
-            billing::ReadBill(m_session.company(), voucherId);
-        ClearBill();
-        if (!bill)
-            return;
-        fill(*bill);
-    });
+    const std::optional<billing::StoredBill> bill =
+        billing::ReadBill(m_session.company(), voucherId);
+    ClearBill();
+    if (!bill)
+        return false;
+    fill(*bill);
+    return true;
 }
 
 void frmBill::fill(const billing::StoredBill &bill)
@@ -220,6 +223,7 @@ void frmBill::fill(const billing::StoredBill &bill)
 
 void frmBill::ClearBill()
 {
+    setIdle();
     m_bill.reset();
     m_movements.clear();
     for (QLineEdit *box :
@@ -238,55 +242,42 @@ void frmBill::ShowTotals()
     txtTotalAmount->setText(totals.amount);
 }
 
-void frmBill::Navigate(billing::BillMove move)
+std::optional<qint64> frmBill::neighbour(Move move, qint64 from)
 {
-    ui::Trapped(ui::ErrorBox::InformationSign, [&] {
-        const std::optional<qint64> target =
-            billing::MoveAmongBills(m_session.company(), move, shownVoucherId());
-        if (!target) {
-            desktop::message(QStringLiteral("No More Records"), QStringLiteral("That's All"),
-                             MsgIcon::Information);
-            return;
-        }
-        ShowBill(*target);
-    });
-}
-
-void frmBill::cmdFirst_Click()
-{
-    Navigate(billing::BillMove::First);
-}
-
-void frmBill::cmdPrev_Click()
-{
-    Navigate(billing::BillMove::Previous);
-}
-
-void frmBill::cmdNext_Click()
-{
-    Navigate(billing::BillMove::Next);
-}
-
-void frmBill::cmdLast_Click()
-{
-    Navigate(billing::BillMove::Last);
+    static constexpr billing::BillMove moves[] = {billing::BillMove::First,
+                                                  billing::BillMove::Previous,
+                                                  billing::BillMove::Next, billing::BillMove::Last};
+    return billing::MoveAmongBills(m_session.company(), moves[int(move)], from);
 }
 
 void frmBill::cmdDelete_Click()
 {
+    deleteEntry();
+}
+
+std::optional<ui::EntryScreen::Question> frmBill::deleteQuestion()
+{
     if (!m_bill)
-        return;
-    const QString question = QStringLiteral("Date: ") +
-                             dtpDate->date().toString(QLatin1String("dd-MM-yyyy")) +
-                             QStringLiteral("\rType: ") + m_bill->transactionType +
-                             QStringLiteral("\rAre you sure you want to Delete this Voucher?");
-    if (!desktop::askYesNo(question, windowTitle(), MsgIcon::Question))
-        return;
+        return std::nullopt;
+    return Question{QStringLiteral("Date: ") +
+                        dtpDate->date().toString(QLatin1String("dd-MM-yyyy")) +
+                        QStringLiteral("\rType: ") + m_bill->transactionType +
+                        QStringLiteral("\rAre you sure you want to Delete this Voucher?"),
+                    windowTitle()};
+}
+
+// A failed delete ends in the plain information box, not in the viewer's box
+// with the sign.
+bool frmBill::deleteStored(qint64 voucherId)
+{
     bool deleted = false;
     ui::Trapped(ui::ErrorBox::Information,
-                [&] { deleted = billing::DeleteBill(m_session.company(), m_bill->voucherId); });
-    if (!deleted)
-        return;
+                [&] { deleted = billing::DeleteBill(m_session.company(), voucherId); });
+    return deleted;
+}
+
+void frmBill::entryDeleted()
+{
     ClearBill();
     lblTotalLiters->clear();
     lblFatKG->clear();

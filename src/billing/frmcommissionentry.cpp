@@ -55,12 +55,13 @@ QTreeWidget *farmerList(QWidget *parent)
 } // namespace
 
 frmCommissionEntry::frmCommissionEntry(data::Session &session, QWidget *parent)
-    : ui::Screen(screens::frmCommissionEntry, QStringLiteral("Commission"), parent),
+    : ui::EntryScreen(screens::frmCommissionEntry, QStringLiteral("Commission"),
+                      ui::ErrorBox::Information, parent),
       m_session(session)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     buildForm();
-    ui::Trapped(ui::ErrorBox::Information, [this] { Form_Load(); });
+    trapped([this] { Form_Load(); });
 }
 
 QSize frmCommissionEntry::sizeHint() const
@@ -125,6 +126,8 @@ void frmCommissionEntry::buildForm()
 
     setCancelButton(cmdClose);
     setFirstBox(cmdNew);
+    // Nothing in hand: the button starts a new entry.
+    setModeButton(cmdNew, QStringLiteral("&New"));
     setPlacement(QPoint(2, 2));
 }
 
@@ -135,44 +138,30 @@ void frmCommissionEntry::Form_Load()
     for (QDateEdit *picker : {dtpDate, dtpFromDate, dtpToDate})
         picker->setDate(modVoucherModify::InitDatePicker(*picker));
     chkSelectAll->setChecked(true);
-    setMode(Mode::None);
+    setIdle();
 }
 
-void frmCommissionEntry::setMode(Mode mode)
+void frmCommissionEntry::modeChanged(Mode mode)
 {
-    m_mode = mode;
-    if (mode != Mode::Update)
-        m_voucherId = 0;
-    switch (mode) {
-    case Mode::None:
-        cmdNew->setText(QStringLiteral("&New"));
-        break;
-    case Mode::New:
-        cmdNew->setText(QStringLiteral("&Save"));
-        break;
-    case Mode::Update:
-        cmdNew->setText(QStringLiteral("&Update"));
-        break;
-    }
-    fraInformation->setEnabled(mode != Mode::None);
-    cmdDelete->setEnabled(mode == Mode::Update);
+    fraInformation->setEnabled(mode != Mode::Idle);
+    cmdDelete->setEnabled(mode == Mode::Stored);
 }
 
 void frmCommissionEntry::cmdNew_Click()
 {
-    if (m_mode == Mode::None) {
-        setMode(Mode::New);
+    if (mode() == Mode::Idle) {
+        setNew();
         dtpDate->setFocus(Qt::OtherFocusReason);
         return;
     }
-    ui::Trapped(ui::ErrorBox::Information, [this] { SaveEntry(); });
+    trapped([this] { SaveEntry(); });
 }
 
 void frmCommissionEntry::SaveEntry()
 {
     using Status = billing::CommissionSaveResult::Status;
     ShowTotals();
-    const billing::CommissionVoucher voucher{m_voucherId, dtpDate->date(), dtpFromDate->date(),
+    const billing::CommissionVoucher voucher{voucherId(), dtpDate->date(), dtpFromDate->date(),
                                              dtpToDate->date(), listedLines()};
     const billing::CommissionSaveResult result =
         billing::SaveCommission(m_session.company(), voucher);
@@ -183,38 +172,34 @@ void frmCommissionEntry::SaveEntry()
         desktop::message(
             QStringLiteral("This entry has been deleted meanwhile and can not be updated"),
             desktop::programTitle(), MsgIcon::Information);
-        setMode(Mode::New);
+        setNew();
         return;
     case Status::Saved:
         break;
     }
     // The voucher is stored: from now on the same click updates it.
-    setMode(Mode::Update);
-    m_voucherId = result.voucherId;
+    setStored(result.voucherId);
 }
 
-void frmCommissionEntry::ModifyFields(qint64 voucherId)
+bool frmCommissionEntry::loadStored(qint64 voucherId)
 {
-    ui::Trapped(ui::ErrorBox::Information, [&] {
-        const std::optional<billing::CommissionVoucher> voucher =
-            billing::LoadCommission(m_session.company(), voucherId);
-        if (!voucher)
-            return;
-        setMode(Mode::Update);
-        m_voucherId = voucher->voucherId;
-        if (voucher->date.isValid())
-            dtpDate->setDate(voucher->date);
-        if (voucher->from.isValid())
-            dtpFromDate->setDate(voucher->from);
-        if (voucher->to.isValid())
-            dtpToDate->setDate(voucher->to);
-        showLines(voucher->lines);
-    });
+    const std::optional<billing::CommissionVoucher> voucher =
+        billing::LoadCommission(m_session.company(), voucherId);
+    if (!voucher)
+        return false;
+    if (voucher->date.isValid())
+        dtpDate->setDate(voucher->date);
+    if (voucher->from.isValid())
+        dtpFromDate->setDate(voucher->from);
+    if (voucher->to.isValid())
+        dtpToDate->setDate(voucher->to);
+    showLines(voucher->lines);
+    return true;
 }
 
 void frmCommissionEntry::cmdOK_Click()
 {
-    ui::Trapped(ui::ErrorBox::Information, [this] { FillFarmerList(); });
+    trapped([this] { FillFarmerList(); });
 }
 
 void frmCommissionEntry::FillFarmerList()
@@ -264,7 +249,7 @@ QList<CommissionLine> frmCommissionEntry::listedLines() const
 
 void frmCommissionEntry::chkSelectAll_Click()
 {
-    ui::Trapped(ui::ErrorBox::Information, [this] { SelectAll(); });
+    trapped([this] { SelectAll(); });
 }
 
 // Every row takes the state of the Select All box.
@@ -281,7 +266,7 @@ void frmCommissionEntry::SelectAll()
 void frmCommissionEntry::LV1_ItemCheck(QTreeWidgetItem *, int column)
 {
     if (!m_filling && column == ColId)
-        ui::Trapped(ui::ErrorBox::Information, [this] { ShowTotals(); });
+        trapped([this] { ShowTotals(); });
 }
 
 void frmCommissionEntry::ShowTotals()
@@ -293,18 +278,23 @@ void frmCommissionEntry::ShowTotals()
 
 void frmCommissionEntry::cmdDelete_Click()
 {
-    if (m_mode != Mode::Update || m_voucherId <= 0)
-        return;
-    if (!desktop::askYesNo(QStringLiteral("Are you sure to delete this Voucher...?"),
-                           QStringLiteral("Delete"), MsgIcon::Question))
-        return;
-    bool deleted = false;
-    ui::Trapped(ui::ErrorBox::Information, [&] {
-        billing::DeleteCommission(m_session.company(), m_voucherId);
-        deleted = true;
-    });
-    if (!deleted)
-        return;
+    deleteEntry();
+}
+
+std::optional<ui::EntryScreen::Question> frmCommissionEntry::deleteQuestion()
+{
+    return Question{QStringLiteral("Are you sure to delete this Voucher...?"),
+                    QStringLiteral("Delete")};
+}
+
+bool frmCommissionEntry::deleteStored(qint64 voucherId)
+{
+    billing::DeleteCommission(m_session.company(), voucherId);
+    return true;
+}
+
+void frmCommissionEntry::entryDeleted()
+{
     desktop::message(QStringLiteral("Entries deleted successfully...!"), desktop::programTitle(),
                      MsgIcon::None);
     close();

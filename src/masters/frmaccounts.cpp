@@ -34,8 +34,6 @@ namespace desktop = platform::desktop;
 namespace {
 
 const QString Caption = QStringLiteral("Farmer Entry Form");
-const QString SaveText = QStringLiteral("&Save");
-const QString UpdateText = QStringLiteral("&Update");
 const QString RightsEntry = QStringLiteral("Farmer Masters");
 constexpr QSize PhotoSize(150, 180);
 
@@ -52,7 +50,8 @@ void setBasis(QComboBox *combo, const QString &basis)
 } // namespace
 
 frmAccounts::frmAccounts(data::Session &session, QWidget *parent)
-    : ui::Screen(screens::frmAccounts, Caption, parent), m_session(session)
+    : ui::EntryScreen(screens::frmAccounts, Caption, ui::ErrorBox::Information, parent),
+      m_session(session)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     buildLayout();
@@ -224,17 +223,14 @@ QGroupBox *frmAccounts::addressFrame()
     return fraAddress;
 }
 
-// The screen's state that is never shown.
+// The photo's file, never shown (tests read it by its name).
 QWidget *frmAccounts::hiddenFrame()
 {
     auto *fraHidden = ui::make<QWidget>(this, "fraHidden");
     auto *hiddenRow = new QHBoxLayout(fraHidden);
-    txtAccountID = addBox("txtAccountID");
     txtPhoto = addBox("txtPhoto");
-    for (QLineEdit *box : {txtAccountID, txtPhoto}) {
-        box->setReadOnly(true);
-        hiddenRow->addWidget(box);
-    }
+    txtPhoto->setReadOnly(true);
+    hiddenRow->addWidget(txtPhoto);
     fraHidden->hide();
     return fraHidden;
 }
@@ -246,11 +242,12 @@ QHBoxLayout *frmAccounts::buttonRow()
     lblSelectPhoto = ui::NamedButton(this, "lblSelectPhoto", QStringLiteral("Select Photo..."));
     lblSelectPhoto->setFlat(true);
     setEnterPassesOver(lblSelectPhoto);
-    cmdSave = ui::NamedButton(this, "cmdSave", SaveText);
+    cmdSave = ui::NamedButton(this, "cmdSave", SaveCaption);
     cmdDelete = ui::NamedButton(this, "cmdDelete", QStringLiteral("&Delete"));
     cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
     ui::ConnectHandlers(this);
     setCancelButton(cmdClose);
+    setModeButton(cmdSave);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(lblSelectPhoto);
     buttons->addStretch();
@@ -260,17 +257,17 @@ QHBoxLayout *frmAccounts::buttonRow()
     return buttons;
 }
 
-QString frmAccounts::right(const char *action) const
+bool frmAccounts::allows(const char *right) const
 {
-    return m_session.userRight(RightsEntry, QLatin1String(action));
+    return m_session.userRight(RightsEntry, QLatin1String(right)) != QLatin1String("N");
 }
 
 void frmAccounts::Form_Load()
 {
-    ui::Trapped(ui::ErrorBox::Information, [this] {
-        if (right("Add") == QLatin1String("N"))
+    trapped([this] {
+        if (!allows("Add"))
             cmdSave->hide();
-        if (right("Delete") == QLatin1String("N"))
+        if (!allows("Delete"))
             cmdDelete->hide();
         ClearFields();
         cboPerBM->setCurrentIndex(0);
@@ -283,16 +280,11 @@ void frmAccounts::Form_Load()
                                          {"lblOldBalance", "OldBalance"},
                                          {"lblMobile", "Mobile"},
                                          {.control = "txtPrintName", .sized = false}});
-        cmdSave->setText(SaveText);
+        setNew();
         if (!m_session.openCompany())
             return;
         txtPartyCode->setText(rates::plainNumber(masters::NextPartyCode(m_session.company())));
     });
-}
-
-bool frmAccounts::isUpdateMode() const
-{
-    return cmdSave->text() == UpdateText;
 }
 
 // Back to a new farmer: the boxes empty, Save by the Add right. No code is
@@ -300,9 +292,8 @@ bool frmAccounts::isUpdateMode() const
 void frmAccounts::setNewMode()
 {
     ClearFields();
-    cmdSave->setText(SaveText);
-    ui::Trapped(ui::ErrorBox::Information,
-                [this] { cmdSave->setVisible(right("Add") != QLatin1String("N")); });
+    setNew();
+    trapped([this] { cmdSave->setVisible(allows("Add")); });
 }
 
 void frmAccounts::ClearFields()
@@ -331,29 +322,26 @@ void frmAccounts::lblSelectPhoto_Click()
     ShowPhoto(path);
 }
 
-void frmAccounts::ModifyFields(qint64 accountId)
+// Only a farmer read in full puts the screen in update mode.
+bool frmAccounts::loadStored(qint64 accountId)
 {
-    ui::Trapped(ui::ErrorBox::Information, [&] {
-        if (right("View") == QLatin1String("N"))
-            return;
-        const bool mayModify = right("Modify") != QLatin1String("N");
-        if (!m_session.openCompany())
-            return;
-        const std::optional<masters::FarmerEntry> farmer =
-            masters::LoadFarmer(m_session.company(), accountId);
-        if (!farmer)
-            throw DbError(3021, QStringLiteral("No current record."));
-        // Only a farmer read in full puts the screen in update mode.
-        showEntry(*farmer);
-        cmdSave->setVisible(mayModify);
-        cmdSave->setText(UpdateText);
-        cmdDelete->setEnabled(true);
-    });
+    if (!allows("View"))
+        return false;
+    const bool mayModify = allows("Modify");
+    if (!m_session.openCompany())
+        return false;
+    const std::optional<masters::FarmerEntry> farmer =
+        masters::LoadFarmer(m_session.company(), accountId);
+    if (!farmer)
+        throw DbError(3021, QStringLiteral("No current record."));
+    showEntry(*farmer);
+    cmdSave->setVisible(mayModify);
+    cmdDelete->setEnabled(true);
+    return true;
 }
 
 void frmAccounts::showEntry(const masters::FarmerEntry &e)
 {
-    txtAccountID->setText(QString::number(e.accountId));
     txtAccountName->setText(e.accountName);
     txtPartyCode->setText(e.partyCode);
     txtPrintName->setText(e.printName);
@@ -382,8 +370,8 @@ void frmAccounts::showEntry(const masters::FarmerEntry &e)
 masters::FarmerEntry frmAccounts::gather() const
 {
     masters::FarmerEntry e;
-    e.stored = isUpdateMode();
-    e.accountId = txtAccountID->text().toLongLong();
+    e.stored = isStored();
+    e.accountId = voucherId();
     e.partyCode = txtPartyCode->text();
     e.accountName = txtAccountName->text();
     e.printName = txtPrintName->text();
@@ -411,7 +399,7 @@ masters::FarmerEntry frmAccounts::gather() const
 
 void frmAccounts::cmdSave_Click()
 {
-    ui::Trapped(ui::ErrorBox::Information, [this] {
+    trapped([this] {
         const masters::FarmerEntry entry = gather();
         if (entry.accountName.isEmpty()) {
             inform(QStringLiteral("Fill up Account Name"));
@@ -439,7 +427,7 @@ void frmAccounts::cmdSave_Click()
 
 void frmAccounts::SendWelcomeSms(qint64 accountId, QString &status)
 {
-    ui::Trapped(ui::ErrorBox::Information, [&] {
+    trapped([&] {
         const masters::WelcomeSms sms =
             masters::SendWelcomeSms(m_session.company(), accountId, m_session.user().id);
         if (sms.fillError)
@@ -450,49 +438,62 @@ void frmAccounts::SendWelcomeSms(qint64 accountId, QString &status)
 
 void frmAccounts::cmdDelete_Click()
 {
-    ui::Trapped(ui::ErrorBox::Information, [this] {
-        if (txtAccountID->text().isEmpty()) {
-            inform(QStringLiteral("No Account to Delete."));
-            return;
-        }
-        const qint64 id = txtAccountID->text().toLongLong();
-        if (!m_session.openCompany())
-            return;
-        const platform::Database &db = m_session.company();
-        const auto refuse = [] {
-            desktop::message(
-                QStringLiteral("This master has been used in transaction and can not be deleted"),
-                QStringLiteral("Can Not Delete"), MsgIcon::Critical);
-        };
-        if (masters::FarmerInUse(db, id)) {
-            refuse();
-            return;
-        }
-        const std::optional<masters::FarmerEntry> farmer = masters::LoadFarmer(db, id);
-        if (!farmer)
-            throw DbError(3021, QStringLiteral("No current record."));
-        if (!desktop::askYesNo(QStringLiteral("Account Name: ") + farmer->accountName +
-                                   QStringLiteral("\rAre you sure you want to Delete this "
-                                                  "Account?"),
-                               Caption))
-            return;
-        switch (masters::DeleteFarmer(db, id)) {
-        case masters::DeleteOutcome::InUse:
-            refuse();
-            return;
-        case masters::DeleteOutcome::Missing:
-            throw DbError(3021, QStringLiteral("No current record."));
-        case masters::DeleteOutcome::Deleted:
-            break;
-        }
-        setNewMode();
-        inform(QStringLiteral("Account Deleted"));
-    });
+    deleteEntry();
+}
+
+void frmAccounts::nothingToDelete()
+{
+    inform(QStringLiteral("No Account to Delete."));
+}
+
+void frmAccounts::refuseDelete() const
+{
+    desktop::message(
+        QStringLiteral("This master has been used in transaction and can not be deleted"),
+        QStringLiteral("Can Not Delete"), MsgIcon::Critical);
+}
+
+// A farmer with transactions is refused before the question.
+std::optional<ui::EntryScreen::Question> frmAccounts::deleteQuestion()
+{
+    if (!m_session.openCompany())
+        return std::nullopt;
+    const platform::Database &db = m_session.company();
+    if (masters::FarmerInUse(db, voucherId())) {
+        refuseDelete();
+        return std::nullopt;
+    }
+    const std::optional<masters::FarmerEntry> farmer = masters::LoadFarmer(db, voucherId());
+    if (!farmer)
+        throw DbError(3021, QStringLiteral("No current record."));
+    return Question{QStringLiteral("Account Name: ") + farmer->accountName +
+                        QStringLiteral("\rAre you sure you want to Delete this Account?"),
+                    Caption};
+}
+
+bool frmAccounts::deleteStored(qint64 accountId)
+{
+    switch (masters::DeleteFarmer(m_session.company(), accountId)) {
+    case masters::DeleteOutcome::InUse:
+        refuseDelete();
+        return false;
+    case masters::DeleteOutcome::Missing:
+        throw DbError(3021, QStringLiteral("No current record."));
+    case masters::DeleteOutcome::Deleted:
+        break;
+    }
+    return true;
+}
+
+void frmAccounts::entryDeleted()
+{
+    setNewMode();
+    inform(QStringLiteral("Account Deleted"));
 }
 
 void frmAccounts::cmdClose_Click()
 {
-    if (!isUpdateMode()) {
+    if (!isStored()) {
         close();
         return;
     }
@@ -504,10 +505,10 @@ void frmAccounts::cmdClose_Click()
 // true keeps the focus in the code box. The save checks again.
 bool frmAccounts::txtPartyCode_Enter()
 {
-    if (isUpdateMode() || txtPartyCode->text().isEmpty())
+    if (isStored() || txtPartyCode->text().isEmpty())
         return false;
     bool taken = false;
-    ui::Trapped(ui::ErrorBox::Information, [this, &taken] {
+    trapped([this, &taken] {
         const std::optional<QString> owner =
             masters::CodeOwner(m_session.company(), rates::valOf(txtPartyCode->text()));
         if (!owner)
