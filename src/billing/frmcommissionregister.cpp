@@ -206,6 +206,6 @@ void frmCommissionRegister::cmdPrint_Click()
         if (billing::FillCommissionBookPrint(
                 m_session.company(), m_rows,
                 billing::CommissionBookHeading(m_listedFrom, m_listedTo)))
-            modVoucherModify::ShowReport(m_session.company());
+            modVoucherModify::ShowReport(m_session.company(), {billing::CommissionBookReportNo});
     });
 }

@@ -230,10 +230,9 @@ void frmFarmerBill::openRunReport()
         billing::RunFarmerBillDesign(chkPrint->isChecked());
         return;
     }
-    modVoucherModify::ReportFileName() = QLatin1String(billing::FarmerBillDesignFile);
-    modVoucherModify::ReportTableName() = QStringLiteral("Printing");
-    modVoucherModify::ReportNo() = modVoucherModify::ExternalReportNo;
-    modVoucherModify::ShowReport(m_session.company());
+    modVoucherModify::ShowReport(
+        m_session.company(),
+        modVoucherModify::ExternalReport(QLatin1String(billing::FarmerBillDesignFile)));
 }
 
 void frmFarmerBill::cmdClose_Click()

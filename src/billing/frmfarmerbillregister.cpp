@@ -263,7 +263,7 @@ void frmFarmerBillRegister::cmdPrint_Click()
         if (rows.isEmpty())
             return;
         billing::FillBillBookPrint(m_session.company(), rows, m_listed.from, m_listed.to);
-        modVoucherModify::ShowReport(m_session.company());
+        modVoucherModify::ShowReport(m_session.company(), {billing::BillBookReportNo});
     });
 }
 

@@ -346,8 +346,8 @@ void frmCompanyMaster::cmdChangeSession_Click()
             platform::Database::open(row->text(CompanyId), platform::Database::Mode::ReadOnly);
         const platform::RecordSet year = file.query(QStringLiteral("Select * From FinancialYear"));
         file.close();
-        QVariantMap args{{QStringLiteral("txtCompany"), row->text(Path)},
-                         {QStringLiteral("txtCompanyName"), row->text(Company)}};
+        screens::YearChangeRequest request{.companyFolder = row->text(Path),
+                                           .companyName = row->text(Company)};
         if (!year.isEmpty()) {
             const QDate start = QDate::fromString(
                 year.value(QStringLiteral("StartDate")).toString().left(10), Qt::ISODate);
@@ -356,11 +356,11 @@ void frmCompanyMaster::cmdChangeSession_Click()
             const QString period = QStringLiteral("From :  ") + row->text(FyFrom) +
                                    QStringLiteral(" To ") +
                                    end.toString(QStringLiteral("dd-MM-yyyy"));
-            args.insert(QStringLiteral("txtFY"), period);
-            args.insert(QStringLiteral("dtpStartDate"), start.addYears(1));
-            args.insert(QStringLiteral("dtpEndDate"), end.addYears(1));
+            request.period = period;
+            request.startDate = start.addYears(1);
+            request.endDate = end.addYears(1);
         }
-        screens::open(QLatin1String(screens::frmChangeFinancialYear), args);
+        screens::open(QLatin1String(screens::frmChangeFinancialYear), {.subject = request});
     });
 }
 

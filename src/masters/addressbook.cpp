@@ -114,11 +114,12 @@ QString BulkDeleteSummary(const BulkDeleteResult &result)
     return text;
 }
 
-int FillAddressBookPrint(const platform::Database &company, const QList<AddressRow> &rows)
+std::optional<modVoucherModify::ReportRequest>
+FillAddressBookPrint(const platform::Database &company, const QList<AddressRow> &rows)
 {
     const bool external = modVoucherModify::ReportFileExists(QLatin1String(AddressBookDesign));
     if (external && !dbModule::OpenCompanyListDb())
-        return 0; // the opener has shown its box
+        return std::nullopt; // the opener has shown its box
     const platform::Database target = external ? dbModule::CompanyListDatabase() : company;
     const QVariantList header = modVoucherModify::LetterheadColumns(company);
 
@@ -135,15 +136,10 @@ int FillAddressBookPrint(const platform::Database &company, const QList<AddressR
     }
     tx.commit();
 
-    if (external) {
-        modVoucherModify::ReportFileName() =
-            QLatin1String(AddressBookDesign) + QStringLiteral(".rpt");
-        modVoucherModify::ReportTableName() = QStringLiteral("Printing");
-        modVoucherModify::ReportNo() = modVoucherModify::ExternalReportNo;
-    } else {
-        modVoucherModify::ReportNo() = AddressBookReportNo;
-    }
-    return modVoucherModify::ReportNo();
+    if (external)
+        return modVoucherModify::ExternalReport(QLatin1String(AddressBookDesign) +
+                                                QStringLiteral(".rpt"));
+    return modVoucherModify::ReportRequest{AddressBookReportNo};
 }
 
 } // namespace masters

@@ -311,15 +311,13 @@ void frmAddressBook::LV1_DblClick(qint64 accountId)
         if (!stored)
             return; // deleted since the list was filled
         screens::open(QLatin1String(screens::frmAccounts),
-                      {{QLatin1String(screens::WindowArg), QLatin1String(screens::NewWindow)},
-                       {QStringLiteral("AccountID"), accountId}});
+                      {screens::Window::New, screens::AccountRequest{accountId}});
     });
 }
 
 void frmAddressBook::cmdNew_Click()
 {
-    screens::open(QLatin1String(screens::frmAccounts),
-                  {{QLatin1String(screens::WindowArg), QLatin1String(screens::NewWindow)}});
+    screens::open(QLatin1String(screens::frmAccounts), {.window = screens::Window::New});
 }
 
 void frmAddressBook::cmdClose_Click()
@@ -395,8 +393,8 @@ void frmAddressBook::cmdPrint_Click()
         const QList<masters::AddressRow> rows = listedRows(false);
         if (rows.isEmpty())
             return;
-        if (masters::FillAddressBookPrint(m_session.company(), rows) != 0)
-            modVoucherModify::ShowReport(m_session.company());
+        if (const auto report = masters::FillAddressBookPrint(m_session.company(), rows))
+            modVoucherModify::ShowReport(m_session.company(), *report);
     });
 }
 

@@ -274,12 +274,10 @@ void printDirectly(const std::function<report::Design()> &design)
 
 void showInViewer(const platform::Database &db, int reportNo)
 {
-    modVoucherModify::ReportNo() = reportNo;
-    if (reportNo == modVoucherModify::ExternalReportNo) {
-        modVoucherModify::ReportFileName() = QLatin1String(SlipDesignFile);
-        modVoucherModify::ReportTableName() = QStringLiteral("Printing");
-    }
-    modVoucherModify::ShowReport(db);
+    modVoucherModify::ShowReport(
+        db, reportNo == modVoucherModify::ExternalReportNo
+                ? modVoucherModify::ExternalReport(QLatin1String(SlipDesignFile))
+                : modVoucherModify::ReportRequest{reportNo});
 }
 
 // ---- WhatsApp ----

@@ -822,11 +822,6 @@ void CollectionForm::ShowStoredEntry(qint64 voucherId)
     trapped([&] {
         if (right("View") == QLatin1String("N"))
             return;
-        if (voucherId == 0) {
-            const platform::RecordSet &handed = modVoucherModify::VoucherRecordset();
-            if (!handed.isEmpty())
-                voucherId = handed.value(u"VoucherID").toLongLong();
-        }
         const std::optional<MilkEntry> stored =
             voucherId == 0 ? std::nullopt : LoadStoredEntry(m_session.company(), voucherId);
         ClearEntry();

@@ -92,9 +92,9 @@ public:
     Variant variant() const { return m_variant; }
     const FormProfile &profile() const { return m_profile; }
 
-    // Shows a stored milk purchase for update when the View right allows;
-    // 0 takes the voucher handed over in modVoucherModify::VoucherRecordset.
-    // An entry that cannot be read in full leaves the screen a new entry.
+    // Shows a stored milk purchase for update when the View right allows.
+    // An entry that cannot be read in full (or id 0) leaves the screen a new
+    // entry.
     void ShowStoredEntry(qint64 voucherId);
 
     // The shift the clock proposes when the screen opens: 0 (Morning)

@@ -77,7 +77,7 @@ private:
     void setRightsGroup(const QString &entry, const QStringList &names);
     // Runs a command; a failure is shown in the error box and ends it.
     template <typename Command> void trapped(Command command);
-    QWidget *openScreen(const QString &name, bool newEntry = false);
+    QWidget *openScreen(const QString &name);
     // The menu items of the command table; false for any other item.
     bool runMenuScreenCommand(const QString &item);
 

@@ -520,6 +520,5 @@ void frmSMSTemplate::cmdOK1_Click()
 
 void frmSMSTemplate::cmdSMSLog_Click()
 {
-    screens::open(QLatin1String(screens::frmSMSLog),
-                  {{QLatin1String(screens::WindowArg), QLatin1String(screens::NewWindow)}});
+    screens::open(QLatin1String(screens::frmSMSLog), {.window = screens::Window::New});
 }

@@ -231,8 +231,7 @@ void BulkSmsPanel::lblSelect_Click()
 
 void BulkSmsPanel::lblDefine_Click()
 {
-    screens::open(QLatin1String(screens::frmSMSTemplate),
-                  {{QLatin1String(screens::WindowArg), QLatin1String(screens::NewWindow)}});
+    screens::open(QLatin1String(screens::frmSMSTemplate), {.window = screens::Window::New});
 }
 
 void BulkSmsPanel::cmdSendSMS_Click()
