@@ -1,10 +1,14 @@
 #pragma once
 
+#include "options.h"
+
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 
 #include <QString>
 #include <QVariantList>
+
+#include <optional>
 
 namespace data {
 
@@ -57,6 +61,18 @@ public:
     platform::RecordSet openRecordset(const QString &sql, const QVariantList &values = {}) const;
     void execute(const QString &sql, const QVariantList &values = {}) const;
 
+    // The open company's settings, read on first use after the company file
+    // opened and kept until it closes or the settings are saved. Throws
+    // platform::DbError (the closed error when no company is open) and
+    // keeps nothing then, so the next call tries again.
+    const Options &options() const;
+    // Reads the settings again (after the row was changed by other means).
+    void reloadOptions();
+    // Stores the given columns through writeOptions (one transaction) and
+    // reloads the settings. Throws platform::DbError; the settings kept are
+    // those of the file either way.
+    void saveOptions(const QVariantMap &values);
+
     QString newYearFolder() const { return m_newYearFolder; }
     void setNewYearFolder(const QString &folder) { m_newYearFolder = folder; }
     QString newYearFilePath() const;
@@ -88,6 +104,7 @@ private:
     platform::Database m_newYear;
     SignedInUser m_user;
     qint64 m_loginNo = 0;
+    mutable std::optional<Options> m_options;
 };
 
 } // namespace data

@@ -459,11 +459,7 @@ bool CollectionForm::txtQty_Key(int key)
 {
     if (key == Qt::Key_Space) {
         bool scaleOn = false;
-        trapped([&] {
-            const platform::RecordSet options =
-                m_session.openRecordset(QStringLiteral("SELECT OT20 FROM Options"));
-            scaleOn = !options.isEmpty() && options.value(0).toString() == QLatin1String("Y");
-        });
+        trapped([&] { scaleOn = m_session.options().scaleInUse(); });
         if (scaleOn) {
             fraWeight->show();
             m_devices->startWeighing();
@@ -618,12 +614,8 @@ void CollectionForm::SelectFarmer(qint64 accountId)
                 return;
         }
         QString defaultSnf = farmer->options.defaultSnf;
-        if (!m_profile.defaultSnfSetting.isEmpty()) {
-            const platform::RecordSet options =
-                m_session.openRecordset(QStringLiteral("SELECT ") + m_profile.defaultSnfSetting +
-                                        QStringLiteral(" FROM Options"));
-            defaultSnf = options.isEmpty() ? QString() : options.value(0).toString();
-        }
+        if (m_profile.defaultSnf)
+            defaultSnf = (m_session.options().*m_profile.defaultSnf)();
         if (!defaultSnf.isEmpty())
             txtSNFPercentage->setText(defaultSnf);
         if (m_devices)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "aftersave.h"
+#include "data/options.h"
 #include "milkentry.h"
 #include "purchasecaptions.h"
 
@@ -49,9 +50,9 @@ struct FormProfile
     // The VoucherNumbering column (a fixed name) that gates the typed-number
     // check and greys the number box of a stored entry ("Not Required").
     QString numberCheckColumn = QStringLiteral("Purchase");
-    // The Options column (a fixed name) of the SNF put in when a party is
-    // chosen; empty: the farmer selection's own (OT22).
-    QString defaultSnfSetting;
+    // The setting of the SNF put in when a party is chosen; none: the farmer
+    // selection's own (OT22).
+    QString (data::Options::*defaultSnf)() const = nullptr;
     // The code box's search list and its name and mobile lookups; without
     // it Enter finds the code alone and F3 opens the farmer screen.
     bool farmerSearch = true;

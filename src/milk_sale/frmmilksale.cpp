@@ -14,7 +14,7 @@ FormProfile frmMilkSale::Profile()
     profile.titleKey = milk_purchase::MilkSaleTitleKey;
     profile.posting = milk_purchase::PostingRule::DebitAlways;
     profile.numberCheckColumn = QStringLiteral("Sale");
-    profile.defaultSnfSetting = QStringLiteral("OT23");
+    profile.defaultSnf = &data::Options::saleDefaultSnf;
     profile.farmerSearch = false;
     // A sale is stored as typed: no litre or FAT limits of a single pour and
     // no completion of the kilograms.

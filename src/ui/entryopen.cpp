@@ -45,12 +45,8 @@ const Route *routeOf(const QString &type)
 
 QString milkPurchaseScreen(const data::Session &session)
 {
-    const platform::RecordSet options =
-        session.openRecordset(QStringLiteral("SELECT OT18 FROM Options"));
-    const bool withoutDevices = !options.isEmpty() && !options.value(0).isNull() &&
-                                options.value(0).toString() == QLatin1String("Y");
-    return withoutDevices ? QLatin1String(screens::frmMilkPurchase2)
-                          : QLatin1String(screens::frmMilkPurchase);
+    return session.options().collectsWithoutDevices() ? QLatin1String(screens::frmMilkPurchase2)
+                                                      : QLatin1String(screens::frmMilkPurchase);
 }
 
 QVariantMap screenArgs(const QString &type, const platform::RecordSet &voucher, qint64 voucherId,
