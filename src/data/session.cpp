@@ -139,9 +139,9 @@ void Session::signOut()
     m_loginNo = 0;
 }
 
-QString Session::userRight(const QString &entry, const QString &action) const
+bool Session::may(RightsEntry entry, Action action) const
 {
-    return modVoucherModify::UserRight(m_company, m_user.position, entry, action);
+    return data::may(m_company, m_user.position, entry, action);
 }
 
 void Session::close()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "options.h"
+#include "rights.h"
 
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -17,9 +18,12 @@ struct SignedInUser
 {
     qint64 id = 0;
     QString name;     // as typed in the login screen
-    QString position; // "SUPER USER" for a super user
+    QString position; // SuperUserPosition for a super user
 };
 
+// The position of a company's first user. It is no stored position, so no
+// rights rows restrict it unless a position of that name is stored; only a
+// super user may give it to another user or manage positions.
 inline constexpr auto SuperUserPosition = "SUPER USER";
 
 // A record set from a data file that must be open: a closed one fails with
@@ -89,9 +93,9 @@ public:
     // The number of the Login row the sign-in wrote; nothing reads it yet.
     qint64 loginNo() const { return m_loginNo; }
 
-    // May the signed-in user do an action on an entry? The rights routine
-    // (modVoucherModify::UserRight) for his position on the open company.
-    QString userRight(const QString &entry, const QString &action) const;
+    // May the signed-in user do an action on an entry? data::may for his
+    // position on the open company; throws platform::DbError.
+    bool may(RightsEntry entry, Action action) const;
 
     // Closes both files (the program's way out, while Qt's SQL layer is
     // still there).

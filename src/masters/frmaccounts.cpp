@@ -33,7 +33,6 @@ namespace {
 const QString Caption = QStringLiteral("Farmer Entry Form");
 const QString SaveText = QStringLiteral("&Save");
 const QString UpdateText = QStringLiteral("&Update");
-const QString RightsEntry = QStringLiteral("Farmer Masters");
 constexpr QSize PhotoSize(150, 180);
 
 void inform(const QString &text)
@@ -269,17 +268,17 @@ QHBoxLayout *frmAccounts::buttonRow()
     return buttons;
 }
 
-QString frmAccounts::right(const char *action) const
+bool frmAccounts::may(data::Action action) const
 {
-    return m_session.userRight(RightsEntry, QLatin1String(action));
+    return m_session.may(data::rights::FarmerMasters, action);
 }
 
 void frmAccounts::Form_Load()
 {
     ui::Trapped(ui::ErrorBox::Information, [this] {
-        if (right("Add") == QLatin1String("N"))
+        if (!may(data::Action::Add))
             cmdSave->hide();
-        if (right("Delete") == QLatin1String("N"))
+        if (!may(data::Action::Delete))
             cmdDelete->hide();
         ClearFields();
         cboPerBM->setCurrentIndex(0);
@@ -304,8 +303,7 @@ void frmAccounts::setNewMode()
 {
     ClearFields();
     cmdSave->setText(SaveText);
-    ui::Trapped(ui::ErrorBox::Information,
-                [this] { cmdSave->setVisible(right("Add") != QLatin1String("N")); });
+    ui::Trapped(ui::ErrorBox::Information, [this] { cmdSave->setVisible(may(data::Action::Add)); });
 }
 
 void frmAccounts::ClearFields()
@@ -375,9 +373,9 @@ void frmAccounts::lblSelectPhoto_Click()
 void frmAccounts::ModifyFields(qint64 accountId)
 {
     ui::Trapped(ui::ErrorBox::Information, [&] {
-        if (right("View") == QLatin1String("N"))
+        if (!may(data::Action::View))
             return;
-        const bool mayModify = right("Modify") != QLatin1String("N");
+        const bool mayModify = may(data::Action::Modify);
         if (!m_session.openCompany())
             return;
         const std::optional<masters::FarmerEntry> farmer =

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "farmers.h"
+
+#include "data/rights.h"
 #include "ui/screen.h"
 
 namespace data {
@@ -58,7 +60,7 @@ private:
     bool txtPartyCode_Enter();
     void txtAccountName_Enter();
     void SendWelcomeSms(qint64 accountId, QString &status);
-    QString right(const char *action) const;
+    bool may(data::Action action) const;
 
     data::Session &m_session;
     QList<QLineEdit *> m_boxes; // every text box, the hidden ones included

@@ -523,12 +523,11 @@ void sendSlipWhatsApp(data::Session &session, const SlipKind &kind, const MilkEn
 
 // May the signed-in user print slips of the entry? A failed read shows its
 // box and answers no.
-bool mayPrint(data::Session &session, const char *entryName)
+bool mayPrint(data::Session &session, data::RightsEntry entry)
 {
     bool allowed = false;
-    ui::Trapped(ui::ErrorBox::Information, [&] {
-        allowed = session.userRight(QLatin1String(entryName), QStringLiteral("Print")) == u"Y";
-    });
+    ui::Trapped(ui::ErrorBox::Information,
+                [&] { allowed = session.may(entry, data::Action::Print); });
     return allowed;
 }
 
@@ -582,7 +581,8 @@ void SendSlipWhatsApp(data::Session &session, const MilkEntry &entry, qint64 vou
 void RunAfterSave(data::Session &session, Variant variant, const MilkEntry &entry, qint64 voucherId)
 {
     SendEntrySms(session, variant, voucherId);
-    if (!mayPrint(session, MilkPurchaseType) || !FillSlipRows(session, variant, entry, voucherId))
+    if (!mayPrint(session, data::rights::MilkPurchase) ||
+        !FillSlipRows(session, variant, entry, voucherId))
         return; // without the slip row there is nothing to print or send
     ui::Trapped(ui::ErrorBox::Information, [&] {
         const data::Options &options = session.options();
@@ -603,7 +603,7 @@ void RunSaleAfterSave(data::Session &session, const MilkEntry &entry, qint64 vou
     const platform::Database &db = session.company();
     bool wanted = false;
     ui::Trapped(ui::ErrorBox::Information, [&] {
-        wanted = mayPrint(session, MilkSaleType) && session.options().printsSlip() &&
+        wanted = mayPrint(session, data::rights::MilkSale) && session.options().printsSlip() &&
                  slipWanted(session.options(), PrintQuestion);
     });
     if (!wanted || !fillSlipRows(session, SaleSlip, entry, voucherId))

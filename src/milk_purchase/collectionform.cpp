@@ -147,15 +147,15 @@ int CollectionForm::ShiftIndexAt(const QTime &time)
     return time.hour() < 12 ? 0 : 1;
 }
 
-QString CollectionForm::right(const char *action) const
+bool CollectionForm::may(data::Action action) const
 {
-    return m_session.userRight(m_profile.rightsEntry, QLatin1String(action));
+    return m_session.may(m_profile.rightsEntry, action);
 }
 
 void CollectionForm::Form_Load()
 {
     trapped([this] {
-        if (right("Add") == QLatin1String("N"))
+        if (!may(data::Action::Add))
             cmdSave->hide();
         dbModule::OnEntryFormLoad();
         // The shift and milk-type items come with the regional captions;
@@ -228,7 +228,7 @@ void CollectionForm::setNewEntryMode()
     txtTransactionType->setText(m_profile.transactionType);
     cmdSave->setText(SaveText);
     txtVchNo->setFocusPolicy(Qt::StrongFocus);
-    trapped([this] { cmdSave->setVisible(right("Add") != QLatin1String("N")); });
+    trapped([this] { cmdSave->setVisible(may(data::Action::Add)); });
     NextEntryNumber();
 }
 
@@ -817,7 +817,7 @@ void CollectionForm::cmdClose_Click()
 void CollectionForm::ShowStoredEntry(qint64 voucherId)
 {
     trapped([&] {
-        if (right("View") == QLatin1String("N"))
+        if (!may(data::Action::View))
             return;
         if (voucherId == 0) {
             const platform::RecordSet &handed = modVoucherModify::VoucherRecordset();
@@ -835,7 +835,7 @@ void CollectionForm::ShowStoredEntry(qint64 voucherId)
         }
         showEntry(*stored);
         cmdSave->setText(UpdateText);
-        cmdSave->setVisible(right("Modify") != QLatin1String("N"));
+        cmdSave->setVisible(may(data::Action::Modify));
         const platform::RecordSet numbering =
             m_session.openRecordset(QStringLiteral("SELECT ") + m_profile.numberCheckColumn +
                                     QStringLiteral(" FROM VoucherNumbering"));

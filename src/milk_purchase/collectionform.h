@@ -2,6 +2,7 @@
 
 #include "aftersave.h"
 #include "data/options.h"
+#include "data/rights.h"
 #include "milkentry.h"
 #include "purchasecaptions.h"
 
@@ -42,7 +43,7 @@ struct AnalyzerReading;
 struct FormProfile
 {
     QString transactionType = QLatin1String(MilkPurchaseType);
-    QString rightsEntry = QLatin1String(MilkPurchaseType); // entry of UserRight
+    data::RightsEntry rightsEntry = data::rights::MilkPurchase;
     QString title = QStringLiteral("MILK PURCHASE");
     // The language pack's key of the regional title beside it (lblX10).
     const char *titleKey = MilkPurchaseTitleKey;
@@ -148,7 +149,7 @@ private:
     bool isStoredEntry() const;
     void NextEntryNumber();
     void showPhoto(const QString &stored);
-    QString right(const char *action) const;
+    bool may(data::Action action) const;
 
     // Field behaviour
     void focusIn(QWidget *box);

@@ -9,7 +9,7 @@ FormProfile frmMilkSale::Profile()
 {
     FormProfile profile;
     profile.transactionType = QLatin1String(milk_purchase::MilkSaleType);
-    profile.rightsEntry = QLatin1String(milk_purchase::MilkSaleType);
+    profile.rightsEntry = data::rights::MilkSale;
     profile.title = QStringLiteral("MILK SALE");
     profile.titleKey = milk_purchase::MilkSaleTitleKey;
     profile.posting = milk_purchase::PostingRule::DebitAlways;

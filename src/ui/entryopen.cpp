@@ -14,21 +14,21 @@ namespace {
 
 struct Route
 {
-    const char *type;   // Voucher.TransactionType
-    const char *right;  // entry whose View right is asked; nullptr: none
-    const char *screen; // nullptr: the milk purchase screen of the options
+    const char *type;               // Voucher.TransactionType
+    const data::RightsEntry *right; // entry whose View right is asked; nullptr: none
+    const char *screen;             // nullptr: the milk purchase screen of the options
     bool shared;
     bool setsEntryMode;
 };
 
 // Types the program writes; any other type opens nothing.
 constexpr Route Routes[] = {
-    {"Payment", "Acocunt Vouchers", screens::frmPayment, false, true},
-    {"Receipt", "Acocunt Vouchers", screens::frmReceipt, false, true},
-    {"Purchase", "Purchase", screens::frmPurchase, true, true},
-    {"Purchase Return", "Purchase", screens::frmPurchase, true, true},
-    {"Sale", "Sale", screens::frmSale1, true, true},
-    {"Bill", "Sale", screens::frmBill, true, false},
+    {"Payment", &data::rights::AccountVouchers, screens::frmPayment, false, true},
+    {"Receipt", &data::rights::AccountVouchers, screens::frmReceipt, false, true},
+    {"Purchase", &data::rights::Purchase, screens::frmPurchase, true, true},
+    {"Purchase Return", &data::rights::Purchase, screens::frmPurchase, true, true},
+    {"Sale", &data::rights::Sale, screens::frmSale1, true, true},
+    {"Bill", &data::rights::Sale, screens::frmBill, true, false},
     {"Milk Purchase", nullptr, nullptr, false, true},
     {"Milk Sale", nullptr, screens::frmMilkSale, false, true},
     {"Commission", nullptr, screens::frmCommissionEntry, false, false},
@@ -112,8 +112,7 @@ void ModifyVoucher(const data::Session &session, qint64 voucherId)
         const Route *route = routeOf(type);
         if (!route)
             return;
-        if (route->right && session.userRight(QLatin1String(route->right),
-                                              QStringLiteral("View")) == QLatin1String("N"))
+        if (route->right && !session.may(*route->right, data::Action::View))
             return;
         const QString screen =
             route->screen ? QLatin1String(route->screen) : milkPurchaseScreen(session);
