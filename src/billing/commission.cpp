@@ -119,11 +119,10 @@ void insertLines(const Database &db, qint64 id, const CommissionVoucher &v)
 
 double CommissionRate(const Database &db)
 {
-    const RecordSet rs =
-        data::openRecordset(db, QStringLiteral("SELECT ON3 FROM Options ORDER BY rowid LIMIT 1"));
-    if (rs.isEmpty() || rs.value(0).isNull())
+    const QVariant rate = data::Options::read(db).commissionRate();
+    if (rate.isNull())
         return 0;
-    return numberOf(rs.value(0).toString());
+    return numberOf(rate.toString());
 }
 
 QList<CommissionLine> FillFarmerList(const Database &db, const QDate &from, const QDate &to)

@@ -223,10 +223,7 @@ void frmFarmerBill::cmdGenerateBills_Click()
 
 void frmFarmerBill::openRunReport()
 {
-    const platform::RecordSet options =
-        m_session.openRecordset(QStringLiteral("SELECT OT19 FROM Options LIMIT 1"));
-    const bool ownControl = !options.isEmpty() && options.value(u"OT19").toString() == u"Y";
-    if (ownControl) {
+    if (m_session.options().printsDesignDirect()) {
         billing::RunFarmerBillDesign(chkPrint->isChecked());
         return;
     }

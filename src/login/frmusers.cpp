@@ -105,18 +105,17 @@ bool frmUsers::previewKey(QWidget *, QKeyEvent *event)
 
 bool frmUsers::isSuperUser() const
 {
-    return m_session.userPosition() == QLatin1String(users::SuperUser);
+    return m_session.isSuperUser();
 }
 
 void frmUsers::Form_Load()
 {
-    const QString entry = QStringLiteral("Users");
+    using data::Action;
+    const data::RightsEntry entry = data::rights::Users;
     m_session.openCompany();
-    cmdAdd->setVisible(m_session.userRight(entry, QStringLiteral("Add")) != QLatin1String("N"));
-    cmdUpdate->setVisible(m_session.userRight(entry, QStringLiteral("Modify")) !=
-                          QLatin1String("N"));
-    cmdDelete->setVisible(m_session.userRight(entry, QStringLiteral("Delete")) !=
-                          QLatin1String("N"));
+    cmdAdd->setVisible(m_session.may(entry, Action::Add));
+    cmdUpdate->setVisible(m_session.may(entry, Action::Modify));
+    cmdDelete->setVisible(m_session.may(entry, Action::Delete));
     m_adding = false;
     cmdPosition->setVisible(isSuperUser());
     fraUser->setEnabled(false);
@@ -134,7 +133,7 @@ void frmUsers::FillPositions()
     cboPosition->clear();
     cboPosition->addItems(users::PositionNames(m_session.company()));
     if (isSuperUser())
-        cboPosition->addItem(QLatin1String(users::SuperUser));
+        cboPosition->addItem(QLatin1String(data::SuperUserPosition));
 }
 
 void frmUsers::LoadUser(qint64 id, const QString &name, const QString &position)

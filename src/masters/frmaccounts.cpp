@@ -2,6 +2,7 @@
 
 #include "data/captions.h"
 #include "data/dbmodule.h"
+#include "data/rights.h"
 #include "data/session.h"
 #include "data/texthelpers.h"
 #include "platform/desktop/desktop.h"
@@ -34,7 +35,6 @@ namespace desktop = platform::desktop;
 namespace {
 
 const QString Caption = QStringLiteral("Farmer Entry Form");
-const QString RightsEntry = QStringLiteral("Farmer Masters");
 constexpr QSize PhotoSize(150, 180);
 
 void inform(const QString &text)
@@ -259,7 +259,11 @@ QHBoxLayout *frmAccounts::buttonRow()
 
 bool frmAccounts::allows(const char *right) const
 {
-    return m_session.userRight(RightsEntry, QLatin1String(right)) != QLatin1String("N");
+    // The base names the action as the rights grid's column does.
+    const qsizetype action = data::actionNames().indexOf(QLatin1String(right));
+    if (action < 0)
+        return false;
+    return m_session.may(data::rights::FarmerMasters, static_cast<data::Action>(action));
 }
 
 void frmAccounts::Form_Load()

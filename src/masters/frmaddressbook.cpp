@@ -30,7 +30,6 @@ using platform::MsgIcon;
 namespace {
 
 constexpr int SearchBoxLength = 50;
-constexpr auto FarmerRights = "Farmer Masters";
 constexpr auto SmsTemplateKey = "Address Book";
 
 enum Column
@@ -255,8 +254,7 @@ void frmAddressBook::Form_Load()
 
 bool frmAddressBook::mayDelete() const
 {
-    return m_session.userRight(QLatin1String(FarmerRights), QStringLiteral("Delete")) !=
-           QLatin1String("N");
+    return m_session.may(data::rights::FarmerMasters, data::Action::Delete);
 }
 
 masters::FarmerFilter frmAddressBook::filter() const

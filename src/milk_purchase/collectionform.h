@@ -1,6 +1,8 @@
 #pragma once
 
 #include "aftersave.h"
+#include "data/options.h"
+#include "data/rights.h"
 #include "milkentry.h"
 #include "purchasecaptions.h"
 
@@ -41,7 +43,7 @@ struct AnalyzerReading;
 struct FormProfile
 {
     QString transactionType = QLatin1String(MilkPurchaseType);
-    QString rightsEntry = QLatin1String(MilkPurchaseType); // entry of UserRight
+    data::RightsEntry rightsEntry = data::rights::MilkPurchase;
     QString title = QStringLiteral("MILK PURCHASE");
     // The language pack's key of the regional title beside it (lblX10).
     const char *titleKey = MilkPurchaseTitleKey;
@@ -49,9 +51,9 @@ struct FormProfile
     // The VoucherNumbering column (a fixed name) that gates the typed-number
     // check and greys the number box of a stored entry ("Not Required").
     QString numberCheckColumn = QStringLiteral("Purchase");
-    // The Options column (a fixed name) of the SNF put in when a party is
-    // chosen; empty: the farmer selection's own (OT22).
-    QString defaultSnfSetting;
+    // The setting of the SNF put in when a party is chosen; none: the farmer
+    // selection's own (OT22).
+    QString (data::Options::*defaultSnf)() const = nullptr;
     // The code box's search list and its name and mobile lookups; without
     // it Enter finds the code alone and F3 opens the farmer screen.
     bool farmerSearch = true;
@@ -147,7 +149,7 @@ private:
     bool isStoredEntry() const;
     void NextEntryNumber();
     void showPhoto(const QString &stored);
-    QString right(const char *action) const;
+    bool may(data::Action action) const;
 
     // Field behaviour
     void focusIn(QWidget *box);

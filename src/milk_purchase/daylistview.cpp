@@ -359,8 +359,7 @@ void DayListView::deleteCurrent()
 {
     if (!m_db.isOpen())
         return;
-    if (modVoucherModify::UserRight(m_db, m_position, m_kind.rightsEntry,
-                                    QStringLiteral("Delete")) == QLatin1String("N"))
+    if (!data::may(m_db, m_position, m_kind.rightsEntry, data::Action::Delete))
         return;
     const std::optional<DayListRow> row = currentRow();
     if (!row)

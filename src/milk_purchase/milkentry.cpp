@@ -1,6 +1,7 @@
 #include "milkentry.h"
 
 #include "data/numbering.h"
+#include "data/options.h"
 #include "data/vouchers.h"
 #include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
@@ -24,7 +25,6 @@ namespace {
 const QString BillType = QStringLiteral("Bill");
 const QString PostedFlag = QStringLiteral("Y");
 const QString WaitingFlag = QStringLiteral("N");
-constexpr int NoCurrentRecord = 3021;
 
 QString milkPurchase()
 {
@@ -66,12 +66,7 @@ QString entryTimeText(const QTime &time)
 // text included, leaves it waiting for its farmer bill.
 QString postingFlag(const Database &db)
 {
-    const RecordSet rs =
-        db.query(QStringLiteral("SELECT OT16 FROM Options ORDER BY rowid LIMIT 1"));
-    if (rs.isEmpty())
-        throw DbError(NoCurrentRecord, QStringLiteral("No current record."));
-    const QVariant setting = rs.value(0);
-    return setting.isNull() || setting.toString() == WaitingFlag ? PostedFlag : WaitingFlag;
+    return data::Options::read(db).requireRow().postsAtEntry() ? PostedFlag : WaitingFlag;
 }
 
 // The code in the entry must still name the entry's farmer, so that nothing

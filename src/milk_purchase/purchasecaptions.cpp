@@ -39,19 +39,6 @@ bool isSetting(const QVariant &value, const char *word)
     return !value.isNull() && value.toString() == QLatin1String(word);
 }
 
-struct MilkSettings
-{
-    QVariant mainLanguage; // OT10
-    QVariant milkReading;  // OT15
-};
-
-MilkSettings readSettings(const platform::Database &db)
-{
-    const platform::RecordSet rs =
-        data::openRecordset(db, QStringLiteral("SELECT OT10, OT15 FROM Options"));
-    return {rs.value(0), rs.value(1)};
-}
-
 } // namespace
 
 LanguageCaptions ApplyLanguageCaptions(const char *titleKey)
@@ -94,8 +81,8 @@ InputCaptions InputCaptionsFor(const QVariant &mainLanguage, const QVariant &mil
 
 InputCaptions SetInputCaptions(const platform::Database &db)
 {
-    const MilkSettings settings = readSettings(db);
-    return InputCaptionsFor(settings.mainLanguage, settings.milkReading);
+    const data::Options options = data::Options::read(db).requireRow();
+    return InputCaptionsFor(options.mainLanguage(), options.milkReading());
 }
 
 QList<DayListHeading> DayListHeadings(bool fatClr)
@@ -119,10 +106,10 @@ QList<DayListHeading> DayListHeadings(bool fatClr)
 
 std::optional<QList<DayListHeading>> SetListColumns(const platform::Database &db)
 {
-    const QVariant reading = readSettings(db).milkReading;
-    if (reading.isNull() || isSetting(reading, "FAT/SNF"))
+    const QString reading = data::Options::read(db).requireRow().milkReading();
+    if (reading == QLatin1String("FAT/SNF"))
         return DayListHeadings(false);
-    if (isSetting(reading, "FAT/CLR"))
+    if (reading == QLatin1String("FAT/CLR"))
         return DayListHeadings(true);
     return std::nullopt;
 }

@@ -25,14 +25,11 @@ namespace {
 constexpr int FileNotFound = 53;
 constexpr int InvalidCall = 5;
 
-// A setting of the open company's Options row counts as on only when it is
-// exactly "Y". Read afresh on every click; no row is error 3021.
-bool optionOn(const data::Session &session, const QString &column)
+// The open company's settings for a command that picks its screen by them;
+// no row is error 3021.
+const data::Options &optionsOf(const data::Session &session)
 {
-    const platform::RecordSet options =
-        session.openRecordset(QStringLiteral("SELECT * FROM Options"));
-    const QVariant value = options.value(column);
-    return !value.isNull() && value.toString() == QLatin1String("Y");
+    return session.options().requireRow();
 }
 
 void setHeading(QWidget *screen, const QString &heading)
@@ -63,15 +60,15 @@ void MdiMain::ACPRibbon2_ButtonClick(const QString &key, const QString &)
         if (const shell::ScreenCommand *command = shell::ribbonCommand(key)) {
             openScreen(QLatin1String(command->screen));
         } else if (key == QLatin1String("31")) {
-            const bool withoutDevices = optionOn(m_session, QStringLiteral("OT18"));
+            const bool withoutDevices = optionsOf(m_session).collectsWithoutDevices();
             openScreen(withoutDevices ? QLatin1String(screens::frmMilkPurchase2)
                                       : QLatin1String(screens::frmMilkPurchase));
         } else if (key == QLatin1String("42")) {
-            openScreen(optionOn(m_session, QStringLiteral("OT17"))
+            openScreen(optionsOf(m_session).detailedRegisters()
                            ? QLatin1String(screens::frmMilkPurchaseRegisterDetailed)
                            : QLatin1String(screens::frmMilkPurchaseRegister));
         } else if (key == QLatin1String("78")) {
-            openScreen(optionOn(m_session, QStringLiteral("OT17"))
+            openScreen(optionsOf(m_session).detailedRegisters()
                            ? QLatin1String(screens::frmMilkSaleRegisterDetailed)
                            : QLatin1String(screens::frmMilkSaleRegister));
         } else if (key == QLatin1String("101")) {

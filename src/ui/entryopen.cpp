@@ -13,9 +13,9 @@ namespace {
 
 struct Route
 {
-    const char *type;   // Voucher.TransactionType
-    const char *right;  // entry whose View right is asked; nullptr: none
-    const char *screen; // nullptr: the milk purchase screen of the options
+    const char *type;               // Voucher.TransactionType
+    const data::RightsEntry *right; // entry whose View right is asked; nullptr: none
+    const char *screen;             // nullptr: the milk purchase screen of the options
     screens::Window window;
 };
 
@@ -23,12 +23,12 @@ using enum screens::Window;
 
 // Types the program writes; any other type opens nothing.
 constexpr Route Routes[] = {
-    {"Payment", "Acocunt Vouchers", screens::frmPayment, New},
-    {"Receipt", "Acocunt Vouchers", screens::frmReceipt, New},
-    {"Purchase", "Purchase", screens::frmPurchase, Shared},
-    {"Purchase Return", "Purchase", screens::frmPurchase, Shared},
-    {"Sale", "Sale", screens::frmSale1, Shared},
-    {"Bill", "Sale", screens::frmBill, Shared},
+    {"Payment", &data::rights::AccountVouchers, screens::frmPayment, New},
+    {"Receipt", &data::rights::AccountVouchers, screens::frmReceipt, New},
+    {"Purchase", &data::rights::Purchase, screens::frmPurchase, Shared},
+    {"Purchase Return", &data::rights::Purchase, screens::frmPurchase, Shared},
+    {"Sale", &data::rights::Sale, screens::frmSale1, Shared},
+    {"Bill", &data::rights::Sale, screens::frmBill, Shared},
     {"Milk Purchase", nullptr, nullptr, New},
     {"Milk Sale", nullptr, screens::frmMilkSale, New},
     {"Commission", nullptr, screens::frmCommissionEntry, New},
@@ -45,12 +45,8 @@ const Route *routeOf(const QString &type)
 
 QString milkPurchaseScreen(const data::Session &session)
 {
-    const platform::RecordSet options =
-        session.openRecordset(QStringLiteral("SELECT OT18 FROM Options"));
-    const bool withoutDevices = !options.isEmpty() && !options.value(0).isNull() &&
-                                options.value(0).toString() == QLatin1String("Y");
-    return withoutDevices ? QLatin1String(screens::frmMilkPurchase2)
-                          : QLatin1String(screens::frmMilkPurchase);
+    return session.options().collectsWithoutDevices() ? QLatin1String(screens::frmMilkPurchase2)
+                                                      : QLatin1String(screens::frmMilkPurchase);
 }
 
 screens::EntryRequest entryRequest(const QString &type, const platform::RecordSet &voucher,
@@ -95,8 +91,7 @@ void ModifyVoucher(const data::Session &session, qint64 voucherId)
         const Route *route = routeOf(type);
         if (!route)
             return;
-        if (route->right && session.userRight(QLatin1String(route->right),
-                                              QStringLiteral("View")) == QLatin1String("N"))
+        if (route->right && !session.may(*route->right, data::Action::View))
             return;
         const QString screen =
             route->screen ? QLatin1String(route->screen) : milkPurchaseScreen(session);
