@@ -219,17 +219,18 @@ void frmCreateCompany::ModifyFields()
 {
     if (!m_session.openCompany())
         throw DbError(platform::dberr::NotOpen, QStringLiteral("The company file is not open."));
-    const platform::RecordSet row =
-        m_session.openRecordset(QStringLiteral("SELECT * FROM Company"));
+    // The form writes every column back: it starts from the file's row.
+    m_session.reloadCompanyRecord();
+    const data::CompanyRecord &row = m_session.companyRecord();
     auto load = [&row](const char *column, auto apply) {
-        const QVariant v = row.value(QString::fromLatin1(column));
+        const QVariant v = row.stored(QString::fromLatin1(column));
         if (!v.isNull())
             apply(v);
     };
     auto into = [](QLineEdit *box) {
         return [box](const QVariant &v) { box->setText(v.toString()); };
     };
-    if (!row.isEmpty()) {
+    if (row.found()) {
         const std::pair<const char *, QLineEdit *> boxes[] = {
             {"CompanyName", txtCompanyName},
             {"DealsIn", txtDealsIn},
@@ -366,6 +367,7 @@ void frmCreateCompany::SaveCompanyInfo()
         platform::WriteTransaction tx(db);
         company::SaveFields(db, details());
         tx.commit();
+        m_session.reloadCompanyRecord();
     } catch (const DbError &error) {
         desktop::showInfoError(error.number(), error.description());
         return;

@@ -1,5 +1,6 @@
 #include "reports.h"
 
+#include "companyrecord.h"
 #include "dbmodule.h"
 #include "session.h"
 
@@ -78,13 +79,7 @@ bool ReportFileExists(const QString &name)
 
 QVariantList LetterheadColumns(const platform::Database &db)
 {
-    const platform::RecordSet rs = data::openRecordset(
-        db, QStringLiteral("SELECT CompanyName, Address, Address2, City, phone, Mobile, Email, "
-                           "TINNo, CSTNo FROM Company ORDER BY rowid LIMIT 1"));
-    QVariantList header;
-    for (int i = 0; i < 9; ++i)
-        header << (rs.isEmpty() || rs.value(i).isNull() ? QString() : rs.value(i).toString());
-    return header;
+    return data::CompanyRecord::read(db).letterhead();
 }
 
 } // namespace modVoucherModify

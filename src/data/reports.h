@@ -43,9 +43,9 @@ struct ReportSnapshot
 ReportSnapshot TakeReportSnapshot(const platform::Database &db, const ReportRequest &request);
 
 // The company's letterhead as the printing screens write it into C1 to C9 of
-// Printing: name, the two address lines, city, phone, mobile, e-mail, TIN and
-// CST number of the Company row, each as text (empty for a Null, all empty
-// without a row). Throws platform::DbError.
+// Printing: the letterhead of the file's company record (CompanyRecord::read),
+// each column as text (empty for a Null, all empty without a row). Throws
+// platform::DbError.
 QVariantList LetterheadColumns(const platform::Database &db);
 
 // Does the program folder itself hold name + ".rpt", in any letter case?

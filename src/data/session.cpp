@@ -58,8 +58,10 @@ QString Session::companyFilePath() const
 bool Session::openCompany()
 {
     const QString path = companyFilePath();
-    if (!m_company.isOpen() || !m_company.isSameFile(path))
+    if (!m_company.isOpen() || !m_company.isSameFile(path)) {
         m_options.reset();
+        m_companyRecord.reset();
+    }
     return openOn(m_company, path);
 }
 
@@ -76,26 +78,21 @@ void Session::closeCompany()
     m_company.close();
     m_company = Database();
     m_options.reset();
-}
-
-const Options &Session::options() const
-{
-    if (!m_options)
-        m_options = Options::read(m_company);
-    return *m_options;
-}
-
-void Session::reloadOptions()
-{
-    m_options.reset();
-    options();
+    m_companyRecord.reset();
 }
 
 void Session::saveOptions(const QVariantMap &values)
 {
     m_options.reset();
     writeOptions(m_company, values);
-    options();
+    reread(m_options);
+}
+
+void Session::saveCompanyInfo(const QMap<QString, QString> &values)
+{
+    m_companyRecord.reset();
+    writeCompanyInfo(m_company, values);
+    reread(m_companyRecord);
 }
 
 platform::RecordSet Session::openRecordset(const QString &sql, const QVariantList &values) const

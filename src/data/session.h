@@ -1,5 +1,6 @@
 #pragma once
 
+#include "companyrecord.h"
 #include "options.h"
 #include "rights.h"
 
@@ -69,13 +70,24 @@ public:
     // opened and kept until it closes or the settings are saved. Throws
     // platform::DbError (the closed error when no company is open) and
     // keeps nothing then, so the next call tries again.
-    const Options &options() const;
+    const Options &options() const { return kept(m_options); }
     // Reads the settings again (after the row was changed by other means).
-    void reloadOptions();
+    void reloadOptions() { reread(m_options); }
     // Stores the given columns through writeOptions (one transaction) and
     // reloads the settings. Throws platform::DbError; the settings kept are
     // those of the file either way.
     void saveOptions(const QVariantMap &values);
+
+    // The open company's own row, kept as the settings are: read on first
+    // use after the company file opened, until it closes or the row is saved
+    // through the session. Throws platform::DbError (the closed error when
+    // no company is open) and keeps nothing then.
+    const CompanyRecord &companyRecord() const { return kept(m_companyRecord); }
+    // Reads the row again (after it was changed by other means).
+    void reloadCompanyRecord() { reread(m_companyRecord); }
+    // Stores the given columns through writeCompanyInfo and reloads the row.
+    // Throws platform::DbError; the row kept is the file's either way.
+    void saveCompanyInfo(const QMap<QString, QString> &values);
 
     QString newYearFolder() const { return m_newYearFolder; }
     void setNewYearFolder(const QString &folder) { m_newYearFolder = folder; }
@@ -102,6 +114,20 @@ public:
     void close();
 
 private:
+    // The value kept in slot, read from the company file when there is none;
+    // a failed read keeps nothing, so the next call tries again.
+    template <typename Value> const Value &kept(std::optional<Value> &slot) const
+    {
+        if (!slot)
+            slot = Value::read(m_company);
+        return *slot;
+    }
+    template <typename Value> void reread(std::optional<Value> &slot) const
+    {
+        slot.reset();
+        kept(slot);
+    }
+
     QString m_companyFolder;
     QString m_newYearFolder;
     platform::Database m_company;
@@ -109,6 +135,7 @@ private:
     SignedInUser m_user;
     qint64 m_loginNo = 0;
     mutable std::optional<Options> m_options;
+    mutable std::optional<CompanyRecord> m_companyRecord;
 };
 
 } // namespace data

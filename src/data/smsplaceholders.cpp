@@ -1,5 +1,6 @@
 #include "smsplaceholders.h"
 
+#include "companyrecord.h"
 #include "session.h"
 
 #include <QLocale>
@@ -18,7 +19,7 @@ std::optional<QString> sharedValue(const platform::Database &db, const QString &
                                    const QDateTime &now)
 {
     if (name == QLatin1String("Name of Company"))
-        return firstText(db, QStringLiteral("SELECT CompanyName FROM Company LIMIT 1"), {});
+        return data::CompanyRecord::read(db).name();
     if (name == QLatin1String("User Name"))
         return firstText(db, QStringLiteral("SELECT UserName FROM Users WHERE UserID = ?"),
                          {userId});

@@ -115,14 +115,11 @@ void frmLogin::Form_Load()
     reportingBackup([this] { login::BackupToBackupPath(m_session); });
     if (!m_session.openCompany())
         return;
-    const platform::RecordSet company =
-        m_session.openRecordset(QStringLiteral("Select * From Company"));
-    if (company.isEmpty())
+    const data::CompanyRecord &company = m_session.companyRecord();
+    if (!company.found())
         return;
-    const QVariant installedBy = company.value(QStringLiteral("InstalledBy"));
-    const QVariant installedByMobile = company.value(QStringLiteral("InstalledByMobile"));
-    lblH1->setText(installedBy.isNull() ? QString() : installedBy.toString());
-    lblH2->setText(installedByMobile.isNull() ? QString() : installedByMobile.toString());
+    lblH1->setText(company.text(u"InstalledBy"));
+    lblH2->setText(company.text(u"InstalledByMobile"));
 }
 
 void frmLogin::cmdLogin_Click()

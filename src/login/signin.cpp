@@ -1,5 +1,6 @@
 #include "signin.h"
 
+#include "data/companyrecord.h"
 #include "data/passwordhash.h"
 #include "platform/db/transaction.h"
 #include "ui/mainwindow.h"
@@ -20,11 +21,9 @@ QDate storedDate(const QVariant &value)
 // cannot answer leaves no Login row behind.
 void readCompany(const platform::Database &db, SignedIn &login)
 {
-    const platform::RecordSet company = db.query(QStringLiteral("Select * From Company"));
-    if (!company.isEmpty()) {
-        login.companyName = company.value(QStringLiteral("CompanyName")).toString();
-        login.city = company.value(QStringLiteral("City")).toString();
-    }
+    const data::CompanyRecord company = data::CompanyRecord::read(db);
+    login.companyName = company.name();
+    login.city = company.city();
     const platform::RecordSet year = db.query(QStringLiteral("Select * From FinancialYear"));
     if (!year.isEmpty()) {
         login.start = storedDate(year.value(QStringLiteral("StartDate")));

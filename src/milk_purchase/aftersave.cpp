@@ -185,24 +185,16 @@ bool addBalances(SlipColumns &row, const platform::Database &db, qint64 accountI
     return true;
 }
 
-void addCompany(SlipColumns &row, const platform::Database &db)
+void addCompany(SlipColumns &row, const data::CompanyRecord &company)
 {
-    const platform::RecordSet company = firstRow(
-        db, QStringLiteral("SELECT CompanyName, Address, Address2, City, phone, Mobile, Email, "
-                           "TINNo, CSTNo, DealsIn FROM Company LIMIT 1"));
-    if (company.isEmpty())
+    if (!company.found())
         throw DbError(NoRecordError, QStringLiteral("No current record: the company's details "
                                                     "are not there."));
-    row.add("C1", textOf(company.value(u"CompanyName")));
-    row.add("c2", textOf(company.value(u"Address")));
-    row.add("c3", textOf(company.value(u"Address2")));
-    row.add("c4", textOf(company.value(u"City")));
-    row.add("c5", textOf(company.value(u"phone")));
-    row.add("c6", textOf(company.value(u"Mobile")));
-    row.add("c7", textOf(company.value(u"Email")));
-    row.add("C8", textOf(company.value(u"TINNo")));
-    row.add("C9", textOf(company.value(u"CSTNo")));
-    row.add("C13", textOf(company.value(u"DealsIn")));
+    const QVariantList letterhead = company.letterhead();
+    const char *const columns[] = {"C1", "c2", "c3", "c4", "c5", "c6", "c7", "C8", "C9"};
+    for (qsizetype i = 0; i < letterhead.size(); ++i)
+        row.add(columns[i], letterhead.at(i).toString());
+    row.add("C13", company.text(u"DealsIn"));
 }
 
 void writeSlipRow(const SlipColumns &row)
@@ -373,10 +365,7 @@ QString uploadSlipPdf(const data::Session &session, const MilkEntry &entry, qint
     using modVoucherModify::CleanForUrl;
     const auto field = [](const QString &value) { return encoded(CleanForUrl(cleaned(value))); };
     const QVariant name = farmer.value(u"AccountName");
-    const QVariant company =
-        modVoucherModify::CompanyField(session.company(), QStringLiteral("CompanyName"));
-    const QVariant companyCity =
-        modVoucherModify::CompanyField(session.company(), QStringLiteral("City"));
+    const data::CompanyRecord &company = session.companyRecord();
     const QString query =
         QStringLiteral("companyid=&customername=") +
         field(name.isNull() ? QStringLiteral("Customer") : name.toString()) +
@@ -386,8 +375,8 @@ QString uploadSlipPdf(const data::Session &session, const MilkEntry &entry, qint
         QStringLiteral("&email=&phone=&software=") + encoded(SubMain::SoftwareId()) +
         QStringLiteral("&entrydate=") + encoded(entry.date.toString(QStringLiteral("yyyyMMdd"))) +
         QStringLiteral("&invoiceno=") + encoded(entry.vchNo) + QStringLiteral("&fromname=") +
-        encoded(CleanForUrl(company.toString())) + QStringLiteral("&fromcity=") +
-        encoded(CleanForUrl(companyCity.toString())) + QStringLiteral("&website=") +
+        encoded(CleanForUrl(company.name())) + QStringLiteral("&fromcity=") +
+        encoded(CleanForUrl(company.city())) + QStringLiteral("&website=") +
         encoded(CleanForUrl(website)) + QStringLiteral("&uploadpdf=uploadpdf");
     const modUpload::UploadResult upload = modUpload::UploadFiles(
         {{pdf, pdf}}, cloud + QStringLiteral("/cloud/cloudpdfupload.php"), query);
@@ -451,7 +440,7 @@ bool fillSlipRows(data::Session &session, const SlipKind &kind, const MilkEntry 
             addRateSettings(row, session.options());
         if (!kind.sale && !addBalances(row, db, entry.accountId, voucherId))
             return false;
-        addCompany(row, db);
+        addCompany(row, session.companyRecord());
         writeSlipRow(row);
         return true;
     } catch (const DbError &error) {

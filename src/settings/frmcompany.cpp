@@ -7,7 +7,6 @@
 
 #include "data/captions.h"
 
-#include "companyrecord.h"
 #include "data/dbmodule.h"
 #include "platform/desktop/desktop.h"
 #include "ui/forms.h"
@@ -158,7 +157,9 @@ void frmCompany::ClearTextBoxes()
 void frmCompany::LoadCompanyFields()
 {
     try {
-        const QMap<QString, QString> values = settings::readCompanyInfo(m_session.company());
+        // The form writes every column back: it starts from the file's row.
+        m_session.reloadCompanyRecord();
+        const QMap<QString, QString> values = m_session.companyRecord().infoTexts();
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             m_boxes.value(it.key())->setText(it.value());
     } catch (const DbError &error) {
@@ -171,7 +172,7 @@ void frmCompany::SaveCompanyFields()
     QMap<QString, QString> values;
     for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
         values.insert(it.key(), it.value()->text());
-    settings::saveCompanyInfo(m_session.company(), values);
+    m_session.saveCompanyInfo(values);
 }
 
 void frmCompany::cmdUpdate_Click()

@@ -282,7 +282,7 @@ modReportSharing::ReportForSharing frmCRViewer::forSharing() const
     shared.reportName = reportName();
     shared.voucherIdText = txtVoucherID->text();
     shared.writePdf = [this](const QString &path, QString *error) { return writePdf(path, error); };
-    shared.company = &m_session.company();
+    shared.session = &m_session;
     return shared;
 }
 

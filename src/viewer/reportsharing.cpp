@@ -68,23 +68,15 @@ struct CompanyRow
     QString on4;
 };
 
-QString textOf(const QVariant &value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
-
 // The company's row; none when the file has no Company row. Throws DbError.
 std::optional<CompanyRow> readCompany(const ReportForSharing &report)
 {
-    if (!report.company)
+    if (!report.session)
         throw DbError(platform::dberr::NotOpen, QStringLiteral("No company file is open."));
-    const platform::RecordSet rs =
-        data::openRecordset(*report.company, QStringLiteral("SELECT * FROM Company LIMIT 1"));
-    if (rs.isEmpty())
+    const data::CompanyRecord &company = report.session->companyRecord();
+    if (!company.found())
         return std::nullopt;
-    return CompanyRow{textOf(rs.value(QStringLiteral("CompanyName"))),
-                      textOf(rs.value(QStringLiteral("City"))),
-                      textOf(rs.value(QStringLiteral("ON4")))};
+    return CompanyRow{company.name(), company.city(), company.text(u"ON4")};
 }
 
 // Writes the PDF to PDFs under the program folder; the path, or the stop.
@@ -128,7 +120,7 @@ QString entryDate(const ReportForSharing &report)
     if (id == 0)
         return {};
     const QVariant date =
-        modVoucherModify::VoucherField(*report.company, id, QStringLiteral("Date"));
+        modVoucherModify::VoucherField(report.session->company(), id, QStringLiteral("Date"));
     return date.typeId() == QMetaType::QDate ? date.toDate().toString(QStringLiteral("yyyyMMdd"))
                                              : QString();
 }

@@ -2,6 +2,10 @@
 
 #include "platform/db/database.h"
 
+namespace data {
+class Session;
+}
+
 #include <QString>
 #include <QUrl>
 
@@ -26,7 +30,7 @@ struct ReportForSharing
     QString reportName;    // named in the mail's subject (ReportNameFromFile)
     QString voucherIdText; // the viewer's txtVoucherID, usually empty
     PdfWriter writePdf;
-    const platform::Database *company = nullptr; // the open company file
+    const data::Session *session = nullptr; // the open company's session
 };
 
 // A design file name as the subject names the report: without its last

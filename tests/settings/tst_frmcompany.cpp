@@ -1,5 +1,5 @@
 #include "data/dbmodule.h"
-#include "settings/companyrecord.h"
+#include "data/session.h"
 #include "settings/frmcompany.h"
 #include "support/programfolder.h"
 #include "support/scripteddesktop.h"
@@ -63,7 +63,7 @@ private slots:
         QCOMPARE(stored(QStringLiteral("Address")).toString(), QStringLiteral("Sitapur"));
         QCOMPARE(stored(QStringLiteral("TINNo")).toString(), QStringLiteral("T-9"));
         QCOMPARE(stored(QStringLiteral("phone")).toString(), QStringLiteral("0121"));
-        for (const QString &column : settings::companyInfoColumns())
+        for (const QString &column : data::companyInfoColumns())
             QVERIFY2(!stored(column).isNull(), qPrintable(column + " left Null"));
         QCOMPARE(stored(QStringLiteral("Add22")).toString(), QString());
     }

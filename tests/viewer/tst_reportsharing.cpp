@@ -296,7 +296,7 @@ private:
     {
         ReportForSharing r;
         r.reportName = name;
-        r.company = &folder->session().company();
+        r.session = &folder->session();
         r.writePdf = [this](const QString &path, QString *) {
             written.append(path);
             QFile file(path);
