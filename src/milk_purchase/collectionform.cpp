@@ -180,7 +180,7 @@ void CollectionForm::Form_Load()
 // SNF or CLR in the same place, by the input method of the settings.
 void CollectionForm::SetInputCaptions()
 {
-    const bool clr = rates::is(m_engine.settings().OT15, u"FAT/CLR");
+    const bool clr = m_engine.settings().readsClr();
     lblSNFCaption->setVisible(!clr);
     lblCLRCaption->setVisible(clr);
     milk_purchase::SetInputCaptions(this, m_session.company());
@@ -369,11 +369,11 @@ void CollectionForm::cboMilkType_LostFocus()
             rates::plainNumber(rates::numberOf(buffalo ? s.BillFooter4 : s.BillFooter2)));
         txtSNFRate->setText(rates::plainNumber(
             rates::numberOf(buffalo ? s.MaintainBillingDetails : s.BillFooter3)));
-        const rates::TextSetting &ownMethod = buffalo ? s.OT11 : s.OT12;
-        const bool setWise =
-            rates::is(s.GetMilkRates, u"Set Wise") ||
-            (rates::is(s.GetMilkRates, u"Seperate") && rates::is(ownMethod, u"Set Wise"));
-        if (rates::is(s.OT14, u"Y") && setWise)
+        using rates::RateMethod;
+        const bool setWise = s.rateMethod() == RateMethod::SetWise ||
+                             (s.rateMethod() == RateMethod::Separate &&
+                              s.separateMethod(buffalo) == RateMethod::SetWise);
+        if (s.ratesFromSettings() && setWise)
             txtMilkRate->setText(rates::plainNumber(rates::numberOf(buffalo ? s.ON1 : s.ON2)));
         rates::EntryBoxes boxes = gatherBoxes();
         // Sets 24 and 25 take the settings' milk rate on the screen with

@@ -63,10 +63,10 @@ void lookupListRate(RateQueries &queries, EntryBoxes &boxes)
         return;
     const RateSettings settings = queries.settings();
     SetRun run{boxes, settings, boxes.isBuffalo(), false};
-    if (is(settings.OT15, u"FAT/CLR"))
+    if (settings.readsClr())
         pricedLookup(queries, run, true, true);
     else
-        pricedLookup(queries, run, is(settings.OT6, u"Y"), false);
+        pricedLookup(queries, run, settings.derivesSnfFromClr(), false);
 }
 
 void lookupCombinedRate(RateQueries &queries, EntryBoxes &boxes)
@@ -75,7 +75,7 @@ void lookupCombinedRate(RateQueries &queries, EntryBoxes &boxes)
         return;
     const RateSettings settings = queries.settings();
     SetRun run{boxes, settings, boxes.isBuffalo(), false};
-    const bool fromClr = is(settings.OT6, u"Y");
+    const bool fromClr = settings.derivesSnfFromClr();
     const bool set14 = (boxes.isBuffalo() && is(settings.BuffaloMilkPurchaseSet, u"Set 14")) ||
                        (boxes.isCow() && is(settings.CowMilkPurchaseSet, u"Set 14"));
     if (fromClr && set14) {

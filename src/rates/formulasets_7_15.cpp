@@ -72,7 +72,7 @@ void set10Cow(SetRun &r)
 // optionally the milk type's rate setting as stored.
 void ratePerFatUnit(SetRun &r, const NumberSetting &rateSetting)
 {
-    if (is(r.settings.OT14, u"Y"))
+    if (r.settings.ratesFromSettings())
         r.putPlain(Box::MilkRate, numberOf(rateSetting));
     r.put(Box::Subtotal, r.v(Box::MilkRate) * r.v(Box::FatPercentage) * r.v(Box::Qty), 2);
 }

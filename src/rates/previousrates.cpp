@@ -50,13 +50,13 @@ void applyPreviousRates(RateQueries &queries, EntryBoxes &boxes, double accountI
     const platform::RecordSet row =
         queries.lastMilkLine(transactionType, boxes.shift, boxes.milkType, accountId);
     if (row.isEmpty()) {
-        if (is(settings.OT14, u"Y") && (boxes.isBuffalo() || boxes.isCow())) {
+        if (settings.ratesFromSettings() && (boxes.isBuffalo() || boxes.isCow())) {
             const double rate = numberOf(boxes.isBuffalo() ? settings.ON1 : settings.ON2);
             boxes.setText(Box::MilkRate, plainNumber(rate));
         }
         return;
     }
-    if (is(settings.OT1, u"Y")) {
+    if (settings.copiesPreviousReadings()) {
         boxes.setText(Box::FatPercentage, plainNumber(numberIn(row, "FatPercentage")));
         boxes.setText(Box::CLRPercentage, plainNumber(numberIn(row, "CLRPercentage")));
         boxes.setText(Box::SNFAddition, plainNumber(numberIn(row, "SNFAddition")));

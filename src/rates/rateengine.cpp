@@ -128,7 +128,7 @@ RateEngine::Failure RateEngine::recalculate(EntryBoxes &boxes)
 // A farmer's default CLR replaces whatever is typed, on every recalculation.
 RateEngine::Failure RateEngine::ownBuffaloRate(EntryBoxes &boxes, const FarmerRates &farmer)
 {
-    if (is(m_settings.OT15, u"FAT/CLR") && isSet(farmer.ON3))
+    if (m_settings.readsClr() && isSet(farmer.ON3))
         boxes.setText(Box::CLRPercentage, plainNumber(*farmer.ON3));
     if (!isSet(farmer.ON1))
         return applyRateMethod(boxes);
@@ -161,7 +161,7 @@ RateEngine::Failure RateEngine::ownBuffaloRate(EntryBoxes &boxes, const FarmerRa
 // the account's rate itself.
 RateEngine::Failure RateEngine::ownCowRate(EntryBoxes &boxes, const FarmerRates &farmer)
 {
-    if (is(m_settings.OT15, u"FAT/CLR") && isSet(farmer.ON4))
+    if (m_settings.readsClr() && isSet(farmer.ON4))
         boxes.setText(Box::CLRPercentage, plainNumber(*farmer.ON4));
     if (!isSet(farmer.ON2))
         return applyRateMethod(boxes);
@@ -181,23 +181,23 @@ RateEngine::Failure RateEngine::applyRateMethod(EntryBoxes &boxes)
 {
     return trap([&]() -> Failure {
         m_settings = m_queries.settings();
-        const TextSetting &method = m_settings.GetMilkRates;
-        if (is(method, u"Seperate")) {
-            const TextSetting *own = boxes.isBuffalo() ? &m_settings.OT11
-                                     : boxes.isCow()   ? &m_settings.OT12
-                                                       : nullptr;
-            if (own && is(*own, u"Set Wise"))
-                return computeSetRate(boxes);
-            if (own && is(*own, u"List Wise"))
-                return lookupListRate(boxes);
-            return {};
+        RateMethod method = m_settings.rateMethod();
+        if (method == RateMethod::Separate) {
+            if (!boxes.isBuffalo() && !boxes.isCow())
+                return {};
+            method = m_settings.separateMethod(boxes.isBuffalo());
         }
-        if (is(method, u"Combined"))
-            return lookupCombinedRate(boxes);
-        if (is(method, u"Set Wise"))
+        switch (method) {
+        case RateMethod::SetWise:
             return computeSetRate(boxes);
-        if (is(method, u"List Wise"))
+        case RateMethod::ListWise:
             return lookupListRate(boxes);
+        case RateMethod::Combined:
+            return lookupCombinedRate(boxes);
+        case RateMethod::Separate:
+        case RateMethod::None:
+            break;
+        }
         return {};
     });
 }

@@ -124,6 +124,51 @@ RateSettings RateSettings::fromOptions(const data::Options &options)
     return s;
 }
 
+RateMethod RateSettings::rateMethod() const
+{
+    const std::pair<QStringView, RateMethod> words[] = {
+        {u"Set Wise", RateMethod::SetWise},
+        {u"List Wise", RateMethod::ListWise},
+        {u"Seperate", RateMethod::Separate},
+        {u"Combined", RateMethod::Combined},
+    };
+    for (const auto &[word, method] : words) {
+        if (is(GetMilkRates, word))
+            return method;
+    }
+    return RateMethod::None;
+}
+
+RateMethod RateSettings::separateMethod(bool buffalo) const
+{
+    const TextSetting &own = buffalo ? OT11 : OT12;
+    if (is(own, u"Set Wise"))
+        return RateMethod::SetWise;
+    if (is(own, u"List Wise"))
+        return RateMethod::ListWise;
+    return RateMethod::None;
+}
+
+bool RateSettings::readsClr() const
+{
+    return is(OT15, u"FAT/CLR");
+}
+
+bool RateSettings::derivesSnfFromClr() const
+{
+    return is(OT6, u"Y");
+}
+
+bool RateSettings::ratesFromSettings() const
+{
+    return is(OT14, u"Y");
+}
+
+bool RateSettings::copiesPreviousReadings() const
+{
+    return is(OT1, u"Y");
+}
+
 FarmerRates FarmerRates::fromRecord(const platform::RecordSet &row)
 {
     FarmerRates r;

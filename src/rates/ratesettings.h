@@ -25,6 +25,18 @@ double numberOf(const NumberSetting &setting);
 // The number at the start of a typed-text setting; Null is RuntimeError 94.
 double numberOf(const TextSetting &setting);
 
+// How milk is priced: GetMilkRates, and under "Separate" OT11 for buffalo
+// milk and OT12 for cow milk. Each is the stored word exactly ("Seperate" is
+// its stored spelling); Null and any other text are None.
+enum class RateMethod
+{
+    None,
+    SetWise,  // "Set Wise": the milk type's formula set
+    ListWise, // "List Wise": the rate chart
+    Separate, // "Seperate": each milk type by its own method
+    Combined, // "Combined": the chart with the combined SNF formula
+};
+
 // The rate settings of the company's one Options row. Every field keeps its
 // Null. Only these columns are read: the row has many more, and the rate
 // routines read it again on every key.
@@ -64,6 +76,17 @@ struct RateSettings
     NumberSetting BSNFMin, BSnfMax, BSnfInterval;
     NumberSetting CFatMin, CFatMax, CFatInterval;
     NumberSetting CSNFMin, CSNFMax, CSNFInterval;
+
+    // What the flags and methods mean. Each holds only for exactly the
+    // stored word (same case, nothing around it); a Null holds none.
+    RateMethod rateMethod() const; // GetMilkRates
+    // OT11 for buffalo milk, OT12 for cow milk: the method under Separate.
+    RateMethod separateMethod(bool buffalo) const;
+    bool readsClr() const;               // OT15 = "FAT/CLR": CLR is typed in place of SNF
+    bool derivesSnfFromClr() const;      // OT6 = "Y": chart lookups derive SNF from CLR
+    bool ratesFromSettings() const;      // OT14 = "Y": milk rates ON1/ON2 of the settings
+    bool copiesPreviousReadings() const; // OT1 = "Y": previous rates bring FAT, CLR and
+                                         // SNF addition too
 
     // The Options columns above.
     static QStringList columnNames();

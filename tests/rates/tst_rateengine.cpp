@@ -16,6 +16,8 @@ class TestRateEngine : public ratetest::EngineTest
 
 private slots:
     void settingsKeepTheirNulls();
+    void namedSettingsTakeExactWords_data();
+    void namedSettingsTakeExactWords();
     void noFarmerComputesNothing();
     void ownRate_data();
     void ownRate();
@@ -61,6 +63,62 @@ void TestRateEngine::settingsKeepTheirNulls()
     QVERIFY(s.ON6 && !isSet(s.ON6));
     QCOMPARE(numberOf(s.BillFooter4), 7.5);
     QVERIFY_THROWS_EXCEPTION(RuntimeError, numberOf(s.MaintainBillingDetails));
+}
+
+void TestRateEngine::namedSettingsTakeExactWords_data()
+{
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<RateMethod>("method");
+    QTest::addColumn<RateMethod>("buffaloMethod");
+    QTest::addColumn<RateMethod>("cowMethod");
+    QTest::addColumn<bool>("flagsOn"); // OT15 FAT/CLR, OT6, OT14, OT1
+
+    const QString flags = QStringLiteral("; OT15=FAT/CLR; OT6=Y; OT14=Y; OT1=Y");
+    using M = RateMethod;
+    QTest::newRow("separate, buffalo by set, cow by list")
+        << "GetMilkRates=Seperate; OT11=Set Wise; OT12=List Wise" + flags << M::Separate
+        << M::SetWise << M::ListWise << true;
+    QTest::newRow("set wise") << "GetMilkRates=Set Wise; OT11=List Wise; OT12=Set Wise" + flags
+                              << M::SetWise << M::ListWise << M::SetWise << true;
+    QTest::newRow("list wise") << QStringLiteral("GetMilkRates=List Wise") << M::ListWise << M::None
+                               << M::None << false;
+    QTest::newRow("combined; an own method of Combined is none")
+        << QStringLiteral("GetMilkRates=Combined; OT11=Combined; OT12=Seperate") << M::Combined
+        << M::None << M::None << false;
+    QTest::newRow("small letters are other words")
+        << QStringLiteral("GetMilkRates=set wise; OT11=set wise; OT12=list wise; OT15=fat/clr; "
+                          "OT6=y; OT14=y; OT1=y")
+        << M::None << M::None << M::None << false;
+    QTest::newRow("the usual spelling of separate is no method")
+        << QStringLiteral("GetMilkRates=Separate; OT11=Set Wise") << M::None << M::SetWise
+        << M::None << false;
+    QTest::newRow("Null holds nothing")
+        << QStringLiteral("GetMilkRates=Null; OT11=Null; OT12=Null; OT15=Null; OT6=Null; "
+                          "OT14=Null; OT1=Null")
+        << M::None << M::None << M::None << false;
+    QTest::newRow("FAT/SNF and N") << QStringLiteral("OT15=FAT/SNF; OT6=N; OT14=N; OT1=N")
+                                   << M::None << M::None << M::None << false;
+}
+
+void TestRateEngine::namedSettingsTakeExactWords()
+{
+    QFETCH(QString, options);
+    QFETCH(RateMethod, method);
+    QFETCH(RateMethod, buffaloMethod);
+    QFETCH(RateMethod, cowMethod);
+    QFETCH(bool, flagsOn);
+    m_db->setOptions("GetMilkRates=Null; OT11=Null; OT12=Null; OT15=Null; OT6=Null; OT14=Null; "
+                     "OT1=Null");
+    m_db->setOptions(options);
+    m_engine->reloadSettings();
+    const RateSettings &s = m_engine->settings();
+    QCOMPARE(s.rateMethod(), method);
+    QCOMPARE(s.separateMethod(true), buffaloMethod);
+    QCOMPARE(s.separateMethod(false), cowMethod);
+    QCOMPARE(s.readsClr(), flagsOn);
+    QCOMPARE(s.derivesSnfFromClr(), flagsOn);
+    QCOMPARE(s.ratesFromSettings(), flagsOn);
+    QCOMPARE(s.copiesPreviousReadings(), flagsOn);
 }
 
 void TestRateEngine::noFarmerComputesNothing()
