@@ -5,6 +5,7 @@
 #include "data/rights.h"
 #include "data/session.h"
 #include "data/texthelpers.h"
+#include "platform/db/database.h"
 #include "platform/desktop/desktop.h"
 #include "rates/numbers.h"
 #include "ui/boxes.h"
@@ -19,6 +20,7 @@
 #include "ui/trap.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -322,6 +324,12 @@ void frmAccounts::lblSelectPhoto_Click()
     const QString path = desktop::openFile(QString(), QString());
     if (path.isEmpty())
         return;
+    if (platform::isLiveDataFile(path)) {
+        inform(QStringLiteral("%1 is a data file the program has open, not a picture. Choose a "
+                              "picture file.")
+                   .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
     txtPhoto->setText(path);
     ShowPhoto(path);
 }

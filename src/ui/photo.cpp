@@ -1,6 +1,7 @@
 #include "photo.h"
 
 #include "data/dbmodule.h"
+#include "platform/db/database.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -10,8 +11,9 @@ namespace ui {
 
 QString FarmerPhotoFile(const QString &stored)
 {
-    // A folder is no photo: it falls back like a missing file.
-    if (!stored.isEmpty() && QFileInfo(stored).isFile())
+    // A folder is no photo: it falls back like a missing file. So does a data
+    // file the program has open, which is never read by its path.
+    if (!stored.isEmpty() && QFileInfo(stored).isFile() && !platform::isLiveDataFile(stored))
         return stored;
     return dbModule::ProgramPath(QStringLiteral("HAPPY.jpg"));
 }

@@ -10,8 +10,9 @@ class QLabel;
 namespace ui {
 
 // The picture file that stands for a farmer's stored photo path
-// (Account.OM1): the path itself when it names a file, else HAPPY.jpg of the
-// program folder, whether that file is there or not.
+// (Account.OM1): the path itself when it names a file other than a data file
+// the program has open, else HAPPY.jpg of the program folder, whether that
+// file is there or not.
 QString FarmerPhotoFile(const QString &stored);
 
 // Shows the picture of a farmer's stored photo path (FarmerPhotoFile) on

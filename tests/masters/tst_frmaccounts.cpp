@@ -5,6 +5,7 @@
 #include "support/httptestserver.h"
 #include "support/testmain.h"
 #include "ui/mainwindow.h"
+#include "ui/photo.h"
 #include "ui/screens.h"
 
 #include <QComboBox>
@@ -413,6 +414,25 @@ private slots:
         QCOMPARE(
             stored(QStringLiteral("SELECT OM1 FROM Account WHERE AccountName = 'Ram'")).toString(),
             photo);
+    }
+
+    // The company file itself chosen as a photo is refused with a box and
+    // never read; a farmer whose stored photo names it shows the default.
+    void openDataFileIsNoPhoto()
+    {
+        const QString happy = m_desk.folder().filePath(QStringLiteral("HAPPY.jpg"));
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        QVERIFY(picture.save(happy, "PNG"));
+        const QString dataFile = m_desk.session().companyFilePath();
+        QCOMPARE(ui::FarmerPhotoFile(dataFile), happy);
+        open();
+        m_desk.desktop().answerFile(dataFile);
+        m_desk.desktop().expectBox();
+        click("lblSelectPhoto");
+        QVERIFY(box("txtPhoto")->text().isEmpty());
+        QVERIFY(m_desk.desktop().boxTexts().last().contains(
+            QStringLiteral("is a data file the program has open")));
     }
 
     void registryOpensOneSharedWindowAndStoredFarmersInTheirOwn()

@@ -34,6 +34,11 @@ struct StatementHandle
     }
 };
 
+// Keeps the set of live data files: a file is in it while a connection to it
+// is open (counted, for files with more than one).
+void addLiveFile(const QString &canonicalPath);
+void removeLiveFile(const QString &canonicalPath);
+
 struct Database::Connection
 {
     QString name;
@@ -64,6 +69,8 @@ struct Database::Connection
         }
         QSqlDatabase::removeDatabase(name);
         name.clear();
+        removeLiveFile(canonicalPath);
+        canonicalPath.clear();
     }
 
     QSqlDatabase db() const

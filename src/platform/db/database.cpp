@@ -5,6 +5,8 @@
 #include <QAtomicInteger>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -29,6 +31,20 @@ DbError errorOf(const QSqlError &error, const QString &operation)
     return DbError::fromSqlite(numeric ? code : SQLITE_ERROR, text, operation);
 }
 
+// The live data files: canonical path -> open connections. Never destroyed,
+// so a connection closed while the program ends still finds it.
+struct LiveFiles
+{
+    QMutex mutex;
+    QHash<QString, int> open;
+};
+
+LiveFiles &liveFiles()
+{
+    static LiveFiles *files = new LiveFiles;
+    return *files;
+}
+
 QString openingLabel(const QString &path)
 {
     return QLatin1String("opening ") + QDir::toNativeSeparators(path);
@@ -43,6 +59,44 @@ QString driverSourceId(const QSqlDatabase &db, const QString &operation)
 }
 
 } // namespace
+
+void addLiveFile(const QString &canonicalPath)
+{
+    if (canonicalPath.isEmpty())
+        return;
+    LiveFiles &files = liveFiles();
+    const QMutexLocker lock(&files.mutex);
+    ++files.open[canonicalPath];
+}
+
+void removeLiveFile(const QString &canonicalPath)
+{
+    if (canonicalPath.isEmpty())
+        return;
+    LiveFiles &files = liveFiles();
+    const QMutexLocker lock(&files.mutex);
+    const auto it = files.open.find(canonicalPath);
+    if (it != files.open.end() && --*it <= 0)
+        files.open.erase(it);
+}
+
+bool isLiveDataFile(const QString &path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty())
+        return false;
+    QString dataFile = canonical;
+    for (const QLatin1String companion :
+         {QLatin1String("-wal"), QLatin1String("-shm"), QLatin1String("-journal")}) {
+        if (canonical.endsWith(companion)) {
+            dataFile.chop(companion.size());
+            break;
+        }
+    }
+    LiveFiles &files = liveFiles();
+    const QMutexLocker lock(&files.mutex);
+    return files.open.contains(canonical) || files.open.contains(dataFile);
+}
 
 void requireSameEngine(const QString &driverSourceId)
 {
@@ -111,6 +165,7 @@ Database Database::open(const QString &path, Mode mode)
         throw error.during(operation);
     }
     connection->canonicalPath = QFileInfo(path).canonicalFilePath();
+    addLiveFile(connection->canonicalPath);
     return result;
 }
 

@@ -16,6 +16,13 @@ class Database;
 
 struct StatementHandle;
 
+// Is path, under any spelling or link of it, a data file this process has a
+// connection to (or the engine's log, shared-memory or journal file beside
+// one)? Such a file is only ever touched through the engine: opening it by
+// path and closing that descriptor would drop the engine's locks on it.
+// Safe to call from any thread.
+bool isLiveDataFile(const QString &path);
+
 // A prepared statement for work done many times in a loop (bulk inserts,
 // per-row lookups). Values are bound by position, as the other calls bind
 // them; it runs on the engine directly, without Qt SQL's per-value work.

@@ -1,5 +1,7 @@
 #include "design_p.h"
 
+#include "platform/db/database.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -598,11 +600,13 @@ std::optional<QByteArray> readRegularFile(const QString &path, qint64 maxBytes, 
             *error = why;
         return std::nullopt;
     };
+    if (platform::isLiveDataFile(path))
+        return failed(QStringLiteral("it is a data file the program has open"));
     const int fd =
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return failed(QString::fromLocal8Bit(std::strerror(errno)));
-    // The descriptor is this function's own: the file is no data file.
+    // The descriptor is this function's own: the file is no live data file.
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);

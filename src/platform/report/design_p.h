@@ -139,7 +139,9 @@ constexpr qint64 MaxPictureBytes = 16 * 1024 * 1024;
 // The bytes of a file named in a design or by a report: a regular file of
 // at most maxBytes, or nothing with the reason in *error. A FIFO or a device
 // under that name would block the viewer or never end, so the file is
-// opened without waiting and checked on the open handle itself.
+// opened without waiting and checked on the open handle itself. A data file
+// this process has open is refused unread: closing a descriptor of it would
+// drop the engine's locks.
 std::optional<QByteArray> readRegularFile(const QString &path, qint64 maxBytes, QString *error);
 
 } // namespace platform::report

@@ -332,6 +332,34 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, db.prepare(QStringLiteral("SELECT 1")));
     }
 
+    // A file is live from its open to the close of its last connection,
+    // under any spelling of its path, with the engine's files beside it.
+    void liveDataFiles()
+    {
+        const QString file = path("live.mdb");
+        QVERIFY(!platform::isLiveDataFile(file));
+        Database first = freshDb("live.mdb");
+        Database second = Database::open(file);
+        QVERIFY(QFile::link(file, path("live-link.rpt")));
+        const QStringList spellings{file, m_dir.path() + QStringLiteral("/./live.mdb"),
+                                    path("live-link.rpt"), file + QStringLiteral("-wal"),
+                                    file + QStringLiteral("-shm")};
+        for (const QString &name : spellings) {
+            QVERIFY2(QFile::exists(name), qPrintable(name));
+            QVERIFY2(platform::isLiveDataFile(name), qPrintable(name));
+        }
+        QVERIFY(!platform::isLiveDataFile(path("other.mdb")));
+        QFile other(path("other.png"));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.close();
+        QVERIFY(!platform::isLiveDataFile(other.fileName()));
+        first.close();
+        QVERIFY(platform::isLiveDataFile(file));
+        second.close();
+        QVERIFY(!platform::isLiveDataFile(file));
+        QFile::remove(path("live-link.rpt"));
+    }
+
     void copiesShareTheConnection()
     {
         Database a = freshDb("shared.db");

@@ -10,7 +10,10 @@
 
 #include <algorithm>
 
+#include "platform/db/database.h"
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace platform::report;
 using namespace reportfixtures;
@@ -53,6 +56,26 @@ const PlacedText *find(const Page &page, const QString &text)
             return &placed;
     }
     return nullptr;
+}
+
+// Does this process hold a lock on the file (as the engine does on an open
+// data file)? Read from the kernel's list, which a closed descriptor clears.
+bool holdsLock(const QString &path)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray pid = QByteArray::number(qint64(::getpid()));
+    const QByteArray inode = ':' + QByteArray::number(quint64(info.st_ino));
+    for (const QByteArray &line : locks.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() > 5 && fields.at(4) == pid && fields.at(5).endsWith(inode))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -693,6 +716,54 @@ private slots:
             QVERIFY2(e.message().endsWith("Ledger.rpt cannot be read: it is larger than 4 MB"),
                      qPrintable(e.message()));
         }
+    }
+
+    // A design or picture path that names a data file the program has open
+    // (under its name, a link or a design's own name) is refused unread: the
+    // engine keeps its locks on the file and the connection goes on.
+    void liveDataFilesAreNeverRead_data()
+    {
+        QTest::addColumn<bool>("design");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("design named as the file") << true << "Kalvex12.mdb";
+        QTest::newRow("design linked to the file") << true << "MilkSlip.rpt";
+        QTest::newRow("picture named as the file") << false << "Kalvex12.mdb";
+        QTest::newRow("picture linked to the file") << false << "logo.png";
+    }
+    void liveDataFilesAreNeverRead()
+    {
+        QFETCH(bool, design);
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const QString dataFile = dir.filePath("Kalvex12.mdb");
+        platform::Database db =
+            platform::Database::open(dataFile, platform::Database::Mode::Create);
+        db.execute(QStringLiteral("CREATE TABLE Company (CompanyName TEXT)"));
+        QVERIFY(QFile::link(dataFile, dir.filePath("MilkSlip.rpt")));
+        QVERIFY(QFile::link(dataFile, dir.filePath("logo.png")));
+        QVERIFY(holdsLock(dataFile));
+        if (design) {
+            try {
+                Design::fromFile(dir.filePath(name));
+                QFAIL("no DesignError");
+            } catch (const DesignError &e) {
+                QVERIFY2(e.message().endsWith("cannot be read: it is a data file the program "
+                                              "has open"),
+                         qPrintable(e.message()));
+            }
+        } else {
+            LayoutOptions options;
+            options.pictureFolder = dir.path();
+            const QByteArray item =
+                "{'type': 'picture', 'x': 0, 'w': 20, 'h': 10, 'file': '" + name.toUtf8() + "'}";
+            const Document doc =
+                layout(detailDesign(json(item.constData())), printing({row({})}), options);
+            QVERIFY(linesWith(doc.dump(), "picture").isEmpty());
+        }
+        QVERIFY(holdsLock(dataFile));
+        db.execute(QStringLiteral("INSERT INTO Company VALUES ('Ram Dairy')"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString(),
+                 QStringLiteral("Ram Dairy"));
     }
 
     void builtInNumbers()
