@@ -268,16 +268,10 @@ void addBalances(QHash<qint64, PeriodBalances> &balances, const platform::Databa
 QHash<qint64, double> sumsBefore(const platform::Database &db, const QVariantList &ids,
                                  const QString &day)
 {
-    const platform::RecordSet rs = data::openRecordset(
-        db,
-        QStringLiteral("SELECT AccountID, TOTAL(CASE WHEN DC = 'D' THEN Amount END) - "
-                       "TOTAL(CASE WHEN DC = 'C' THEN Amount END) FROM \"Tran\" "
-                       "WHERE AccountID IN (") +
-            idMarks(ids.size(), 2) + QStringLiteral(") AND \"Date\" < ?1 GROUP BY AccountID"),
-        QVariantList{day} + ids);
+    const QHash<qint64, Sides> sides = earlierSides(db, ids, day);
     QHash<qint64, double> sums;
-    for (const QVariantList &row : rs.rows())
-        sums.insert(row.at(0).toLongLong(), row.at(1).toDouble());
+    for (auto it = sides.cbegin(); it != sides.cend(); ++it)
+        sums.insert(it.key(), difference(it->first, it->second));
     return sums;
 }
 
