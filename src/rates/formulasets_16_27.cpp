@@ -90,41 +90,22 @@ void set27(SetRun &r)
     r.priceAtRates();
 }
 
+constexpr SetBody Bodies[] = {
+    {16, typedSnf, set16},
+    {21, buffaloOrFromClr, set21},
+    {22, fromClr, set22},
+    {23, always, set23},
+    {24, fromClr, [](SetRun &r) { set24or25(r, 24); }},
+    {25, fromClr, [](SetRun &r) { set24or25(r, 25); }},
+    {26, fromClr, set26},
+    {27, always, set27},
+};
+
 } // namespace
 
 bool runSet16to27(SetRun &r, int set)
 {
-    switch (set) {
-    case 16:
-        if (!r.fromClr)
-            set16(r);
-        return !r.fromClr;
-    case 21:
-        if (r.buffalo || r.fromClr)
-            set21(r);
-        return r.buffalo || r.fromClr;
-    case 22:
-        if (r.fromClr)
-            set22(r);
-        return r.fromClr;
-    case 23:
-        set23(r);
-        return true;
-    case 24:
-    case 25:
-        if (r.fromClr)
-            set24or25(r, set);
-        return r.fromClr;
-    case 26:
-        if (r.fromClr)
-            set26(r);
-        return r.fromClr;
-    case 27:
-        set27(r);
-        return true;
-    default:
-        return false;
-    }
+    return runBodyOf(Bodies, r, set);
 }
 
 } // namespace rates::sets

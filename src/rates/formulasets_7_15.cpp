@@ -118,45 +118,38 @@ void set15(SetRun &r)
     r.roundedRateFromAmount();
 }
 
+// Set 7 and Set 10 have a body of their own for each milk type.
+void set7(SetRun &r)
+{
+    if (r.buffalo)
+        set7Buffalo(r);
+    else
+        set7or8Cow(r, 7);
+}
+
+void set10(SetRun &r)
+{
+    if (r.buffalo)
+        ratePerFatUnit(r, r.settings.ON1);
+    else
+        set10Cow(r);
+}
+
+constexpr SetBody Bodies[] = {
+    {7, buffaloOrFromClr, set7},
+    {8, cowFromClr, [](SetRun &r) { set7or8Cow(r, 8); }},
+    {9, cowFromClr, set9},
+    {10, buffaloOrFromClr, set10},
+    {11, cow, [](SetRun &r) { ratePerFatUnit(r, r.settings.ON2); }},
+    {12, always, set12},
+    {15, always, set15},
+};
+
 } // namespace
 
 bool runSet7to15(SetRun &r, int set)
 {
-    const bool cowFromClr = !r.buffalo && r.fromClr;
-    switch (set) {
-    case 7:
-        if (r.buffalo)
-            set7Buffalo(r);
-        else if (cowFromClr)
-            set7or8Cow(r, 7);
-        return r.buffalo || cowFromClr;
-    case 8:
-        if (cowFromClr)
-            set7or8Cow(r, 8);
-        return cowFromClr;
-    case 9:
-        if (cowFromClr)
-            set9(r);
-        return cowFromClr;
-    case 10:
-        if (r.buffalo)
-            ratePerFatUnit(r, r.settings.ON1);
-        else if (cowFromClr)
-            set10Cow(r);
-        return r.buffalo || cowFromClr;
-    case 11:
-        if (!r.buffalo)
-            ratePerFatUnit(r, r.settings.ON2);
-        return !r.buffalo;
-    case 12:
-        set12(r);
-        return true;
-    case 15:
-        set15(r);
-        return true;
-    default:
-        return false;
-    }
+    return runBodyOf(Bodies, r, set);
 }
 
 } // namespace rates::sets
