@@ -268,10 +268,16 @@ void addBalances(QHash<qint64, PeriodBalances> &balances, const platform::Databa
 QHash<qint64, double> sumsBefore(const platform::Database &db, const QVariantList &ids,
                                  const QString &day)
 {
-    const QHash<qint64, Sides> sides = earlierSides(db, ids, day);
+    const platform::RecordSet rs = data::openRecordset(
+        db,
+        QStringLiteral("SELECT AccountID, TOTAL(CASE WHEN DC = 'D' THEN Amount END) - "
+                       "TOTAL(CASE WHEN DC = 'C' THEN Amount END) FROM \"Tran\" "
+                       "WHERE AccountID IN (") +
+            idMarks(ids.size(), 2) + QStringLiteral(") AND \"Date\" < ?1 GROUP BY AccountID"),
+        QVariantList{day} + ids);
     QHash<qint64, double> sums;
-    for (auto it = sides.cbegin(); it != sides.cend(); ++it)
-        sums.insert(it.key(), difference(it->first, it->second));
+    for (const QVariantList &row : rs.rows())
+        sums.insert(row.at(0).toLongLong(), row.at(1).toDouble());
     return sums;
 }
 
