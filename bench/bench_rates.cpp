@@ -4,10 +4,10 @@
 // the engine (farmer, settings and chart read from a data file each time).
 // BENCH_DETAIL=1 prints the time per entry of every set and method.
 #include "data/schema.h"
+#include "platform/core/numbers.h"
 #include "platform/db/database.h"
 #include "platform/db/transaction.h"
 #include "rates/formulasets.h"
-#include "rates/numbers.h"
 #include "rates/rateengine.h"
 
 #include <QCoreApplication>

@@ -3,8 +3,8 @@
 #include "data/jetlike.h"
 #include "data/reports.h"
 #include "data/session.h"
+#include "platform/core/numbers.h"
 #include "platform/db/transaction.h"
-#include "rates/numbers.h"
 
 namespace billing {
 
@@ -44,7 +44,7 @@ QString plainOrEmpty(const QVariant &value)
 {
     if (value.isNull() || value.toString().isEmpty())
         return {};
-    return rates::plainNumber(value.toDouble());
+    return numbers::plainNumber(value.toDouble());
 }
 
 } // namespace
@@ -113,9 +113,9 @@ void FillBillBookPrint(const platform::Database &company, const QList<BillBookPr
                             row.farmer,
                             row.mobile,
                             row.from,
-                            rates::valOf(row.litres),
-                            rates::valOf(row.fatKg),
-                            rates::valOf(row.amount),
+                            numbers::valOf(row.litres),
+                            numbers::valOf(row.fatKg),
+                            numbers::valOf(row.amount),
                             QLatin1String(CaptionBillNo),
                             QLatin1String(CaptionMobile),
                             QLatin1String(CaptionFrom),

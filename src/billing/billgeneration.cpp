@@ -4,8 +4,8 @@
 
 #include "data/balances.h"
 #include "data/dbmodule.h"
+#include "platform/core/numbers.h"
 #include "platform/db/transaction.h"
-#include "rates/numbers.h"
 
 #include <algorithm>
 
@@ -36,7 +36,7 @@ QString textOf(const QVariant &value)
 // bill line holds the milk line's value to two decimals; Null reads 0.
 double twoDecimals(const QVariant &value)
 {
-    return value.isNull() ? 0.0 : rates::valOf(rates::formatFixed(value.toDouble(), 2));
+    return value.isNull() ? 0.0 : numbers::valOf(numbers::formatFixed(value.toDouble(), 2));
 }
 
 // One unbilled milk line as the bill carries it.
@@ -237,7 +237,7 @@ BillReport reportOf(const BillRun &run, const MadeBill &bill, const QList<MilkLi
         BillReportLine line;
         line.milkVoucherId = l.voucherId;
         line.milkDate = l.date.toString(QStringLiteral("dd-MM-yyyy"));
-        line.entryNo = l.vchNo.isNull() ? QString() : rates::plainNumber(l.vchNo.toDouble());
+        line.entryNo = l.vchNo.isNull() ? QString() : numbers::plainNumber(l.vchNo.toDouble());
         line.shift = l.shift;
         line.milkType = l.milkType;
         line.litres = l.litres;
@@ -327,7 +327,7 @@ QString BalanceText(const std::optional<double> &balance)
 {
     if (!balance)
         return {};
-    return rates::formatFixed(rates::roundHalfEven(qAbs(*balance), 2), 2) +
+    return numbers::formatFixed(numbers::roundHalfEven(qAbs(*balance), 2), 2) +
            (*balance >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
 }
 

@@ -5,9 +5,9 @@
 #include "data/dbmodule.h"
 #include "data/lookups.h"
 #include "data/reports.h"
+#include "platform/core/numbers.h"
 #include "platform/db/transaction.h"
 #include "platform/report/report.h"
-#include "rates/numbers.h"
 #include "ui/buttons.h"
 #include "ui/mainwindow.h"
 #include "ui/screen.h"
@@ -46,7 +46,7 @@ QString dayText(const QVariant &value)
 
 QString money(double amount)
 {
-    return rates::formatFixed(amount, 2);
+    return numbers::formatFixed(amount, 2);
 }
 
 // The items of a sale to the farmer, back to back: "Feed (bag) 2 x 450.00".
@@ -59,7 +59,7 @@ QString saleDescription(const platform::Database &db, qint64 voucherId)
     QString text;
     for (const QVariantList &item : items.rows())
         text += textOf(item.at(0)) + QStringLiteral(" (") + textOf(item.at(1)) +
-                QStringLiteral(") ") + rates::plainNumber(item.at(2).toDouble()) +
+                QStringLiteral(") ") + numbers::plainNumber(item.at(2).toDouble()) +
                 QStringLiteral(" x ") + money(item.at(3).toDouble());
     return text;
 }
@@ -70,7 +70,7 @@ QString description(const platform::Database &db, const QString &type, qint64 vo
 {
     if (type == u"Milk Purchase" || type == u"Milk Sale")
         return QStringLiteral("Slip No. ") +
-               (vchNo.isNull() ? QString() : rates::plainNumber(vchNo.toDouble()));
+               (vchNo.isNull() ? QString() : numbers::plainNumber(vchNo.toDouble()));
     if (type == u"Sale")
         return saleDescription(db, voucherId);
     return textOf(narration);
@@ -88,7 +88,7 @@ QString memo(const QList<LedgerMovement> &movements, QString LedgerMovement::*va
 // A balance as its text column holds it; empty when the routine failed.
 QVariant balanceText(const std::optional<double> &balance)
 {
-    return balance ? QVariant(rates::plainNumber(*balance)) : QVariant(QString());
+    return balance ? QVariant(numbers::plainNumber(*balance)) : QVariant(QString());
 }
 
 report::Design farmerBillDesign()
@@ -241,7 +241,7 @@ void BillReportWriter::append(const BillReport &bill,
             .toString();
     double net = 0;
     for (const LedgerMovement &m : bill.movements)
-        net += rates::valOf(m.signedAmount);
+        net += numbers::valOf(m.signedAmount);
     QVariantList row{
         QVariant(double(bill.billVoucherId)),
         bill.billDate.toString(QStringLiteral("dd-MM-yyyy")),

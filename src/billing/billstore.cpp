@@ -1,8 +1,8 @@
 #include "billstore.h"
 
 #include "data/texthelpers.h"
+#include "platform/core/numbers.h"
 #include "platform/db/transaction.h"
-#include "rates/numbers.h"
 
 #include <algorithm>
 
@@ -22,12 +22,12 @@ QString plainOrEmpty(const QVariant &value)
 {
     if (value.isNull() || value.toString().isEmpty())
         return {};
-    return rates::plainNumber(value.toDouble());
+    return numbers::plainNumber(value.toDouble());
 }
 
 QString fixed2(const QVariant &value)
 {
-    return rates::formatFixed(value.isNull() ? 0.0 : value.toDouble(), 2);
+    return numbers::formatFixed(value.isNull() ? 0.0 : value.toDouble(), 2);
 }
 
 QList<StoredBillLine> readLines(const platform::Database &db, qint64 voucherId)
@@ -163,13 +163,14 @@ BillTotals TotalsOf(const QList<StoredBillLine> &lines)
 {
     double litres = 0, fatKg = 0, amount = 0;
     for (const StoredBillLine &line : lines) {
-        litres += rates::valOf(line.litres);
-        fatKg += rates::valOf(line.fatKg);
-        amount += rates::valOf(line.amount);
+        litres += numbers::valOf(line.litres);
+        fatKg += numbers::valOf(line.fatKg);
+        amount += numbers::valOf(line.amount);
     }
     if (lines.isEmpty())
         return {QString(), QString(), QStringLiteral("0.00")};
-    return {rates::plainNumber(litres), rates::plainNumber(fatKg), rates::formatFixed(amount, 2)};
+    return {numbers::plainNumber(litres), numbers::plainNumber(fatKg),
+            numbers::formatFixed(amount, 2)};
 }
 
 std::optional<qint64> MoveAmongBills(const platform::Database &db, BillMove move, qint64 shownId)
@@ -221,7 +222,7 @@ BillReport ReprintReport(const StoredBill &bill, const QList<LedgerMovement> &mo
     report.toText = bill.toText;
     report.from = modVoucherModify::ParseDateText(bill.fromText);
     report.to = modVoucherModify::ParseDateText(bill.toText);
-    report.billNo = rates::plainNumber(rates::valOf(bill.vchNo));
+    report.billNo = numbers::plainNumber(numbers::valOf(bill.vchNo));
     report.accountId = bill.accountId;
     report.partyCode = bill.partyCode;
     report.accountName = bill.accountName;
@@ -232,13 +233,13 @@ BillReport ReprintReport(const StoredBill &bill, const QList<LedgerMovement> &mo
         out.entryNo = line.entryNo;
         out.shift = line.shift;
         out.milkType = line.milkType;
-        out.litres = rates::valOf(line.litres);
-        out.fat = rates::valOf(line.fat);
-        out.clr = rates::valOf(line.clr);
-        out.snf = rates::valOf(line.snf);
-        out.fatKg = rates::valOf(line.fatKg);
-        out.rate = rates::valOf(line.rate);
-        out.amount = rates::valOf(line.amount);
+        out.litres = numbers::valOf(line.litres);
+        out.fat = numbers::valOf(line.fat);
+        out.clr = numbers::valOf(line.clr);
+        out.snf = numbers::valOf(line.snf);
+        out.fatKg = numbers::valOf(line.fatKg);
+        out.rate = numbers::valOf(line.rate);
+        out.amount = numbers::valOf(line.amount);
         report.lines << out;
     }
     report.movements = movements;

@@ -2,9 +2,8 @@
 
 #include "data/session.h"
 #include "data/texthelpers.h"
+#include "platform/core/numbers.h"
 #include "platform/db/transaction.h"
-#include "rates/numbers.h"
-#include "rates/runtimeerror.h"
 
 #include <QLocale>
 
@@ -29,17 +28,6 @@ QString isoDate(const QDate &date)
     return date.toString(Qt::ISODate);
 }
 
-// The number a cell's text begins with; one too large for a double is the
-// engine's overflow, reported as the operation's failure.
-double numberOf(QStringView text)
-{
-    try {
-        return rates::valOf(text);
-    } catch (const rates::RuntimeError &error) {
-        throw DbError(error.number(), error.description());
-    }
-}
-
 // A stored value as a cell shows it: a number in its plain form, a Null as
 // the empty text.
 QString plainTextOf(const QVariant &value)
@@ -48,7 +36,7 @@ QString plainTextOf(const QVariant &value)
         return {};
     bool ok = false;
     const double x = value.toDouble(&ok);
-    return ok ? rates::plainNumber(x) : value.toString();
+    return ok ? numbers::plainNumber(x) : value.toString();
 }
 
 QString textOf(const QVariant &value)
@@ -58,13 +46,13 @@ QString textOf(const QVariant &value)
 
 qint64 accountIdOf(const QString &cell)
 {
-    return static_cast<qint64>(numberOf(cell));
+    return static_cast<qint64>(numbers::valOf(cell));
 }
 
 // The code cell's number, or Null for an empty cell.
 QVariant codeValue(const QString &code)
 {
-    return code.trimmed().isEmpty() ? QVariant() : QVariant(numberOf(code));
+    return code.trimmed().isEmpty() ? QVariant() : QVariant(numbers::valOf(code));
 }
 
 QString periodText(const QDate &date)
@@ -107,7 +95,7 @@ void insertVoucher(const Database &db, qint64 id, const CommissionVoucher &v,
             "(?, ?, 0, ?, 0, 0, '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', "
             "'', ?, ?, ?, ?)"),
         {id, commissionType(), isoDate(v.date), periodText(v.from), periodText(v.to),
-         numberOf(totals.litres), numberOf(totals.commission)});
+         numbers::valOf(totals.litres), numbers::valOf(totals.commission)});
 }
 
 void insertLines(const Database &db, qint64 id, const CommissionVoucher &v)
@@ -118,8 +106,8 @@ void insertLines(const Database &db, qint64 id, const CommissionVoucher &v)
     for (const CommissionLine &l : v.lines) {
         if (l.ticked)
             line.execute({id, isoDate(v.date), commissionType(), accountIdOf(l.id),
-                          codeValue(l.code), l.name, l.mobile, numberOf(l.litres),
-                          numberOf(l.commission)});
+                          codeValue(l.code), l.name, l.mobile, numbers::valOf(l.litres),
+                          numbers::valOf(l.commission)});
     }
     platform::Statement posting = db.prepare(
         QStringLiteral("INSERT INTO Tran (VoucherID, \"Date\", TranType, AccountID, AccountName, "
@@ -127,7 +115,8 @@ void insertLines(const Database &db, qint64 id, const CommissionVoucher &v)
     for (const CommissionLine &l : v.lines) {
         if (l.ticked)
             posting.execute({id, isoDate(v.date), commissionType(), accountIdOf(l.id), l.name,
-                             numberOf(l.commission), CommissionNarration(l.litres, v.from, v.to)});
+                             numbers::valOf(l.commission),
+                             CommissionNarration(l.litres, v.from, v.to)});
     }
 }
 
@@ -139,7 +128,7 @@ double CommissionRate(const Database &db)
         data::openRecordset(db, QStringLiteral("SELECT ON3 FROM Options ORDER BY rowid LIMIT 1"));
     if (rs.isEmpty() || rs.value(0).isNull())
         return 0;
-    return numberOf(rs.value(0).toString());
+    return numbers::valOf(rs.value(0).toString());
 }
 
 QList<CommissionLine> FillFarmerList(const Database &db, const QDate &from, const QDate &to)
@@ -166,8 +155,8 @@ QList<CommissionLine> FillFarmerList(const Database &db, const QDate &from, cons
         line.mobile = textOf(row.at(3));
         const double litres = row.at(4).isNull() ? 0.0 : row.at(4).toDouble();
         if (litres != 0) {
-            line.litres = rates::formatFixed(litres, 2);
-            line.commission = rates::formatFixed(rate * litres, 2);
+            line.litres = numbers::formatFixed(litres, 2);
+            line.commission = numbers::formatFixed(rate * litres, 2);
         }
         lines << line;
     }
@@ -180,10 +169,10 @@ CommissionTotals ShowTotals(const QList<CommissionLine> &lines)
     for (const CommissionLine &line : lines) {
         if (!line.ticked)
             continue;
-        litres += numberOf(line.litres);
-        commission += numberOf(line.commission);
+        litres += numbers::valOf(line.litres);
+        commission += numbers::valOf(line.commission);
     }
-    return {rates::formatFixed(litres, 2), rates::formatFixed(commission, 2)};
+    return {numbers::formatFixed(litres, 2), numbers::formatFixed(commission, 2)};
 }
 
 QString CommissionNarration(const QString &litres, const QDate &from, const QDate &to)
@@ -212,7 +201,7 @@ CommissionSaveResult SaveCommission(const Database &db, const CommissionVoucher 
         result.voucherId = voucher.voucherId;
         deleteRows(db, result.voucherId);
     } else {
-        if (numberOf(totals.commission) == 0) {
+        if (numbers::valOf(totals.commission) == 0) {
             result.status = Status::NothingToCharge;
             return result;
         }

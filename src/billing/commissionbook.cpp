@@ -5,9 +5,8 @@
 #include "data/jetlike.h"
 #include "data/reports.h"
 #include "data/session.h"
+#include "platform/core/numbers.h"
 #include "platform/db/transaction.h"
-#include "rates/numbers.h"
-#include "rates/runtimeerror.h"
 
 namespace billing {
 
@@ -16,15 +15,6 @@ using platform::DbError;
 using platform::RecordSet;
 
 namespace {
-
-double numberOf(QStringView text)
-{
-    try {
-        return rates::valOf(text);
-    } catch (const rates::RuntimeError &error) {
-        throw DbError(error.number(), error.description());
-    }
-}
 
 QString textOf(const QVariant &value)
 {
@@ -37,7 +27,7 @@ QString plainTextOf(const QVariant &value)
         return {};
     bool ok = false;
     const double x = value.toDouble(&ok);
-    return ok ? rates::plainNumber(x) : value.toString();
+    return ok ? numbers::plainNumber(x) : value.toString();
 }
 
 double amountOf(const QVariant &value)
@@ -77,8 +67,8 @@ QList<CommissionBookRow> ReadCommissionBook(const Database &db, const Commission
                                   plainTextOf(r.at(2)),
                                   textOf(r.at(3)),
                                   textOf(r.at(4)),
-                                  rates::formatFixed(amountOf(r.at(5)), 2),
-                                  rates::formatFixed(amountOf(r.at(6)), 2)};
+                                  numbers::formatFixed(amountOf(r.at(5)), 2),
+                                  numbers::formatFixed(amountOf(r.at(6)), 2)};
     return rows;
 }
 
@@ -86,10 +76,10 @@ CommissionBookTotals CommissionBookTotalsOf(const QList<CommissionBookRow> &rows
 {
     double litres = 0, commission = 0;
     for (const CommissionBookRow &row : rows) {
-        litres += numberOf(row.litres);
-        commission += numberOf(row.commission);
+        litres += numbers::valOf(row.litres);
+        commission += numbers::valOf(row.commission);
     }
-    return {rates::plainNumber(litres), rates::formatFixed(commission, 2)};
+    return {numbers::plainNumber(litres), numbers::formatFixed(commission, 2)};
 }
 
 QString CommissionBookHeading(const QDate &from, const QDate &to)
@@ -116,8 +106,8 @@ bool FillCommissionBookPrint(const Database &db, const QList<CommissionBookRow> 
                             row.code,
                             row.name,
                             row.mobile,
-                            numberOf(row.litres),
-                            numberOf(row.commission)};
+                            numbers::valOf(row.litres),
+                            numbers::valOf(row.commission)};
         values += header;
         insert.execute(values);
     }

@@ -2,8 +2,8 @@
 
 #include "data/captions.h"
 #include "data/session.h"
+#include "platform/core/numbers.h"
 #include "platform/desktop/desktop.h"
-#include "rates/numbers.h"
 #include "ui/boxes.h"
 #include "ui/buttons.h"
 #include "ui/datepickers.h"
@@ -167,7 +167,7 @@ void frmCommissionEntry::ApplyLanguageCaptions()
     attempt([&] { font.setFamily(modVoucherModify::LanguageText(QStringLiteral("FontName"))); });
     attempt([&] {
         font.setPointSizeF(
-            rates::valOf(modVoucherModify::LanguageText(QStringLiteral("FontSize"))) + 3);
+            numbers::valOf(modVoucherModify::LanguageText(QStringLiteral("FontSize"))) + 3);
     });
     lblBalanceList->setFont(font);
     attempt(

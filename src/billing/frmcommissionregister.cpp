@@ -2,7 +2,7 @@
 
 #include "data/captions.h"
 #include "data/session.h"
-#include "rates/numbers.h"
+#include "platform/core/numbers.h"
 #include "ui/boxes.h"
 #include "ui/buttons.h"
 #include "ui/datepickers.h"
@@ -183,7 +183,7 @@ void frmCommissionRegister::ApplyLanguageCaptions()
     });
     attempt([&] {
         const double size =
-            rates::valOf(modVoucherModify::LanguageText(QStringLiteral("FontSize")));
+            numbers::valOf(modVoucherModify::LanguageText(QStringLiteral("FontSize")));
         for (QLabel *label : labels) {
             QFont font = label->font();
             font.setPointSizeF(label == lblPurchaseRegister ? size + 3 : size);

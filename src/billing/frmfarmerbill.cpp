@@ -5,7 +5,7 @@
 #include "data/captions.h"
 #include "data/reports.h"
 #include "data/session.h"
-#include "rates/numbers.h"
+#include "platform/core/numbers.h"
 #include "ui/boxes.h"
 #include "ui/buttons.h"
 #include "ui/datepickers.h"
@@ -158,7 +158,7 @@ void frmFarmerBill::ApplyLanguageCaptions()
     trapped([this] {
         QFont font = lblBalanceList->font();
         font.setFamily(LanguageText(QStringLiteral("FontName")));
-        const double size = rates::valOf(LanguageText(QStringLiteral("FontSize"))) + 3;
+        const double size = numbers::valOf(LanguageText(QStringLiteral("FontSize"))) + 3;
         if (size > 0)
             font.setPointSizeF(size);
         lblBalanceList->setFont(font);

@@ -6,8 +6,8 @@
 #include "data/jetlike.h"
 #include "data/reports.h"
 #include "data/session.h"
+#include "platform/core/numbers.h"
 #include "platform/db/transaction.h"
-#include "rates/numbers.h"
 
 namespace masters {
 
@@ -40,7 +40,7 @@ QString numberText(const QVariant &value, const QString &forNull)
         return forNull;
     bool ok = false;
     const double number = value.toDouble(&ok);
-    return ok ? rates::plainNumber(number) : value.toString();
+    return ok ? numbers::plainNumber(number) : value.toString();
 }
 
 QString line(const AddressRow &row)
@@ -130,7 +130,7 @@ int FillAddressBookPrint(const platform::Database &company, const QList<AddressR
                        "C8, C9) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const AddressRow &row : rows) {
         QVariantList values{QLatin1String(AddressBookTitle), row.code, row.name,
-                            rates::valOf(row.oldBalance), row.mobile};
+                            numbers::valOf(row.oldBalance), row.mobile};
         values += header;
         insert.execute(values);
     }

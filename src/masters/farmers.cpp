@@ -3,9 +3,8 @@
 #include "data/farmersms.h"
 #include "data/lookups.h"
 #include "data/sms.h"
+#include "platform/core/numbers.h"
 #include "platform/db/transaction.h"
-#include "rates/numbers.h"
-#include "rates/runtimeerror.h"
 
 namespace masters {
 
@@ -16,17 +15,6 @@ namespace {
 
 const QString FarmerEntryTax = QStringLiteral("Farmer Entry");
 const QString SmsSettingTax = QStringLiteral("SMS Setting");
-
-// The system's number reading of a typed text; a number too large for a
-// double is the engine's overflow, reported as the save's failure.
-double numberOf(const QString &text)
-{
-    try {
-        return rates::valOf(text);
-    } catch (const rates::RuntimeError &error) {
-        throw DbError(error.number(), error.description());
-    }
-}
 
 QString textOf(const platform::RecordSet &rs, const char *column)
 {
@@ -41,7 +29,7 @@ QString numberTextOf(const platform::RecordSet &rs, const char *column)
         return {};
     bool ok = false;
     const double x = value.toDouble(&ok);
-    return ok ? rates::plainNumber(x) : value.toString();
+    return ok ? numbers::plainNumber(x) : value.toString();
 }
 
 // The rates and CLR readings: empty when Null or 0.
@@ -72,20 +60,20 @@ QString textValue(const QString &text)
 QVariantList writtenValues(const FarmerEntry &e)
 {
     return {textValue(e.accountName),
-            numberOf(e.partyCode),
+            numbers::valOf(e.partyCode),
             textValue(e.printName),
-            numberOf(e.opBal),
+            numbers::valOf(e.opBal),
             textValue(e.mobile),
             textValue(e.photo),
-            numberOf(e.bmRate),
+            numbers::valOf(e.bmRate),
             textValue(e.perBM),
-            numberOf(e.cmRate),
+            numbers::valOf(e.cmRate),
             textValue(e.perCM),
-            numberOf(e.bmClr),
-            numberOf(e.cmClr),
+            numbers::valOf(e.bmClr),
+            numbers::valOf(e.cmClr),
             textValue(e.address),
             textValue(e.city),
-            numberOf(e.age),
+            numbers::valOf(e.age),
             textValue(e.gender),
             textValue(e.caste),
             textValue(e.bankName),
@@ -182,7 +170,7 @@ SaveResult SaveFarmer(const Database &db, const FarmerEntry &entry)
     if (entry.stored && entry.accountId == 0)
         return refused(QStringLiteral("No Account has been selected to update"),
                        FarmerBox::AccountName);
-    const double code = numberOf(entry.partyCode);
+    const double code = numbers::valOf(entry.partyCode);
     if (entry.partyCode.isEmpty() || code == 0)
         return refused(QStringLiteral("Party Code Can not be empty or zero"), FarmerBox::PartyCode);
 

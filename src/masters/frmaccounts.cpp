@@ -4,8 +4,8 @@
 #include "data/dbmodule.h"
 #include "data/session.h"
 #include "data/texthelpers.h"
+#include "platform/core/numbers.h"
 #include "platform/desktop/desktop.h"
-#include "rates/numbers.h"
 #include "ui/boxes.h"
 #include "ui/buttons.h"
 #include "ui/keyfilters.h"
@@ -289,7 +289,7 @@ void frmAccounts::Form_Load()
         cmdSave->setText(SaveText);
         if (!m_session.openCompany())
             return;
-        txtPartyCode->setText(rates::plainNumber(masters::NextPartyCode(m_session.company())));
+        txtPartyCode->setText(numbers::plainNumber(masters::NextPartyCode(m_session.company())));
     });
 }
 
@@ -340,7 +340,7 @@ void frmAccounts::ApplyLanguageCaptions()
     } catch (const DbError &) {
     }
     try {
-        const int size = qRound(rates::valOf(text("FontSize")));
+        const int size = qRound(numbers::valOf(text("FontSize")));
         for (QLabel *label : labels) {
             QFont font = label->font();
             font.setPointSize(std::max(1, label == lblFarmerEntry ? size + 3 : size));
@@ -550,7 +550,7 @@ bool frmAccounts::txtPartyCode_Enter()
     bool taken = false;
     ui::Trapped(ui::ErrorBox::Information, [this, &taken] {
         const std::optional<QString> owner =
-            masters::CodeOwner(m_session.company(), rates::valOf(txtPartyCode->text()));
+            masters::CodeOwner(m_session.company(), numbers::valOf(txtPartyCode->text()));
         if (!owner)
             return;
         taken = true;

@@ -13,10 +13,10 @@
 #include "data/sms.h"
 #include "data/texthelpers.h"
 #include "data/upload.h"
+#include "platform/core/numbers.h"
 #include "platform/db/transaction.h"
 #include "platform/desktop/desktop.h"
 #include "platform/report/report.h"
-#include "rates/numbers.h"
 #include "startup/submain.h"
 #include "ui/showreport.h"
 #include "ui/trap.h"
@@ -68,7 +68,7 @@ bool optionOn(const platform::Database &db, const char *column)
 // A box's text as the number the save stores, written plain.
 QString storedNumber(const QString &boxText)
 {
-    return rates::plainNumber(rates::valOf(boxText));
+    return numbers::plainNumber(numbers::valOf(boxText));
 }
 
 // The caption a list shows for a stored word (the regional one when the
@@ -162,10 +162,10 @@ void addEntry(SlipColumns &row, const platform::Database &db, const SlipKind &ki
         row.add("T29", entry.addedWater.value_or(QString()));
     const double amount = boxes.value(Box::Subtotal);
     const double litres = boxes.value(Box::Qty);
-    row.add("T27", rates::formatFixed(amount, 2));
+    row.add("T27", numbers::formatFixed(amount, 2));
     // Without litres there is no rate per litre to show.
-    row.add("T28",
-            rates::formatFixed(litres == 0.0 ? 0.0 : rates::roundHalfEven(amount / litres, 2), 2));
+    row.add("T28", numbers::formatFixed(
+                       litres == 0.0 ? 0.0 : numbers::roundHalfEven(amount / litres, 2), 2));
     row.add("T30",
             textOf(modVoucherModify::VoucherField(db, voucherId, QStringLiteral("Transport"))));
 }

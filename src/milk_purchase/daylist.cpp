@@ -1,7 +1,7 @@
 #include "daylist.h"
 
 #include "data/session.h"
-#include "rates/numbers.h"
+#include "platform/core/numbers.h"
 
 #include <QHash>
 #include <QVariant>
@@ -49,7 +49,7 @@ QString stored(const QVariant &value)
     if (value.isNull())
         return {};
     if (value.typeId() == QMetaType::Double)
-        return rates::plainNumber(value.toDouble());
+        return numbers::plainNumber(value.toDouble());
     return value.toString();
 }
 
@@ -68,7 +68,7 @@ public:
         std::memcpy(&bits, &x, sizeof bits);
         auto it = m_texts.constFind(bits);
         if (it == m_texts.cend())
-            it = m_texts.insert(bits, rates::formatFixed(x, 2));
+            it = m_texts.insert(bits, numbers::formatFixed(x, 2));
         return *it;
     }
 
@@ -78,7 +78,7 @@ private:
 
 QString rounded(double x)
 {
-    return rates::formatFixed(rates::roundHalfEven(x, 2), 2);
+    return numbers::formatFixed(numbers::roundHalfEven(x, 2), 2);
 }
 
 QString milkLabel(const QVariant &milkType)
@@ -145,8 +145,8 @@ DayList ReadDayList(const platform::Database &db, const QDate &date, const QStri
     }
 
     DayListTotals &t = list.totals;
-    t.totalQty = rates::formatFixed(qty, 2);
-    t.totalAmount = rates::formatFixed(amount, 2);
+    t.totalQty = numbers::formatFixed(qty, 2);
+    t.totalAmount = numbers::formatFixed(amount, 2);
     t.totalFatKg = rounded(fatKg);
     t.totalSnfKg = rounded(snfKg);
     if (qty != 0) {

@@ -6,7 +6,7 @@
 #include "data/dbmodule.h"
 #include "data/lookups.h"
 #include "data/session.h"
-#include "rates/numbers.h"
+#include "platform/core/numbers.h"
 
 namespace milk_purchase {
 
@@ -25,14 +25,15 @@ QString codeText(const QVariant &value)
         return {};
     bool ok = false;
     const double number = value.toDouble(&ok);
-    return ok ? rates::plainNumber(number) : value.toString();
+    return ok ? numbers::plainNumber(number) : value.toString();
 }
 
 QString averageFatText(const platform::Database &db, qint64 accountId, const QDate &date,
                        const QString &milkType)
 {
     const double average = modVoucherModify::AverageFat(db, accountId, date, milkType).toDouble();
-    return QStringLiteral("Average Fat = ") + rates::plainNumber(rates::roundHalfEven(average, 2));
+    return QStringLiteral("Average Fat = ") +
+           numbers::plainNumber(numbers::roundHalfEven(average, 2));
 }
 
 } // namespace

@@ -1,10 +1,9 @@
 #include "milkentry.h"
 
 #include "data/numbering.h"
+#include "platform/core/numbers.h"
 #include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
-#include "rates/numbers.h"
-#include "rates/runtimeerror.h"
 
 #include <QLocale>
 
@@ -30,17 +29,6 @@ QString milkPurchase()
     return QLatin1String(MilkPurchaseType);
 }
 
-// The number at the start of a box's text; a number too large for a double
-// is the engine's overflow, reported as the save's failure.
-double numberOf(QStringView text)
-{
-    try {
-        return rates::valOf(text);
-    } catch (const rates::RuntimeError &error) {
-        throw DbError(error.number(), error.description());
-    }
-}
-
 // An empty box stores the empty text, never Null.
 QString textValue(const QString &text)
 {
@@ -50,7 +38,7 @@ QString textValue(const QString &text)
 // The code box's number, or Null for an empty box.
 QVariant codeValue(const QString &code)
 {
-    return code.trimmed().isEmpty() ? QVariant() : QVariant(numberOf(code));
+    return code.trimmed().isEmpty() ? QVariant() : QVariant(numbers::valOf(code));
 }
 
 // The time of day as the entry rows keep it: 12-hour "hh:mm:ss AM/PM" with
@@ -117,7 +105,7 @@ void insertVoucher(const Database &db, qint64 id, const MilkEntry &e, const QStr
             "PaymentTerms, Freight, PurchaseBillNo, PurchaseBillDate, DescriptionOfItems, "
             "TotalQty, Shift, milktype, OT16) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, 0, '', '', ?, "
             "'', '', '', '', '', '', '', '', '', ?, ?, ?)"),
-        {id, e.transactionType, numberOf(e.vchNo), e.date.toString(Qt::ISODate), e.accountId,
+        {id, e.transactionType, numbers::valOf(e.vchNo), e.date.toString(Qt::ISODate), e.accountId,
          textValue(e.accountName), codeValue(e.partyCode), textValue(e.printName),
          textValue(e.mobile), time, textValue(e.shift), textValue(e.milkType), flag});
 }
@@ -130,13 +118,14 @@ void insertMilkLine(const Database &db, qint64 id, const MilkEntry &e, const QVa
         "FatPercentage, CLRPercentage, MilkRate, SNFAddition, FatRate, SNFRate, SNFPercentage, "
         "SNFKg, SNFAmt, FatKG, FATAmt, Subtotal, Milk6Percentage, Shift, milktype, OT16");
     QVariantList values{
-        id,          e.date.toString(Qt::ISODate), numberOf(e.vchNo),       e.transactionType,
+        id,          e.date.toString(Qt::ISODate), numbers::valOf(e.vchNo), e.transactionType,
         e.accountId, codeValue(e.partyCode),       textValue(e.accountName)};
     for (Box box : {Box::Qty, Box::FatPercentage, Box::CLRPercentage, Box::MilkRate,
                     Box::SNFAddition, Box::FatRate, Box::SNFRate, Box::SNFPercentage, Box::SNFKg,
                     Box::SNFAmt, Box::FATKg, Box::FatAmt, Box::Subtotal})
-        values << numberOf(b.text(box));
-    values << numberOf(e.milk6Percentage) << textValue(e.shift) << textValue(e.milkType) << flag;
+        values << numbers::valOf(b.text(box));
+    values << numbers::valOf(e.milk6Percentage) << textValue(e.shift) << textValue(e.milkType)
+           << flag;
     // Only the screen with the analyzer writes the added water; elsewhere
     // the column stays Null.
     if (e.addedWater) {
@@ -154,7 +143,7 @@ void insertPosting(const Database &db, qint64 id, const MilkEntry &e)
     db.execute(QStringLiteral("INSERT INTO Tran (VoucherID, \"Date\", TranType, AccountID, "
                               "AccountName, Amount, DC) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                {id, e.date.toString(Qt::ISODate), e.transactionType, e.accountId,
-                textValue(e.accountName), numberOf(e.boxes.text(Box::Subtotal)),
+                textValue(e.accountName), numbers::valOf(e.boxes.text(Box::Subtotal)),
                 e.posting == PostingRule::DebitAlways ? QStringLiteral("D") : QStringLiteral("C")});
 }
 
@@ -173,12 +162,12 @@ QString plainTextOf(const QVariant &value)
         return {};
     bool ok = false;
     const double x = value.toDouble(&ok);
-    return ok ? rates::plainNumber(x) : value.toString();
+    return ok ? numbers::plainNumber(x) : value.toString();
 }
 
 QString fixedTextOf(const QVariant &value, int decimals)
 {
-    return rates::formatFixed(value.isNull() ? 0.0 : value.toDouble(), decimals);
+    return numbers::formatFixed(value.isNull() ? 0.0 : value.toDouble(), decimals);
 }
 
 } // namespace
@@ -218,19 +207,19 @@ void CompleteEntry(rates::EntryBoxes &boxes)
     if (boxes.value(Box::FATKg) == 0)
         boxes.setText(
             Box::FATKg,
-            rates::formatFixed(boxes.value(Box::Qty) * boxes.value(Box::FatPercentage) / 100, 3));
+            numbers::formatFixed(boxes.value(Box::Qty) * boxes.value(Box::FatPercentage) / 100, 3));
     if (boxes.value(Box::SNFKg) != 0)
         return;
     if (boxes.value(Box::SNFPercentage) == 0)
         boxes.setText(Box::SNFPercentage,
-                      rates::formatFixed(boxes.value(Box::CLRPercentage) / 4 +
-                                             2 * boxes.value(Box::FatPercentage) / 10 +
-                                             boxes.value(Box::SNFAddition),
-                                         3));
+                      numbers::formatFixed(boxes.value(Box::CLRPercentage) / 4 +
+                                               2 * boxes.value(Box::FatPercentage) / 10 +
+                                               boxes.value(Box::SNFAddition),
+                                           3));
     // The SNF is read back from its box, so a derived one enters rounded.
     boxes.setText(
         Box::SNFKg,
-        rates::formatFixed(boxes.value(Box::Qty) * boxes.value(Box::SNFPercentage) / 100, 3));
+        numbers::formatFixed(boxes.value(Box::Qty) * boxes.value(Box::SNFPercentage) / 100, 3));
 }
 
 SaveResult SaveEntry(const Database &db, const MilkEntry &entry, SaveMode mode,
@@ -375,7 +364,7 @@ NumberProposal NextEntryNumber(const Database &db, const QDate &date, const QStr
         return proposal;
     // A stored fractional number gives a whole one, a half going to the
     // even neighbour (4.5 + 1 gives 6).
-    const double whole = rates::roundHalfEven(next.toDouble(), 0);
+    const double whole = numbers::roundHalfEven(next.toDouble(), 0);
     if (!std::isfinite(whole) || whole > std::numeric_limits<int>::max() ||
         whole < std::numeric_limits<int>::min())
         throw DbError(6, QStringLiteral("Overflow"));
@@ -394,7 +383,7 @@ bool EntryNumberTaken(const Database &db, const QString &transactionType, const 
     return db
         .scalar(
             QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND VchNo = ? LIMIT 1"),
-            {transactionType, numberOf(vchNo)})
+            {transactionType, numbers::valOf(vchNo)})
         .isValid();
 }
 

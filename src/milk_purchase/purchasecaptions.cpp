@@ -2,7 +2,7 @@
 
 #include "data/captions.h"
 #include "data/session.h"
-#include "rates/numbers.h"
+#include "platform/core/numbers.h"
 
 #include <QVariant>
 
@@ -63,7 +63,7 @@ LanguageCaptions ApplyLanguageCaptions(const char *titleKey)
     LanguageCaptions captions;
     captions.fontName = attempt([] { return LanguageText(QStringLiteral("FontName")); });
     captions.fontSize =
-        attempt([] { return rates::valOf(LanguageText(QStringLiteral("FontSize"))); });
+        attempt([] { return numbers::valOf(LanguageText(QStringLiteral("FontSize"))); });
     captions.labels.insert(QStringLiteral("lblX10"), CaptionOrEnglish(QLatin1String(titleKey)));
     for (const auto &[name, key] : RegionalLabels)
         captions.labels.insert(QLatin1String(name), CaptionOrEnglish(QLatin1String(key)));

@@ -5,7 +5,7 @@
 #include "data/lookups.h"
 #include "data/session.h"
 #include "data/smstemplates.h"
-#include "rates/numbers.h"
+#include "platform/core/numbers.h"
 
 #include <QDate>
 #include <QHash>
@@ -23,7 +23,7 @@ QString plain(const QVariant &value)
     case QMetaType::Double:
     case QMetaType::LongLong:
     case QMetaType::Int:
-        return rates::plainNumber(value.toDouble());
+        return numbers::plainNumber(value.toDouble());
     default:
         return value.toString(); // a text stays as stored
     }
@@ -72,7 +72,7 @@ QString ratePerLitre(EntryRow &entry)
     const QVariant amount = entry.value(QStringLiteral("Subtotal"));
     if (qty.isNull() || amount.isNull() || qty.toDouble() == 0.0)
         return {}; // no litres, no rate per litre
-    return rates::plainNumber(amount.toDouble() / qty.toDouble());
+    return numbers::plainNumber(amount.toDouble() / qty.toDouble());
 }
 
 QString balanceText(const platform::Database &db, EntryRow &entry)
@@ -82,7 +82,7 @@ QString balanceText(const platform::Database &db, EntryRow &entry)
         return {};
     const std::optional<double> balance =
         modVoucherModify::AccountBalance(db, account.toLongLong());
-    return balance ? rates::plainNumber(*balance) : QString();
+    return balance ? numbers::plainNumber(*balance) : QString();
 }
 
 QString firstText(const platform::Database &db, const QString &sql, const QVariantList &values)

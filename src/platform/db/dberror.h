@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QString>
-
-#include <stdexcept>
+#include "platform/core/numberederror.h"
 
 namespace platform {
 
@@ -28,13 +26,10 @@ constexpr int NotOpen = 3420;
 // The one exception of the data layer: a number callers can test and a
 // description for the error box that names what was being done
 // ("opening Kalvex12.mdb: file is not a database").
-class DbError : public std::runtime_error
+class DbError : public NumberedError
 {
 public:
     DbError(int number, const QString &description);
-
-    int number() const { return m_number; }
-    QString description() const { return m_description; }
 
     // Maps an SQLite result code (extended or primary) to the numbers above.
     // `operation` says what failed; `engineText` is the engine's message.
@@ -45,8 +40,6 @@ public:
 private:
     DbError(int number, const QString &operation, const QString &engineText);
 
-    int m_number;
-    QString m_description;
     QString m_engineText;
 };
 
