@@ -3,23 +3,14 @@
 #include "balances.h"
 #include "session.h"
 
+#include "platform/core/numbers.h"
+
 #include <QHash>
 #include <QLocale>
-
-#include <cmath>
 
 namespace modVoucherModify {
 
 namespace {
-
-// A stored number in its plain form: no thousands separators, no trailing
-// zeros, at most 15 significant digits ("12", "12.5", "-250.25").
-QString plainNumber(double x)
-{
-    if (x == 0.0 || !std::isfinite(x))
-        return QStringLiteral("0");
-    return QString::number(x, 'g', 15);
-}
 
 QString numberText(const QVariant &value)
 {
@@ -28,7 +19,7 @@ QString numberText(const QVariant &value)
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
-        return plainNumber(value.toDouble());
+        return numbers::plainNumber(value.toDouble());
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
@@ -89,7 +80,7 @@ QString balanceText(const platform::Database &db, FarmerRow &farmer, qint64 acco
     const std::optional<double> balance = AccountBalance(db, accountId);
     if (!balance)
         return {};
-    return plainNumber(*balance) +
+    return numbers::plainNumber(*balance) +
            (*balance >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
 }
 

@@ -9,6 +9,7 @@
 #include "data/jetlike.h"
 #include "data/lookups.h"
 #include "data/session.h"
+#include "platform/core/numbers.h"
 
 #include <QFrame>
 #include <QHeaderView>
@@ -47,7 +48,7 @@ QString codeText(const QVariant &value)
     if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
         return QString::number(value.toLongLong());
     if (value.typeId() == QMetaType::Double)
-        return QString::number(value.toDouble(), 'g', 15);
+        return numbers::plainNumber(value.toDouble());
     return value.toString();
 }
 
