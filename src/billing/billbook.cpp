@@ -1,6 +1,6 @@
 #include "billbook.h"
 
-#include "data/jetlike.h"
+#include "data/likepattern.h"
 #include "data/reports.h"
 #include "data/session.h"
 #include "platform/core/numbers.h"
@@ -28,7 +28,7 @@ QString whereOf(const BillBookFilter &filter, QVariantList &values)
     QString where = QStringLiteral(" WHERE TransactionType = 'Bill' AND Date >= ? AND Date < ?");
     values << filter.from.toString(Qt::ISODate) << filter.to.addDays(1).toString(Qt::ISODate);
     const auto add = [&](const char *column, const QString &pattern) {
-        where += QStringLiteral(" AND JetLike(%1, ?)").arg(QLatin1String(column));
+        where += QStringLiteral(" AND LikePattern(%1, ?)").arg(QLatin1String(column));
         values << pattern;
     };
     if (!filter.code.isEmpty())
@@ -51,7 +51,7 @@ QString plainOrEmpty(const QVariant &value)
 
 qint64 CountBills(const platform::Database &db, const BillBookFilter &filter)
 {
-    data::RegisterJetLike(db);
+    data::RegisterLikePattern(db);
     QVariantList values;
     const QString where = whereOf(filter, values);
     return db.scalar(QStringLiteral("SELECT count(*) FROM Voucher") + where, values).toLongLong();
@@ -60,7 +60,7 @@ qint64 CountBills(const platform::Database &db, const BillBookFilter &filter)
 QList<BillBookRow> BillPage(const platform::Database &db, const BillBookFilter &filter,
                             qint64 offset, qint64 limit)
 {
-    data::RegisterJetLike(db);
+    data::RegisterLikePattern(db);
     QVariantList values;
     const QString where = whereOf(filter, values);
     values << limit << offset;

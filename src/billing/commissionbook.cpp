@@ -2,7 +2,7 @@
 
 #include "commission.h"
 
-#include "data/jetlike.h"
+#include "data/likepattern.h"
 #include "data/reports.h"
 #include "data/session.h"
 #include "platform/core/numbers.h"
@@ -45,7 +45,7 @@ QString listDate(const QVariant &stored)
 
 QList<CommissionBookRow> ReadCommissionBook(const Database &db, const CommissionBookFilter &filter)
 {
-    data::RegisterJetLike(db);
+    data::RegisterLikePattern(db);
     // The code pattern gets no wildcard, so a plain code finds that code
     // alone (5, not 50); the name and mobile are prefixes.
     const QString code = filter.code.isEmpty() ? QStringLiteral("*") : filter.code;
@@ -53,8 +53,8 @@ QList<CommissionBookRow> ReadCommissionBook(const Database &db, const Commission
         db,
         QStringLiteral("SELECT VoucherID, \"Date\", PartyCode, AccountName, OT1, Qty, Subtotal "
                        "FROM Transaction2 WHERE \"Date\" >= ? AND \"Date\" < ? AND "
-                       "TransactionType = ? AND JetLike(PartyCode, ?) AND "
-                       "JetLike(AccountName, ?) AND JetLike(OT1, ?) "
+                       "TransactionType = ? AND LikePattern(PartyCode, ?) AND "
+                       "LikePattern(AccountName, ?) AND LikePattern(OT1, ?) "
                        "ORDER BY \"Date\", VoucherID, PartyCode"),
         {filter.from.toString(Qt::ISODate), filter.to.addDays(1).toString(Qt::ISODate),
          QString(QLatin1String(CommissionType)), code, QString(filter.name + u'*'),

@@ -3,7 +3,7 @@
 #include "farmers.h"
 
 #include "data/dbmodule.h"
-#include "data/jetlike.h"
+#include "data/likepattern.h"
 #include "data/reports.h"
 #include "data/session.h"
 #include "platform/core/numbers.h"
@@ -23,7 +23,7 @@ QString whereOf(const FarmerFilter &filter, QVariantList &values)
     const auto add = [&](const char *column, const QString &typed) {
         if (typed.isEmpty())
             return;
-        conditions << QStringLiteral("JetLike(%1, ?)").arg(QLatin1String(column));
+        conditions << QStringLiteral("LikePattern(%1, ?)").arg(QLatin1String(column));
         values << QVariant(typed + QLatin1Char('*'));
     };
     add("PartyCode", filter.code);
@@ -53,7 +53,7 @@ QString line(const AddressRow &row)
 
 qint64 CountFarmers(const platform::Database &db, const FarmerFilter &filter)
 {
-    data::RegisterJetLike(db);
+    data::RegisterLikePattern(db);
     QVariantList values;
     const QString where = whereOf(filter, values);
     return db.scalar(QStringLiteral("SELECT count(*) FROM Account") + where, values).toLongLong();
@@ -62,7 +62,7 @@ qint64 CountFarmers(const platform::Database &db, const FarmerFilter &filter)
 QList<AddressRow> FarmerPage(const platform::Database &db, const FarmerFilter &filter,
                              qint64 offset, qint64 limit)
 {
-    data::RegisterJetLike(db);
+    data::RegisterLikePattern(db);
     QVariantList values;
     const QString where = whereOf(filter, values);
     values << limit << offset;

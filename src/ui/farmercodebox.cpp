@@ -6,7 +6,7 @@
 #include "screens.h"
 #include "trap.h"
 
-#include "data/jetlike.h"
+#include "data/likepattern.h"
 #include "data/lookups.h"
 #include "data/session.h"
 #include "platform/core/numbers.h"
@@ -148,13 +148,13 @@ bool FarmerCodeBox::isListShown() const
 // press reads a few rows of a large company, not all of them.
 void FarmerCodeBox::fillList()
 {
-    data::RegisterJetLike(d->db);
+    data::RegisterLikePattern(d->db);
     const QString text = d->codeBox->text();
     const QString pattern = text + QLatin1Char('*');
     const platform::RecordSet rs = data::openRecordset(
         d->db,
         QStringLiteral("SELECT AccountName, AccountID, PartyCode, Mobile FROM Account "
-                       "WHERE JetLike(AccountName, ?) OR JetLike(PartyCode, ?) "
+                       "WHERE LikePattern(AccountName, ?) OR LikePattern(PartyCode, ?) "
                        "ORDER BY AccountName LIMIT %1")
             .arg(MaxRows),
         {pattern, pattern});
