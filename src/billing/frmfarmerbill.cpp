@@ -112,8 +112,8 @@ void frmFarmerBill::buildForm()
                           QStringLiteral("Name"), QStringLiteral("Mobile"),
                           QStringLiteral("Balance")});
     LV1->headerItem()->setTextAlignment(BalanceColumn, Qt::AlignRight | Qt::AlignVCenter);
-    // Twips of the original list at 15 to a pixel; the account column keeps
-    // room for its tick box only.
+    // The name gets the room and all five columns fit the window without
+    // scrolling; the account column keeps room for its tick box only.
     LV1->setColumnWidth(AccountIdColumn, 40);
     LV1->setColumnWidth(CodeColumn, 133);
     LV1->setColumnWidth(NameColumn, 400); // all five fit the window

@@ -39,8 +39,8 @@ namespace milk_purchase {
 namespace {
 
 constexpr auto SlipQuestionTitle = "Slip Print...?";
-// Error numbers as the old engine gave them: no current record, file not
-// found, printer error.
+// The numbers the error boxes show for these failures, the same on every
+// screen: no current record, file not found, printer error.
 constexpr qint64 NoRecordError = 3021;
 constexpr qint64 FileNotFoundError = 53;
 constexpr qint64 PrinterError = 482;

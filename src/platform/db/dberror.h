@@ -4,9 +4,10 @@
 
 namespace platform {
 
-// Engine error numbers that callers test for. They keep the numbers of the
-// engine the data files were first written for, so code that tests "missing
-// table" or "duplicate key" reads the same everywhere.
+// Engine error numbers that callers test for. They are fixed numbers rather
+// than SQLite's result codes, so code that tests "missing table" or
+// "duplicate key" reads the same everywhere and an error box shows the same
+// number for the same failure whatever the engine's version.
 namespace dberr {
 constexpr int Generic = 3000;
 constexpr int FileNotFound = 3024;
