@@ -6,9 +6,9 @@
 #include <QStringView>
 
 // Pattern matching for the searches typed by the clerk, with the wildcards
-// the search boxes take. SQLite's own LIKE folds only ASCII letters and knows "%" and "_"
-// where the clerks type "*", "?", "#" and "[...]"; this one compares without
-// regard to case in every script.
+// the search boxes take. SQLite's own LIKE folds only ASCII letters and
+// knows "%" and "_" where the clerks type "*", "?", "#" and "[...]"; this one
+// compares without regard to case in every script.
 namespace data {
 
 // Does the whole text match the pattern, ignoring case?
