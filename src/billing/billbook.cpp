@@ -40,13 +40,6 @@ QString whereOf(const BillBookFilter &filter, QVariantList &values)
     return where;
 }
 
-QString plainOrEmpty(const QVariant &value)
-{
-    if (value.isNull() || value.toString().isEmpty())
-        return {};
-    return numbers::plainNumber(value.toDouble());
-}
-
 } // namespace
 
 qint64 CountBills(const platform::Database &db, const BillBookFilter &filter)
@@ -77,8 +70,8 @@ QList<BillBookRow> BillPage(const platform::Database &db, const BillBookFilter &
         row.voucherId = r.at(0).toLongLong();
         row.date = QDate::fromString(r.at(1).toString().left(10), Qt::ISODate)
                        .toString(QLatin1String(DayFormat));
-        row.billNo = plainOrEmpty(r.at(2));
-        row.code = plainOrEmpty(r.at(3));
+        row.billNo = platform::textOf(r.at(2));
+        row.code = platform::textOf(r.at(3));
         row.farmer = r.at(4).toString();
         row.mobile = r.at(5).toString();
         row.from = r.at(6).toString();

@@ -20,18 +20,6 @@ QString iso(const QDate &day)
     return day.toString(Qt::ISODate);
 }
 
-QDate dayOf(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::QDate)
-        return value.toDate();
-    return QDate::fromString(value.toString().left(10), Qt::ISODate);
-}
-
-QString textOf(const QVariant &value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
-
 // A stored number as the bill carries it: the "0.00" text read back, so a
 // bill line holds the milk line's value to two decimals; Null reads 0.
 double twoDecimals(const QVariant &value)
@@ -112,11 +100,11 @@ QList<MilkLine> readMilkLines(Statements &st, qint64 accountId, const QDate &fro
         MilkLine l;
         l.voucherId = row.at(0).toLongLong();
         l.vchNo = row.at(1);
-        l.date = dayOf(row.at(2));
-        l.shift = textOf(row.at(3));
-        l.milkType = textOf(row.at(4));
-        l.partyCode = textOf(row.at(5));
-        l.accountName = textOf(row.at(6));
+        l.date = platform::dateOf(row.at(2));
+        l.shift = platform::textOf(row.at(3));
+        l.milkType = platform::textOf(row.at(4));
+        l.partyCode = platform::textOf(row.at(5));
+        l.accountName = platform::textOf(row.at(6));
         l.litres = twoDecimals(row.at(7));
         l.fat = twoDecimals(row.at(8));
         l.fatKg = twoDecimals(row.at(9));
@@ -347,9 +335,9 @@ QList<ListedFarmer> FarmersToBill(const platform::Database &company, const QDate
     for (const QVariantList &row : rs.rows()) {
         ListedFarmer listed;
         listed.farmer.accountId = row.at(0).toLongLong();
-        listed.farmer.partyCode = textOf(row.at(1));
-        listed.farmer.accountName = textOf(row.at(2));
-        listed.farmer.mobile = textOf(row.at(3));
+        listed.farmer.partyCode = platform::textOf(row.at(1));
+        listed.farmer.accountName = platform::textOf(row.at(2));
+        listed.farmer.mobile = platform::textOf(row.at(3));
         farmers << listed;
         accounts << listed.farmer.accountId;
     }

@@ -31,17 +31,9 @@ constexpr qint64 FileNotFoundError = 53;
 constexpr qint64 PrinterError = 482;
 constexpr auto BuiltInDesign = ":/designs/FarmerBill.rpt";
 
-QString textOf(const QVariant &value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
-
 QString dayText(const QVariant &value)
 {
-    const QDate day = value.typeId() == QMetaType::QDate
-                          ? value.toDate()
-                          : QDate::fromString(value.toString().left(10), Qt::ISODate);
-    return day.toString(QStringLiteral("dd-MM-yyyy"));
+    return platform::dateOf(value).toString(QStringLiteral("dd-MM-yyyy"));
 }
 
 QString money(double amount)
@@ -58,7 +50,7 @@ QString saleDescription(const platform::Database &db, qint64 voucherId)
                  {voucherId});
     QString text;
     for (const QVariantList &item : items.rows())
-        text += textOf(item.at(0)) + QStringLiteral(" (") + textOf(item.at(1)) +
+        text += platform::textOf(item.at(0)) + QStringLiteral(" (") + platform::textOf(item.at(1)) +
                 QStringLiteral(") ") + numbers::plainNumber(item.at(2).toDouble()) +
                 QStringLiteral(" x ") + money(item.at(3).toDouble());
     return text;
@@ -73,7 +65,7 @@ QString description(const platform::Database &db, const QString &type, qint64 vo
                (vchNo.isNull() ? QString() : numbers::plainNumber(vchNo.toDouble()));
     if (type == u"Sale")
         return saleDescription(db, voucherId);
-    return textOf(narration);
+    return platform::textOf(narration);
 }
 
 // Each value followed by a carriage return alone, the last one too.
@@ -205,10 +197,10 @@ QList<LedgerMovement> ReadOtherMovements(const platform::Database &db, qint64 ac
     for (const QVariantList &row : rs.rows()) {
         LedgerMovement m;
         m.date = dayText(row.at(0));
-        m.type = textOf(row.at(1));
+        m.type = platform::textOf(row.at(1));
         m.description = description(db, m.type, row.at(2).toLongLong(), row.at(5), row.at(6));
         const double amount = row.at(4).toDouble();
-        const bool credit = textOf(row.at(3)) == u"C";
+        const bool credit = platform::textOf(row.at(3)) == u"C";
         m.signedAmount = money(credit && amount != 0.0 ? -amount : amount);
         (credit ? m.credit : m.debit) = money(amount);
         movements << m;

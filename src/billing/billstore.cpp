@@ -18,13 +18,6 @@ QDate isoDate(const QVariant &value)
     return QDate::fromString(value.toString().left(10), Qt::ISODate);
 }
 
-QString plainOrEmpty(const QVariant &value)
-{
-    if (value.isNull() || value.toString().isEmpty())
-        return {};
-    return numbers::plainNumber(value.toDouble());
-}
-
 QString fixed2(const QVariant &value)
 {
     return numbers::formatFixed(value.isNull() ? 0.0 : value.toDouble(), 2);
@@ -49,14 +42,14 @@ QList<StoredBillLine> readLines(const platform::Database &db, qint64 voucherId)
         const QString milkDate = r.at(1).toString();
         const QDate stored = isoDate(r.at(2));
         line.date = milkDate.isEmpty() ? stored.toString(QLatin1String(DayFormat)) : milkDate;
-        line.entryNo = plainOrEmpty(r.at(3));
+        line.entryNo = platform::textOf(r.at(3));
         line.shift = r.at(4).toString();
         line.milkType = r.at(5).toString();
-        line.litres = plainOrEmpty(r.at(6));
-        line.fat = plainOrEmpty(r.at(7));
-        line.fatKg = plainOrEmpty(r.at(8));
-        line.clr = plainOrEmpty(r.at(9));
-        line.snf = plainOrEmpty(r.at(10));
+        line.litres = platform::textOf(r.at(6));
+        line.fat = platform::textOf(r.at(7));
+        line.fatKg = platform::textOf(r.at(8));
+        line.clr = platform::textOf(r.at(9));
+        line.snf = platform::textOf(r.at(10));
         line.rate = fixed2(r.at(11));
         line.amount = fixed2(r.at(12));
         const QDate day = QDate::fromString(milkDate, QLatin1String(DayFormat));
@@ -143,8 +136,8 @@ std::optional<StoredBill> ReadBill(const platform::Database &db, qint64 voucherI
     bill.voucherId = rs.value(0).toLongLong();
     bill.transactionType = rs.value(1).toString();
     bill.date = isoDate(rs.value(2));
-    bill.vchNo = plainOrEmpty(rs.value(3));
-    bill.partyCode = plainOrEmpty(rs.value(4));
+    bill.vchNo = platform::textOf(rs.value(3));
+    bill.partyCode = platform::textOf(rs.value(4));
     bill.accountId = rs.value(5).toLongLong();
     bill.accountName = rs.value(6).toString();
     bill.fromText = rs.value(7).toString();

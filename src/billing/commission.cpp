@@ -28,17 +28,6 @@ QString isoDate(const QDate &date)
     return date.toString(Qt::ISODate);
 }
 
-// A stored value as a cell shows it: a number in its plain form, a Null as
-// the empty text.
-QString plainTextOf(const QVariant &value)
-{
-    if (value.isNull())
-        return {};
-    bool ok = false;
-    const double x = value.toDouble(&ok);
-    return ok ? numbers::plainNumber(x) : value.toString();
-}
-
 QString textOf(const QVariant &value)
 {
     return value.isNull() ? QStringLiteral("") : value.toString();
@@ -149,8 +138,8 @@ QList<CommissionLine> FillFarmerList(const Database &db, const QDate &from, cons
     QList<CommissionLine> lines;
     for (const QVariantList &row : rs.rows()) {
         CommissionLine line;
-        line.id = plainTextOf(row.at(0));
-        line.code = plainTextOf(row.at(1));
+        line.id = platform::textOf(row.at(0));
+        line.code = platform::textOf(row.at(1));
         line.name = textOf(row.at(2));
         line.mobile = textOf(row.at(3));
         const double litres = row.at(4).isNull() ? 0.0 : row.at(4).toDouble();
@@ -236,12 +225,12 @@ std::optional<CommissionVoucher> LoadCommission(const Database &db, qint64 vouch
                        "Transaction2 WHERE VoucherID = ? ORDER BY rowid"),
         {voucherId});
     for (const QVariantList &row : lines.rows())
-        voucher.lines << CommissionLine{plainTextOf(row.at(0)),
-                                        plainTextOf(row.at(1)),
+        voucher.lines << CommissionLine{platform::textOf(row.at(0)),
+                                        platform::textOf(row.at(1)),
                                         textOf(row.at(2)),
                                         textOf(row.at(3)),
-                                        plainTextOf(row.at(4)),
-                                        plainTextOf(row.at(5)),
+                                        platform::textOf(row.at(4)),
+                                        platform::textOf(row.at(5)),
                                         true};
     return voucher;
 }

@@ -16,29 +16,10 @@ using platform::RecordSet;
 
 namespace {
 
-QString textOf(const QVariant &value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
-
-QString plainTextOf(const QVariant &value)
-{
-    if (value.isNull())
-        return {};
-    bool ok = false;
-    const double x = value.toDouble(&ok);
-    return ok ? numbers::plainNumber(x) : value.toString();
-}
-
-double amountOf(const QVariant &value)
-{
-    return value.isNull() ? 0.0 : value.toDouble();
-}
-
 QString listDate(const QVariant &stored)
 {
-    const QDate date = QDate::fromString(textOf(stored).left(10), Qt::ISODate);
-    return date.isValid() ? date.toString(QStringLiteral("dd-MM-yyyy")) : textOf(stored);
+    const QDate date = QDate::fromString(platform::textOf(stored).left(10), Qt::ISODate);
+    return date.isValid() ? date.toString(QStringLiteral("dd-MM-yyyy")) : platform::textOf(stored);
 }
 
 } // namespace
@@ -64,11 +45,11 @@ QList<CommissionBookRow> ReadCommissionBook(const Database &db, const Commission
     for (const QVariantList &r : rs.rows())
         rows << CommissionBookRow{r.at(0).toLongLong(),
                                   listDate(r.at(1)),
-                                  plainTextOf(r.at(2)),
-                                  textOf(r.at(3)),
-                                  textOf(r.at(4)),
-                                  numbers::formatFixed(amountOf(r.at(5)), 2),
-                                  numbers::formatFixed(amountOf(r.at(6)), 2)};
+                                  platform::textOf(r.at(2)),
+                                  platform::textOf(r.at(3)),
+                                  platform::textOf(r.at(4)),
+                                  numbers::formatFixed(platform::numberOf(r.at(5)), 2),
+                                  numbers::formatFixed(platform::numberOf(r.at(6)), 2)};
     return rows;
 }
 

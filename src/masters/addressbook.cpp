@@ -36,11 +36,7 @@ QString whereOf(const FarmerFilter &filter, QVariantList &values)
 
 QString numberText(const QVariant &value, const QString &forNull)
 {
-    if (value.isNull())
-        return forNull;
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    return ok ? numbers::plainNumber(number) : value.toString();
+    return value.isNull() ? forNull : platform::textOf(value);
 }
 
 QString line(const AddressRow &row)

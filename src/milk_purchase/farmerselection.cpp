@@ -14,20 +14,6 @@ namespace {
 
 constexpr auto NoHelper = "----Select Helper-----";
 
-QString textOf(const QVariant &value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
-
-QString codeText(const QVariant &value)
-{
-    if (value.isNull())
-        return {};
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    return ok ? numbers::plainNumber(number) : value.toString();
-}
-
 QString averageFatText(const platform::Database &db, qint64 accountId, const QDate &date,
                        const QString &milkType)
 {
@@ -52,10 +38,10 @@ SelectionOptions ReadSelectionOptions(const platform::RecordSet &settings)
     SelectionOptions options;
     if (settings.isEmpty())
         return options;
-    options.previousRates = textOf(settings.value(u"PartyLastPrice")) == QLatin1String("Y");
-    options.defaultSnf = textOf(settings.value(u"OT22"));
-    options.speakName = textOf(settings.value(u"OT8")) == QLatin1String("Y");
-    options.helper = textOf(settings.value(u"OT9"));
+    options.previousRates = settings.text(u"PartyLastPrice") == QLatin1String("Y");
+    options.defaultSnf = settings.text(u"OT22");
+    options.speakName = settings.text(u"OT8") == QLatin1String("Y");
+    options.helper = settings.text(u"OT9");
     if (options.helper == QLatin1String(NoHelper))
         options.helper.clear();
     return options;
@@ -98,11 +84,11 @@ std::optional<FarmerSelection> SelectFarmer(const platform::Database &db, qint64
     const QVariantList row = rs.rows().first();
     FarmerSelection s;
     s.accountId = row.at(0).toLongLong();
-    s.name = textOf(row.at(1));
-    s.printName = textOf(row.at(2));
-    s.mobile = textOf(row.at(3));
-    s.code = codeText(row.at(4));
-    s.photo = textOf(row.at(5));
+    s.name = platform::textOf(row.at(1));
+    s.printName = platform::textOf(row.at(2));
+    s.mobile = platform::textOf(row.at(3));
+    s.code = platform::textOf(row.at(4));
+    s.photo = platform::textOf(row.at(5));
     s.averageFat = averageFatText(db, s.accountId, date, milkType);
     s.settingsRow = ReadSelectionSettings(db);
     s.options = ReadSelectionOptions(s.settingsRow);

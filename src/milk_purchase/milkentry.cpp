@@ -155,16 +155,6 @@ SaveResult refused(SaveResult::Status status, const QString &billNo = {})
     return result;
 }
 
-// A stored number as the screen shows it: its plain text, Null as "".
-QString plainTextOf(const QVariant &value)
-{
-    if (value.isNull())
-        return {};
-    bool ok = false;
-    const double x = value.toDouble(&ok);
-    return ok ? numbers::plainNumber(x) : value.toString();
-}
-
 QString fixedTextOf(const QVariant &value, int decimals)
 {
     return numbers::formatFixed(value.isNull() ? 0.0 : value.toDouble(), decimals);
@@ -273,7 +263,7 @@ std::optional<QString> BillHolding(const Database &db, qint64 voucherId)
                  {voucherId, BillType});
     if (rs.isEmpty())
         return std::nullopt;
-    return plainTextOf(rs.value(0));
+    return platform::textOf(rs.value(0));
 }
 
 std::optional<MilkEntry> LoadStoredEntry(const Database &db, qint64 voucherId)
@@ -306,13 +296,13 @@ std::optional<MilkEntry> LoadStoredEntry(const Database &db, qint64 voucherId)
     e.voucherId = voucherId;
     e.transactionType = v.value(QStringLiteral("TransactionType")).toString();
     e.date = QDate::fromString(v.value(QStringLiteral("Date")).toString().left(10), Qt::ISODate);
-    e.vchNo = plainTextOf(v.value(QStringLiteral("VchNo")));
+    e.vchNo = v.text(QStringLiteral("VchNo"));
     const QVariant transport = v.value(QStringLiteral("Transport"));
     if (!transport.isNull())
         e.entryTime = transport.toString();
 
     e.accountId = accountId;
-    e.partyCode = plainTextOf(t.value(QStringLiteral("PartyCode")));
+    e.partyCode = t.text(QStringLiteral("PartyCode"));
     e.accountName = t.value(QStringLiteral("AccountName")).toString();
     static const std::pair<Box, const char *> figures[] = {
         {Box::Qty, "Qty"},
