@@ -53,7 +53,9 @@ EntryBoxes entryFor(const QString &milkType, int i)
 {
     EntryBoxes boxes;
     boxes.milkType = milkType;
-    const auto set = [&boxes](Box box, double value) { boxes.setText(box, plainNumber(value)); };
+    const auto set = [&boxes](Box box, double value) {
+        boxes.setText(box, numbers::plainNumber(value));
+    };
     set(Box::AccountID, 11);
     set(Box::Qty, 5 + (i * 37 % 100) / 10.0);
     set(Box::FatPercentage, 3.5 + (i * 13 % 40) / 10.0);
