@@ -278,7 +278,7 @@ void frmMilkRates::ApplyLanguageCaptions()
     try {
         QFont font = lblRateList->font();
         font.setFamily(text("FontName"));
-        font.setPointSize(std::max(1, qRound(rates::valOf(text("FontSize"))) + 5));
+        font.setPointSize(std::max(1, qRound(numbers::valOf(text("FontSize"))) + 5));
         lblRateList->setFont(font);
         lblRateList->setText(text("MilkPurchase"));
     } catch (const std::exception &) {
