@@ -11,10 +11,10 @@
 #include "rates/frmmilkrates.h"
 #include "settings/frmcompany.h"
 #include "settings/frmvouchernumbering.h"
+#include "sms/frmsmslog.h"
+#include "sms/frmsmstemplate.h"
 #include "ui/mainwindow.h"
 #include "viewer/frmcrviewer.h"
-#include "viewer/frmsmslog.h"
-#include "viewer/frmsmstemplate.h"
 
 void RegisterAllScreens(data::Session &session)
 {
@@ -27,18 +27,17 @@ void RegisterAllScreens(data::Session &session)
     mainwindow::RegisterScreen<frmCompany>(session, QLatin1String(screens::frmCompany));
     mainwindow::RegisterScreen<frmVoucherNumbering>(session,
                                                     QLatin1String(screens::frmVoucherNumbering));
-    mainwindow::RegisterScreen<frmCRViewer>(
+    mainwindow::RegisterScreen<frmCRViewer, modVoucherModify::ReportSnapshot>(
         session, QLatin1String(screens::frmCRViewer),
-        [](frmCRViewer *screen, const QVariantMap &args) {
-            screen->Show(modVoucherModify::ReportSnapshot::fromArgs(args));
+        [](frmCRViewer *screen, const modVoucherModify::ReportSnapshot &report) {
+            screen->Show(report);
         });
     mainwindow::RegisterScreen<frmSMSTemplate>(session, QLatin1String(screens::frmSMSTemplate));
     mainwindow::RegisterScreen<frmSMSLog>(session, QLatin1String(screens::frmSMSLog));
     mainwindow::RegisterScreen<frmMilkRates>(session, QLatin1String(screens::frmMilkRates));
-    mainwindow::RegisterScreen<frmCreateCompany>(
+    mainwindow::RegisterScreen<frmCreateCompany, screens::CompanyDetailsRequest>(
         session, QLatin1String(screens::frmCreateCompany),
-        [](frmCreateCompany *screen, const QVariantMap &args) {
-            if (args.value(QStringLiteral("modifyFields")).toBool())
-                screen->ModifyFields();
+        [](frmCreateCompany *screen, const screens::CompanyDetailsRequest &) {
+            screen->ModifyFields();
         });
 }

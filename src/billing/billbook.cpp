@@ -118,7 +118,6 @@ void FillBillBookPrint(const platform::Database &company, const QList<BillBookPr
         insert.execute(values);
     }
     tx.commit();
-    modVoucherModify::ReportNo() = BillBookReportNo;
 }
 
 } // namespace billing

@@ -51,7 +51,7 @@ inline constexpr int BillBookReportNo = 617;
 // Fills the company file's Printing with the rows, in their order, under the
 // heading "BILL BOOK FROM <from> TO <to>", with the company's letterhead and
 // the captions of the columns the shared design takes from the rows; the old
-// rows go; one transaction. Sets the report number to 617.
+// rows go; one transaction. The report to show is BillBookReportNo.
 void FillBillBookPrint(const platform::Database &company, const QList<BillBookPrintRow> &rows,
                        const QDate &from, const QDate &to);
 

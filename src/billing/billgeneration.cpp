@@ -4,6 +4,7 @@
 
 #include "data/balances.h"
 #include "data/dbmodule.h"
+#include "data/vouchers.h"
 #include "platform/core/numbers.h"
 #include "platform/db/transaction.h"
 
@@ -54,17 +55,9 @@ public:
                                    "WHERE AccountID = ? AND \"Date\" >= ? AND \"Date\" < ? "
                                    "AND +TransactionType = 'Milk Purchase' AND +OT16 = 'N' "
                                    "ORDER BY \"Date\", VchNo DESC, VoucherID DESC")),
-          nextVoucherId(db, QStringLiteral("SELECT MAX(VoucherID) FROM Voucher")),
+          voucherRows(db),
           newerBillNo(db, QStringLiteral("SELECT MAX(VchNo) FROM Voucher WHERE VoucherID > ? "
                                          "AND TransactionType = 'Bill'")),
-          insertVoucher(
-              db, QStringLiteral(
-                      "INSERT INTO Voucher (VoucherID, TransactionType, VchNo, \"Date\", "
-                      "PurchaseTypeID, AccountID, AccountName, PartyCode, Mobile, PrintName, "
-                      "LongNarration, Transport, GRRRNo, VehicleNo, Station, PaymentTerms, "
-                      "Freight, PurchaseBillNo, PurchaseBillDate, DescriptionOfItems, TotalQty, "
-                      "Shift, milktype, OT16, OT1, OT2) VALUES (?, 'Bill', ?, ?, 0, ?, ?, ?, ?, "
-                      "'', '', '', '', '', '', '', '', '', '', '', '', '', '', '', ?, ?)")),
           insertLine(db,
                      QStringLiteral(
                          "INSERT INTO \"Transaction\" (VoucherID, \"Date\", VchNo, "
@@ -80,15 +73,13 @@ public:
           totals(db, QStringLiteral("SELECT SUM(Subtotal), SUM(Qty), SUM(FatKG) FROM "
                                     "\"Transaction\" WHERE VoucherID = ?")),
           setTotals(db, QStringLiteral("UPDATE Voucher SET ItemsAmount = ?, BillSundryAmount = ?, "
-                                       "TotalAmount = ? WHERE VoucherID = ?")),
-          insertTran(db, QStringLiteral("INSERT INTO \"Tran\" (VoucherID, \"Date\", TranType, "
-                                        "AccountID, AccountName, Amount, DC, ShortNarration) "
-                                        "VALUES (?, ?, 'Bill', ?, ?, ?, 'C', ?)"))
+                                       "TotalAmount = ? WHERE VoucherID = ?"))
     {
     }
 
-    platform::Statement milkLines, nextVoucherId, newerBillNo, insertVoucher, insertLine, markLine,
-        markVoucher, totals, setTotals, insertTran;
+    platform::Statement milkLines;
+    vouchers::Writer voucherRows;
+    platform::Statement newerBillNo, insertLine, markLine, markVoucher, totals, setTotals;
 };
 
 QList<MilkLine> readMilkLines(Statements &st, qint64 accountId, const QDate &from, const QDate &to)
@@ -128,7 +119,7 @@ public:
         m_highest = db.scalar(QStringLiteral("SELECT MAX(VchNo) FROM Voucher WHERE "
                                              "TransactionType = 'Bill'"))
                         .toLongLong();
-        m_seenUpTo = db.scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher")).toLongLong();
+        m_seenUpTo = vouchers::HighestVoucherId(db);
     }
 
     qint64 next(Statements &st)
@@ -162,15 +153,19 @@ std::optional<MadeBill> postBill(Statements &st, BillNumbers &numbers, const Bil
     MadeBill bill;
     bill.accountId = farmer.accountId;
     bill.lines = int(lines.size());
-    const platform::RecordSet maxId = st.nextVoucherId.query();
-    bill.voucherId = (maxId.isEmpty() ? 0 : maxId.rows().first().at(0).toLongLong()) + 1;
+    bill.voucherId = st.voucherRows.nextId();
     bill.billNo = numbers.next(st);
 
-    const QString fromText = run.from.toString(QStringLiteral("dd-MM-yyyy"));
-    const QString toText = run.to.toString(QStringLiteral("dd-MM-yyyy"));
-    st.insertVoucher.execute({bill.voucherId, bill.billNo, iso(run.billDate), farmer.accountId,
-                              farmer.accountName, farmer.partyCode, farmer.mobile, fromText,
-                              toText});
+    st.voucherRows.writeHeader({.voucherId = bill.voucherId,
+                                .transactionType = QLatin1String(BillType),
+                                .vchNo = bill.billNo,
+                                .date = run.billDate,
+                                .accountId = farmer.accountId,
+                                .accountName = farmer.accountName,
+                                .partyCode = farmer.partyCode,
+                                .mobile = farmer.mobile,
+                                .ot1 = run.from.toString(QStringLiteral("dd-MM-yyyy")),
+                                .ot2 = run.to.toString(QStringLiteral("dd-MM-yyyy"))});
 
     // The milk lines name the farmer as they were stored; the last one read
     // stands for all.
@@ -192,9 +187,9 @@ std::optional<MadeBill> postBill(Statements &st, BillNumbers &numbers, const Bil
         st.setTotals.execute({sums.value(1), sums.value(2), sums.value(0), bill.voucherId});
         bill.amount = sums.value(0).toDouble();
     }
-    st.insertTran.execute({bill.voucherId, iso(run.billDate), farmer.accountId, farmer.accountName,
-                           bill.amount,
-                           QString(QStringLiteral("Bill No. : ") + QString::number(bill.billNo))});
+    st.voucherRows.post({bill.voucherId, run.billDate, QLatin1String(BillType), farmer.accountId,
+                         farmer.accountName, bill.amount, vouchers::Side::Credit,
+                         QString(QStringLiteral("Bill No. : ") + QString::number(bill.billNo))});
     numbers.used(bill.billNo, bill.voucherId);
     return bill;
 }

@@ -1,5 +1,7 @@
 #include "billrows.h"
 
+#include "billpreview.h"
+
 #include "data/amountwords.h"
 #include "data/balances.h"
 #include "data/dbmodule.h"
@@ -8,17 +10,9 @@
 #include "platform/core/numbers.h"
 #include "platform/db/transaction.h"
 #include "platform/report/report.h"
-#include "ui/buttons.h"
 #include "ui/mainwindow.h"
-#include "ui/screen.h"
-#include "ui/trap.h"
-#include "viewer/frmcrviewer.h"
-#include "viewer/reportpreview.h"
 
 #include <QFile>
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace report = platform::report;
 using platform::DbError;
@@ -28,7 +22,6 @@ namespace billing {
 namespace {
 
 constexpr qint64 FileNotFoundError = 53;
-constexpr qint64 PrinterError = 482;
 constexpr auto BuiltInDesign = ":/designs/FarmerBill.rpt";
 
 QString dayText(const QVariant &value)
@@ -119,41 +112,6 @@ QString amountInWords(double amount)
         return {};
     }
 }
-
-// The report control's own window: the laid-out bills and a Print button.
-class FarmerBillPreview : public ui::Screen
-{
-public:
-    explicit FarmerBillPreview(report::Document document)
-        : ui::Screen("FarmerBillPreview", QStringLiteral("Farmer Bill"))
-    {
-        setAttribute(Qt::WA_DeleteOnClose);
-        auto *preview = new ReportPreview(this);
-        preview->setObjectName(QStringLiteral("CrystalReport1"));
-        preview->setZoom(frmCRViewer::Zoom);
-        preview->setDocument(document);
-        auto *print = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
-        auto *close = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
-        auto *buttons = new QHBoxLayout;
-        buttons->addStretch(1);
-        buttons->addWidget(print);
-        buttons->addWidget(close);
-        auto *layout = new QVBoxLayout(this);
-        layout->addLayout(buttons);
-        layout->addWidget(preview, 1);
-        connect(print, &QPushButton::clicked, this, [preview] {
-            QString error;
-            if (!frmCRViewer::PrintDocument(preview->document(), &error))
-                ui::ShowError(
-                    ui::ErrorBox::Information,
-                    DbError(PrinterError,
-                            error.isEmpty() ? QStringLiteral("The bill was not printed.") : error));
-        });
-        connect(close, &QPushButton::clicked, this, &QWidget::close);
-        setCancelButton(close);
-        resize(1000, 680);
-    }
-};
 
 // The closing balance as the bill prints it: the balance on the period's
 // last day, with the bill's own credit when the bill is dated after the
@@ -304,14 +262,10 @@ report::Document FarmerBillDocument()
 void RunFarmerBillDesign(bool toPrinter)
 {
     report::Document document = FarmerBillDocument();
-    if (toPrinter) {
-        QString error;
-        if (!frmCRViewer::PrintDocument(document, &error))
-            throw DbError(PrinterError,
-                          error.isEmpty() ? QStringLiteral("The bill was not printed.") : error);
-        return;
-    }
-    mainwindow::ShowChild(new FarmerBillPreview(std::move(document)));
+    if (toPrinter)
+        PrintBills(document);
+    else
+        mainwindow::ShowChild(new FarmerBillPreview(std::move(document)));
 }
 
 } // namespace billing

@@ -1,6 +1,7 @@
 #include "billstore.h"
 
 #include "data/texthelpers.h"
+#include "data/vouchers.h"
 #include "platform/core/numbers.h"
 #include "platform/db/transaction.h"
 
@@ -198,10 +199,8 @@ bool DeleteBill(const platform::Database &db, qint64 voucherId)
     db.execute(QStringLiteral("UPDATE Voucher SET OT16 = 'N' WHERE VoucherID IN (") +
                    billedEntries + u')',
                {voucherId});
-    db.execute(QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?"), {voucherId});
-    db.execute(QStringLiteral("DELETE FROM \"Transaction\" WHERE VoucherID = ?"), {voucherId});
-    db.execute(QStringLiteral("DELETE FROM Tran WHERE VoucherID = ?"), {voucherId});
-    db.execute(QStringLiteral("INSERT INTO RawMaterial (ProcessID) VALUES (?)"), {voucherId});
+    if (!vouchers::DeleteVoucher(db, voucherId, {vouchers::LineTable::Transaction}))
+        return false;
     tx.commit();
     return true;
 }

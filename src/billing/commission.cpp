@@ -2,6 +2,7 @@
 
 #include "data/session.h"
 #include "data/texthelpers.h"
+#include "data/vouchers.h"
 #include "platform/core/numbers.h"
 #include "platform/db/transaction.h"
 
@@ -49,14 +50,6 @@ QString periodText(const QDate &date)
     return date.toString(QLatin1String(PeriodFormat));
 }
 
-void deleteRows(const Database &db, qint64 voucherId)
-{
-    for (const char *table : {"Voucher", "Transaction2", "Tran"})
-        db.execute(QStringLiteral("DELETE FROM ") + QLatin1String(table) +
-                       QStringLiteral(" WHERE VoucherID = ?"),
-                   {voucherId});
-}
-
 bool isStoredCommission(const Database &db, qint64 voucherId)
 {
     return db
@@ -65,26 +58,18 @@ bool isStoredCommission(const Database &db, qint64 voucherId)
         .isValid();
 }
 
-qint64 nextVoucherId(const Database &db)
-{
-    // Over vouchers of every type: the key is shared by all entries.
-    const QVariant highest = db.scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher"));
-    return highest.isNull() ? 1 : highest.toLongLong() + 1;
-}
-
 void insertVoucher(const Database &db, qint64 id, const CommissionVoucher &v,
                    const CommissionTotals &totals)
 {
-    db.execute(
-        QStringLiteral(
-            "INSERT INTO Voucher (VoucherID, TransactionType, VchNo, \"Date\", PurchaseTypeID, "
-            "AccountID, AccountName, PrintName, Mobile, LongNarration, Transport, GRRRNo, "
-            "VehicleNo, Station, PaymentTerms, Freight, PurchaseBillNo, PurchaseBillDate, "
-            "DescriptionOfItems, TotalQty, Shift, milktype, OT16, OT1, OT2, ON1, ON2) VALUES "
-            "(?, ?, 0, ?, 0, 0, '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', '', "
-            "'', ?, ?, ?, ?)"),
-        {id, commissionType(), isoDate(v.date), periodText(v.from), periodText(v.to),
-         numbers::valOf(totals.litres), numbers::valOf(totals.commission)});
+    // One voucher for all its farmers: the header names no account.
+    vouchers::WriteHeader(db, {.voucherId = id,
+                               .transactionType = commissionType(),
+                               .vchNo = 0,
+                               .date = v.date,
+                               .ot1 = periodText(v.from),
+                               .ot2 = periodText(v.to),
+                               .on1 = numbers::valOf(totals.litres),
+                               .on2 = numbers::valOf(totals.commission)});
 }
 
 void insertLines(const Database &db, qint64 id, const CommissionVoucher &v)
@@ -98,14 +83,12 @@ void insertLines(const Database &db, qint64 id, const CommissionVoucher &v)
                           codeValue(l.code), l.name, l.mobile, numbers::valOf(l.litres),
                           numbers::valOf(l.commission)});
     }
-    platform::Statement posting = db.prepare(
-        QStringLiteral("INSERT INTO Tran (VoucherID, \"Date\", TranType, AccountID, AccountName, "
-                       "Amount, DC, ShortNarration) VALUES (?, ?, ?, ?, ?, ?, 'D', ?)"));
+    vouchers::Writer postings(db);
     for (const CommissionLine &l : v.lines) {
         if (l.ticked)
-            posting.execute({id, isoDate(v.date), commissionType(), accountIdOf(l.id), l.name,
-                             numbers::valOf(l.commission),
-                             CommissionNarration(l.litres, v.from, v.to)});
+            postings.post({id, v.date, commissionType(), accountIdOf(l.id), l.name,
+                           numbers::valOf(l.commission), vouchers::Side::Debit,
+                           CommissionNarration(l.litres, v.from, v.to)});
     }
 }
 
@@ -113,11 +96,10 @@ void insertLines(const Database &db, qint64 id, const CommissionVoucher &v)
 
 double CommissionRate(const Database &db)
 {
-    const RecordSet rs =
-        data::openRecordset(db, QStringLiteral("SELECT ON3 FROM Options ORDER BY rowid LIMIT 1"));
-    if (rs.isEmpty() || rs.value(0).isNull())
+    const QVariant rate = data::Options::read(db).commissionRate();
+    if (rate.isNull())
         return 0;
-    return numbers::valOf(rs.value(0).toString());
+    return numbers::valOf(rate.toString());
 }
 
 QList<CommissionLine> FillFarmerList(const Database &db, const QDate &from, const QDate &to)
@@ -188,13 +170,13 @@ CommissionSaveResult SaveCommission(const Database &db, const CommissionVoucher 
             return result;
         }
         result.voucherId = voucher.voucherId;
-        deleteRows(db, result.voucherId);
+        vouchers::RemoveRows(db, result.voucherId, {vouchers::LineTable::Transaction2});
     } else {
         if (numbers::valOf(totals.commission) == 0) {
             result.status = Status::NothingToCharge;
             return result;
         }
-        result.voucherId = nextVoucherId(db);
+        result.voucherId = vouchers::NextVoucherId(db);
     }
     insertVoucher(db, result.voucherId, voucher, totals);
     insertLines(db, result.voucherId, voucher);
@@ -242,8 +224,8 @@ bool DeleteCommission(const Database &db, qint64 voucherId)
     platform::WriteTransaction tx(db);
     if (!isStoredCommission(db, voucherId))
         return false;
-    deleteRows(db, voucherId);
-    db.execute(QStringLiteral("INSERT INTO RawMaterial (ProcessID) VALUES (?)"), {voucherId});
+    if (!vouchers::DeleteVoucher(db, voucherId, {vouchers::LineTable::Transaction2}))
+        return false;
     tx.commit();
     return true;
 }

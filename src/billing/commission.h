@@ -77,8 +77,8 @@ struct CommissionSaveResult
     qint64 voucherId = 0;
 };
 
-// Saves the ticked lines. A new voucher takes MAX(VoucherID) + 1 over every
-// voucher, and is refused when its total commission reads 0. An update
+// Saves the ticked lines. A new voucher takes the next voucher id (shared by
+// every entry type), and is refused when its total commission reads 0. An update
 // deletes the voucher's Voucher, Transaction2 and Tran rows and writes them
 // again under the same id (with no ticked row, the Voucher row alone); one
 // whose commission voucher has gone (deleted from another window) is not

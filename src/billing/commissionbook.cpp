@@ -93,7 +93,6 @@ bool FillCommissionBookPrint(const Database &db, const QList<CommissionBookRow> 
         insert.execute(values);
     }
     tx.commit();
-    modVoucherModify::ReportNo() = CommissionBookReportNo;
     return true;
 }
 

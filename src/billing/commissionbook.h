@@ -55,7 +55,7 @@ QString CommissionBookHeading(const QDate &from, const QDate &to);
 
 // Replaces the company file's Printing rows by one row per listed row (the
 // heading, the row's texts, its figures as numbers and the company's
-// letterhead) in one transaction, and sets the report number to 620. An
+// letterhead) in one transaction, for the report CommissionBookReportNo. An
 // empty list writes nothing and returns false.
 bool FillCommissionBookPrint(const platform::Database &db, const QList<CommissionBookRow> &rows,
                              const QString &heading);

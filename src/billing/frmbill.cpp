@@ -5,6 +5,7 @@
 #include "platform/desktop/desktop.h"
 #include "ui/buttons.h"
 #include "ui/datepickers.h"
+#include "ui/forms.h"
 #include "ui/liststripes.h"
 #include "ui/screennames.h"
 #include "ui/trap.h"
@@ -47,17 +48,9 @@ constexpr Column Columns[] = {
 
 QLineEdit *shownBox(QWidget *parent, const char *name)
 {
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
+    auto *box = ui::make<QLineEdit>(parent, name);
     box->setReadOnly(true);
     return box;
-}
-
-QLabel *namedLabel(QWidget *parent, const char *name)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    return label;
 }
 
 QStringList rowTexts(const billing::StoredBillLine &line)
@@ -79,7 +72,9 @@ QStringList rowTexts(const billing::StoredBillLine &line)
 } // namespace
 
 frmBill::frmBill(data::Session &session, QWidget *parent)
-    : ui::Screen(screens::frmBill, QLatin1String(BillTitle), parent), m_session(session)
+    : ui::EntryScreen(screens::frmBill, QLatin1String(BillTitle), ui::ErrorBox::InformationSign,
+                      parent),
+      m_session(session)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setPlacement(QPoint(0, 1));
@@ -89,7 +84,7 @@ frmBill::frmBill(data::Session &session, QWidget *parent)
         billing::RunFarmerBillDesign(toPrinter);
     };
     buildForm();
-    ui::Trapped(ui::ErrorBox::InformationSign, [this] {
+    trapped([this] {
         m_session.openCompany();
         dtpDate->setDate(modVoucherModify::InitDatePicker(*dtpDate));
     });
@@ -97,20 +92,14 @@ frmBill::frmBill(data::Session &session, QWidget *parent)
 
 void frmBill::buildForm()
 {
-    auto *lblHeader = new QLabel(QLatin1String(BillTitle), this);
-    lblHeader->setObjectName(QStringLiteral("lblHeader"));
-    QFont titleFont = lblHeader->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
-    lblHeader->setFont(titleFont);
+    auto *lblHeader = ui::Heading(this, QLatin1String(BillTitle), 1.4, "lblHeader");
 
-    dtpDate = new QDateEdit(this);
-    dtpDate->setObjectName(QStringLiteral("dtpDate"));
+    dtpDate = ui::make<QDateEdit>(this, "dtpDate");
     dtpDate->setReadOnly(true);
     dtpDate->setButtonSymbols(QAbstractSpinBox::NoButtons);
     txtVchNo = shownBox(this, "txtVchNo");
     txtPartyCode = shownBox(this, "txtPartyCode");
-    lblFarmerName = namedLabel(this, "lblFarmerName");
+    lblFarmerName = ui::make<QLabel>(this, "lblFarmerName");
     QFont bold = lblFarmerName->font();
     bold.setBold(true);
     lblFarmerName->setFont(bold);
@@ -132,25 +121,14 @@ void frmBill::buildForm()
     header->addWidget(lblFarmerName, 1, 2, 1, 6);
     header->setColumnStretch(8, 1);
 
-    LV1 = new QTreeWidget(this);
-    LV1->setObjectName(QStringLiteral("LV1"));
-    LV1->setRootIsDecorated(false);
-    LV1->setUniformRowHeights(true);
-    LV1->setAllColumnsShowFocus(true);
-    LV1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    LV1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    QStringList headers;
+    QList<ui::ListColumn> columns;
     for (const Column &column : Columns)
-        headers << QLatin1String(column.header);
-    LV1->setHeaderLabels(headers);
-    for (int i = 0; i < int(std::size(Columns)); ++i) {
-        LV1->setColumnWidth(i, Columns[i].twips / 15);
-        LV1->headerItem()->setTextAlignment(i, Columns[i].alignment | Qt::AlignVCenter);
-    }
+        columns.append({QLatin1String(column.header), column.alignment, column.twips / 15});
+    LV1 = ui::RowList(this, "LV1", columns);
     LV1->setColumnHidden(0, true);
 
-    lblTotalLiters = namedLabel(this, "lblTotalLiters");
-    lblFatKG = namedLabel(this, "lblFatKG");
+    lblTotalLiters = ui::make<QLabel>(this, "lblTotalLiters");
+    lblFatKG = ui::make<QLabel>(this, "lblFatKG");
     txtTotalAmount = shownBox(this, "txtTotalAmount");
     txtTotalAmount->setAlignment(Qt::AlignRight);
     txtTotalAmount->setStyleSheet(QStringLiteral("background-color: #E0E0E0;"));
@@ -191,14 +169,8 @@ void frmBill::buildForm()
     layout->addLayout(remarks);
     layout->addLayout(buttons);
 
-    connect(cmdFirst, &QPushButton::clicked, this, &frmBill::cmdFirst_Click);
-    connect(cmdPrev, &QPushButton::clicked, this, &frmBill::cmdPrev_Click);
-    connect(cmdNext, &QPushButton::clicked, this, &frmBill::cmdNext_Click);
-    connect(cmdLast, &QPushButton::clicked, this, &frmBill::cmdLast_Click);
-    connect(cmdPrint, &QPushButton::clicked, this, &frmBill::cmdPrint_Click);
-    connect(cmdPreview, &QPushButton::clicked, this, &frmBill::cmdPreview_Click);
-    connect(cmdDelete, &QPushButton::clicked, this, &frmBill::cmdDelete_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &frmBill::cmdClose_Click);
+    ui::ConnectHandlers(this);
+    setMoveButtons(cmdFirst, cmdPrev, cmdNext, cmdLast);
     setCancelButton(cmdClose);
     setFirstBox(cmdNext);
 }
@@ -210,16 +182,16 @@ QSize frmBill::sizeHint() const
     return QSize(1100, 560).expandedTo(ui::Screen::sizeHint());
 }
 
-void frmBill::ShowBill(qint64 voucherId)
+// A bill that is not there leaves the viewer empty.
+bool frmBill::loadStored(qint64 voucherId)
 {
-    ui::Trapped(ui::ErrorBox::InformationSign, [&] {
-        const std::optional<billing::StoredBill> bill =
-            billing::ReadBill(m_session.company(), voucherId);
-        ClearBill();
-        if (!bill)
-            return;
-        fill(*bill);
-    });
+    const std::optional<billing::StoredBill> bill =
+        billing::ReadBill(m_session.company(), voucherId);
+    ClearBill();
+    if (!bill)
+        return false;
+    fill(*bill);
+    return true;
 }
 
 void frmBill::fill(const billing::StoredBill &bill)
@@ -251,6 +223,7 @@ void frmBill::fill(const billing::StoredBill &bill)
 
 void frmBill::ClearBill()
 {
+    setIdle();
     m_bill.reset();
     m_movements.clear();
     for (QLineEdit *box :
@@ -269,55 +242,42 @@ void frmBill::ShowTotals()
     txtTotalAmount->setText(totals.amount);
 }
 
-void frmBill::Navigate(billing::BillMove move)
+std::optional<qint64> frmBill::neighbour(Move move, qint64 from)
 {
-    ui::Trapped(ui::ErrorBox::InformationSign, [&] {
-        const std::optional<qint64> target =
-            billing::MoveAmongBills(m_session.company(), move, shownVoucherId());
-        if (!target) {
-            desktop::message(QStringLiteral("No More Records"), QStringLiteral("That's All"),
-                             MsgIcon::Information);
-            return;
-        }
-        ShowBill(*target);
-    });
-}
-
-void frmBill::cmdFirst_Click()
-{
-    Navigate(billing::BillMove::First);
-}
-
-void frmBill::cmdPrev_Click()
-{
-    Navigate(billing::BillMove::Previous);
-}
-
-void frmBill::cmdNext_Click()
-{
-    Navigate(billing::BillMove::Next);
-}
-
-void frmBill::cmdLast_Click()
-{
-    Navigate(billing::BillMove::Last);
+    static constexpr billing::BillMove moves[] = {billing::BillMove::First,
+                                                  billing::BillMove::Previous,
+                                                  billing::BillMove::Next, billing::BillMove::Last};
+    return billing::MoveAmongBills(m_session.company(), moves[int(move)], from);
 }
 
 void frmBill::cmdDelete_Click()
 {
+    deleteEntry();
+}
+
+std::optional<ui::EntryScreen::Question> frmBill::deleteQuestion()
+{
     if (!m_bill)
-        return;
-    const QString question = QStringLiteral("Date: ") +
-                             dtpDate->date().toString(QLatin1String("dd-MM-yyyy")) +
-                             QStringLiteral("\rType: ") + m_bill->transactionType +
-                             QStringLiteral("\rAre you sure you want to Delete this Voucher?");
-    if (!desktop::askYesNo(question, windowTitle(), MsgIcon::Question))
-        return;
+        return std::nullopt;
+    return Question{QStringLiteral("Date: ") +
+                        dtpDate->date().toString(QLatin1String("dd-MM-yyyy")) +
+                        QStringLiteral("\rType: ") + m_bill->transactionType +
+                        QStringLiteral("\rAre you sure you want to Delete this Voucher?"),
+                    windowTitle()};
+}
+
+// A failed delete ends in the plain information box, not in the viewer's box
+// with the sign.
+bool frmBill::deleteStored(qint64 voucherId)
+{
     bool deleted = false;
     ui::Trapped(ui::ErrorBox::Information,
-                [&] { deleted = billing::DeleteBill(m_session.company(), m_bill->voucherId); });
-    if (!deleted)
-        return;
+                [&] { deleted = billing::DeleteBill(m_session.company(), voucherId); });
+    return deleted;
+}
+
+void frmBill::entryDeleted()
+{
     ClearBill();
     lblTotalLiters->clear();
     lblFatKG->clear();

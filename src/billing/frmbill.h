@@ -2,7 +2,7 @@
 
 #include "billstore.h"
 
-#include "ui/screen.h"
+#include "ui/entryscreen.h"
 
 #include <functional>
 #include <optional>
@@ -20,7 +20,7 @@ class QTreeWidget;
 // The bill viewer: one stored farmer bill with its lines and totals, the
 // moves to the first, previous, next and last bill, the reprint to the
 // printer or a preview, and the delete. It changes nothing in a bill.
-class frmBill : public ui::Screen
+class frmBill : public ui::EntryScreen
 {
     Q_OBJECT
 
@@ -29,9 +29,9 @@ public:
 
     // Shows the bill of that VoucherID in place of the one shown; an id that
     // is not a bill leaves the viewer empty.
-    void ShowBill(qint64 voucherId);
+    void ShowBill(qint64 voucherId) { showStoredEntry(voucherId); }
     // The VoucherID of the bill shown; 0 when none is.
-    qint64 shownVoucherId() const { return m_bill ? m_bill->voucherId : 0; }
+    qint64 shownVoucherId() const { return voucherId(); }
 
     // Where a reprint goes: the report rows of the bill and the design run
     // (to the printer, or in a preview). Tests put in their own.
@@ -40,11 +40,14 @@ public:
 
     QSize sizeHint() const override;
 
+protected:
+    bool loadStored(qint64 voucherId) override;
+    std::optional<qint64> neighbour(Move move, qint64 from) override;
+    std::optional<Question> deleteQuestion() override;
+    bool deleteStored(qint64 voucherId) override;
+    void entryDeleted() override;
+
 private slots:
-    void cmdFirst_Click();
-    void cmdPrev_Click();
-    void cmdNext_Click();
-    void cmdLast_Click();
     void cmdDelete_Click();
     void cmdPrint_Click();
     void cmdPreview_Click();
@@ -55,7 +58,6 @@ private:
     void ClearBill();
     void fill(const billing::StoredBill &bill);
     void ShowTotals();
-    void Navigate(billing::BillMove move);
     void PrintBill(bool toPrinter);
 
     QLineEdit *txtVchNo = nullptr;

@@ -7,7 +7,9 @@
 #include "ui/boxes.h"
 #include "ui/buttons.h"
 #include "ui/datepickers.h"
+#include "ui/forms.h"
 #include "ui/liststripes.h"
+#include "ui/regionalcaptions.h"
 #include "ui/screennames.h"
 #include "ui/trap.h"
 
@@ -39,35 +41,27 @@ enum Column
     ColCommission,
 };
 
+// The widths the screen was designed with (twips / 15), the ID column wide
+// enough for its check box.
 QTreeWidget *farmerList(QWidget *parent)
 {
-    auto *list = new QTreeWidget(parent);
-    list->setObjectName(QStringLiteral("LV1"));
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Code"), QStringLiteral("Name"),
-                           QStringLiteral("Mobile"), QStringLiteral("Ltrs"),
-                           QStringLiteral("Commission")});
-    // The widths the screen was designed with (twips / 15), the ID column
-    // wide enough for its check box.
-    const int widths[] = {70, 133, 333, 167, 133, 133};
-    for (int column = 0; column < 6; ++column)
-        list->setColumnWidth(column, widths[column]);
-    list->headerItem()->setTextAlignment(ColLitres, Qt::AlignRight | Qt::AlignVCenter);
-    list->headerItem()->setTextAlignment(ColCommission, Qt::AlignRight | Qt::AlignVCenter);
-    return list;
+    return ui::RowList(parent, "LV1",
+                       {QStringLiteral("ID"), QStringLiteral("Code"), QStringLiteral("Name"),
+                        QStringLiteral("Mobile"), QStringLiteral("Ltrs"),
+                        QStringLiteral("Commission")},
+                       {70, 133, 333, 167, 133, 133}, {ColLitres, ColCommission});
 }
 
 } // namespace
 
 frmCommissionEntry::frmCommissionEntry(data::Session &session, QWidget *parent)
-    : ui::Screen(screens::frmCommissionEntry, QStringLiteral("Commission"), parent),
+    : ui::EntryScreen(screens::frmCommissionEntry, QStringLiteral("Commission"),
+                      ui::ErrorBox::Information, parent),
       m_session(session)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     buildForm();
-    ui::Trapped(ui::ErrorBox::Information, [this] { Form_Load(); });
+    trapped([this] { Form_Load(); });
 }
 
 QSize frmCommissionEntry::sizeHint() const
@@ -78,23 +72,17 @@ QSize frmCommissionEntry::sizeHint() const
 
 void frmCommissionEntry::buildForm()
 {
-    fraInformation = new QFrame(this);
-    fraInformation->setObjectName(QStringLiteral("fraInformation"));
+    fraInformation = ui::make<QFrame>(this, "fraInformation");
     fraInformation->setFrameShape(QFrame::StyledPanel);
-    auto *heading = new QLabel(QStringLiteral("COMMISSION"), fraInformation);
-    QFont headingFont = heading->font();
-    headingFont.setBold(true);
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.3);
-    heading->setFont(headingFont);
-    lblBalanceList = new QLabel(fraInformation);
-    lblBalanceList->setObjectName(QStringLiteral("lblBalanceList"));
+    auto *heading = ui::Heading(fraInformation, QStringLiteral("COMMISSION"), 1.3);
+    lblBalanceList = ui::make<QLabel>(fraInformation, "lblBalanceList");
     dtpDate = ui::DatePicker(fraInformation, "dtpDate", QStringLiteral("Click to Choose Date"));
     dtpFromDate =
         ui::DatePicker(fraInformation, "dtpFromDate", QStringLiteral("Click to Choose Date"));
     dtpToDate = ui::DatePicker(fraInformation, "dtpToDate", QStringLiteral("Click to Choose Date"));
     cmdOK = ui::NamedButton(fraInformation, "cmdOK", QStringLiteral("&O.K."));
-    chkSelectAll = new QCheckBox(QStringLiteral("Select &All"), fraInformation);
-    chkSelectAll->setObjectName(QStringLiteral("chkSelectAll"));
+    chkSelectAll =
+        ui::make<QCheckBox>(fraInformation, "chkSelectAll", QStringLiteral("Select &All"));
 
     auto *period = new QGridLayout(fraInformation);
     period->addWidget(heading, 0, 0, 1, 2);
@@ -132,83 +120,48 @@ void frmCommissionEntry::buildForm()
     layout->addLayout(totals);
     layout->addLayout(buttons);
 
-    connect(cmdNew, &QPushButton::clicked, this, &frmCommissionEntry::cmdNew_Click);
-    connect(cmdOK, &QPushButton::clicked, this, &frmCommissionEntry::cmdOK_Click);
-    connect(cmdDelete, &QPushButton::clicked, this, &frmCommissionEntry::cmdDelete_Click);
+    ui::ConnectHandlers(this);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(chkSelectAll, &QCheckBox::clicked, this, &frmCommissionEntry::chkSelectAll_Click);
     connect(LV1, &QTreeWidget::itemChanged, this, &frmCommissionEntry::LV1_ItemCheck);
 
     setCancelButton(cmdClose);
     setFirstBox(cmdNew);
+    // Nothing in hand: the button starts a new entry.
+    setModeButton(cmdNew, QStringLiteral("&New"));
     setPlacement(QPoint(2, 2));
 }
 
 void frmCommissionEntry::Form_Load()
 {
-    ApplyLanguageCaptions();
+    ui::ApplyRegionalCaptions(this, {{"lblBalanceList", "OT1", 3}});
     m_session.openCompany();
     for (QDateEdit *picker : {dtpDate, dtpFromDate, dtpToDate})
         picker->setDate(modVoucherModify::InitDatePicker(*picker));
     chkSelectAll->setChecked(true);
-    setMode(Mode::None);
+    setIdle();
 }
 
-void frmCommissionEntry::ApplyLanguageCaptions()
+void frmCommissionEntry::modeChanged(Mode mode)
 {
-    // Each setting on its own: a pack that lacks one keeps the label's own.
-    const auto attempt = [](auto &&step) {
-        try {
-            step();
-        } catch (const std::exception &) {
-        }
-    };
-    QFont font = lblBalanceList->font();
-    attempt([&] { font.setFamily(modVoucherModify::LanguageText(QStringLiteral("FontName"))); });
-    attempt([&] {
-        font.setPointSizeF(
-            numbers::valOf(modVoucherModify::LanguageText(QStringLiteral("FontSize"))) + 3);
-    });
-    lblBalanceList->setFont(font);
-    attempt(
-        [&] { lblBalanceList->setText(modVoucherModify::LanguageText(QStringLiteral("OT1"))); });
-}
-
-void frmCommissionEntry::setMode(Mode mode)
-{
-    m_mode = mode;
-    if (mode != Mode::Update)
-        m_voucherId = 0;
-    switch (mode) {
-    case Mode::None:
-        cmdNew->setText(QStringLiteral("&New"));
-        break;
-    case Mode::New:
-        cmdNew->setText(QStringLiteral("&Save"));
-        break;
-    case Mode::Update:
-        cmdNew->setText(QStringLiteral("&Update"));
-        break;
-    }
-    fraInformation->setEnabled(mode != Mode::None);
-    cmdDelete->setEnabled(mode == Mode::Update);
+    fraInformation->setEnabled(mode != Mode::Idle);
+    cmdDelete->setEnabled(mode == Mode::Stored);
 }
 
 void frmCommissionEntry::cmdNew_Click()
 {
-    if (m_mode == Mode::None) {
-        setMode(Mode::New);
+    if (mode() == Mode::Idle) {
+        setNew();
         dtpDate->setFocus(Qt::OtherFocusReason);
         return;
     }
-    ui::Trapped(ui::ErrorBox::Information, [this] { SaveEntry(); });
+    trapped([this] { SaveEntry(); });
 }
 
 void frmCommissionEntry::SaveEntry()
 {
     using Status = billing::CommissionSaveResult::Status;
     ShowTotals();
-    const billing::CommissionVoucher voucher{m_voucherId, dtpDate->date(), dtpFromDate->date(),
+    const billing::CommissionVoucher voucher{voucherId(), dtpDate->date(), dtpFromDate->date(),
                                              dtpToDate->date(), listedLines()};
     const billing::CommissionSaveResult result =
         billing::SaveCommission(m_session.company(), voucher);
@@ -219,38 +172,34 @@ void frmCommissionEntry::SaveEntry()
         desktop::message(
             QStringLiteral("This entry has been deleted meanwhile and can not be updated"),
             desktop::programTitle(), MsgIcon::Information);
-        setMode(Mode::New);
+        setNew();
         return;
     case Status::Saved:
         break;
     }
     // The voucher is stored: from now on the same click updates it.
-    setMode(Mode::Update);
-    m_voucherId = result.voucherId;
+    setStored(result.voucherId);
 }
 
-void frmCommissionEntry::ModifyFields(qint64 voucherId)
+bool frmCommissionEntry::loadStored(qint64 voucherId)
 {
-    ui::Trapped(ui::ErrorBox::Information, [&] {
-        const std::optional<billing::CommissionVoucher> voucher =
-            billing::LoadCommission(m_session.company(), voucherId);
-        if (!voucher)
-            return;
-        setMode(Mode::Update);
-        m_voucherId = voucher->voucherId;
-        if (voucher->date.isValid())
-            dtpDate->setDate(voucher->date);
-        if (voucher->from.isValid())
-            dtpFromDate->setDate(voucher->from);
-        if (voucher->to.isValid())
-            dtpToDate->setDate(voucher->to);
-        showLines(voucher->lines);
-    });
+    const std::optional<billing::CommissionVoucher> voucher =
+        billing::LoadCommission(m_session.company(), voucherId);
+    if (!voucher)
+        return false;
+    if (voucher->date.isValid())
+        dtpDate->setDate(voucher->date);
+    if (voucher->from.isValid())
+        dtpFromDate->setDate(voucher->from);
+    if (voucher->to.isValid())
+        dtpToDate->setDate(voucher->to);
+    showLines(voucher->lines);
+    return true;
 }
 
 void frmCommissionEntry::cmdOK_Click()
 {
-    ui::Trapped(ui::ErrorBox::Information, [this] { FillFarmerList(); });
+    trapped([this] { FillFarmerList(); });
 }
 
 void frmCommissionEntry::FillFarmerList()
@@ -300,7 +249,7 @@ QList<CommissionLine> frmCommissionEntry::listedLines() const
 
 void frmCommissionEntry::chkSelectAll_Click()
 {
-    ui::Trapped(ui::ErrorBox::Information, [this] { SelectAll(); });
+    trapped([this] { SelectAll(); });
 }
 
 // Every row takes the state of the Select All box.
@@ -317,7 +266,7 @@ void frmCommissionEntry::SelectAll()
 void frmCommissionEntry::LV1_ItemCheck(QTreeWidgetItem *, int column)
 {
     if (!m_filling && column == ColId)
-        ui::Trapped(ui::ErrorBox::Information, [this] { ShowTotals(); });
+        trapped([this] { ShowTotals(); });
 }
 
 void frmCommissionEntry::ShowTotals()
@@ -329,18 +278,23 @@ void frmCommissionEntry::ShowTotals()
 
 void frmCommissionEntry::cmdDelete_Click()
 {
-    if (m_mode != Mode::Update || m_voucherId <= 0)
-        return;
-    if (!desktop::askYesNo(QStringLiteral("Are you sure to delete this Voucher...?"),
-                           QStringLiteral("Delete"), MsgIcon::Question))
-        return;
-    bool deleted = false;
-    ui::Trapped(ui::ErrorBox::Information, [&] {
-        billing::DeleteCommission(m_session.company(), m_voucherId);
-        deleted = true;
-    });
-    if (!deleted)
-        return;
+    deleteEntry();
+}
+
+std::optional<ui::EntryScreen::Question> frmCommissionEntry::deleteQuestion()
+{
+    return Question{QStringLiteral("Are you sure to delete this Voucher...?"),
+                    QStringLiteral("Delete")};
+}
+
+bool frmCommissionEntry::deleteStored(qint64 voucherId)
+{
+    billing::DeleteCommission(m_session.company(), voucherId);
+    return true;
+}
+
+void frmCommissionEntry::entryDeleted()
+{
     desktop::message(QStringLiteral("Entries deleted successfully...!"), desktop::programTitle(),
                      MsgIcon::None);
     close();

@@ -2,7 +2,7 @@
 
 #include "commission.h"
 
-#include "ui/screen.h"
+#include "ui/entryscreen.h"
 
 namespace data {
 class Session;
@@ -23,7 +23,7 @@ class QTreeWidgetItem;
 // The button cmdNew carries the mode: "&New" (nothing in hand), "&Save" (a
 // new entry), "&Update" (a stored voucher in hand, also right after it was
 // saved, so that a second click never charges the farmers twice).
-class frmCommissionEntry : public ui::Screen
+class frmCommissionEntry : public ui::EntryScreen
 {
     Q_OBJECT
 
@@ -34,10 +34,7 @@ public:
 
     // Loads the stored commission voucher for change; an id that holds
     // none leaves the screen as it is.
-    void ModifyFields(qint64 voucherId);
-
-    // The id of the voucher in hand; 0 for none.
-    qint64 voucherId() const { return m_voucherId; }
+    void ModifyFields(qint64 voucherId) { showStoredEntry(voucherId); }
 
 private slots:
     void cmdNew_Click();
@@ -46,18 +43,16 @@ private slots:
     void chkSelectAll_Click();
     void LV1_ItemCheck(QTreeWidgetItem *item, int column);
 
-private:
-    enum class Mode
-    {
-        None,   // "&New"
-        New,    // "&Save"
-        Update, // "&Update"
-    };
+protected:
+    bool loadStored(qint64 voucherId) override;
+    std::optional<Question> deleteQuestion() override;
+    bool deleteStored(qint64 voucherId) override;
+    void entryDeleted() override;
+    void modeChanged(Mode mode) override;
 
+private:
     void buildForm();
     void Form_Load();
-    void ApplyLanguageCaptions();
-    void setMode(Mode mode);
     void SaveEntry();
     void FillFarmerList();
     void showLines(const QList<billing::CommissionLine> &lines);
@@ -80,7 +75,5 @@ private:
     QPushButton *cmdClose = nullptr;
 
     data::Session &m_session;
-    Mode m_mode = Mode::None;
-    qint64 m_voucherId = 0;
     bool m_filling = false; // rows are being put in: their checks are not the user's
 };

@@ -7,7 +7,9 @@
 #include "ui/buttons.h"
 #include "ui/datepickers.h"
 #include "ui/entryopen.h"
+#include "ui/forms.h"
 #include "ui/liststripes.h"
+#include "ui/regionalcaptions.h"
 #include "ui/screennames.h"
 #include "ui/showreport.h"
 #include "ui/trap.h"
@@ -25,39 +27,13 @@
 
 namespace {
 
-constexpr int SearchBoxLength = 50;
-QLineEdit *searchBox(QWidget *parent, const char *name)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setMaxLength(SearchBoxLength);
-    return box;
-}
-
-QLabel *regionalLabel(QWidget *parent, const char *name)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    return label;
-}
-
 QTreeWidget *bookList(QWidget *parent)
 {
-    auto *list = new QTreeWidget(parent);
-    list->setObjectName(QStringLiteral("LV1"));
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setHeaderLabels({QStringLiteral("VoucherID"), QStringLiteral("Date"),
-                           QStringLiteral("Code"), QStringLiteral("Farmer Name"),
-                           QStringLiteral("Mobile"), QStringLiteral("Ltrs"),
-                           QStringLiteral("Commission")});
-    const int widths[] = {80, 100, 80, 330, 130, 110, 120};
-    for (int column = 0; column < 7; ++column)
-        list->setColumnWidth(column, widths[column]);
-    for (int column : {5, 6})
-        list->headerItem()->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
-    return list;
+    return ui::RowList(parent, "LV1",
+                       {QStringLiteral("VoucherID"), QStringLiteral("Date"), QStringLiteral("Code"),
+                        QStringLiteral("Farmer Name"), QStringLiteral("Mobile"),
+                        QStringLiteral("Ltrs"), QStringLiteral("Commission")},
+                       {80, 100, 80, 330, 130, 110, 120}, {5, 6});
 }
 
 } // namespace
@@ -79,12 +55,8 @@ QSize frmCommissionRegister::sizeHint() const
 
 void frmCommissionRegister::buildForm()
 {
-    auto *title = new QLabel(QStringLiteral("COMMISSION BOOK"), this);
-    QFont titleFont = title->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
-    title->setFont(titleFont);
-    lblPurchaseRegister = regionalLabel(this, "lblPurchaseRegister");
+    auto *title = ui::Heading(this, QStringLiteral("COMMISSION BOOK"), 1.3);
+    lblPurchaseRegister = ui::make<QLabel>(this, "lblPurchaseRegister");
     dtpFromDate = ui::DatePicker(this, "dtpFromDate", QStringLiteral("Click to Choose End Date"));
     dtpToDate = ui::DatePicker(this, "dtpToDate", QStringLiteral("Click to Choose End Date"));
     cmdOK = ui::NamedButton(this, "cmdOK", QStringLiteral("O.K."));
@@ -104,12 +76,12 @@ void frmCommissionRegister::buildForm()
 
     LV1 = bookList(this);
 
-    txtSearch = searchBox(this, "txtSearch");
-    txtSearch1 = searchBox(this, "txtSearch1");
-    txtSearch2 = searchBox(this, "txtSearch2");
-    lblCode = regionalLabel(this, "lblCode");
-    lblFarmerName = regionalLabel(this, "lblFarmerName");
-    lblMobile = regionalLabel(this, "lblMobile");
+    txtSearch = ui::SearchBox(this, "txtSearch");
+    txtSearch1 = ui::SearchBox(this, "txtSearch1");
+    txtSearch2 = ui::SearchBox(this, "txtSearch2");
+    lblCode = ui::make<QLabel>(this, "lblCode");
+    lblFarmerName = ui::make<QLabel>(this, "lblFarmerName");
+    lblMobile = ui::make<QLabel>(this, "lblMobile");
     txtQty = ui::FigureBox(this, "txtQty");
     txtV1 = ui::FigureBox(this, "txtV1");
     txtV2 = ui::FigureBox(this, "txtV2");
@@ -141,11 +113,8 @@ void frmCommissionRegister::buildForm()
     layout->addWidget(LV1, 1);
     layout->addLayout(bottom);
 
-    connect(cmdOK, &QPushButton::clicked, this, &frmCommissionRegister::cmdOK_Click);
-    connect(cmdPrint, &QPushButton::clicked, this, &frmCommissionRegister::cmdPrint_Click);
+    ui::ConnectHandlers(this);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(txtSearch, &QLineEdit::textChanged, this, &frmCommissionRegister::txtSearch_Change);
-    connect(LV1, &QTreeWidget::itemDoubleClicked, this, &frmCommissionRegister::LV1_DblClick);
 
     setCancelButton(cmdClose);
     setActsOnEnter(LV1);
@@ -155,47 +124,15 @@ void frmCommissionRegister::buildForm()
 
 void frmCommissionRegister::Form_Load()
 {
-    ApplyLanguageCaptions();
+    ui::ApplyRegionalCaptions(this, {{"lblPurchaseRegister", "OT2", 3},
+                                     {"lblCode", "Code"},
+                                     {"lblFarmerName", "FarmerName"},
+                                     {"lblMobile", "Mobile"}});
     m_session.openCompany();
     for (QDateEdit *picker : {dtpFromDate, dtpToDate})
         picker->setDate(modVoucherModify::InitDatePicker(*picker));
     m_loaded = true;
     FillList();
-}
-
-void frmCommissionRegister::ApplyLanguageCaptions()
-{
-    // Each step on its own: a pack that lacks one keeps the label's own.
-    const auto attempt = [](auto &&step) {
-        try {
-            step();
-        } catch (const std::exception &) {
-        }
-    };
-    QLabel *const labels[] = {lblPurchaseRegister, lblCode, lblFarmerName, lblMobile};
-    attempt([&] {
-        const QString family = modVoucherModify::LanguageText(QStringLiteral("FontName"));
-        for (QLabel *label : labels) {
-            QFont font = label->font();
-            font.setFamily(family);
-            label->setFont(font);
-        }
-    });
-    attempt([&] {
-        const double size =
-            numbers::valOf(modVoucherModify::LanguageText(QStringLiteral("FontSize")));
-        for (QLabel *label : labels) {
-            QFont font = label->font();
-            font.setPointSizeF(label == lblPurchaseRegister ? size + 3 : size);
-            label->setFont(font);
-        }
-    });
-    const std::pair<QLabel *, const char *> captions[] = {{lblPurchaseRegister, "OT2"},
-                                                          {lblCode, "Code"},
-                                                          {lblFarmerName, "FarmerName"},
-                                                          {lblMobile, "Mobile"}};
-    for (const auto &[label, key] : captions)
-        attempt([&] { label->setText(modVoucherModify::LanguageText(QLatin1String(key))); });
 }
 
 void frmCommissionRegister::Form_Activate()
@@ -269,6 +206,6 @@ void frmCommissionRegister::cmdPrint_Click()
         if (billing::FillCommissionBookPrint(
                 m_session.company(), m_rows,
                 billing::CommissionBookHeading(m_listedFrom, m_listedTo)))
-            modVoucherModify::ShowReport(m_session.company());
+            modVoucherModify::ShowReport(m_session.company(), {billing::CommissionBookReportNo});
     });
 }

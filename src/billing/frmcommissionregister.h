@@ -44,7 +44,6 @@ private slots:
 private:
     void buildForm();
     void Form_Load();
-    void ApplyLanguageCaptions();
 
     QLabel *lblPurchaseRegister = nullptr;
     QDateEdit *dtpFromDate = nullptr;

@@ -9,6 +9,8 @@
 #include "ui/boxes.h"
 #include "ui/buttons.h"
 #include "ui/datepickers.h"
+#include "ui/forms.h"
+#include "ui/regionalcaptions.h"
 #include "ui/screennames.h"
 #include "ui/showreport.h"
 #include "ui/trap.h"
@@ -66,14 +68,8 @@ QSize frmFarmerBill::sizeHint() const
 
 void frmFarmerBill::buildForm()
 {
-    Label11 = new QLabel(QLatin1String(Title), this);
-    Label11->setObjectName(QStringLiteral("Label11"));
-    QFont big = Label11->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.4);
-    Label11->setFont(big);
-    lblBalanceList = new QLabel(this);
-    lblBalanceList->setObjectName(QStringLiteral("lblBalanceList"));
+    Label11 = ui::Heading(this, QLatin1String(Title), 1.4, "Label11");
+    lblBalanceList = ui::make<QLabel>(this, "lblBalanceList");
 
     dtpDate = ui::DatePicker(this, "dtpDate", QStringLiteral("Click to Choose Date"));
     dtpFromDate = ui::DatePicker(this, "dtpFromDate", QStringLiteral("Click to Choose Date"));
@@ -81,11 +77,9 @@ void frmFarmerBill::buildForm()
     cmdOK = ui::NamedButton(this, "cmdOK", QStringLiteral("&O.K."));
     cmdGenerateBills = ui::NamedButton(this, "cmdGenerateBills", QStringLiteral("&Generate Bills"));
     cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
-    chkSelectAll = new QCheckBox(QStringLiteral("&Select All"), this);
-    chkSelectAll->setObjectName(QStringLiteral("chkSelectAll"));
+    chkSelectAll = ui::make<QCheckBox>(this, "chkSelectAll", QStringLiteral("&Select All"));
     chkSelectAll->setChecked(true);
-    chkPrint = new QCheckBox(QStringLiteral("Print Directly to Printer"), this);
-    chkPrint->setObjectName(QStringLiteral("chkPrint"));
+    chkPrint = ui::make<QCheckBox>(this, "chkPrint", QStringLiteral("Print Directly to Printer"));
 
     auto *band = new QGridLayout;
     band->addWidget(Label11, 0, 0, 1, 2);
@@ -103,26 +97,16 @@ void frmFarmerBill::buildForm()
     band->addWidget(cmdClose, 2, 6);
     band->setColumnStretch(7, 1);
 
-    LV1 = new QTreeWidget(this);
-    LV1->setObjectName(QStringLiteral("LV1"));
-    LV1->setRootIsDecorated(false);
-    LV1->setUniformRowHeights(true);
+    // The designed widths at 15 twips to a pixel, the name's narrowed so all
+    // five fit the window; the account column keeps room for its tick box.
+    LV1 = ui::RowList(this, "LV1",
+                      {QStringLiteral("Account ID"), QStringLiteral("Code"), QStringLiteral("Name"),
+                       QStringLiteral("Mobile"), QStringLiteral("Balance")},
+                      {40, 133, 400, 167, 167}, {BalanceColumn});
     LV1->setAlternatingRowColors(true);
-    LV1->setHeaderLabels({QStringLiteral("Account ID"), QStringLiteral("Code"),
-                          QStringLiteral("Name"), QStringLiteral("Mobile"),
-                          QStringLiteral("Balance")});
-    LV1->headerItem()->setTextAlignment(BalanceColumn, Qt::AlignRight | Qt::AlignVCenter);
-    // The name gets the room and all five columns fit the window without
-    // scrolling; the account column keeps room for its tick box only.
-    LV1->setColumnWidth(AccountIdColumn, 40);
-    LV1->setColumnWidth(CodeColumn, 133);
-    LV1->setColumnWidth(NameColumn, 400); // all five fit the window
-    LV1->setColumnWidth(MobileColumn, 167);
-    LV1->setColumnWidth(BalanceColumn, 167);
     LV1->setMinimumHeight(300);
 
-    progressBar = new QProgressBar(this);
-    progressBar->setObjectName(QStringLiteral("progressBar"));
+    progressBar = ui::make<QProgressBar>(this, "progressBar");
     progressBar->setVisible(false);
 
     auto *layout = new QVBoxLayout(this);
@@ -130,17 +114,14 @@ void frmFarmerBill::buildForm()
     layout->addWidget(LV1, 1);
     layout->addWidget(progressBar);
 
-    connect(cmdOK, &QPushButton::clicked, this, &frmFarmerBill::cmdOK_Click);
-    connect(cmdGenerateBills, &QPushButton::clicked, this, &frmFarmerBill::cmdGenerateBills_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &frmFarmerBill::cmdClose_Click);
-    connect(chkSelectAll, &QCheckBox::clicked, this, &frmFarmerBill::chkSelectAll_Click);
+    ui::ConnectHandlers(this);
     setCancelButton(cmdClose);
     setFirstBox(dtpDate);
 }
 
 void frmFarmerBill::Form_Load()
 {
-    ApplyLanguageCaptions();
+    ui::ApplyRegionalCaptions(this, {{"lblBalanceList", "FarmerBill", 3}});
     if (!m_session.openCompany())
         return; // the opener has shown why
     const platform::Database &db = m_session.company();
@@ -152,20 +133,6 @@ void frmFarmerBill::Form_Load()
 }
 
 // Each step on its own, so that one failing leaves the others done.
-void frmFarmerBill::ApplyLanguageCaptions()
-{
-    using modVoucherModify::LanguageText;
-    trapped([this] {
-        QFont font = lblBalanceList->font();
-        font.setFamily(LanguageText(QStringLiteral("FontName")));
-        const double size = numbers::valOf(LanguageText(QStringLiteral("FontSize"))) + 3;
-        if (size > 0)
-            font.setPointSizeF(size);
-        lblBalanceList->setFont(font);
-        lblBalanceList->setText(LanguageText(QStringLiteral("FarmerBill")));
-    });
-}
-
 void frmFarmerBill::Form_Activate()
 {
     // The run's own progress repaints the window; it must not list anew
@@ -256,17 +223,13 @@ void frmFarmerBill::cmdGenerateBills_Click()
 
 void frmFarmerBill::openRunReport()
 {
-    const platform::RecordSet options =
-        m_session.openRecordset(QStringLiteral("SELECT OT19 FROM Options LIMIT 1"));
-    const bool ownControl = !options.isEmpty() && options.value(u"OT19").toString() == u"Y";
-    if (ownControl) {
+    if (m_session.options().printsDesignDirect()) {
         billing::RunFarmerBillDesign(chkPrint->isChecked());
         return;
     }
-    modVoucherModify::ReportFileName() = QLatin1String(billing::FarmerBillDesignFile);
-    modVoucherModify::ReportTableName() = QStringLiteral("Printing");
-    modVoucherModify::ReportNo() = modVoucherModify::ExternalReportNo;
-    modVoucherModify::ShowReport(m_session.company());
+    modVoucherModify::ShowReport(
+        m_session.company(),
+        modVoucherModify::ExternalReport(QLatin1String(billing::FarmerBillDesignFile)));
 }
 
 void frmFarmerBill::cmdClose_Click()

@@ -44,7 +44,6 @@ protected:
 private:
     void buildForm();
     void Form_Load();
-    void ApplyLanguageCaptions();
     void FillFarmerList();
     void openRunReport();
 

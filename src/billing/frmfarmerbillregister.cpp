@@ -7,7 +7,9 @@
 #include "ui/buttons.h"
 #include "ui/datepickers.h"
 #include "ui/entryopen.h"
+#include "ui/forms.h"
 #include "ui/pagedlist.h"
+#include "ui/regionalcaptions.h"
 #include "ui/screennames.h"
 #include "ui/showreport.h"
 #include "ui/trap.h"
@@ -29,7 +31,6 @@
 
 namespace {
 
-constexpr int SearchBoxLength = 50;
 constexpr int BillBookPageSize = 20;
 
 enum Column
@@ -78,14 +79,6 @@ billing::BillBookPrintRow printRow(const ui::ListRow &row)
             t.value(ColQty),    t.value(ColFatKg),  t.value(ColAmount)};
 }
 
-QLineEdit *searchBox(QWidget *parent, const char *name)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setMaxLength(SearchBoxLength);
-    return box;
-}
-
 // The page's totals: maroon figures, 0.00 until a page is listed.
 QLineEdit *totalBox(QWidget *parent, const char *name)
 {
@@ -106,7 +99,7 @@ frmFarmerBillRegister::frmFarmerBillRegister(data::Session &session, QWidget *pa
     setAttribute(Qt::WA_DeleteOnClose);
     setPlacement(QPoint(2, 2));
     buildForm();
-    ApplyLanguageCaptions();
+    ui::ApplyRegionalCaptions(this, {{"lblPurchaseBook", "FarmerBillRegister", 6}});
     ui::Trapped(ui::ErrorBox::Information, [this] {
         m_session.openCompany();
         dtpFromDate->setDate(modVoucherModify::InitDatePicker(*dtpFromDate));
@@ -117,13 +110,8 @@ frmFarmerBillRegister::frmFarmerBillRegister(data::Session &session, QWidget *pa
 
 void frmFarmerBillRegister::buildForm()
 {
-    auto *title = new QLabel(QStringLiteral("BILL BOOK"), this);
-    QFont titleFont = title->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
-    title->setFont(titleFont);
-    lblPurchaseBook = new QLabel(this);
-    lblPurchaseBook->setObjectName(QStringLiteral("lblPurchaseBook"));
+    auto *title = ui::Heading(this, QStringLiteral("BILL BOOK"), 1.3);
+    lblPurchaseBook = ui::make<QLabel>(this, "lblPurchaseBook");
     auto *titles = new QHBoxLayout;
     titles->addWidget(title);
     titles->addWidget(lblPurchaseBook);
@@ -131,12 +119,12 @@ void frmFarmerBillRegister::buildForm()
 
     dtpFromDate = ui::DatePicker(this, "dtpFromDate", QStringLiteral("Click to Choose End Date"));
     dtpToDate = ui::DatePicker(this, "dtpToDate", QStringLiteral("Click to Choose End Date"));
-    txtSearch = searchBox(this, "txtSearch");
-    txtSearch1 = searchBox(this, "txtSearch1");
-    txtSearch2 = searchBox(this, "txtSearch2");
+    txtSearch = ui::SearchBox(this, "txtSearch");
+    txtSearch1 = ui::SearchBox(this, "txtSearch1");
+    txtSearch2 = ui::SearchBox(this, "txtSearch2");
     cmdOK = ui::NamedButton(this, "cmdOK", QStringLiteral("O.K."));
-    chkEnableFastSearch = new QCheckBox(QStringLiteral("Enable &Fast Search"), this);
-    chkEnableFastSearch->setObjectName(QStringLiteral("chkEnableFastSearch"));
+    chkEnableFastSearch =
+        ui::make<QCheckBox>(this, "chkEnableFastSearch", QStringLiteral("Enable &Fast Search"));
     chkEnableFastSearch->setChecked(true);
     auto *search = new QGridLayout;
     const QStringList captions{QStringLiteral("From"), QStringLiteral("To"), QStringLiteral("Code"),
@@ -183,9 +171,7 @@ void frmFarmerBillRegister::buildForm()
 
     for (QLineEdit *box : {txtSearch, txtSearch1, txtSearch2})
         connect(box, &QLineEdit::textChanged, this, &frmFarmerBillRegister::cmdOK_Click);
-    connect(cmdOK, &QPushButton::clicked, this, &frmFarmerBillRegister::cmdOK_Click);
-    connect(cmdPrint, &QPushButton::clicked, this, &frmFarmerBillRegister::cmdPrint_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &frmFarmerBillRegister::cmdClose_Click);
+    ui::ConnectHandlers(this);
     connect(m_list, &ui::PagedList::rowActivated, this, &frmFarmerBillRegister::LV1_DblClick);
     // Every fill (a query, a page link, PageDown) asks the count first, then
     // its rows; the totals follow the rows now in the list.
@@ -214,30 +200,6 @@ QSize frmFarmerBillRegister::sizeHint() const
 {
     // 15210 by 8475 twips, bounded by the main window's area.
     return QSize(1014, 565).expandedTo(ui::Screen::sizeHint());
-}
-
-void frmFarmerBillRegister::ApplyLanguageCaptions()
-{
-    // Each step on its own: a language pack that fails one leaves the rest.
-    const auto text = [](const char *key) {
-        return modVoucherModify::LanguageText(QLatin1String(key));
-    };
-    try {
-        QFont font = lblPurchaseBook->font();
-        font.setFamily(text("FontName"));
-        lblPurchaseBook->setFont(font);
-    } catch (...) {
-    }
-    try {
-        QFont font = lblPurchaseBook->font();
-        font.setPointSize(std::max(1, qRound(numbers::valOf(text("FontSize"))) + 6));
-        lblPurchaseBook->setFont(font);
-    } catch (...) {
-    }
-    try {
-        lblPurchaseBook->setText(text("FarmerBillRegister"));
-    } catch (...) {
-    }
 }
 
 void frmFarmerBillRegister::Form_Activate()
@@ -301,7 +263,7 @@ void frmFarmerBillRegister::cmdPrint_Click()
         if (rows.isEmpty())
             return;
         billing::FillBillBookPrint(m_session.company(), rows, m_listed.from, m_listed.to);
-        modVoucherModify::ShowReport(m_session.company());
+        modVoucherModify::ShowReport(m_session.company(), {billing::BillBookReportNo});
     });
 }
 

@@ -31,6 +31,7 @@ public:
     bool previewKey(QWidget *target, QKeyEvent *event) override;
     QSize sizeHint() const override;
 
+public slots:
     // Runs the search and fills the list: page 1 with paging on, else every
     // row. Errors show the screen's box.
     void cmdOK_Click();
@@ -43,7 +44,6 @@ private slots:
 
 private:
     void buildForm();
-    void ApplyLanguageCaptions();
     void Form_Activate();
     void ShowTotals();
     billing::BillBookFilter filter() const;

@@ -26,7 +26,6 @@ constexpr qint64 FileExists = 58;
 constexpr qint64 DiskFull = 61;
 constexpr qint64 PathAccessError = 75;
 constexpr qint64 PathNotFound = 76;
-const QString FirstUserPosition = QStringLiteral("SUPER USER");
 const QString UnfinishedPrefix = QStringLiteral("~");
 const QString UnfinishedSuffix = QStringLiteral(".creating");
 
@@ -92,7 +91,8 @@ void addFirstUser(const Database &db, const QString &userName, const QString &pa
     db.execute(
         QStringLiteral("INSERT INTO Users (UserID, UserName, UserFullName, UserPosition, Password)"
                        " VALUES (?, ?, ?, ?, ?)"),
-        {id, userName, userName, FirstUserPosition, passwordhash::hash(password)});
+        {id, userName, userName, QString(QLatin1String(data::SuperUserPosition)),
+         passwordhash::hash(password)});
 }
 
 void addRegisterRow(const Database &list, qint64 id, const QString &folder, const CompanyDetails &d)

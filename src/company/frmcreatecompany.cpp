@@ -9,6 +9,7 @@
 #include "data/texthelpers.h"
 #include "platform/db/transaction.h"
 #include "platform/desktop/desktop.h"
+#include "ui/forms.h"
 #include "ui/keyfilters.h"
 #include "ui/screens.h"
 
@@ -80,18 +81,15 @@ QLineEdit *frmCreateCompany::addLine(const QString &objectName, int maxLength)
 
 void frmCreateCompany::buildLayout()
 {
-    lblHeader = new QLabel(QStringLiteral("Create a New Company"), this);
-    lblHeader->setObjectName(QStringLiteral("lblHeader"));
-    lblDataPath = new QLabel(this);
-    lblDataPath->setObjectName(QStringLiteral("lblDataPath"));
+    lblHeader = ui::make<QLabel>(this, "lblHeader", QStringLiteral("Create a New Company"));
+    lblDataPath = ui::make<QLabel>(this, "lblDataPath");
     txtCompanyName = addLine(QStringLiteral("txtCompanyName"));
     dbModule::KeyFilter::install(txtCompanyName, dbModule::KeyFilter::Kind::SqlChar);
     txtAddress = addLine(QStringLiteral("txtAddress"));
     txtAddress2 = addLine(QStringLiteral("txtAddress2"));
     txtCity = addLine(QStringLiteral("txtCity"));
     txtPinCode = addLine(QStringLiteral("txtPinCode"));
-    cboCountry = new QComboBox(this);
-    cboCountry->setObjectName(QStringLiteral("cboCountry"));
+    cboCountry = ui::make<QComboBox>(this, "cboCountry");
     cboCountry->addItems(company::CountryList());
     cboState = stateBox(QStringLiteral("cboState"), this);
     cboDistt = stateBox(QStringLiteral("cboDistt"), this);
@@ -156,26 +154,20 @@ void frmCreateCompany::buildLayout()
     form->addRow(QStringLiteral("Guidance and Training Engineer Contact No."),
                  txtInstalledByMobile);
 
-    fraSuperUser = new QFrame(this);
-    fraSuperUser->setObjectName(QStringLiteral("fraSuperUser"));
+    fraSuperUser = ui::make<QFrame>(this, "fraSuperUser");
     auto *userForm = new QFormLayout(fraSuperUser);
     userForm->addRow(band(QStringLiteral(" Make a Super User for this company"), fraSuperUser));
     userForm->addRow(QStringLiteral("User Name:"), txtUserName);
     userForm->addRow(QStringLiteral("Password:"), txtPassword);
 
-    fraToolTip = new QFrame(this);
-    fraToolTip->setObjectName(QStringLiteral("fraToolTip"));
+    fraToolTip = ui::make<QFrame>(this, "fraToolTip");
     fraToolTip->setStyleSheet(QStringLiteral("background:#ffffc0"));
-    lblToolTip = new QLabel(fraToolTip);
-    lblToolTip->setObjectName(QStringLiteral("lblToolTip"));
+    lblToolTip = ui::make<QLabel>(fraToolTip, "lblToolTip");
     fraToolTip->hide();
 
-    cmdAdd = new QPushButton(CreateCaption, this);
-    cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
-    cmdClose = new QPushButton(QStringLiteral("&No Thanks, Close this"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    connect(cmdAdd, &QPushButton::clicked, this, &frmCreateCompany::cmdAdd_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &frmCreateCompany::cmdClose_Click);
+    cmdAdd = ui::make<QPushButton>(this, "cmdAdd", CreateCaption);
+    cmdClose = ui::make<QPushButton>(this, "cmdClose", QStringLiteral("&No Thanks, Close this"));
+    ui::ConnectHandlers(this);
     connect(dtpStartDate, &QDateEdit::dateChanged, this, &frmCreateCompany::dtpStartDate_Change);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

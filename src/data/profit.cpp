@@ -57,10 +57,7 @@ bool addBalances(const platform::Database &db, const QString &accountsSql, const
 Result stockValue(const platform::Database &db)
 {
     try {
-        const QString valuation =
-            data::openRecordset(db, QStringLiteral("SELECT ClosingStockValuation FROM Options"))
-                .value(0)
-                .toString();
+        const QString valuation = data::Options::read(db).requireRow().closingStockValuation();
         if (valuation == QLatin1String("Automatic"))
             return Result::of(
                 data::openRecordset(db, QStringLiteral("SELECT TOTAL(OpStockValue) FROM Items"))

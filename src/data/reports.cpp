@@ -29,65 +29,21 @@ QString scratchTable(const QString &name)
         QStringLiteral("The report table '%1' is not a report table.").arg(name));
 }
 
-QVariantList toVariantRows(const QList<QVariantList> &rows)
-{
-    QVariantList result;
-    result.reserve(rows.size());
-    for (const QVariantList &row : rows)
-        result.append(QVariant(row));
-    return result;
-}
-
 } // namespace
 
-int &ReportNo()
+ReportRequest ExternalReport(const QString &designFile)
 {
-    static int value = 0;
-    return value;
+    return {ExternalReportNo, designFile, QStringLiteral("Printing")};
 }
 
-QString &ReportFileName()
-{
-    static QString value;
-    return value;
-}
-
-QString &ReportTableName()
-{
-    static QString value;
-    return value;
-}
-
-QVariantMap ReportSnapshot::toArgs() const
-{
-    return {{QStringLiteral("ReportNo"), reportNo},
-            {QStringLiteral("ReportFileName"), fileName},
-            {QStringLiteral("ReportTableName"), tableName},
-            {QStringLiteral("Fields"), fields},
-            {QStringLiteral("Rows"), toVariantRows(rows)}};
-}
-
-ReportSnapshot ReportSnapshot::fromArgs(const QVariantMap &args)
+ReportSnapshot TakeReportSnapshot(const platform::Database &db, const ReportRequest &request)
 {
     ReportSnapshot snapshot;
-    snapshot.reportNo = args.value(QStringLiteral("ReportNo")).toInt();
-    snapshot.fileName = args.value(QStringLiteral("ReportFileName")).toString();
-    snapshot.tableName = args.value(QStringLiteral("ReportTableName")).toString();
-    snapshot.fields = args.value(QStringLiteral("Fields")).toStringList();
-    const QVariantList rows = args.value(QStringLiteral("Rows")).toList();
-    for (const QVariant &row : rows)
-        snapshot.rows.append(row.toList());
-    return snapshot;
-}
-
-ReportSnapshot TakeReportSnapshot(const platform::Database &db)
-{
-    ReportSnapshot snapshot;
-    snapshot.reportNo = ReportNo();
+    snapshot.reportNo = request.number;
     platform::RecordSet rs;
     if (snapshot.reportNo == ExternalReportNo) {
-        snapshot.fileName = ReportFileName();
-        snapshot.tableName = scratchTable(ReportTableName());
+        snapshot.fileName = request.designFile;
+        snapshot.tableName = scratchTable(request.table);
         rs = dbModule::OpenCompanyListRecordset(QStringLiteral("SELECT * FROM ") +
                                                 platform::Database::quoted(snapshot.tableName) +
                                                 QStringLiteral(" ORDER BY rowid"));

@@ -6,21 +6,28 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
-#include <QVariantMap>
 
-// Report launch. A printing screen fills Printing, sets the report variables
-// and calls ShowReport, which hands the viewer a copy of both, so a later
-// print cannot change what an open viewer shows.
+// Report launch. A printing screen fills Printing and calls ShowReport with
+// the report it asks for, which hands the viewer a copy of the request and
+// the rows, so a later print cannot change what an open viewer shows.
 namespace modVoucherModify {
 
 inline constexpr int ExternalReportNo = 1001;
 
-// The report variables, set by the printing screen just before ShowReport.
-int &ReportNo();
-QString &ReportFileName();  // with 1001: the design file in the program folder
-QString &ReportTableName(); // with 1001: the table of Companies12.mdb, "Printing"
+// The report a printing screen asks for: a built-in design by its number, or
+// with ExternalReportNo a design file of the program folder over a table of
+// Companies12.mdb.
+struct ReportRequest
+{
+    int number = 0;
+    QString designFile{}; // with 1001: the design file in the program folder
+    QString table{};      // with 1001: the table of Companies12.mdb, "Printing"
+};
 
-// What a viewer shows: the variables and the rows at the time of the call.
+// The design file over Companies12.mdb's Printing.
+ReportRequest ExternalReport(const QString &designFile);
+
+// What a viewer shows: the request and the rows at the time of the call.
 struct ReportSnapshot
 {
     int reportNo = 0;
@@ -28,15 +35,12 @@ struct ReportSnapshot
     QString tableName;
     QStringList fields;
     QList<QVariantList> rows;
-
-    QVariantMap toArgs() const;
-    static ReportSnapshot fromArgs(const QVariantMap &args);
 };
 
 // Takes the snapshot: the built-in designs read the company file's Printing
 // (615 and 1001 read Companies12.mdb); with 1001 the table must be one of the
 // scratch tables. Throws platform::DbError.
-ReportSnapshot TakeReportSnapshot(const platform::Database &db);
+ReportSnapshot TakeReportSnapshot(const platform::Database &db, const ReportRequest &request);
 
 // The company's letterhead as the printing screens write it into C1 to C9 of
 // Printing: name, the two address lines, city, phone, mobile, e-mail, TIN and

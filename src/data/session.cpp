@@ -57,7 +57,10 @@ QString Session::companyFilePath() const
 
 bool Session::openCompany()
 {
-    return openOn(m_company, companyFilePath());
+    const QString path = companyFilePath();
+    if (!m_company.isOpen() || !m_company.isSameFile(path))
+        m_options.reset();
+    return openOn(m_company, path);
 }
 
 void Session::closeCompany()
@@ -72,6 +75,27 @@ void Session::closeCompany()
     }
     m_company.close();
     m_company = Database();
+    m_options.reset();
+}
+
+const Options &Session::options() const
+{
+    if (!m_options)
+        m_options = Options::read(m_company);
+    return *m_options;
+}
+
+void Session::reloadOptions()
+{
+    m_options.reset();
+    options();
+}
+
+void Session::saveOptions(const QVariantMap &values)
+{
+    m_options.reset();
+    writeOptions(m_company, values);
+    options();
 }
 
 platform::RecordSet Session::openRecordset(const QString &sql, const QVariantList &values) const
@@ -115,9 +139,9 @@ void Session::signOut()
     m_loginNo = 0;
 }
 
-QString Session::userRight(const QString &entry, const QString &action) const
+bool Session::may(RightsEntry entry, Action action) const
 {
-    return modVoucherModify::UserRight(m_company, m_user.position, entry, action);
+    return data::may(m_company, m_user.position, entry, action);
 }
 
 void Session::close()

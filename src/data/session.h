@@ -1,10 +1,15 @@
 #pragma once
 
+#include "options.h"
+#include "rights.h"
+
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 
 #include <QString>
 #include <QVariantList>
+
+#include <optional>
 
 namespace data {
 
@@ -13,9 +18,12 @@ struct SignedInUser
 {
     qint64 id = 0;
     QString name;     // as typed in the login screen
-    QString position; // "SUPER USER" for a super user
+    QString position; // SuperUserPosition for a super user
 };
 
+// The position of a company's first user. It is no stored position, so no
+// rights rows restrict it unless a position of that name is stored; only a
+// super user may give it to another user or manage positions.
 inline constexpr auto SuperUserPosition = "SUPER USER";
 
 // A record set from a data file that must be open: a closed one fails with
@@ -57,6 +65,18 @@ public:
     platform::RecordSet openRecordset(const QString &sql, const QVariantList &values = {}) const;
     void execute(const QString &sql, const QVariantList &values = {}) const;
 
+    // The open company's settings, read on first use after the company file
+    // opened and kept until it closes or the settings are saved. Throws
+    // platform::DbError (the closed error when no company is open) and
+    // keeps nothing then, so the next call tries again.
+    const Options &options() const;
+    // Reads the settings again (after the row was changed by other means).
+    void reloadOptions();
+    // Stores the given columns through writeOptions (one transaction) and
+    // reloads the settings. Throws platform::DbError; the settings kept are
+    // those of the file either way.
+    void saveOptions(const QVariantMap &values);
+
     QString newYearFolder() const { return m_newYearFolder; }
     void setNewYearFolder(const QString &folder) { m_newYearFolder = folder; }
     QString newYearFilePath() const;
@@ -73,9 +93,9 @@ public:
     // The number of the Login row the sign-in wrote; nothing reads it yet.
     qint64 loginNo() const { return m_loginNo; }
 
-    // May the signed-in user do an action on an entry? The rights routine
-    // (modVoucherModify::UserRight) for his position on the open company.
-    QString userRight(const QString &entry, const QString &action) const;
+    // May the signed-in user do an action on an entry? data::may for his
+    // position on the open company; throws platform::DbError.
+    bool may(RightsEntry entry, Action action) const;
 
     // Closes both files (the program's way out, while Qt's SQL layer is
     // still there).
@@ -88,6 +108,7 @@ private:
     platform::Database m_newYear;
     SignedInUser m_user;
     qint64 m_loginNo = 0;
+    mutable std::optional<Options> m_options;
 };
 
 } // namespace data

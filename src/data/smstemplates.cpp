@@ -1,6 +1,7 @@
 #include "smstemplates.h"
 
 #include "data/session.h"
+#include "data/smsplaceholders.h"
 #include "platform/db/transaction.h"
 
 namespace smstemplates {
@@ -12,10 +13,7 @@ constexpr int NoCurrentRecord = 3021;
 
 QStringList withCommonFields(QStringList fields)
 {
-    fields << QStringLiteral("Name of Company") << QStringLiteral("User Name")
-           << QStringLiteral("Current Date") << QStringLiteral("Current Time")
-           << QLatin1String(LineBreakField);
-    return fields;
+    return fields << modVoucherModify::SharedSmsFields();
 }
 
 // A flag column holds exactly 1 when set; 0, Null or any other value is clear.

@@ -15,13 +15,11 @@ namespace smstemplates {
 
 // Tax of the gateway row.
 inline constexpr auto GatewayKey = "SMS Setting";
-// The field that stands for a line break in a template.
-inline constexpr auto LineBreakField = "<Enter>";
 
 // The screen keys, in the order the template list shows them.
 const QStringList &ScreenKeys();
 // The field names a template of the key may use, in the order the editor
-// offers them; empty for an unknown key.
+// offers them (the key's own, then the shared ones); empty for an unknown key.
 QStringList FieldsOf(const QString &key);
 // A field as it is written into a template: its name in braces.
 QString FieldToken(const QString &field);

@@ -7,6 +7,7 @@
 #include "data/dbmodule.h"
 #include "platform/db/dberror.h"
 #include "platform/desktop/desktop.h"
+#include "ui/forms.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -95,10 +96,7 @@ void frmChangeDatabasePath::buildForm()
     layout->addWidget(backup);
     layout->addWidget(cmdSave);
 
-    connect(cmdChange, &QPushButton::clicked, this, &frmChangeDatabasePath::cmdChange_Click);
-    connect(cmdChange1, &QPushButton::clicked, this, &frmChangeDatabasePath::cmdChange1_Click);
-    connect(cmdSave, &QPushButton::clicked, this, &frmChangeDatabasePath::cmdSave_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &frmChangeDatabasePath::cmdClose_Click);
+    ui::ConnectHandlers(this);
 }
 
 bool frmChangeDatabasePath::previewKey(QWidget *target, QKeyEvent *event)

@@ -11,6 +11,7 @@
 #include "platform/db/database.h"
 #include "platform/desktop/desktop.h"
 #include "startup/moddatabaseupdate.h"
+#include "ui/forms.h"
 #include "ui/screens.h"
 
 #include <QColor>
@@ -68,8 +69,7 @@ template <class F> void frmCompanyMaster::trapped(F &&handler)
 
 void frmCompanyMaster::buildForm()
 {
-    LV1 = new QTreeWidget(this);
-    LV1->setObjectName(QStringLiteral("LV1"));
+    LV1 = ui::make<QTreeWidget>(this, "LV1");
     LV1->setRootIsDecorated(false);
     LV1->setToolTip(QStringLiteral("<DOUBLE CLICK TO OPEN COMPANY>"));
     LV1->setHeaderLabels({QStringLiteral("Company"), QStringLiteral("Company ID"),
@@ -80,10 +80,8 @@ void frmCompanyMaster::buildForm()
         LV1->setColumnHidden(column, true);
     LV1->header()->setSectionResizeMode(Company, QHeaderView::Stretch);
 
-    txtDefaultPath = new QLineEdit(this);
-    txtDefaultPath->setObjectName(QStringLiteral("txtDefaultPath"));
-    txtSearch = new QLineEdit(this);
-    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    txtDefaultPath = ui::make<QLineEdit>(this, "txtDefaultPath");
+    txtSearch = ui::make<QLineEdit>(this, "txtSearch");
     txtSearch->setReadOnly(true);
     txtSearch->setStyleSheet(kGrey);
     setPathBoxEditable(false);
@@ -95,11 +93,11 @@ void frmCompanyMaster::buildForm()
         ui::NamedButton(this, "cmdCreateCompany", QStringLiteral("Create a &New Company"));
     cmdBackup = ui::NamedButton(this, "cmdBackup", QStringLiteral("&Backup My Data"));
     cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
-    lblYoutube = new QLabel(
-        QStringLiteral("<a href=\"en\">Watch Getting Started Video on Youtube (Eng,)</a>"), this);
-    lblYoutube->setObjectName(QStringLiteral("lblYoutube"));
-    lblYoutube1 = new QLabel(QStringLiteral("<a href=\"hi\">(In Hindi)</a>"), this);
-    lblYoutube1->setObjectName(QStringLiteral("lblYoutube1"));
+    lblYoutube = ui::make<QLabel>(
+        this, "lblYoutube",
+        QStringLiteral("<a href=\"en\">Watch Getting Started Video on Youtube (Eng,)</a>"));
+    lblYoutube1 =
+        ui::make<QLabel>(this, "lblYoutube1", QStringLiteral("<a href=\"hi\">(In Hindi)</a>"));
 
     auto *tiles = new QGridLayout;
     tiles->addWidget(cmdSetDatabasePath, 0, 0);
@@ -123,20 +121,12 @@ void frmCompanyMaster::buildForm()
     layout->addWidget(cmdClose);
 
     connect(LV1, &QTreeWidget::itemClicked, this, &frmCompanyMaster::LV1_Click);
-    connect(LV1, &QTreeWidget::itemDoubleClicked, this, &frmCompanyMaster::LV1_DblClick);
+    ui::ConnectHandlers(this);
     // Keyboard moves through the list keep the storage-path box on the row now selected.
     connect(LV1, &QTreeWidget::currentItemChanged, this, [this] {
         if (!m_listing)
             LV1_Click();
     });
-    connect(cmdChangeSession, &QPushButton::clicked, this,
-            &frmCompanyMaster::cmdChangeSession_Click);
-    connect(cmdSetDatabasePath, &QPushButton::clicked, this,
-            &frmCompanyMaster::cmdSetDatabasePath_Click);
-    connect(cmdCreateCompany, &QPushButton::clicked, this,
-            &frmCompanyMaster::cmdCreateCompany_Click);
-    connect(cmdBackup, &QPushButton::clicked, this, &frmCompanyMaster::cmdBackup_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &frmCompanyMaster::cmdClose_Click);
     connect(lblYoutube, &QLabel::linkActivated, this, &frmCompanyMaster::lblYoutube_Click);
     connect(lblYoutube1, &QLabel::linkActivated, this, &frmCompanyMaster::lblYoutube1_Click);
 
@@ -356,8 +346,8 @@ void frmCompanyMaster::cmdChangeSession_Click()
             platform::Database::open(row->text(CompanyId), platform::Database::Mode::ReadOnly);
         const platform::RecordSet year = file.query(QStringLiteral("Select * From FinancialYear"));
         file.close();
-        QVariantMap args{{QStringLiteral("txtCompany"), row->text(Path)},
-                         {QStringLiteral("txtCompanyName"), row->text(Company)}};
+        screens::YearChangeRequest request{.companyFolder = row->text(Path),
+                                           .companyName = row->text(Company)};
         if (!year.isEmpty()) {
             const QDate start = QDate::fromString(
                 year.value(QStringLiteral("StartDate")).toString().left(10), Qt::ISODate);
@@ -366,11 +356,11 @@ void frmCompanyMaster::cmdChangeSession_Click()
             const QString period = QStringLiteral("From :  ") + row->text(FyFrom) +
                                    QStringLiteral(" To ") +
                                    end.toString(QStringLiteral("dd-MM-yyyy"));
-            args.insert(QStringLiteral("txtFY"), period);
-            args.insert(QStringLiteral("dtpStartDate"), start.addYears(1));
-            args.insert(QStringLiteral("dtpEndDate"), end.addYears(1));
+            request.period = period;
+            request.startDate = start.addYears(1);
+            request.endDate = end.addYears(1);
         }
-        screens::open(QLatin1String(screens::frmChangeFinancialYear), args);
+        screens::open(QLatin1String(screens::frmChangeFinancialYear), {.subject = request});
     });
 }
 

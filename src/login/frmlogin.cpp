@@ -11,6 +11,7 @@
 #include "platform/db/dberror.h"
 #include "platform/desktop/desktop.h"
 #include "ui/background.h"
+#include "ui/forms.h"
 #include "ui/mainwindow.h"
 #include "ui/screens.h"
 
@@ -66,20 +67,14 @@ frmLogin::frmLogin(data::Session &session, QWidget *parent)
 
 void frmLogin::buildForm()
 {
-    txtUserName = new QLineEdit(QStringLiteral("Enter User Name"), this);
-    txtUserName->setObjectName(QStringLiteral("txtUserName"));
+    txtUserName = ui::make<QLineEdit>(this, "txtUserName", QStringLiteral("Enter User Name"));
     // No key filter: every character of a password can be typed.
-    txtPassword = new QLineEdit(QStringLiteral("Enter Password"), this);
-    txtPassword->setObjectName(QStringLiteral("txtPassword"));
-    cmdLogin = new QPushButton(QStringLiteral("&Login"), this);
-    cmdLogin->setObjectName(QStringLiteral("cmdLogin"));
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    txtPassword = ui::make<QLineEdit>(this, "txtPassword", QStringLiteral("Enter Password"));
+    cmdLogin = ui::make<QPushButton>(this, "cmdLogin", QStringLiteral("&Login"));
+    cmdCancel = ui::make<QPushButton>(this, "cmdCancel", QStringLiteral("&Cancel"));
     cmdCancel->setVisible(false); // Esc is the way to cancel
-    lblH1 = new QLabel(this);
-    lblH1->setObjectName(QStringLiteral("lblH1"));
-    lblH2 = new QLabel(this);
-    lblH2->setObjectName(QStringLiteral("lblH2"));
+    lblH1 = ui::make<QLabel>(this, "lblH1");
+    lblH2 = ui::make<QLabel>(this, "lblH2");
 
     auto *selectAll = new SelectAllOnFocus(this);
     txtUserName->installEventFilter(selectAll);
@@ -95,8 +90,7 @@ void frmLogin::buildForm()
     layout->addWidget(lblH2);
     layout->addWidget(cmdCancel);
 
-    connect(cmdLogin, &QPushButton::clicked, this, &frmLogin::cmdLogin_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
+    ui::ConnectHandlers(this);
 
     setCancelButton(cmdCancel);
     // Wide enough for a user name and the helpline numbers at a glance.

@@ -8,6 +8,7 @@
 #include "data/dbmodule.h"
 #include "platform/db/dberror.h"
 #include "platform/desktop/desktop.h"
+#include "ui/forms.h"
 #include "ui/keyfilters.h"
 
 #include <QGroupBox>
@@ -54,10 +55,8 @@ void frmPosition::buildForm()
     auto *title = new QLabel(QStringLiteral("USER POSITION ENTRY FORM"), this);
 
     fraPosition = new QGroupBox(QStringLiteral("Position Information"), this);
-    txtPositionName = new QLineEdit(fraPosition);
-    txtPositionName->setObjectName(QStringLiteral("txtPositionName"));
-    txtPositionID = new QLineEdit(fraPosition);
-    txtPositionID->setObjectName(QStringLiteral("txtPositionID"));
+    txtPositionName = ui::make<QLineEdit>(fraPosition, "txtPositionName");
+    txtPositionID = ui::make<QLineEdit>(fraPosition, "txtPositionID");
     txtPositionID->setReadOnly(true);
     txtPositionID->setVisible(false);
     auto *positionLayout = new QHBoxLayout(fraPosition);
@@ -66,18 +65,15 @@ void frmPosition::buildForm()
     positionLayout->addWidget(txtPositionID);
 
     fraRights = new QGroupBox(QStringLiteral("User Rights"), this);
-    Grid = new QTableWidget(fraRights);
-    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid = ui::make<QTableWidget>(fraRights, "Grid");
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->verticalHeader()->setVisible(false);
     (new QVBoxLayout(fraRights))->addWidget(Grid);
 
     auto *fraSearch = new QGroupBox(QStringLiteral("Search"), this);
-    txtSearch = new QLineEdit(fraSearch);
-    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    txtSearch = ui::make<QLineEdit>(fraSearch, "txtSearch");
     txtSearch->setMaxLength(50);
-    LV1 = new QTreeWidget(fraSearch);
-    LV1->setObjectName(QStringLiteral("LV1"));
+    LV1 = ui::make<QTreeWidget>(fraSearch, "LV1");
     LV1->setRootIsDecorated(false);
     LV1->setHeaderLabels({QStringLiteral("PositionID"), QStringLiteral("Position Name")});
     auto *searchLayout = new QVBoxLayout(fraSearch);
@@ -105,12 +101,7 @@ void frmPosition::buildForm()
     dbModule::KeyFilter::install(txtPositionName, dbModule::KeyFilter::Kind::SqlChar);
     dbModule::KeyFilter::install(txtSearch, dbModule::KeyFilter::Kind::SqlChar);
 
-    connect(cmdAdd, &QPushButton::clicked, this, &frmPosition::cmdAdd_Click);
-    connect(cmdUpdate, &QPushButton::clicked, this, &frmPosition::cmdUpdate_Click);
-    connect(cmdDelete, &QPushButton::clicked, this, &frmPosition::cmdDelete_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &frmPosition::cmdClose_Click);
-    connect(LV1, &QTreeWidget::itemDoubleClicked, this, &frmPosition::LV1_DblClick);
-    connect(txtSearch, &QLineEdit::textChanged, this, &frmPosition::txtSearch_Change);
+    ui::ConnectHandlers(this);
     connect(txtPositionName, &QLineEdit::editingFinished, this,
             &frmPosition::txtPositionName_LostFocus);
 

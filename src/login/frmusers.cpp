@@ -12,6 +12,7 @@
 #include "data/rights.h"
 #include "platform/db/dberror.h"
 #include "platform/desktop/desktop.h"
+#include "ui/forms.h"
 #include "ui/mainwindow.h"
 
 #include <QComboBox>
@@ -54,21 +55,17 @@ template <class F> void frmUsers::trapped(F &&handler)
 void frmUsers::buildForm()
 {
     fraUser = new QGroupBox(this);
-    txtUserName = new QLineEdit(fraUser);
-    txtUserName->setObjectName(QStringLiteral("txtUserName"));
+    txtUserName = ui::make<QLineEdit>(fraUser, "txtUserName");
     txtUserName->setMaxLength(15);
-    cboPosition = new QComboBox(fraUser);
-    cboPosition->setObjectName(QStringLiteral("cboPosition"));
+    cboPosition = ui::make<QComboBox>(fraUser, "cboPosition");
     cboPosition->setEditable(false);
-    cmdPosition = new QPushButton(QStringLiteral("..."), fraUser);
-    cmdPosition->setObjectName(QStringLiteral("cmdPosition"));
+    cmdPosition = ui::make<QPushButton>(fraUser, "cmdPosition", QStringLiteral("..."));
     // Tab reaches the way to the positions screen; Enter goes from the
     // position straight on to the password.
     setEnterPassesOver(cmdPosition);
     // No key filter on a password box: every character of a password must be
     // typable, and the value only ever reaches SQL as a bound parameter.
-    txtPassword = new QLineEdit(fraUser);
-    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword = ui::make<QLineEdit>(fraUser, "txtPassword");
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPassword->setMaxLength(15);
     auto *positionRow = new QHBoxLayout;
@@ -90,11 +87,7 @@ void frmUsers::buildForm()
     layout->addWidget(fraUser);
     layout->addLayout(buttons);
 
-    connect(cmdAdd, &QPushButton::clicked, this, &frmUsers::cmdAdd_Click);
-    connect(cmdUpdate, &QPushButton::clicked, this, &frmUsers::cmdUpdate_Click);
-    connect(cmdDelete, &QPushButton::clicked, this, &frmUsers::cmdDelete_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &frmUsers::cmdClose_Click);
-    connect(cmdPosition, &QPushButton::clicked, this, &frmUsers::cmdPosition_Click);
+    ui::ConnectHandlers(this);
 }
 
 bool frmUsers::previewKey(QWidget *, QKeyEvent *event)
@@ -112,18 +105,17 @@ bool frmUsers::previewKey(QWidget *, QKeyEvent *event)
 
 bool frmUsers::isSuperUser() const
 {
-    return m_session.userPosition() == QLatin1String(users::SuperUser);
+    return m_session.isSuperUser();
 }
 
 void frmUsers::Form_Load()
 {
-    const QString entry = QStringLiteral("Users");
+    using data::Action;
+    const data::RightsEntry entry = data::rights::Users;
     m_session.openCompany();
-    cmdAdd->setVisible(m_session.userRight(entry, QStringLiteral("Add")) != QLatin1String("N"));
-    cmdUpdate->setVisible(m_session.userRight(entry, QStringLiteral("Modify")) !=
-                          QLatin1String("N"));
-    cmdDelete->setVisible(m_session.userRight(entry, QStringLiteral("Delete")) !=
-                          QLatin1String("N"));
+    cmdAdd->setVisible(m_session.may(entry, Action::Add));
+    cmdUpdate->setVisible(m_session.may(entry, Action::Modify));
+    cmdDelete->setVisible(m_session.may(entry, Action::Delete));
     m_adding = false;
     cmdPosition->setVisible(isSuperUser());
     fraUser->setEnabled(false);
@@ -141,7 +133,7 @@ void frmUsers::FillPositions()
     cboPosition->clear();
     cboPosition->addItems(users::PositionNames(m_session.company()));
     if (isSuperUser())
-        cboPosition->addItem(QLatin1String(users::SuperUser));
+        cboPosition->addItem(QLatin1String(data::SuperUserPosition));
 }
 
 void frmUsers::LoadUser(qint64 id, const QString &name, const QString &position)

@@ -1,6 +1,7 @@
 #include "positionstore.h"
 
 #include "data/lookups.h"
+#include "data/rights.h"
 #include "platform/db/transaction.h"
 
 namespace positions {
@@ -25,7 +26,7 @@ void writeRights(const platform::Database &database, const QString &name, const 
     for (const EntryRights &row : rights) {
         QVariantList values{name, row.entry};
         for (bool allowed : row.allowed)
-            values.append(allowed ? QStringLiteral("Y") : QStringLiteral("N"));
+            values.append(data::storedRight(allowed));
         insert.execute(values);
     }
 }
@@ -49,24 +50,18 @@ void removeRows(const platform::Database &database, qint64 id, const QString &na
 
 const QStringList &Entries()
 {
-    static const QStringList entries{QStringLiteral("Milk Purchase"),
-                                     QStringLiteral("Milk Sale"),
-                                     QStringLiteral("Stock Purchase"),
-                                     QStringLiteral("Stock Sale"),
-                                     QStringLiteral("Farmer Masters"),
-                                     QStringLiteral("Item Masters"),
-                                     QStringLiteral("Payment / Receipts"),
-                                     QStringLiteral("Users"),
-                                     QStringLiteral("Settings")};
+    static const QStringList entries = [] {
+        QStringList names;
+        for (const data::RightsEntry &entry : data::gridEntries())
+            names << entry.text();
+        return names;
+    }();
     return entries;
 }
 
 const QStringList &Actions()
 {
-    static const QStringList actions{QStringLiteral("Add"), QStringLiteral("Modify"),
-                                     QStringLiteral("Delete"), QStringLiteral("View"),
-                                     QStringLiteral("Print")};
-    return actions;
+    return data::actionNames();
 }
 
 Rights AllAllowed()
@@ -117,7 +112,7 @@ Rights LoadRights(const platform::Database &db, const QString &name)
             continue;
         for (int i = 0; i < 5; ++i) {
             const QVariant value = rs.rows().first().value(i);
-            row.allowed[i] = value.isNull() || value.toString() != QLatin1String("N");
+            row.allowed[i] = data::allows(value);
         }
     }
     return rights;

@@ -20,8 +20,6 @@ struct User
     QString storedPassword; // the stored form, never shown
 };
 
-inline constexpr auto SuperUser = "SUPER USER";
-
 // The first user of that name (any case).
 std::optional<User> FindByName(const platform::Database &db, const QString &name);
 std::optional<User> FindById(const platform::Database &db, qint64 id);

@@ -6,6 +6,7 @@
 #include "data/likepattern.h"
 #include "data/reports.h"
 #include "data/session.h"
+#include "data/vouchers.h"
 #include "platform/core/numbers.h"
 #include "platform/db/transaction.h"
 
@@ -81,8 +82,6 @@ BulkDeleteResult DeleteFarmers(const platform::Database &db, const QList<Address
     platform::WriteTransaction tx(db);
     platform::Statement remove =
         db.prepare(QStringLiteral("DELETE FROM Account WHERE AccountID = ?"));
-    platform::Statement log = db.prepare(
-        QStringLiteral("INSERT INTO RawMaterial (ProcessID, ProcessName) VALUES (?, 'Account')"));
     for (const AddressRow &row : ticked) {
         if (row.accountId == 0)
             continue;
@@ -92,7 +91,7 @@ BulkDeleteResult DeleteFarmers(const platform::Database &db, const QList<Address
         }
         if (remove.execute({row.accountId}) != 1)
             continue; // gone already: nothing deleted, nothing to log
-        log.execute({row.accountId});
+        vouchers::LogDeletion(db, row.accountId, QLatin1String(vouchers::DeletedAccount));
         result.deleted << row;
     }
     tx.commit();
@@ -111,11 +110,12 @@ QString BulkDeleteSummary(const BulkDeleteResult &result)
     return text;
 }
 
-int FillAddressBookPrint(const platform::Database &company, const QList<AddressRow> &rows)
+std::optional<modVoucherModify::ReportRequest>
+FillAddressBookPrint(const platform::Database &company, const QList<AddressRow> &rows)
 {
     const bool external = modVoucherModify::ReportFileExists(QLatin1String(AddressBookDesign));
     if (external && !dbModule::OpenCompanyListDb())
-        return 0; // the opener has shown its box
+        return std::nullopt; // the opener has shown its box
     const platform::Database target = external ? dbModule::CompanyListDatabase() : company;
     const QVariantList header = modVoucherModify::LetterheadColumns(company);
 
@@ -132,15 +132,10 @@ int FillAddressBookPrint(const platform::Database &company, const QList<AddressR
     }
     tx.commit();
 
-    if (external) {
-        modVoucherModify::ReportFileName() =
-            QLatin1String(AddressBookDesign) + QStringLiteral(".rpt");
-        modVoucherModify::ReportTableName() = QStringLiteral("Printing");
-        modVoucherModify::ReportNo() = modVoucherModify::ExternalReportNo;
-    } else {
-        modVoucherModify::ReportNo() = AddressBookReportNo;
-    }
-    return modVoucherModify::ReportNo();
+    if (external)
+        return modVoucherModify::ExternalReport(QLatin1String(AddressBookDesign) +
+                                                QStringLiteral(".rpt"));
+    return modVoucherModify::ReportRequest{AddressBookReportNo};
 }
 
 } // namespace masters

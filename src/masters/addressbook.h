@@ -1,9 +1,12 @@
 #pragma once
 
+#include "data/reports.h"
 #include "platform/db/database.h"
 
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 // The address book without its screen: the farmer search a page at a time,
 // the bulk delete of ticked farmers and the print of the listed ones. Typed
@@ -61,11 +64,13 @@ inline constexpr int AddressBookReportNo = 612;
 
 // Fills Printing for the address book report with the rows as listed (title
 // "ADDRESS BOOK", code, name, old balance read as a number, mobile, and the
-// company's header C1-C9 from company) and sets the report variables: the
+// company's header C1-C9 from company) and returns the report to show: the
 // built-in 612 into the company file's Printing, or 1001 over
 // AddressBook.rpt into Companies12.mdb's Printing when the program folder
 // holds that design. The old rows of that Printing go; all in one
-// transaction. Returns the report number.
-int FillAddressBookPrint(const platform::Database &company, const QList<AddressRow> &rows);
+// transaction. Nothing when Companies12.mdb does not open (its opener has
+// shown the box).
+std::optional<modVoucherModify::ReportRequest>
+FillAddressBookPrint(const platform::Database &company, const QList<AddressRow> &rows);
 
 } // namespace masters

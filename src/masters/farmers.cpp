@@ -3,6 +3,7 @@
 #include "data/farmersms.h"
 #include "data/lookups.h"
 #include "data/sms.h"
+#include "data/vouchers.h"
 #include "platform/core/numbers.h"
 #include "platform/db/transaction.h"
 
@@ -205,8 +206,7 @@ DeleteOutcome DeleteFarmer(const Database &db, qint64 accountId)
         return DeleteOutcome::InUse;
     if (db.execute(QStringLiteral("DELETE FROM Account WHERE AccountID = ?"), {accountId}) == 0)
         return DeleteOutcome::Missing;
-    db.execute(QStringLiteral("INSERT INTO RawMaterial (ProcessID, ProcessName) VALUES (?, ?)"),
-               {accountId, QStringLiteral("Account")});
+    vouchers::LogDeletion(db, accountId, QLatin1String(vouchers::DeletedAccount));
     tx.commit();
     return DeleteOutcome::Deleted;
 }

@@ -20,7 +20,6 @@ namespace desktop = platform::desktop;
 namespace {
 
 const QString WorkbookFilter = QStringLiteral("Workbooks (*.xlsx *.xls)");
-const QString FarmerMasters = QStringLiteral("Farmer Masters");
 
 // Runs the work, which reads or writes in one transaction of its own
 // connection; false when it failed, after the failure was shown. Whatever
@@ -89,9 +88,8 @@ bool ImportFarmers(QWidget *parent, data::Session &session, const QString &path,
     Q_UNUSED(parent);
     // Each row adds or changes a farmer, as the farmer screen does under
     // these rights; rows a right refuses are left out and listed.
-    const FarmerRights rights{
-        session.userRight(FarmerMasters, QStringLiteral("Add")) != QLatin1String("N"),
-        session.userRight(FarmerMasters, QStringLiteral("Modify")) != QLatin1String("N")};
+    const FarmerRights rights{session.may(data::rights::FarmerMasters, data::Action::Add),
+                              session.may(data::rights::FarmerMasters, data::Action::Modify)};
     if (!rights.add && !rights.modify) {
         desktop::message(QStringLiteral("Your position may neither add nor change farmers, so "
                                         "it cannot import them."),

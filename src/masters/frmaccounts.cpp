@@ -2,15 +2,19 @@
 
 #include "data/captions.h"
 #include "data/dbmodule.h"
+#include "data/rights.h"
 #include "data/session.h"
 #include "data/texthelpers.h"
 #include "platform/core/numbers.h"
 #include "platform/desktop/desktop.h"
 #include "ui/boxes.h"
 #include "ui/buttons.h"
+#include "ui/forms.h"
+#include "ui/keyboard.h"
 #include "ui/keyfilters.h"
 #include "ui/mainwindow.h"
 #include "ui/photo.h"
+#include "ui/regionalcaptions.h"
 #include "ui/screennames.h"
 #include "ui/trap.h"
 
@@ -31,19 +35,11 @@ namespace desktop = platform::desktop;
 namespace {
 
 const QString Caption = QStringLiteral("Farmer Entry Form");
-const QString SaveText = QStringLiteral("&Save");
-const QString UpdateText = QStringLiteral("&Update");
-const QString RightsEntry = QStringLiteral("Farmer Masters");
 constexpr QSize PhotoSize(150, 180);
 
 void inform(const QString &text)
 {
     desktop::message(text, Caption, MsgIcon::Information);
-}
-
-bool isEnter(const QKeyEvent *event)
-{
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
 void setBasis(QComboBox *combo, const QString &basis)
@@ -54,7 +50,8 @@ void setBasis(QComboBox *combo, const QString &basis)
 } // namespace
 
 frmAccounts::frmAccounts(data::Session &session, QWidget *parent)
-    : ui::Screen(screens::frmAccounts, Caption, parent), m_session(session)
+    : ui::EntryScreen(screens::frmAccounts, Caption, ui::ErrorBox::Information, parent),
+      m_session(session)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     buildLayout();
@@ -122,8 +119,7 @@ void frmAccounts::createBoxes()
     txtAddress = filtered("txtAddress", Kind::SqlChar);
     txtCity = filtered("txtCity", Kind::SqlChar);
     txtAge = filtered("txtAge", Kind::Decimal);
-    cboGender = new QComboBox(this);
-    cboGender->setObjectName(QStringLiteral("cboGender"));
+    cboGender = ui::make<QComboBox>(this, "cboGender");
     cboGender->setEditable(true);
     cboGender->addItems({QStringLiteral("Male"), QStringLiteral("Female")});
     cboGender->installEventFilter(this);
@@ -162,8 +158,7 @@ void frmAccounts::createBoxes()
 // right; the photo beside them.
 QGroupBox *frmAccounts::addressFrame()
 {
-    auto *fraAddress = new QGroupBox(QStringLiteral("Address"), this);
-    fraAddress->setObjectName(QStringLiteral("fraAddress"));
+    auto *fraAddress = ui::make<QGroupBox>(this, "fraAddress", QStringLiteral("Address"));
     auto *grid = new QGridLayout;
     const auto caption = [](const QString &english, QLabel *regionalLabel = nullptr) {
         auto *holder = new QWidget;
@@ -218,8 +213,7 @@ QGroupBox *frmAccounts::addressFrame()
     place(0, caption(QStringLiteral("MICR Code")), txtMICRCode);
     place(1, caption(QStringLiteral("ID Card No.")), txtIDCardNo);
 
-    imgPhoto = new QLabel(this);
-    imgPhoto->setObjectName(QStringLiteral("imgPhoto"));
+    imgPhoto = ui::make<QLabel>(this, "imgPhoto");
     imgPhoto->setFixedSize(PhotoSize);
     imgPhoto->setAlignment(Qt::AlignCenter);
     imgPhoto->setFrameShape(QFrame::Box);
@@ -229,18 +223,14 @@ QGroupBox *frmAccounts::addressFrame()
     return fraAddress;
 }
 
-// The screen's state that is never shown.
+// The photo's file, never shown (tests read it by its name).
 QWidget *frmAccounts::hiddenFrame()
 {
-    auto *fraHidden = new QWidget(this);
-    fraHidden->setObjectName(QStringLiteral("fraHidden"));
+    auto *fraHidden = ui::make<QWidget>(this, "fraHidden");
     auto *hiddenRow = new QHBoxLayout(fraHidden);
-    txtAccountID = addBox("txtAccountID");
     txtPhoto = addBox("txtPhoto");
-    for (QLineEdit *box : {txtAccountID, txtPhoto}) {
-        box->setReadOnly(true);
-        hiddenRow->addWidget(box);
-    }
+    txtPhoto->setReadOnly(true);
+    hiddenRow->addWidget(txtPhoto);
     fraHidden->hide();
     return fraHidden;
 }
@@ -252,14 +242,12 @@ QHBoxLayout *frmAccounts::buttonRow()
     lblSelectPhoto = ui::NamedButton(this, "lblSelectPhoto", QStringLiteral("Select Photo..."));
     lblSelectPhoto->setFlat(true);
     setEnterPassesOver(lblSelectPhoto);
-    cmdSave = ui::NamedButton(this, "cmdSave", SaveText);
+    cmdSave = ui::NamedButton(this, "cmdSave", SaveCaption);
     cmdDelete = ui::NamedButton(this, "cmdDelete", QStringLiteral("&Delete"));
     cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
-    connect(lblSelectPhoto, &QPushButton::clicked, this, &frmAccounts::lblSelectPhoto_Click);
-    connect(cmdSave, &QPushButton::clicked, this, &frmAccounts::cmdSave_Click);
-    connect(cmdDelete, &QPushButton::clicked, this, &frmAccounts::cmdDelete_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &frmAccounts::cmdClose_Click);
+    ui::ConnectHandlers(this);
     setCancelButton(cmdClose);
+    setModeButton(cmdSave);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(lblSelectPhoto);
     buttons->addStretch();
@@ -269,33 +257,38 @@ QHBoxLayout *frmAccounts::buttonRow()
     return buttons;
 }
 
-QString frmAccounts::right(const char *action) const
+bool frmAccounts::allows(const char *right) const
 {
-    return m_session.userRight(RightsEntry, QLatin1String(action));
+    // The base names the action as the rights grid's column does.
+    const qsizetype action = data::actionNames().indexOf(QLatin1String(right));
+    if (action < 0)
+        return false;
+    return m_session.may(data::rights::FarmerMasters, static_cast<data::Action>(action));
 }
 
 void frmAccounts::Form_Load()
 {
-    ui::Trapped(ui::ErrorBox::Information, [this] {
-        if (right("Add") == QLatin1String("N"))
+    trapped([this] {
+        if (!allows("Add"))
             cmdSave->hide();
-        if (right("Delete") == QLatin1String("N"))
+        if (!allows("Delete"))
             cmdDelete->hide();
         ClearFields();
         cboPerBM->setCurrentIndex(0);
         cboPerCM->setCurrentIndex(0);
         cboGender->setCurrentIndex(-1);
-        ApplyLanguageCaptions();
-        cmdSave->setText(SaveText);
+        ui::ApplyRegionalCaptions(this, {{"lblFarmerEntry", "FarmerEntry", 3},
+                                         {"lblCode", "Code"},
+                                         {"lblFarmerName", "FarmerName"},
+                                         {"lblNameIn", "NameIn"},
+                                         {"lblOldBalance", "OldBalance"},
+                                         {"lblMobile", "Mobile"},
+                                         {.control = "txtPrintName", .sized = false}});
+        setNew();
         if (!m_session.openCompany())
             return;
         txtPartyCode->setText(numbers::plainNumber(masters::NextPartyCode(m_session.company())));
     });
-}
-
-bool frmAccounts::isUpdateMode() const
-{
-    return cmdSave->text() == UpdateText;
 }
 
 // Back to a new farmer: the boxes empty, Save by the Add right. No code is
@@ -303,9 +296,8 @@ bool frmAccounts::isUpdateMode() const
 void frmAccounts::setNewMode()
 {
     ClearFields();
-    cmdSave->setText(SaveText);
-    ui::Trapped(ui::ErrorBox::Information,
-                [this] { cmdSave->setVisible(right("Add") != QLatin1String("N")); });
+    setNew();
+    trapped([this] { cmdSave->setVisible(allows("Add")); });
 }
 
 void frmAccounts::ClearFields()
@@ -314,46 +306,6 @@ void frmAccounts::ClearFields()
         box->clear();
     cmdDelete->setEnabled(false);
     ShowPhoto(QString());
-}
-
-// The regional labels and the print name's font from the language pack;
-// each step that fails leaves its label as it was.
-void frmAccounts::ApplyLanguageCaptions()
-{
-    const QList<QLabel *> labels = {lblFarmerEntry, lblCode,       lblFarmerName,
-                                    lblNameIn,      lblOldBalance, lblMobile};
-    const char *const keys[] = {"FarmerEntry", "Code",       "FarmerName",
-                                "NameIn",      "OldBalance", "Mobile"};
-    const auto text = [](const char *key) {
-        return modVoucherModify::LanguageText(QLatin1String(key));
-    };
-    try {
-        const QString family = text("FontName");
-        for (QLabel *label : labels) {
-            QFont font = label->font();
-            font.setFamily(family);
-            label->setFont(font);
-        }
-        QFont printFont = txtPrintName->font();
-        printFont.setFamily(family);
-        txtPrintName->setFont(printFont);
-    } catch (const DbError &) {
-    }
-    try {
-        const int size = qRound(numbers::valOf(text("FontSize")));
-        for (QLabel *label : labels) {
-            QFont font = label->font();
-            font.setPointSize(std::max(1, label == lblFarmerEntry ? size + 3 : size));
-            label->setFont(font);
-        }
-    } catch (const std::exception &) {
-    }
-    for (int i = 0; i < labels.size(); ++i) {
-        try {
-            labels.at(i)->setText(text(keys[i]));
-        } catch (const DbError &) {
-        }
-    }
 }
 
 // A file that is no picture leaves the one shown before.
@@ -372,29 +324,26 @@ void frmAccounts::lblSelectPhoto_Click()
     ShowPhoto(path);
 }
 
-void frmAccounts::ModifyFields(qint64 accountId)
+// Only a farmer read in full puts the screen in update mode.
+bool frmAccounts::loadStored(qint64 accountId)
 {
-    ui::Trapped(ui::ErrorBox::Information, [&] {
-        if (right("View") == QLatin1String("N"))
-            return;
-        const bool mayModify = right("Modify") != QLatin1String("N");
-        if (!m_session.openCompany())
-            return;
-        const std::optional<masters::FarmerEntry> farmer =
-            masters::LoadFarmer(m_session.company(), accountId);
-        if (!farmer)
-            throw DbError(3021, QStringLiteral("No current record."));
-        // Only a farmer read in full puts the screen in update mode.
-        showEntry(*farmer);
-        cmdSave->setVisible(mayModify);
-        cmdSave->setText(UpdateText);
-        cmdDelete->setEnabled(true);
-    });
+    if (!allows("View"))
+        return false;
+    const bool mayModify = allows("Modify");
+    if (!m_session.openCompany())
+        return false;
+    const std::optional<masters::FarmerEntry> farmer =
+        masters::LoadFarmer(m_session.company(), accountId);
+    if (!farmer)
+        throw DbError(3021, QStringLiteral("No current record."));
+    showEntry(*farmer);
+    cmdSave->setVisible(mayModify);
+    cmdDelete->setEnabled(true);
+    return true;
 }
 
 void frmAccounts::showEntry(const masters::FarmerEntry &e)
 {
-    txtAccountID->setText(QString::number(e.accountId));
     txtAccountName->setText(e.accountName);
     txtPartyCode->setText(e.partyCode);
     txtPrintName->setText(e.printName);
@@ -423,8 +372,8 @@ void frmAccounts::showEntry(const masters::FarmerEntry &e)
 masters::FarmerEntry frmAccounts::gather() const
 {
     masters::FarmerEntry e;
-    e.stored = isUpdateMode();
-    e.accountId = txtAccountID->text().toLongLong();
+    e.stored = isStored();
+    e.accountId = voucherId();
     e.partyCode = txtPartyCode->text();
     e.accountName = txtAccountName->text();
     e.printName = txtPrintName->text();
@@ -452,7 +401,7 @@ masters::FarmerEntry frmAccounts::gather() const
 
 void frmAccounts::cmdSave_Click()
 {
-    ui::Trapped(ui::ErrorBox::Information, [this] {
+    trapped([this] {
         const masters::FarmerEntry entry = gather();
         if (entry.accountName.isEmpty()) {
             inform(QStringLiteral("Fill up Account Name"));
@@ -480,7 +429,7 @@ void frmAccounts::cmdSave_Click()
 
 void frmAccounts::SendWelcomeSms(qint64 accountId, QString &status)
 {
-    ui::Trapped(ui::ErrorBox::Information, [&] {
+    trapped([&] {
         const masters::WelcomeSms sms =
             masters::SendWelcomeSms(m_session.company(), accountId, m_session.user().id);
         if (sms.fillError)
@@ -491,49 +440,62 @@ void frmAccounts::SendWelcomeSms(qint64 accountId, QString &status)
 
 void frmAccounts::cmdDelete_Click()
 {
-    ui::Trapped(ui::ErrorBox::Information, [this] {
-        if (txtAccountID->text().isEmpty()) {
-            inform(QStringLiteral("No Account to Delete."));
-            return;
-        }
-        const qint64 id = txtAccountID->text().toLongLong();
-        if (!m_session.openCompany())
-            return;
-        const platform::Database &db = m_session.company();
-        const auto refuse = [] {
-            desktop::message(
-                QStringLiteral("This master has been used in transaction and can not be deleted"),
-                QStringLiteral("Can Not Delete"), MsgIcon::Critical);
-        };
-        if (masters::FarmerInUse(db, id)) {
-            refuse();
-            return;
-        }
-        const std::optional<masters::FarmerEntry> farmer = masters::LoadFarmer(db, id);
-        if (!farmer)
-            throw DbError(3021, QStringLiteral("No current record."));
-        if (!desktop::askYesNo(QStringLiteral("Account Name: ") + farmer->accountName +
-                                   QStringLiteral("\rAre you sure you want to Delete this "
-                                                  "Account?"),
-                               Caption))
-            return;
-        switch (masters::DeleteFarmer(db, id)) {
-        case masters::DeleteOutcome::InUse:
-            refuse();
-            return;
-        case masters::DeleteOutcome::Missing:
-            throw DbError(3021, QStringLiteral("No current record."));
-        case masters::DeleteOutcome::Deleted:
-            break;
-        }
-        setNewMode();
-        inform(QStringLiteral("Account Deleted"));
-    });
+    deleteEntry();
+}
+
+void frmAccounts::nothingToDelete()
+{
+    inform(QStringLiteral("No Account to Delete."));
+}
+
+void frmAccounts::refuseDelete() const
+{
+    desktop::message(
+        QStringLiteral("This master has been used in transaction and can not be deleted"),
+        QStringLiteral("Can Not Delete"), MsgIcon::Critical);
+}
+
+// A farmer with transactions is refused before the question.
+std::optional<ui::EntryScreen::Question> frmAccounts::deleteQuestion()
+{
+    if (!m_session.openCompany())
+        return std::nullopt;
+    const platform::Database &db = m_session.company();
+    if (masters::FarmerInUse(db, voucherId())) {
+        refuseDelete();
+        return std::nullopt;
+    }
+    const std::optional<masters::FarmerEntry> farmer = masters::LoadFarmer(db, voucherId());
+    if (!farmer)
+        throw DbError(3021, QStringLiteral("No current record."));
+    return Question{QStringLiteral("Account Name: ") + farmer->accountName +
+                        QStringLiteral("\rAre you sure you want to Delete this Account?"),
+                    Caption};
+}
+
+bool frmAccounts::deleteStored(qint64 accountId)
+{
+    switch (masters::DeleteFarmer(m_session.company(), accountId)) {
+    case masters::DeleteOutcome::InUse:
+        refuseDelete();
+        return false;
+    case masters::DeleteOutcome::Missing:
+        throw DbError(3021, QStringLiteral("No current record."));
+    case masters::DeleteOutcome::Deleted:
+        break;
+    }
+    return true;
+}
+
+void frmAccounts::entryDeleted()
+{
+    setNewMode();
+    inform(QStringLiteral("Account Deleted"));
 }
 
 void frmAccounts::cmdClose_Click()
 {
-    if (!isUpdateMode()) {
+    if (!isStored()) {
         close();
         return;
     }
@@ -545,10 +507,10 @@ void frmAccounts::cmdClose_Click()
 // true keeps the focus in the code box. The save checks again.
 bool frmAccounts::txtPartyCode_Enter()
 {
-    if (isUpdateMode() || txtPartyCode->text().isEmpty())
+    if (isStored() || txtPartyCode->text().isEmpty())
         return false;
     bool taken = false;
-    ui::Trapped(ui::ErrorBox::Information, [this, &taken] {
+    trapped([this, &taken] {
         const std::optional<QString> owner =
             masters::CodeOwner(m_session.company(), numbers::valOf(txtPartyCode->text()));
         if (!owner)
@@ -570,7 +532,7 @@ void frmAccounts::txtAccountName_Enter()
 
 bool frmAccounts::previewKey(QWidget *target, QKeyEvent *event)
 {
-    if (!isEnter(event) || event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+    if (!ui::isEnter(event->key()) || event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return false;
     if (target == txtPartyCode)
         return txtPartyCode_Enter();

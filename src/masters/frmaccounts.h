@@ -1,7 +1,7 @@
 #pragma once
 
 #include "farmers.h"
-#include "ui/screen.h"
+#include "ui/entryscreen.h"
 
 namespace data {
 class Session;
@@ -18,7 +18,7 @@ class QPushButton;
 // "&Save" on cmdSave means a new farmer, "&Update" a stored one that was
 // fully loaded. The checks and writes are the farmer service's (farmers.h);
 // the screen gathers the boxes and shows the outcome.
-class frmAccounts : public ui::Screen
+class frmAccounts : public ui::EntryScreen
 {
     Q_OBJECT
 
@@ -27,12 +27,18 @@ public:
 
     // Shows the stored farmer for update, when the View right allows. A
     // farmer that cannot be read leaves the screen a new entry.
-    void ModifyFields(qint64 accountId);
+    void ModifyFields(qint64 accountId) { showStoredEntry(accountId); }
 
     bool previewKey(QWidget *target, QKeyEvent *event) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool loadStored(qint64 accountId) override;
+    bool allows(const char *right) const override;
+    std::optional<Question> deleteQuestion() override;
+    bool deleteStored(qint64 accountId) override;
+    void entryDeleted() override;
+    void nothingToDelete() override;
 
 private slots:
     void cmdSave_Click();
@@ -48,17 +54,15 @@ private:
     QHBoxLayout *buttonRow();
     QLineEdit *addBox(const char *name);
     void Form_Load();
-    bool isUpdateMode() const;
     void setNewMode();
     void ClearFields();
-    void ApplyLanguageCaptions();
     void ShowPhoto(const QString &path);
     void showEntry(const masters::FarmerEntry &entry);
     masters::FarmerEntry gather() const;
     bool txtPartyCode_Enter();
     void txtAccountName_Enter();
     void SendWelcomeSms(qint64 accountId, QString &status);
-    QString right(const char *action) const;
+    void refuseDelete() const;
 
     data::Session &m_session;
     QList<QLineEdit *> m_boxes; // every text box, the hidden ones included
@@ -84,7 +88,6 @@ private:
     QLineEdit *txtIFSCCode = nullptr;
     QLineEdit *txtMICRCode = nullptr;
     QLineEdit *txtIDCardNo = nullptr;
-    QLineEdit *txtAccountID = nullptr;
     QLineEdit *txtPhoto = nullptr;
 
     QLabel *lblFarmerEntry = nullptr;

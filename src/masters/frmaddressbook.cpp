@@ -7,6 +7,7 @@
 #include "platform/desktop/desktop.h"
 #include "ui/bulksmspanel.h"
 #include "ui/buttons.h"
+#include "ui/forms.h"
 #include "ui/pagedlist.h"
 #include "ui/screennames.h"
 #include "ui/screens.h"
@@ -29,7 +30,6 @@ using platform::MsgIcon;
 namespace {
 
 constexpr int SearchBoxLength = 50;
-constexpr auto FarmerRights = "Farmer Masters";
 constexpr auto SmsTemplateKey = "Address Book";
 
 enum Column
@@ -146,21 +146,13 @@ void frmAddressBook::buildForm()
     layout->addLayout(middle, 1);
     layout->addLayout(buttons);
 
-    connect(txtSearch, &QLineEdit::textChanged, this, &frmAddressBook::txtSearch_Change);
+    // Select All answers every change of its tick, the clicks and the
+    // screen's own.
+    ui::ConnectHandlers(this, {chkSelectAll});
+    connect(chkSelectAll, &QCheckBox::toggled, this, &frmAddressBook::chkSelectAll_Click);
     connect(txtSearch1, &QLineEdit::textChanged, this, &frmAddressBook::txtSearch_Change);
     connect(txtSearch2, &QLineEdit::textChanged, this, &frmAddressBook::txtSearch_Change);
-    connect(cmdOK, &QPushButton::clicked, this, &frmAddressBook::cmdOK_Click);
-    connect(chkEnableFastSearch, &QCheckBox::clicked, this,
-            &frmAddressBook::chkEnableFastSearch_Click);
-    connect(chkSelectAll, &QCheckBox::toggled, this, &frmAddressBook::chkSelectAll_Click);
     connect(m_list, &ui::PagedList::rowActivated, this, &frmAddressBook::LV1_DblClick);
-    connect(cmdNew, &QPushButton::clicked, this, &frmAddressBook::cmdNew_Click);
-    connect(cmdBulkDelete, &QPushButton::clicked, this, &frmAddressBook::cmdBulkDelete_Click);
-    connect(cmdPrint, &QPushButton::clicked, this, &frmAddressBook::cmdPrint_Click);
-    connect(cmdExport, &QPushButton::clicked, this, &frmAddressBook::cmdExport_Click);
-    connect(cmdImport, &QPushButton::clicked, this, &frmAddressBook::cmdImport_Click);
-    connect(cmdSMS, &QPushButton::clicked, this, &frmAddressBook::cmdSMS_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &frmAddressBook::cmdClose_Click);
     connect(fraSMS, &ui::BulkSmsPanel::shownChanged, cmdSMS, &QPushButton::setChecked);
 
     m_list->setQuery({[this] { return masters::CountFarmers(m_session.company(), filter()); },
@@ -188,15 +180,12 @@ void frmAddressBook::buildForm()
 
 QWidget *frmAddressBook::buildImportPanel()
 {
-    auto *panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("fraImport"));
+    auto *panel = ui::make<QFrame>(this, "fraImport");
     panel->setFrameShape(QFrame::StyledPanel);
     panel->setMinimumWidth(320);
     panel->setMaximumWidth(420);
-    txtChallanDBPath = new QLineEdit(panel);
-    txtChallanDBPath->setObjectName(QStringLiteral("txtChallanDBPath"));
-    txtTotalRecords = new QLineEdit(panel);
-    txtTotalRecords->setObjectName(QStringLiteral("txtTotalRecords"));
+    txtChallanDBPath = ui::make<QLineEdit>(panel, "txtChallanDBPath");
+    txtTotalRecords = ui::make<QLineEdit>(panel, "txtTotalRecords");
     cmdSelectExcelFile =
         ui::NamedButton(panel, "cmdSelectExcelFile", QStringLiteral("Se&lect Excel File"));
     cmdImportData =
@@ -234,10 +223,6 @@ QWidget *frmAddressBook::buildImportPanel()
     layout->addStretch(1);
     layout->addWidget(cmdBack);
 
-    connect(cmdSelectExcelFile, &QPushButton::clicked, this,
-            &frmAddressBook::cmdSelectExcelFile_Click);
-    connect(cmdImportData, &QPushButton::clicked, this, &frmAddressBook::cmdImportData_Click);
-    connect(cmdBack, &QPushButton::clicked, this, &frmAddressBook::cmdBack_Click);
     panel->hide();
     return panel;
 }
@@ -269,8 +254,7 @@ void frmAddressBook::Form_Load()
 
 bool frmAddressBook::mayDelete() const
 {
-    return m_session.userRight(QLatin1String(FarmerRights), QStringLiteral("Delete")) !=
-           QLatin1String("N");
+    return m_session.may(data::rights::FarmerMasters, data::Action::Delete);
 }
 
 masters::FarmerFilter frmAddressBook::filter() const
@@ -325,15 +309,13 @@ void frmAddressBook::LV1_DblClick(qint64 accountId)
         if (!stored)
             return; // deleted since the list was filled
         screens::open(QLatin1String(screens::frmAccounts),
-                      {{QLatin1String(screens::WindowArg), QLatin1String(screens::NewWindow)},
-                       {QStringLiteral("AccountID"), accountId}});
+                      {screens::Window::New, screens::AccountRequest{accountId}});
     });
 }
 
 void frmAddressBook::cmdNew_Click()
 {
-    screens::open(QLatin1String(screens::frmAccounts),
-                  {{QLatin1String(screens::WindowArg), QLatin1String(screens::NewWindow)}});
+    screens::open(QLatin1String(screens::frmAccounts), {.window = screens::Window::New});
 }
 
 void frmAddressBook::cmdClose_Click()
@@ -409,8 +391,8 @@ void frmAddressBook::cmdPrint_Click()
         const QList<masters::AddressRow> rows = listedRows(false);
         if (rows.isEmpty())
             return;
-        if (masters::FillAddressBookPrint(m_session.company(), rows) != 0)
-            modVoucherModify::ShowReport(m_session.company());
+        if (const auto report = masters::FillAddressBookPrint(m_session.company(), rows))
+            modVoucherModify::ShowReport(m_session.company(), *report);
     });
 }
 

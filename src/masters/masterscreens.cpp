@@ -8,13 +8,11 @@ namespace masters {
 
 void RegisterScreens(data::Session &session)
 {
-    mainwindow::RegisterScreen<frmAccounts>(session, QLatin1String(screens::frmAccounts),
-                                            [](frmAccounts *screen, const QVariantMap &args) {
-                                                const QVariant id =
-                                                    args.value(QStringLiteral("AccountID"));
-                                                if (id.isValid())
-                                                    screen->ModifyFields(id.toLongLong());
-                                            });
+    mainwindow::RegisterScreen<frmAccounts, screens::AccountRequest>(
+        session, QLatin1String(screens::frmAccounts),
+        [](frmAccounts *screen, const screens::AccountRequest &account) {
+            screen->ModifyFields(account.accountId);
+        });
 }
 
 } // namespace masters

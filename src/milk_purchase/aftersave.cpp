@@ -52,14 +52,6 @@ platform::RecordSet firstRow(const platform::Database &db, const QString &sql,
     return data::openRecordset(db, sql, values);
 }
 
-// Is a setting of the Options row exactly "Y"? Read anew at every call.
-bool optionOn(const platform::Database &db, const char *column)
-{
-    const platform::RecordSet options =
-        firstRow(db, QStringLiteral("SELECT * FROM Options LIMIT 1"));
-    return !options.isEmpty() && options.text(QString::fromLatin1(column)) == u"Y";
-}
-
 // A box's text as the number the save stores, written plain.
 QString storedNumber(const QString &boxText)
 {
@@ -166,20 +158,14 @@ void addEntry(SlipColumns &row, const platform::Database &db, const SlipKind &ki
 }
 
 // The rate settings the device screen's slip shows.
-void addRateSettings(SlipColumns &row, const platform::Database &db)
+void addRateSettings(SlipColumns &row, const data::Options &options)
 {
-    const platform::RecordSet options = firstRow(
-        db, QStringLiteral("SELECT BillFooter4, MaintainBillingDetails, BillFooter2, BillFooter3, "
-                           "ON1, ON2 FROM Options LIMIT 1"));
-    const auto value = [&](const char16_t *column) {
-        return options.isEmpty() ? QVariant() : options.value(column);
-    };
-    row.add("T22", platform::textOf(value(u"BillFooter4")));
-    row.add("T23", platform::textOf(value(u"MaintainBillingDetails")));
-    row.add("T25", platform::textOf(value(u"BillFooter2")));
-    row.add("T26", platform::textOf(value(u"BillFooter3")));
-    row.add("N1", value(u"ON1"));
-    row.add("N2", value(u"ON2"));
+    row.add("T22", options.buffaloFatRateText());
+    row.add("T23", options.buffaloSnfRateText());
+    row.add("T25", options.cowFatRateText());
+    row.add("T26", options.cowSnfRateText());
+    row.add("N1", options.buffaloMilkRate());
+    row.add("N2", options.cowMilkRate());
 }
 
 // False when a balance could not be read (its box has been shown).
@@ -269,12 +255,10 @@ void printDirectly(const std::function<report::Design()> &design)
 
 void showInViewer(const platform::Database &db, int reportNo)
 {
-    modVoucherModify::ReportNo() = reportNo;
-    if (reportNo == modVoucherModify::ExternalReportNo) {
-        modVoucherModify::ReportFileName() = QLatin1String(SlipDesignFile);
-        modVoucherModify::ReportTableName() = QStringLiteral("Printing");
-    }
-    modVoucherModify::ShowReport(db);
+    modVoucherModify::ShowReport(
+        db, reportNo == modVoucherModify::ExternalReportNo
+                ? modVoucherModify::ExternalReport(QLatin1String(SlipDesignFile))
+                : modVoucherModify::ReportRequest{reportNo});
 }
 
 // ---- WhatsApp ----
@@ -458,7 +442,7 @@ bool fillSlipRows(data::Session &session, const SlipKind &kind, const MilkEntry 
         addFarmer(row, db, entry.accountId, kind);
         addEntry(row, db, kind, entry, voucherId);
         if (kind.devices)
-            addRateSettings(row, db);
+            addRateSettings(row, session.options());
         if (!kind.sale && !addBalances(row, db, entry.accountId, voucherId))
             return false;
         addCompany(row, db);
@@ -531,19 +515,18 @@ void sendSlipWhatsApp(data::Session &session, const SlipKind &kind, const MilkEn
 
 // May the signed-in user print slips of the entry? A failed read shows its
 // box and answers no.
-bool mayPrint(data::Session &session, const char *entryName)
+bool mayPrint(data::Session &session, data::RightsEntry entry)
 {
     bool allowed = false;
-    ui::Trapped(ui::ErrorBox::Information, [&] {
-        allowed = session.userRight(QLatin1String(entryName), QStringLiteral("Print")) == u"Y";
-    });
+    ui::Trapped(ui::ErrorBox::Information,
+                [&] { allowed = session.may(entry, data::Action::Print); });
     return allowed;
 }
 
 // Yes when the settings ask nothing before a slip, else the clerk's answer.
-bool slipWanted(const platform::Database &db, const char *question)
+bool slipWanted(const data::Options &options, const char *question)
 {
-    return !optionOn(db, "AskForBillPrinting") ||
+    return !options.asksBeforeSlip() ||
            desktop::askYesNo(QLatin1String(question), QLatin1String(SlipQuestionTitle));
 }
 
@@ -576,8 +559,10 @@ bool FillSlipRows(data::Session &session, Variant variant, const MilkEntry &entr
 
 void PrintSlip(data::Session &session)
 {
-    const platform::Database &db = session.company();
-    printSlip(db, ChooseSlipRoad(optionOn(db, "OT3"), optionOn(db, "OT19"), optionOn(db, "OT4")));
+    const data::Options &options = session.options();
+    printSlip(session.company(),
+              ChooseSlipRoad(options.slipFromDesign(), options.printsDesignDirect(),
+                             options.slipToPrinter()));
 }
 
 void SendSlipWhatsApp(data::Session &session, const MilkEntry &entry, qint64 voucherId)
@@ -588,15 +573,17 @@ void SendSlipWhatsApp(data::Session &session, const MilkEntry &entry, qint64 vou
 void RunAfterSave(data::Session &session, Variant variant, const MilkEntry &entry, qint64 voucherId)
 {
     SendEntrySms(session, variant, voucherId);
-    if (!mayPrint(session, MilkPurchaseType) || !FillSlipRows(session, variant, entry, voucherId))
+    if (!mayPrint(session, data::rights::MilkPurchase) ||
+        !FillSlipRows(session, variant, entry, voucherId))
         return; // without the slip row there is nothing to print or send
-    const platform::Database &db = session.company();
     ui::Trapped(ui::ErrorBox::Information, [&] {
-        if (optionOn(db, "OT2") && slipWanted(db, PrintQuestion))
+        const data::Options &options = session.options();
+        if (options.printsSlip() && slipWanted(options, PrintQuestion))
             PrintSlip(session);
     });
     ui::Trapped(ui::ErrorBox::Information, [&] {
-        if (optionOn(db, "OT25") && slipWanted(db, WhatsAppQuestion))
+        const data::Options &options = session.options();
+        if (options.sharesSlip() && slipWanted(options, WhatsAppQuestion))
             SendSlipWhatsApp(session, entry, voucherId);
     });
 }
@@ -608,8 +595,8 @@ void RunSaleAfterSave(data::Session &session, const MilkEntry &entry, qint64 vou
     const platform::Database &db = session.company();
     bool wanted = false;
     ui::Trapped(ui::ErrorBox::Information, [&] {
-        wanted =
-            mayPrint(session, MilkSaleType) && optionOn(db, "OT2") && slipWanted(db, PrintQuestion);
+        wanted = mayPrint(session, data::rights::MilkSale) && session.options().printsSlip() &&
+                 slipWanted(session.options(), PrintQuestion);
     });
     if (!wanted || !fillSlipRows(session, SaleSlip, entry, voucherId))
         return;
@@ -618,7 +605,8 @@ void RunSaleAfterSave(data::Session &session, const MilkEntry &entry, qint64 vou
     SlipRoad road = SlipRoad::ViewerBuiltIn;
     bool shown = false;
     ui::Trapped(ui::ErrorBox::Information, [&] {
-        road = ChooseSlipRoad(optionOn(db, "OT3"), true, optionOn(db, "OT4"));
+        road = ChooseSlipRoad(session.options().slipFromDesign(), true,
+                              session.options().slipToPrinter());
         printSlip(db, road);
         shown = true;
     });
@@ -627,7 +615,7 @@ void RunSaleAfterSave(data::Session &session, const MilkEntry &entry, qint64 vou
     if (!shown || road == SlipRoad::BuiltInToPrinter)
         return;
     ui::Trapped(ui::ErrorBox::Information, [&] {
-        if (optionOn(db, "OT25") && slipWanted(db, WhatsAppQuestion))
+        if (session.options().sharesSlip() && slipWanted(session.options(), WhatsAppQuestion))
             sendSlipWhatsApp(session, SaleSlip, entry, voucherId);
     });
 }

@@ -46,11 +46,6 @@ const QString UpdateText = QStringLiteral("&Update");
 constexpr QSize PhotoSize(120, 140);
 const QColor ComputedColour(0xE0, 0xE0, 0xE0);
 
-bool isEnter(const QKeyEvent *event)
-{
-    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-}
-
 void setBase(QWidget *widget, const QColor &colour)
 {
     QPalette palette = widget->palette();
@@ -145,15 +140,15 @@ int CollectionForm::ShiftIndexAt(const QTime &time)
     return time.hour() < 12 ? 0 : 1;
 }
 
-QString CollectionForm::right(const char *action) const
+bool CollectionForm::may(data::Action action) const
 {
-    return m_session.userRight(m_profile.rightsEntry, QLatin1String(action));
+    return m_session.may(m_profile.rightsEntry, action);
 }
 
 void CollectionForm::Form_Load()
 {
     trapped([this] {
-        if (right("Add") == QLatin1String("N"))
+        if (!may(data::Action::Add))
             cmdSave->hide();
         dbModule::OnEntryFormLoad();
         // The shift and milk-type items come with the regional captions;
@@ -226,7 +221,7 @@ void CollectionForm::setNewEntryMode()
     txtTransactionType->setText(m_profile.transactionType);
     cmdSave->setText(SaveText);
     txtVchNo->setFocusPolicy(Qt::StrongFocus);
-    trapped([this] { cmdSave->setVisible(right("Add") != QLatin1String("N")); });
+    trapped([this] { cmdSave->setVisible(may(data::Action::Add)); });
     NextEntryNumber();
 }
 
@@ -457,11 +452,7 @@ bool CollectionForm::txtQty_Key(int key)
 {
     if (key == Qt::Key_Space) {
         bool scaleOn = false;
-        trapped([&] {
-            const platform::RecordSet options =
-                m_session.openRecordset(QStringLiteral("SELECT OT20 FROM Options"));
-            scaleOn = !options.isEmpty() && options.value(0).toString() == QLatin1String("Y");
-        });
+        trapped([&] { scaleOn = m_session.options().scaleInUse(); });
         if (scaleOn) {
             fraWeight->show();
             m_devices->startWeighing();
@@ -542,7 +533,7 @@ bool CollectionForm::previewKey(QWidget *target, QKeyEvent *event)
             return txtQty_Key(key);
         return false;
     }
-    if (!isEnter(event))
+    if (!ui::isEnter(event->key()))
         return false;
     // The box's own Enter runs first; the shared keyboard then moves on.
     if (target == txtMilkRate)
@@ -616,12 +607,8 @@ void CollectionForm::SelectFarmer(qint64 accountId)
                 return;
         }
         QString defaultSnf = farmer->options.defaultSnf;
-        if (!m_profile.defaultSnfSetting.isEmpty()) {
-            const platform::RecordSet options =
-                m_session.openRecordset(QStringLiteral("SELECT ") + m_profile.defaultSnfSetting +
-                                        QStringLiteral(" FROM Options"));
-            defaultSnf = options.isEmpty() ? QString() : options.value(0).toString();
-        }
+        if (m_profile.defaultSnf)
+            defaultSnf = (m_session.options().*m_profile.defaultSnf)();
         if (!defaultSnf.isEmpty())
             txtSNFPercentage->setText(defaultSnf);
         if (m_devices)
@@ -823,13 +810,8 @@ void CollectionForm::cmdClose_Click()
 void CollectionForm::ShowStoredEntry(qint64 voucherId)
 {
     trapped([&] {
-        if (right("View") == QLatin1String("N"))
+        if (!may(data::Action::View))
             return;
-        if (voucherId == 0) {
-            const platform::RecordSet &handed = modVoucherModify::VoucherRecordset();
-            if (!handed.isEmpty())
-                voucherId = handed.value(u"VoucherID").toLongLong();
-        }
         const std::optional<MilkEntry> stored =
             voucherId == 0 ? std::nullopt : LoadStoredEntry(m_session.company(), voucherId);
         ClearEntry();
@@ -841,7 +823,7 @@ void CollectionForm::ShowStoredEntry(qint64 voucherId)
         }
         showEntry(*stored);
         cmdSave->setText(UpdateText);
-        cmdSave->setVisible(right("Modify") != QLatin1String("N"));
+        cmdSave->setVisible(may(data::Action::Modify));
         const platform::RecordSet numbering =
             m_session.openRecordset(QStringLiteral("SELECT ") + m_profile.numberCheckColumn +
                                     QStringLiteral(" FROM VoucherNumbering"));

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "aftersave.h"
+#include "data/options.h"
+#include "data/rights.h"
 #include "milkentry.h"
 #include "purchasecaptions.h"
 
@@ -41,7 +43,7 @@ struct AnalyzerReading;
 struct FormProfile
 {
     QString transactionType = QLatin1String(MilkPurchaseType);
-    QString rightsEntry = QLatin1String(MilkPurchaseType); // entry of UserRight
+    data::RightsEntry rightsEntry = data::rights::MilkPurchase;
     QString title = QStringLiteral("MILK PURCHASE");
     // The language pack's key of the regional title beside it (lblX10).
     const char *titleKey = MilkPurchaseTitleKey;
@@ -49,9 +51,9 @@ struct FormProfile
     // The VoucherNumbering column (a fixed name) that gates the typed-number
     // check and greys the number box of a stored entry ("Not Required").
     QString numberCheckColumn = QStringLiteral("Purchase");
-    // The Options column (a fixed name) of the SNF put in when a party is
-    // chosen; empty: the farmer selection's own (OT22).
-    QString defaultSnfSetting;
+    // The setting of the SNF put in when a party is chosen; none: the farmer
+    // selection's own (OT22).
+    QString (data::Options::*defaultSnf)() const = nullptr;
     // The code box's search list and its name and mobile lookups; without
     // it Enter finds the code alone and F3 opens the farmer screen.
     bool farmerSearch = true;
@@ -92,9 +94,9 @@ public:
     Variant variant() const { return m_variant; }
     const FormProfile &profile() const { return m_profile; }
 
-    // Shows a stored milk purchase for update when the View right allows;
-    // 0 takes the voucher handed over in modVoucherModify::VoucherRecordset.
-    // An entry that cannot be read in full leaves the screen a new entry.
+    // Shows a stored milk purchase for update when the View right allows.
+    // An entry that cannot be read in full (or id 0) leaves the screen a new
+    // entry.
     void ShowStoredEntry(qint64 voucherId);
 
     // The shift the clock proposes when the screen opens: 0 (Morning)
@@ -147,7 +149,7 @@ private:
     bool isStoredEntry() const;
     void NextEntryNumber();
     void showPhoto(const QString &stored);
-    QString right(const char *action) const;
+    bool may(data::Action action) const;
 
     // Field behaviour
     void focusIn(QWidget *box);

@@ -5,6 +5,7 @@
 #include "data/rights.h"
 #include "platform/desktop/desktop.h"
 #include "ui/boxes.h"
+#include "ui/keyboard.h"
 #include "ui/liststripes.h"
 #include "ui/trap.h"
 
@@ -39,11 +40,6 @@ const QColor DarkGrey(0x40, 0x40, 0x40);
 QLabel *caption(QWidget *parent, const QString &text)
 {
     return new QLabel(text, parent);
-}
-
-bool isEnter(int key)
-{
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 QString billMessage(const QString &billNo)
@@ -346,7 +342,7 @@ bool DayListView::previewKey(QWidget *target, QKeyEvent *event)
         LV1_KeyDown(event->key());
         return true;
     }
-    if (!isEnter(event->key()) || !LV1->currentIndex().isValid())
+    if (!ui::isEnter(event->key()) || !LV1->currentIndex().isValid())
         return false;
     LV1_DblClick();
     return true;
@@ -363,8 +359,7 @@ void DayListView::deleteCurrent()
 {
     if (!m_db.isOpen())
         return;
-    if (modVoucherModify::UserRight(m_db, m_position, m_kind.rightsEntry,
-                                    QStringLiteral("Delete")) == QLatin1String("N"))
+    if (!data::may(m_db, m_position, m_kind.rightsEntry, data::Action::Delete))
         return;
     const std::optional<DayListRow> row = currentRow();
     if (!row)
@@ -411,42 +406,15 @@ bool DayListView::eventFilter(QObject *watched, QEvent *event)
 
 void ApplyLanguageCaptions(QWidget *screen, const LanguageCaptions &captions)
 {
-    const auto font = [](QWidget *w, const std::optional<QString> &family,
-                         std::optional<double> size) {
-        if (!w)
-            return;
-        QFont f = w->font();
-        if (family)
-            f.setFamily(*family);
-        if (size && *size > 0)
-            f.setPointSizeF(*size);
-        w->setFont(f);
-    };
-    const auto plus5 = [&](std::optional<double> size) -> std::optional<double> {
-        if (size)
-            return *size + 5;
-        return std::nullopt;
-    };
-    for (auto it = captions.labels.cbegin(); it != captions.labels.cend(); ++it) {
-        auto *label = screen->findChild<QLabel *>(it.key());
-        if (!label)
-            continue;
-        const bool title = it.key() == QLatin1String("lblX10");
-        font(label, captions.fontName, title ? plus5(captions.fontSize) : captions.fontSize);
-        label->setText(it.value());
-    }
+    ui::ApplyRegionalCaptions(screen, captions);
     const std::pair<const char *, const QStringList *> lists[] = {
         {"cboShift", &captions.shiftItems}, {"cboMilkType", &captions.milkTypeItems}};
     for (const auto &[name, items] : lists) {
         if (auto *box = screen->findChild<QComboBox *>(QLatin1String(name))) {
             box->clear();
-            font(box, captions.fontName, std::nullopt);
             box->addItems(*items);
         }
     }
-    for (const char *name : {"lblPrintName", "lblMsg"})
-        font(screen->findChild<QWidget *>(QLatin1String(name)), captions.fontName,
-             plus5(captions.fontSize));
 }
 
 void ApplyInputCaptions(QWidget *screen, const InputCaptions &captions)

@@ -3,6 +3,7 @@
 #include "daylist.h"
 #include "purchasecaptions.h"
 
+#include "data/rights.h"
 #include "platform/db/database.h"
 
 #include <QAbstractTableModel>
@@ -64,7 +65,7 @@ private:
 struct DayListKind
 {
     QString transactionType = QLatin1String(MilkPurchaseType);
-    QString rightsEntry = QLatin1String(MilkPurchaseType);
+    data::RightsEntry rightsEntry = data::rights::MilkPurchase;
     bool saleStrip = false;
 };
 

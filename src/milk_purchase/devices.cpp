@@ -2,6 +2,7 @@
 
 #include "analyzerdecoders.h"
 #include "data/dbmodule.h"
+#include "data/options.h"
 #include "platform/core/numbers.h"
 #include "platform/core/runtimeerror.h"
 #include "platform/serial/serial.h"
@@ -47,18 +48,6 @@ qint32 baudRateOf(AnalyzerModel model)
         break;
     }
     return 9600;
-}
-
-bool isYes(const QVariant &value)
-{
-    return !value.isNull() && value.toString() == QLatin1String("Y");
-}
-
-std::optional<QString> textOf(const QVariant &value)
-{
-    if (value.isNull())
-        return std::nullopt;
-    return value.toString();
 }
 
 // The number at the start of a text; a text that cannot be a number (too
@@ -228,28 +217,25 @@ struct CollectionDevices::Private
     // The analyzer's part is taken only at set-up: its port is chosen then.
     void readOptions(bool withAnalyzer)
     {
-        const platform::RecordSet rs =
-            db.query(QStringLiteral("SELECT OT5, OT24, OT7, OT20, OT21, ON5 FROM Options"));
-        if (rs.isEmpty()) {
+        const data::Options options = data::Options::read(db);
+        if (!options.found()) {
             scaleOn = false;
             if (withAnalyzer)
                 analyzerInUse = false;
             return;
         }
-        const QVariantList &row = rs.rows().first();
         const QString settingsFile =
             dbModule::ProgramPath(QLatin1String(dbModule::SettingsFileName));
         if (withAnalyzer) {
-            analyzerInUse = isYes(row[0]);
-            model = ModelOf(textOf(row[1]));
-            analyzerPort = row[2].toString();
+            analyzerInUse = options.analyzerInUse();
+            model = ModelOf(options.analyzerModel());
+            analyzerPort = options.analyzerPort();
             analyzerDevice = platform::serial::DeviceName(settingsFile, analyzerPort);
         }
-        scaleOn = isYes(row[3]);
-        scalePort = row[4].toString();
+        scaleOn = options.scaleInUse();
+        scalePort = options.scalePort();
         scaleDevice = platform::serial::DeviceName(settingsFile, scalePort);
-        const double on5 = row[5].isNull() ? 0 : row[5].toDouble();
-        divisor = on5 == 0 ? 1000 : on5;
+        divisor = options.weightDivisor();
     }
 
     // ---- analyzer ----

@@ -24,24 +24,15 @@ QString averageFatText(const platform::Database &db, qint64 accountId, const QDa
 
 } // namespace
 
-platform::RecordSet ReadSelectionSettings(const platform::Database &db)
-{
-    const QStringList columns = rates::RateSettings::columnNames()
-                                << QStringLiteral("OT22") << QStringLiteral("OT8")
-                                << QStringLiteral("OT9");
-    return data::openRecordset(db, QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
-                                       QStringLiteral(" FROM Options LIMIT 1"));
-}
-
-SelectionOptions ReadSelectionOptions(const platform::RecordSet &settings)
+SelectionOptions ReadSelectionOptions(const data::Options &settings)
 {
     SelectionOptions options;
-    if (settings.isEmpty())
+    if (!settings.found())
         return options;
-    options.previousRates = settings.text(u"PartyLastPrice") == QLatin1String("Y");
-    options.defaultSnf = settings.text(u"OT22");
-    options.speakName = settings.text(u"OT8") == QLatin1String("Y");
-    options.helper = settings.text(u"OT9");
+    options.previousRates = settings.reusesPreviousRates();
+    options.defaultSnf = settings.purchaseDefaultSnf();
+    options.speakName = settings.speaksFarmerName();
+    options.helper = settings.speechHelper();
     if (options.helper == QLatin1String(NoHelper))
         options.helper.clear();
     return options;
@@ -49,7 +40,7 @@ SelectionOptions ReadSelectionOptions(const platform::RecordSet &settings)
 
 rates::RateSettings FarmerSelection::rateSettings() const
 {
-    return rates::RateSettings::fromRecord(settingsRow);
+    return rates::RateSettings::fromOptions(settings);
 }
 
 QString SelectionShift(int shiftIndex)
@@ -90,8 +81,8 @@ std::optional<FarmerSelection> SelectFarmer(const platform::Database &db, qint64
     s.code = platform::textOf(row.at(4));
     s.photo = platform::textOf(row.at(5));
     s.averageFat = averageFatText(db, s.accountId, date, milkType);
-    s.settingsRow = ReadSelectionSettings(db);
-    s.options = ReadSelectionOptions(s.settingsRow);
+    s.settings = data::Options::read(db);
+    s.options = ReadSelectionOptions(s.settings);
     if (HasEntryInShift(db, s.accountId, date, shift, transactionType))
         s.duplicateWarning =
             modVoucherModify::CaptionOrEnglish(QStringLiteral("DuplicateEntryMessage"));

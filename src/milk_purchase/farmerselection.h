@@ -43,20 +43,18 @@ struct FarmerSelection
     SelectionOptions options;
     // The Options row as this selection read it: options come from it, and
     // so does the rate engine's record, so one selection reads the row once.
-    platform::RecordSet settingsRow;
+    data::Options settings;
     // The text to say aloud: the name when OT8 asks for it; empty otherwise.
     QString spokenText;
 
-    // The rate engine's settings from settingsRow. Throws platform::DbError
+    // The rate engine's settings from settings. Throws platform::DbError
     // 3021 when the company has no Options row.
     rates::RateSettings rateSettings() const;
 };
 
-// The Options row with the columns of the rate settings and those of the
-// selection; empty when the company has no row.
-platform::RecordSet ReadSelectionSettings(const platform::Database &db);
-// The selection's settings from that row; all off or empty without a row.
-SelectionOptions ReadSelectionOptions(const platform::RecordSet &settings);
+// The selection's settings from the company's settings; all off or empty
+// without a row.
+SelectionOptions ReadSelectionOptions(const data::Options &settings);
 
 // The shift word of the entry's shift list: "Morning" for its first item,
 // "Evening" for the second and when no item is chosen.

@@ -1,6 +1,8 @@
 #include "milkentry.h"
 
 #include "data/numbering.h"
+#include "data/options.h"
+#include "data/vouchers.h"
 #include "platform/core/numbers.h"
 #include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
@@ -22,7 +24,6 @@ namespace {
 const QString BillType = QStringLiteral("Bill");
 const QString PostedFlag = QStringLiteral("Y");
 const QString WaitingFlag = QStringLiteral("N");
-constexpr int NoCurrentRecord = 3021;
 
 QString milkPurchase()
 {
@@ -53,19 +54,7 @@ QString entryTimeText(const QTime &time)
 // text included, leaves it waiting for its farmer bill.
 QString postingFlag(const Database &db)
 {
-    const RecordSet rs =
-        db.query(QStringLiteral("SELECT OT16 FROM Options ORDER BY rowid LIMIT 1"));
-    if (rs.isEmpty())
-        throw DbError(NoCurrentRecord, QStringLiteral("No current record."));
-    const QVariant setting = rs.value(0);
-    return setting.isNull() || setting.toString() == WaitingFlag ? PostedFlag : WaitingFlag;
-}
-
-qint64 nextVoucherId(const Database &db)
-{
-    // Over vouchers of every type: the key is shared by all entries.
-    const QVariant highest = db.scalar(QStringLiteral("SELECT MAX(VoucherID) FROM Voucher"));
-    return highest.isNull() ? 1 : highest.toLongLong() + 1;
+    return data::Options::read(db).requireRow().postsAtEntry() ? PostedFlag : WaitingFlag;
 }
 
 // The code in the entry must still name the entry's farmer, so that nothing
@@ -83,31 +72,23 @@ bool farmerMatches(const Database &db, const MilkEntry &entry)
         .isValid();
 }
 
-void deleteRows(const Database &db, qint64 voucherId, qint64 *changed = nullptr)
-{
-    qint64 count = 0;
-    for (const char *table : {"Voucher", "Transaction1", "Tran"})
-        count += db.execute(QStringLiteral("DELETE FROM ") + QLatin1String(table) +
-                                QStringLiteral(" WHERE VoucherID = ?"),
-                            {voucherId});
-    if (changed)
-        *changed = count;
-}
-
 void insertVoucher(const Database &db, qint64 id, const MilkEntry &e, const QString &time,
                    const QVariant &flag)
 {
-    db.execute(
-        QStringLiteral(
-            "INSERT INTO Voucher (VoucherID, TransactionType, VchNo, \"Date\", PurchaseTypeID, "
-            "AccountID, AccountName, PartyCode, PrintName, Mobile, TransactionAccountID, "
-            "TransactionAccountName, LongNarration, Transport, GRRRNo, VehicleNo, Station, "
-            "PaymentTerms, Freight, PurchaseBillNo, PurchaseBillDate, DescriptionOfItems, "
-            "TotalQty, Shift, milktype, OT16) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, 0, '', '', ?, "
-            "'', '', '', '', '', '', '', '', '', ?, ?, ?)"),
-        {id, e.transactionType, numbers::valOf(e.vchNo), e.date.toString(Qt::ISODate), e.accountId,
-         textValue(e.accountName), codeValue(e.partyCode), textValue(e.printName),
-         textValue(e.mobile), time, textValue(e.shift), textValue(e.milkType), flag});
+    vouchers::WriteHeader(db, {.voucherId = id,
+                               .transactionType = e.transactionType,
+                               .vchNo = numbers::valOf(e.vchNo),
+                               .date = e.date,
+                               .accountId = e.accountId,
+                               .accountName = e.accountName,
+                               .partyCode = codeValue(e.partyCode),
+                               .printName = e.printName,
+                               .mobile = e.mobile,
+                               .counterAccount = vouchers::CounterAccount{},
+                               .transport = time,
+                               .shift = e.shift,
+                               .milkType = e.milkType,
+                               .postingFlag = flag});
 }
 
 void insertMilkLine(const Database &db, qint64 id, const MilkEntry &e, const QVariant &flag)
@@ -140,11 +121,10 @@ void insertMilkLine(const Database &db, qint64 id, const MilkEntry &e, const QVa
 
 void insertPosting(const Database &db, qint64 id, const MilkEntry &e)
 {
-    db.execute(QStringLiteral("INSERT INTO Tran (VoucherID, \"Date\", TranType, AccountID, "
-                              "AccountName, Amount, DC) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-               {id, e.date.toString(Qt::ISODate), e.transactionType, e.accountId,
-                textValue(e.accountName), numbers::valOf(e.boxes.text(Box::Subtotal)),
-                e.posting == PostingRule::DebitAlways ? QStringLiteral("D") : QStringLiteral("C")});
+    const vouchers::Side side =
+        e.posting == PostingRule::DebitAlways ? vouchers::Side::Debit : vouchers::Side::Credit;
+    vouchers::Post(db, {id, e.date, e.transactionType, e.accountId, textValue(e.accountName),
+                        numbers::valOf(e.boxes.text(Box::Subtotal)), side, QVariant()});
 }
 
 SaveResult refused(SaveResult::Status status, const QString &billNo = {})
@@ -229,14 +209,12 @@ SaveResult SaveEntry(const Database &db, const MilkEntry &entry, SaveMode mode,
         if (const std::optional<QString> bill = BillHolding(db, entry.voucherId))
             return refused(SaveResult::Status::BillLocked, *bill);
         id = entry.voucherId;
-        qint64 removed = 0;
-        deleteRows(db, id, &removed);
         // An entry deleted from another screen is not brought back under
         // its old id (its deletion is already logged).
-        if (removed == 0)
+        if (vouchers::RemoveRows(db, id, {vouchers::LineTable::Transaction1}) == 0)
             return refused(SaveResult::Status::EntryMissing);
     } else {
-        id = nextVoucherId(db);
+        id = vouchers::NextVoucherId(db);
     }
 
     SaveResult result;
@@ -387,14 +365,9 @@ DeleteResult DeleteEntry(const Database &db, qint64 voucherId)
         result.billNo = *bill;
         return result;
     }
-    qint64 removed = 0;
-    deleteRows(db, voucherId, &removed);
-    // The log names entries really deleted, never one that was already gone.
-    if (removed == 0)
-        return result;
-    db.execute(QStringLiteral("INSERT INTO RawMaterial (ProcessID) VALUES (?)"), {voucherId});
-    tx.commit();
-    result.deleted = true;
+    result.deleted = vouchers::DeleteVoucher(db, voucherId, {vouchers::LineTable::Transaction1});
+    if (result.deleted)
+        tx.commit();
     return result;
 }
 

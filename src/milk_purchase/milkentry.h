@@ -92,7 +92,7 @@ inline constexpr double MaxFatPercentage = 15;
 std::optional<PourFault> CheckPourValues(const rates::EntryBoxes &boxes);
 
 // Writes one entry: the Voucher, Transaction1 and (posting flag "Y") Tran
-// rows, in one transaction. A new entry takes MAX(VoucherID)+1 inside that
+// rows, in one transaction. A new entry takes the next voucher id inside that
 // transaction; an update deletes the entry's rows and writes them again under
 // its id unless a bill holds it. The farmer is resolved again from the code
 // in the entry: a code that no longer names entry.accountId refuses the save.

@@ -2,34 +2,32 @@
 
 #include "data/captions.h"
 #include "data/session.h"
-#include "platform/core/numbers.h"
 
 #include <QVariant>
-
-#include <exception>
-#include <utility>
 
 namespace milk_purchase {
 
 namespace {
 
 // Regional labels and the pack column of each; the title's column is the
-// screen's.
-const std::pair<const char *, const char *> RegionalLabels[] = {
-    {"lblX1", "Code"},     {"lblX2", "Litre"},    {"lblX3", "Fat"},       {"lblX4", "SNF"},
-    {"lblX5", "MilkType"}, {"lblX6", "MilkRate"}, {"lblX7", "NetAmount"}, {"lblX8", "Date"},
-    {"lblX9", "Shift"},    {"lblX11", "CLR"},
+// screen's. The title and the name line stand 5 points over the rest; the
+// lists take the pack's family only.
+const ui::RegionalCaption RegionalLabels[] = {
+    {"lblX1", "Code"},
+    {"lblX2", "Litre"},
+    {"lblX3", "Fat"},
+    {"lblX4", "SNF"},
+    {"lblX5", "MilkType"},
+    {"lblX6", "MilkRate"},
+    {"lblX7", "NetAmount"},
+    {"lblX8", "Date"},
+    {"lblX9", "Shift"},
+    {"lblX11", "CLR"},
+    {"lblPrintName", nullptr, 5},
+    {"lblMsg", nullptr, 5},
+    {.control = "cboShift", .sized = false},
+    {.control = "cboMilkType", .sized = false},
 };
-
-// Runs one caption step; a failing step leaves its part unset.
-template <class F> auto attempt(F &&step) -> std::optional<decltype(step())>
-{
-    try {
-        return step();
-    } catch (const std::exception &) {
-        return std::nullopt;
-    }
-}
 
 QString label(int number, bool english)
 {
@@ -41,32 +39,16 @@ bool isSetting(const QVariant &value, const char *word)
     return !value.isNull() && value.toString() == QLatin1String(word);
 }
 
-struct MilkSettings
-{
-    QVariant mainLanguage; // OT10
-    QVariant milkReading;  // OT15
-};
-
-MilkSettings readSettings(const platform::Database &db)
-{
-    const platform::RecordSet rs =
-        data::openRecordset(db, QStringLiteral("SELECT OT10, OT15 FROM Options"));
-    return {rs.value(0), rs.value(1)};
-}
-
 } // namespace
 
 LanguageCaptions ApplyLanguageCaptions(const char *titleKey)
 {
-    using modVoucherModify::CaptionOrEnglish;
-    using modVoucherModify::LanguageText;
+    QList<ui::RegionalCaption> controls = {{"lblX10", titleKey, 5}};
+    for (const ui::RegionalCaption &control : RegionalLabels)
+        controls << control;
     LanguageCaptions captions;
-    captions.fontName = attempt([] { return LanguageText(QStringLiteral("FontName")); });
-    captions.fontSize =
-        attempt([] { return numbers::valOf(LanguageText(QStringLiteral("FontSize"))); });
-    captions.labels.insert(QStringLiteral("lblX10"), CaptionOrEnglish(QLatin1String(titleKey)));
-    for (const auto &[name, key] : RegionalLabels)
-        captions.labels.insert(QLatin1String(name), CaptionOrEnglish(QLatin1String(key)));
+    static_cast<ui::RegionalCaptions &>(captions) =
+        ui::ReadRegionalCaptions(controls, ui::WithoutCaption::English);
     captions.shiftItems = modVoucherModify::ShiftCaptions();
     captions.milkTypeItems = modVoucherModify::MilkTypeCaptions();
     return captions;
@@ -99,8 +81,8 @@ InputCaptions InputCaptionsFor(const QVariant &mainLanguage, const QVariant &mil
 
 InputCaptions SetInputCaptions(const platform::Database &db)
 {
-    const MilkSettings settings = readSettings(db);
-    return InputCaptionsFor(settings.mainLanguage, settings.milkReading);
+    const data::Options options = data::Options::read(db).requireRow();
+    return InputCaptionsFor(options.mainLanguage(), options.milkReading());
 }
 
 QList<DayListHeading> DayListHeadings(bool fatClr)
@@ -124,10 +106,10 @@ QList<DayListHeading> DayListHeadings(bool fatClr)
 
 std::optional<QList<DayListHeading>> SetListColumns(const platform::Database &db)
 {
-    const QVariant reading = readSettings(db).milkReading;
-    if (reading.isNull() || isSetting(reading, "FAT/SNF"))
+    const QString reading = data::Options::read(db).requireRow().milkReading();
+    if (reading == QLatin1String("FAT/SNF"))
         return DayListHeadings(false);
-    if (isSetting(reading, "FAT/CLR"))
+    if (reading == QLatin1String("FAT/CLR"))
         return DayListHeadings(true);
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "ui/regionalcaptions.h"
 
 #include <QList>
 #include <QMap>
@@ -17,16 +18,12 @@
 // (see daylistview.h), so every screen labels its boxes the same way.
 namespace milk_purchase {
 
-// The regional labels and their fonts from the language pack. Every part is
-// read on its own: a part that cannot be read is unset (or absent) and its
-// controls keep what they had.
-struct LanguageCaptions
+// The regional labels and their fonts from the language pack (every part
+// read on its own), and the two lists: Morning/Evening and Buffalo/Cow,
+// regional where the pack has them, else English. The stored word comes
+// from the position.
+struct LanguageCaptions : ui::RegionalCaptions
 {
-    std::optional<QString> fontName;
-    std::optional<double> fontSize; // the title and the name line take it + 5
-    QMap<QString, QString> labels;  // regional label (lblX1 ... lblX11) → caption
-    // Two items each, Morning/Evening and Buffalo/Cow, regional where the pack
-    // has them, else English. The stored word comes from the position.
     QStringList shiftItems;
     QStringList milkTypeItems;
 };

@@ -1,15 +1,13 @@
 #include "purchasesms.h"
 
 #include "data/balances.h"
-#include "data/farmersms.h"
 #include "data/lookups.h"
-#include "data/session.h"
+#include "data/smsplaceholders.h"
 #include "data/smstemplates.h"
 #include "platform/core/numbers.h"
 
 #include <QDate>
 #include <QHash>
-#include <QLocale>
 
 namespace milk_purchase {
 
@@ -39,34 +37,7 @@ QString dateText(const QVariant &value)
     return date.isValid() ? date.toString(QStringLiteral("dd-MM-yyyy")) : value.toString();
 }
 
-// The entry's milk line, read once when the first placeholder needs it.
-class EntryRow
-{
-public:
-    EntryRow(const platform::Database &db, qint64 voucherId) : m_db(db), m_id(voucherId) {}
-
-    QVariant value(const QString &column)
-    {
-        if (!m_loaded) {
-            m_loaded = true;
-            const platform::RecordSet rs = data::openRecordset(
-                m_db, QStringLiteral("SELECT * FROM Transaction1 WHERE VoucherID = ?"), {m_id});
-            if (!rs.isEmpty()) {
-                for (int i = 0; i < rs.fields().size(); ++i)
-                    m_row.insert(rs.fields().at(i).toLower(), rs.value(i));
-            }
-        }
-        return m_row.value(column.toLower());
-    }
-
-private:
-    const platform::Database &m_db;
-    qint64 m_id;
-    bool m_loaded = false;
-    QHash<QString, QVariant> m_row;
-};
-
-QString ratePerLitre(EntryRow &entry)
+QString ratePerLitre(modVoucherModify::SmsRow &entry)
 {
     const QVariant qty = entry.value(QStringLiteral("Qty"));
     const QVariant amount = entry.value(QStringLiteral("Subtotal"));
@@ -75,7 +46,7 @@ QString ratePerLitre(EntryRow &entry)
     return numbers::plainNumber(amount.toDouble() / qty.toDouble());
 }
 
-QString balanceText(const platform::Database &db, EntryRow &entry)
+QString balanceText(const platform::Database &db, modVoucherModify::SmsRow &entry)
 {
     const QVariant account = entry.value(QStringLiteral("AccountID"));
     if (account.isNull())
@@ -83,12 +54,6 @@ QString balanceText(const platform::Database &db, EntryRow &entry)
     const std::optional<double> balance =
         modVoucherModify::AccountBalance(db, account.toLongLong());
     return balance ? numbers::plainNumber(*balance) : QString();
-}
-
-QString firstText(const platform::Database &db, const QString &sql, const QVariantList &values)
-{
-    const platform::RecordSet rs = data::openRecordset(db, sql, values);
-    return rs.isEmpty() ? QString() : rs.value(0).toString();
 }
 
 } // namespace
@@ -126,10 +91,11 @@ QString ExpandSmsTemplate(const platform::Database &db, const QString &text, qin
         {QStringLiteral("Total Amt"), QStringLiteral("Subtotal")},
         {QStringLiteral("Added Water"), QStringLiteral("OT1")},
     };
-    EntryRow entry(db, voucherId);
+    modVoucherModify::SmsRow entry(
+        db, QStringLiteral("SELECT * FROM Transaction1 WHERE VoucherID = ?"), {voucherId});
     const auto valueOf = [&](const QString &name) -> std::optional<QString> {
-        if (const auto it = columns.constFind(name); it != columns.cend())
-            return plain(entry.value(*it));
+        if (std::optional<QString> value = entry.column(columns, name, plain))
+            return value;
         if (name == QLatin1String("Date"))
             return dateText(entry.value(QStringLiteral("Date")));
         if (name == QLatin1String("Rate_Per_Ltr"))
@@ -143,20 +109,9 @@ QString ExpandSmsTemplate(const platform::Database &db, const QString &text, qin
         }
         if (name == QLatin1String("Current Ledger Balance"))
             return balanceText(db, entry);
-        if (name == QLatin1String("Name of Company"))
-            return firstText(db, QStringLiteral("SELECT CompanyName FROM Company LIMIT 1"), {});
-        if (name == QLatin1String("User Name"))
-            return firstText(db, QStringLiteral("SELECT UserName FROM Users WHERE UserID = ?"),
-                             {userId});
-        if (name == QLatin1String("Current Date"))
-            return now.date().toString(QStringLiteral("dd-MM-yyyy"));
-        if (name == QLatin1String("Current Time"))
-            return QLocale::c().toString(now.time(), QStringLiteral("hh:mm:ss AP"));
-        if (name == QLatin1String(smstemplates::LineBreakField))
-            return QStringLiteral("\n");
         return std::nullopt;
     };
-    return modVoucherModify::ExpandBracedTokens(text, valueOf);
+    return modVoucherModify::ExpandSmsText(db, text, valueOf, userId, now);
 }
 
 } // namespace milk_purchase

@@ -9,12 +9,12 @@ FormProfile frmMilkSale::Profile()
 {
     FormProfile profile;
     profile.transactionType = QLatin1String(milk_purchase::MilkSaleType);
-    profile.rightsEntry = QLatin1String(milk_purchase::MilkSaleType);
+    profile.rightsEntry = data::rights::MilkSale;
     profile.title = QStringLiteral("MILK SALE");
     profile.titleKey = milk_purchase::MilkSaleTitleKey;
     profile.posting = milk_purchase::PostingRule::DebitAlways;
     profile.numberCheckColumn = QStringLiteral("Sale");
-    profile.defaultSnfSetting = QStringLiteral("OT23");
+    profile.defaultSnf = &data::Options::saleDefaultSnf;
     profile.farmerSearch = false;
     // A sale is stored as typed: no litre or FAT limits of a single pour and
     // no completion of the kilograms.

@@ -8,7 +8,10 @@
 #include "platform/desktop/desktop.h"
 #include "ui/background.h"
 #include "ui/buttons.h"
+#include "ui/forms.h"
+#include "ui/keyboard.h"
 #include "ui/keyfilters.h"
+#include "ui/regionalcaptions.h"
 #include "ui/screennames.h"
 #include "ui/trap.h"
 
@@ -42,9 +45,10 @@ constexpr QSize FormSize(1014, 565);
 constexpr QSize PanelSize(673, 353);
 constexpr int MinimumColumnWidth = 44;
 
-bool isEnter(const QKeyEvent *event)
+// Enter alone: with Ctrl or Alt it is another key.
+bool isPlainEnter(const QKeyEvent *event)
 {
-    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+    return ui::isEnter(event->key()) &&
            (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
@@ -128,8 +132,7 @@ void frmMilkRates::buildLayout()
     title->setFont(titleFont);
     lblRateList = label(this, {}, "lblRateList");
 
-    cboMilkType = new QComboBox(this);
-    cboMilkType->setObjectName(QStringLiteral("cboMilkType"));
+    cboMilkType = ui::make<QComboBox>(this, "cboMilkType");
     cmdSave = ui::NamedButton(this, "cmdSave", QStringLiteral("&Save"));
     cmdExcel = ui::NamedButton(this, "cmdExcel", QStringLiteral("From E&xcel"));
     cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
@@ -145,8 +148,7 @@ void frmMilkRates::buildLayout()
     top->addStretch();
     top->addLayout(ui::ButtonRow({cmdSave, cmdExcel, cmdClose}));
 
-    Grid = new QTableWidget(this);
-    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid = ui::make<QTableWidget>(this, "Grid");
     Grid->setItemDelegate(new RateDelegate(Grid));
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -176,20 +178,13 @@ void frmMilkRates::buildLayout()
     setActsOnEnter(txtChallanDBPath);
 
     connect(cboMilkType, &QComboBox::currentIndexChanged, this, &frmMilkRates::cboMilkType_Click);
-    connect(cmdSave, &QPushButton::clicked, this, &frmMilkRates::cmdSave_Click);
-    connect(cmdExcel, &QPushButton::clicked, this, &frmMilkRates::cmdExcel_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &frmMilkRates::cmdClose_Click);
-    connect(cmdSelectExcelFile, &QPushButton::clicked, this,
-            &frmMilkRates::cmdSelectExcelFile_Click);
-    connect(cmdImportData, &QPushButton::clicked, this, &frmMilkRates::cmdImportData_Click);
-    connect(cmdBack, &QPushButton::clicked, this, &frmMilkRates::cmdBack_Click);
+    ui::ConnectHandlers(this);
 }
 
 // The yellow import panel, laid over the middle of the grid while it shows.
 QWidget *frmMilkRates::importPanel()
 {
-    auto *panel = new QFrame(gridArea);
-    panel->setObjectName(QStringLiteral("fraImport"));
+    auto *panel = ui::make<QFrame>(gridArea, "fraImport");
     panel->setFrameShape(QFrame::NoFrame);
     panel->setAutoFillBackground(true);
     QPalette yellow = panel->palette();
@@ -197,14 +192,12 @@ QWidget *frmMilkRates::importPanel()
     panel->setPalette(yellow);
     panel->resize(PanelSize);
 
-    txtChallanDBPath = new QLineEdit(panel);
-    txtChallanDBPath->setObjectName(QStringLiteral("txtChallanDBPath"));
+    txtChallanDBPath = ui::make<QLineEdit>(panel, "txtChallanDBPath");
     txtChallanDBPath->setReadOnly(true);
     cmdSelectExcelFile = ui::NamedButton(panel, "cmdSelectExcelFile", QStringLiteral("S&elect"));
     cmdImportData = ui::NamedButton(panel, "cmdImportData", QStringLiteral("&Import From Excel"));
     cmdBack = ui::NamedButton(panel, "cmdBack", QStringLiteral("&Back"));
-    ProgressBar1 = new QProgressBar(panel);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1 = ui::make<QProgressBar>(panel, "ProgressBar1");
     ProgressBar1->hide();
 
     auto *heading = label(panel, QStringLiteral("EXCEL DATA IMPORT UTILITY "));
@@ -272,25 +265,10 @@ void frmMilkRates::Form_Load()
 // words, so the list never offers an empty choice.
 void frmMilkRates::ApplyLanguageCaptions()
 {
-    const auto text = [](const char *key) {
-        return modVoucherModify::LanguageText(QLatin1String(key));
-    };
-    try {
-        QFont font = lblRateList->font();
-        font.setFamily(text("FontName"));
-        font.setPointSize(std::max(1, qRound(numbers::valOf(text("FontSize"))) + 5));
-        lblRateList->setFont(font);
-        lblRateList->setText(text("MilkPurchase"));
-    } catch (const std::exception &) {
-    }
+    ui::ApplyRegionalCaptions(
+        this, {{"lblRateList", "MilkPurchase", 5}, {.control = "cboMilkType", .sized = false}});
     const QSignalBlocker quiet(cboMilkType);
     cboMilkType->clear();
-    try {
-        QFont font = cboMilkType->font();
-        font.setFamily(text("FontName"));
-        cboMilkType->setFont(font);
-    } catch (const std::exception &) {
-    }
     cboMilkType->addItems(modVoucherModify::MilkTypeCaptions());
 }
 
@@ -497,7 +475,7 @@ void frmMilkRates::cmdClose_Click()
 // the last cell of the chart it stays; Tab or Alt+S go on to save.
 bool frmMilkRates::Grid_KeyDown(QKeyEvent *event)
 {
-    if (!isEnter(event))
+    if (!isPlainEnter(event))
         return false;
     commitEdit();
     const int row = Grid->currentRow();
@@ -516,11 +494,11 @@ bool frmMilkRates::previewKey(QWidget *target, QKeyEvent *event)
 {
     if (target == Grid || Grid->isAncestorOf(target))
         return Grid_KeyDown(event);
-    if (isEnter(event) && target == cboMilkType) {
+    if (isPlainEnter(event) && target == cboMilkType) {
         Grid->setFocus(Qt::TabFocusReason);
         return true;
     }
-    if (isEnter(event) && target == txtChallanDBPath) {
+    if (isPlainEnter(event) && target == txtChallanDBPath) {
         cmdImportData->setFocus(Qt::TabFocusReason);
         return true;
     }

@@ -14,7 +14,7 @@ platform::RecordSet RateQueries::run(std::optional<platform::Statement> &stateme
 
 RateSettings RateQueries::settings()
 {
-    return RateSettings::fromRecord(run(m_options, RateSettings::selectSql(), {}));
+    return RateSettings::read(m_db);
 }
 
 FarmerRates RateQueries::farmer(double accountId)

@@ -20,7 +20,7 @@ class RateQueries
 public:
     explicit RateQueries(platform::Database db);
 
-    // The rate settings of the first Options row.
+    // The rate settings of the company's Options row, read afresh.
     RateSettings settings();
     // The farmer's Account row; DbError 3021 when there is none.
     FarmerRates farmer(double accountId);
@@ -36,7 +36,6 @@ private:
                             const QVariantList &values);
 
     platform::Database m_db;
-    std::optional<platform::Statement> m_options;
     std::optional<platform::Statement> m_account;
     std::optional<platform::Statement> m_chart;
     std::optional<platform::Statement> m_lastLine;

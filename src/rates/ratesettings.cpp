@@ -108,24 +108,19 @@ QStringList RateSettings::columnNames()
     return names;
 }
 
-QString RateSettings::selectSql()
-{
-    return QStringLiteral("SELECT ") + columnNames().join(QStringLiteral(", ")) +
-           QStringLiteral(" FROM Options");
-}
-
 RateSettings RateSettings::read(const platform::Database &db)
 {
-    return fromRecord(db.query(selectSql()));
+    return fromOptions(data::Options::read(db));
 }
 
-RateSettings RateSettings::fromRecord(const platform::RecordSet &options)
+RateSettings RateSettings::fromOptions(const data::Options &options)
 {
+    options.requireRow();
     RateSettings s;
     for (const auto &[name, member] : textColumns)
-        s.*member = textOf(options.value(QString::fromLatin1(name)));
+        s.*member = textOf(options.stored(QString::fromLatin1(name)));
     for (const auto &[name, member] : numberColumns)
-        s.*member = numberFrom(options.value(QString::fromLatin1(name)));
+        s.*member = numberFrom(options.stored(QString::fromLatin1(name)));
     return s;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/options.h"
 #include "platform/db/database.h"
 
 #include <QString>
@@ -64,14 +65,12 @@ struct RateSettings
     NumberSetting CFatMin, CFatMax, CFatInterval;
     NumberSetting CSNFMin, CSNFMax, CSNFInterval;
 
-    // The Options columns above, and the query that reads them from the
-    // first row of Options.
+    // The Options columns above.
     static QStringList columnNames();
-    static QString selectSql();
-    // The first row of Options. Throws platform::DbError when the table, the
-    // row (3021) or a column cannot be read.
+    // The settings of the company's row. Throws platform::DbError when the
+    // table or the row (3021) cannot be read.
     static RateSettings read(const platform::Database &db);
-    static RateSettings fromRecord(const platform::RecordSet &options);
+    static RateSettings fromOptions(const data::Options &options);
 };
 
 // A farmer's own rates from the Account row.

@@ -2,6 +2,7 @@
 
 #include "data/session.h"
 
+#include "ui/regionalcaptions.h"
 #include "ui/screennames.h"
 
 #include "data/captions.h"
@@ -9,6 +10,7 @@
 #include "companyrecord.h"
 #include "data/dbmodule.h"
 #include "platform/desktop/desktop.h"
+#include "ui/forms.h"
 #include "ui/keyfilters.h"
 
 #include <QApplication>
@@ -96,11 +98,10 @@ QLineEdit *frmCompany::addBox(QWidget *panel, const QString &column, const QStri
 
 void frmCompany::buildLayout()
 {
-    auto *fraCreateAccount = new QGroupBox(QStringLiteral("DAIRY INFO"), this);
-    fraCreateAccount->setObjectName(QStringLiteral("fraCreateAccount"));
+    auto *fraCreateAccount =
+        ui::make<QGroupBox>(this, "fraCreateAccount", QStringLiteral("DAIRY INFO"));
     auto *form = new QFormLayout(fraCreateAccount);
-    lblDairyInfo = new QLabel(fraCreateAccount);
-    lblDairyInfo->setObjectName(QStringLiteral("lblDairyInfo"));
+    lblDairyInfo = ui::make<QLabel>(fraCreateAccount, "lblDairyInfo");
     form->addRow(lblDairyInfo);
     addBox(fraCreateAccount, QStringLiteral("CompanyName"), QStringLiteral("txtCompanyName"),
            QStringLiteral("Dairy Name"));
@@ -114,8 +115,7 @@ void frmCompany::buildLayout()
                                  dbModule::KeyFilter::Kind::SqlChar);
 
     // Never shown: the columns the screen carries without letting them be seen.
-    auto *hidden = new QWidget(this);
-    hidden->setObjectName(QStringLiteral("fraHidden"));
+    auto *hidden = ui::make<QWidget>(this, "fraHidden");
     new QFormLayout(hidden);
     for (const HiddenBox &b : HiddenBoxes)
         addBox(hidden, QLatin1String(b.column), QLatin1String(b.objectName),
@@ -123,12 +123,9 @@ void frmCompany::buildLayout()
     hidden->hide();
     dbModule::KeyFilter::install(box(QStringLiteral("phone")), dbModule::KeyFilter::Kind::Number);
 
-    cmdUpdate = new QPushButton(QStringLiteral("&Update"), this);
-    cmdUpdate->setObjectName(QStringLiteral("cmdUpdate"));
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    connect(cmdUpdate, &QPushButton::clicked, this, &frmCompany::cmdUpdate_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &frmCompany::cmdClose_Click);
+    cmdUpdate = ui::make<QPushButton>(this, "cmdUpdate", QStringLiteral("&Update"));
+    cmdClose = ui::make<QPushButton>(this, "cmdClose", QStringLiteral("&Close"));
+    ui::ConnectHandlers(this);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdUpdate);
@@ -143,7 +140,7 @@ void frmCompany::buildLayout()
 
 void frmCompany::Form_Load()
 {
-    ApplyLanguageCaptions();
+    ui::ApplyRegionalCaptions(this, {{"lblDairyInfo", "DairyInfo", 5}});
     ClearTextBoxes();
     if (!m_session.openCompany())
         return;
@@ -152,26 +149,6 @@ void frmCompany::Form_Load()
 
 // The regional heading in the language pack's font; without a pack in use
 // it stays empty in "Times New Roman". Each step ignores its own failure.
-void frmCompany::ApplyLanguageCaptions()
-{
-    QFont font = lblDairyInfo->font();
-    try {
-        font.setFamily(modVoucherModify::LanguageText(QStringLiteral("FontName")));
-    } catch (const platform::DbError &) {
-    }
-    try {
-        font.setPointSize(
-            qRound(modVoucherModify::LanguageText(QStringLiteral("FontSize")).toDouble()) + 5);
-    } catch (const platform::DbError &) {
-    }
-    lblDairyInfo->setFont(font);
-    try {
-        lblDairyInfo->setText(modVoucherModify::LanguageText(QStringLiteral("DairyInfo")));
-    } catch (const platform::DbError &) {
-        lblDairyInfo->clear();
-    }
-}
-
 void frmCompany::ClearTextBoxes()
 {
     for (QLineEdit *b : std::as_const(m_boxes))

@@ -33,7 +33,6 @@ private:
     QLineEdit *addBox(QWidget *panel, const QString &column, const QString &objectName,
                       const QString &label);
     void Form_Load();
-    void ApplyLanguageCaptions();
     void ClearTextBoxes();
     void LoadCompanyFields();
     void SaveCompanyFields();

@@ -7,6 +7,7 @@
 #include "data/dbmodule.h"
 #include "data/numbering.h"
 #include "platform/desktop/desktop.h"
+#include "ui/forms.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -46,27 +47,20 @@ QString frmVoucherNumbering::TransactionTypeOf(const QString &listEntry)
 
 void frmVoucherNumbering::buildControls()
 {
-    auto *title = new QLabel(QStringLiteral("VOUCHER NUMBERING"), this);
-    title->setObjectName(QStringLiteral("lblTitle"));
+    auto *title = ui::make<QLabel>(this, "lblTitle", QStringLiteral("VOUCHER NUMBERING"));
     title->setAlignment(Qt::AlignCenter);
 
-    lstVoucherType = new QListWidget(this);
-    lstVoucherType->setObjectName(QStringLiteral("lstVoucherType"));
+    lstVoucherType = ui::make<QListWidget>(this, "lstVoucherType");
     lstVoucherType->addItems(numbering::ListEntries());
-    txtVoucherNumbering = new QLineEdit(this);
-    txtVoucherNumbering->setObjectName(QStringLiteral("txtVoucherNumbering"));
+    txtVoucherNumbering = ui::make<QLineEdit>(this, "txtVoucherNumbering");
     txtVoucherNumbering->setReadOnly(true);
-    cboVoucherNumbering = new QComboBox(this);
-    cboVoucherNumbering->setObjectName(QStringLiteral("cboVoucherNumbering"));
+    cboVoucherNumbering = ui::make<QComboBox>(this, "cboVoucherNumbering");
     cboVoucherNumbering->addItems(numbering::Modes());
     cboVoucherNumbering->setCurrentIndex(-1);
     cboVoucherNumbering->setEnabled(false);
-    cmdChange = new QPushButton(QStringLiteral("Change"), this);
-    cmdChange->setObjectName(QStringLiteral("cmdChange"));
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdChange = ui::make<QPushButton>(this, "cmdChange", QStringLiteral("Change"));
+    cmdOK = ui::make<QPushButton>(this, "cmdOK", QStringLiteral("OK"));
+    cmdClose = ui::make<QPushButton>(this, "cmdClose", QStringLiteral("&Close"));
 
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Voucher Type"), this), 0, 0);
@@ -86,9 +80,7 @@ void frmVoucherNumbering::buildControls()
 
     connect(lstVoucherType, &QListWidget::itemClicked, this,
             &frmVoucherNumbering::lstVoucherType_Click);
-    connect(cmdChange, &QPushButton::clicked, this, &frmVoucherNumbering::cmdChange_Click);
-    connect(cmdOK, &QPushButton::clicked, this, &frmVoucherNumbering::cmdOK_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &frmVoucherNumbering::cmdClose_Click);
+    ui::ConnectHandlers(this);
 
     setCancelButton(cmdClose);
 }

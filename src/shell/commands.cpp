@@ -25,14 +25,11 @@ namespace {
 constexpr int FileNotFound = 53;
 constexpr int InvalidCall = 5;
 
-// A setting of the open company's Options row counts as on only when it is
-// exactly "Y". Read afresh on every click; no row is error 3021.
-bool optionOn(const data::Session &session, const QString &column)
+// The open company's settings for a command that picks its screen by them;
+// no row is error 3021.
+const data::Options &optionsOf(const data::Session &session)
 {
-    const platform::RecordSet options =
-        session.openRecordset(QStringLiteral("SELECT * FROM Options"));
-    const QVariant value = options.value(column);
-    return !value.isNull() && value.toString() == QLatin1String("Y");
+    return session.options().requireRow();
 }
 
 void setHeading(QWidget *screen, const QString &heading)
@@ -50,12 +47,10 @@ template <typename Command> void MdiMain::trapped(Command command)
     ui::Trapped(ui::ErrorBox::Information, command);
 }
 
-// Opens a screen through the table of screen openers; a screen nobody has
-// registered yet opens nothing and says nothing.
-QWidget *MdiMain::openScreen(const QString &name, bool newEntry)
+// Opens a screen through the table of screen openers, asking for no stored
+// entry; a screen nobody has registered yet opens nothing and says nothing.
+QWidget *MdiMain::openScreen(const QString &name)
 {
-    if (newEntry)
-        modVoucherModify::EntryMode() = 0;
     return screens::open(name);
 }
 
@@ -63,27 +58,24 @@ void MdiMain::ACPRibbon2_ButtonClick(const QString &key, const QString &)
 {
     trapped([&] {
         if (const shell::ScreenCommand *command = shell::ribbonCommand(key)) {
-            openScreen(QLatin1String(command->screen), command->newEntry);
+            openScreen(QLatin1String(command->screen));
         } else if (key == QLatin1String("31")) {
-            const bool withoutDevices = optionOn(m_session, QStringLiteral("OT18"));
+            const bool withoutDevices = optionsOf(m_session).collectsWithoutDevices();
             openScreen(withoutDevices ? QLatin1String(screens::frmMilkPurchase2)
-                                      : QLatin1String(screens::frmMilkPurchase),
-                       true);
+                                      : QLatin1String(screens::frmMilkPurchase));
         } else if (key == QLatin1String("42")) {
-            openScreen(optionOn(m_session, QStringLiteral("OT17"))
+            openScreen(optionsOf(m_session).detailedRegisters()
                            ? QLatin1String(screens::frmMilkPurchaseRegisterDetailed)
                            : QLatin1String(screens::frmMilkPurchaseRegister));
         } else if (key == QLatin1String("78")) {
-            openScreen(optionOn(m_session, QStringLiteral("OT17"))
+            openScreen(optionsOf(m_session).detailedRegisters()
                            ? QLatin1String(screens::frmMilkSaleRegisterDetailed)
                            : QLatin1String(screens::frmMilkSaleRegister));
         } else if (key == QLatin1String("101")) {
-            screens::open(QLatin1String(screens::frmSMSTemplate),
-                          {{QLatin1String(screens::WindowArg), QLatin1String(screens::NewWindow)}});
+            screens::open(QLatin1String(screens::frmSMSTemplate), {.window = screens::Window::New});
         } else if (key == QLatin1String("57")) {
             screens::open(QLatin1String(screens::frmCreateCompany),
-                          {{QLatin1String(screens::WindowArg), QLatin1String(screens::NewWindow)},
-                           {QStringLiteral("modifyFields"), true}});
+                          {screens::Window::New, screens::CompanyDetailsRequest{}});
         }
     });
 }
@@ -93,7 +85,7 @@ bool MdiMain::runMenuScreenCommand(const QString &item)
     const shell::ScreenCommand *command = shell::menuCommand(item);
     if (!command)
         return false;
-    trapped([&] { openScreen(QLatin1String(command->screen), command->newEntry); });
+    trapped([&] { openScreen(QLatin1String(command->screen)); });
     return true;
 }
 
@@ -123,31 +115,19 @@ void MdiMain::mnuExit_Click()
 }
 
 // Order forms, quick bills and combined payments name screens the program
-// does not have; they keep their reset of the entry mode only.
-void MdiMain::mnuOrderForm_Click()
-{
-    modVoucherModify::EntryMode() = 0;
-}
+// does not have; they open nothing.
+void MdiMain::mnuOrderForm_Click() {}
 
-void MdiMain::mnuQuickBill_Click()
-{
-    modVoucherModify::EntryMode() = 0;
-}
+void MdiMain::mnuQuickBill_Click() {}
 
-void MdiMain::mnuCombinedPayment_Click()
-{
-    modVoucherModify::EntryMode() = 0;
-}
+void MdiMain::mnuCombinedPayment_Click() {}
 
-void MdiMain::mnuCombinedReceipt_Click()
-{
-    modVoucherModify::EntryMode() = 0;
-}
+void MdiMain::mnuCombinedReceipt_Click() {}
 
 void MdiMain::mnuPayment_Click()
 {
     trapped([this] {
-        setHeading(openScreen(QLatin1String(screens::frmPayment), true), QStringLiteral("PAYMENT"));
+        setHeading(openScreen(QLatin1String(screens::frmPayment)), QStringLiteral("PAYMENT"));
     });
 }
 

@@ -10,8 +10,7 @@ struct ScreenCommand
 {
     const char *ribbonKey; // nullptr: no ribbon button
     const char *menuItem;  // nullptr: no menu item
-    const char *screen;    // the registered screen name
-    bool newEntry;         // the screen starts a new entry (EntryMode 0)
+    const char *screen;    // the registered screen name; opened for a new entry
 };
 
 // The command of a ribbon button or a menu item; nullptr when it is not one

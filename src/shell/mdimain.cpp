@@ -194,10 +194,9 @@ void MdiMain::SetCompanyClosedState()
     setWindowTitle(mainwindow::ExecutableName());
 }
 
-void MdiMain::setRightsGroup(const QString &entry, const QStringList &names)
+void MdiMain::setRightsGroup(data::RightsEntry entry, const QStringList &names)
 {
-    const QString right = m_session.userRight(entry, QStringLiteral("View"));
-    setMenuStates(names, right != QLatin1String("N"));
+    setMenuStates(names, m_session.may(entry, data::Action::View));
 }
 
 void MdiMain::SetCompanyOpenState()
@@ -206,7 +205,7 @@ void MdiMain::SetCompanyOpenState()
     ACPRibbon2->setVisible(true);
     setMenuStates({QStringLiteral("mnuCreateCompany"), QStringLiteral("mnuOpen")}, false);
     setMenuStates({QStringLiteral("mnuCompanyInfo"), QStringLiteral("mnuClose")}, true);
-    setRightsGroup(QStringLiteral("User"), {QStringLiteral("mnuUser")});
+    setRightsGroup(data::rights::User, {QStringLiteral("mnuUser")});
     m_menu->setVisible(QStringLiteral("mnuUserProfile"), m_session.isSuperUser());
     setMenuStates({QStringLiteral("mnuBackup"), QStringLiteral("mnuRestore"),
                    QStringLiteral("mnuDeleteCompany"), QStringLiteral("mnuChangeDatabasePath"),
@@ -217,18 +216,18 @@ void MdiMain::SetCompanyOpenState()
                    QStringLiteral("mnuTransaction"), QStringLiteral("mnuDisplay"),
                    QStringLiteral("mnuUtilities"), QStringLiteral("mnuhelp")},
                   true);
-    setRightsGroup(QStringLiteral("Account Reports"),
+    setRightsGroup(data::rights::AccountReports,
                    {QStringLiteral("mnuBalanceSheet"), QStringLiteral("mnuProfitLoss"),
                     QStringLiteral("mnuTradingAccount"), QStringLiteral("mnuTrialBalance"),
                     QStringLiteral("mnuDayBookViewer"), QStringLiteral("mnuLedger"),
                     QStringLiteral("mnuCashViewer"), QStringLiteral("mnuAccountBooks"),
                     QStringLiteral("mnuOutstandingAnalysis"), QStringLiteral("mnuMonthlySummary")});
-    setRightsGroup(QStringLiteral("Inventory Reports"),
+    setRightsGroup(data::rights::InventoryReports,
                    {QStringLiteral("mnuDailyTransactions"), QStringLiteral("mnuPartyDetails"),
                     QStringLiteral("mnuPendencyReport"),
                     QStringLiteral("mnuPendencyReportOrderWise"),
                     QStringLiteral("mnuDeliveryReportOrdeWise")});
-    setRightsGroup(QStringLiteral("Order Register"), {QStringLiteral("mnuOrderRegister")});
-    setRightsGroup(QStringLiteral("Bill Register"),
+    setRightsGroup(data::rights::OrderRegister, {QStringLiteral("mnuOrderRegister")});
+    setRightsGroup(data::rights::BillRegister,
                    {QStringLiteral("mnuQuickBillRegister"), QStringLiteral("mnuBillRegister")});
 }

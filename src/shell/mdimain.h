@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/rights.h"
+
 #include <QList>
 #include <QMainWindow>
 
@@ -74,10 +76,10 @@ private:
     void buildStatusBar();
     void updateStatusBar();
     void setMenuStates(const QStringList &names, bool enabled);
-    void setRightsGroup(const QString &entry, const QStringList &names);
+    void setRightsGroup(data::RightsEntry entry, const QStringList &names);
     // Runs a command; a failure is shown in the error box and ends it.
     template <typename Command> void trapped(Command command);
-    QWidget *openScreen(const QString &name, bool newEntry = false);
+    QWidget *openScreen(const QString &name);
     // The menu items of the command table; false for any other item.
     bool runMenuScreenCommand(const QString &item);
 

@@ -5,12 +5,13 @@
 #include "trap.h"
 
 #include "data/dbmodule.h"
+#include "data/entrysms.h"
 #include "data/session.h"
 #include "data/sms.h"
 #include "platform/db/dberror.h"
 #include "platform/desktop/desktop.h"
+#include "ui/forms.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -20,6 +21,8 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace desktop = platform::desktop;
 
@@ -44,12 +47,6 @@ bool hasPlaceholders(const QString &text)
     return text.contains(QLatin1Char('{')) && text.contains(QLatin1Char('}'));
 }
 
-bool senderPresent()
-{
-    const QFileInfo sender(modVoucherModify::BulkSmsSenderPath());
-    return sender.isFile() && sender.isExecutable();
-}
-
 void senderMissing()
 {
     desktop::message(QLatin1String(modVoucherModify::BulkSmsSenderMissingText));
@@ -60,6 +57,29 @@ void senderMissing()
 void refuse(const QString &why)
 {
     desktop::message(why);
+}
+
+// What every Send needs before it puts anything out: the gateway and the
+// ticked rows. Nothing, after the box that says which is missing.
+struct SendStart
+{
+    modVoucherModify::SmsGateway gateway;
+    QList<SmsRecipient> recipients;
+};
+std::optional<SendStart> startSend(const platform::Database &company,
+                                   const BulkSmsPanel::Recipients &recipients)
+{
+    SendStart start{modVoucherModify::ReadSmsGateway(company), {}};
+    if (!start.gateway.usable()) {
+        refuse(QLatin1String(BulkSmsPanel::GatewayMissingText));
+        return std::nullopt;
+    }
+    start.recipients = recipients ? recipients() : QList<SmsRecipient>();
+    if (start.recipients.isEmpty()) {
+        refuse(QLatin1String(BulkSmsPanel::NoneSelectedText));
+        return std::nullopt;
+    }
+    return start;
 }
 
 QString queuedText(qsizetype count)
@@ -76,23 +96,19 @@ BulkSmsPanel::BulkSmsPanel(data::Session &session, const QString &templateKey, Q
     setObjectName(QStringLiteral("fraSMS"));
     setFrameShape(QFrame::StyledPanel);
 
-    lblClose = new QPushButton(QStringLiteral("SEND SMS TO SELECTED CUSTOMERS          X"), this);
-    lblClose->setObjectName(QStringLiteral("lblClose"));
+    lblClose = ui::make<QPushButton>(this, "lblClose",
+                                     QStringLiteral("SEND SMS TO SELECTED CUSTOMERS          X"));
     lblClose->setFlat(true);
     lblClose->setStyleSheet(QStringLiteral("font-weight: bold; text-align: left;"));
 
-    txtMessage = new QPlainTextEdit(this);
-    txtMessage->setObjectName(QStringLiteral("txtMessage"));
+    txtMessage = ui::make<QPlainTextEdit>(this, "txtMessage");
     txtMessage->setTabChangesFocus(true);
     txtMessage->setMinimumHeight(70);
     txtMessage->setMaximumHeight(120);
 
-    lblLength = new QLabel(QStringLiteral("0"), this);
-    lblLength->setObjectName(QStringLiteral("lblLength"));
-    lblSMS = new QLabel(QStringLiteral("0"), this);
-    lblSMS->setObjectName(QStringLiteral("lblSMS"));
-    cmdSendSMS = new QPushButton(QStringLiteral("Send S&MS"), this);
-    cmdSendSMS->setObjectName(QStringLiteral("cmdSendSMS"));
+    lblLength = ui::make<QLabel>(this, "lblLength", QStringLiteral("0"));
+    lblSMS = ui::make<QLabel>(this, "lblSMS", QStringLiteral("0"));
+    cmdSendSMS = ui::make<QPushButton>(this, "cmdSendSMS", QStringLiteral("Send S&MS"));
     auto *counts = new QHBoxLayout;
     counts->addWidget(new QLabel(QStringLiteral("Total Characters"), this));
     counts->addWidget(lblLength);
@@ -109,12 +125,10 @@ BulkSmsPanel::BulkSmsPanel(data::Session &session, const QString &templateKey, Q
     links->addWidget(lblDefine);
     links->addStretch(1);
 
-    lblStatus = new QLabel(QLatin1String(GatewayMissingText), this);
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus = ui::make<QLabel>(this, "lblStatus", QLatin1String(GatewayMissingText));
     lblStatus->setWordWrap(true);
 
-    GridSMS = new QTableWidget(0, 1, this);
-    GridSMS->setObjectName(QStringLiteral("GridSMS"));
+    GridSMS = ui::make<QTableWidget>(this, "GridSMS", 0, 1);
     GridSMS->setHorizontalHeaderLabels({QStringLiteral("Message")});
     GridSMS->horizontalHeader()->setStretchLastSection(true);
     GridSMS->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -134,17 +148,13 @@ BulkSmsPanel::BulkSmsPanel(data::Session &session, const QString &templateKey, Q
     layout->addWidget(lblStatus);
     layout->addWidget(GridSMS, 1);
 
-    tmrSender = new QTimer(this);
-    tmrSender->setObjectName(QStringLiteral("tmrSender"));
+    tmrSender = ui::make<QTimer>(this, "tmrSender");
     tmrSender->setSingleShot(true);
     tmrSender->setInterval(SenderPauseMs);
 
     connect(lblClose, &QPushButton::clicked, this, &BulkSmsPanel::cmdSMS_Click);
-    connect(cmdSendSMS, &QPushButton::clicked, this, &BulkSmsPanel::cmdSendSMS_Click);
-    connect(lblSelect, &QPushButton::clicked, this, &BulkSmsPanel::lblSelect_Click);
-    connect(lblDefine, &QPushButton::clicked, this, &BulkSmsPanel::lblDefine_Click);
+    ui::ConnectHandlers(this);
     connect(GridSMS, &QTableWidget::cellDoubleClicked, this, &BulkSmsPanel::GridSMS_DblClick);
-    connect(txtMessage, &QPlainTextEdit::textChanged, this, &BulkSmsPanel::txtMessage_Change);
     connect(tmrSender, &QTimer::timeout, this, &BulkSmsPanel::startSender);
 
     setVisible(false);
@@ -221,8 +231,7 @@ void BulkSmsPanel::lblSelect_Click()
 
 void BulkSmsPanel::lblDefine_Click()
 {
-    screens::open(QLatin1String(screens::frmSMSTemplate),
-                  {{QLatin1String(screens::WindowArg), QLatin1String(screens::NewWindow)}});
+    screens::open(QLatin1String(screens::frmSMSTemplate), {.window = screens::Window::New});
 }
 
 void BulkSmsPanel::cmdSendSMS_Click()
@@ -237,19 +246,11 @@ void BulkSmsPanel::cmdSendSMS_Click()
 
 void BulkSmsPanel::SendCommonSms()
 {
-    const modVoucherModify::SmsGateway gateway =
-        modVoucherModify::ReadSmsGateway(m_session.company());
-    if (!gateway.usable()) {
-        refuse(QLatin1String(GatewayMissingText));
+    const std::optional<SendStart> start = startSend(m_session.company(), m_recipients);
+    if (!start)
         return;
-    }
-    const QList<SmsRecipient> recipients = m_recipients ? m_recipients() : QList<SmsRecipient>();
-    if (recipients.isEmpty()) {
-        refuse(QLatin1String(NoneSelectedText));
-        return;
-    }
     QStringList mobiles;
-    for (const SmsRecipient &recipient : recipients) {
+    for (const SmsRecipient &recipient : start->recipients) {
         if (!recipient.mobile.isEmpty())
             mobiles << recipient.mobile;
     }
@@ -263,6 +264,7 @@ void BulkSmsPanel::SendCommonSms()
         return;
     }
     const QString numbers = mobiles.join(QLatin1Char(','));
+    const modVoucherModify::SmsGateway &gateway = start->gateway;
     const QString address = modVoucherModify::SmsGatewayAddress(gateway.part1, numbers,
                                                                 gateway.part2, text, gateway.part3);
     lblStatus->setText(modVoucherModify::SubmitSms(address, numbers, text));
@@ -270,20 +272,13 @@ void BulkSmsPanel::SendCommonSms()
 
 void BulkSmsPanel::QueueFarmerSms()
 {
-    const modVoucherModify::SmsGateway gateway =
-        modVoucherModify::ReadSmsGateway(m_session.company());
-    if (!gateway.usable()) {
-        refuse(QLatin1String(GatewayMissingText));
+    const std::optional<SendStart> start = startSend(m_session.company(), m_recipients);
+    if (!start)
         return;
-    }
-    const QList<SmsRecipient> recipients = m_recipients ? m_recipients() : QList<SmsRecipient>();
-    if (recipients.isEmpty()) {
-        refuse(QLatin1String(NoneSelectedText));
-        return;
-    }
+    const modVoucherModify::SmsGateway &gateway = start->gateway;
     QList<modVoucherModify::QueuedSms> queue;
     bool anyMobile = false;
-    for (const SmsRecipient &recipient : recipients) {
+    for (const SmsRecipient &recipient : start->recipients) {
         anyMobile = anyMobile || !recipient.mobile.isEmpty();
         QString filled;
         try {
@@ -306,7 +301,7 @@ void BulkSmsPanel::QueueFarmerSms()
         return; // the opener has shown its box
     modVoucherModify::QueueSms(dbModule::SmsDatabase(), queue);
     lblStatus->setText(queuedText(queue.size()));
-    if (senderPresent())
+    if (modVoucherModify::BulkSenderPresent())
         tmrSender->start();
     else
         senderMissing();
@@ -315,8 +310,9 @@ void BulkSmsPanel::QueueFarmerSms()
 void BulkSmsPanel::startSender()
 {
     tmrSender->stop();
-    if (!senderPresent() || !desktop::startProgram(modVoucherModify::BulkSmsSenderPath(), {},
-                                                   dbModule::ProgramFolder(), true))
+    if (!modVoucherModify::BulkSenderPresent() ||
+        !desktop::startProgram(modVoucherModify::BulkSmsSenderPath(), {}, dbModule::ProgramFolder(),
+                               true))
         senderMissing();
 }
 

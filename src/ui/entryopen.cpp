@@ -6,7 +6,6 @@
 #include "screens.h"
 
 #include <QDate>
-#include <QVariantMap>
 
 namespace modVoucherModify {
 
@@ -14,24 +13,25 @@ namespace {
 
 struct Route
 {
-    const char *type;   // Voucher.TransactionType
-    const char *right;  // entry whose View right is asked; nullptr: none
-    const char *screen; // nullptr: the milk purchase screen of the options
-    bool shared;
-    bool setsEntryMode;
+    const char *type;               // Voucher.TransactionType
+    const data::RightsEntry *right; // entry whose View right is asked; nullptr: none
+    const char *screen;             // nullptr: the milk purchase screen of the options
+    screens::Window window;
 };
+
+using enum screens::Window;
 
 // Types the program writes; any other type opens nothing.
 constexpr Route Routes[] = {
-    {"Payment", "Acocunt Vouchers", screens::frmPayment, false, true},
-    {"Receipt", "Acocunt Vouchers", screens::frmReceipt, false, true},
-    {"Purchase", "Purchase", screens::frmPurchase, true, true},
-    {"Purchase Return", "Purchase", screens::frmPurchase, true, true},
-    {"Sale", "Sale", screens::frmSale1, true, true},
-    {"Bill", "Sale", screens::frmBill, true, false},
-    {"Milk Purchase", nullptr, nullptr, false, true},
-    {"Milk Sale", nullptr, screens::frmMilkSale, false, true},
-    {"Commission", nullptr, screens::frmCommissionEntry, false, false},
+    {"Payment", &data::rights::AccountVouchers, screens::frmPayment, New},
+    {"Receipt", &data::rights::AccountVouchers, screens::frmReceipt, New},
+    {"Purchase", &data::rights::Purchase, screens::frmPurchase, Shared},
+    {"Purchase Return", &data::rights::Purchase, screens::frmPurchase, Shared},
+    {"Sale", &data::rights::Sale, screens::frmSale1, Shared},
+    {"Bill", &data::rights::Sale, screens::frmBill, Shared},
+    {"Milk Purchase", nullptr, nullptr, New},
+    {"Milk Sale", nullptr, screens::frmMilkSale, New},
+    {"Commission", nullptr, screens::frmCommissionEntry, New},
 };
 
 const Route *routeOf(const QString &type)
@@ -45,34 +45,27 @@ const Route *routeOf(const QString &type)
 
 QString milkPurchaseScreen(const data::Session &session)
 {
-    const platform::RecordSet options =
-        session.openRecordset(QStringLiteral("SELECT OT18 FROM Options"));
-    const bool withoutDevices = !options.isEmpty() && !options.value(0).isNull() &&
-                                options.value(0).toString() == QLatin1String("Y");
-    return withoutDevices ? QLatin1String(screens::frmMilkPurchase2)
-                          : QLatin1String(screens::frmMilkPurchase);
+    return session.options().collectsWithoutDevices() ? QLatin1String(screens::frmMilkPurchase2)
+                                                      : QLatin1String(screens::frmMilkPurchase);
 }
 
-QVariantMap screenArgs(const QString &type, const platform::RecordSet &voucher, qint64 voucherId,
-                       bool shared)
+screens::EntryRequest entryRequest(const QString &type, const platform::RecordSet &voucher,
+                                   qint64 voucherId)
 {
-    QVariantMap args{
-        {QStringLiteral("VoucherID"), voucherId},
-        {QLatin1String(screens::WindowArg), QLatin1String(shared ? SharedWindow : NewWindow)}};
+    screens::EntryRequest request{.voucherId = voucherId, .type = type};
     if (type == QLatin1String("Purchase"))
-        args.insert(QStringLiteral("lblHeader"), QStringLiteral("PURCHASE"));
+        request.heading = QStringLiteral("PURCHASE");
     else if (type == QLatin1String("Purchase Return"))
-        args.insert(QStringLiteral("lblHeader"), QStringLiteral("PURCHASE RETURN"));
+        request.heading = QStringLiteral("PURCHASE RETURN");
     else if (type == QLatin1String("Sale")) {
-        args.insert(QStringLiteral("dtpDate"),
-                    QDate::fromString(voucher.value(u"Date").toString(), Qt::ISODate));
+        request.date = QDate::fromString(voucher.value(u"Date").toString(), Qt::ISODate);
         const QString shift = voucher.value(u"Shift").toString();
         if (shift == QLatin1String("Morning"))
-            args.insert(QStringLiteral("cboShift"), 0);
+            request.shift = 0;
         else if (shift == QLatin1String("Evening"))
-            args.insert(QStringLiteral("cboShift"), 1);
+            request.shift = 1;
     }
-    return args;
+    return request;
 }
 
 bool rowExists(const data::Session &session, const QString &sql, qint64 id)
@@ -87,24 +80,6 @@ void showError(const platform::DbError &error)
 
 } // namespace
 
-int &EntryMode()
-{
-    static int mode = 0;
-    return mode;
-}
-
-platform::RecordSet &VoucherRecordset()
-{
-    static platform::RecordSet voucher;
-    return voucher;
-}
-
-qint64 &ModifyItemId()
-{
-    static qint64 id = 0;
-    return id;
-}
-
 void ModifyVoucher(const data::Session &session, qint64 voucherId)
 {
     try {
@@ -116,16 +91,11 @@ void ModifyVoucher(const data::Session &session, qint64 voucherId)
         const Route *route = routeOf(type);
         if (!route)
             return;
-        if (route->right && session.userRight(QLatin1String(route->right),
-                                              QStringLiteral("View")) == QLatin1String("N"))
+        if (route->right && !session.may(*route->right, data::Action::View))
             return;
         const QString screen =
             route->screen ? QLatin1String(route->screen) : milkPurchaseScreen(session);
-        const QVariantMap args = screenArgs(type, voucher, voucherId, route->shared);
-        VoucherRecordset() = voucher;
-        if (route->setsEntryMode)
-            EntryMode() = 1;
-        screens::open(screen, args);
+        screens::open(screen, {route->window, entryRequest(type, voucher, voucherId)});
     } catch (const platform::DbError &error) {
         showError(error);
     }
@@ -138,8 +108,7 @@ void ModifyAccount(const data::Session &session, qint64 accountId)
                        accountId))
             return;
         screens::open(QLatin1String(screens::frmAccounts),
-                      {{QStringLiteral("AccountID"), accountId},
-                       {QLatin1String(screens::WindowArg), QLatin1String(NewWindow)}});
+                      {screens::Window::New, screens::AccountRequest{accountId}});
     } catch (const platform::DbError &error) {
         showError(error);
     }
@@ -151,11 +120,8 @@ void ModifyItem(const data::Session &session, qint64 itemId)
         if (!rowExists(session, QStringLiteral("SELECT ItemID FROM Items WHERE ItemID = ?"),
                        itemId))
             return;
-        EntryMode() = 1;
-        ModifyItemId() = itemId;
         screens::open(QLatin1String(screens::frmItems),
-                      {{QStringLiteral("ItemID"), itemId},
-                       {QLatin1String(screens::WindowArg), QLatin1String(SharedWindow)}});
+                      {screens::Window::Shared, screens::ItemRequest{itemId}});
     } catch (const platform::DbError &error) {
         showError(error);
     }

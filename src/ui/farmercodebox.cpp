@@ -33,9 +33,10 @@ enum Column
     MobileColumn,
 };
 
-bool isEnter(const QKeyEvent *event)
+// Enter without Ctrl or Alt.
+bool isPlainEnter(const QKeyEvent *event)
 {
-    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+    return isEnter(event->key()) &&
            (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
 }
 
@@ -278,7 +279,7 @@ void FarmerCodeBox::openFarmerScreen()
 
 bool FarmerCodeBox::previewKey(QWidget *target, QKeyEvent *event)
 {
-    if (!isEnter(event) || (target != d->codeBox && target != d->list))
+    if (!isPlainEnter(event) || (target != d->codeBox && target != d->list))
         return false;
     if (target == d->codeBox)
         enterInBox();
@@ -336,7 +337,7 @@ bool FarmerCodeBox::eventFilter(QObject *watched, QEvent *event)
             openFarmerScreen();
             return true;
         }
-        if (isEnter(key)) {
+        if (isPlainEnter(key)) {
             // Reached only where no screen keyboard took the key first.
             if (inBox)
                 enterInBox();

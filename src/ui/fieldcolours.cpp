@@ -66,19 +66,24 @@ QColor colourOf(const QWidget *box)
 
 } // namespace
 
+bool isPartOfCompoundInput(const QWidget *widget, const QWidget *screen)
+{
+    for (const QWidget *w = widget->parentWidget(); w && w != screen; w = w->parentWidget()) {
+        if (qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
+            qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const QTextEdit *>(w) ||
+            qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QCalendarWidget *>(w))
+            return true;
+    }
+    return false;
+}
+
 bool isColouredBox(const QWidget *widget, const QWidget *screen)
 {
     if (!widget || widget == screen || !isInput(widget) || isReadOnly(widget))
         return false;
     if ((widget->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)
         return false;
-    for (const QWidget *w = widget->parentWidget(); w && w != screen; w = w->parentWidget()) {
-        if (qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
-            qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const QTextEdit *>(w) ||
-            qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QCalendarWidget *>(w))
-            return false;
-    }
-    return true;
+    return !isPartOfCompoundInput(widget, screen);
 }
 
 void paintField(QWidget *box)

@@ -10,6 +10,11 @@ namespace ui {
 // and number boxes, multi-line texts); a colour the screen gives a box
 // itself (a computed figure) is kept.
 
+// Is the widget the text part or list of a compound input (a combo box, a
+// number or date box, a multi-line text, a calendar) below the screen? Such
+// a part takes no place of its own in the focus order or the colours.
+bool isPartOfCompoundInput(const QWidget *widget, const QWidget *screen);
+
 // Is the widget a box that takes part in the colours? Inputs of their own
 // only: not read-only, reached by Tab, not the text part of another input.
 bool isColouredBox(const QWidget *widget, const QWidget *screen);

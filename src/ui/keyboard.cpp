@@ -24,12 +24,12 @@
 
 namespace ui {
 
-namespace {
-
 bool isEnter(int key)
 {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
+
+namespace {
 
 // Keys the screens answer themselves, whatever shortcut the main window's
 // menu gives them.

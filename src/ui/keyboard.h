@@ -39,6 +39,9 @@ enum class Move
     NextBox,  // Enter: as Tab, passing over the screen's helper buttons
 };
 
+// Return or the keypad's Enter.
+bool isEnter(int key);
+
 // Moves the focus to the box after (or before) the one holding current in
 // the screen's visual order, going round at the ends.
 void moveFocus(Screen *screen, QWidget *current, Move move);

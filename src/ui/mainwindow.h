@@ -1,7 +1,5 @@
 #pragma once
 
-#include "entryopen.h" // EntryMode
-
 #include "data/session.h"
 
 #include "screens.h"
@@ -42,37 +40,43 @@ void uninstall();
 void ShowChild(QWidget *screen);
 
 // Registers the opener of a screen with one window: opening it again brings
-// that window to the front. With the argument screens::WindowArg set to
-// screens::NewWindow, a window of its own is made each time. prepare (optional) runs on the screen
-// with the opener's arguments before it is shown. A screen that works on the
-// company is made with the session, which must outlive every screen.
-template <class Screen>
+// that window to the front. A request for screens::Window::New makes a window
+// of its own each time. prepare (optional) runs on the screen, before it is
+// shown, when the request carries a subject of kind Request; the shared
+// window, already open, is prepared likewise, so it shows what it was asked
+// for. A screen that works on the company is made with the session, which
+// must outlive every screen.
+template <class Screen, class Request = std::monostate>
 void RegisterScreen(data::Session &session, const QString &name,
-                    std::function<void(Screen *, const QVariantMap &)> prepare = {})
+                    std::function<void(Screen *, const Request &)> prepare = {})
 {
-    screens::registerOpener(name, [&session, prepare](const QVariantMap &args) -> QWidget * {
-        static QPointer<Screen> shared;
-        const bool own = args.value(QLatin1String(screens::WindowArg)).toString() ==
-                         QLatin1String(screens::NewWindow);
-        if (!own && shared) {
-            if (prepare)
-                prepare(shared, args);
-            ShowChild(shared);
-            return shared;
-        }
-        Screen *screen = nullptr;
-        if constexpr (std::is_constructible_v<Screen, data::Session &>)
-            screen = new Screen(session);
-        else
-            screen = new Screen;
-        screen->setAttribute(Qt::WA_DeleteOnClose);
-        if (!own)
-            shared = screen;
-        if (prepare)
-            prepare(screen, args);
-        ShowChild(screen);
-        return screen;
-    });
+    screens::registerOpener(name,
+                            [&session, prepare](const screens::Request &request) -> QWidget * {
+                                static QPointer<Screen> shared;
+                                const bool own = request.window == screens::Window::New;
+                                const auto prepared = [&](Screen *screen) {
+                                    if (!prepare)
+                                        return;
+                                    if (const Request *subject = request.template as<Request>())
+                                        prepare(screen, *subject);
+                                };
+                                if (!own && shared) {
+                                    prepared(shared);
+                                    ShowChild(shared);
+                                    return shared;
+                                }
+                                Screen *screen = nullptr;
+                                if constexpr (std::is_constructible_v<Screen, data::Session &>)
+                                    screen = new Screen(session);
+                                else
+                                    screen = new Screen;
+                                screen->setAttribute(Qt::WA_DeleteOnClose);
+                                if (!own)
+                                    shared = screen;
+                                prepared(screen);
+                                ShowChild(screen);
+                                return screen;
+                            });
 }
 void SetCaption(const QString &caption);
 // MdiMain.MakeMenuOn: builds the ribbon after a login.

@@ -1,5 +1,6 @@
 #include "pagedlist.h"
 
+#include "keyboard.h"
 #include "trap.h"
 
 #include <QApplication>
@@ -21,11 +22,6 @@ namespace {
 constexpr int GroupSize = 5;
 // Rows asked for at a time while every row is listed.
 constexpr qint64 AllRowsChunk = 500;
-
-bool isEnter(int key)
-{
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
 
 // The hourglass while a page is rebuilt, whatever way the fill ends.
 class WaitCursor
@@ -78,23 +74,8 @@ QString ShowingRange(int page, qint64 rowCount, int pageSize)
 PagedList::PagedList(const QList<ListColumn> &columns, QWidget *parent)
     : QWidget(parent), m_columns(columns)
 {
-    LV1 = new QTreeWidget(this);
-    LV1->setObjectName(QStringLiteral("LV1"));
-    LV1->setRootIsDecorated(false);
-    LV1->setUniformRowHeights(true);
-    LV1->setAllColumnsShowFocus(true);
-    LV1->setSelectionMode(QAbstractItemView::SingleSelection);
-    LV1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    LV1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LV1 = RowList(this, "LV1", columns);
     LV1->setMinimumHeight(160);
-    QStringList headers;
-    for (const ListColumn &column : columns)
-        headers << column.header;
-    LV1->setHeaderLabels(headers);
-    for (int i = 0; i < columns.size(); ++i) {
-        LV1->setColumnWidth(i, columns.at(i).width);
-        LV1->headerItem()->setTextAlignment(i, columns.at(i).alignment | Qt::AlignVCenter);
-    }
     LV1->header()->setStretchLastSection(true);
     LV1->installEventFilter(this);
     connect(LV1, &QTreeWidget::itemDoubleClicked, this, [this] { activateCurrent(); });

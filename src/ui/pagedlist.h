@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,13 +26,6 @@ struct ListRow
 {
     qint64 id = 0;
     QStringList texts;
-};
-
-struct ListColumn
-{
-    QString header;
-    Qt::Alignment alignment = Qt::AlignLeft;
-    int width = 100; // pixels
 };
 
 // What a paged list shows, asked anew on every fill: how many rows the

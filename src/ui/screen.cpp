@@ -1,12 +1,10 @@
 #include "screen.h"
 
+#include "fieldcolours.h"
 #include "keyboard.h"
 
 #include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QAbstractSpinBox>
-#include <QCalendarWidget>
-#include <QComboBox>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -169,14 +167,7 @@ bool takesFocus(const QWidget *widget, const QWidget *screen)
         return false;
     if (auto *text = qobject_cast<const QPlainTextEdit *>(widget); text && text->isReadOnly())
         return false;
-    // The parts of a compound input take no place of their own.
-    for (const QWidget *w = widget->parentWidget(); w && w != screen; w = w->parentWidget()) {
-        if (qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w) ||
-            qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const QTextEdit *>(w) ||
-            qobject_cast<const QPlainTextEdit *>(w) || qobject_cast<const QCalendarWidget *>(w))
-            return false;
-    }
-    return true;
+    return !isPartOfCompoundInput(widget, screen);
 }
 
 QList<QWidget *> visualOrder(QList<QWidget *> widgets, const QWidget *relativeTo)

@@ -55,10 +55,4 @@ inline constexpr auto frmStockRegister = "frmStockRegister";
 inline constexpr auto frmUsers = "frmUsers";
 inline constexpr auto frmVoucherNumbering = "frmVoucherNumbering";
 
-// The opener argument that asks for a window of its own rather than the one
-// shared window of the screen, and its values.
-inline constexpr auto WindowArg = "Window";
-inline constexpr auto NewWindow = "new";
-inline constexpr auto SharedWindow = "shared";
-
 } // namespace screens

@@ -34,12 +34,12 @@ QStringList registeredNames()
     return names;
 }
 
-QWidget *open(const QString &name, const QVariantMap &args)
+QWidget *open(const QString &name, const Request &request)
 {
     const auto it = table().constFind(name);
     if (it == table().constEnd() || !*it)
         return nullptr;
-    return (*it)(args);
+    return (*it)(request);
 }
 
 void clearForTests()

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "requests.h"
 #include "screennames.h"
 
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
 
 #include <functional>
 
@@ -16,9 +16,10 @@ class QWidget;
 // starts. A screen that is not registered opens nothing and shows nothing.
 namespace screens {
 
-// Makes (or finds) the screen and shows it; args carry what the caller hands
-// over (an entry id, a report snapshot, ...). Returns the screen, or nullptr.
-using Opener = std::function<QWidget *(const QVariantMap &args)>;
+// Makes (or finds) the screen and shows it; the request carries what the
+// caller hands over (an entry, a report snapshot, ...). Returns the screen,
+// or nullptr.
+using Opener = std::function<QWidget *(const Request &request)>;
 
 void registerOpener(const QString &name, Opener opener);
 void unregisterOpener(const QString &name);
@@ -26,7 +27,7 @@ bool hasOpener(const QString &name);
 // The names of every registered screen, sorted.
 QStringList registeredNames();
 // Runs the opener of name; nullptr when none is registered.
-QWidget *open(const QString &name, const QVariantMap &args = {});
+QWidget *open(const QString &name, const Request &request = {});
 void clearForTests();
 
 } // namespace screens

@@ -10,10 +10,10 @@ namespace modVoucherModify {
 // The name the viewer registers in the table of screen openers.
 inline constexpr auto ReportViewerScreen = screens::frmCRViewer;
 
-// Opens a new viewer on the snapshot of the report variables and the
-// Printing rows taken now, and returns it; nullptr while no viewer is
-// registered. The two texts are ignored. Errors reach the caller
-// (platform::DbError).
-QWidget *ShowReport(const platform::Database &db, const QString & = {}, const QString & = {});
+// Opens a new viewer on the report asked for and the rows of its table taken
+// now, and returns it; nullptr while no viewer is registered. The two texts
+// are ignored. Errors reach the caller (platform::DbError).
+QWidget *ShowReport(const platform::Database &db, const ReportRequest &request,
+                    const QString & = {}, const QString & = {});
 
 } // namespace modVoucherModify

@@ -8,6 +8,7 @@
 #include "data/session.h"
 #include "platform/db/dberror.h"
 #include "platform/desktop/desktop.h"
+#include "ui/forms.h"
 #include "ui/screennames.h"
 #include "ui/trap.h"
 
@@ -145,21 +146,15 @@ void frmCRViewer::buildControls()
 
     CRViewer1 = new ReportPreview(this);
     CRViewer1->setZoom(Zoom);
-    cmdPrint = new QPushButton(QStringLiteral("&Print"), this);
-    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    cmdEmail = new QPushButton(QStringLiteral("&Email"), this);
-    cmdEmail->setObjectName(QStringLiteral("cmdEmail"));
-    cmdWhatsapp = new QPushButton(QStringLiteral("&Whatsapp"), this);
-    cmdWhatsapp->setObjectName(QStringLiteral("cmdWhatsapp"));
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
-    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdPrint = ui::make<QPushButton>(this, "cmdPrint", QStringLiteral("&Print"));
+    cmdEmail = ui::make<QPushButton>(this, "cmdEmail", QStringLiteral("&Email"));
+    cmdWhatsapp = ui::make<QPushButton>(this, "cmdWhatsapp", QStringLiteral("&Whatsapp"));
+    cmdClose = ui::make<QPushButton>(this, "cmdClose", QStringLiteral("&Close"));
     // Read by the sharing for the names of its files; no screen fills it.
-    txtVoucherID = new QLineEdit(this);
-    txtVoucherID->setObjectName(QStringLiteral("txtVoucherID"));
+    txtVoucherID = ui::make<QLineEdit>(this, "txtVoucherID");
     txtVoucherID->hide();
 
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2 = ui::make<QTimer>(this, "Timer2");
     Timer2->setInterval(1000);
 
     auto *buttons = new QHBoxLayout;
@@ -174,10 +169,7 @@ void frmCRViewer::buildControls()
     layout->addWidget(CRViewer1, 1);
 
     connect(Timer2, &QTimer::timeout, this, &frmCRViewer::Timer2_Timer);
-    connect(cmdPrint, &QPushButton::clicked, this, &frmCRViewer::cmdPrint_Click);
-    connect(cmdEmail, &QPushButton::clicked, this, &frmCRViewer::cmdEmail_Click);
-    connect(cmdWhatsapp, &QPushButton::clicked, this, &frmCRViewer::cmdWhatsapp_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &frmCRViewer::cmdClose_Click);
+    ui::ConnectHandlers(this);
 
     setCancelButton(cmdClose);
     // The buttons take the focus; the scrolling keys reach the report

@@ -41,9 +41,9 @@ private:
     std::unique_ptr<MdiMain> m_main;
 
     // The screen open under name, with its window, or nullptr.
-    ui::Screen *open(const QString &name, const QVariantMap &args)
+    ui::Screen *open(const QString &name, const screens::Request &request)
     {
-        QWidget *opened = screens::open(name, args);
+        QWidget *opened = screens::open(name, request);
         QTest::qWait(20);
         return qobject_cast<ui::Screen *>(opened);
     }
@@ -157,29 +157,30 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QSize>("display");
-        QTest::addColumn<QVariantMap>("args");
+        QTest::addColumn<bool>("companyDetails");
         for (const QString &name : registeredScreens()) {
             QTest::newRow(qPrintable(name + QStringLiteral(" 1366x768")))
-                << name << QSize(1366, 768) << QVariantMap();
+                << name << QSize(1366, 768) << false;
             QTest::newRow(qPrintable(name + QStringLiteral(" 1024x768")))
-                << name << QSize(1024, 768) << QVariantMap();
+                << name << QSize(1024, 768) << false;
         }
         // The company form also edits the open company's details.
         QTest::newRow("frmCreateCompany editing 1366x768")
-            << QString::fromLatin1(screens::frmCreateCompany) << QSize(1366, 768)
-            << QVariantMap{{QStringLiteral("modifyFields"), true}};
+            << QString::fromLatin1(screens::frmCreateCompany) << QSize(1366, 768) << true;
     }
 
     void everyScreen()
     {
         QFETCH(QString, name);
         QFETCH(QSize, display);
-        QFETCH(QVariantMap, args);
+        QFETCH(bool, companyDetails);
         m_main->setGeometry(QRect(QPoint(0, 0), display));
         QTest::qWait(20);
         closeAll();
 
-        ui::Screen *screen = open(name, args);
+        ui::Screen *screen = open(
+            name, companyDetails ? screens::Request{.subject = screens::CompanyDetailsRequest{}}
+                                 : screens::Request{});
         QVERIFY2(screen, "a registered screen stands on the screen layer");
         QMdiSubWindow *frame = ui::frameOf(screen);
         QVERIFY(frame);

@@ -50,13 +50,14 @@ private slots:
         desktop = std::make_unique<testsupport::ScriptedDesktop>();
         opened.clear();
         printed.clear();
-        screens::registerOpener(QLatin1String(screens::frmBill), [this](const QVariantMap &a) {
-            opened << a.value(QStringLiteral("VoucherID")).toLongLong();
+        screens::registerOpener(QLatin1String(screens::frmBill), [this](const screens::Request &r) {
+            opened << std::get<screens::EntryRequest>(r.subject).voucherId;
             return static_cast<QWidget *>(nullptr);
         });
         screens::registerOpener(QLatin1String(modVoucherModify::ReportViewerScreen),
-                                [this](const QVariantMap &args) {
-                                    printed << modVoucherModify::ReportSnapshot::fromArgs(args);
+                                [this](const screens::Request &request) {
+                                    printed << std::get<modVoucherModify::ReportSnapshot>(
+                                        request.subject);
                                     return static_cast<QWidget *>(nullptr);
                                 });
     }

@@ -272,7 +272,6 @@ private slots:
         QPointer<frmBill> viewer = findViewer();
         QVERIFY(viewer);
         QCOMPARE(viewer->shownVoucherId(), qint64(10));
-        QCOMPARE(modVoucherModify::EntryMode(), 0);
         modVoucherModify::ModifyVoucher(folder->session(), 11);
         QCOMPARE(findViewer(), viewer.data());
         QCOMPARE(viewer->shownVoucherId(), qint64(11));

@@ -45,13 +45,14 @@ private slots:
         printed.clear();
         opened.clear();
         screens::registerOpener(QLatin1String(modVoucherModify::ReportViewerScreen),
-                                [this](const QVariantMap &args) {
-                                    printed << modVoucherModify::ReportSnapshot::fromArgs(args);
+                                [this](const screens::Request &request) {
+                                    printed << std::get<modVoucherModify::ReportSnapshot>(
+                                        request.subject);
                                     return static_cast<QWidget *>(nullptr);
                                 });
         screens::registerOpener(QLatin1String(screens::frmCommissionEntry),
-                                [this](const QVariantMap &args) {
-                                    opened << args;
+                                [this](const screens::Request &request) {
+                                    opened << request;
                                     return static_cast<QWidget *>(nullptr);
                                 });
         // Voucher 1 (day 1): codes 50, 5; voucher 2 (day 2): code 5, no code;
@@ -168,9 +169,8 @@ private slots:
         list->setCurrentItem(list->topLevelItem(1));
         QTest::keyClick(list, Qt::Key_Space);
         QCOMPARE(opened.size(), 1);
-        QCOMPARE(opened.first().value(QStringLiteral("VoucherID")).toLongLong(), 2);
-        QCOMPARE(opened.first().value(QLatin1String(screens::WindowArg)).toString(),
-                 QLatin1String(screens::NewWindow));
+        QCOMPARE(std::get<screens::EntryRequest>(opened.first().subject).voucherId, 2);
+        QCOMPARE(opened.first().window, screens::Window::New);
 
         // Coming back to the book queries anew: a voucher deleted meanwhile
         // is gone, and the name typed before now applies.
@@ -212,7 +212,7 @@ private slots:
         QVERIFY(billing::FillCommissionBookPrint(fx->db(), rows,
                                                  billing::CommissionBookHeading(Day1, Day3)));
         const modVoucherModify::ReportSnapshot snapshot =
-            modVoucherModify::TakeReportSnapshot(fx->db());
+            modVoucherModify::TakeReportSnapshot(fx->db(), {billing::CommissionBookReportNo});
         const platform::report::Document doc = platform::report::layout(
             platform::report::Design::builtIn(620), {snapshot.fields, snapshot.rows});
         testsupport::compareWithGolden(QStringLiteral(BILLING_GOLDEN_DIR),
@@ -242,7 +242,7 @@ private:
     std::unique_ptr<CommissionFixture> fx;
     std::unique_ptr<testsupport::ScriptedDesktop> desktop;
     QList<modVoucherModify::ReportSnapshot> printed;
-    QList<QVariantMap> opened;
+    QList<screens::Request> opened;
 };
 
 ORVANTA_TEST(TestCommissionBook)

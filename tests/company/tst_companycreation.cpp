@@ -76,7 +76,7 @@ private slots:
         QVERIFY(QFile::copy(QStringLiteral(ORVANTA_STAGED_PROGRAM_DIR "/DB/Kalvex12_Backup.bk"),
                             templatePath()));
         m_logins = 0;
-        screens::registerOpener(QStringLiteral("frmLogin"), [this](const QVariantMap &) {
+        screens::registerOpener(QStringLiteral("frmLogin"), [this](const screens::Request &) {
             ++m_logins;
             return nullptr;
         });

@@ -114,21 +114,18 @@ private slots:
     }
 
     // Rights are asked for the session's own user on the session's company.
-    void userRightIsTheSignedInPositionsOnItsCompany_data()
+    void mayIsTheSignedInPositionsOnItsCompany_data()
     {
         QTest::addColumn<QString>("position");
-        QTest::addColumn<QString>("right");
-        QTest::newRow("denied position") << "Clerk"
-                                         << "N";
-        QTest::newRow("position without rows") << "Manager"
-                                               << "Y";
-        QTest::newRow("nobody signed in") << ""
-                                          << "Y";
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("denied position") << "Clerk" << false;
+        QTest::newRow("position without rows") << "Manager" << true;
+        QTest::newRow("nobody signed in") << "" << true;
     }
-    void userRightIsTheSignedInPositionsOnItsCompany()
+    void mayIsTheSignedInPositionsOnItsCompany()
     {
         QFETCH(QString, position);
-        QFETCH(QString, right);
+        QFETCH(bool, allowed);
         ProgramFolder folder;
         data::Session &session = folder.session();
         QVERIFY(folder.openCompany());
@@ -136,7 +133,7 @@ private slots:
                                        "VALUES ('Clerk', 'Bill', 'N')"));
         if (!position.isEmpty())
             session.signIn({3, QStringLiteral("asha"), position}, 9);
-        QCOMPARE(session.userRight(QStringLiteral("Bill"), QStringLiteral("View")), right);
+        QCOMPARE(session.may(data::RightsEntry{"Bill"}, data::Action::View), allowed);
         QCOMPARE(session.user().position, position);
         session.signOut();
         QCOMPARE(session.user().id, 0);

@@ -294,20 +294,19 @@ private slots:
 
     void changeSessionProposesTheNextYear()
     {
-        QVariantMap handed;
+        screens::YearChangeRequest handed;
         screens::registerOpener(QStringLiteral("frmChangeFinancialYear"),
-                                [&handed](const QVariantMap &args) {
-                                    handed = args;
+                                [&handed](const screens::Request &request) {
+                                    handed = std::get<screens::YearChangeRequest>(request.subject);
                                     return nullptr;
                                 });
         screen = new frmCompanyMaster(fx->session());
         control<QPushButton>("cmdChangeSession")->click();
-        QCOMPARE(handed.value(QStringLiteral("txtFY")).toString(),
-                 QStringLiteral("From :  01-04-2024 To 31-03-2025"));
-        QCOMPARE(handed.value(QStringLiteral("dtpStartDate")).toDate(), QDate(2025, 4, 1));
-        QCOMPARE(handed.value(QStringLiteral("dtpEndDate")).toDate(), QDate(2026, 3, 31));
-        QCOMPARE(handed.value(QStringLiteral("txtCompanyName")).toString(),
-                 QStringLiteral("Green Valley"));
+        QCOMPARE(handed.period, QStringLiteral("From :  01-04-2024 To 31-03-2025"));
+        QCOMPARE(handed.startDate, QDate(2025, 4, 1));
+        QCOMPARE(handed.endDate, QDate(2026, 3, 31));
+        QCOMPARE(handed.companyName, QStringLiteral("Green Valley"));
+        QCOMPARE(handed.companyFolder, fx->folder().companyFolder());
         QCOMPARE(fx->session().companyFolder(), fx->folder().companyFolder());
     }
 

@@ -64,10 +64,11 @@ private slots:
              [this](const QString &caption) { m_calls << QStringLiteral("caption ") + caption; },
              {}});
         screens::clearForTests();
-        screens::registerOpener(QStringLiteral("frmCompanyMaster"), [this](const QVariantMap &) {
-            m_calls << QStringLiteral("company list");
-            return nullptr;
-        });
+        screens::registerOpener(QStringLiteral("frmCompanyMaster"),
+                                [this](const screens::Request &) {
+                                    m_calls << QStringLiteral("company list");
+                                    return nullptr;
+                                });
         screen = new frmLogin(fx->session());
     }
     void cleanup()

@@ -92,7 +92,7 @@ private slots:
         QVERIFY(fx->desktop().unexpected().isEmpty());
     }
 
-    void oneRightRefusedIsSeenByUserRight()
+    void oneRightRefusedIsSeenByTheRightsCheck()
     {
         addPosition(QStringLiteral("Clerk"));
         openListed(0);
@@ -105,13 +105,10 @@ private slots:
         QCOMPARE(fx->desktop().boxTexts().last(), QStringLiteral("Position Updated"));
         QCOMPARE(rightsOf(QStringLiteral("Clerk"), QStringLiteral("Milk Purchase")),
                  QStringList({"Y", "Y", "N", "Y", "Y"}));
-        using modVoucherModify::UserRight;
-        QCOMPARE(UserRight(fx->company(), QStringLiteral("clerk"), QStringLiteral("Milk Purchase"),
-                           QStringLiteral("Delete")),
-                 QStringLiteral("N"));
-        QCOMPARE(UserRight(fx->company(), QStringLiteral("Clerk"), QStringLiteral("Milk Purchase"),
-                           QStringLiteral("Add")),
-                 QStringLiteral("Y"));
+        QVERIFY(!data::may(fx->company(), QStringLiteral("clerk"), data::rights::MilkPurchase,
+                           data::Action::Delete));
+        QVERIFY(data::may(fx->company(), QStringLiteral("Clerk"), data::rights::MilkPurchase,
+                          data::Action::Add));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM UserProfile")), 9);
 
         // Shown again, the refused box stays unticked.

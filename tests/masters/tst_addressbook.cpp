@@ -38,13 +38,15 @@ private slots:
         db().execute(QStringLiteral("DELETE FROM Account"));
         opened.clear();
         printed.clear();
-        screens::registerOpener(QLatin1String(screens::frmAccounts), [this](const QVariantMap &a) {
-            opened << a;
-            return static_cast<QWidget *>(nullptr);
-        });
+        screens::registerOpener(QLatin1String(screens::frmAccounts),
+                                [this](const screens::Request &r) {
+                                    opened << r;
+                                    return static_cast<QWidget *>(nullptr);
+                                });
         screens::registerOpener(QLatin1String(modVoucherModify::ReportViewerScreen),
-                                [this](const QVariantMap &args) {
-                                    printed << modVoucherModify::ReportSnapshot::fromArgs(args);
+                                [this](const screens::Request &request) {
+                                    printed << std::get<modVoucherModify::ReportSnapshot>(
+                                        request.subject);
                                     return static_cast<QWidget *>(nullptr);
                                 });
     }
@@ -161,9 +163,8 @@ private slots:
         list()->setCurrentItem(list()->topLevelItem(1));
         QTest::keyClick(list(), Qt::Key_Return);
         QCOMPARE(opened.size(), 1);
-        QCOMPARE(opened.first().value(QStringLiteral("AccountID")).toLongLong(), 1);
-        QCOMPARE(opened.first().value(QLatin1String(screens::WindowArg)).toString(),
-                 QLatin1String(screens::NewWindow));
+        QCOMPARE(std::get<screens::AccountRequest>(opened.first().subject).accountId, 1);
+        QCOMPARE(opened.first().window, screens::Window::New);
 
         // A farmer deleted since the search opens nothing.
         db().execute(QStringLiteral("DELETE FROM Account WHERE AccountID = 1"));
@@ -172,7 +173,8 @@ private slots:
 
         button("cmdNew")->click();
         QCOMPARE(opened.size(), 2);
-        QVERIFY(!opened.last().contains(QStringLiteral("AccountID")));
+        QVERIFY(!opened.last().as<screens::AccountRequest>());
+        QCOMPARE(opened.last().window, screens::Window::New);
     }
 
     // A farmer named by any entry is kept; only rows really deleted are
@@ -493,7 +495,7 @@ private:
 
     testsupport::CompanyDesk desk;
     QPointer<frmAddressBook> screen;
-    QList<QVariantMap> opened;
+    QList<screens::Request> opened;
     QList<modVoucherModify::ReportSnapshot> printed;
 };
 

@@ -423,10 +423,8 @@ private slots:
         QPointer<QWidget> shared = screens::open(QLatin1String(screens::frmAccounts));
         QVERIFY(shared);
         QCOMPARE(screens::open(QLatin1String(screens::frmAccounts)), shared.data());
-        QPointer<QWidget> own =
-            screens::open(QLatin1String(screens::frmAccounts),
-                          {{QStringLiteral("AccountID"), 40},
-                           {QLatin1String(screens::WindowArg), QLatin1String(screens::NewWindow)}});
+        QPointer<QWidget> own = screens::open(QLatin1String(screens::frmAccounts),
+                                              {screens::Window::New, screens::AccountRequest{40}});
         QVERIFY(own && own != shared);
         QCOMPARE(own->findChild<QPushButton *>(QStringLiteral("cmdSave"))->text(),
                  QStringLiteral("&Update"));

@@ -76,8 +76,9 @@ public:
         setSetting("Network/TimeoutSeconds", QStringLiteral("2"));
         SubMain::SoftwareId() = QStringLiteral("tarvo");
         screens::registerOpener(QLatin1String(modVoucherModify::ReportViewerScreen),
-                                [this](const QVariantMap &args) {
-                                    viewers << modVoucherModify::ReportSnapshot::fromArgs(args);
+                                [this](const screens::Request &request) {
+                                    viewers << std::get<modVoucherModify::ReportSnapshot>(
+                                        request.subject);
                                     return static_cast<QWidget *>(nullptr);
                                 });
         frmCRViewer::setPrintFunction(

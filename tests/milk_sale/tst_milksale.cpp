@@ -249,8 +249,8 @@ private slots:
         db().execute(QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Shree Dairy')"));
         QList<modVoucherModify::ReportSnapshot> viewers;
         const QString viewer = QLatin1String(modVoucherModify::ReportViewerScreen);
-        screens::registerOpener(viewer, [&viewers](const QVariantMap &args) {
-            viewers << modVoucherModify::ReportSnapshot::fromArgs(args);
+        screens::registerOpener(viewer, [&viewers](const screens::Request &request) {
+            viewers << std::get<modVoucherModify::ReportSnapshot>(request.subject);
             return static_cast<QWidget *>(nullptr);
         });
         open();
@@ -478,7 +478,6 @@ private slots:
                      QStringLiteral("&Update"));
         }
         QVERIFY(ribbon->findChild<QLineEdit *>(QStringLiteral("txtVoucherID"))->text().isEmpty());
-        QCOMPARE(modVoucherModify::EntryMode(), 0);
         for (QPointer<QWidget> &w : stored)
             delete w.data();
         delete ribbon.data();

@@ -55,14 +55,15 @@ rates::EntryBoxes entry(const QString &milkType, const QString &boxes)
 RateSettings settingsFrom(const QString &pairs)
 {
     const QStringList columns = RateSettings::columnNames();
-    QVariantList row(columns.size());
+    QVariantMap row;
+    for (const QString &column : columns)
+        row.insert(column, QVariant());
     for (const auto &[name, value] : pairsOf(pairs)) {
-        const qsizetype column = columns.indexOf(name);
-        if (column < 0)
+        if (!columns.contains(name))
             qFatal("unknown setting %s", qPrintable(name));
-        row[column] = value == QLatin1String("Null") ? QVariant() : QVariant(value);
+        row[name] = value == QLatin1String("Null") ? QVariant() : QVariant(value);
     }
-    return RateSettings::fromRecord(platform::RecordSet(columns, {row}));
+    return RateSettings::fromOptions(data::Options::fromRow(row));
 }
 
 QString compareBoxes(const rates::EntryBoxes &boxes, const QString &expected, const QString &kept)

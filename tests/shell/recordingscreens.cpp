@@ -9,8 +9,8 @@
 RecordingScreens::RecordingScreens(const QStringList &names) : m_names(names)
 {
     for (const QString &name : names) {
-        screens::registerOpener(name, [this, name](const QVariantMap &args) -> QWidget * {
-            m_calls.append({name, modVoucherModify::EntryMode(), args});
+        screens::registerOpener(name, [this, name](const screens::Request &request) -> QWidget * {
+            m_calls.append({name, request});
             auto *screen = new QWidget;
             screen->setObjectName(name);
             auto *heading = new QLabel(screen);

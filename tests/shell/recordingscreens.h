@@ -1,20 +1,20 @@
 #pragma once
 
+#include "ui/requests.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
 
 // Registers openers for screen names that make a plain widget, put it into
-// the main window and record each call with the entry mode at that moment.
+// the main window and record each call with its request.
 class RecordingScreens
 {
 public:
     struct Call
     {
         QString name;
-        int entryMode;
-        QVariantMap args;
+        screens::Request request;
     };
 
     explicit RecordingScreens(const QStringList &names);

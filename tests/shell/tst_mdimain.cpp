@@ -234,36 +234,34 @@ private slots:
         QTest::addColumn<QVariant>("ot17");
         QTest::addColumn<QVariant>("ot18");
         QTest::addColumn<QString>("screen");
-        QTest::addColumn<int>("entryMode");
         const QVariant none;
         const QVariant yes(QStringLiteral("Y"));
-        QTest::newRow("farmer, new entry") << "21" << none << none << "frmAccounts" << 0;
-        QTest::newRow("address book") << "51" << none << none << "frmAddressBook" << 1;
-        QTest::newRow("purchase with devices") << "31" << none << none << "frmMilkPurchase" << 0;
+        QTest::newRow("farmer, new entry") << "21" << none << none << "frmAccounts";
+        QTest::newRow("address book") << "51" << none << none << "frmAddressBook";
+        QTest::newRow("purchase with devices") << "31" << none << none << "frmMilkPurchase";
         QTest::newRow("purchase, OT18 small y")
-            << "31" << none << QVariant(QStringLiteral("y")) << "frmMilkPurchase" << 0;
-        QTest::newRow("purchase without devices") << "31" << none << yes << "frmMilkPurchase2" << 0;
-        QTest::newRow("purchase register") << "42" << none << yes << "frmMilkPurchaseRegister" << 1;
+            << "31" << none << QVariant(QStringLiteral("y")) << "frmMilkPurchase";
+        QTest::newRow("purchase without devices") << "31" << none << yes << "frmMilkPurchase2";
+        QTest::newRow("purchase register") << "42" << none << yes << "frmMilkPurchaseRegister";
         QTest::newRow("detailed purchase register")
-            << "42" << yes << none << "frmMilkPurchaseRegisterDetailed" << 1;
+            << "42" << yes << none << "frmMilkPurchaseRegisterDetailed";
         QTest::newRow("detailed sale register")
-            << "78" << yes << none << "frmMilkSaleRegisterDetailed" << 1;
+            << "78" << yes << none << "frmMilkSaleRegisterDetailed";
         QTest::newRow("sale register, OT17 N")
-            << "78" << QVariant(QStringLiteral("N")) << none << "frmMilkSaleRegister" << 1;
-        QTest::newRow("milk sale") << "77" << none << none << "frmMilkSale" << 0;
-        QTest::newRow("payment") << "32" << none << none << "frmPayment" << 0;
-        QTest::newRow("receipt") << "66" << none << none << "frmReceipt" << 0;
-        QTest::newRow("items, the more button") << "59" << none << none << "frmItems" << 0;
-        QTest::newRow("item purchase") << "71" << none << none << "frmPurchase" << 0;
-        QTest::newRow("item sale") << "61" << none << none << "frmSale1" << 0;
-        QTest::newRow("commission keeps the mode")
-            << "81" << none << none << "frmCommissionEntry" << 1;
-        QTest::newRow("balances") << "54" << none << none << "frmOutstandingRecievable" << 1;
-        QTest::newRow("rate list") << "25" << none << none << "frmMilkRates" << 1;
-        QTest::newRow("settings through the menu") << "3" << none << none << "frmOptions" << 1;
-        QTest::newRow("users through the menu") << "6" << none << none << "frmUsers" << 1;
-        QTest::newRow("sms templates") << "101" << none << none << "frmSMSTemplate" << 1;
-        QTest::newRow("dairy") << "57" << none << none << "frmCreateCompany" << 1;
+            << "78" << QVariant(QStringLiteral("N")) << none << "frmMilkSaleRegister";
+        QTest::newRow("milk sale") << "77" << none << none << "frmMilkSale";
+        QTest::newRow("payment") << "32" << none << none << "frmPayment";
+        QTest::newRow("receipt") << "66" << none << none << "frmReceipt";
+        QTest::newRow("items, the more button") << "59" << none << none << "frmItems";
+        QTest::newRow("item purchase") << "71" << none << none << "frmPurchase";
+        QTest::newRow("item sale") << "61" << none << none << "frmSale1";
+        QTest::newRow("commission") << "81" << none << none << "frmCommissionEntry";
+        QTest::newRow("balances") << "54" << none << none << "frmOutstandingRecievable";
+        QTest::newRow("rate list") << "25" << none << none << "frmMilkRates";
+        QTest::newRow("settings through the menu") << "3" << none << none << "frmOptions";
+        QTest::newRow("users through the menu") << "6" << none << none << "frmUsers";
+        QTest::newRow("sms templates") << "101" << none << none << "frmSMSTemplate";
+        QTest::newRow("dairy") << "57" << none << none << "frmCreateCompany";
     }
 
     void ribbonOpensItsScreen()
@@ -272,14 +270,13 @@ private slots:
         QFETCH(QVariant, ot17);
         QFETCH(QVariant, ot18);
         QFETCH(QString, screen);
-        QFETCH(int, entryMode);
         m_f->company.setOptions(ot17, ot18);
         login(QStringLiteral("SUPER USER"));
         m_f->screens.clear();
-        modVoucherModify::EntryMode() = 1;
         m_f->main.ribbon()->button(key)->click();
         QCOMPARE(m_f->screens.names(), QStringList{screen});
-        QCOMPARE(int(m_f->screens.calls().first().entryMode), entryMode);
+        // A command never hands a stored entry over: entry screens start new.
+        QVERIFY(!m_f->screens.calls().first().request.as<screens::EntryRequest>());
         QCOMPARE(ui::screenIn(m_f->main.mdiArea()->activeSubWindow())->objectName(), screen);
     }
 
@@ -288,9 +285,9 @@ private slots:
         login(QStringLiteral("SUPER USER"));
         m_f->screens.clear();
         m_f->main.ribbon()->button("57")->click();
-        const QVariantMap args = m_f->screens.calls().first().args;
-        QCOMPARE(args.value(screens::WindowArg).toString(), QLatin1String(screens::NewWindow));
-        QVERIFY(args.value("modifyFields").toBool());
+        const screens::Request request = m_f->screens.calls().first().request;
+        QVERIFY(request.window == screens::Window::New);
+        QVERIFY(request.as<screens::CompanyDetailsRequest>());
     }
 
     void settingsWithoutOptionsRowShowTheErrorBox_data()
@@ -307,13 +304,11 @@ private slots:
         m_f->company.setOptions({}, {}, true);
         login(QStringLiteral("SUPER USER"));
         m_f->screens.clear();
-        modVoucherModify::EntryMode() = 1;
         m_f->desktop.expectBox();
         m_f->main.ribbon()->button(key)->click();
         QVERIFY(m_f->screens.calls().isEmpty());
         QCOMPARE(m_f->desktop.boxes().size(), 1);
         QVERIFY(m_f->desktop.boxes().first().text.startsWith("Information Message No. : 3021\n"));
-        QCOMPARE(int(modVoucherModify::EntryMode()), 1);
     }
 
     void absentScreenOrUnknownKeyDoesNothing()
@@ -373,7 +368,6 @@ private slots:
         m_f->main.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&m_f->main));
         m_f->screens.clear();
-        modVoucherModify::EntryMode() = 1;
         QSignalSpy run(&m_f->main.menu(), &shell::ClassicMenu::commandRun);
         QCOMPARE(m_f->main.menu().shortcut(item), QKeySequence(keys));
         QTest::keySequence(&m_f->main, QKeySequence(keys));
@@ -383,7 +377,7 @@ private slots:
         if (item != QLatin1String("mnuOpen") && item != QLatin1String("mnuShowHomeScreen") &&
             !item.startsWith(QLatin1String("mnuJ")) && item != QLatin1String("mnuContra") &&
             !screen.isEmpty())
-            QCOMPARE(int(m_f->screens.calls().first().entryMode), 0);
+            QVERIFY(!m_f->screens.calls().first().request.as<screens::EntryRequest>());
     }
 
     void shortcutOfADisabledMenuDoesNothing()

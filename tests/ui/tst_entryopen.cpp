@@ -5,13 +5,26 @@
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"
 #include "ui/entryopen.h"
+#include "ui/mainwindow.h"
 #include "ui/screens.h"
 
 #include <QDate>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 
 using namespace modVoucherModify;
+
+namespace {
+
+// An entry screen that records the entries it was asked to show.
+class RecordingEntryScreen : public QWidget
+{
+public:
+    QList<qint64> shown;
+};
+
+} // namespace
 
 class TestEntryOpen : public QObject
 {
@@ -23,20 +36,13 @@ private slots:
         folder = openFreshCompany();
         QVERIFY(folder);
         opened.clear();
-        EntryMode() = 0;
-        VoucherRecordset() = {};
-        ModifyItemId() = 0;
         folder->session().signIn({2, QStringLiteral("clerk"), QStringLiteral("Clerk")}, 1);
         for (const char *name :
              {"frmPayment", "frmReceipt", "frmPurchase", "frmSale1", "frmBill", "frmMilkPurchase",
               "frmMilkPurchase2", "frmMilkSale", "frmCommissionEntry", "frmAccounts", "frmItems"}) {
             const QString screen = QLatin1String(name);
-            screens::registerOpener(screen, [this, screen](const QVariantMap &args) {
-                // What the screen's load would see.
-                opened.append({screen, args, EntryMode(),
-                               VoucherRecordset().isEmpty()
-                                   ? QVariant()
-                                   : VoucherRecordset().value(u"VoucherID")});
+            screens::registerOpener(screen, [this, screen](const screens::Request &request) {
+                opened.append({screen, request});
                 return static_cast<QWidget *>(nullptr);
             });
         }
@@ -51,42 +57,36 @@ private slots:
     {
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("screen");
-        QTest::addColumn<QString>("window");
-        QTest::addColumn<int>("entryMode");
+        QTest::addColumn<bool>("shared");
         QTest::newRow("payment") << QStringLiteral("Payment") << QStringLiteral("frmPayment")
-                                 << "new" << 1;
+                                 << false;
         QTest::newRow("receipt") << QStringLiteral("Receipt") << QStringLiteral("frmReceipt")
-                                 << "new" << 1;
+                                 << false;
         QTest::newRow("purchase") << QStringLiteral("Purchase") << QStringLiteral("frmPurchase")
-                                  << "shared" << 1;
+                                  << true;
         QTest::newRow("purchase return")
-            << QStringLiteral("Purchase Return") << QStringLiteral("frmPurchase") << "shared" << 1;
-        QTest::newRow("sale") << QStringLiteral("Sale") << QStringLiteral("frmSale1") << "shared"
-                              << 1;
-        // The bill viewer has no entry mode: a mode left at 1 would make the
-        // next entry screen show the bill as its own entry.
-        QTest::newRow("bill") << QStringLiteral("Bill") << QStringLiteral("frmBill") << "shared"
-                              << 0;
+            << QStringLiteral("Purchase Return") << QStringLiteral("frmPurchase") << true;
+        QTest::newRow("sale") << QStringLiteral("Sale") << QStringLiteral("frmSale1") << true;
+        QTest::newRow("bill") << QStringLiteral("Bill") << QStringLiteral("frmBill") << true;
         QTest::newRow("milk purchase")
-            << QStringLiteral("Milk Purchase") << QStringLiteral("frmMilkPurchase") << "new" << 1;
+            << QStringLiteral("Milk Purchase") << QStringLiteral("frmMilkPurchase") << false;
         QTest::newRow("milk sale")
-            << QStringLiteral("Milk Sale") << QStringLiteral("frmMilkSale") << "new" << 1;
+            << QStringLiteral("Milk Sale") << QStringLiteral("frmMilkSale") << false;
     }
     void voucherOpensTheScreenOfItsType()
     {
         QFETCH(QString, type);
         QFETCH(QString, screen);
-        QFETCH(QString, window);
-        QFETCH(int, entryMode);
+        QFETCH(bool, shared);
         addVoucher(41, type);
-        EntryMode() = 0;
         ModifyVoucher(folder->session(), 41);
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened[0].screen, screen);
-        QCOMPARE(opened[0].args.value(QStringLiteral("VoucherID")).toLongLong(), 41);
-        QCOMPARE(opened[0].args.value(QStringLiteral("Window")).toString(), window);
-        QCOMPARE(opened[0].entryMode, entryMode);
-        QCOMPARE(opened[0].voucherId.toLongLong(), 41);
+        const auto *entry = opened[0].request.as<screens::EntryRequest>();
+        QVERIFY(entry);
+        QCOMPARE(entry->voucherId, 41);
+        QCOMPARE(entry->type, type);
+        QCOMPARE(opened[0].request.window, shared ? screens::Window::Shared : screens::Window::New);
     }
 
     void paymentOpenedTwiceGivesTwoWindows()
@@ -109,13 +109,10 @@ private slots:
         QFETCH(qint64, id);
         addVoucher(2, QStringLiteral("payment"));
         addVoucher(4, QStringLiteral("Journal"));
-        EntryMode() = 0;
         testsupport::ScriptedDesktop desktop;
         ModifyVoucher(folder->session(), id);
         QVERIFY(opened.isEmpty());
         QVERIFY(desktop.boxes().isEmpty());
-        QCOMPARE(EntryMode(), 0);
-        QVERIFY(VoucherRecordset().isEmpty());
     }
 
     void refusedViewRightOpensNothing()
@@ -156,44 +153,48 @@ private slots:
     {
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("shift");
-        QTest::addColumn<QVariantMap>("expected");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<int>("shiftIndex"); // -1: none
+        const QDate none;
         QTest::newRow("purchase") << QStringLiteral("Purchase") << QString()
-                                  << QVariantMap{
-                                         {QStringLiteral("lblHeader"), QStringLiteral("PURCHASE")}};
-        QTest::newRow("purchase return")
-            << QStringLiteral("Purchase Return") << QString()
-            << QVariantMap{{QStringLiteral("lblHeader"), QStringLiteral("PURCHASE RETURN")}};
-        QTest::newRow("sale, evening")
-            << QStringLiteral("Sale") << QStringLiteral("Evening")
-            << QVariantMap{{QStringLiteral("dtpDate"), QDate(2024, 3, 5)},
-                           {QStringLiteral("cboShift"), 1}};
-        QTest::newRow("sale, unknown shift")
-            << QStringLiteral("Sale") << QStringLiteral("Noon")
-            << QVariantMap{{QStringLiteral("dtpDate"), QDate(2024, 3, 5)}};
+                                  << QStringLiteral("PURCHASE") << none << -1;
+        QTest::newRow("purchase return") << QStringLiteral("Purchase Return") << QString()
+                                         << QStringLiteral("PURCHASE RETURN") << none << -1;
+        QTest::newRow("sale, evening") << QStringLiteral("Sale") << QStringLiteral("Evening")
+                                       << QString() << QDate(2024, 3, 5) << 1;
+        QTest::newRow("sale, morning") << QStringLiteral("Sale") << QStringLiteral("Morning")
+                                       << QString() << QDate(2024, 3, 5) << 0;
+        QTest::newRow("sale, unknown shift") << QStringLiteral("Sale") << QStringLiteral("Noon")
+                                             << QString() << QDate(2024, 3, 5) << -1;
+        QTest::newRow("payment: none of them")
+            << QStringLiteral("Payment") << QStringLiteral("Morning") << QString() << none << -1;
     }
     void purchaseHeadingAndSaleDateAndShift()
     {
         QFETCH(QString, type);
         QFETCH(QString, shift);
-        QFETCH(QVariantMap, expected);
+        QFETCH(QString, heading);
+        QFETCH(QDate, date);
+        QFETCH(int, shiftIndex);
         addVoucher(9, type, shift);
         ModifyVoucher(folder->session(), 9);
         QCOMPARE(opened.size(), 1);
-        QVariantMap args = opened[0].args;
-        args.remove(QStringLiteral("VoucherID"));
-        args.remove(QStringLiteral("Window"));
-        QCOMPARE(args, expected);
+        const auto *entry = opened[0].request.as<screens::EntryRequest>();
+        QVERIFY(entry);
+        QCOMPARE(entry->heading, heading);
+        QCOMPARE(entry->date, date);
+        QCOMPARE(entry->shift.value_or(-1), shiftIndex);
     }
 
-    void commissionLeavesEntryModeAlone()
+    void commissionOpensInAWindowOfItsOwn()
     {
         addVoucher(12, QStringLiteral("Commission"));
-        EntryMode() = 0;
         ModifyVoucher(folder->session(), 12);
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened[0].screen, QStringLiteral("frmCommissionEntry"));
-        QCOMPARE(opened[0].entryMode, 0);
-        QCOMPARE(opened[0].voucherId.toLongLong(), 12);
+        QCOMPARE(opened[0].request.window, screens::Window::New);
+        QCOMPARE(opened[0].request.as<screens::EntryRequest>()->voucherId, 12);
     }
 
     void absentScreenShowsNothing()
@@ -226,8 +227,10 @@ private slots:
         ModifyAccount(folder->session(), 70);
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened[0].screen, QStringLiteral("frmAccounts"));
-        QCOMPARE(opened[0].args.value(QStringLiteral("AccountID")).toLongLong(), 70);
-        QCOMPARE(opened[0].entryMode, 0);
+        QCOMPARE(opened[0].request.window, screens::Window::New);
+        const auto *account = opened[0].request.as<screens::AccountRequest>();
+        QVERIFY(account);
+        QCOMPARE(account->accountId, 70);
     }
 
     void itemAboveSixteenBits()
@@ -237,23 +240,48 @@ private slots:
             QStringLiteral("INSERT INTO Items (ItemID, ItemName) VALUES (?, 'Cake')"), {id});
         ModifyItem(folder->session(), id + 1);
         QVERIFY(opened.isEmpty());
-        QCOMPARE(ModifyItemId(), 0);
         ModifyItem(folder->session(), id);
         QCOMPARE(opened.size(), 1);
         QCOMPARE(opened[0].screen, QStringLiteral("frmItems"));
-        QCOMPARE(opened[0].args.value(QStringLiteral("Window")).toString(),
-                 QStringLiteral("shared"));
-        QCOMPARE(opened[0].entryMode, 1);
-        QCOMPARE(ModifyItemId(), id);
+        QCOMPARE(opened[0].request.window, screens::Window::Shared);
+        const auto *item = opened[0].request.as<screens::ItemRequest>();
+        QVERIFY(item);
+        QCOMPARE(item->itemId, id);
+    }
+
+    // Through the registered opener: the one shared window shows each entry
+    // asked of it; a request for a new window gets one; opening without an
+    // entry brings the shared window forward as it is.
+    void registeredScreenShowsEachEntryAskedFor()
+    {
+        const QString name = QStringLiteral("frmRecordingEntry");
+        mainwindow::RegisterScreen<RecordingEntryScreen, screens::EntryRequest>(
+            folder->session(), name,
+            [](RecordingEntryScreen *screen, const screens::EntryRequest &entry) {
+                screen->shown << entry.voucherId;
+            });
+        const auto open = [&](screens::Request request) {
+            return static_cast<RecordingEntryScreen *>(screens::open(name, request));
+        };
+        QPointer<RecordingEntryScreen> shared = open({.subject = screens::EntryRequest{5}});
+        QVERIFY(shared);
+        QCOMPARE(open({.subject = screens::EntryRequest{6}}), shared.data());
+        QCOMPARE(open({}), shared.data());
+        QCOMPARE(open({.subject = screens::AccountRequest{7}}), shared.data());
+        QCOMPARE(shared->shown, (QList<qint64>{5, 6}));
+        QPointer<RecordingEntryScreen> own = open({screens::Window::New, screens::EntryRequest{8}});
+        QVERIFY(own && own != shared);
+        QCOMPARE(own->shown, QList<qint64>{8});
+        QCOMPARE(shared->shown.size(), 2);
+        delete own.data();
+        delete shared.data();
     }
 
 private:
     struct Opened
     {
         QString screen;
-        QVariantMap args;
-        int entryMode;
-        QVariant voucherId;
+        screens::Request request;
     };
 
     void addVoucher(qint64 id, const QString &type, const QString &shift = {})

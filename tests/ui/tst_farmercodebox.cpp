@@ -336,7 +336,7 @@ private slots:
     void f3OpensTheFarmerScreen()
     {
         int opened = 0;
-        screens::registerOpener(QLatin1String(screens::frmAccounts), [&](const QVariantMap &) {
+        screens::registerOpener(QLatin1String(screens::frmAccounts), [&](const screens::Request &) {
             ++opened;
             return nullptr;
         });

@@ -4,13 +4,10 @@
 #include "ui/ledgers.h"
 #include "ui/screens.h"
 
-#include <QComboBox>
-#include <QDateEdit>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QTest>
+
+#include <optional>
 
 using namespace modVoucherModify;
 
@@ -19,98 +16,39 @@ namespace {
 const QDate From(2024, 3, 1);
 const QDate To(2024, 3, 10);
 
-QDateEdit *picker(QWidget *parent, const char *name)
+// "id code name print-name mobile from to" of a ledger shown.
+QString shownText(const LedgerAccount &account, const QDate &from, const QDate &to)
 {
-    auto *p = new QDateEdit(QDate::currentDate(), parent);
-    p->setObjectName(QLatin1String(name));
-    return p;
+    return QStringList{QString::number(account.id), account.code,   account.name,
+                       account.printName,           account.mobile, from.toString(Qt::ISODate),
+                       to.toString(Qt::ISODate)}
+        .join(QLatin1Char('|'));
 }
 
 } // namespace
 
-// Stands in for the farmer ledger screen: records what it was asked to list
-// and print.
-class FakeFarmerLedger : public QWidget
+// Stands in for a ledger screen: records what it was asked to list and
+// print.
+class FakeLedger : public QWidget, public LedgerScreen
 {
-    Q_OBJECT
-
 public:
-    FakeFarmerLedger()
+    void ShowLedger(const LedgerAccount &account, const QDate &from, const QDate &to) override
     {
-        for (const char *name : {"txtAccountID", "txtPartyCode"})
-            (new QLineEdit(this))->setObjectName(QLatin1String(name));
-        for (const char *name : {"lblFarmerName", "lblPrintName", "lblMobile"})
-            (new QLabel(this))->setObjectName(QLatin1String(name));
-        picker(this, "dtpFromDate");
-        picker(this, "dtpToDate");
+        listed << shownText(account, from, to);
+    }
+    void PrintLedger(bool direct) override
+    {
+        printed << direct;
+        prints() << listed.value(listed.size() - 1).section(QLatin1Char('|'), 0, 0);
     }
 
-    QString text(const char *name) const
-    {
-        return findChild<QWidget *>(QLatin1String(name))->property("text").toString();
-    }
-    QDate date(const char *name) const
-    {
-        return findChild<QDateEdit *>(QLatin1String(name))->date();
-    }
-
-    QStringList listed; // "account id from to" at each O.K.
+    QStringList listed;
     QList<bool> printed;
 
-public slots:
-    void cmdOK_Click()
-    {
-        listed << text("txtAccountID") + QLatin1Char(' ') +
-                      date("dtpFromDate").toString(Qt::ISODate) + QLatin1Char(' ') +
-                      date("dtpToDate").toString(Qt::ISODate);
-    }
-    void SendToPrinting(bool printDirect)
-    {
-        printed << printDirect;
-        prints() << text("txtAccountID");
-    }
-
-public:
     static QStringList &prints()
     {
         static QStringList all;
         return all;
-    }
-};
-
-// Stands in for the shared item ledger screen.
-class FakeItemLedger : public QWidget
-{
-    Q_OBJECT
-
-public:
-    FakeItemLedger()
-    {
-        list = new QComboBox(this);
-        list->setObjectName(QStringLiteral("cboItemName"));
-        list->addItem(QStringLiteral("stale"), 999);
-        picker(this, "dtpFromDate");
-        picker(this, "dtpToDate");
-        ok = new QPushButton(this);
-        ok->setObjectName(QStringLiteral("cmdOK"));
-        ok->setEnabled(false);
-    }
-
-    QComboBox *list;
-    QPushButton *ok;
-    QStringList listed; // "item from to" at each listing
-
-public slots:
-    void loadLV()
-    {
-        listed << list->currentText() + QLatin1Char(' ') +
-                      findChild<QDateEdit *>(QStringLiteral("dtpFromDate"))
-                          ->date()
-                          .toString(Qt::ISODate) +
-                      QLatin1Char(' ') +
-                      findChild<QDateEdit *>(QStringLiteral("dtpToDate"))
-                          ->date()
-                          .toString(Qt::ISODate);
     }
 };
 
@@ -119,24 +57,26 @@ class TestLedgers : public QObject
     Q_OBJECT
 
 private:
-    QList<QPointer<FakeFarmerLedger>> m_farmerLedgers;
-    QVariantMap m_lastArgs;
-    QPointer<FakeItemLedger> m_itemLedger;
+    QList<QPointer<FakeLedger>> m_farmerLedgers;
+    std::optional<screens::LedgerRequest> m_lastRequest;
+    QPointer<FakeLedger> m_itemLedger;
     int m_itemLedgersMade = 0;
 
     void registerScreens()
     {
-        screens::registerOpener(QLatin1String(FarmerLedgerScreen), [this](const QVariantMap &args) {
-            m_lastArgs = args;
-            auto *screen = new FakeFarmerLedger;
-            m_farmerLedgers << screen;
-            if (!args.value(QStringLiteral("Hidden")).toBool())
-                screen->show();
-            return screen;
-        });
-        screens::registerOpener(QLatin1String(ItemLedgerScreen), [this](const QVariantMap &) {
+        screens::registerOpener(QLatin1String(FarmerLedgerScreen),
+                                [this](const screens::Request &request) {
+                                    const auto *ledger = request.as<screens::LedgerRequest>();
+                                    m_lastRequest = ledger ? std::optional(*ledger) : std::nullopt;
+                                    auto *screen = new FakeLedger;
+                                    m_farmerLedgers << screen;
+                                    if (!ledger || !ledger->hidden)
+                                        screen->show();
+                                    return screen;
+                                });
+        screens::registerOpener(QLatin1String(ItemLedgerScreen), [this](const screens::Request &) {
             if (!m_itemLedger) {
-                m_itemLedger = new FakeItemLedger;
+                m_itemLedger = new FakeLedger;
                 ++m_itemLedgersMade;
             }
             return m_itemLedger.data();
@@ -148,7 +88,8 @@ private slots:
     {
         screens::clearForTests();
         registerScreens();
-        FakeFarmerLedger::prints().clear();
+        FakeLedger::prints().clear();
+        m_lastRequest.reset();
     }
 
     void cleanup()
@@ -170,14 +111,12 @@ private slots:
         OpenFarmerLedger(f.db(), 10, From, To);
         OpenFarmerLedger(f.db(), 11, From, To);
         QCOMPARE(m_farmerLedgers.size(), 2);
-        const FakeFarmerLedger *first = m_farmerLedgers.at(0);
-        QCOMPARE(first->text("txtPartyCode"), QStringLiteral("110"));
-        QCOMPARE(first->text("lblFarmerName"), QStringLiteral("Farmer 10"));
-        QCOMPARE(first->text("lblPrintName"), QStringLiteral("print 10"));
-        QCOMPARE(first->text("lblMobile"), QStringLiteral("9876510"));
-        QCOMPARE(first->listed, QStringList{QStringLiteral("10 2024-03-01 2024-03-10")});
-        QCOMPARE(m_farmerLedgers.at(1)->listed,
-                 QStringList{QStringLiteral("11 2024-03-01 2024-03-10")});
+        const FakeLedger *first = m_farmerLedgers.at(0);
+        QCOMPARE(first->listed, QStringList{QStringLiteral(
+                                    "10|110|Farmer 10|print 10|9876510|2024-03-01|2024-03-10")});
+        QCOMPARE(m_farmerLedgers.at(1)->listed.size(), 1);
+        QVERIFY(m_farmerLedgers.at(1)->listed.first().startsWith(QLatin1String("11|111|")));
+        QVERIFY(m_lastRequest && !m_lastRequest->hidden);
         QVERIFY(first->isVisible());
         QVERIFY(first->printed.isEmpty());
     }
@@ -189,8 +128,8 @@ private slots:
         f.db().execute(QStringLiteral("INSERT INTO Account (AccountID) VALUES (12)"));
         OpenFarmerLedger(f.db(), 12, From, To);
         QCOMPARE(m_farmerLedgers.size(), 1);
-        QCOMPARE(m_farmerLedgers.at(0)->text("lblMobile"), QString());
-        QCOMPARE(m_farmerLedgers.at(0)->listed.size(), 1);
+        QCOMPARE(m_farmerLedgers.at(0)->listed,
+                 QStringList{QStringLiteral("12|||||2024-03-01|2024-03-10")});
         QVERIFY(desk.boxes().isEmpty());
     }
 
@@ -202,9 +141,13 @@ private slots:
             f.account(id, 0.0);
         for (qint64 id : {10, 11, 12})
             PrintFarmerLedger(f.db(), id, From, To);
-        QCOMPARE(FakeFarmerLedger::prints(),
+        QCOMPARE(FakeLedger::prints(),
                  (QStringList{QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12")}));
-        QCOMPARE(m_lastArgs.value(QStringLiteral("Hidden")).toBool(), true);
+        QVERIFY(m_lastRequest && m_lastRequest->hidden);
+        for (const auto &screen : std::as_const(m_farmerLedgers)) {
+            QVERIFY(!screen->isVisible());
+            QCOMPARE(screen->printed, QList<bool>{true});
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (const auto &screen : std::as_const(m_farmerLedgers))
             QVERIFY(screen.isNull());
@@ -244,52 +187,45 @@ private slots:
         QVERIFY(desk.boxes().isEmpty());
     }
 
-    void screenWithoutAControlStopsThere()
+    void screenThatIsNoLedgerStopsThere()
     {
         CompanyFixture f;
         f.account(10, 0.0);
-        screens::registerOpener(QLatin1String(FarmerLedgerScreen), [this](const QVariantMap &) {
-            auto *screen = new FakeFarmerLedger;
-            delete screen->findChild<QWidget *>(QStringLiteral("lblMobile"));
-            m_farmerLedgers << screen;
-            return screen;
-        });
+        QPointer<QWidget> plain;
+        screens::registerOpener(QLatin1String(FarmerLedgerScreen),
+                                [&plain](const screens::Request &) {
+                                    plain = new QWidget;
+                                    return plain.data();
+                                });
         testsupport::ScriptedDesktop desk;
         desk.expectBox();
         PrintFarmerLedger(f.db(), 10, From, To);
         QCOMPARE(desk.boxes().size(), 1);
         QVERIFY(
             desk.boxes().first().text.startsWith(QLatin1String("Information Message No. : 438\n")));
-        QVERIFY(m_farmerLedgers.at(0)->listed.isEmpty());
-        QVERIFY(!m_farmerLedgers.at(0).isNull()); // left as it was
+        QVERIFY(!plain.isNull()); // left as it was
+        delete plain.data();
     }
 
-    void itemLedgerSwitchesToTheItem_data()
+    void itemLedgerShowsTheItemAndPeriod_data()
     {
         QTest::addColumn<qint64>("itemId");
-        QTest::addColumn<QString>("chosen");
-        QTest::newRow("known item") << qint64(2) << QStringLiteral("Feed");
-        QTest::newRow("unknown item: first of the list") << qint64(77) << QStringLiteral("Bran");
+        QTest::newRow("known item") << qint64(2);
+        QTest::newRow("unknown item: the screen picks its first") << qint64(77);
     }
-    void itemLedgerSwitchesToTheItem()
+    void itemLedgerShowsTheItemAndPeriod()
     {
         QFETCH(qint64, itemId);
-        QFETCH(QString, chosen);
         CompanyFixture f;
         testsupport::ScriptedDesktop desk;
-        f.item(1, QStringLiteral("Salt"), 0.0);
         f.item(2, QStringLiteral("Feed"), 0.0);
-        f.item(3, QStringLiteral("Bran"), 0.0);
-        f.db().execute(QStringLiteral("INSERT INTO Items (ItemID) VALUES (4)")); // no name
         OpenItemLedger(f.db(), itemId, From, To);
         QVERIFY(m_itemLedger);
-        QCOMPARE(m_itemLedger->list->count(), 3);
-        QCOMPARE(m_itemLedger->list->itemText(0), QStringLiteral("Bran"));
-        QCOMPARE(m_itemLedger->list->itemText(2), QStringLiteral("Salt"));
-        QVERIFY(m_itemLedger->ok->isEnabled());
         QVERIFY(m_itemLedger->isVisible());
-        QCOMPARE(m_itemLedger->listed,
-                 QStringList{chosen + QStringLiteral(" 2024-03-01 2024-03-10")});
+        QCOMPARE(m_itemLedger->listed, QStringList{QString::number(itemId) +
+                                                   QStringLiteral("|||||2024-03-01|2024-03-10")});
+        QVERIFY(m_itemLedger->printed.isEmpty());
+        QVERIFY(desk.boxes().isEmpty());
     }
 
     void secondItemReusesTheOneScreen()
@@ -301,7 +237,7 @@ private slots:
         OpenItemLedger(f.db(), 1, From, To);
         OpenItemLedger(f.db(), 2, From.addDays(1), To.addDays(1));
         QCOMPARE(m_itemLedgersMade, 1);
-        QCOMPARE(m_itemLedger->listed.last(), QStringLiteral("Feed 2024-03-02 2024-03-11"));
+        QCOMPARE(m_itemLedger->listed.last(), QStringLiteral("2|||||2024-03-02|2024-03-11"));
     }
 };
 

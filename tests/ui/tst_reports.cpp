@@ -24,10 +24,13 @@ private slots:
         QVERIFY(folder);
         QVERIFY(dbModule::OpenCompanyListDb());
         shown.clear();
-        screens::registerOpener(QLatin1String(ReportViewerScreen), [this](const QVariantMap &args) {
-            shown.append(ReportSnapshot::fromArgs(args));
-            return static_cast<QWidget *>(nullptr);
-        });
+        screens::registerOpener(QLatin1String(ReportViewerScreen),
+                                [this](const screens::Request &request) {
+                                    if (request.window == screens::Window::New)
+                                        if (const auto *report = request.as<ReportSnapshot>())
+                                            shown.append(*report);
+                                    return static_cast<QWidget *>(nullptr);
+                                });
     }
     void cleanup()
     {
@@ -68,18 +71,15 @@ private slots:
     void withoutViewerNothingOpens()
     {
         screens::clearForTests();
-        ReportNo() = 10;
-        QCOMPARE(ShowReport(folder->session().company()), nullptr);
+        QCOMPARE(ShowReport(folder->session().company(), {10}), nullptr);
     }
 
     void twoPrintsGiveTwoViewersEachWithItsOwnReport()
     {
         fill(folder->session().company(), {QStringLiteral("first a"), QStringLiteral("first b")});
-        ReportNo() = 10;
-        ShowReport(folder->session().company());
+        ShowReport(folder->session().company(), {10});
         fill(folder->session().company(), {QStringLiteral("second")});
-        ReportNo() = 614;
-        ShowReport(folder->session().company(), QString(), QString());
+        ShowReport(folder->session().company(), {614}, QString(), QString());
 
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0].reportNo, 10);
@@ -93,13 +93,8 @@ private slots:
     {
         fill(folder->session().company(), {QStringLiteral("company")});
         fill(dbModule::CompanyListDatabase(), {QStringLiteral("list")});
-        ReportNo() = 615;
-        ShowReport(folder->session().company());
-        ReportNo() = ExternalReportNo;
-        ReportFileName() = QStringLiteral("MilkSlip.rpt");
-        ReportTableName() = QStringLiteral("Printing");
-        ShowReport(folder->session().company());
-        ReportFileName() = QStringLiteral("changed later");
+        ShowReport(folder->session().company(), {615});
+        ShowReport(folder->session().company(), ExternalReport(QStringLiteral("MilkSlip.rpt")));
 
         QCOMPARE(shown.size(), 2);
         QCOMPARE(texts(shown[0]), QStringList({QStringLiteral("list")}));
@@ -111,10 +106,10 @@ private slots:
 
     void externalDesignOnlyFromReportTables()
     {
-        ReportNo() = ExternalReportNo;
-        ReportFileName() = QStringLiteral("x.rpt");
-        ReportTableName() = QStringLiteral("Company; DROP TABLE Path");
-        QVERIFY_THROWS_EXCEPTION(platform::DbError, ShowReport(folder->session().company()));
+        const ReportRequest request{ExternalReportNo, QStringLiteral("x.rpt"),
+                                    QStringLiteral("Company; DROP TABLE Path")};
+        QVERIFY_THROWS_EXCEPTION(platform::DbError,
+                                 ShowReport(folder->session().company(), request));
         QVERIFY(shown.isEmpty());
         QVERIFY(dbModule::CompanyListDatabase().tableExists(QStringLiteral("Path")));
     }

@@ -32,11 +32,9 @@ private slots:
         folder = openFreshCompany();
         QVERIFY(folder);
         QVERIFY(dbModule::OpenCompanyListDb());
-        mainwindow::RegisterScreen<frmCRViewer>(folder->session(),
-                                                QLatin1String(screens::frmCRViewer),
-                                                [](frmCRViewer *screen, const QVariantMap &args) {
-                                                    screen->Show(ReportSnapshot::fromArgs(args));
-                                                });
+        mainwindow::RegisterScreen<frmCRViewer, ReportSnapshot>(
+            folder->session(), QLatin1String(screens::frmCRViewer),
+            [](frmCRViewer *screen, const ReportSnapshot &report) { screen->Show(report); });
         desktop = std::make_unique<testsupport::ScriptedDesktop>();
     }
     void cleanup()
@@ -56,10 +54,9 @@ private slots:
     void twoQuickPrintsKeepTheirOwnRows()
     {
         fillSlip(QStringLiteral("Ram Lal"));
-        ReportNo() = 615;
-        auto *first = viewer(ShowReport(folder->session().company()));
+        auto *first = viewer(ShowReport(folder->session().company(), {615}));
         fillSlip(QStringLiteral("Sita Devi"));
-        auto *second = viewer(ShowReport(folder->session().company()));
+        auto *second = viewer(ShowReport(folder->session().company(), {615}));
         QVERIFY(first && second && first != second);
 
         QVERIFY(first->document().dump().contains(QStringLiteral("Ram Lal")));
@@ -72,16 +69,13 @@ private slots:
     {
         copyBuiltInDesign(615, QStringLiteral("milkslip.RPT"));
         fillSlip(QStringLiteral("Ram Lal"));
-        ReportNo() = ExternalReportNo;
-        ReportFileName() = QStringLiteral("MilkSlip.rpt");
-        ReportTableName() = QStringLiteral("Printing");
-        auto *shown = viewer(ShowReport(folder->session().company()));
+        auto *shown = viewer(ShowReport(folder->session().company(),
+                                        ExternalReport(QStringLiteral("MilkSlip.rpt"))));
         QVERIFY(shown);
         QVERIFY(shown->externalReportPending());
         QVERIFY(shown->document().isEmpty());
 
         // What the printing screens change in the meantime is not shown.
-        ReportNo() = 10;
         fillSlip(QStringLiteral("Sita Devi"));
         tick(shown);
         QVERIFY(!shown->externalReportPending());
@@ -111,12 +105,11 @@ private slots:
             file.write(designFile);
         }
         fillSlip(QStringLiteral("Ram Lal"));
-        ReportNo() = reportNo;
-        ReportFileName() = QStringLiteral("MilkSlip.rpt");
-        ReportTableName() = QStringLiteral("Printing");
+        ReportRequest request = ExternalReport(QStringLiteral("MilkSlip.rpt"));
+        request.number = reportNo;
         if (!message.isEmpty())
             desktop->expectBox();
-        auto *shown = viewer(ShowReport(folder->session().company()));
+        auto *shown = viewer(ShowReport(folder->session().company(), request));
         QVERIFY(shown);
         tick(shown);
         QVERIFY(shown->document().isEmpty());
@@ -130,8 +123,7 @@ private slots:
     void printSendsWhatTheWindowShows()
     {
         fillSlip(QStringLiteral("Ram Lal"));
-        ReportNo() = 615;
-        auto *shown = viewer(ShowReport(folder->session().company()));
+        auto *shown = viewer(ShowReport(folder->session().company(), {615}));
         QVERIFY(shown);
         QStringList printed;
         frmCRViewer::setPrintFunction(
@@ -170,8 +162,7 @@ private slots:
                 "INSERT INTO Company (CompanyName, City) VALUES ('Dairy', 'Alpur')"));
 
         fillSlip(QStringLiteral("Ram Lal"));
-        ReportNo() = 615;
-        auto *shown = viewer(ShowReport(folder->session().company()));
+        auto *shown = viewer(ShowReport(folder->session().company(), {615}));
         QVERIFY(shown);
         auto *share = shown->findChild<QPushButton *>(QStringLiteral("cmdWhatsapp"));
         desktop->answerInput(std::nullopt); // Cancel sends nothing
@@ -197,8 +188,7 @@ private slots:
         db.execute(QStringLiteral("DELETE FROM Printing"));
         for (int i = 1; i <= 120; ++i)
             db.execute(QStringLiteral("INSERT INTO Printing (t1, T2) VALUES (?, 'Farmer')"), {i});
-        ReportNo() = 612;
-        auto *shown = viewer(ShowReport(db));
+        auto *shown = viewer(ShowReport(db, {612}));
         QVERIFY(shown);
         shown->resize(1000, 600);
         shown->activateWindow();
@@ -216,8 +206,7 @@ private slots:
     void escapeClosesTheViewer()
     {
         fillSlip(QStringLiteral("Ram Lal"));
-        ReportNo() = 615;
-        QPointer<frmCRViewer> shown = viewer(ShowReport(folder->session().company()));
+        QPointer<frmCRViewer> shown = viewer(ShowReport(folder->session().company(), {615}));
         QVERIFY(shown);
         shown->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(shown));

@@ -48,22 +48,6 @@ public:
         if (rc != SQLITE_OK)
             fail(rc, operation);
     }
-    // The first column of the first row as text; empty without rows.
-    QString text(const char *sql, const QString &operation) const
-    {
-        sqlite3_stmt *stmt = nullptr;
-        int rc = sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr);
-        if (rc != SQLITE_OK)
-            fail(rc, operation);
-        QString value;
-        rc = sqlite3_step(stmt);
-        if (rc == SQLITE_ROW)
-            value = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
-        sqlite3_finalize(stmt);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-            fail(rc, operation);
-        return value;
-    }
     // The first column of every row as text.
     QStringList column(const char *sql, const QString &operation) const
     {
@@ -79,6 +63,12 @@ public:
         if (rc != SQLITE_DONE)
             fail(rc, operation);
         return values;
+    }
+    // The first column of the first row as text; empty without rows.
+    QString text(const char *sql, const QString &operation) const
+    {
+        const QStringList values = column(sql, operation);
+        return values.isEmpty() ? QString() : values.first();
     }
     [[noreturn]] void fail(int rc, const QString &operation) const { throw errorOf(rc, operation); }
     DbError errorOf(int rc, const QString &operation) const

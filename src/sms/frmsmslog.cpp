@@ -5,6 +5,7 @@
 #include "data/dbmodule.h"
 #include "ui/buttons.h"
 #include "ui/datepickers.h"
+#include "ui/forms.h"
 #include "ui/screennames.h"
 #include "ui/trap.h"
 
@@ -58,8 +59,7 @@ frmSMSLog::frmSMSLog(QWidget *parent)
 
 void frmSMSLog::buildForm()
 {
-    auto *title = new QLabel(QStringLiteral("SMS LOG"), this);
-    title->setObjectName(QStringLiteral("lblTitle"));
+    auto *title = ui::make<QLabel>(this, "lblTitle", QStringLiteral("SMS LOG"));
     QFont big = title->font();
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.4);
@@ -91,8 +91,7 @@ void frmSMSLog::buildForm()
     auto *buttons = ui::ButtonRow({cmdOK, cmdPrint, cmdClose});
     filters->addLayout(buttons, 1, 7);
 
-    Grid = new QTableWidget(this);
-    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid = ui::make<QTableWidget>(this, "Grid");
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setAlternatingRowColors(true);
@@ -105,8 +104,7 @@ void frmSMSLog::buildForm()
     layout->addLayout(filters);
     layout->addWidget(Grid, 1);
 
-    connect(cmdOK, &QPushButton::clicked, this, &frmSMSLog::cmdOK_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &frmSMSLog::cmdClose_Click);
+    ui::ConnectHandlers(this);
     setCancelButton(cmdClose);
 }
 

@@ -1,10 +1,10 @@
 #include "data/dbmodule.h"
 #include "data/likepattern.h"
+#include "sms/frmsmslog.h"
+#include "sms/smslog.h"
 #include "support/programfolder.h"
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"
-#include "viewer/frmsmslog.h"
-#include "viewer/smslog.h"
 
 #include <QDateEdit>
 #include <QFile>

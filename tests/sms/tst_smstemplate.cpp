@@ -1,13 +1,13 @@
 #include "data/sms.h"
+#include "data/smstemplates.h"
+#include "sms/frmsmslog.h"
+#include "sms/frmsmstemplate.h"
 #include "support/programfolder.h"
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"
 #include "ui/mainwindow.h"
 #include "ui/screennames.h"
 #include "ui/screens.h"
-#include "viewer/frmsmslog.h"
-#include "viewer/frmsmstemplate.h"
-#include "data/smstemplates.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,8 +1,10 @@
 #include "options.h"
 
-#include "data/dbmodule.h"
+#include "session.h"
 
-namespace settings {
+#include "platform/db/transaction.h"
+
+namespace data {
 
 namespace {
 
@@ -124,7 +126,7 @@ QList<OptionColumn> makeColumns()
 // What a stored value means to the readers: Null takes the column's
 // meaning; besides, an empty analyzer model, a divisor of 0 and an unlisted
 // date selection mean the same as Null, as the settings screen shows them.
-QVariant meaning(const OptionColumn &column, const QVariant &value)
+QVariant meaningOf(const OptionColumn &column, const QVariant &value)
 {
     const bool empty = value.isNull() || !value.isValid();
     if (column.name == QLatin1String("ON5") && (empty || value.toDouble() == 0))
@@ -172,43 +174,126 @@ Options Options::fromRow(const QVariantMap &row)
     Options o;
     for (auto it = row.cbegin(); it != row.cend(); ++it) {
         if (const OptionColumn *c = optionColumn(it.key()))
-            o.stored.insert(c->name, it.value());
+            o.m_stored.insert(c->name, it.value());
     }
-    auto value = [&o](const char *name) {
-        const QString column = QLatin1String(name);
-        return meaning(*optionColumn(column), o.stored.value(column));
-    };
-#define ORVANTA_OPTIONS_BOOL(name) o.name = value(#name).toBool();
-#define ORVANTA_OPTIONS_DOUBLE(name) o.name = value(#name).toDouble();
-#define ORVANTA_OPTIONS_STRING(name) o.name = value(#name).toString();
-    ORVANTA_OPTIONS_ALL(ORVANTA_OPTIONS_BOOL, ORVANTA_OPTIONS_DOUBLE, ORVANTA_OPTIONS_STRING)
-#undef ORVANTA_OPTIONS_BOOL
-#undef ORVANTA_OPTIONS_DOUBLE
-#undef ORVANTA_OPTIONS_STRING
+    o.m_found = true;
     return o;
 }
 
 Options Options::read(const platform::Database &db)
 {
     const platform::RecordSet rs =
-        db.query(QStringLiteral("SELECT * FROM Options ORDER BY rowid LIMIT 1"));
+        openRecordset(db, QStringLiteral("SELECT * FROM Options ORDER BY rowid LIMIT 1"));
     QVariantMap row;
     if (!rs.isEmpty()) {
         for (int i = 0; i < rs.fields().size(); ++i)
             row.insert(rs.fields().at(i), rs.rows().first().at(i));
     }
     Options o = fromRow(row);
-    o.found = !rs.isEmpty();
+    o.m_found = !rs.isEmpty();
     return o;
 }
 
-Options Options::readCompany(const platform::Database &db)
+const Options &Options::requireRow() const
 {
-    if (!db.isOpen())
-        throw platform::DbError(
-            platform::dberr::NotOpen,
-            QStringLiteral("Operation is not allowed when the object is closed."));
-    return read(db);
+    if (!m_found)
+        throw platform::DbError(3021, QStringLiteral("No current record."));
+    return *this;
 }
 
-} // namespace settings
+QVariant Options::stored(QStringView column) const
+{
+    const OptionColumn *c = optionColumn(column);
+    return c ? m_stored.value(c->name) : QVariant();
+}
+
+QVariant Options::meaning(QStringView column) const
+{
+    const OptionColumn *c = optionColumn(column);
+    return c ? meaningOf(*c, m_stored.value(c->name)) : QVariant();
+}
+
+bool Options::flag(const char *column) const
+{
+    const QVariant value = m_stored.value(QLatin1String(column));
+    return !value.isNull() && value.toString() == QLatin1String("Y");
+}
+
+QString Options::text(const char *column) const
+{
+    const QVariant value = m_stored.value(QLatin1String(column));
+    return value.isNull() ? QString() : value.toString();
+}
+
+bool Options::postsAtEntry() const
+{
+    const QVariant value = m_stored.value(QStringLiteral("OT16"));
+    return value.isNull() || value.toString() == QLatin1String("N");
+}
+
+// clang-format off
+bool Options::collectsWithoutDevices() const { return flag("OT18"); }
+bool Options::reusesPreviousRates() const { return flag("PartyLastPrice"); }
+QString Options::purchaseDefaultSnf() const { return text("OT22"); }
+QString Options::saleDefaultSnf() const { return text("OT23"); }
+bool Options::speaksFarmerName() const { return flag("OT8"); }
+QString Options::speechHelper() const { return text("OT9"); }
+QString Options::mainLanguage() const { return text("OT10"); }
+QString Options::milkReading() const { return meaning(u"OT15").toString(); }
+QVariant Options::commissionRate() const { return m_stored.value(QStringLiteral("ON3")); }
+QString Options::buffaloFatRateText() const { return text("BillFooter4"); }
+QString Options::buffaloSnfRateText() const { return text("MaintainBillingDetails"); }
+QString Options::cowFatRateText() const { return text("BillFooter2"); }
+QString Options::cowSnfRateText() const { return text("BillFooter3"); }
+QVariant Options::buffaloMilkRate() const { return m_stored.value(QStringLiteral("ON1")); }
+QVariant Options::cowMilkRate() const { return m_stored.value(QStringLiteral("ON2")); }
+bool Options::analyzerInUse() const { return flag("OT5"); }
+QString Options::analyzerModel() const { return meaning(u"OT24").toString(); }
+QString Options::analyzerPort() const { return text("OT7"); }
+bool Options::scaleInUse() const { return flag("OT20"); }
+QString Options::scalePort() const { return text("OT21"); }
+double Options::weightDivisor() const { return meaning(u"ON5").toDouble(); }
+bool Options::printsSlip() const { return flag("OT2"); }
+bool Options::sharesSlip() const { return flag("OT25"); }
+bool Options::asksBeforeSlip() const { return flag("AskForBillPrinting"); }
+bool Options::slipFromDesign() const { return flag("OT3"); }
+bool Options::slipToPrinter() const { return flag("OT4"); }
+bool Options::printsDesignDirect() const { return flag("OT19"); }
+bool Options::detailedRegisters() const { return flag("OT17"); }
+QString Options::closingStockValuation() const { return text("ClosingStockValuation"); }
+// clang-format on
+
+void writeOptions(const platform::Database &db, const QVariantMap &values)
+{
+    QStringList assignments;
+    QVariantList bound;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const OptionColumn *c = optionColumn(it.key());
+        if (!c)
+            throw platform::DbError(
+                platform::dberr::MissingColumn,
+                QStringLiteral("saving the settings: no column %1 in Options").arg(it.key()));
+        assignments << platform::Database::quoted(c->name) + QStringLiteral(" = ?");
+        bound << it.value();
+    }
+    if (assignments.isEmpty())
+        return;
+    platform::WriteTransaction tx{db};
+    const QVariant first = openRecordset(db, QStringLiteral("SELECT rowid FROM Options ORDER BY "
+                                                            "rowid LIMIT 1"))
+                               .rows()
+                               .value(0)
+                               .value(0);
+    if (first.isNull()) {
+        db.execute(QStringLiteral("INSERT INTO Options DEFAULT VALUES"));
+        bound << db.scalar(QStringLiteral("SELECT last_insert_rowid()"));
+    } else {
+        bound << first;
+    }
+    db.execute(QStringLiteral("UPDATE Options SET ") + assignments.join(QStringLiteral(", ")) +
+                   QStringLiteral(" WHERE rowid = ?"),
+               bound);
+    tx.commit();
+}
+
+} // namespace data

@@ -6,6 +6,7 @@
 #include "platform/db/dberror.h"
 #include "platform/desktop/desktop.h"
 #include "ui/buttons.h"
+#include "ui/forms.h"
 #include "ui/keyboard.h"
 #include "ui/liststripes.h"
 #include "ui/screennames.h"
@@ -96,8 +97,7 @@ template <class F> bool frmSMSTemplate::trapped(F &&handler)
 
 void frmSMSTemplate::buildForm()
 {
-    auto *title = new QLabel(QStringLiteral("SMS Template"), this);
-    title->setObjectName(QStringLiteral("lblTitle"));
+    auto *title = ui::make<QLabel>(this, "lblTitle", QStringLiteral("SMS Template"));
     QFont big = title->font();
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.4);
@@ -112,8 +112,7 @@ void frmSMSTemplate::buildForm()
     top->addWidget(cmdClose);
 
     auto *fraDefault = new QGroupBox(QStringLiteral("Default Settings"), this);
-    LV1 = new QTreeWidget(fraDefault);
-    LV1->setObjectName(QStringLiteral("LV1"));
+    LV1 = ui::make<QTreeWidget>(fraDefault, "LV1");
     LV1->setRootIsDecorated(false);
     LV1->setHeaderLabels(
         {QStringLiteral("Send SMS On"), QStringLiteral("SMS Template"), QStringLiteral("ID")});
@@ -140,11 +139,8 @@ void frmSMSTemplate::buildForm()
     layout->addLayout(top);
     layout->addLayout(body, 1);
 
-    connect(LV1, &QTreeWidget::itemDoubleClicked, this, &frmSMSTemplate::LV1_DblClick);
+    ui::ConnectHandlers(this);
     connect(LV1, &QTreeWidget::itemChanged, this, &frmSMSTemplate::LV1_ItemCheck);
-    connect(cmdSMSAPI, &QPushButton::clicked, this, &frmSMSTemplate::cmdSMSAPI_Click);
-    connect(cmdSMSLog, &QPushButton::clicked, this, &frmSMSTemplate::cmdSMSLog_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &frmSMSTemplate::cmdClose_Click);
 
     setCancelButton(cmdClose);
     setActsOnEnter(LV1);
@@ -154,31 +150,23 @@ void frmSMSTemplate::buildForm()
 
 QGroupBox *frmSMSTemplate::buildEditor()
 {
-    fraMessage = new QGroupBox(this);
-    fraMessage->setObjectName(QStringLiteral("fraMessage"));
-    lblMessageType = new QLabel(fraMessage);
-    lblMessageType->setObjectName(QStringLiteral("lblMessageType"));
+    fraMessage = ui::make<QGroupBox>(this, "fraMessage");
+    lblMessageType = ui::make<QLabel>(fraMessage, "lblMessageType");
     cmdCloseMessage = closeMark(fraMessage, "cmdCloseMessage");
-    txtMessage = new QPlainTextEdit(fraMessage);
-    txtMessage->setObjectName(QStringLiteral("txtMessage"));
+    txtMessage = ui::make<QPlainTextEdit>(fraMessage, "txtMessage");
     txtMessage->setFixedHeight(80);
-    LV2 = new QListWidget(fraMessage);
-    LV2->setObjectName(QStringLiteral("LV2"));
+    LV2 = ui::make<QListWidget>(fraMessage, "LV2");
     LV2->setFixedHeight(130);
-    chkSetDefault = new QCheckBox(QStringLiteral("Send This Message By Default"), fraMessage);
-    chkSetDefault->setObjectName(QStringLiteral("chkSetDefault"));
-    lblLength = new QLabel(QStringLiteral("0"), fraMessage);
-    lblLength->setObjectName(QStringLiteral("lblLength"));
-    lblSMS = new QLabel(QStringLiteral("0"), fraMessage);
-    lblSMS->setObjectName(QStringLiteral("lblSMS"));
+    chkSetDefault = ui::make<QCheckBox>(fraMessage, "chkSetDefault",
+                                        QStringLiteral("Send This Message By Default"));
+    lblLength = ui::make<QLabel>(fraMessage, "lblLength", QStringLiteral("0"));
+    lblSMS = ui::make<QLabel>(fraMessage, "lblSMS", QStringLiteral("0"));
     cmdOK = ui::NamedButton(fraMessage, "cmdOK", QStringLiteral("&OK"));
     cmdSaveNew = ui::NamedButton(fraMessage, "cmdSaveNew", QStringLiteral("&Make a Copy"));
     cmdDelete = ui::NamedButton(fraMessage, "cmdDelete", QStringLiteral("&Delete"));
-    txtMessageID = new QLineEdit(fraMessage);
-    txtMessageID->setObjectName(QStringLiteral("txtMessageID"));
+    txtMessageID = ui::make<QLineEdit>(fraMessage, "txtMessageID");
     txtMessageID->setVisible(false);
-    txtMessageType = new QLineEdit(fraMessage);
-    txtMessageType->setObjectName(QStringLiteral("txtMessageType"));
+    txtMessageType = ui::make<QLineEdit>(fraMessage, "txtMessageType");
     txtMessageType->setVisible(false);
 
     auto *counts = new QHBoxLayout;
@@ -200,26 +188,16 @@ QGroupBox *frmSMSTemplate::buildEditor()
     layout->addLayout(ui::ButtonRow({cmdOK, cmdSaveNew, cmdDelete}));
     fraMessage->setVisible(false);
 
-    connect(cmdCloseMessage, &QToolButton::clicked, this, &frmSMSTemplate::cmdCloseMessage_Click);
-    connect(txtMessage, &QPlainTextEdit::textChanged, this, &frmSMSTemplate::txtMessage_Change);
-    connect(LV2, &QListWidget::itemDoubleClicked, this, &frmSMSTemplate::LV2_DblClick);
-    connect(cmdOK, &QPushButton::clicked, this, &frmSMSTemplate::cmdOK_Click);
-    connect(cmdSaveNew, &QPushButton::clicked, this, &frmSMSTemplate::cmdSaveNew_Click);
-    connect(cmdDelete, &QPushButton::clicked, this, &frmSMSTemplate::cmdDelete_Click);
     return fraMessage;
 }
 
 QGroupBox *frmSMSTemplate::buildGateway()
 {
-    fraSMSAPI = new QGroupBox(QStringLiteral("SMS API"), this);
-    fraSMSAPI->setObjectName(QStringLiteral("fraSMSAPI"));
+    fraSMSAPI = ui::make<QGroupBox>(this, "fraSMSAPI", QStringLiteral("SMS API"));
     cmdCloseAPI = closeMark(fraSMSAPI, "cmdCloseAPI");
-    txtPart1 = new QLineEdit(fraSMSAPI);
-    txtPart1->setObjectName(QStringLiteral("txtPart1"));
-    txtPart2 = new QLineEdit(fraSMSAPI);
-    txtPart2->setObjectName(QStringLiteral("txtPart2"));
-    txtPart3 = new QLineEdit(fraSMSAPI);
-    txtPart3->setObjectName(QStringLiteral("txtPart3"));
+    txtPart1 = ui::make<QLineEdit>(fraSMSAPI, "txtPart1");
+    txtPart2 = ui::make<QLineEdit>(fraSMSAPI, "txtPart2");
+    txtPart3 = ui::make<QLineEdit>(fraSMSAPI, "txtPart3");
     cmdOK1 = ui::NamedButton(fraSMSAPI, "cmdOK1", QStringLiteral("&OK"));
     lblhelp = ui::NamedButton(fraSMSAPI, "lblhelp", QStringLiteral("How to Configure SMS API"));
     lblhelp->setFlat(true);
@@ -240,16 +218,12 @@ QGroupBox *frmSMSTemplate::buildGateway()
     layout->addLayout(buttons);
     fraSMSAPI->setVisible(false);
 
-    connect(cmdCloseAPI, &QToolButton::clicked, this, &frmSMSTemplate::cmdCloseAPI_Click);
-    connect(cmdOK1, &QPushButton::clicked, this, &frmSMSTemplate::cmdOK1_Click);
-    connect(lblhelp, &QPushButton::clicked, this, &frmSMSTemplate::lblhelp_Click);
     return fraSMSAPI;
 }
 
 QGroupBox *frmSMSTemplate::buildHelp()
 {
-    fraHelp = new QGroupBox(this);
-    fraHelp->setObjectName(QStringLiteral("fraHelp"));
+    fraHelp = ui::make<QGroupBox>(this, "fraHelp");
     cmdCloseHelp = closeMark(fraHelp, "cmdCloseHelp");
     const QString whole = QLatin1String(ExamplePart1) + QLatin1String(ExampleNumbers) +
                           QLatin1String(ExamplePart2) + QLatin1String(ExampleMessage) +
@@ -276,8 +250,7 @@ QGroupBox *frmSMSTemplate::buildHelp()
         QLatin1String(ExamplePart3)};
     // A read-only text scrolls within its panel and takes no place in the
     // focus order.
-    auto *text = new QPlainTextEdit(lines.join(QLatin1Char('\n')), fraHelp);
-    text->setObjectName(QStringLiteral("txtHelp"));
+    auto *text = ui::make<QPlainTextEdit>(fraHelp, "txtHelp", lines.join(QLatin1Char('\n')));
     text->setReadOnly(true);
     text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     text->setFixedHeight(320);
@@ -288,7 +261,6 @@ QGroupBox *frmSMSTemplate::buildHelp()
     layout->addWidget(text);
     fraHelp->setVisible(false);
 
-    connect(cmdCloseHelp, &QToolButton::clicked, this, &frmSMSTemplate::cmdCloseHelp_Click);
     return fraHelp;
 }
 
@@ -548,6 +520,5 @@ void frmSMSTemplate::cmdOK1_Click()
 
 void frmSMSTemplate::cmdSMSLog_Click()
 {
-    screens::open(QLatin1String(screens::frmSMSLog),
-                  {{QLatin1String(screens::WindowArg), QLatin1String(screens::NewWindow)}});
+    screens::open(QLatin1String(screens::frmSMSLog), {.window = screens::Window::New});
 }

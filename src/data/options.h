@@ -1,0 +1,121 @@
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+// The company's settings: the single row of the company data file's Options
+// table, its column catalogue, its typed meanings and its writer.
+namespace data {
+
+enum class OptionKind
+{
+    Flag,      // "Y" or "N"; only exactly "Y" is on
+    TypedFlag, // a letter as the operator typed it; only exactly "Y" is on
+    Switch,    // number 1 or 0; any number but 0 is on, Null is off
+    Number,    // a Double; Null counts as 0
+    TypedText, // digits typed in a box (OT22/OT23: any text); readers convert
+    Name,      // one of a fixed list of names, spelled as the list spells them
+    Unused,    // kept as stored, read by nothing
+};
+
+// One column of the row: its kind, the names it may hold, and what a Null
+// (or for some columns an empty, zero or unlisted) value stands for.
+struct OptionColumn
+{
+    QString name;
+    OptionKind kind;
+    QStringList values;   // the names of a Name column, in the screen's order
+    QVariant nullMeaning; // the value a Null stands for; invalid: none
+    bool hidden = false;  // edited in the settings screen's hidden group
+};
+
+// Every column of the row, in the settings screen's order.
+const QList<OptionColumn> &optionColumns();
+const OptionColumn *optionColumn(QStringView name); // any case; nullptr if none
+
+// The company's settings as one value: the stored row and what each column
+// means to the program. A session keeps one, read when the company opens and
+// again after every save through writeOptions; code handed only a connection
+// (a save in its transaction, the rate routines, devices, tools) reads its
+// own with Options::read.
+class Options
+{
+public:
+    // The first row of the table in the order rows were stored (the row the
+    // company template writes; a table has one). Throws platform::DbError,
+    // the closed error (3420) when db is not open; a table without a row
+    // gives the meanings of an all-Null row with found() false.
+    static Options read(const platform::Database &db);
+    // The row given as column -> stored value (found() is true).
+    static Options fromRow(const QVariantMap &row);
+
+    // Whether the table held a row at all.
+    bool found() const { return m_found; }
+    // This value, for a reader that cannot go on without a row: a table
+    // without one throws platform::DbError 3021 ("No current record.").
+    const Options &requireRow() const;
+    // A column as stored (Null is an invalid QVariant), for the settings
+    // screen, which shows Null and stored values its own way.
+    QVariant stored(QStringView column) const;
+    // A column's meaning by its catalogue entry (Null settled).
+    QVariant meaning(QStringView column) const;
+
+    // Milk entry
+    // A milk entry is posted to the farmer's account as it is saved, unless
+    // the setting holds anything but "N" (Null posts too); otherwise it waits
+    // for the farmer bill.
+    bool postsAtEntry() const;
+    bool collectsWithoutDevices() const; // OT18
+    bool reusesPreviousRates() const;    // PartyLastPrice
+    QString purchaseDefaultSnf() const;  // OT22, as typed
+    QString saleDefaultSnf() const;      // OT23, as typed
+    bool speaksFarmerName() const;       // OT8
+    QString speechHelper() const;        // OT9, as stored
+    QString mainLanguage() const;        // OT10
+    QString milkReading() const;         // OT15: "FAT/SNF" (also for Null), "FAT/CLR"
+    QVariant commissionRate() const;     // ON3 as stored
+    // The rate settings a slip shows, as stored.
+    QString buffaloFatRateText() const; // BillFooter4
+    QString buffaloSnfRateText() const; // MaintainBillingDetails
+    QString cowFatRateText() const;     // BillFooter2
+    QString cowSnfRateText() const;     // BillFooter3
+    QVariant buffaloMilkRate() const;   // ON1 as stored
+    QVariant cowMilkRate() const;       // ON2 as stored
+    // Devices, as the device set-up reads them.
+    bool analyzerInUse() const;    // OT5
+    QString analyzerModel() const; // OT24: Null and empty are "Eko Milk Machine"
+    QString analyzerPort() const;  // OT7 as stored, Null empty
+    bool scaleInUse() const;       // OT20
+    QString scalePort() const;     // OT21 as stored, Null empty
+    double weightDivisor() const;  // ON5: Null and 0 are 1000
+    // Printing and registers
+    bool printsSlip() const;         // OT2
+    bool sharesSlip() const;         // OT25: the WhatsApp share
+    bool asksBeforeSlip() const;     // AskForBillPrinting
+    bool slipFromDesign() const;     // OT3: the external slip design
+    bool slipToPrinter() const;      // OT4
+    bool printsDesignDirect() const; // OT19: the design's own print, not the viewer
+    bool detailedRegisters() const;  // OT17
+    // Stock and accounting
+    QString closingStockValuation() const; // "Automatic", "Manual" or as stored
+
+private:
+    bool flag(const char *column) const;    // exactly "Y"
+    QString text(const char *column) const; // as stored, Null empty
+
+    QVariantMap m_stored;
+    bool m_found = false;
+};
+
+// Stores the given columns (names from optionColumns(), any case) in the row
+// read() reads, adding the row when the table has none, in one transaction.
+// Throws platform::DbError: 3061 naming a column the catalogue does not know
+// (nothing is written), or the engine's error (rolled back).
+void writeOptions(const platform::Database &db, const QVariantMap &values);
+
+} // namespace data

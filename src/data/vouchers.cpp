@@ -1,0 +1,165 @@
+#include "vouchers.h"
+
+#include "platform/db/transaction.h"
+
+namespace vouchers {
+
+using platform::Database;
+using platform::DbError;
+
+namespace {
+
+const QString HeaderSql = QStringLiteral(
+    "INSERT INTO Voucher (VoucherID, TransactionType, VchNo, \"Date\", PurchaseTypeID, AccountID, "
+    "AccountName, PartyCode, PrintName, Mobile, TransactionAccountID, TransactionAccountName, "
+    "LongNarration, Transport, GRRRNo, VehicleNo, Station, PaymentTerms, Freight, "
+    "PurchaseBillNo, PurchaseBillDate, DescriptionOfItems, TotalQty, Shift, milktype, OT16, OT1, "
+    "OT2, ON1, ON2) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, '', ?, '', '', '', '', '', '', "
+    "'', '', '', ?, ?, ?, ?, ?, ?, ?)");
+
+const QString PostingSql =
+    QStringLiteral("INSERT INTO Tran (VoucherID, \"Date\", TranType, AccountID, AccountName, "
+                   "Amount, DC, ShortNarration) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+
+const QString MaxIdSql = QStringLiteral("SELECT MAX(VoucherID) FROM Voucher");
+
+// Only a key taken inside the transaction that writes it is unique: another
+// screen saving at the same time waits for the write lock.
+void requireTransaction(const Database &db)
+{
+    if (db.transactionDepth() == 0)
+        throw DbError(platform::dberr::Generic,
+                      QStringLiteral("taking a voucher number outside a transaction"));
+}
+
+qint64 highestOf(const platform::RecordSet &maxId)
+{
+    return maxId.isEmpty() ? 0 : maxId.rows().first().at(0).toLongLong();
+}
+
+QString isoDate(const QDate &date)
+{
+    return date.toString(Qt::ISODate);
+}
+
+// A header text: empty, never Null.
+QString text(const QString &value)
+{
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
+QVariantList headerValues(const Header &h)
+{
+    const QVariant counterId = h.counterAccount ? QVariant(h.counterAccount->id) : QVariant();
+    const QVariant counterName =
+        h.counterAccount ? QVariant(text(h.counterAccount->name)) : QVariant();
+    return {h.voucherId,    h.transactionType,
+            h.vchNo,        isoDate(h.date),
+            h.accountId,    text(h.accountName),
+            h.partyCode,    text(h.printName),
+            text(h.mobile), counterId,
+            counterName,    text(h.transport),
+            text(h.shift),  text(h.milkType),
+            h.postingFlag,  h.ot1,
+            h.ot2,          h.on1,
+            h.on2};
+}
+
+QVariantList postingValues(const Posting &p)
+{
+    return {p.voucherId,   isoDate(p.date), p.tranType,       p.accountId,
+            p.accountName, p.amount,        sideWord(p.side), p.narration};
+}
+
+QString lineTableName(LineTable table)
+{
+    static const char *const names[] = {"Transaction", "Transaction1", "Transaction2"};
+    return QLatin1String(names[static_cast<int>(table)]);
+}
+
+qint64 removeFrom(const Database &db, const QString &table, qint64 voucherId)
+{
+    // The table names come from the fixed list above; the id is bound.
+    return db.execute(QStringLiteral("DELETE FROM ") + Database::quoted(table) +
+                          QStringLiteral(" WHERE VoucherID = ?"),
+                      {voucherId});
+}
+
+} // namespace
+
+QString sideWord(Side side)
+{
+    return side == Side::Debit ? QStringLiteral("D") : QStringLiteral("C");
+}
+
+Writer::Writer(const Database &db)
+    : m_db(db), m_maxId(db, MaxIdSql), m_header(db, HeaderSql), m_posting(db, PostingSql)
+{
+}
+
+qint64 Writer::nextId()
+{
+    requireTransaction(m_db);
+    return highestOf(m_maxId.query()) + 1;
+}
+
+void Writer::writeHeader(const Header &header)
+{
+    m_header.execute(headerValues(header));
+}
+
+void Writer::post(const Posting &posting)
+{
+    m_posting.execute(postingValues(posting));
+}
+
+qint64 NextVoucherId(const Database &db)
+{
+    requireTransaction(db);
+    return highestOf(db.query(MaxIdSql)) + 1;
+}
+
+qint64 HighestVoucherId(const Database &db)
+{
+    return highestOf(db.query(MaxIdSql));
+}
+
+void WriteHeader(const Database &db, const Header &header)
+{
+    db.execute(HeaderSql, headerValues(header));
+}
+
+void Post(const Database &db, const Posting &posting)
+{
+    db.execute(PostingSql, postingValues(posting));
+}
+
+qint64 RemoveRows(const Database &db, qint64 voucherId, std::initializer_list<LineTable> lines)
+{
+    qint64 removed = removeFrom(db, QStringLiteral("Voucher"), voucherId);
+    for (LineTable table : lines)
+        removed += removeFrom(db, lineTableName(table), voucherId);
+    return removed + removeFrom(db, QStringLiteral("Tran"), voucherId);
+}
+
+bool DeleteVoucher(const Database &db, qint64 voucherId, std::initializer_list<LineTable> lines)
+{
+    platform::WriteTransaction tx(db);
+    // The log names vouchers really deleted, never one that was already gone.
+    if (RemoveRows(db, voucherId, lines) == 0)
+        return false;
+    LogDeletion(db, voucherId);
+    tx.commit();
+    return true;
+}
+
+void LogDeletion(const Database &db, qint64 processId, const QString &processName)
+{
+    if (processName.isEmpty())
+        db.execute(QStringLiteral("INSERT INTO RawMaterial (ProcessID) VALUES (?)"), {processId});
+    else
+        db.execute(QStringLiteral("INSERT INTO RawMaterial (ProcessID, ProcessName) VALUES (?, ?)"),
+                   {processId, processName});
+}
+
+} // namespace vouchers
