@@ -1,10 +1,10 @@
 #include "billbook.h"
 
-#include "data/jetlike.h"
+#include "data/likepattern.h"
 #include "data/reports.h"
 #include "data/session.h"
+#include "platform/core/numbers.h"
 #include "platform/db/transaction.h"
-#include "rates/numbers.h"
 
 namespace billing {
 
@@ -28,7 +28,7 @@ QString whereOf(const BillBookFilter &filter, QVariantList &values)
     QString where = QStringLiteral(" WHERE TransactionType = 'Bill' AND Date >= ? AND Date < ?");
     values << filter.from.toString(Qt::ISODate) << filter.to.addDays(1).toString(Qt::ISODate);
     const auto add = [&](const char *column, const QString &pattern) {
-        where += QStringLiteral(" AND JetLike(%1, ?)").arg(QLatin1String(column));
+        where += QStringLiteral(" AND LikePattern(%1, ?)").arg(QLatin1String(column));
         values << pattern;
     };
     if (!filter.code.isEmpty())
@@ -40,18 +40,11 @@ QString whereOf(const BillBookFilter &filter, QVariantList &values)
     return where;
 }
 
-QString plainOrEmpty(const QVariant &value)
-{
-    if (value.isNull() || value.toString().isEmpty())
-        return {};
-    return rates::plainNumber(value.toDouble());
-}
-
 } // namespace
 
 qint64 CountBills(const platform::Database &db, const BillBookFilter &filter)
 {
-    data::RegisterJetLike(db);
+    data::RegisterLikePattern(db);
     QVariantList values;
     const QString where = whereOf(filter, values);
     return db.scalar(QStringLiteral("SELECT count(*) FROM Voucher") + where, values).toLongLong();
@@ -60,7 +53,7 @@ qint64 CountBills(const platform::Database &db, const BillBookFilter &filter)
 QList<BillBookRow> BillPage(const platform::Database &db, const BillBookFilter &filter,
                             qint64 offset, qint64 limit)
 {
-    data::RegisterJetLike(db);
+    data::RegisterLikePattern(db);
     QVariantList values;
     const QString where = whereOf(filter, values);
     values << limit << offset;
@@ -77,8 +70,8 @@ QList<BillBookRow> BillPage(const platform::Database &db, const BillBookFilter &
         row.voucherId = r.at(0).toLongLong();
         row.date = QDate::fromString(r.at(1).toString().left(10), Qt::ISODate)
                        .toString(QLatin1String(DayFormat));
-        row.billNo = plainOrEmpty(r.at(2));
-        row.code = plainOrEmpty(r.at(3));
+        row.billNo = platform::textOf(r.at(2));
+        row.code = platform::textOf(r.at(3));
         row.farmer = r.at(4).toString();
         row.mobile = r.at(5).toString();
         row.from = r.at(6).toString();
@@ -113,9 +106,9 @@ void FillBillBookPrint(const platform::Database &company, const QList<BillBookPr
                             row.farmer,
                             row.mobile,
                             row.from,
-                            rates::valOf(row.litres),
-                            rates::valOf(row.fatKg),
-                            rates::valOf(row.amount),
+                            numbers::valOf(row.litres),
+                            numbers::valOf(row.fatKg),
+                            numbers::valOf(row.amount),
                             QLatin1String(CaptionBillNo),
                             QLatin1String(CaptionMobile),
                             QLatin1String(CaptionFrom),

@@ -2,8 +2,8 @@
 
 #include "data/captions.h"
 #include "data/session.h"
+#include "platform/core/numbers.h"
 #include "platform/desktop/desktop.h"
-#include "rates/numbers.h"
 #include "ui/boxes.h"
 #include "ui/buttons.h"
 #include "ui/datepickers.h"

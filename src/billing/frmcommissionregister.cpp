@@ -2,7 +2,7 @@
 
 #include "data/captions.h"
 #include "data/session.h"
-#include "rates/numbers.h"
+#include "platform/core/numbers.h"
 #include "ui/boxes.h"
 #include "ui/buttons.h"
 #include "ui/datepickers.h"

@@ -2,7 +2,7 @@
 
 #include "data/captions.h"
 #include "data/session.h"
-#include "rates/numbers.h"
+#include "platform/core/numbers.h"
 #include "ui/boxes.h"
 #include "ui/buttons.h"
 #include "ui/datepickers.h"
@@ -67,8 +67,8 @@ ui::ListRow listRow(const billing::BillBookRow &row)
 {
     return {row.voucherId,
             {QString::number(row.voucherId), row.date, row.billNo, row.code, row.farmer, row.mobile,
-             row.from, row.to, rates::formatFixed(row.litres, 2), rates::formatFixed(row.fatKg, 2),
-             rates::formatFixed(row.amount, 2)}};
+             row.from, row.to, numbers::formatFixed(row.litres, 2),
+             numbers::formatFixed(row.fatKg, 2), numbers::formatFixed(row.amount, 2)}};
 }
 
 billing::BillBookPrintRow printRow(const ui::ListRow &row)
@@ -232,9 +232,9 @@ void frmFarmerBillRegister::ShowTotals()
         fatKg += row.fatKg;
         amount += row.amount;
     }
-    txtQty->setText(rates::formatFixed(litres, 2));
-    txtFatKg->setText(rates::formatFixed(fatKg, 2));
-    txtBalance->setText(rates::formatFixed(amount, 2));
+    txtQty->setText(numbers::formatFixed(litres, 2));
+    txtFatKg->setText(numbers::formatFixed(fatKg, 2));
+    txtBalance->setText(numbers::formatFixed(amount, 2));
 }
 
 bool frmFarmerBillRegister::previewKey(QWidget *target, QKeyEvent *event)

@@ -37,11 +37,6 @@ platform::RecordSet pathRow()
     return rs;
 }
 
-QString textOf(const QVariant &value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
-
 } // namespace
 
 frmChangeDatabasePath::frmChangeDatabasePath(QWidget *parent)
@@ -124,8 +119,8 @@ void frmChangeDatabasePath::setEditable(QLineEdit *box, bool editable)
 void frmChangeDatabasePath::Form_Load()
 {
     const platform::RecordSet path = pathRow();
-    txtPath->setText(textOf(path.value(QStringLiteral("DefaultPath"))));
-    txtBackupPath->setText(textOf(path.value(QStringLiteral("BackupPath"))));
+    txtPath->setText(path.text(QStringLiteral("DefaultPath")));
+    txtBackupPath->setText(path.text(QStringLiteral("BackupPath")));
     const QVariant enabled = path.value(QStringLiteral("OT1"));
     chkAutoBackup->setChecked(!enabled.isNull() && enabled.toString() == QLatin1String("Y"));
 }

@@ -3,12 +3,12 @@
 #include "farmers.h"
 
 #include "data/dbmodule.h"
-#include "data/jetlike.h"
+#include "data/likepattern.h"
 #include "data/reports.h"
 #include "data/session.h"
 #include "data/vouchers.h"
+#include "platform/core/numbers.h"
 #include "platform/db/transaction.h"
-#include "rates/numbers.h"
 
 namespace masters {
 
@@ -24,7 +24,7 @@ QString whereOf(const FarmerFilter &filter, QVariantList &values)
     const auto add = [&](const char *column, const QString &typed) {
         if (typed.isEmpty())
             return;
-        conditions << QStringLiteral("JetLike(%1, ?)").arg(QLatin1String(column));
+        conditions << QStringLiteral("LikePattern(%1, ?)").arg(QLatin1String(column));
         values << QVariant(typed + QLatin1Char('*'));
     };
     add("PartyCode", filter.code);
@@ -37,11 +37,7 @@ QString whereOf(const FarmerFilter &filter, QVariantList &values)
 
 QString numberText(const QVariant &value, const QString &forNull)
 {
-    if (value.isNull())
-        return forNull;
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    return ok ? rates::plainNumber(number) : value.toString();
+    return value.isNull() ? forNull : platform::textOf(value);
 }
 
 QString line(const AddressRow &row)
@@ -54,7 +50,7 @@ QString line(const AddressRow &row)
 
 qint64 CountFarmers(const platform::Database &db, const FarmerFilter &filter)
 {
-    data::RegisterJetLike(db);
+    data::RegisterLikePattern(db);
     QVariantList values;
     const QString where = whereOf(filter, values);
     return db.scalar(QStringLiteral("SELECT count(*) FROM Account") + where, values).toLongLong();
@@ -63,7 +59,7 @@ qint64 CountFarmers(const platform::Database &db, const FarmerFilter &filter)
 QList<AddressRow> FarmerPage(const platform::Database &db, const FarmerFilter &filter,
                              qint64 offset, qint64 limit)
 {
-    data::RegisterJetLike(db);
+    data::RegisterLikePattern(db);
     QVariantList values;
     const QString where = whereOf(filter, values);
     values << limit << offset;
@@ -130,7 +126,7 @@ FillAddressBookPrint(const platform::Database &company, const QList<AddressRow> 
                        "C8, C9) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const AddressRow &row : rows) {
         QVariantList values{QLatin1String(AddressBookTitle), row.code, row.name,
-                            rates::valOf(row.oldBalance), row.mobile};
+                            numbers::valOf(row.oldBalance), row.mobile};
         values += header;
         insert.execute(values);
     }

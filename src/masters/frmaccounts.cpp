@@ -5,8 +5,8 @@
 #include "data/rights.h"
 #include "data/session.h"
 #include "data/texthelpers.h"
+#include "platform/core/numbers.h"
 #include "platform/desktop/desktop.h"
-#include "rates/numbers.h"
 #include "ui/boxes.h"
 #include "ui/buttons.h"
 #include "ui/forms.h"
@@ -287,7 +287,7 @@ void frmAccounts::Form_Load()
         setNew();
         if (!m_session.openCompany())
             return;
-        txtPartyCode->setText(rates::plainNumber(masters::NextPartyCode(m_session.company())));
+        txtPartyCode->setText(numbers::plainNumber(masters::NextPartyCode(m_session.company())));
     });
 }
 
@@ -308,8 +308,6 @@ void frmAccounts::ClearFields()
     ShowPhoto(QString());
 }
 
-// The regional labels and the print name's font from the language pack;
-// each step that fails leaves its label as it was.
 // A file that is no picture leaves the one shown before.
 void frmAccounts::ShowPhoto(const QString &path)
 {
@@ -514,7 +512,7 @@ bool frmAccounts::txtPartyCode_Enter()
     bool taken = false;
     trapped([this, &taken] {
         const std::optional<QString> owner =
-            masters::CodeOwner(m_session.company(), rates::valOf(txtPartyCode->text()));
+            masters::CodeOwner(m_session.company(), numbers::valOf(txtPartyCode->text()));
         if (!owner)
             return;
         taken = true;

@@ -13,10 +13,10 @@
 #include "data/sms.h"
 #include "data/texthelpers.h"
 #include "data/upload.h"
+#include "platform/core/numbers.h"
 #include "platform/db/transaction.h"
 #include "platform/desktop/desktop.h"
 #include "platform/report/report.h"
-#include "rates/numbers.h"
 #include "startup/submain.h"
 #include "ui/showreport.h"
 #include "ui/trap.h"
@@ -39,16 +39,11 @@ namespace milk_purchase {
 namespace {
 
 constexpr auto SlipQuestionTitle = "Slip Print...?";
-// Error numbers as the old engine gave them: no current record, file not
-// found, printer error.
+// The numbers the error boxes show for these failures, the same on every
+// screen: no current record, file not found, printer error.
 constexpr qint64 NoRecordError = 3021;
 constexpr qint64 FileNotFoundError = 53;
 constexpr qint64 PrinterError = 482;
-
-QString textOf(const QVariant &value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
 
 // The first row of a table with its columns, afresh; empty without a row.
 platform::RecordSet firstRow(const platform::Database &db, const QString &sql,
@@ -60,7 +55,7 @@ platform::RecordSet firstRow(const platform::Database &db, const QString &sql,
 // A box's text as the number the save stores, written plain.
 QString storedNumber(const QString &boxText)
 {
-    return rates::plainNumber(rates::valOf(boxText));
+    return numbers::plainNumber(numbers::valOf(boxText));
 }
 
 // The caption a list shows for a stored word (the regional one when the
@@ -111,14 +106,14 @@ void addFarmer(SlipColumns &row, const platform::Database &db, qint64 accountId,
         throw DbError(NoRecordError,
                       QStringLiteral("No current record: the farmer's account %1 is not there.")
                           .arg(accountId));
-    row.add("t1", textOf(farmer.value(u"AccountName")));
-    row.add("T2", textOf(farmer.value(u"Address")));
-    row.add("T3", textOf(farmer.value(u"Address2")));
-    row.add("T4", textOf(farmer.value(u"City")));
-    row.add("T5", textOf(farmer.value(u"State")));
-    row.add("T6", textOf(farmer.value(u"phone")));
+    row.add("t1", farmer.text(u"AccountName"));
+    row.add("T2", farmer.text(u"Address"));
+    row.add("T3", farmer.text(u"Address2"));
+    row.add("T4", farmer.text(u"City"));
+    row.add("T5", farmer.text(u"State"));
+    row.add("T6", farmer.text(u"phone"));
     if (!kind.sale)
-        row.add("T31", textOf(farmer.value(u"PrintName")));
+        row.add("T31", farmer.text(u"PrintName"));
 }
 
 void addEntry(SlipColumns &row, const platform::Database &db, const SlipKind &kind,
@@ -154,12 +149,12 @@ void addEntry(SlipColumns &row, const platform::Database &db, const SlipKind &ki
         row.add("T29", entry.addedWater.value_or(QString()));
     const double amount = boxes.value(Box::Subtotal);
     const double litres = boxes.value(Box::Qty);
-    row.add("T27", rates::formatFixed(amount, 2));
+    row.add("T27", numbers::formatFixed(amount, 2));
     // Without litres there is no rate per litre to show.
-    row.add("T28",
-            rates::formatFixed(litres == 0.0 ? 0.0 : rates::roundHalfEven(amount / litres, 2), 2));
-    row.add("T30",
-            textOf(modVoucherModify::VoucherField(db, voucherId, QStringLiteral("Transport"))));
+    row.add("T28", numbers::formatFixed(
+                       litres == 0.0 ? 0.0 : numbers::roundHalfEven(amount / litres, 2), 2));
+    row.add("T30", platform::textOf(
+                       modVoucherModify::VoucherField(db, voucherId, QStringLiteral("Transport"))));
 }
 
 // The rate settings the device screen's slip shows.
@@ -193,16 +188,16 @@ void addCompany(SlipColumns &row, const platform::Database &db)
     if (company.isEmpty())
         throw DbError(NoRecordError, QStringLiteral("No current record: the company's details "
                                                     "are not there."));
-    row.add("C1", textOf(company.value(u"CompanyName")));
-    row.add("c2", textOf(company.value(u"Address")));
-    row.add("c3", textOf(company.value(u"Address2")));
-    row.add("c4", textOf(company.value(u"City")));
-    row.add("c5", textOf(company.value(u"phone")));
-    row.add("c6", textOf(company.value(u"Mobile")));
-    row.add("c7", textOf(company.value(u"Email")));
-    row.add("C8", textOf(company.value(u"TINNo")));
-    row.add("C9", textOf(company.value(u"CSTNo")));
-    row.add("C13", textOf(company.value(u"DealsIn")));
+    row.add("C1", company.text(u"CompanyName"));
+    row.add("c2", company.text(u"Address"));
+    row.add("c3", company.text(u"Address2"));
+    row.add("c4", company.text(u"City"));
+    row.add("c5", company.text(u"phone"));
+    row.add("c6", company.text(u"Mobile"));
+    row.add("c7", company.text(u"Email"));
+    row.add("C8", company.text(u"TINNo"));
+    row.add("C9", company.text(u"CSTNo"));
+    row.add("C13", company.text(u"DealsIn"));
 }
 
 void writeSlipRow(const SlipColumns &row)
@@ -380,9 +375,8 @@ QString uploadSlipPdf(const data::Session &session, const MilkEntry &entry, qint
     const QString query =
         QStringLiteral("companyid=&customername=") +
         field(name.isNull() ? QStringLiteral("Customer") : name.toString()) +
-        QStringLiteral("&city=") + field(textOf(farmer.value(u"Address"))) +
-        QStringLiteral("&state=") + field(textOf(farmer.value(u"City"))) +
-        QStringLiteral("&mobile=") + field(textOf(farmer.value(u"Mobile"))) +
+        QStringLiteral("&city=") + field(farmer.text(u"Address")) + QStringLiteral("&state=") +
+        field(farmer.text(u"City")) + QStringLiteral("&mobile=") + field(farmer.text(u"Mobile")) +
         QStringLiteral("&email=&phone=&software=") + encoded(SubMain::SoftwareId()) +
         QStringLiteral("&entrydate=") + encoded(entry.date.toString(QStringLiteral("yyyyMMdd"))) +
         QStringLiteral("&invoiceno=") + encoded(entry.vchNo) + QStringLiteral("&fromname=") +

@@ -1,7 +1,7 @@
 #include "analyzerdecoders.h"
 
-#include "rates/numbers.h"
-#include "rates/runtimeerror.h"
+#include "platform/core/numbers.h"
+#include "platform/core/runtimeerror.h"
 
 #include <algorithm>
 
@@ -48,7 +48,7 @@ QString withoutSpacesAndPercent(QString text)
 
 QString asNumber(const QString &text)
 {
-    return rates::plainNumber(rates::valOf(text));
+    return numbers::plainNumber(numbers::valOf(text));
 }
 
 QString percentAsNumber(const QString &text)
@@ -78,7 +78,7 @@ TextDecode decoded(AnalyzerReading reading)
     for (const std::optional<QString> *value :
          {&reading.fat, &reading.snf, &reading.clr, &reading.addedWater}) {
         if (*value)
-            rates::valOf(**value);
+            numbers::valOf(**value);
     }
     if (reading.fat)
         reading.milkType = MilkTypeForFat(*reading.fat);
@@ -92,7 +92,7 @@ template <class F> TextDecode unlessUnreadable(F &&decode)
 {
     try {
         return decode();
-    } catch (const rates::RuntimeError &) {
+    } catch (const platform::RuntimeError &) {
         return dropped();
     }
 }
@@ -129,7 +129,7 @@ AnalyzerModel ModelOf(const std::optional<QString> &storedName)
 
 QString MilkTypeForFat(const QString &fat)
 {
-    return rates::valOf(fat) >= 5 ? QStringLiteral("Buffalo") : QStringLiteral("Cow");
+    return numbers::valOf(fat) >= 5 ? QStringLiteral("Buffalo") : QStringLiteral("Cow");
 }
 
 TextDecode DecodeGTechMachine(const QString &buffer)
@@ -237,7 +237,7 @@ int Bin2Dec(QStringView bits)
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = bits[i];
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            throw rates::RuntimeError(13, QStringLiteral("Type mismatch"));
+            throw platform::RuntimeError(13, QStringLiteral("Type mismatch"));
         if (c == QLatin1Char('1'))
             value += 1 << (n - 1 - i);
     }

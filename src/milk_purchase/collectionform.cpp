@@ -8,9 +8,9 @@
 #include "data/dbmodule.h"
 #include "data/lookups.h"
 #include "data/session.h"
+#include "platform/core/numbers.h"
+#include "platform/core/runtimeerror.h"
 #include "platform/desktop/desktop.h"
-#include "rates/numbers.h"
-#include "rates/runtimeerror.h"
 #include "ui/datepickers.h"
 #include "ui/entryopen.h"
 #include "ui/farmercodebox.h"
@@ -60,9 +60,7 @@ template <class F> void trapped(F &&handler)
 {
     try {
         std::forward<F>(handler)();
-    } catch (const rates::RuntimeError &error) {
-        desktop::showInformationError(error.number(), error.description());
-    } catch (const DbError &error) {
+    } catch (const platform::NumberedError &error) {
         ui::ShowError(ui::ErrorBox::Information, error);
     } catch (const std::exception &error) {
         desktop::showInformationError(5, QString::fromLocal8Bit(error.what()));
@@ -90,7 +88,7 @@ CollectionForm::CollectionForm(data::Session &session, Variant variant, const ch
     if (m_profile.farmerSearch) {
         m_codeBox = new ui::FarmerCodeBox(
             session.company(), txtPartyCode, fraLV, lvwTemp,
-            [this] { return qint64(rates::valOf(txtAccountID->text())); }, this);
+            [this] { return qint64(numbers::valOf(txtAccountID->text())); }, this);
         connect(m_codeBox, &ui::FarmerCodeBox::farmerChosen, this, &CollectionForm::SelectFarmer);
         connect(m_codeBox, &ui::FarmerCodeBox::notFound, this, &CollectionForm::farmerNotFound);
         connect(m_dayList, &DayListView::listFocused, m_codeBox,
@@ -119,7 +117,7 @@ CollectionForm::CollectionForm(data::Session &session, Variant variant, const ch
     connect(m_dayList, &DayListView::openEntry, this, &CollectionForm::ShowStoredEntry);
     connect(m_dayList, &DayListView::entryDeleted, this, [this](qint64 voucherId) {
         // The entry shown for update is gone: back to a new entry.
-        if (qint64(rates::valOf(txtVoucherID->text())) == voucherId) {
+        if (qint64(numbers::valOf(txtVoucherID->text())) == voucherId) {
             ClearEntry();
             setNewEntryMode();
         }
@@ -188,7 +186,7 @@ void CollectionForm::SetInputCaptions()
 
 bool CollectionForm::isStoredEntry() const
 {
-    return rates::valOf(txtVoucherID->text()) != 0;
+    return numbers::valOf(txtVoucherID->text()) != 0;
 }
 
 // Every box empty (the hidden ones too); date, shift and milk type stay so
@@ -363,18 +361,18 @@ void CollectionForm::cboMilkType_LostFocus()
             lblSNFAmt->setText(QStringLiteral("SNF Amt"));
         m_engine.reloadSettings();
         const rates::RateSettings &s = m_engine.settings();
-        txtSNFAddition->setText(rates::plainNumber(
+        txtSNFAddition->setText(numbers::plainNumber(
             rates::numberOf(buffalo ? s.DefaultSNFAddition : s.DefaultSNFAdditionCow)));
         txtFatRate->setText(
-            rates::plainNumber(rates::numberOf(buffalo ? s.BillFooter4 : s.BillFooter2)));
-        txtSNFRate->setText(rates::plainNumber(
+            numbers::plainNumber(rates::numberOf(buffalo ? s.BillFooter4 : s.BillFooter2)));
+        txtSNFRate->setText(numbers::plainNumber(
             rates::numberOf(buffalo ? s.MaintainBillingDetails : s.BillFooter3)));
         const rates::TextSetting &ownMethod = buffalo ? s.OT11 : s.OT12;
         const bool setWise =
             rates::is(s.GetMilkRates, u"Set Wise") ||
             (rates::is(s.GetMilkRates, u"Seperate") && rates::is(ownMethod, u"Set Wise"));
         if (rates::is(s.OT14, u"Y") && setWise)
-            txtMilkRate->setText(rates::plainNumber(rates::numberOf(buffalo ? s.ON1 : s.ON2)));
+            txtMilkRate->setText(numbers::plainNumber(rates::numberOf(buffalo ? s.ON1 : s.ON2)));
         rates::EntryBoxes boxes = gatherBoxes();
         // Sets 24 and 25 take the settings' milk rate on the screen with
         // devices; an error there ends the handler before the recalculation.
@@ -400,13 +398,13 @@ void CollectionForm::txtVchNo_LostFocus()
 
 std::optional<QString> CollectionForm::RescaledPercentage(const QString &text)
 {
-    const double v = rates::valOf(text);
+    const double v = numbers::valOf(text);
     for (const double scale : {10000.0, 1000.0, 100.0}) {
         if (v > scale)
-            return rates::plainNumber(v / scale);
+            return numbers::plainNumber(v / scale);
     }
     if (v > 19)
-        return rates::plainNumber(v / 10);
+        return numbers::plainNumber(v / 10);
     return std::nullopt;
 }
 
@@ -415,7 +413,7 @@ void CollectionForm::RescalePercentage(QLineEdit *box)
     try {
         if (const std::optional<QString> text = RescaledPercentage(box->text()))
             box->setText(*text);
-    } catch (const rates::RuntimeError &error) {
+    } catch (const platform::RuntimeError &error) {
         desktop::showErrorNo(error.number(), error.description());
     }
 }
@@ -431,18 +429,18 @@ void CollectionForm::txtMilkRate_Enter()
     trapped([this] {
         m_engine.reloadSettings();
         const rates::RateSettings &s = m_engine.settings();
-        const double qty = rates::valOf(txtQty->text());
-        const double fat = rates::valOf(txtFatPercentage->text());
-        const double rate = rates::valOf(txtMilkRate->text());
+        const double qty = numbers::valOf(txtQty->text());
+        const double fat = numbers::valOf(txtFatPercentage->text());
+        const double rate = numbers::valOf(txtMilkRate->text());
         if (m_engine.FatBasisRate()) {
             double units = rates::isSet(s.ON9) ? fat * (qty / *s.ON9) : qty * fat;
             if (rates::isSet(s.ON8))
-                units = rates::wholeUnits(units);
-            txtSubtotal->setText(rates::formatFixed(rates::roundHalfEven(rate * units, 2), 2));
+                units = numbers::wholeUnits(units);
+            txtSubtotal->setText(numbers::formatFixed(numbers::roundHalfEven(rate * units, 2), 2));
             return;
         }
         if (s.ON10 && *s.ON10 == 1)
-            txtSubtotal->setText(rates::plainNumber(qty * rate));
+            txtSubtotal->setText(numbers::plainNumber(qty * rate));
     });
 }
 
@@ -471,7 +469,7 @@ bool CollectionForm::txtQty_Key(int key)
 
 void CollectionForm::takeWeight()
 {
-    txtQty->setText(rates::plainNumber(rates::valOf(lblWeight->text())));
+    txtQty->setText(numbers::plainNumber(numbers::valOf(lblWeight->text())));
 }
 
 void CollectionForm::hideWeighingPanel()
@@ -635,7 +633,7 @@ bool CollectionForm::txtPartyCode_Key(int key)
     bool failed = false;
     trapped([&] {
         failed = true;
-        const double code = rates::valOf(txtPartyCode->text());
+        const double code = numbers::valOf(txtPartyCode->text());
         const platform::RecordSet rs = m_session.openRecordset(
             QStringLiteral("SELECT AccountID FROM Account WHERE PartyCode = ? "
                            "ORDER BY AccountID LIMIT 1"),
@@ -685,7 +683,7 @@ void CollectionForm::clearFarmer()
 MilkEntry CollectionForm::gatherEntry() const
 {
     MilkEntry entry;
-    entry.voucherId = qint64(rates::valOf(txtVoucherID->text()));
+    entry.voucherId = qint64(numbers::valOf(txtVoucherID->text()));
     entry.transactionType = txtTransactionType->text().isEmpty() ? m_profile.transactionType
                                                                  : txtTransactionType->text();
     entry.posting = m_profile.posting;
@@ -693,7 +691,7 @@ MilkEntry CollectionForm::gatherEntry() const
     entry.date = dtpDate->date();
     entry.shift = modVoucherModify::ShiftKey(cboShift->currentIndex());
     entry.milkType = modVoucherModify::MilkTypeKey(cboMilkType->currentIndex());
-    entry.accountId = qint64(rates::valOf(txtAccountID->text()));
+    entry.accountId = qint64(numbers::valOf(txtAccountID->text()));
     entry.partyCode = txtPartyCode->text();
     entry.accountName = lblFarmerName->text();
     entry.printName = lblPrintName->text();
@@ -711,7 +709,7 @@ void CollectionForm::cmdSave_Click()
     // box of the after-save steps is open) must not store the entry again.
     if (m_saving)
         return;
-    if (rates::valOf(txtAccountID->text()) == 0) {
+    if (numbers::valOf(txtAccountID->text()) == 0) {
         desktop::message(QStringLiteral("Please Enter a Valid Party Code"),
                          QStringLiteral("Invalid Party Code"), MsgIcon::Information);
         txtPartyCode->setFocus(Qt::OtherFocusReason);
@@ -849,10 +847,10 @@ void CollectionForm::showEntry(const MilkEntry &e)
     txtVoucherID->setText(QString::number(e.voucherId));
     txtTransactionType->setText(e.transactionType);
     dtpDate->setDate(e.date);
-    txtVchNo->setText(rates::plainNumber(rates::valOf(e.vchNo)));
+    txtVchNo->setText(numbers::plainNumber(numbers::valOf(e.vchNo)));
     txtAccountID->setText(QString::number(e.accountId));
-    txtPartyCode->setText(e.partyCode.isEmpty() ? QString()
-                                                : rates::plainNumber(rates::valOf(e.partyCode)));
+    txtPartyCode->setText(
+        e.partyCode.isEmpty() ? QString() : numbers::plainNumber(numbers::valOf(e.partyCode)));
     m_shownCode = txtPartyCode->text();
     lblFarmerName->setText(e.accountName);
     lblPrintName->setText(e.printName);
@@ -861,10 +859,10 @@ void CollectionForm::showEntry(const MilkEntry &e)
                           Box::SNFAddition, Box::FatRate, Box::SNFRate, Box::SNFPercentage,
                           Box::SNFKg, Box::SNFAmt, Box::FATKg, Box::FatAmt}) {
         if (auto *edit = findChild<QLineEdit *>(rates::EntryBoxes::boxName(box)))
-            edit->setText(rates::formatFixed(rates::valOf(e.boxes.text(box)), 3));
+            edit->setText(numbers::formatFixed(numbers::valOf(e.boxes.text(box)), 3));
     }
-    txtSubtotal->setText(rates::formatFixed(rates::valOf(e.boxes.text(Box::Subtotal)), 2));
-    txtMilk6Percentage->setText(rates::formatFixed(rates::valOf(e.milk6Percentage), 2));
+    txtSubtotal->setText(numbers::formatFixed(numbers::valOf(e.boxes.text(Box::Subtotal)), 2));
+    txtMilk6Percentage->setText(numbers::formatFixed(numbers::valOf(e.milk6Percentage), 2));
     if (e.shift == QLatin1String("Morning") || e.shift == QLatin1String("Evening"))
         cboShift->setCurrentIndex(e.shift == QLatin1String("Morning") ? 0 : 1);
     if (e.milkType == QLatin1String(rates::MilkTypeBuffalo) ||

@@ -3,9 +3,9 @@
 #include "analyzerdecoders.h"
 #include "data/dbmodule.h"
 #include "data/options.h"
+#include "platform/core/numbers.h"
+#include "platform/core/runtimeerror.h"
 #include "platform/serial/serial.h"
-#include "rates/numbers.h"
-#include "rates/runtimeerror.h"
 
 #include <QSerialPort>
 #include <QTimer>
@@ -55,8 +55,8 @@ qint32 baudRateOf(AnalyzerModel model)
 double leadingNumber(const QString &text)
 {
     try {
-        return rates::valOf(text);
-    } catch (const rates::RuntimeError &) {
+        return numbers::valOf(text);
+    } catch (const platform::RuntimeError &) {
         return 0;
     }
 }
@@ -64,7 +64,7 @@ double leadingNumber(const QString &text)
 // Format "00.000": three decimals, at least two digits before the point.
 QString twoDigitWeight(double x)
 {
-    QString text = rates::formatFixed(x, 3);
+    QString text = numbers::formatFixed(x, 3);
     const qsizetype point = text.indexOf(QLatin1Char('.'));
     if (point == 1)
         text.prepend(QLatin1Char('0'));
@@ -413,12 +413,12 @@ struct CollectionDevices::Private
         }
         if (divisor == 100000) {
             const double kg = leadingNumber(mid(text, 3, 5)) / 1000;
-            const QString cut = rates::dropLastChars(twoDigitWeight(kg), 2);
+            const QString cut = numbers::dropLastChars(twoDigitWeight(kg), 2);
             setWeight(twoDigitWeight(leadingNumber(cut)));
             return;
         }
-        const double reading = rates::roundHalfEven(leadingNumber(text) / divisor, 1);
-        const QString readingText = rates::plainNumber(reading);
+        const double reading = numbers::roundHalfEven(leadingNumber(text) / divisor, 1);
+        const QString readingText = numbers::plainNumber(reading);
         if (reading == 0) {
             // Listed, so the next weight differs from it and starts anew.
             run << readingText;

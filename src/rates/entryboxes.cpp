@@ -1,6 +1,6 @@
 #include "entryboxes.h"
 
-#include "numbers.h"
+#include "platform/core/numbers.h"
 
 namespace rates {
 namespace {
@@ -29,7 +29,7 @@ std::optional<Box> EntryBoxes::boxByName(QStringView name)
 
 double EntryBoxes::value(Box box) const
 {
-    return valOf(text(box));
+    return numbers::valOf(text(box));
 }
 
 void EntryBoxes::setText(Box box, const QString &text)

@@ -1,7 +1,7 @@
 // Formula sets 16 and 21 to 27: component pricing, unit rates from the
 // settings or from the milk rate box, and the cut-to-two-decimals steps.
-#include "numbers.h"
-#include "runtimeerror.h"
+#include "platform/core/numbers.h"
+#include "platform/core/runtimeerror.h"
 #include "setsteps.h"
 
 namespace rates::sets {
@@ -66,7 +66,8 @@ void set24or25(SetRun &r, int set)
     cutKilograms(r);
     double rate = r.v(Box::MilkRate);
     if (set == 25)
-        rate = valOf(dropLastChars(formatFixed(checkedResult(rate * 6.5), 2), 3));
+        rate = numbers::valOf(
+            numbers::dropLastChars(numbers::formatFixed(numbers::checkedResult(rate * 6.5), 2), 3));
     r.putCut(Box::SNFRate, rate * 30.59 / 650);
     r.putCut(Box::FatRate, rate * 6 / 65);
     r.partAmounts();

@@ -1,6 +1,6 @@
 #include "frmmilkrates.h"
 
-#include "numbers.h"
+#include "platform/core/numbers.h"
 
 #include "data/captions.h"
 #include "data/dbmodule.h"

@@ -14,7 +14,7 @@ void InstallErrorBoxes()
     });
 }
 
-void ShowError(ErrorBox box, const platform::DbError &error)
+void ShowError(ErrorBox box, const platform::NumberedError &error)
 {
     namespace desktop = platform::desktop;
     switch (box) {

@@ -68,11 +68,6 @@ struct CompanyRow
     QString on4;
 };
 
-QString textOf(const QVariant &value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
-
 // The company's row; none when the file has no Company row. Throws DbError.
 std::optional<CompanyRow> readCompany(const ReportForSharing &report)
 {
@@ -82,9 +77,8 @@ std::optional<CompanyRow> readCompany(const ReportForSharing &report)
         data::openRecordset(*report.company, QStringLiteral("SELECT * FROM Company LIMIT 1"));
     if (rs.isEmpty())
         return std::nullopt;
-    return CompanyRow{textOf(rs.value(QStringLiteral("CompanyName"))),
-                      textOf(rs.value(QStringLiteral("City"))),
-                      textOf(rs.value(QStringLiteral("ON4")))};
+    return CompanyRow{rs.text(QStringLiteral("CompanyName")), rs.text(QStringLiteral("City")),
+                      rs.text(QStringLiteral("ON4"))};
 }
 
 // Writes the PDF to PDFs under the program folder; the path, or the stop.
