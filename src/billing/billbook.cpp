@@ -23,8 +23,9 @@ constexpr auto SumsN3 = "Y";
 
 // Bill dates of the period; the upper bound is the day after, so a date
 // stored with a time still counts.
-QString whereOf(const BillBookFilter &filter, QVariantList &values)
+data::FilteredRows billRows(const BillBookFilter &filter)
 {
+    QVariantList values;
     QString where = QStringLiteral(" WHERE TransactionType = 'Bill' AND Date >= ? AND Date < ?");
     values << filter.from.toString(Qt::ISODate) << filter.to.addDays(1).toString(Qt::ISODate);
     const auto add = [&](const char *column, const QString &pattern) {
@@ -37,32 +38,24 @@ QString whereOf(const BillBookFilter &filter, QVariantList &values)
         add("AccountName", filter.name + u'*');
     if (!filter.billNo.isEmpty())
         add("VchNo", filter.billNo + u'*');
-    return where;
+    return {QStringLiteral("Voucher"), where, values};
 }
 
 } // namespace
 
 qint64 CountBills(const platform::Database &db, const BillBookFilter &filter)
 {
-    data::RegisterLikePattern(db);
-    QVariantList values;
-    const QString where = whereOf(filter, values);
-    return db.scalar(QStringLiteral("SELECT count(*) FROM Voucher") + where, values).toLongLong();
+    return data::CountRows(db, billRows(filter));
 }
 
 QList<BillBookRow> BillPage(const platform::Database &db, const BillBookFilter &filter,
                             qint64 offset, qint64 limit)
 {
-    data::RegisterLikePattern(db);
-    QVariantList values;
-    const QString where = whereOf(filter, values);
-    values << limit << offset;
-    const platform::RecordSet rs = data::openRecordset(
-        db,
-        QStringLiteral("SELECT VoucherID, Date, VchNo, PartyCode, AccountName, Mobile, OT1, OT2, "
-                       "ItemsAmount, BillSundryAmount, TotalAmount FROM Voucher") +
-            where + QStringLiteral(" ORDER BY Date, VchNo, VoucherID LIMIT ? OFFSET ?"),
-        values);
+    const platform::RecordSet rs = data::PageOfRows(
+        db, billRows(filter),
+        QStringLiteral("VoucherID, Date, VchNo, PartyCode, AccountName, Mobile, OT1, OT2, "
+                       "ItemsAmount, BillSundryAmount, TotalAmount"),
+        QStringLiteral("Date, VchNo, VoucherID"), offset, limit);
     QList<BillBookRow> rows;
     rows.reserve(rs.recordCount());
     for (const QVariantList &r : rs.rows()) {

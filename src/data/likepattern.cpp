@@ -1,5 +1,7 @@
 #include "likepattern.h"
 
+#include "session.h"
+
 #include "platform/core/numbers.h"
 
 #include <sqlite3.h>
@@ -208,6 +210,25 @@ void RegisterLikePattern(const platform::Database &db)
     if (rc != SQLITE_OK)
         throw platform::DbError::fromSqlite(rc, QString::fromUtf8(sqlite3_errmsg(raw)),
                                             QStringLiteral("adding the search function"));
+}
+
+qint64 CountRows(const platform::Database &db, const FilteredRows &rows)
+{
+    RegisterLikePattern(db);
+    return db.scalar(QStringLiteral("SELECT count(*) FROM ") + rows.table + rows.where, rows.values)
+        .toLongLong();
+}
+
+platform::RecordSet PageOfRows(const platform::Database &db, const FilteredRows &rows,
+                               const QString &columns, const QString &orderBy, qint64 offset,
+                               qint64 limit)
+{
+    RegisterLikePattern(db);
+    return data::openRecordset(db,
+                               QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") +
+                                   rows.table + rows.where + QStringLiteral(" ORDER BY ") +
+                                   orderBy + QStringLiteral(" LIMIT ? OFFSET ?"),
+                               rows.values + QVariantList{limit, offset});
 }
 
 } // namespace data

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "platform/db/recordset.h"
 
 #include <QString>
 #include <QStringView>
+#include <QVariantList>
 
 // Pattern matching for the searches typed by the clerk, with the wildcards
 // the search boxes take. SQLite's own LIKE folds only ASCII letters and
@@ -27,5 +29,24 @@ bool MatchesLikePattern(QStringView text, QStringView pattern);
 // column holds nothing. A Null pattern matches nothing. Throws
 // platform::DbError when the engine refuses the function.
 void RegisterLikePattern(const platform::Database &db);
+
+// The rows of a table that a search list keeps, read a page at a time: the
+// conditions may use LikePattern, their "?" marks bound to values in order.
+struct FilteredRows
+{
+    QString table;
+    QString where; // " WHERE ...", or empty for every row
+    QVariantList values;
+};
+
+// How many rows the filter keeps. Throws platform::DbError.
+qint64 CountRows(const platform::Database &db, const FilteredRows &rows);
+
+// The columns of the rows from offset on, at most limit of them, in the
+// order given (which should end in a unique key, so that pages do not
+// overlap). Throws platform::DbError.
+platform::RecordSet PageOfRows(const platform::Database &db, const FilteredRows &rows,
+                               const QString &columns, const QString &orderBy, qint64 offset,
+                               qint64 limit);
 
 } // namespace data

@@ -16,11 +16,12 @@ namespace {
 
 constexpr auto AddressBookTitle = "ADDRESS BOOK";
 
-// The WHERE clause of the filter and its values: one condition per box that
-// holds text, each a prefix pattern bound as a value.
-QString whereOf(const FarmerFilter &filter, QVariantList &values)
+// The farmers the filter keeps: one condition per box that holds text, each
+// a prefix pattern bound as a value.
+data::FilteredRows farmerRows(const FarmerFilter &filter)
 {
     QStringList conditions;
+    QVariantList values;
     const auto add = [&](const char *column, const QString &typed) {
         if (typed.isEmpty())
             return;
@@ -30,9 +31,11 @@ QString whereOf(const FarmerFilter &filter, QVariantList &values)
     add("PartyCode", filter.code);
     add("AccountName", filter.name);
     add("Mobile", filter.mobile);
-    return conditions.isEmpty()
-               ? QString()
-               : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    return {QStringLiteral("Account"),
+            conditions.isEmpty()
+                ? QString()
+                : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")),
+            values};
 }
 
 QString numberText(const QVariant &value, const QString &forNull)
@@ -50,24 +53,15 @@ QString line(const AddressRow &row)
 
 qint64 CountFarmers(const platform::Database &db, const FarmerFilter &filter)
 {
-    data::RegisterLikePattern(db);
-    QVariantList values;
-    const QString where = whereOf(filter, values);
-    return db.scalar(QStringLiteral("SELECT count(*) FROM Account") + where, values).toLongLong();
+    return data::CountRows(db, farmerRows(filter));
 }
 
 QList<AddressRow> FarmerPage(const platform::Database &db, const FarmerFilter &filter,
                              qint64 offset, qint64 limit)
 {
-    data::RegisterLikePattern(db);
-    QVariantList values;
-    const QString where = whereOf(filter, values);
-    values << limit << offset;
-    const platform::RecordSet rs = data::openRecordset(
-        db,
-        QStringLiteral("SELECT AccountID, PartyCode, AccountName, OPBal, Mobile FROM Account") +
-            where + QStringLiteral(" ORDER BY PartyCode, AccountName, AccountID LIMIT ? OFFSET ?"),
-        values);
+    const platform::RecordSet rs = data::PageOfRows(
+        db, farmerRows(filter), QStringLiteral("AccountID, PartyCode, AccountName, OPBal, Mobile"),
+        QStringLiteral("PartyCode, AccountName, AccountID"), offset, limit);
     QList<AddressRow> rows;
     rows.reserve(rs.recordCount());
     for (const QVariantList &r : rs.rows())
