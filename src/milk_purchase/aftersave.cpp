@@ -97,6 +97,13 @@ struct SlipColumns
         names << QLatin1String(name);
         values << value;
     }
+    // The record's texts under the slip's names: {slip column, record column}.
+    void addTexts(const platform::RecordSet &record,
+                  std::initializer_list<std::pair<const char *, QStringView>> columns)
+    {
+        for (const auto &[name, column] : columns)
+            add(name, textOf(record.value(column)));
+    }
 };
 
 void addFarmer(SlipColumns &row, const platform::Database &db, qint64 accountId,
@@ -111,14 +118,14 @@ void addFarmer(SlipColumns &row, const platform::Database &db, qint64 accountId,
         throw DbError(NoRecordError,
                       QStringLiteral("No current record: the farmer's account %1 is not there.")
                           .arg(accountId));
-    row.add("t1", textOf(farmer.value(u"AccountName")));
-    row.add("T2", textOf(farmer.value(u"Address")));
-    row.add("T3", textOf(farmer.value(u"Address2")));
-    row.add("T4", textOf(farmer.value(u"City")));
-    row.add("T5", textOf(farmer.value(u"State")));
-    row.add("T6", textOf(farmer.value(u"phone")));
+    row.addTexts(farmer, {{"t1", u"AccountName"},
+                          {"T2", u"Address"},
+                          {"T3", u"Address2"},
+                          {"T4", u"City"},
+                          {"T5", u"State"},
+                          {"T6", u"phone"}});
     if (!kind.sale)
-        row.add("T31", textOf(farmer.value(u"PrintName")));
+        row.addTexts(farmer, {{"T31", u"PrintName"}});
 }
 
 void addEntry(SlipColumns &row, const platform::Database &db, const SlipKind &kind,
@@ -143,13 +150,12 @@ void addEntry(SlipColumns &row, const platform::Database &db, const SlipKind &ki
                              {QStringLiteral("Morning"), QStringLiteral("Evening")}, entry.shift));
     }
     row.add("T15", figure(entry.partyCode));
-    row.add("T16", figure(boxes.text(Box::Qty)));
-    row.add("T17", figure(boxes.text(Box::FatPercentage)));
-    row.add("T18", figure(boxes.text(Box::SNFPercentage)));
-    row.add("T21", figure(boxes.text(Box::CLRPercentage)));
-    row.add("T19", figure(boxes.text(Box::MilkRate)));
-    row.add("T20", figure(boxes.text(Box::FatRate)));
-    row.add("T24", figure(boxes.text(Box::SNFRate)));
+    const std::pair<const char *, Box> figures[] = {
+        {"T16", Box::Qty},           {"T17", Box::FatPercentage}, {"T18", Box::SNFPercentage},
+        {"T21", Box::CLRPercentage}, {"T19", Box::MilkRate},      {"T20", Box::FatRate},
+        {"T24", Box::SNFRate}};
+    for (const auto &[name, box] : figures)
+        row.add(name, figure(boxes.text(box)));
     if (kind.devices)
         row.add("T29", entry.addedWater.value_or(QString()));
     const double amount = boxes.value(Box::Subtotal);
@@ -193,16 +199,16 @@ void addCompany(SlipColumns &row, const platform::Database &db)
     if (company.isEmpty())
         throw DbError(NoRecordError, QStringLiteral("No current record: the company's details "
                                                     "are not there."));
-    row.add("C1", textOf(company.value(u"CompanyName")));
-    row.add("c2", textOf(company.value(u"Address")));
-    row.add("c3", textOf(company.value(u"Address2")));
-    row.add("c4", textOf(company.value(u"City")));
-    row.add("c5", textOf(company.value(u"phone")));
-    row.add("c6", textOf(company.value(u"Mobile")));
-    row.add("c7", textOf(company.value(u"Email")));
-    row.add("C8", textOf(company.value(u"TINNo")));
-    row.add("C9", textOf(company.value(u"CSTNo")));
-    row.add("C13", textOf(company.value(u"DealsIn")));
+    row.addTexts(company, {{"C1", u"CompanyName"},
+                           {"c2", u"Address"},
+                           {"c3", u"Address2"},
+                           {"c4", u"City"},
+                           {"c5", u"phone"},
+                           {"c6", u"Mobile"},
+                           {"c7", u"Email"},
+                           {"C8", u"TINNo"},
+                           {"C9", u"CSTNo"},
+                           {"C13", u"DealsIn"}});
 }
 
 void writeSlipRow(const SlipColumns &row)
