@@ -589,6 +589,31 @@ private slots:
         m_screen->devices()->stopWeighing();
     }
 
+    // An analyzer reading fills the pour's boxes and the milk type; its added
+    // water is shown and saved with the pour, and the next pour starts
+    // without it.
+    void analyzerReadingFillsThePour()
+    {
+        open("frmMilkPurchase");
+        recordSaves();
+        chooseFarmer(40);
+        milk_purchase::AnalyzerReading reading;
+        reading.fat = QStringLiteral("4.2");
+        reading.snf = QStringLiteral("8.4");
+        reading.addedWater = QStringLiteral("2.5");
+        reading.milkType = QStringLiteral("Cow");
+        emit m_screen->devices()->readingDecoded(reading);
+        QCOMPARE(text("txtFatPercentage"), QStringLiteral("4.2"));
+        QCOMPARE(text("txtSNFPercentage"), QStringLiteral("8.4"));
+        QCOMPARE(control<QComboBox>("cboMilkType")->currentIndex(), 1);
+        QCOMPARE(control<QLabel>("lblAddedWater")->text(), QStringLiteral("Added Water :  2.5 %"));
+        QTest::mouseClick(control<QPushButton>("cmdSave"), Qt::LeftButton);
+        QCOMPARE(m_saved.size(), 1);
+        QCOMPARE(m_saved.first().addedWater, std::optional(QStringLiteral("2.5")));
+        QVERIFY(control<QLabel>("lblAddedWater")->text().isEmpty());
+        QCOMPARE(m_screen->gatherEntry().addedWater, std::optional(QString()));
+    }
+
     void spaceDoesNothingWithTheScaleOff()
     {
         open("frmMilkPurchase");
