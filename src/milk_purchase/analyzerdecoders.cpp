@@ -105,48 +105,41 @@ TextDecode untouched(const QString &buffer)
 // Where a labelled frame holds one value: characters at..at+count-1 of the
 // window of windowLength characters from its label, made into the box's
 // text by convert.
-struct LabelledValue
+struct Cut
 {
-    QLatin1String label;
     qsizetype windowLength;
     qsizetype at;
     qsizetype count;
     QString (*convert)(QString);
 };
 
-// A model whose frame names its values: the frame is read once it holds
-// at least minimum characters.
+// A model whose frame names its values ("Fat", "SNF", "Density", "Added
+// water"), read once the buffer holds at least minimum characters. FAT and
+// SNF stand alike in the frame.
 struct LabelledFrame
 {
     qsizetype minimum;
-    LabelledValue fat;
-    LabelledValue snf;
-    LabelledValue clr;
-    LabelledValue addedWater;
+    Cut percentage;
+    Cut density;
+    Cut addedWater;
 };
 
 TextDecode decodeLabelled(const QString &buffer, const LabelledFrame &frame)
 {
     if (buffer.size() < frame.minimum)
         return untouched(buffer);
-    const auto read = [&buffer](const LabelledValue &value) {
-        return map(cut(buffer, value.label, value.windowLength, value.at, value.count),
-                   value.convert);
+    const auto read = [&buffer](const char *label, const Cut &at) {
+        return map(cut(buffer, QLatin1String(label), at.windowLength, at.at, at.count), at.convert);
     };
     return unlessUnreadable([&] {
         AnalyzerReading r;
-        r.fat = read(frame.fat);
-        r.snf = read(frame.snf);
-        r.clr = read(frame.clr);
-        r.addedWater = read(frame.addedWater);
+        r.fat = read("Fat", frame.percentage);
+        r.snf = read("SNF", frame.percentage);
+        r.clr = read("Density", frame.density);
+        r.addedWater = read("Added water", frame.addedWater);
         return decoded(std::move(r));
     });
 }
-
-const auto Fat = QLatin1String("Fat");
-const auto Snf = QLatin1String("SNF");
-const auto Density = QLatin1String("Density");
-const auto AddedWater = QLatin1String("Added water");
 
 } // namespace
 
@@ -175,29 +168,24 @@ QString MilkTypeForFat(const QString &fat)
 
 TextDecode DecodeGTechMachine(const QString &buffer)
 {
-    return decodeLabelled(buffer, {250,
-                                   {Fat, 25, 20, 4, withoutPercent},
-                                   {Snf, 25, 20, 4, withoutPercent},
-                                   {Density, 25, 19, 5, asNumber},
-                                   {AddedWater, 25, 19, 5, percentAsNumber}});
+    return decodeLabelled(
+        buffer,
+        {250, {25, 20, 4, withoutPercent}, {25, 19, 5, asNumber}, {25, 19, 5, percentAsNumber}});
 }
 
 TextDecode DecodeGTechNew(const QString &buffer)
 {
     return decodeLabelled(buffer, {200,
-                                   {Fat, 20, 16, 4, withoutSpacesAndPercent},
-                                   {Snf, 20, 16, 4, withoutSpacesAndPercent},
-                                   {Density, 19, 16, 4, asNumber},
-                                   {AddedWater, 20, 13, 5, spacedPercentAsNumber}});
+                                   {20, 16, 4, withoutSpacesAndPercent},
+                                   {19, 16, 4, asNumber},
+                                   {20, 13, 5, spacedPercentAsNumber}});
 }
 
 TextDecode DecodeLactoNew(const QString &buffer)
 {
-    return decodeLabelled(buffer, {250,
-                                   {Fat, 25, 16, 6, withoutPercent},
-                                   {Snf, 25, 16, 6, withoutPercent},
-                                   {Density, 25, 16, 5, asNumber},
-                                   {AddedWater, 25, 16, 6, percentAsNumber}});
+    return decodeLabelled(
+        buffer,
+        {250, {25, 16, 6, withoutPercent}, {25, 16, 5, asNumber}, {25, 16, 6, percentAsNumber}});
 }
 
 TextDecode DecodeLactoMachine(const QString &buffer)
