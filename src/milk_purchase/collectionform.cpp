@@ -469,7 +469,7 @@ void CollectionForm::txtMilkRate_Enter()
         if (m_engine.FatBasisRate()) {
             double units = rates::isSet(s.ON9) ? fat * (qty / *s.ON9) : qty * fat;
             if (rates::isSet(s.ON8))
-                units = rates::wholeUnits(units);
+                units = numbers::wholeUnits(units);
             txtSubtotal->setText(numbers::formatFixed(numbers::roundHalfEven(rate * units, 2), 2));
             return;
         }
