@@ -246,6 +246,7 @@ QHBoxLayout *frmAccounts::buttonRow()
     cmdDelete = ui::NamedButton(this, "cmdDelete", QStringLiteral("&Delete"));
     cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
     ui::ConnectHandlers(this);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmAccounts::deleteEntry);
     setCancelButton(cmdClose);
     setModeButton(cmdSave);
     auto *buttons = new QHBoxLayout;
@@ -436,11 +437,6 @@ void frmAccounts::SendWelcomeSms(qint64 accountId, QString &status)
             ui::ShowError(ui::ErrorBox::Info, *sms.fillError);
         status = sms.status;
     });
-}
-
-void frmAccounts::cmdDelete_Click()
-{
-    deleteEntry();
 }
 
 void frmAccounts::nothingToDelete()

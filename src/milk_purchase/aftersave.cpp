@@ -92,6 +92,13 @@ struct SlipColumns
         names << QLatin1String(name);
         values << value;
     }
+    // The record's texts under the slip's names: {slip column, record column}.
+    void addTexts(const platform::RecordSet &record,
+                  std::initializer_list<std::pair<const char *, QStringView>> columns)
+    {
+        for (const auto &[name, column] : columns)
+            add(name, record.text(column));
+    }
 };
 
 void addFarmer(SlipColumns &row, const platform::Database &db, qint64 accountId,
@@ -106,14 +113,14 @@ void addFarmer(SlipColumns &row, const platform::Database &db, qint64 accountId,
         throw DbError(NoRecordError,
                       QStringLiteral("No current record: the farmer's account %1 is not there.")
                           .arg(accountId));
-    row.add("t1", farmer.text(u"AccountName"));
-    row.add("T2", farmer.text(u"Address"));
-    row.add("T3", farmer.text(u"Address2"));
-    row.add("T4", farmer.text(u"City"));
-    row.add("T5", farmer.text(u"State"));
-    row.add("T6", farmer.text(u"phone"));
+    row.addTexts(farmer, {{"t1", u"AccountName"},
+                          {"T2", u"Address"},
+                          {"T3", u"Address2"},
+                          {"T4", u"City"},
+                          {"T5", u"State"},
+                          {"T6", u"phone"}});
     if (!kind.sale)
-        row.add("T31", farmer.text(u"PrintName"));
+        row.addTexts(farmer, {{"T31", u"PrintName"}});
 }
 
 void addEntry(SlipColumns &row, const platform::Database &db, const SlipKind &kind,
@@ -138,13 +145,12 @@ void addEntry(SlipColumns &row, const platform::Database &db, const SlipKind &ki
                              {QStringLiteral("Morning"), QStringLiteral("Evening")}, entry.shift));
     }
     row.add("T15", figure(entry.partyCode));
-    row.add("T16", figure(boxes.text(Box::Qty)));
-    row.add("T17", figure(boxes.text(Box::FatPercentage)));
-    row.add("T18", figure(boxes.text(Box::SNFPercentage)));
-    row.add("T21", figure(boxes.text(Box::CLRPercentage)));
-    row.add("T19", figure(boxes.text(Box::MilkRate)));
-    row.add("T20", figure(boxes.text(Box::FatRate)));
-    row.add("T24", figure(boxes.text(Box::SNFRate)));
+    const std::pair<const char *, Box> figures[] = {
+        {"T16", Box::Qty},           {"T17", Box::FatPercentage}, {"T18", Box::SNFPercentage},
+        {"T21", Box::CLRPercentage}, {"T19", Box::MilkRate},      {"T20", Box::FatRate},
+        {"T24", Box::SNFRate}};
+    for (const auto &[name, box] : figures)
+        row.add(name, figure(boxes.text(box)));
     if (kind.devices)
         row.add("T29", entry.addedWater.value_or(QString()));
     const double amount = boxes.value(Box::Subtotal);
@@ -188,16 +194,16 @@ void addCompany(SlipColumns &row, const platform::Database &db)
     if (company.isEmpty())
         throw DbError(NoRecordError, QStringLiteral("No current record: the company's details "
                                                     "are not there."));
-    row.add("C1", company.text(u"CompanyName"));
-    row.add("c2", company.text(u"Address"));
-    row.add("c3", company.text(u"Address2"));
-    row.add("c4", company.text(u"City"));
-    row.add("c5", company.text(u"phone"));
-    row.add("c6", company.text(u"Mobile"));
-    row.add("c7", company.text(u"Email"));
-    row.add("C8", company.text(u"TINNo"));
-    row.add("C9", company.text(u"CSTNo"));
-    row.add("C13", company.text(u"DealsIn"));
+    row.addTexts(company, {{"C1", u"CompanyName"},
+                           {"c2", u"Address"},
+                           {"c3", u"Address2"},
+                           {"c4", u"City"},
+                           {"c5", u"phone"},
+                           {"c6", u"Mobile"},
+                           {"c7", u"Email"},
+                           {"C8", u"TINNo"},
+                           {"C9", u"CSTNo"},
+                           {"C13", u"DealsIn"}});
 }
 
 void writeSlipRow(const SlipColumns &row)

@@ -182,36 +182,40 @@ struct CollectionDevices::Private
 
         // A reading that failed half-way is dropped; the next starts afresh.
         const auto dropReading = [this] { buffer.clear(); };
-        const auto nothing = [] {};
-        QObject::connect(&analyzer, &QSerialPort::readyRead, q, [=, this] {
-            guarded("analyzer data", dropReading, [this] { analyzerData(); });
-        });
-        QObject::connect(&analyzer, &QSerialPort::errorOccurred, q,
-                         [=, this](QSerialPort::SerialPortError e) {
-                             guarded("analyzer error", nothing, [&] { analyzerError(e); });
-                         });
-        QObject::connect(&firstReading, &QTimer::timeout, q, [=, this] {
-            guarded("analyzer reading", dropReading, [this] { firstReadingTick(); });
-        });
+        on(&analyzer, &QSerialPort::readyRead, "analyzer data", dropReading,
+           &Private::analyzerData);
+        onError(analyzer, "analyzer error", &Private::analyzerError);
+        on(&firstReading, &QTimer::timeout, "analyzer reading", dropReading,
+           &Private::firstReadingTick);
 
         // A poll that failed half-way ends; the next tick asks again.
         const auto endThisPoll = [this] { endPoll(); };
-        QObject::connect(&scalePoll, &QTimer::timeout, q, [=, this] {
-            guarded("scale poll", endThisPoll, [this] { pollScale(); });
-        });
-        QObject::connect(&scale, &QSerialPort::readyRead, q, [=, this] {
-            guarded("scale data", endThisPoll, [this] { scaleData(); });
-        });
-        QObject::connect(&scale, &QSerialPort::errorOccurred, q,
+        on(&scalePoll, &QTimer::timeout, "scale poll", endThisPoll, &Private::pollScale);
+        on(&scale, &QSerialPort::readyRead, "scale data", endThisPoll, &Private::scaleData);
+        onError(scale, "scale error", &Private::scaleError);
+        on(&replyWait, &QTimer::timeout, "scale answer", endThisPoll, &Private::replyWaitOver);
+        on(&replySettle, &QTimer::timeout, "scale answer", endThisPoll, &Private::replyComplete);
+    }
+
+    // Runs the step on the sender's signal, guarded: a failure is logged
+    // under what and recover runs.
+    template <class Sender, class Signal, class Recover>
+    void on(Sender *sender, Signal signal, const char *what, Recover recover,
+            void (Private::*step)())
+    {
+        QObject::connect(sender, signal, q,
+                         [=, this] { guarded(what, recover, [this, step] { (this->*step)(); }); });
+    }
+
+    // The port's errors, guarded: a failure is logged under what.
+    void onError(QSerialPort &port, const char *what,
+                 void (Private::*step)(QSerialPort::SerialPortError))
+    {
+        QObject::connect(&port, &QSerialPort::errorOccurred, q,
                          [=, this](QSerialPort::SerialPortError e) {
-                             guarded("scale error", nothing, [&] { scaleError(e); });
+                             guarded(
+                                 what, [] {}, [&] { (this->*step)(e); });
                          });
-        QObject::connect(&replyWait, &QTimer::timeout, q, [=, this] {
-            guarded("scale answer", endThisPoll, [this] { replyWaitOver(); });
-        });
-        QObject::connect(&replySettle, &QTimer::timeout, q, [=, this] {
-            guarded("scale answer", endThisPoll, [this] { replyComplete(); });
-        });
     }
 
     // The analyzer's part is taken only at set-up: its port is chosen then.

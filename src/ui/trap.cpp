@@ -35,6 +35,9 @@ void ShowError(ErrorBox box, const platform::NumberedError &error)
         desktop::message(desktop::informationErrorText(error.number(), error.description()),
                          desktop::programTitle(), platform::MsgIcon::Information);
         return;
+    case ErrorBox::Description:
+        desktop::message(error.description(), QString(""), platform::MsgIcon::Information);
+        return;
     }
 }
 

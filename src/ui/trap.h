@@ -19,6 +19,7 @@ enum class ErrorBox
     InfoProgramTitle, // "Info No. : ", the program's title
     Information,      // "Information Message No. : "
     InformationSign,  // the same, with the information sign and the program's title
+    Description,      // the failure's description alone, with the information sign, untitled
 };
 
 void ShowError(ErrorBox box, const platform::NumberedError &error);
