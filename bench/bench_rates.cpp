@@ -4,10 +4,10 @@
 // the engine (farmer, settings and chart read from a data file each time).
 // BENCH_DETAIL=1 prints the time per entry of every set and method.
 #include "data/schema.h"
+#include "platform/core/numbers.h"
 #include "platform/db/database.h"
 #include "platform/db/transaction.h"
 #include "rates/formulasets.h"
-#include "rates/numbers.h"
 #include "rates/rateengine.h"
 
 #include <QCoreApplication>
@@ -53,7 +53,9 @@ EntryBoxes entryFor(const QString &milkType, int i)
 {
     EntryBoxes boxes;
     boxes.milkType = milkType;
-    const auto set = [&boxes](Box box, double value) { boxes.setText(box, plainNumber(value)); };
+    const auto set = [&boxes](Box box, double value) {
+        boxes.setText(box, numbers::plainNumber(value));
+    };
     set(Box::AccountID, 11);
     set(Box::Qty, 5 + (i * 37 % 100) / 10.0);
     set(Box::FatPercentage, 3.5 + (i * 13 % 40) / 10.0);

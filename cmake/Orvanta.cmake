@@ -14,13 +14,16 @@ set(ORVANTA_QT_DEFINES
 set(ORVANTA_WARNINGS -Wall -Wextra -Wshadow -Wsuggest-override -Wnon-virtual-dtor)
 
 # Links each dependency: an orvanta library by its short name, or a full
-# target such as Qt6::Widgets.
+# target such as Qt6::Widgets. A name that is neither stops the
+# configuration: a library can use only those added before it.
 function(orvanta_link_deps target scope)
   foreach(dep IN LISTS ARGN)
     if(TARGET orvanta_${dep})
       target_link_libraries(${target} ${scope} orvanta_${dep})
-    else()
+    elseif(TARGET ${dep})
       target_link_libraries(${target} ${scope} ${dep})
+    else()
+      message(FATAL_ERROR "${target}: unknown dependency ${dep}")
     endif()
   endforeach()
 endfunction()
@@ -50,11 +53,27 @@ function(orvanta_setup_pch)
   set_target_properties(orvanta_pch PROPERTIES POSITION_INDEPENDENT_CODE OFF)
 endfunction()
 
+# Stops the configuration when a folder's call carries words the function
+# does not know (a misspelt DEPENDS or SOURCES would otherwise turn
+# dependencies into sources or drop them), or names no sources.
+function(orvanta_check_arguments function name)
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "${function}(${name}): unknown arguments: ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+  if(ARG_KEYWORDS_MISSING_VALUES)
+    message(FATAL_ERROR "${function}(${name}): no values after ${ARG_KEYWORDS_MISSING_VALUES}")
+  endif()
+  if(NOT ARG_SOURCES)
+    message(FATAL_ERROR "${function}(${name}): no SOURCES")
+  endif()
+endfunction()
+
 # orvanta_library(<name> [DEPENDS <libs or Qt targets>...] SOURCES <files>...)
 # Builds the static library orvanta_<name>; DEPENDS names other orvanta
 # libraries without the prefix, or full targets such as Qt6::Widgets.
 function(orvanta_library name)
   cmake_parse_arguments(ARG "" "" "DEPENDS;SOURCES" ${ARGN})
+  orvanta_check_arguments(orvanta_library ${name})
   set(target orvanta_${name})
   add_library(${target} STATIC ${ARG_SOURCES})
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
@@ -66,6 +85,7 @@ endfunction()
 # program folder; its binary lands in the staged program folder.
 function(orvanta_executable name)
   cmake_parse_arguments(ARG "" "" "DEPENDS;SOURCES" ${ARGN})
+  orvanta_check_arguments(orvanta_executable ${name})
   add_executable(${name} ${ARG_SOURCES})
   orvanta_link_deps(${name} PRIVATE ${ARG_DEPENDS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ORVANTA_PROGRAM_DIR}")
@@ -76,6 +96,7 @@ endfunction()
 # folder; every test class in SOURCES registers itself with the shared main.
 function(orvanta_test name)
   cmake_parse_arguments(ARG "" "" "DEPENDS;SOURCES" ${ARGN})
+  orvanta_check_arguments(orvanta_test ${name})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE orvanta_testsupport Qt6::Test)
   orvanta_link_deps(${name} PRIVATE ${ARG_DEPENDS})

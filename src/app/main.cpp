@@ -1,6 +1,7 @@
 #include "data/dbmodule.h"
 #include "data/session.h"
 #include "data/sms.h"
+#include "platform/desktop/qtdesktop.h"
 #include "screenregistry.h"
 #include "shell/mdimain.h"
 #include "shell/splash.h"
@@ -15,6 +16,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvanta"));
+    static platform::QtDesktop desktop;
+    platform::desktop::setDefaultBackend(&desktop);
 
     // The one session of the run: the main window and every screen work on
     // the company it holds.

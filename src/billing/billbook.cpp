@@ -1,10 +1,10 @@
 #include "billbook.h"
 
-#include "data/jetlike.h"
+#include "data/likepattern.h"
 #include "data/reports.h"
 #include "data/session.h"
+#include "platform/core/numbers.h"
 #include "platform/db/transaction.h"
-#include "rates/numbers.h"
 
 namespace billing {
 
@@ -23,12 +23,13 @@ constexpr auto SumsN3 = "Y";
 
 // Bill dates of the period; the upper bound is the day after, so a date
 // stored with a time still counts.
-QString whereOf(const BillBookFilter &filter, QVariantList &values)
+data::FilteredRows billRows(const BillBookFilter &filter)
 {
+    QVariantList values;
     QString where = QStringLiteral(" WHERE TransactionType = 'Bill' AND Date >= ? AND Date < ?");
     values << filter.from.toString(Qt::ISODate) << filter.to.addDays(1).toString(Qt::ISODate);
     const auto add = [&](const char *column, const QString &pattern) {
-        where += QStringLiteral(" AND JetLike(%1, ?)").arg(QLatin1String(column));
+        where += QStringLiteral(" AND LikePattern(%1, ?)").arg(QLatin1String(column));
         values << pattern;
     };
     if (!filter.code.isEmpty())
@@ -37,39 +38,24 @@ QString whereOf(const BillBookFilter &filter, QVariantList &values)
         add("AccountName", filter.name + u'*');
     if (!filter.billNo.isEmpty())
         add("VchNo", filter.billNo + u'*');
-    return where;
-}
-
-QString plainOrEmpty(const QVariant &value)
-{
-    if (value.isNull() || value.toString().isEmpty())
-        return {};
-    return rates::plainNumber(value.toDouble());
+    return {QStringLiteral("Voucher"), where, values};
 }
 
 } // namespace
 
 qint64 CountBills(const platform::Database &db, const BillBookFilter &filter)
 {
-    data::RegisterJetLike(db);
-    QVariantList values;
-    const QString where = whereOf(filter, values);
-    return db.scalar(QStringLiteral("SELECT count(*) FROM Voucher") + where, values).toLongLong();
+    return data::CountRows(db, billRows(filter));
 }
 
 QList<BillBookRow> BillPage(const platform::Database &db, const BillBookFilter &filter,
                             qint64 offset, qint64 limit)
 {
-    data::RegisterJetLike(db);
-    QVariantList values;
-    const QString where = whereOf(filter, values);
-    values << limit << offset;
-    const platform::RecordSet rs = data::openRecordset(
-        db,
-        QStringLiteral("SELECT VoucherID, Date, VchNo, PartyCode, AccountName, Mobile, OT1, OT2, "
-                       "ItemsAmount, BillSundryAmount, TotalAmount FROM Voucher") +
-            where + QStringLiteral(" ORDER BY Date, VchNo, VoucherID LIMIT ? OFFSET ?"),
-        values);
+    const platform::RecordSet rs = data::PageOfRows(
+        db, billRows(filter),
+        QStringLiteral("VoucherID, Date, VchNo, PartyCode, AccountName, Mobile, OT1, OT2, "
+                       "ItemsAmount, BillSundryAmount, TotalAmount"),
+        QStringLiteral("Date, VchNo, VoucherID"), offset, limit);
     QList<BillBookRow> rows;
     rows.reserve(rs.recordCount());
     for (const QVariantList &r : rs.rows()) {
@@ -77,8 +63,8 @@ QList<BillBookRow> BillPage(const platform::Database &db, const BillBookFilter &
         row.voucherId = r.at(0).toLongLong();
         row.date = QDate::fromString(r.at(1).toString().left(10), Qt::ISODate)
                        .toString(QLatin1String(DayFormat));
-        row.billNo = plainOrEmpty(r.at(2));
-        row.code = plainOrEmpty(r.at(3));
+        row.billNo = platform::textOf(r.at(2));
+        row.code = platform::textOf(r.at(3));
         row.farmer = r.at(4).toString();
         row.mobile = r.at(5).toString();
         row.from = r.at(6).toString();
@@ -113,9 +99,9 @@ void FillBillBookPrint(const platform::Database &company, const QList<BillBookPr
                             row.farmer,
                             row.mobile,
                             row.from,
-                            rates::valOf(row.litres),
-                            rates::valOf(row.fatKg),
-                            rates::valOf(row.amount),
+                            numbers::valOf(row.litres),
+                            numbers::valOf(row.fatKg),
+                            numbers::valOf(row.amount),
                             QLatin1String(CaptionBillNo),
                             QLatin1String(CaptionMobile),
                             QLatin1String(CaptionFrom),

@@ -5,8 +5,8 @@
 #include "data/balances.h"
 #include "data/dbmodule.h"
 #include "data/vouchers.h"
+#include "platform/core/numbers.h"
 #include "platform/db/transaction.h"
-#include "rates/numbers.h"
 
 #include <algorithm>
 
@@ -21,23 +21,11 @@ QString iso(const QDate &day)
     return day.toString(Qt::ISODate);
 }
 
-QDate dayOf(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::QDate)
-        return value.toDate();
-    return QDate::fromString(value.toString().left(10), Qt::ISODate);
-}
-
-QString textOf(const QVariant &value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
-
 // A stored number as the bill carries it: the "0.00" text read back, so a
 // bill line holds the milk line's value to two decimals; Null reads 0.
 double twoDecimals(const QVariant &value)
 {
-    return value.isNull() ? 0.0 : rates::valOf(rates::formatFixed(value.toDouble(), 2));
+    return value.isNull() ? 0.0 : numbers::valOf(numbers::formatFixed(value.toDouble(), 2));
 }
 
 // One unbilled milk line as the bill carries it.
@@ -103,11 +91,11 @@ QList<MilkLine> readMilkLines(Statements &st, qint64 accountId, const QDate &fro
         MilkLine l;
         l.voucherId = row.at(0).toLongLong();
         l.vchNo = row.at(1);
-        l.date = dayOf(row.at(2));
-        l.shift = textOf(row.at(3));
-        l.milkType = textOf(row.at(4));
-        l.partyCode = textOf(row.at(5));
-        l.accountName = textOf(row.at(6));
+        l.date = platform::dateOf(row.at(2));
+        l.shift = platform::textOf(row.at(3));
+        l.milkType = platform::textOf(row.at(4));
+        l.partyCode = platform::textOf(row.at(5));
+        l.accountName = platform::textOf(row.at(6));
         l.litres = twoDecimals(row.at(7));
         l.fat = twoDecimals(row.at(8));
         l.fatKg = twoDecimals(row.at(9));
@@ -232,7 +220,7 @@ BillReport reportOf(const BillRun &run, const MadeBill &bill, const QList<MilkLi
         BillReportLine line;
         line.milkVoucherId = l.voucherId;
         line.milkDate = l.date.toString(QStringLiteral("dd-MM-yyyy"));
-        line.entryNo = l.vchNo.isNull() ? QString() : rates::plainNumber(l.vchNo.toDouble());
+        line.entryNo = l.vchNo.isNull() ? QString() : numbers::plainNumber(l.vchNo.toDouble());
         line.shift = l.shift;
         line.milkType = l.milkType;
         line.litres = l.litres;
@@ -322,7 +310,7 @@ QString BalanceText(const std::optional<double> &balance)
 {
     if (!balance)
         return {};
-    return rates::formatFixed(rates::roundHalfEven(qAbs(*balance), 2), 2) +
+    return numbers::formatFixed(numbers::roundHalfEven(qAbs(*balance), 2), 2) +
            (*balance >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
 }
 
@@ -342,9 +330,9 @@ QList<ListedFarmer> FarmersToBill(const platform::Database &company, const QDate
     for (const QVariantList &row : rs.rows()) {
         ListedFarmer listed;
         listed.farmer.accountId = row.at(0).toLongLong();
-        listed.farmer.partyCode = textOf(row.at(1));
-        listed.farmer.accountName = textOf(row.at(2));
-        listed.farmer.mobile = textOf(row.at(3));
+        listed.farmer.partyCode = platform::textOf(row.at(1));
+        listed.farmer.accountName = platform::textOf(row.at(2));
+        listed.farmer.mobile = platform::textOf(row.at(3));
         farmers << listed;
         accounts << listed.farmer.accountId;
     }

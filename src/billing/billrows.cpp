@@ -7,9 +7,9 @@
 #include "data/dbmodule.h"
 #include "data/lookups.h"
 #include "data/reports.h"
+#include "platform/core/numbers.h"
 #include "platform/db/transaction.h"
 #include "platform/report/report.h"
-#include "rates/numbers.h"
 #include "ui/mainwindow.h"
 
 #include <QFile>
@@ -24,22 +24,14 @@ namespace {
 constexpr qint64 FileNotFoundError = 53;
 constexpr auto BuiltInDesign = ":/designs/FarmerBill.rpt";
 
-QString textOf(const QVariant &value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
-
 QString dayText(const QVariant &value)
 {
-    const QDate day = value.typeId() == QMetaType::QDate
-                          ? value.toDate()
-                          : QDate::fromString(value.toString().left(10), Qt::ISODate);
-    return day.toString(QStringLiteral("dd-MM-yyyy"));
+    return platform::dateOf(value).toString(QStringLiteral("dd-MM-yyyy"));
 }
 
 QString money(double amount)
 {
-    return rates::formatFixed(amount, 2);
+    return numbers::formatFixed(amount, 2);
 }
 
 // The items of a sale to the farmer, back to back: "Feed (bag) 2 x 450.00".
@@ -51,8 +43,8 @@ QString saleDescription(const platform::Database &db, qint64 voucherId)
                  {voucherId});
     QString text;
     for (const QVariantList &item : items.rows())
-        text += textOf(item.at(0)) + QStringLiteral(" (") + textOf(item.at(1)) +
-                QStringLiteral(") ") + rates::plainNumber(item.at(2).toDouble()) +
+        text += platform::textOf(item.at(0)) + QStringLiteral(" (") + platform::textOf(item.at(1)) +
+                QStringLiteral(") ") + numbers::plainNumber(item.at(2).toDouble()) +
                 QStringLiteral(" x ") + money(item.at(3).toDouble());
     return text;
 }
@@ -63,10 +55,10 @@ QString description(const platform::Database &db, const QString &type, qint64 vo
 {
     if (type == u"Milk Purchase" || type == u"Milk Sale")
         return QStringLiteral("Slip No. ") +
-               (vchNo.isNull() ? QString() : rates::plainNumber(vchNo.toDouble()));
+               (vchNo.isNull() ? QString() : numbers::plainNumber(vchNo.toDouble()));
     if (type == u"Sale")
         return saleDescription(db, voucherId);
-    return textOf(narration);
+    return platform::textOf(narration);
 }
 
 // Each value followed by a carriage return alone, the last one too.
@@ -81,7 +73,7 @@ QString memo(const QList<LedgerMovement> &movements, QString LedgerMovement::*va
 // A balance as its text column holds it; empty when the routine failed.
 QVariant balanceText(const std::optional<double> &balance)
 {
-    return balance ? QVariant(rates::plainNumber(*balance)) : QVariant(QString());
+    return balance ? QVariant(numbers::plainNumber(*balance)) : QVariant(QString());
 }
 
 report::Design farmerBillDesign()
@@ -163,10 +155,10 @@ QList<LedgerMovement> ReadOtherMovements(const platform::Database &db, qint64 ac
     for (const QVariantList &row : rs.rows()) {
         LedgerMovement m;
         m.date = dayText(row.at(0));
-        m.type = textOf(row.at(1));
+        m.type = platform::textOf(row.at(1));
         m.description = description(db, m.type, row.at(2).toLongLong(), row.at(5), row.at(6));
         const double amount = row.at(4).toDouble();
-        const bool credit = textOf(row.at(3)) == u"C";
+        const bool credit = platform::textOf(row.at(3)) == u"C";
         m.signedAmount = money(credit && amount != 0.0 ? -amount : amount);
         (credit ? m.credit : m.debit) = money(amount);
         movements << m;
@@ -199,7 +191,7 @@ void BillReportWriter::append(const BillReport &bill,
             .toString();
     double net = 0;
     for (const LedgerMovement &m : bill.movements)
-        net += rates::valOf(m.signedAmount);
+        net += numbers::valOf(m.signedAmount);
     QVariantList row{
         QVariant(double(bill.billVoucherId)),
         bill.billDate.toString(QStringLiteral("dd-MM-yyyy")),

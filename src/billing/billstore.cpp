@@ -2,8 +2,8 @@
 
 #include "data/texthelpers.h"
 #include "data/vouchers.h"
+#include "platform/core/numbers.h"
 #include "platform/db/transaction.h"
-#include "rates/numbers.h"
 
 #include <algorithm>
 
@@ -19,16 +19,9 @@ QDate isoDate(const QVariant &value)
     return QDate::fromString(value.toString().left(10), Qt::ISODate);
 }
 
-QString plainOrEmpty(const QVariant &value)
-{
-    if (value.isNull() || value.toString().isEmpty())
-        return {};
-    return rates::plainNumber(value.toDouble());
-}
-
 QString fixed2(const QVariant &value)
 {
-    return rates::formatFixed(value.isNull() ? 0.0 : value.toDouble(), 2);
+    return numbers::formatFixed(value.isNull() ? 0.0 : value.toDouble(), 2);
 }
 
 QList<StoredBillLine> readLines(const platform::Database &db, qint64 voucherId)
@@ -50,14 +43,14 @@ QList<StoredBillLine> readLines(const platform::Database &db, qint64 voucherId)
         const QString milkDate = r.at(1).toString();
         const QDate stored = isoDate(r.at(2));
         line.date = milkDate.isEmpty() ? stored.toString(QLatin1String(DayFormat)) : milkDate;
-        line.entryNo = plainOrEmpty(r.at(3));
+        line.entryNo = platform::textOf(r.at(3));
         line.shift = r.at(4).toString();
         line.milkType = r.at(5).toString();
-        line.litres = plainOrEmpty(r.at(6));
-        line.fat = plainOrEmpty(r.at(7));
-        line.fatKg = plainOrEmpty(r.at(8));
-        line.clr = plainOrEmpty(r.at(9));
-        line.snf = plainOrEmpty(r.at(10));
+        line.litres = platform::textOf(r.at(6));
+        line.fat = platform::textOf(r.at(7));
+        line.fatKg = platform::textOf(r.at(8));
+        line.clr = platform::textOf(r.at(9));
+        line.snf = platform::textOf(r.at(10));
         line.rate = fixed2(r.at(11));
         line.amount = fixed2(r.at(12));
         const QDate day = QDate::fromString(milkDate, QLatin1String(DayFormat));
@@ -144,8 +137,8 @@ std::optional<StoredBill> ReadBill(const platform::Database &db, qint64 voucherI
     bill.voucherId = rs.value(0).toLongLong();
     bill.transactionType = rs.value(1).toString();
     bill.date = isoDate(rs.value(2));
-    bill.vchNo = plainOrEmpty(rs.value(3));
-    bill.partyCode = plainOrEmpty(rs.value(4));
+    bill.vchNo = platform::textOf(rs.value(3));
+    bill.partyCode = platform::textOf(rs.value(4));
     bill.accountId = rs.value(5).toLongLong();
     bill.accountName = rs.value(6).toString();
     bill.fromText = rs.value(7).toString();
@@ -164,13 +157,14 @@ BillTotals TotalsOf(const QList<StoredBillLine> &lines)
 {
     double litres = 0, fatKg = 0, amount = 0;
     for (const StoredBillLine &line : lines) {
-        litres += rates::valOf(line.litres);
-        fatKg += rates::valOf(line.fatKg);
-        amount += rates::valOf(line.amount);
+        litres += numbers::valOf(line.litres);
+        fatKg += numbers::valOf(line.fatKg);
+        amount += numbers::valOf(line.amount);
     }
     if (lines.isEmpty())
         return {QString(), QString(), QStringLiteral("0.00")};
-    return {rates::plainNumber(litres), rates::plainNumber(fatKg), rates::formatFixed(amount, 2)};
+    return {numbers::plainNumber(litres), numbers::plainNumber(fatKg),
+            numbers::formatFixed(amount, 2)};
 }
 
 std::optional<qint64> MoveAmongBills(const platform::Database &db, BillMove move, qint64 shownId)
@@ -220,7 +214,7 @@ BillReport ReprintReport(const StoredBill &bill, const QList<LedgerMovement> &mo
     report.toText = bill.toText;
     report.from = modVoucherModify::ParseDateText(bill.fromText);
     report.to = modVoucherModify::ParseDateText(bill.toText);
-    report.billNo = rates::plainNumber(rates::valOf(bill.vchNo));
+    report.billNo = numbers::plainNumber(numbers::valOf(bill.vchNo));
     report.accountId = bill.accountId;
     report.partyCode = bill.partyCode;
     report.accountName = bill.accountName;
@@ -231,13 +225,13 @@ BillReport ReprintReport(const StoredBill &bill, const QList<LedgerMovement> &mo
         out.entryNo = line.entryNo;
         out.shift = line.shift;
         out.milkType = line.milkType;
-        out.litres = rates::valOf(line.litres);
-        out.fat = rates::valOf(line.fat);
-        out.clr = rates::valOf(line.clr);
-        out.snf = rates::valOf(line.snf);
-        out.fatKg = rates::valOf(line.fatKg);
-        out.rate = rates::valOf(line.rate);
-        out.amount = rates::valOf(line.amount);
+        out.litres = numbers::valOf(line.litres);
+        out.fat = numbers::valOf(line.fat);
+        out.clr = numbers::valOf(line.clr);
+        out.snf = numbers::valOf(line.snf);
+        out.fatKg = numbers::valOf(line.fatKg);
+        out.rate = numbers::valOf(line.rate);
+        out.amount = numbers::valOf(line.amount);
         report.lines << out;
     }
     report.movements = movements;

@@ -3,9 +3,8 @@
 #include "data/session.h"
 #include "data/texthelpers.h"
 #include "data/vouchers.h"
+#include "platform/core/numbers.h"
 #include "platform/db/transaction.h"
-#include "rates/numbers.h"
-#include "rates/runtimeerror.h"
 
 #include <QLocale>
 
@@ -30,28 +29,6 @@ QString isoDate(const QDate &date)
     return date.toString(Qt::ISODate);
 }
 
-// The number a cell's text begins with; one too large for a double is the
-// engine's overflow, reported as the operation's failure.
-double numberOf(QStringView text)
-{
-    try {
-        return rates::valOf(text);
-    } catch (const rates::RuntimeError &error) {
-        throw DbError(error.number(), error.description());
-    }
-}
-
-// A stored value as a cell shows it: a number in its plain form, a Null as
-// the empty text.
-QString plainTextOf(const QVariant &value)
-{
-    if (value.isNull())
-        return {};
-    bool ok = false;
-    const double x = value.toDouble(&ok);
-    return ok ? rates::plainNumber(x) : value.toString();
-}
-
 QString textOf(const QVariant &value)
 {
     return value.isNull() ? QStringLiteral("") : value.toString();
@@ -59,13 +36,13 @@ QString textOf(const QVariant &value)
 
 qint64 accountIdOf(const QString &cell)
 {
-    return static_cast<qint64>(numberOf(cell));
+    return static_cast<qint64>(numbers::valOf(cell));
 }
 
 // The code cell's number, or Null for an empty cell.
 QVariant codeValue(const QString &code)
 {
-    return code.trimmed().isEmpty() ? QVariant() : QVariant(numberOf(code));
+    return code.trimmed().isEmpty() ? QVariant() : QVariant(numbers::valOf(code));
 }
 
 QString periodText(const QDate &date)
@@ -91,8 +68,8 @@ void insertVoucher(const Database &db, qint64 id, const CommissionVoucher &v,
                                .date = v.date,
                                .ot1 = periodText(v.from),
                                .ot2 = periodText(v.to),
-                               .on1 = numberOf(totals.litres),
-                               .on2 = numberOf(totals.commission)});
+                               .on1 = numbers::valOf(totals.litres),
+                               .on2 = numbers::valOf(totals.commission)});
 }
 
 void insertLines(const Database &db, qint64 id, const CommissionVoucher &v)
@@ -103,14 +80,14 @@ void insertLines(const Database &db, qint64 id, const CommissionVoucher &v)
     for (const CommissionLine &l : v.lines) {
         if (l.ticked)
             line.execute({id, isoDate(v.date), commissionType(), accountIdOf(l.id),
-                          codeValue(l.code), l.name, l.mobile, numberOf(l.litres),
-                          numberOf(l.commission)});
+                          codeValue(l.code), l.name, l.mobile, numbers::valOf(l.litres),
+                          numbers::valOf(l.commission)});
     }
     vouchers::Writer postings(db);
     for (const CommissionLine &l : v.lines) {
         if (l.ticked)
             postings.post({id, v.date, commissionType(), accountIdOf(l.id), l.name,
-                           numberOf(l.commission), vouchers::Side::Debit,
+                           numbers::valOf(l.commission), vouchers::Side::Debit,
                            CommissionNarration(l.litres, v.from, v.to)});
     }
 }
@@ -122,7 +99,7 @@ double CommissionRate(const Database &db)
     const QVariant rate = data::Options::read(db).commissionRate();
     if (rate.isNull())
         return 0;
-    return numberOf(rate.toString());
+    return numbers::valOf(rate.toString());
 }
 
 QList<CommissionLine> FillFarmerList(const Database &db, const QDate &from, const QDate &to)
@@ -143,14 +120,14 @@ QList<CommissionLine> FillFarmerList(const Database &db, const QDate &from, cons
     QList<CommissionLine> lines;
     for (const QVariantList &row : rs.rows()) {
         CommissionLine line;
-        line.id = plainTextOf(row.at(0));
-        line.code = plainTextOf(row.at(1));
+        line.id = platform::textOf(row.at(0));
+        line.code = platform::textOf(row.at(1));
         line.name = textOf(row.at(2));
         line.mobile = textOf(row.at(3));
         const double litres = row.at(4).isNull() ? 0.0 : row.at(4).toDouble();
         if (litres != 0) {
-            line.litres = rates::formatFixed(litres, 2);
-            line.commission = rates::formatFixed(rate * litres, 2);
+            line.litres = numbers::formatFixed(litres, 2);
+            line.commission = numbers::formatFixed(rate * litres, 2);
         }
         lines << line;
     }
@@ -163,10 +140,10 @@ CommissionTotals ShowTotals(const QList<CommissionLine> &lines)
     for (const CommissionLine &line : lines) {
         if (!line.ticked)
             continue;
-        litres += numberOf(line.litres);
-        commission += numberOf(line.commission);
+        litres += numbers::valOf(line.litres);
+        commission += numbers::valOf(line.commission);
     }
-    return {rates::formatFixed(litres, 2), rates::formatFixed(commission, 2)};
+    return {numbers::formatFixed(litres, 2), numbers::formatFixed(commission, 2)};
 }
 
 QString CommissionNarration(const QString &litres, const QDate &from, const QDate &to)
@@ -195,7 +172,7 @@ CommissionSaveResult SaveCommission(const Database &db, const CommissionVoucher 
         result.voucherId = voucher.voucherId;
         vouchers::RemoveRows(db, result.voucherId, {vouchers::LineTable::Transaction2});
     } else {
-        if (numberOf(totals.commission) == 0) {
+        if (numbers::valOf(totals.commission) == 0) {
             result.status = Status::NothingToCharge;
             return result;
         }
@@ -230,12 +207,12 @@ std::optional<CommissionVoucher> LoadCommission(const Database &db, qint64 vouch
                        "Transaction2 WHERE VoucherID = ? ORDER BY rowid"),
         {voucherId});
     for (const QVariantList &row : lines.rows())
-        voucher.lines << CommissionLine{plainTextOf(row.at(0)),
-                                        plainTextOf(row.at(1)),
+        voucher.lines << CommissionLine{platform::textOf(row.at(0)),
+                                        platform::textOf(row.at(1)),
                                         textOf(row.at(2)),
                                         textOf(row.at(3)),
-                                        plainTextOf(row.at(4)),
-                                        plainTextOf(row.at(5)),
+                                        platform::textOf(row.at(4)),
+                                        platform::textOf(row.at(5)),
                                         true};
     return voucher;
 }

@@ -2,12 +2,11 @@
 
 #include "commission.h"
 
-#include "data/jetlike.h"
+#include "data/likepattern.h"
 #include "data/reports.h"
 #include "data/session.h"
+#include "platform/core/numbers.h"
 #include "platform/db/transaction.h"
-#include "rates/numbers.h"
-#include "rates/runtimeerror.h"
 
 namespace billing {
 
@@ -17,45 +16,17 @@ using platform::RecordSet;
 
 namespace {
 
-double numberOf(QStringView text)
-{
-    try {
-        return rates::valOf(text);
-    } catch (const rates::RuntimeError &error) {
-        throw DbError(error.number(), error.description());
-    }
-}
-
-QString textOf(const QVariant &value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
-
-QString plainTextOf(const QVariant &value)
-{
-    if (value.isNull())
-        return {};
-    bool ok = false;
-    const double x = value.toDouble(&ok);
-    return ok ? rates::plainNumber(x) : value.toString();
-}
-
-double amountOf(const QVariant &value)
-{
-    return value.isNull() ? 0.0 : value.toDouble();
-}
-
 QString listDate(const QVariant &stored)
 {
-    const QDate date = QDate::fromString(textOf(stored).left(10), Qt::ISODate);
-    return date.isValid() ? date.toString(QStringLiteral("dd-MM-yyyy")) : textOf(stored);
+    const QDate date = QDate::fromString(platform::textOf(stored).left(10), Qt::ISODate);
+    return date.isValid() ? date.toString(QStringLiteral("dd-MM-yyyy")) : platform::textOf(stored);
 }
 
 } // namespace
 
 QList<CommissionBookRow> ReadCommissionBook(const Database &db, const CommissionBookFilter &filter)
 {
-    data::RegisterJetLike(db);
+    data::RegisterLikePattern(db);
     // The code pattern gets no wildcard, so a plain code finds that code
     // alone (5, not 50); the name and mobile are prefixes.
     const QString code = filter.code.isEmpty() ? QStringLiteral("*") : filter.code;
@@ -63,8 +34,8 @@ QList<CommissionBookRow> ReadCommissionBook(const Database &db, const Commission
         db,
         QStringLiteral("SELECT VoucherID, \"Date\", PartyCode, AccountName, OT1, Qty, Subtotal "
                        "FROM Transaction2 WHERE \"Date\" >= ? AND \"Date\" < ? AND "
-                       "TransactionType = ? AND JetLike(PartyCode, ?) AND "
-                       "JetLike(AccountName, ?) AND JetLike(OT1, ?) "
+                       "TransactionType = ? AND LikePattern(PartyCode, ?) AND "
+                       "LikePattern(AccountName, ?) AND LikePattern(OT1, ?) "
                        "ORDER BY \"Date\", VoucherID, PartyCode"),
         {filter.from.toString(Qt::ISODate), filter.to.addDays(1).toString(Qt::ISODate),
          QString(QLatin1String(CommissionType)), code, QString(filter.name + u'*'),
@@ -74,11 +45,11 @@ QList<CommissionBookRow> ReadCommissionBook(const Database &db, const Commission
     for (const QVariantList &r : rs.rows())
         rows << CommissionBookRow{r.at(0).toLongLong(),
                                   listDate(r.at(1)),
-                                  plainTextOf(r.at(2)),
-                                  textOf(r.at(3)),
-                                  textOf(r.at(4)),
-                                  rates::formatFixed(amountOf(r.at(5)), 2),
-                                  rates::formatFixed(amountOf(r.at(6)), 2)};
+                                  platform::textOf(r.at(2)),
+                                  platform::textOf(r.at(3)),
+                                  platform::textOf(r.at(4)),
+                                  numbers::formatFixed(platform::numberOf(r.at(5)), 2),
+                                  numbers::formatFixed(platform::numberOf(r.at(6)), 2)};
     return rows;
 }
 
@@ -86,10 +57,10 @@ CommissionBookTotals CommissionBookTotalsOf(const QList<CommissionBookRow> &rows
 {
     double litres = 0, commission = 0;
     for (const CommissionBookRow &row : rows) {
-        litres += numberOf(row.litres);
-        commission += numberOf(row.commission);
+        litres += numbers::valOf(row.litres);
+        commission += numbers::valOf(row.commission);
     }
-    return {rates::plainNumber(litres), rates::formatFixed(commission, 2)};
+    return {numbers::plainNumber(litres), numbers::formatFixed(commission, 2)};
 }
 
 QString CommissionBookHeading(const QDate &from, const QDate &to)
@@ -116,8 +87,8 @@ bool FillCommissionBookPrint(const Database &db, const QList<CommissionBookRow> 
                             row.code,
                             row.name,
                             row.mobile,
-                            numberOf(row.litres),
-                            numberOf(row.commission)};
+                            numbers::valOf(row.litres),
+                            numbers::valOf(row.commission)};
         values += header;
         insert.execute(values);
     }

@@ -17,7 +17,7 @@ inline constexpr int CommissionBookReportNo = 620;
 struct CommissionBookFilter
 {
     QDate from, to; // both included
-    QString code;   // the whole code, the old engine's pattern characters allowed; empty: any
+    QString code;   // the whole code, wildcards allowed as in every search box; empty: any
     QString name;   // a prefix of the name, in any case
     QString mobile; // a prefix of the mobile
 };

@@ -147,16 +147,16 @@ void frmBill::buildForm()
     remarks->addWidget(new QLabel(QStringLiteral("Remarks"), this));
     remarks->addWidget(txtLongNarration, 1);
 
-    cmdFirst = ui::NamedButton(this, "cmdFirst", QStringLiteral("|<<"));
-    cmdPrev = ui::NamedButton(this, "cmdPrev", QStringLiteral("<<"));
-    cmdNext = ui::NamedButton(this, "cmdNext", QStringLiteral(">>"));
-    cmdLast = ui::NamedButton(this, "cmdLast", QStringLiteral(">>|"));
+    auto *cmdFirst = ui::NamedButton(this, "cmdFirst", QStringLiteral("|<<"));
+    auto *cmdPrev = ui::NamedButton(this, "cmdPrev", QStringLiteral("<<"));
+    auto *cmdNext = ui::NamedButton(this, "cmdNext", QStringLiteral(">>"));
+    auto *cmdLast = ui::NamedButton(this, "cmdLast", QStringLiteral(">>|"));
     cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
     cmdPrint->setToolTip(QStringLiteral("Print the bill on the printer"));
-    cmdPreview = ui::NamedButton(this, "cmdPreview", QStringLiteral("Pre&view"));
+    auto *cmdPreview = ui::NamedButton(this, "cmdPreview", QStringLiteral("Pre&view"));
     cmdPreview->setToolTip(QStringLiteral("Show the bill in a preview window"));
     cmdDelete = ui::NamedButton(this, "cmdDelete", QStringLiteral("&Delete"));
-    cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("Close"));
+    auto *cmdClose = makeCloseButton(QStringLiteral("Close"));
     auto *buttons = ui::ButtonRow(
         {cmdFirst, cmdPrev, cmdNext, cmdLast, cmdPrint, cmdPreview, cmdDelete, cmdClose});
     buttons->insertStretch(4, 1);
@@ -170,8 +170,10 @@ void frmBill::buildForm()
     layout->addLayout(buttons);
 
     ui::ConnectHandlers(this);
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { PrintBill(true); });
+    connect(cmdPreview, &QPushButton::clicked, this, [this] { PrintBill(false); });
+    connect(cmdDelete, &QPushButton::clicked, this, &frmBill::deleteEntry);
     setMoveButtons(cmdFirst, cmdPrev, cmdNext, cmdLast);
-    setCancelButton(cmdClose);
     setFirstBox(cmdNext);
 }
 
@@ -250,11 +252,6 @@ std::optional<qint64> frmBill::neighbour(Move move, qint64 from)
     return billing::MoveAmongBills(m_session.company(), moves[int(move)], from);
 }
 
-void frmBill::cmdDelete_Click()
-{
-    deleteEntry();
-}
-
 std::optional<ui::EntryScreen::Question> frmBill::deleteQuestion()
 {
     if (!m_bill)
@@ -287,25 +284,10 @@ void frmBill::entryDeleted()
                      MsgIcon::Information);
 }
 
-void frmBill::cmdPrint_Click()
-{
-    PrintBill(true);
-}
-
-void frmBill::cmdPreview_Click()
-{
-    PrintBill(false);
-}
-
 void frmBill::PrintBill(bool toPrinter)
 {
     if (!m_bill || m_bill->lines.isEmpty())
         return;
     ui::Trapped(ui::ErrorBox::Information,
                 [&] { m_printer(billing::ReprintReport(*m_bill, m_movements), toPrinter); });
-}
-
-void frmBill::cmdClose_Click()
-{
-    close();
 }

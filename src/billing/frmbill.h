@@ -48,10 +48,6 @@ protected:
     void entryDeleted() override;
 
 private slots:
-    void cmdDelete_Click();
-    void cmdPrint_Click();
-    void cmdPreview_Click();
-    void cmdClose_Click();
 
 private:
     void buildForm();
@@ -71,14 +67,8 @@ private:
     QLabel *lblFatKG = nullptr;
     QLineEdit *txtTotalAmount = nullptr;
     QTreeWidget *LV1 = nullptr;
-    QPushButton *cmdFirst = nullptr;
-    QPushButton *cmdPrev = nullptr;
-    QPushButton *cmdNext = nullptr;
-    QPushButton *cmdLast = nullptr;
     QPushButton *cmdPrint = nullptr;
-    QPushButton *cmdPreview = nullptr;
     QPushButton *cmdDelete = nullptr;
-    QPushButton *cmdClose = nullptr;
 
     data::Session &m_session;
     std::optional<billing::StoredBill> m_bill;

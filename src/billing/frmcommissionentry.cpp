@@ -2,8 +2,8 @@
 
 #include "data/captions.h"
 #include "data/session.h"
+#include "platform/core/numbers.h"
 #include "platform/desktop/desktop.h"
-#include "rates/numbers.h"
 #include "ui/boxes.h"
 #include "ui/buttons.h"
 #include "ui/datepickers.h"
@@ -59,9 +59,7 @@ frmCommissionEntry::frmCommissionEntry(data::Session &session, QWidget *parent)
                       ui::ErrorBox::Information, parent),
       m_session(session)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    buildForm();
-    trapped([this] { Form_Load(); });
+    buildAndLoad(&frmCommissionEntry::buildForm, &frmCommissionEntry::Form_Load);
 }
 
 QSize frmCommissionEntry::sizeHint() const
@@ -77,10 +75,8 @@ void frmCommissionEntry::buildForm()
     auto *heading = ui::Heading(fraInformation, QStringLiteral("COMMISSION"), 1.3);
     lblBalanceList = ui::make<QLabel>(fraInformation, "lblBalanceList");
     dtpDate = ui::DatePicker(fraInformation, "dtpDate", QStringLiteral("Click to Choose Date"));
-    dtpFromDate =
-        ui::DatePicker(fraInformation, "dtpFromDate", QStringLiteral("Click to Choose Date"));
-    dtpToDate = ui::DatePicker(fraInformation, "dtpToDate", QStringLiteral("Click to Choose Date"));
-    cmdOK = ui::NamedButton(fraInformation, "cmdOK", QStringLiteral("&O.K."));
+    m_period = ui::MakePeriodPickers(fraInformation, QStringLiteral("Click to Choose Date"),
+                                     QStringLiteral("&O.K."));
     chkSelectAll =
         ui::make<QCheckBox>(fraInformation, "chkSelectAll", QStringLiteral("Select &All"));
 
@@ -91,9 +87,9 @@ void frmCommissionEntry::buildForm()
     period->addWidget(new QLabel(QStringLiteral("From Date"), fraInformation), 1, 1);
     period->addWidget(new QLabel(QStringLiteral("To Date"), fraInformation), 1, 2);
     period->addWidget(dtpDate, 2, 0);
-    period->addWidget(dtpFromDate, 2, 1);
-    period->addWidget(dtpToDate, 2, 2);
-    period->addWidget(cmdOK, 2, 3);
+    period->addWidget(m_period.from, 2, 1);
+    period->addWidget(m_period.to, 2, 2);
+    period->addWidget(m_period.ok, 2, 3);
     period->addWidget(chkSelectAll, 2, 4);
     period->setColumnStretch(5, 1);
 
@@ -108,9 +104,9 @@ void frmCommissionEntry::buildForm()
     totals->addWidget(new QLabel(QStringLiteral("Total Commission"), this));
     totals->addWidget(txtTotalCr);
 
-    cmdNew = ui::NamedButton(this, "cmdNew", QStringLiteral("&New"));
+    auto *cmdNew = ui::NamedButton(this, "cmdNew", QStringLiteral("&New"));
     cmdDelete = ui::NamedButton(this, "cmdDelete", QStringLiteral("&Delete"));
-    cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("Close"));
+    auto *cmdClose = makeCloseButton(QStringLiteral("Close"));
     auto *buttons = ui::ButtonRow({cmdNew, cmdDelete, cmdClose});
     buttons->insertStretch(0, 1);
 
@@ -121,10 +117,11 @@ void frmCommissionEntry::buildForm()
     layout->addLayout(buttons);
 
     ui::ConnectHandlers(this);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_period.ok, &QPushButton::clicked, this,
+            [this] { trapped([this] { FillFarmerList(); }); });
+    connect(cmdDelete, &QPushButton::clicked, this, &frmCommissionEntry::deleteEntry);
     connect(LV1, &QTreeWidget::itemChanged, this, &frmCommissionEntry::LV1_ItemCheck);
 
-    setCancelButton(cmdClose);
     setFirstBox(cmdNew);
     // Nothing in hand: the button starts a new entry.
     setModeButton(cmdNew, QStringLiteral("&New"));
@@ -135,7 +132,7 @@ void frmCommissionEntry::Form_Load()
 {
     ui::ApplyRegionalCaptions(this, {{"lblBalanceList", "OT1", 3}});
     m_session.openCompany();
-    for (QDateEdit *picker : {dtpDate, dtpFromDate, dtpToDate})
+    for (QDateEdit *picker : {dtpDate, m_period.from, m_period.to})
         picker->setDate(modVoucherModify::InitDatePicker(*picker));
     chkSelectAll->setChecked(true);
     setIdle();
@@ -161,8 +158,8 @@ void frmCommissionEntry::SaveEntry()
 {
     using Status = billing::CommissionSaveResult::Status;
     ShowTotals();
-    const billing::CommissionVoucher voucher{voucherId(), dtpDate->date(), dtpFromDate->date(),
-                                             dtpToDate->date(), listedLines()};
+    const billing::CommissionVoucher voucher{voucherId(), dtpDate->date(), m_period.from->date(),
+                                             m_period.to->date(), listedLines()};
     const billing::CommissionSaveResult result =
         billing::SaveCommission(m_session.company(), voucher);
     switch (result.status) {
@@ -190,21 +187,17 @@ bool frmCommissionEntry::loadStored(qint64 voucherId)
     if (voucher->date.isValid())
         dtpDate->setDate(voucher->date);
     if (voucher->from.isValid())
-        dtpFromDate->setDate(voucher->from);
+        m_period.from->setDate(voucher->from);
     if (voucher->to.isValid())
-        dtpToDate->setDate(voucher->to);
+        m_period.to->setDate(voucher->to);
     showLines(voucher->lines);
     return true;
 }
 
-void frmCommissionEntry::cmdOK_Click()
-{
-    trapped([this] { FillFarmerList(); });
-}
-
 void frmCommissionEntry::FillFarmerList()
 {
-    showLines(billing::FillFarmerList(m_session.company(), dtpFromDate->date(), dtpToDate->date()));
+    showLines(
+        billing::FillFarmerList(m_session.company(), m_period.from->date(), m_period.to->date()));
 }
 
 void frmCommissionEntry::showLines(const QList<CommissionLine> &lines)
@@ -274,11 +267,6 @@ void frmCommissionEntry::ShowTotals()
     const billing::CommissionTotals totals = billing::ShowTotals(listedLines());
     txtTotalDr->setText(totals.litres);
     txtTotalCr->setText(totals.commission);
-}
-
-void frmCommissionEntry::cmdDelete_Click()
-{
-    deleteEntry();
 }
 
 std::optional<ui::EntryScreen::Question> frmCommissionEntry::deleteQuestion()

@@ -3,6 +3,7 @@
 #include "commission.h"
 
 #include "ui/entryscreen.h"
+#include "ui/forms.h"
 
 namespace data {
 class Session;
@@ -38,8 +39,6 @@ public:
 
 private slots:
     void cmdNew_Click();
-    void cmdOK_Click();
-    void cmdDelete_Click();
     void chkSelectAll_Click();
     void LV1_ItemCheck(QTreeWidgetItem *item, int column);
 
@@ -63,16 +62,12 @@ private:
     QFrame *fraInformation = nullptr;
     QLabel *lblBalanceList = nullptr;
     QDateEdit *dtpDate = nullptr;
-    QDateEdit *dtpFromDate = nullptr;
-    QDateEdit *dtpToDate = nullptr;
-    QPushButton *cmdOK = nullptr;
+    ui::PeriodPickers m_period;
     QCheckBox *chkSelectAll = nullptr;
     QTreeWidget *LV1 = nullptr;
     QLineEdit *txtTotalDr = nullptr;
     QLineEdit *txtTotalCr = nullptr;
-    QPushButton *cmdNew = nullptr;
     QPushButton *cmdDelete = nullptr;
-    QPushButton *cmdClose = nullptr;
 
     data::Session &m_session;
     bool m_filling = false; // rows are being put in: their checks are not the user's

@@ -2,7 +2,7 @@
 
 #include "data/captions.h"
 #include "data/session.h"
-#include "rates/numbers.h"
+#include "platform/core/numbers.h"
 #include "ui/boxes.h"
 #include "ui/buttons.h"
 #include "ui/datepickers.h"
@@ -12,7 +12,6 @@
 #include "ui/regionalcaptions.h"
 #include "ui/screennames.h"
 #include "ui/showreport.h"
-#include "ui/trap.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -42,9 +41,7 @@ frmCommissionRegister::frmCommissionRegister(data::Session &session, QWidget *pa
     : ui::Screen(screens::frmCommissionRegister, QStringLiteral("Commission Book"), parent),
       m_session(session)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    buildForm();
-    ui::Trapped(ui::ErrorBox::Information, [this] { Form_Load(); });
+    buildAndLoad(&frmCommissionRegister::buildForm, &frmCommissionRegister::Form_Load);
     connect(this, &ui::Screen::activated, this, &frmCommissionRegister::Form_Activate);
 }
 
@@ -57,20 +54,19 @@ void frmCommissionRegister::buildForm()
 {
     auto *title = ui::Heading(this, QStringLiteral("COMMISSION BOOK"), 1.3);
     lblPurchaseRegister = ui::make<QLabel>(this, "lblPurchaseRegister");
-    dtpFromDate = ui::DatePicker(this, "dtpFromDate", QStringLiteral("Click to Choose End Date"));
-    dtpToDate = ui::DatePicker(this, "dtpToDate", QStringLiteral("Click to Choose End Date"));
-    cmdOK = ui::NamedButton(this, "cmdOK", QStringLiteral("O.K."));
-    cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
-    cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("Close"));
+    m_period = ui::MakePeriodPickers(this, QStringLiteral("Click to Choose End Date"),
+                                     QStringLiteral("O.K."));
+    auto *cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
+    auto *cmdClose = makeCloseButton(QStringLiteral("Close"));
     auto *top = new QHBoxLayout;
     top->addWidget(title);
     top->addWidget(lblPurchaseRegister);
     top->addStretch(1);
     top->addWidget(new QLabel(QStringLiteral("From"), this));
-    top->addWidget(dtpFromDate);
+    top->addWidget(m_period.from);
     top->addWidget(new QLabel(QStringLiteral("To"), this));
-    top->addWidget(dtpToDate);
-    top->addWidget(cmdOK);
+    top->addWidget(m_period.to);
+    top->addWidget(m_period.ok);
     top->addWidget(cmdPrint);
     top->addWidget(cmdClose);
 
@@ -83,8 +79,8 @@ void frmCommissionRegister::buildForm()
     lblFarmerName = ui::make<QLabel>(this, "lblFarmerName");
     lblMobile = ui::make<QLabel>(this, "lblMobile");
     txtQty = ui::FigureBox(this, "txtQty");
-    txtV1 = ui::FigureBox(this, "txtV1");
-    txtV2 = ui::FigureBox(this, "txtV2");
+    auto *txtV1 = ui::FigureBox(this, "txtV1");
+    auto *txtV2 = ui::FigureBox(this, "txtV2");
     txtSubtotal = ui::FigureBox(this, "txtSubtotal");
     auto *bottom = new QGridLayout;
     const auto caption = [this](const char *text) { return new QLabel(QLatin1String(text), this); };
@@ -114,11 +110,12 @@ void frmCommissionRegister::buildForm()
     layout->addLayout(bottom);
 
     ui::ConnectHandlers(this);
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    const auto fill = [this] { trapped([this] { FillList(); }); };
+    connect(m_period.ok, &QPushButton::clicked, this, fill);
+    connect(txtSearch, &QLineEdit::textChanged, this, fill);
 
-    setCancelButton(cmdClose);
     setActsOnEnter(LV1);
-    setFirstBox(dtpFromDate);
+    setFirstBox(m_period.from);
     setPlacement(QPoint(0, 1));
 }
 
@@ -129,7 +126,7 @@ void frmCommissionRegister::Form_Load()
                                      {"lblFarmerName", "FarmerName"},
                                      {"lblMobile", "Mobile"}});
     m_session.openCompany();
-    for (QDateEdit *picker : {dtpFromDate, dtpToDate})
+    for (QDateEdit *picker : {m_period.from, m_period.to})
         picker->setDate(modVoucherModify::InitDatePicker(*picker));
     m_loaded = true;
     FillList();
@@ -138,15 +135,15 @@ void frmCommissionRegister::Form_Load()
 void frmCommissionRegister::Form_Activate()
 {
     if (m_loaded)
-        ui::Trapped(ui::ErrorBox::Information, [this] { FillList(); });
+        trapped([this] { FillList(); });
 }
 
 void frmCommissionRegister::FillList()
 {
     LV1->clear();
     m_rows.clear();
-    const QDate from = dtpFromDate->date();
-    const QDate to = dtpToDate->date();
+    const QDate from = m_period.from->date();
+    const QDate to = m_period.to->date();
     QList<billing::CommissionBookRow> rows = billing::ReadCommissionBook(
         m_session.company(), {from, to, txtSearch->text(), txtSearch1->text(), txtSearch2->text()});
     QList<QTreeWidgetItem *> items;
@@ -166,16 +163,6 @@ void frmCommissionRegister::FillList()
     m_rows = std::move(rows);
     m_listedFrom = from;
     m_listedTo = to;
-}
-
-void frmCommissionRegister::cmdOK_Click()
-{
-    ui::Trapped(ui::ErrorBox::Information, [this] { FillList(); });
-}
-
-void frmCommissionRegister::txtSearch_Change()
-{
-    ui::Trapped(ui::ErrorBox::Information, [this] { FillList(); });
 }
 
 bool frmCommissionRegister::previewKey(QWidget *target, QKeyEvent *event)
@@ -201,7 +188,7 @@ void frmCommissionRegister::LV1_DblClick()
 
 void frmCommissionRegister::cmdPrint_Click()
 {
-    ui::Trapped(ui::ErrorBox::Information, [this] {
+    trapped([this] {
         // The heading states the period the listed rows were queried for.
         if (billing::FillCommissionBookPrint(
                 m_session.company(), m_rows,

@@ -2,16 +2,15 @@
 
 #include "commissionbook.h"
 
+#include "ui/forms.h"
 #include "ui/screen.h"
 
 namespace data {
 class Session;
 }
 
-class QDateEdit;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QTreeWidget;
 
 // The commission book: the commission lines dated in a period, filtered by
@@ -35,9 +34,7 @@ public:
 
 protected:
 private slots:
-    void cmdOK_Click();
     void cmdPrint_Click();
-    void txtSearch_Change();
     void LV1_DblClick();
     void Form_Activate();
 
@@ -46,11 +43,7 @@ private:
     void Form_Load();
 
     QLabel *lblPurchaseRegister = nullptr;
-    QDateEdit *dtpFromDate = nullptr;
-    QDateEdit *dtpToDate = nullptr;
-    QPushButton *cmdOK = nullptr;
-    QPushButton *cmdPrint = nullptr;
-    QPushButton *cmdClose = nullptr;
+    ui::PeriodPickers m_period;
     QTreeWidget *LV1 = nullptr;
     QLineEdit *txtSearch = nullptr;  // code
     QLineEdit *txtSearch1 = nullptr; // farmer name
@@ -59,8 +52,6 @@ private:
     QLabel *lblFarmerName = nullptr;
     QLabel *lblMobile = nullptr;
     QLineEdit *txtQty = nullptr;
-    QLineEdit *txtV1 = nullptr;
-    QLineEdit *txtV2 = nullptr;
     QLineEdit *txtSubtotal = nullptr;
 
     data::Session &m_session;

@@ -5,7 +5,7 @@
 #include "data/captions.h"
 #include "data/reports.h"
 #include "data/session.h"
-#include "rates/numbers.h"
+#include "platform/core/numbers.h"
 #include "ui/boxes.h"
 #include "ui/buttons.h"
 #include "ui/datepickers.h"
@@ -13,7 +13,6 @@
 #include "ui/regionalcaptions.h"
 #include "ui/screennames.h"
 #include "ui/showreport.h"
-#include "ui/trap.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,8 +27,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <functional>
-
 namespace {
 
 constexpr auto Title = "FARMER BILL";
@@ -43,11 +40,6 @@ enum Column
     MobileColumn,
     BalanceColumn,
 };
-
-void trapped(const std::function<void()> &handler)
-{
-    ui::Trapped(ui::ErrorBox::Information, handler);
-}
 
 } // namespace
 
@@ -68,15 +60,15 @@ QSize frmFarmerBill::sizeHint() const
 
 void frmFarmerBill::buildForm()
 {
-    Label11 = ui::Heading(this, QLatin1String(Title), 1.4, "Label11");
+    auto *Label11 = ui::Heading(this, QLatin1String(Title), 1.4, "Label11");
     lblBalanceList = ui::make<QLabel>(this, "lblBalanceList");
 
     dtpDate = ui::DatePicker(this, "dtpDate", QStringLiteral("Click to Choose Date"));
-    dtpFromDate = ui::DatePicker(this, "dtpFromDate", QStringLiteral("Click to Choose Date"));
-    dtpToDate = ui::DatePicker(this, "dtpToDate", QStringLiteral("Click to Choose Date"));
-    cmdOK = ui::NamedButton(this, "cmdOK", QStringLiteral("&O.K."));
-    cmdGenerateBills = ui::NamedButton(this, "cmdGenerateBills", QStringLiteral("&Generate Bills"));
-    cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
+    m_period = ui::MakePeriodPickers(this, QStringLiteral("Click to Choose Date"),
+                                     QStringLiteral("&O.K."));
+    auto *cmdGenerateBills =
+        ui::NamedButton(this, "cmdGenerateBills", QStringLiteral("&Generate Bills"));
+    auto *cmdClose = makeCloseButton();
     chkSelectAll = ui::make<QCheckBox>(this, "chkSelectAll", QStringLiteral("&Select All"));
     chkSelectAll->setChecked(true);
     chkPrint = ui::make<QCheckBox>(this, "chkPrint", QStringLiteral("Print Directly to Printer"));
@@ -87,10 +79,10 @@ void frmFarmerBill::buildForm()
     band->addWidget(new QLabel(QStringLiteral("Bill Date"), this), 1, 0);
     band->addWidget(dtpDate, 1, 1);
     band->addWidget(new QLabel(QStringLiteral("From Date"), this), 1, 2);
-    band->addWidget(dtpFromDate, 1, 3);
+    band->addWidget(m_period.from, 1, 3);
     band->addWidget(new QLabel(QStringLiteral("To Date"), this), 1, 4);
-    band->addWidget(dtpToDate, 1, 5);
-    band->addWidget(cmdOK, 1, 6);
+    band->addWidget(m_period.to, 1, 5);
+    band->addWidget(m_period.ok, 1, 6);
     band->addWidget(chkSelectAll, 2, 0, 1, 2);
     band->addWidget(chkPrint, 2, 2, 1, 2);
     band->addWidget(cmdGenerateBills, 2, 4, 1, 2);
@@ -115,7 +107,6 @@ void frmFarmerBill::buildForm()
     layout->addWidget(progressBar);
 
     ui::ConnectHandlers(this);
-    setCancelButton(cmdClose);
     setFirstBox(dtpDate);
 }
 
@@ -126,10 +117,10 @@ void frmFarmerBill::Form_Load()
         return; // the opener has shown why
     const platform::Database &db = m_session.company();
     dtpDate->setDate(modVoucherModify::InitDatePicker(*dtpDate));
-    if (const auto from = modVoucherModify::FirstUnbilledDate(db, *dtpFromDate))
-        dtpFromDate->setDate(*from);
-    if (const auto to = modVoucherModify::BillPeriodEnd(db, *dtpToDate))
-        dtpToDate->setDate(*to);
+    if (const auto from = modVoucherModify::FirstUnbilledDate(db, *m_period.from))
+        m_period.from->setDate(*from);
+    if (const auto to = modVoucherModify::BillPeriodEnd(db, *m_period.to))
+        m_period.to->setDate(*to);
 }
 
 // Each step on its own, so that one failing leaves the others done.
@@ -146,8 +137,8 @@ void frmFarmerBill::cmdOK_Click()
     trapped([this] {
         m_listed.clear();
         LV1->clear();
-        m_listed = billing::FarmersToBill(m_session.company(), dtpFromDate->date(),
-                                          dtpToDate->date(), dtpDate->date());
+        m_listed = billing::FarmersToBill(m_session.company(), m_period.from->date(),
+                                          m_period.to->date(), dtpDate->date());
         FillFarmerList();
     });
 }
@@ -197,7 +188,7 @@ void frmFarmerBill::cmdGenerateBills_Click()
 {
     if (m_running)
         return;
-    const billing::BillRun run{dtpFromDate->date(), dtpToDate->date(), dtpDate->date(),
+    const billing::BillRun run{m_period.from->date(), m_period.to->date(), dtpDate->date(),
                                tickedFarmers()};
     m_running = true;
     setEnabled(false);
@@ -215,7 +206,7 @@ void frmFarmerBill::cmdGenerateBills_Click()
     setEnabled(true);
     m_running = false;
     if (result.failure)
-        ui::ShowError(ui::ErrorBox::Information, *result.failure);
+        showError(*result.failure);
     // The bills written before any failure are in the report as well.
     if (result.reportRowsWritten)
         trapped([this] { openRunReport(); });
@@ -230,9 +221,4 @@ void frmFarmerBill::openRunReport()
     modVoucherModify::ShowReport(
         m_session.company(),
         modVoucherModify::ExternalReport(QLatin1String(billing::FarmerBillDesignFile)));
-}
-
-void frmFarmerBill::cmdClose_Click()
-{
-    close();
 }

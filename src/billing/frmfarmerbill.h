@@ -2,6 +2,7 @@
 
 #include "billgeneration.h"
 
+#include "ui/forms.h"
 #include "ui/screen.h"
 
 namespace data {
@@ -12,7 +13,6 @@ class QCheckBox;
 class QDateEdit;
 class QLabel;
 class QProgressBar;
-class QPushButton;
 class QTreeWidget;
 
 // The farmer bill screen: a bill period and a bill date, the farmers with
@@ -38,7 +38,6 @@ public slots:
     void cmdOK_Click();
     void cmdGenerateBills_Click();
     void chkSelectAll_Click();
-    void cmdClose_Click();
 
 protected:
 private:
@@ -46,15 +45,9 @@ private:
     void Form_Load();
     void FillFarmerList();
     void openRunReport();
-
-    QLabel *Label11 = nullptr;
     QLabel *lblBalanceList = nullptr;
     QDateEdit *dtpDate = nullptr;
-    QDateEdit *dtpFromDate = nullptr;
-    QDateEdit *dtpToDate = nullptr;
-    QPushButton *cmdOK = nullptr;
-    QPushButton *cmdGenerateBills = nullptr;
-    QPushButton *cmdClose = nullptr;
+    ui::PeriodPickers m_period;
     QCheckBox *chkSelectAll = nullptr;
     QCheckBox *chkPrint = nullptr;
     QTreeWidget *LV1 = nullptr;

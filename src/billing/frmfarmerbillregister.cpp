@@ -2,7 +2,7 @@
 
 #include "data/captions.h"
 #include "data/session.h"
-#include "rates/numbers.h"
+#include "platform/core/numbers.h"
 #include "ui/boxes.h"
 #include "ui/buttons.h"
 #include "ui/datepickers.h"
@@ -12,7 +12,6 @@
 #include "ui/regionalcaptions.h"
 #include "ui/screennames.h"
 #include "ui/showreport.h"
-#include "ui/trap.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -67,8 +66,8 @@ ui::ListRow listRow(const billing::BillBookRow &row)
 {
     return {row.voucherId,
             {QString::number(row.voucherId), row.date, row.billNo, row.code, row.farmer, row.mobile,
-             row.from, row.to, rates::formatFixed(row.litres, 2), rates::formatFixed(row.fatKg, 2),
-             rates::formatFixed(row.amount, 2)}};
+             row.from, row.to, numbers::formatFixed(row.litres, 2),
+             numbers::formatFixed(row.fatKg, 2), numbers::formatFixed(row.amount, 2)}};
 }
 
 billing::BillBookPrintRow printRow(const ui::ListRow &row)
@@ -100,10 +99,10 @@ frmFarmerBillRegister::frmFarmerBillRegister(data::Session &session, QWidget *pa
     setPlacement(QPoint(2, 2));
     buildForm();
     ui::ApplyRegionalCaptions(this, {{"lblPurchaseBook", "FarmerBillRegister", 6}});
-    ui::Trapped(ui::ErrorBox::Information, [this] {
+    trapped([this] {
         m_session.openCompany();
-        dtpFromDate->setDate(modVoucherModify::InitDatePicker(*dtpFromDate));
-        dtpToDate->setDate(modVoucherModify::InitDatePicker(*dtpToDate));
+        m_period.from->setDate(modVoucherModify::InitDatePicker(*m_period.from));
+        m_period.to->setDate(modVoucherModify::InitDatePicker(*m_period.to));
     });
     connect(this, &ui::Screen::activated, this, &frmFarmerBillRegister::Form_Activate);
 }
@@ -117,12 +116,11 @@ void frmFarmerBillRegister::buildForm()
     titles->addWidget(lblPurchaseBook);
     titles->addStretch(1);
 
-    dtpFromDate = ui::DatePicker(this, "dtpFromDate", QStringLiteral("Click to Choose End Date"));
-    dtpToDate = ui::DatePicker(this, "dtpToDate", QStringLiteral("Click to Choose End Date"));
+    m_period = ui::MakePeriodPickers(this, QStringLiteral("Click to Choose End Date"),
+                                     QStringLiteral("O.K."));
     txtSearch = ui::SearchBox(this, "txtSearch");
     txtSearch1 = ui::SearchBox(this, "txtSearch1");
     txtSearch2 = ui::SearchBox(this, "txtSearch2");
-    cmdOK = ui::NamedButton(this, "cmdOK", QStringLiteral("O.K."));
     chkEnableFastSearch =
         ui::make<QCheckBox>(this, "chkEnableFastSearch", QStringLiteral("Enable &Fast Search"));
     chkEnableFastSearch->setChecked(true);
@@ -131,12 +129,12 @@ void frmFarmerBillRegister::buildForm()
                                QStringLiteral("Account Name"), QStringLiteral("Bill No.")};
     for (int i = 0; i < captions.size(); ++i)
         search->addWidget(new QLabel(captions.at(i), this), 0, i);
-    search->addWidget(dtpFromDate, 1, 0);
-    search->addWidget(dtpToDate, 1, 1);
+    search->addWidget(m_period.from, 1, 0);
+    search->addWidget(m_period.to, 1, 1);
     search->addWidget(txtSearch, 1, 2);
     search->addWidget(txtSearch1, 1, 3);
     search->addWidget(txtSearch2, 1, 4);
-    search->addWidget(cmdOK, 1, 5);
+    search->addWidget(m_period.ok, 1, 5);
     search->addWidget(chkEnableFastSearch, 1, 6);
     search->setColumnStretch(3, 2);
     search->setColumnStretch(7, 1);
@@ -150,8 +148,8 @@ void frmFarmerBillRegister::buildForm()
     txtQty = totalBox(this, "txtQty");
     txtFatKg = totalBox(this, "txtFatKg");
     txtBalance = totalBox(this, "txtBalance");
-    cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
-    cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("Close"));
+    auto *cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
+    auto *cmdClose = makeCloseButton(QStringLiteral("Close"));
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(cmdPrint);
     bottom->addWidget(cmdClose);
@@ -191,7 +189,6 @@ void frmFarmerBillRegister::buildForm()
                           return rows;
                       }});
 
-    setCancelButton(cmdClose);
     setActsOnEnter(m_list->view());
     setFirstBox(txtSearch);
 }
@@ -209,13 +206,13 @@ void frmFarmerBillRegister::Form_Activate()
 
 billing::BillBookFilter frmFarmerBillRegister::filter() const
 {
-    return {dtpFromDate->date(), dtpToDate->date(), txtSearch->text(), txtSearch1->text(),
+    return {m_period.from->date(), m_period.to->date(), txtSearch->text(), txtSearch1->text(),
             txtSearch2->text()};
 }
 
 void frmFarmerBillRegister::cmdOK_Click()
 {
-    ui::Trapped(ui::ErrorBox::Information, [this] {
+    trapped([this] {
         m_listed = filter();
         if (chkEnableFastSearch->isChecked())
             m_list->ShowPage(0);
@@ -232,9 +229,9 @@ void frmFarmerBillRegister::ShowTotals()
         fatKg += row.fatKg;
         amount += row.amount;
     }
-    txtQty->setText(rates::formatFixed(litres, 2));
-    txtFatKg->setText(rates::formatFixed(fatKg, 2));
-    txtBalance->setText(rates::formatFixed(amount, 2));
+    txtQty->setText(numbers::formatFixed(litres, 2));
+    txtFatKg->setText(numbers::formatFixed(fatKg, 2));
+    txtBalance->setText(numbers::formatFixed(amount, 2));
 }
 
 bool frmFarmerBillRegister::previewKey(QWidget *target, QKeyEvent *event)
@@ -256,7 +253,7 @@ void frmFarmerBillRegister::LV1_DblClick(qint64 voucherId)
 
 void frmFarmerBillRegister::cmdPrint_Click()
 {
-    ui::Trapped(ui::ErrorBox::Information, [this] {
+    trapped([this] {
         QList<billing::BillBookPrintRow> rows;
         for (const ui::ListRow &row : m_list->shownRows())
             rows << printRow(row);
@@ -265,9 +262,4 @@ void frmFarmerBillRegister::cmdPrint_Click()
         billing::FillBillBookPrint(m_session.company(), rows, m_listed.from, m_listed.to);
         modVoucherModify::ShowReport(m_session.company(), {billing::BillBookReportNo});
     });
-}
-
-void frmFarmerBillRegister::cmdClose_Click()
-{
-    close();
 }

@@ -2,6 +2,7 @@
 
 #include "billbook.h"
 
+#include "ui/forms.h"
 #include "ui/screen.h"
 
 namespace data {
@@ -12,10 +13,8 @@ class PagedList;
 }
 
 class QCheckBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 // The bill book: the stored farmer bills of a period, searched by farmer
 // code, name and bill number while the clerk types, a page of 20 at a time
@@ -40,7 +39,6 @@ protected:
 private slots:
     void LV1_DblClick(qint64 voucherId);
     void cmdPrint_Click();
-    void cmdClose_Click();
 
 private:
     void buildForm();
@@ -49,15 +47,11 @@ private:
     billing::BillBookFilter filter() const;
 
     QLabel *lblPurchaseBook = nullptr;
-    QDateEdit *dtpFromDate = nullptr;
-    QDateEdit *dtpToDate = nullptr;
     QLineEdit *txtSearch = nullptr;
     QLineEdit *txtSearch1 = nullptr;
     QLineEdit *txtSearch2 = nullptr;
     QCheckBox *chkEnableFastSearch = nullptr;
-    QPushButton *cmdOK = nullptr;
-    QPushButton *cmdPrint = nullptr;
-    QPushButton *cmdClose = nullptr;
+    ui::PeriodPickers m_period;
     ui::PagedList *m_list = nullptr;
     QLineEdit *txtQty = nullptr;
     QLineEdit *txtFatKg = nullptr;

@@ -3,6 +3,7 @@
 #include "data/dbmodule.h"
 #include "data/passwordhash.h"
 #include "data/session.h"
+#include "data/stephook.h"
 #include "platform/db/transaction.h"
 #include "settings/clshuffman.h"
 #include "startup/moddatabaseupdate.h"
@@ -33,17 +34,7 @@ const QString UnfinishedSuffix = QStringLiteral(".creating");
 // the disk is full as far as making a company goes.
 constexpr qint64 RoomForACompany = 2 * 1024 * 1024;
 
-std::function<void(const QString &)> &stepHook()
-{
-    static std::function<void(const QString &)> hook;
-    return hook;
-}
-
-void step(const QString &name)
-{
-    if (stepHook())
-        stepHook()(name);
-}
+data::StepHook creationSteps;
 
 using Columns = QList<std::pair<QString, QVariant>>;
 
@@ -275,16 +266,16 @@ void makeCompanyFile(const QString &folder, const NewCompany &request)
     clsHuffman coder;
     coder.DecodeFile(dbModule::ProgramPath(QStringLiteral("DB/Kalvex12_Backup.bk")),
                      QDir(folder).filePath(QStringLiteral("Kalvex12_bk.mdb")), file);
-    step(QStringLiteral("decoded"));
+    creationSteps.reached(QStringLiteral("decoded"));
     Database db = Database::open(file);
     try {
         modDatabaseUpdate::UpgradeCompanyDatabase(db);
-        step(QStringLiteral("upgraded"));
+        creationSteps.reached(QStringLiteral("upgraded"));
         platform::WriteTransaction tx(db);
         SaveFields(db, request.details);
         addFirstUser(db, request.userName, request.password);
         tx.commit();
-        step(QStringLiteral("filled"));
+        creationSteps.reached(QStringLiteral("filled"));
     } catch (...) {
         db.close();
         throw;
@@ -382,7 +373,7 @@ FolderPlan PlanCompanyFolder(const QString &setting, qint64 proposedId,
 
 void SetCreationStepHook(std::function<void(const QString &step)> hook)
 {
-    stepHook() = std::move(hook);
+    creationSteps.set(std::move(hook));
 }
 
 // The steps keep the company out of sight until it is whole. The folder is
@@ -419,7 +410,7 @@ Created CreateCompany(data::Session &session, const NewCompany &request,
         const QString hidden = unfinishedFolder(plan.companyFolder);
         makeFolder(hidden);
         undo.madeFolder(hidden);
-        step(QStringLiteral("folder"));
+        creationSteps.reached(QStringLiteral("folder"));
 
         writingIn = plan.dataFolder; // where the clerk looks for it
         makeCompanyFile(hidden, request);
@@ -427,7 +418,7 @@ Created CreateCompany(data::Session &session, const NewCompany &request,
         writingIn = dbModule::ProgramFolder();
         addRegisterRow(list, plan.companyId, plan.companyFolder, request.details);
         undo.registered(plan.companyFolder);
-        step(QStringLiteral("registered"));
+        creationSteps.reached(QStringLiteral("registered"));
 
         writingIn = plan.dataFolder;
         if (!QDir().rename(hidden, plan.companyFolder))
@@ -441,7 +432,7 @@ Created CreateCompany(data::Session &session, const NewCompany &request,
         throw creationFailure(writingIn, error.number(), error.description());
     }
 
-    step(QStringLiteral("renamed"));
+    creationSteps.reached(QStringLiteral("renamed"));
 
     // The company is made. The session moves to it; should its file not
     // open, the open has shown why, and the login that follows tries again.

@@ -9,6 +9,7 @@
 #include "data/texthelpers.h"
 #include "platform/db/transaction.h"
 #include "platform/desktop/desktop.h"
+#include "ui/buttons.h"
 #include "ui/forms.h"
 #include "ui/keyfilters.h"
 #include "ui/screens.h"
@@ -169,10 +170,8 @@ void frmCreateCompany::buildLayout()
     cmdClose = ui::make<QPushButton>(this, "cmdClose", QStringLiteral("&No Thanks, Close this"));
     ui::ConnectHandlers(this);
     connect(dtpStartDate, &QDateEdit::dateChanged, this, &frmCreateCompany::dtpStartDate_Change);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdAdd);
-    buttons->addWidget(cmdClose);
+    auto *buttons = ui::ButtonRow({cmdAdd, cmdClose});
+    buttons->insertStretch(0);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);

@@ -33,8 +33,7 @@ QVariant CompanyRecord::stored(QStringView column) const
 
 QString CompanyRecord::text(QStringView column) const
 {
-    const QVariant value = stored(column);
-    return value.isNull() ? QString() : value.toString();
+    return platform::textOf(stored(column));
 }
 
 QString CompanyRecord::name() const

@@ -33,7 +33,8 @@ public:
     // A column as stored (Null is a null QVariant; invalid without a row).
     // A column the file does not have throws platform::DbError 3061.
     QVariant stored(QStringView column) const;
-    // A column as text: Null and a missing row give the empty text.
+    // A column as text (platform::textOf): Null and a missing row give the
+    // empty text.
     QString text(QStringView column) const;
 
     QString name() const; // CompanyName

@@ -57,6 +57,19 @@ bool openInto(Database &db, const QString &path, Database::Mode mode = Database:
     }
 }
 
+// The optional files: absent means false without a box, and db closed.
+bool openOptional(Database &db, const QString &fileName,
+                  Database::Mode mode = Database::Mode::ReadWrite)
+{
+    const QString path = ProgramPath(fileName);
+    if (!QFileInfo::exists(path)) {
+        db.close();
+        db = Database();
+        return false;
+    }
+    return openInto(db, path, mode);
+}
+
 } // namespace
 
 QString ProgramFolder()
@@ -125,29 +138,15 @@ bool OpenCompanyListDb()
     return true;
 }
 
-// The optional files: absent means false without a box.
 bool OpenLanguagePack()
 {
-    State &s = state();
-    const QString path = ProgramPath(QLatin1String(LanguagePackFileName));
-    if (!QFileInfo::exists(path)) {
-        s.languageDatabase.close();
-        s.languageDatabase = Database();
-        return false;
-    }
-    return openInto(s.languageDatabase, path);
+    return openOptional(state().languageDatabase, QLatin1String(LanguagePackFileName));
 }
 
 bool OpenPackageDb()
 {
-    State &s = state();
-    const QString path = ProgramPath(QLatin1String(PackageFileName));
-    if (!QFileInfo::exists(path)) {
-        s.packageConnection.close();
-        s.packageConnection = Database();
-        return false;
-    }
-    return openInto(s.packageConnection, path, Database::Mode::ReadOnly);
+    return openOptional(state().packageConnection, QLatin1String(PackageFileName),
+                        Database::Mode::ReadOnly);
 }
 
 bool OpenSmsDb()

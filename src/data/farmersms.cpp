@@ -4,40 +4,14 @@
 #include "session.h"
 #include "smsplaceholders.h"
 
-#include <QHash>
+#include "platform/core/numbers.h"
+#include "platform/db/recordset.h"
 
-#include <cmath>
+#include <QHash>
 
 namespace modVoucherModify {
 
 namespace {
-
-// A stored number in its plain form: no thousands separators, no trailing
-// zeros, at most 15 significant digits ("12", "12.5", "-250.25").
-QString plainNumber(double x)
-{
-    if (x == 0.0 || !std::isfinite(x))
-        return QStringLiteral("0");
-    return QString::number(x, 'g', 15);
-}
-
-QString numberText(const QVariant &value)
-{
-    if (value.isNull())
-        return {};
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return plainNumber(value.toDouble());
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return QString::number(value.toLongLong());
-    default:
-        return value.toString(); // a text stored in a number column stays as it is
-    }
-}
 
 // The farmer's own row: the columns the placeholders read.
 SmsRow farmerRow(const platform::Database &db, qint64 accountId)
@@ -62,7 +36,7 @@ QString balanceText(const platform::Database &db, SmsRow &farmer, qint64 account
     const std::optional<double> balance = AccountBalance(db, accountId);
     if (!balance)
         return {};
-    return plainNumber(*balance) +
+    return numbers::plainNumber(*balance) +
            (*balance >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
 }
 
@@ -87,9 +61,9 @@ QString ExpandFarmerSmsTemplate(const platform::Database &db, const QString &tex
         {QStringLiteral("Bank Name"), {"OT12", plainText}},
         {QStringLiteral("Bank Account No."), {"OT13", plainText}},
         {QStringLiteral("ID Card No."), {"OT16", plainText}},
-        {QStringLiteral("Code"), {"PartyCode", numberText}},
-        {QStringLiteral("Opening Balance"), {"OPBal", numberText}},
-        {QStringLiteral("Age"), {"ON5", numberText}},
+        {QStringLiteral("Code"), {"PartyCode", platform::textOf}},
+        {QStringLiteral("Opening Balance"), {"OPBal", platform::textOf}},
+        {QStringLiteral("Age"), {"ON5", platform::textOf}},
     };
     SmsRow farmer = farmerRow(db, accountId);
     const auto valueOf = [&](const QString &name) -> std::optional<QString> {
@@ -98,10 +72,10 @@ QString ExpandFarmerSmsTemplate(const platform::Database &db, const QString &tex
         if (name == QLatin1String("Dr. / Cr."))
             return farmer.value(QStringLiteral("DC")).toString() + QStringLiteral("r.");
         if (name == QLatin1String("BM Rate"))
-            return numberText(farmer.value(QStringLiteral("ON1"))) + QStringLiteral("/- ") +
+            return platform::textOf(farmer.value(QStringLiteral("ON1"))) + QStringLiteral("/- ") +
                    farmer.value(QStringLiteral("OT1")).toString();
         if (name == QLatin1String("CM Rate"))
-            return numberText(farmer.value(QStringLiteral("ON2"))) + QStringLiteral("/- ") +
+            return platform::textOf(farmer.value(QStringLiteral("ON2"))) + QStringLiteral("/- ") +
                    farmer.value(QStringLiteral("OT2")).toString();
         if (name == QLatin1String("Current Ledger Balance"))
             return balanceText(db, farmer, accountId);

@@ -3,6 +3,8 @@
 #include "schema.h"
 #include "session.h"
 
+#include <algorithm>
+
 using platform::Database;
 using platform::DbError;
 
@@ -106,6 +108,11 @@ QVariant NextId(const platform::Database &db, const QString &table, const QStrin
     if (highest.isNull())
         return {};
     return highest.toLongLong() + 1;
+}
+
+qint64 NextKey(const platform::Database &db, const QString &table, const QString &column)
+{
+    return std::max<qint64>(1, NextId(db, table, column).toLongLong());
 }
 
 QVariant AverageFat(const platform::Database &db, qint64 accountId, const QDate &date,

@@ -24,6 +24,9 @@ QVariant CompanyField(const platform::Database &db, const QString &column);
 // MAX(column) + 1, 1 for an empty table, an invalid QVariant when every row
 // holds Null in the column.
 QVariant NextId(const platform::Database &db, const QString &table, const QString &column);
+// NextId for a new row's key: 1 where every row holds Null in the column,
+// so no row is written under 0.
+qint64 NextKey(const platform::Database &db, const QString &table, const QString &column);
 
 // The mean FAT of the farmer's 20 newest non-zero milk purchases of the milk
 // type up to the day; 0 without such rows; an invalid QVariant for account 0.

@@ -2,6 +2,7 @@
 
 #include "session.h"
 
+#include "platform/db/recordset.h"
 #include "platform/db/transaction.h"
 
 namespace data {
@@ -221,8 +222,7 @@ bool Options::flag(const char *column) const
 
 QString Options::text(const char *column) const
 {
-    const QVariant value = m_stored.value(QLatin1String(column));
-    return value.isNull() ? QString() : value.toString();
+    return platform::textOf(m_stored.value(QLatin1String(column)));
 }
 
 bool Options::postsAtEntry() const

@@ -2,6 +2,7 @@
 
 #include "data/dbmodule.h"
 #include "data/session.h"
+#include "data/stephook.h"
 #include "platform/db/database.h"
 
 #include <QDate>
@@ -16,17 +17,7 @@ namespace companyscan {
 
 namespace {
 
-std::function<void(const QString &)> &stepHook()
-{
-    static std::function<void(const QString &)> hook;
-    return hook;
-}
-
-void step(const QString &name)
-{
-    if (stepHook())
-        stepHook()(name);
-}
+data::StepHook compactionSteps;
 
 QString dayText(const QVariant &stored)
 {
@@ -150,14 +141,14 @@ void CompactRepairAccessDB(const data::Session &session, const QString &sDBFILE,
             throw DbError(
                 platform::dberr::Locked,
                 QStringLiteral("The file '%1' is in use by another program.").arg(sDBFILE));
-        step(QStringLiteral("copied"));
+        compactionSteps.reached(QStringLiteral("copied"));
         Database copy = Database::open(temporary, Database::Mode::ReadWrite);
         const bool sound = copy.integrityOk();
         copy.close();
         if (!sound)
             throw DbError(platform::dberr::Corrupt,
                           QStringLiteral("The compacted copy did not pass its check."));
-        step(QStringLiteral("checked"));
+        compactionSteps.reached(QStringLiteral("checked"));
     } catch (...) {
         QFile::remove(temporary);
         throw;
@@ -169,7 +160,7 @@ void CompactRepairAccessDB(const data::Session &session, const QString &sDBFILE,
         throw fileError(QStringLiteral("Could not move the original aside"), sDBFILE);
     }
     try {
-        step(QStringLiteral("aside"));
+        compactionSteps.reached(QStringLiteral("aside"));
         if (!QFile::rename(temporary, sDBFILE))
             throw fileError(QStringLiteral("Could not put the compacted file in place"), sDBFILE);
     } catch (...) {
@@ -182,7 +173,7 @@ void CompactRepairAccessDB(const data::Session &session, const QString &sDBFILE,
 
 void SetCompactionStepHook(std::function<void(const QString &step)> hook)
 {
-    stepHook() = std::move(hook);
+    compactionSteps.set(std::move(hook));
 }
 
 } // namespace companyscan

@@ -37,24 +37,13 @@ platform::RecordSet pathRow()
     return rs;
 }
 
-QString textOf(const QVariant &value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
-
 } // namespace
 
 frmChangeDatabasePath::frmChangeDatabasePath(QWidget *parent)
-    : ui::Screen(screens::frmChangeDatabasePath, QStringLiteral("Database Path"), parent)
+    : ui::Screen(screens::frmChangeDatabasePath, QStringLiteral("Database Path"),
+                 ui::ErrorBox::Info, parent)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    buildForm();
-    trapped([this] { Form_Load(); });
-}
-
-template <class F> void frmChangeDatabasePath::trapped(F &&handler)
-{
-    ui::Trapped(ui::ErrorBox::Info, std::forward<F>(handler));
+    buildAndLoad(&frmChangeDatabasePath::buildForm, &frmChangeDatabasePath::Form_Load);
 }
 
 void frmChangeDatabasePath::buildForm()
@@ -65,13 +54,13 @@ void frmChangeDatabasePath::buildForm()
     };
     txtPath = named(new QLineEdit(this), "txtPath");
     txtBackupPath = named(new QLineEdit(this), "txtBackupPath");
-    cmdChange = ui::NamedButton(this, "cmdChange", QStringLiteral("&Select New Path"));
+    auto *cmdChange = ui::NamedButton(this, "cmdChange", QStringLiteral("&Select New Path"));
     // The two buttons read alike; Alt+S and Alt+P tell them apart.
-    cmdChange1 = ui::NamedButton(this, "cmdChange1", QStringLiteral("Select New &Path"));
+    auto *cmdChange1 = ui::NamedButton(this, "cmdChange1", QStringLiteral("Select New &Path"));
     chkAutoBackup =
         named(new QCheckBox(QStringLiteral("Enable Automatic Backup"), this), "chkAutoBackup");
-    cmdSave = ui::NamedButton(this, "cmdSave", QStringLiteral("&Apply"));
-    cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
+    auto *cmdSave = ui::NamedButton(this, "cmdSave", QStringLiteral("&Apply"));
+    auto *cmdClose = makeCloseButton();
     setEditable(txtPath, false);
     setEditable(txtBackupPath, false);
 
@@ -102,6 +91,8 @@ void frmChangeDatabasePath::buildForm()
     layout->addWidget(cmdSave);
 
     ui::ConnectHandlers(this);
+    connect(cmdChange, &QPushButton::clicked, this, [this] { selectNewPath(txtPath); });
+    connect(cmdChange1, &QPushButton::clicked, this, [this] { selectNewPath(txtBackupPath); });
 }
 
 bool frmChangeDatabasePath::previewKey(QWidget *target, QKeyEvent *event)
@@ -124,8 +115,8 @@ void frmChangeDatabasePath::setEditable(QLineEdit *box, bool editable)
 void frmChangeDatabasePath::Form_Load()
 {
     const platform::RecordSet path = pathRow();
-    txtPath->setText(textOf(path.value(QStringLiteral("DefaultPath"))));
-    txtBackupPath->setText(textOf(path.value(QStringLiteral("BackupPath"))));
+    txtPath->setText(path.text(QStringLiteral("DefaultPath")));
+    txtBackupPath->setText(path.text(QStringLiteral("BackupPath")));
     const QVariant enabled = path.value(QStringLiteral("OT1"));
     chkAutoBackup->setChecked(!enabled.isNull() && enabled.toString() == QLatin1String("Y"));
 }
@@ -137,16 +128,6 @@ void frmChangeDatabasePath::selectNewPath(QLineEdit *box)
     const QString folder = desktop::chooseFolder(QStringLiteral("Please Select a Folder"));
     if (!folder.isEmpty())
         box->setText(folder);
-}
-
-void frmChangeDatabasePath::cmdChange_Click()
-{
-    selectNewPath(txtPath);
-}
-
-void frmChangeDatabasePath::cmdChange1_Click()
-{
-    selectNewPath(txtBackupPath);
 }
 
 void frmChangeDatabasePath::folderKey(QLineEdit *box, int key)
@@ -186,9 +167,4 @@ void frmChangeDatabasePath::cmdSave_Click()
         desktop::message(QStringLiteral("Database Path Successfully Changed"));
         close();
     });
-}
-
-void frmChangeDatabasePath::cmdClose_Click()
-{
-    close();
 }

@@ -55,16 +55,11 @@ QString videoAddress(const QString &key)
 } // namespace
 
 frmCompanyMaster::frmCompanyMaster(data::Session &session, QWidget *parent)
-    : ui::Screen(screens::frmCompanyMaster, QStringLiteral("Home"), parent), m_session(session)
+    : ui::Screen(screens::frmCompanyMaster, QStringLiteral("Home"), ui::ErrorBox::InfoProgramTitle,
+                 parent),
+      m_session(session)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    buildForm();
-    trapped([this] { Form_Load(); });
-}
-
-template <class F> void frmCompanyMaster::trapped(F &&handler)
-{
-    ui::Trapped(ui::ErrorBox::InfoProgramTitle, std::forward<F>(handler));
+    buildAndLoad(&frmCompanyMaster::buildForm, &frmCompanyMaster::Form_Load);
 }
 
 void frmCompanyMaster::buildForm()
@@ -86,17 +81,18 @@ void frmCompanyMaster::buildForm()
     txtSearch->setStyleSheet(kGrey);
     setPathBoxEditable(false);
 
-    cmdSetDatabasePath =
+    auto *cmdSetDatabasePath =
         ui::NamedButton(this, "cmdSetDatabasePath", QStringLiteral("Set &Database Path"));
-    cmdChangeSession = ui::NamedButton(this, "cmdChangeSession", QStringLiteral("Change Session"));
-    cmdCreateCompany =
+    auto *cmdChangeSession =
+        ui::NamedButton(this, "cmdChangeSession", QStringLiteral("Change Session"));
+    auto *cmdCreateCompany =
         ui::NamedButton(this, "cmdCreateCompany", QStringLiteral("Create a &New Company"));
-    cmdBackup = ui::NamedButton(this, "cmdBackup", QStringLiteral("&Backup My Data"));
-    cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
-    lblYoutube = ui::make<QLabel>(
+    auto *cmdBackup = ui::NamedButton(this, "cmdBackup", QStringLiteral("&Backup My Data"));
+    auto *cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
+    auto *lblYoutube = ui::make<QLabel>(
         this, "lblYoutube",
         QStringLiteral("<a href=\"en\">Watch Getting Started Video on Youtube (Eng,)</a>"));
-    lblYoutube1 =
+    auto *lblYoutube1 =
         ui::make<QLabel>(this, "lblYoutube1", QStringLiteral("<a href=\"hi\">(In Hindi)</a>"));
 
     auto *tiles = new QGridLayout;

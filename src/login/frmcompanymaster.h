@@ -9,9 +9,7 @@ class Session;
 }
 
 class QKeyEvent;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -67,18 +65,10 @@ private:
     void refreshSelected();
     void setPathBoxEditable(bool editable);
     bool openCompany(QTreeWidgetItem *row);
-    template <class F> void trapped(F &&handler);
 
     QTreeWidget *LV1 = nullptr;
     QLineEdit *txtDefaultPath = nullptr;
     QLineEdit *txtSearch = nullptr;
-    QPushButton *cmdChangeSession = nullptr;
-    QPushButton *cmdSetDatabasePath = nullptr;
-    QPushButton *cmdCreateCompany = nullptr;
-    QPushButton *cmdBackup = nullptr;
-    QPushButton *cmdClose = nullptr;
-    QLabel *lblYoutube = nullptr;
-    QLabel *lblYoutube1 = nullptr;
     bool m_loaded = false;
     bool m_listing = false;
 

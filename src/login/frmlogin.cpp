@@ -70,8 +70,8 @@ void frmLogin::buildForm()
     txtUserName = ui::make<QLineEdit>(this, "txtUserName", QStringLiteral("Enter User Name"));
     // No key filter: every character of a password can be typed.
     txtPassword = ui::make<QLineEdit>(this, "txtPassword", QStringLiteral("Enter Password"));
-    cmdLogin = ui::make<QPushButton>(this, "cmdLogin", QStringLiteral("&Login"));
-    cmdCancel = ui::make<QPushButton>(this, "cmdCancel", QStringLiteral("&Cancel"));
+    auto *cmdLogin = ui::make<QPushButton>(this, "cmdLogin", QStringLiteral("&Login"));
+    auto *cmdCancel = ui::make<QPushButton>(this, "cmdCancel", QStringLiteral("&Cancel"));
     cmdCancel->setVisible(false); // Esc is the way to cancel
     lblH1 = ui::make<QLabel>(this, "lblH1");
     lblH2 = ui::make<QLabel>(this, "lblH2");

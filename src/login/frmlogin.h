@@ -9,7 +9,6 @@ class Session;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 // The login: checks a user of the open company, records the login, writes
 // the main window's caption and switches it to the state with a company
@@ -35,8 +34,6 @@ private:
 
     QLineEdit *txtUserName = nullptr;
     QLineEdit *txtPassword = nullptr;
-    QPushButton *cmdLogin = nullptr;
-    QPushButton *cmdCancel = nullptr;
     QLabel *lblH1 = nullptr;
     QLabel *lblH2 = nullptr;
 

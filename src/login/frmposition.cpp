@@ -27,8 +27,6 @@ namespace desktop = platform::desktop;
 
 namespace {
 
-const QString kCancelQuestion = QStringLiteral("Do you want to Cancel Transaction?");
-
 void info(const QString &text, const QString &title = QString(""))
 {
     desktop::message(text, title, MsgIcon::Information);
@@ -37,17 +35,11 @@ void info(const QString &text, const QString &title = QString(""))
 } // namespace
 
 frmPosition::frmPosition(data::Session &session, QWidget *parent)
-    : ui::Screen(screens::frmPosition, QStringLiteral("Positions and Rights"), parent),
+    : ui::Screen(screens::frmPosition, QStringLiteral("Positions and Rights"),
+                 ui::ErrorBox::ErrorNo, parent),
       m_session(session)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    buildForm();
-    trapped([this] { Form_Load(); });
-}
-
-template <class F> void frmPosition::trapped(F &&handler)
-{
-    ui::Trapped(ui::ErrorBox::ErrorNo, std::forward<F>(handler));
+    buildAndLoad(&frmPosition::buildForm, &frmPosition::Form_Load);
 }
 
 void frmPosition::buildForm()
@@ -375,7 +367,7 @@ void frmPosition::cmdClose_Click()
         close();
         return;
     }
-    if (desktop::askYesNo(kCancelQuestion, QString("")))
+    if (askCancel())
         toIdle();
 }
 

@@ -9,7 +9,6 @@ class Session;
 }
 
 class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -51,7 +50,6 @@ private:
     void setFramesEnabled(bool enabled);
     bool adding() const;
     bool nameGiven();
-    template <class F> void trapped(F &&handler);
 
     QLineEdit *txtPositionName = nullptr;
     QLineEdit *txtPositionID = nullptr;

@@ -40,16 +40,10 @@ void info(const QString &text)
 } // namespace
 
 frmUsers::frmUsers(data::Session &session, QWidget *parent)
-    : ui::Screen(screens::frmUsers, kCaption, parent), m_session(session)
+    : ui::Screen(screens::frmUsers, kCaption, ui::ErrorBox::ErrorNoNoBlank, parent),
+      m_session(session)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    buildForm();
-    trapped([this] { Form_Load(); });
-}
-
-template <class F> void frmUsers::trapped(F &&handler)
-{
-    ui::Trapped(ui::ErrorBox::ErrorNoNoBlank, std::forward<F>(handler));
+    buildAndLoad(&frmUsers::buildForm, &frmUsers::Form_Load);
 }
 
 void frmUsers::buildForm()
@@ -79,7 +73,7 @@ void frmUsers::buildForm()
     cmdAdd = ui::NamedButton(this, "cmdAdd", QStringLiteral("&New"));
     cmdUpdate = ui::NamedButton(this, "cmdUpdate", QStringLiteral("&Search"));
     cmdDelete = ui::NamedButton(this, "cmdDelete", QStringLiteral("&Delete"));
-    cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
+    auto *cmdClose = makeCloseButton();
     auto *buttons = ui::ButtonRow({cmdAdd, cmdUpdate, cmdDelete, cmdClose});
 
     auto *layout = new QVBoxLayout(this);
@@ -299,11 +293,6 @@ void frmUsers::cmdDelete_Click()
         info(QStringLiteral("User Deleted."));
         toStart();
     });
-}
-
-void frmUsers::cmdClose_Click()
-{
-    close();
 }
 
 void frmUsers::cmdPosition_Click()

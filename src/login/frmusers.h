@@ -27,7 +27,6 @@ private slots:
     void cmdAdd_Click();
     void cmdUpdate_Click();
     void cmdDelete_Click();
-    void cmdClose_Click();
     void cmdPosition_Click();
 
 private:
@@ -43,7 +42,6 @@ private:
     void toStart();
     bool requiredFilled();
     bool isSuperUser() const;
-    template <class F> void trapped(F &&handler);
 
     QLineEdit *txtUserName = nullptr;
     QComboBox *cboPosition = nullptr;
@@ -52,7 +50,6 @@ private:
     QPushButton *cmdAdd = nullptr;
     QPushButton *cmdUpdate = nullptr;
     QPushButton *cmdDelete = nullptr;
-    QPushButton *cmdClose = nullptr;
     QGroupBox *fraUser = nullptr;
 
     bool m_adding = false;

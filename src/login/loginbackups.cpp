@@ -29,11 +29,9 @@ QString companyName(const data::Session &session)
 {
     const QString path = session.companyFilePath();
     if (session.company().isSameFile(path))
-        return session.company()
-            .scalar(QStringLiteral("SELECT CompanyName FROM Company"))
-            .toString();
+        return session.companyRecord().name();
     Database file = Database::open(path, Database::Mode::ReadOnly);
-    const QString name = file.scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString();
+    const QString name = data::CompanyRecord::read(file).name();
     file.close();
     return name;
 }

@@ -130,10 +130,8 @@ std::optional<qint64> Add(const platform::Database &db, const QString &name, con
     platform::WriteTransaction tx(database);
     if (NameExists(db, name))
         return std::nullopt;
-    // A table whose ids are all Null gives no next id; no row is written under 0.
-    const qint64 id = std::max<qint64>(
-        1, modVoucherModify::NextId(db, QStringLiteral("Position"), QStringLiteral("PositionID"))
-               .toLongLong());
+    const qint64 id =
+        modVoucherModify::NextKey(db, QStringLiteral("Position"), QStringLiteral("PositionID"));
     insertPosition(database, id, name, rights);
     tx.commit();
     return id;

@@ -62,10 +62,8 @@ SaveResult Add(const platform::Database &db, const QString &name, const QString 
     platform::WriteTransaction tx(database);
     if (NameExists(db, name))
         return SaveResult::DuplicateName;
-    // A table whose ids are all Null gives no next id; no row is written under 0.
-    const qint64 id = std::max<qint64>(
-        1, modVoucherModify::NextId(db, QStringLiteral("Users"), QStringLiteral("UserID"))
-               .toLongLong());
+    const qint64 id =
+        modVoucherModify::NextKey(db, QStringLiteral("Users"), QStringLiteral("UserID"));
     database.execute(QStringLiteral("INSERT INTO Users (UserID, UserName, UserFullName, "
                                     "UserPosition, Password) VALUES (?, ?, ?, ?, ?)"),
                      {id, name, name, position, passwordhash::hash(password)});

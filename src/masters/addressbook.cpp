@@ -3,12 +3,12 @@
 #include "farmers.h"
 
 #include "data/dbmodule.h"
-#include "data/jetlike.h"
+#include "data/likepattern.h"
 #include "data/reports.h"
 #include "data/session.h"
 #include "data/vouchers.h"
+#include "platform/core/numbers.h"
 #include "platform/db/transaction.h"
-#include "rates/numbers.h"
 
 namespace masters {
 
@@ -16,32 +16,31 @@ namespace {
 
 constexpr auto AddressBookTitle = "ADDRESS BOOK";
 
-// The WHERE clause of the filter and its values: one condition per box that
-// holds text, each a prefix pattern bound as a value.
-QString whereOf(const FarmerFilter &filter, QVariantList &values)
+// The farmers the filter keeps: one condition per box that holds text, each
+// a prefix pattern bound as a value.
+data::FilteredRows farmerRows(const FarmerFilter &filter)
 {
     QStringList conditions;
+    QVariantList values;
     const auto add = [&](const char *column, const QString &typed) {
         if (typed.isEmpty())
             return;
-        conditions << QStringLiteral("JetLike(%1, ?)").arg(QLatin1String(column));
+        conditions << QStringLiteral("LikePattern(%1, ?)").arg(QLatin1String(column));
         values << QVariant(typed + QLatin1Char('*'));
     };
     add("PartyCode", filter.code);
     add("AccountName", filter.name);
     add("Mobile", filter.mobile);
-    return conditions.isEmpty()
-               ? QString()
-               : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    return {QStringLiteral("Account"),
+            conditions.isEmpty()
+                ? QString()
+                : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")),
+            values};
 }
 
 QString numberText(const QVariant &value, const QString &forNull)
 {
-    if (value.isNull())
-        return forNull;
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    return ok ? rates::plainNumber(number) : value.toString();
+    return value.isNull() ? forNull : platform::textOf(value);
 }
 
 QString line(const AddressRow &row)
@@ -54,24 +53,15 @@ QString line(const AddressRow &row)
 
 qint64 CountFarmers(const platform::Database &db, const FarmerFilter &filter)
 {
-    data::RegisterJetLike(db);
-    QVariantList values;
-    const QString where = whereOf(filter, values);
-    return db.scalar(QStringLiteral("SELECT count(*) FROM Account") + where, values).toLongLong();
+    return data::CountRows(db, farmerRows(filter));
 }
 
 QList<AddressRow> FarmerPage(const platform::Database &db, const FarmerFilter &filter,
                              qint64 offset, qint64 limit)
 {
-    data::RegisterJetLike(db);
-    QVariantList values;
-    const QString where = whereOf(filter, values);
-    values << limit << offset;
-    const platform::RecordSet rs = data::openRecordset(
-        db,
-        QStringLiteral("SELECT AccountID, PartyCode, AccountName, OPBal, Mobile FROM Account") +
-            where + QStringLiteral(" ORDER BY PartyCode, AccountName, AccountID LIMIT ? OFFSET ?"),
-        values);
+    const platform::RecordSet rs = data::PageOfRows(
+        db, farmerRows(filter), QStringLiteral("AccountID, PartyCode, AccountName, OPBal, Mobile"),
+        QStringLiteral("PartyCode, AccountName, AccountID"), offset, limit);
     QList<AddressRow> rows;
     rows.reserve(rs.recordCount());
     for (const QVariantList &r : rs.rows())
@@ -130,7 +120,7 @@ FillAddressBookPrint(const platform::Database &company, const QList<AddressRow> 
                        "C8, C9) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const AddressRow &row : rows) {
         QVariantList values{QLatin1String(AddressBookTitle), row.code, row.name,
-                            rates::valOf(row.oldBalance), row.mobile};
+                            numbers::valOf(row.oldBalance), row.mobile};
         values += header;
         insert.execute(values);
     }

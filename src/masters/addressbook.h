@@ -16,8 +16,8 @@ namespace masters {
 
 // The three search boxes: prefixes of the code (as its plain decimal text),
 // the name and the mobile. Matching ignores case in every script, and the
-// old engine's pattern characters ("*", "?", "#", "[...]") keep their
-// meaning. A column that holds nothing counts as the empty text, so empty
+// wildcards ("*", "?", "#", "[...]") mean what they mean in every search
+// box. A column that holds nothing counts as the empty text, so empty
 // boxes list every farmer.
 struct FarmerFilter
 {

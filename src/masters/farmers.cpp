@@ -4,9 +4,8 @@
 #include "data/lookups.h"
 #include "data/sms.h"
 #include "data/vouchers.h"
+#include "platform/core/numbers.h"
 #include "platform/db/transaction.h"
-#include "rates/numbers.h"
-#include "rates/runtimeerror.h"
 
 namespace masters {
 
@@ -18,44 +17,17 @@ namespace {
 const QString FarmerEntryTax = QStringLiteral("Farmer Entry");
 const QString SmsSettingTax = QStringLiteral("SMS Setting");
 
-// The system's number reading of a typed text; a number too large for a
-// double is the engine's overflow, reported as the save's failure.
-double numberOf(const QString &text)
-{
-    try {
-        return rates::valOf(text);
-    } catch (const rates::RuntimeError &error) {
-        throw DbError(error.number(), error.description());
-    }
-}
-
-QString textOf(const platform::RecordSet &rs, const char *column)
-{
-    return rs.value(QString::fromLatin1(column)).toString();
-}
-
-// A stored number as the screen shows it: its plain text, Null as "".
-QString numberTextOf(const platform::RecordSet &rs, const char *column)
-{
-    const QVariant value = rs.value(QString::fromLatin1(column));
-    if (value.isNull())
-        return {};
-    bool ok = false;
-    const double x = value.toDouble(&ok);
-    return ok ? rates::plainNumber(x) : value.toString();
-}
-
 // The rates and CLR readings: empty when Null or 0.
 QString rateTextOf(const platform::RecordSet &rs, const char *column)
 {
     const QVariant value = rs.value(QString::fromLatin1(column));
-    return value.isNull() || value.toDouble() == 0 ? QString() : numberTextOf(rs, column);
+    return value.isNull() || value.toDouble() == 0 ? QString() : platform::textOf(value);
 }
 
 QString basisOf(const platform::RecordSet &rs, const char *column)
 {
-    return textOf(rs, column) == QLatin1String("Ltr") ? QStringLiteral("Ltr")
-                                                      : QStringLiteral("Fat");
+    return rs.text(QString::fromLatin1(column)) == QLatin1String("Ltr") ? QStringLiteral("Ltr")
+                                                                        : QStringLiteral("Fat");
 }
 
 // The written columns in their order, and their values.
@@ -73,20 +45,20 @@ QString textValue(const QString &text)
 QVariantList writtenValues(const FarmerEntry &e)
 {
     return {textValue(e.accountName),
-            numberOf(e.partyCode),
+            numbers::valOf(e.partyCode),
             textValue(e.printName),
-            numberOf(e.opBal),
+            numbers::valOf(e.opBal),
             textValue(e.mobile),
             textValue(e.photo),
-            numberOf(e.bmRate),
+            numbers::valOf(e.bmRate),
             textValue(e.perBM),
-            numberOf(e.cmRate),
+            numbers::valOf(e.cmRate),
             textValue(e.perCM),
-            numberOf(e.bmClr),
-            numberOf(e.cmClr),
+            numbers::valOf(e.bmClr),
+            numbers::valOf(e.cmClr),
             textValue(e.address),
             textValue(e.city),
-            numberOf(e.age),
+            numbers::valOf(e.age),
             textValue(e.gender),
             textValue(e.caste),
             textValue(e.bankName),
@@ -140,28 +112,28 @@ std::optional<FarmerEntry> LoadFarmer(const Database &db, qint64 accountId)
     FarmerEntry e;
     e.stored = true;
     e.accountId = rs.value(QStringLiteral("AccountID")).toLongLong();
-    e.accountName = textOf(rs, "AccountName");
-    e.partyCode = numberTextOf(rs, "PartyCode");
-    e.printName = textOf(rs, "PrintName");
-    e.opBal = numberTextOf(rs, "OPBal");
-    e.mobile = textOf(rs, "Mobile");
-    e.photo = textOf(rs, "OM1");
+    e.accountName = rs.text(u"AccountName");
+    e.partyCode = rs.text(u"PartyCode");
+    e.printName = rs.text(u"PrintName");
+    e.opBal = rs.text(u"OPBal");
+    e.mobile = rs.text(u"Mobile");
+    e.photo = rs.text(u"OM1");
     e.bmRate = rateTextOf(rs, "ON1");
     e.cmRate = rateTextOf(rs, "ON2");
     e.bmClr = rateTextOf(rs, "ON3");
     e.cmClr = rateTextOf(rs, "ON4");
     e.perBM = basisOf(rs, "OT1");
     e.perCM = basisOf(rs, "OT2");
-    e.address = textOf(rs, "Address");
-    e.city = textOf(rs, "City");
-    e.age = numberTextOf(rs, "ON5");
-    e.gender = textOf(rs, "OT5");
-    e.caste = textOf(rs, "OT11");
-    e.bankName = textOf(rs, "OT12");
-    e.accountNo = textOf(rs, "OT13");
-    e.ifscCode = textOf(rs, "OT14");
-    e.micrCode = textOf(rs, "OT15");
-    e.idCardNo = textOf(rs, "OT16");
+    e.address = rs.text(u"Address");
+    e.city = rs.text(u"City");
+    e.age = rs.text(u"ON5");
+    e.gender = rs.text(u"OT5");
+    e.caste = rs.text(u"OT11");
+    e.bankName = rs.text(u"OT12");
+    e.accountNo = rs.text(u"OT13");
+    e.ifscCode = rs.text(u"OT14");
+    e.micrCode = rs.text(u"OT15");
+    e.idCardNo = rs.text(u"OT16");
     return e;
 }
 
@@ -183,7 +155,7 @@ SaveResult SaveFarmer(const Database &db, const FarmerEntry &entry)
     if (entry.stored && entry.accountId == 0)
         return refused(QStringLiteral("No Account has been selected to update"),
                        FarmerBox::AccountName);
-    const double code = numberOf(entry.partyCode);
+    const double code = numbers::valOf(entry.partyCode);
     if (entry.partyCode.isEmpty() || code == 0)
         return refused(QStringLiteral("Party Code Can not be empty or zero"), FarmerBox::PartyCode);
 

@@ -1,11 +1,11 @@
 #include "farmerworkbook.h"
 
 #include "data/texthelpers.h"
+#include "platform/core/numbers.h"
+#include "platform/core/runtimeerror.h"
 #include "platform/db/transaction.h"
 #include "platform/workbook/workbook.h"
 #include "platform/workbook/workbookwriter.h"
-#include "rates/numbers.h"
-#include "rates/runtimeerror.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,7 +80,7 @@ QString cellText(const QVariant &cell)
 {
     switch (cell.typeId()) {
     case QMetaType::Double:
-        return rates::plainNumber(cell.toDouble());
+        return numbers::plainNumber(cell.toDouble());
     case QMetaType::Bool:
         return cell.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     default:
@@ -90,7 +90,7 @@ QString cellText(const QVariant &cell)
 
 double numberValue(const QVariant &cell)
 {
-    return rates::valOf(cellText(cell));
+    return numbers::valOf(cellText(cell));
 }
 
 // A text column takes the cell as it is; an empty cell stays Null until the
@@ -157,7 +157,7 @@ public:
     {
         const int row = sheetRow.number();
         const double code =
-            rates::valOf(modVoucherModify::StripQuotes(cellText(sheetRow.cell(CodeColumn))));
+            numbers::valOf(modVoucherModify::StripQuotes(cellText(sheetRow.cell(CodeColumn))));
         if (code == 0 || !std::isfinite(code)) {
             result.codeNotNumber.push_back(row);
             return;
@@ -288,10 +288,7 @@ FarmerImport ImportFarmerWorkbook(const Database &db, const QString &path, qint6
             break;
         try {
             importer.importRow(row, result);
-        } catch (const rates::RuntimeError &error) {
-            throw DbError(error.number(),
-                          QStringLiteral("Row %1: %2").arg(number).arg(error.description()));
-        } catch (const DbError &error) {
+        } catch (const platform::NumberedError &error) {
             throw DbError(error.number(),
                           QStringLiteral("Row %1: %2").arg(number).arg(error.description()));
         }
@@ -309,8 +306,8 @@ qint64 ImportPasses(const QString &countText)
 {
     double n = 0;
     try {
-        n = rates::valOf(countText);
-    } catch (const rates::RuntimeError &) {
+        n = numbers::valOf(countText);
+    } catch (const platform::RuntimeError &) {
         n = 0;
     }
     if (!(n >= 1))
@@ -323,7 +320,7 @@ QString ImportEstimate(qint64 passes)
 {
     // Hundredths of a minute, halves rounded up: N / 100 / 60 * 100 = N / 60.
     const qint64 hundredths = (passes * 2 + 60) / 120;
-    return rates::plainNumber(double(hundredths) / 100.0);
+    return numbers::plainNumber(double(hundredths) / 100.0);
 }
 
 QString ImportResultText(const FarmerImport &result, const QString &countText)

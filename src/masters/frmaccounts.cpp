@@ -5,9 +5,9 @@
 #include "data/rights.h"
 #include "data/session.h"
 #include "data/texthelpers.h"
+#include "platform/core/numbers.h"
 #include "platform/db/database.h"
 #include "platform/desktop/desktop.h"
-#include "rates/numbers.h"
 #include "ui/boxes.h"
 #include "ui/buttons.h"
 #include "ui/forms.h"
@@ -248,6 +248,7 @@ QHBoxLayout *frmAccounts::buttonRow()
     cmdDelete = ui::NamedButton(this, "cmdDelete", QStringLiteral("&Delete"));
     cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
     ui::ConnectHandlers(this);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmAccounts::deleteEntry);
     setCancelButton(cmdClose);
     setModeButton(cmdSave);
     auto *buttons = new QHBoxLayout;
@@ -289,7 +290,7 @@ void frmAccounts::Form_Load()
         setNew();
         if (!m_session.openCompany())
             return;
-        txtPartyCode->setText(rates::plainNumber(masters::NextPartyCode(m_session.company())));
+        txtPartyCode->setText(numbers::plainNumber(masters::NextPartyCode(m_session.company())));
     });
 }
 
@@ -310,8 +311,6 @@ void frmAccounts::ClearFields()
     ShowPhoto(QString());
 }
 
-// The regional labels and the print name's font from the language pack;
-// each step that fails leaves its label as it was.
 // A file that is no picture leaves the one shown before.
 void frmAccounts::ShowPhoto(const QString &path)
 {
@@ -448,11 +447,6 @@ void frmAccounts::SendWelcomeSms(qint64 accountId, QString &status)
     });
 }
 
-void frmAccounts::cmdDelete_Click()
-{
-    deleteEntry();
-}
-
 void frmAccounts::nothingToDelete()
 {
     inform(QStringLiteral("No Account to Delete."));
@@ -522,7 +516,7 @@ bool frmAccounts::txtPartyCode_Enter()
     bool taken = false;
     trapped([this, &taken] {
         const std::optional<QString> owner =
-            masters::CodeOwner(m_session.company(), rates::valOf(txtPartyCode->text()));
+            masters::CodeOwner(m_session.company(), numbers::valOf(txtPartyCode->text()));
         if (!owner)
             return;
         taken = true;

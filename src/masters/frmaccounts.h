@@ -42,7 +42,6 @@ protected:
 
 private slots:
     void cmdSave_Click();
-    void cmdDelete_Click();
     void cmdClose_Click();
     void lblSelectPhoto_Click();
 

@@ -12,7 +12,6 @@
 #include "ui/screennames.h"
 #include "ui/screens.h"
 #include "ui/showreport.h"
-#include "ui/trap.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -29,7 +28,6 @@ using platform::MsgIcon;
 
 namespace {
 
-constexpr int SearchBoxLength = 50;
 constexpr auto SmsTemplateKey = "Address Book";
 
 enum Column
@@ -62,14 +60,6 @@ masters::AddressRow addressRow(const ui::ListRow &row)
             row.texts.value(ColOldBalance), row.texts.value(ColMobile)};
 }
 
-QLineEdit *searchBox(QWidget *parent, const char *name)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setMaxLength(SearchBoxLength);
-    return box;
-}
-
 QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, bool checked)
 {
     auto *box = new QCheckBox(caption, parent);
@@ -84,23 +74,17 @@ frmAddressBook::frmAddressBook(data::Session &session, QWidget *parent)
     : ui::Screen(screens::frmAddressBook, QStringLiteral("Address Book"), parent),
       m_session(session)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    buildForm();
-    ui::Trapped(ui::ErrorBox::Information, [this] { Form_Load(); });
+    buildAndLoad(&frmAddressBook::buildForm, &frmAddressBook::Form_Load);
 }
 
 void frmAddressBook::buildForm()
 {
-    auto *title = new QLabel(QStringLiteral("ADDRESS BOOK"), this);
-    QFont titleFont = title->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
-    title->setFont(titleFont);
+    auto *title = ui::Heading(this, QStringLiteral("ADDRESS BOOK"), 1.3);
 
-    txtSearch = searchBox(this, "txtSearch");
-    txtSearch1 = searchBox(this, "txtSearch1");
-    txtSearch2 = searchBox(this, "txtSearch2");
-    cmdOK = ui::NamedButton(this, "cmdOK", QStringLiteral("&OK"));
+    txtSearch = ui::SearchBox(this, "txtSearch");
+    txtSearch1 = ui::SearchBox(this, "txtSearch1");
+    txtSearch2 = ui::SearchBox(this, "txtSearch2");
+    auto *cmdOK = ui::NamedButton(this, "cmdOK", QStringLiteral("&OK"));
     chkEnableFastSearch =
         checkBox(this, "chkEnableFastSearch", QStringLiteral("&Fast Search"), true);
     chkSelectAll = checkBox(this, "chkSelectAll", QStringLiteral("&All"), false);
@@ -127,15 +111,15 @@ void frmAddressBook::buildForm()
     middle->addWidget(fraSMS);
     middle->addWidget(fraImport);
 
-    cmdNew = ui::NamedButton(this, "cmdNew", QStringLiteral("&New"));
+    auto *cmdNew = ui::NamedButton(this, "cmdNew", QStringLiteral("&New"));
     cmdBulkDelete = ui::NamedButton(this, "cmdBulkDelete", QStringLiteral("Bulk Delete"));
-    cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
-    cmdExport = ui::NamedButton(this, "cmdExport", QStringLiteral("&Export"));
+    auto *cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
+    auto *cmdExport = ui::NamedButton(this, "cmdExport", QStringLiteral("&Export"));
     cmdImport = ui::NamedButton(this, "cmdImport", QStringLiteral("&Import"));
     // Alt+M is the panel's Send SMS; Alt+S shows and hides the panel.
-    cmdSMS = ui::NamedButton(this, "cmdSMS", QStringLiteral("&SMS"));
+    auto *cmdSMS = ui::NamedButton(this, "cmdSMS", QStringLiteral("&SMS"));
     cmdSMS->setCheckable(true);
-    cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("Close"));
+    auto *cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("Close"));
     auto *buttons =
         ui::ButtonRow({cmdNew, cmdBulkDelete, cmdPrint, cmdExport, cmdImport, cmdSMS, cmdClose});
     buttons->insertStretch(0, 1);
@@ -150,8 +134,12 @@ void frmAddressBook::buildForm()
     // screen's own.
     ui::ConnectHandlers(this, {chkSelectAll});
     connect(chkSelectAll, &QCheckBox::toggled, this, &frmAddressBook::chkSelectAll_Click);
-    connect(txtSearch1, &QLineEdit::textChanged, this, &frmAddressBook::txtSearch_Change);
-    connect(txtSearch2, &QLineEdit::textChanged, this, &frmAddressBook::txtSearch_Change);
+    // Each search box, O.K. and the fast-search tick list the farmers again.
+    const auto searchAgain = [this] { trapped([this] { SearchFarmers(); }); };
+    for (QLineEdit *box : {txtSearch, txtSearch1, txtSearch2})
+        connect(box, &QLineEdit::textChanged, this, searchAgain);
+    connect(cmdOK, &QPushButton::clicked, this, searchAgain);
+    connect(chkEnableFastSearch, &QCheckBox::clicked, this, searchAgain);
     connect(m_list, &ui::PagedList::rowActivated, this, &frmAddressBook::LV1_DblClick);
     connect(fraSMS, &ui::BulkSmsPanel::shownChanged, cmdSMS, &QPushButton::setChecked);
 
@@ -186,11 +174,11 @@ QWidget *frmAddressBook::buildImportPanel()
     panel->setMaximumWidth(420);
     txtChallanDBPath = ui::make<QLineEdit>(panel, "txtChallanDBPath");
     txtTotalRecords = ui::make<QLineEdit>(panel, "txtTotalRecords");
-    cmdSelectExcelFile =
+    auto *cmdSelectExcelFile =
         ui::NamedButton(panel, "cmdSelectExcelFile", QStringLiteral("Se&lect Excel File"));
-    cmdImportData =
+    auto *cmdImportData =
         ui::NamedButton(panel, "cmdImportData", QStringLiteral("Import Data From E&xcel"));
-    cmdBack = ui::NamedButton(panel, "cmdBack", QStringLiteral("&Close"));
+    auto *cmdBack = ui::NamedButton(panel, "cmdBack", QStringLiteral("&Close"));
 
     auto *heading = new QLabel(QStringLiteral("EXCEL DATA IMPORT UTILITY "), panel);
     QFont bold = heading->font();
@@ -278,21 +266,6 @@ QList<masters::AddressRow> frmAddressBook::listedRows(bool tickedOnly) const
     return rows;
 }
 
-void frmAddressBook::txtSearch_Change()
-{
-    ui::Trapped(ui::ErrorBox::Information, [this] { SearchFarmers(); });
-}
-
-void frmAddressBook::cmdOK_Click()
-{
-    ui::Trapped(ui::ErrorBox::Information, [this] { SearchFarmers(); });
-}
-
-void frmAddressBook::chkEnableFastSearch_Click()
-{
-    ui::Trapped(ui::ErrorBox::Information, [this] { SearchFarmers(); });
-}
-
 void frmAddressBook::chkSelectAll_Click()
 {
     m_list->setAllChecked(chkSelectAll->isChecked());
@@ -300,7 +273,7 @@ void frmAddressBook::chkSelectAll_Click()
 
 void frmAddressBook::LV1_DblClick(qint64 accountId)
 {
-    ui::Trapped(ui::ErrorBox::Information, [&] {
+    trapped([&] {
         const bool stored =
             m_session.company()
                 .scalar(QStringLiteral("SELECT count(*) FROM Account WHERE AccountID = ?"),
@@ -361,7 +334,7 @@ void frmAddressBook::cmdImportData_Click()
     if (!masters::ImportFarmers(this, m_session, txtChallanDBPath->text(), txtTotalRecords->text()))
         return;
     cmdBack_Click();
-    ui::Trapped(ui::ErrorBox::Information, [this] { SearchFarmers(); });
+    trapped([this] { SearchFarmers(); });
 }
 
 void frmAddressBook::cmdBack_Click()
@@ -372,7 +345,7 @@ void frmAddressBook::cmdBack_Click()
 
 void frmAddressBook::cmdBulkDelete_Click()
 {
-    ui::Trapped(ui::ErrorBox::Information, [this] {
+    trapped([this] {
         if (!mayDelete())
             return;
         if (!desktop::askYesNo(QStringLiteral("Are you sure to delete these selected Account"),
@@ -387,7 +360,7 @@ void frmAddressBook::cmdBulkDelete_Click()
 
 void frmAddressBook::cmdPrint_Click()
 {
-    ui::Trapped(ui::ErrorBox::Information, [this] {
+    trapped([this] {
         const QList<masters::AddressRow> rows = listedRows(false);
         if (rows.isEmpty())
             return;

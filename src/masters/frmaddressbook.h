@@ -40,10 +40,7 @@ public:
     void SearchFarmers();
 
 private slots:
-    void cmdOK_Click();
-    void chkEnableFastSearch_Click();
     void chkSelectAll_Click();
-    void txtSearch_Change();
     void LV1_DblClick(qint64 accountId);
     void cmdNew_Click();
     void cmdClose_Click();
@@ -71,20 +68,11 @@ private:
     QCheckBox *chkSelectAll = nullptr;
     ui::PagedList *m_list = nullptr;
     ui::BulkSmsPanel *fraSMS = nullptr;
-    QPushButton *cmdOK = nullptr;
-    QPushButton *cmdNew = nullptr;
     QPushButton *cmdBulkDelete = nullptr;
-    QPushButton *cmdPrint = nullptr;
-    QPushButton *cmdExport = nullptr;
     QPushButton *cmdImport = nullptr;
     QWidget *fraImport = nullptr;
     QLineEdit *txtChallanDBPath = nullptr;
     QLineEdit *txtTotalRecords = nullptr;
-    QPushButton *cmdSelectExcelFile = nullptr;
-    QPushButton *cmdImportData = nullptr;
-    QPushButton *cmdBack = nullptr;
-    QPushButton *cmdSMS = nullptr;
-    QPushButton *cmdClose = nullptr;
 
     data::Session &m_session;
 };

@@ -13,10 +13,10 @@
 #include "data/sms.h"
 #include "data/texthelpers.h"
 #include "data/upload.h"
+#include "platform/core/numbers.h"
 #include "platform/db/transaction.h"
 #include "platform/desktop/desktop.h"
 #include "platform/report/report.h"
-#include "rates/numbers.h"
 #include "startup/submain.h"
 #include "ui/showreport.h"
 #include "ui/trap.h"
@@ -39,16 +39,11 @@ namespace milk_purchase {
 namespace {
 
 constexpr auto SlipQuestionTitle = "Slip Print...?";
-// Error numbers as the old engine gave them: no current record, file not
-// found, printer error.
+// The numbers the error boxes show for these failures, the same on every
+// screen: no current record, file not found, printer error.
 constexpr qint64 NoRecordError = 3021;
 constexpr qint64 FileNotFoundError = 53;
 constexpr qint64 PrinterError = 482;
-
-QString textOf(const QVariant &value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
 
 // The first row of a table with its columns, afresh; empty without a row.
 platform::RecordSet firstRow(const platform::Database &db, const QString &sql,
@@ -60,7 +55,7 @@ platform::RecordSet firstRow(const platform::Database &db, const QString &sql,
 // A box's text as the number the save stores, written plain.
 QString storedNumber(const QString &boxText)
 {
-    return rates::plainNumber(rates::valOf(boxText));
+    return numbers::plainNumber(numbers::valOf(boxText));
 }
 
 // The caption a list shows for a stored word (the regional one when the
@@ -97,6 +92,13 @@ struct SlipColumns
         names << QLatin1String(name);
         values << value;
     }
+    // The record's texts under the slip's names: {slip column, record column}.
+    void addTexts(const platform::RecordSet &record,
+                  std::initializer_list<std::pair<const char *, QStringView>> columns)
+    {
+        for (const auto &[name, column] : columns)
+            add(name, record.text(column));
+    }
 };
 
 void addFarmer(SlipColumns &row, const platform::Database &db, qint64 accountId,
@@ -111,14 +113,14 @@ void addFarmer(SlipColumns &row, const platform::Database &db, qint64 accountId,
         throw DbError(NoRecordError,
                       QStringLiteral("No current record: the farmer's account %1 is not there.")
                           .arg(accountId));
-    row.add("t1", textOf(farmer.value(u"AccountName")));
-    row.add("T2", textOf(farmer.value(u"Address")));
-    row.add("T3", textOf(farmer.value(u"Address2")));
-    row.add("T4", textOf(farmer.value(u"City")));
-    row.add("T5", textOf(farmer.value(u"State")));
-    row.add("T6", textOf(farmer.value(u"phone")));
+    row.addTexts(farmer, {{"t1", u"AccountName"},
+                          {"T2", u"Address"},
+                          {"T3", u"Address2"},
+                          {"T4", u"City"},
+                          {"T5", u"State"},
+                          {"T6", u"phone"}});
     if (!kind.sale)
-        row.add("T31", textOf(farmer.value(u"PrintName")));
+        row.addTexts(farmer, {{"T31", u"PrintName"}});
 }
 
 void addEntry(SlipColumns &row, const platform::Database &db, const SlipKind &kind,
@@ -143,23 +145,22 @@ void addEntry(SlipColumns &row, const platform::Database &db, const SlipKind &ki
                              {QStringLiteral("Morning"), QStringLiteral("Evening")}, entry.shift));
     }
     row.add("T15", figure(entry.partyCode));
-    row.add("T16", figure(boxes.text(Box::Qty)));
-    row.add("T17", figure(boxes.text(Box::FatPercentage)));
-    row.add("T18", figure(boxes.text(Box::SNFPercentage)));
-    row.add("T21", figure(boxes.text(Box::CLRPercentage)));
-    row.add("T19", figure(boxes.text(Box::MilkRate)));
-    row.add("T20", figure(boxes.text(Box::FatRate)));
-    row.add("T24", figure(boxes.text(Box::SNFRate)));
+    const std::pair<const char *, Box> figures[] = {
+        {"T16", Box::Qty},           {"T17", Box::FatPercentage}, {"T18", Box::SNFPercentage},
+        {"T21", Box::CLRPercentage}, {"T19", Box::MilkRate},      {"T20", Box::FatRate},
+        {"T24", Box::SNFRate}};
+    for (const auto &[name, box] : figures)
+        row.add(name, figure(boxes.text(box)));
     if (kind.devices)
         row.add("T29", entry.addedWater.value_or(QString()));
     const double amount = boxes.value(Box::Subtotal);
     const double litres = boxes.value(Box::Qty);
-    row.add("T27", rates::formatFixed(amount, 2));
+    row.add("T27", numbers::formatFixed(amount, 2));
     // Without litres there is no rate per litre to show.
-    row.add("T28",
-            rates::formatFixed(litres == 0.0 ? 0.0 : rates::roundHalfEven(amount / litres, 2), 2));
-    row.add("T30",
-            textOf(modVoucherModify::VoucherField(db, voucherId, QStringLiteral("Transport"))));
+    row.add("T28", numbers::formatFixed(
+                       litres == 0.0 ? 0.0 : numbers::roundHalfEven(amount / litres, 2), 2));
+    row.add("T30", platform::textOf(
+                       modVoucherModify::VoucherField(db, voucherId, QStringLiteral("Transport"))));
 }
 
 // The rate settings the device screen's slip shows.
@@ -369,9 +370,8 @@ QString uploadSlipPdf(const data::Session &session, const MilkEntry &entry, qint
     const QString query =
         QStringLiteral("companyid=&customername=") +
         field(name.isNull() ? QStringLiteral("Customer") : name.toString()) +
-        QStringLiteral("&city=") + field(textOf(farmer.value(u"Address"))) +
-        QStringLiteral("&state=") + field(textOf(farmer.value(u"City"))) +
-        QStringLiteral("&mobile=") + field(textOf(farmer.value(u"Mobile"))) +
+        QStringLiteral("&city=") + field(farmer.text(u"Address")) + QStringLiteral("&state=") +
+        field(farmer.text(u"City")) + QStringLiteral("&mobile=") + field(farmer.text(u"Mobile")) +
         QStringLiteral("&email=&phone=&software=") + encoded(SubMain::SoftwareId()) +
         QStringLiteral("&entrydate=") + encoded(entry.date.toString(QStringLiteral("yyyyMMdd"))) +
         QStringLiteral("&invoiceno=") + encoded(entry.vchNo) + QStringLiteral("&fromname=") +

@@ -1,7 +1,7 @@
 #include "analyzerdecoders.h"
 
-#include "rates/numbers.h"
-#include "rates/runtimeerror.h"
+#include "platform/core/numbers.h"
+#include "platform/core/runtimeerror.h"
 
 #include <algorithm>
 
@@ -46,19 +46,19 @@ QString withoutSpacesAndPercent(QString text)
     return text.remove(QLatin1Char('%')).remove(QLatin1Char(' '));
 }
 
-QString asNumber(const QString &text)
+QString asNumber(QString text)
 {
-    return rates::plainNumber(rates::valOf(text));
+    return numbers::plainNumber(numbers::valOf(text));
 }
 
-QString percentAsNumber(const QString &text)
+QString percentAsNumber(QString text)
 {
-    return asNumber(withoutPercent(text));
+    return asNumber(withoutPercent(std::move(text)));
 }
 
-QString spacedPercentAsNumber(const QString &text)
+QString spacedPercentAsNumber(QString text)
 {
-    return asNumber(withoutSpacesAndPercent(text));
+    return asNumber(withoutSpacesAndPercent(std::move(text)));
 }
 
 TextDecode dropped()
@@ -78,7 +78,7 @@ TextDecode decoded(AnalyzerReading reading)
     for (const std::optional<QString> *value :
          {&reading.fat, &reading.snf, &reading.clr, &reading.addedWater}) {
         if (*value)
-            rates::valOf(**value);
+            numbers::valOf(**value);
     }
     if (reading.fat)
         reading.milkType = MilkTypeForFat(*reading.fat);
@@ -92,7 +92,7 @@ template <class F> TextDecode unlessUnreadable(F &&decode)
 {
     try {
         return decode();
-    } catch (const rates::RuntimeError &) {
+    } catch (const platform::RuntimeError &) {
         return dropped();
     }
 }
@@ -102,10 +102,44 @@ TextDecode untouched(const QString &buffer)
     return {std::nullopt, buffer};
 }
 
-const auto Fat = QLatin1String("Fat");
-const auto Snf = QLatin1String("SNF");
-const auto Density = QLatin1String("Density");
-const auto AddedWater = QLatin1String("Added water");
+// Where a labelled frame holds one value: characters at..at+count-1 of the
+// window of windowLength characters from its label, made into the box's
+// text by convert.
+struct Cut
+{
+    qsizetype windowLength;
+    qsizetype at;
+    qsizetype count;
+    QString (*convert)(QString);
+};
+
+// A model whose frame names its values ("Fat", "SNF", "Density", "Added
+// water"), read once the buffer holds at least minimum characters. FAT and
+// SNF stand alike in the frame.
+struct LabelledFrame
+{
+    qsizetype minimum;
+    Cut percentage;
+    Cut density;
+    Cut addedWater;
+};
+
+TextDecode decodeLabelled(const QString &buffer, const LabelledFrame &frame)
+{
+    if (buffer.size() < frame.minimum)
+        return untouched(buffer);
+    const auto read = [&buffer](const char *label, const Cut &at) {
+        return map(cut(buffer, QLatin1String(label), at.windowLength, at.at, at.count), at.convert);
+    };
+    return unlessUnreadable([&] {
+        AnalyzerReading r;
+        r.fat = read("Fat", frame.percentage);
+        r.snf = read("SNF", frame.percentage);
+        r.clr = read("Density", frame.density);
+        r.addedWater = read("Added water", frame.addedWater);
+        return decoded(std::move(r));
+    });
+}
 
 } // namespace
 
@@ -129,49 +163,29 @@ AnalyzerModel ModelOf(const std::optional<QString> &storedName)
 
 QString MilkTypeForFat(const QString &fat)
 {
-    return rates::valOf(fat) >= 5 ? QStringLiteral("Buffalo") : QStringLiteral("Cow");
+    return numbers::valOf(fat) >= 5 ? QStringLiteral("Buffalo") : QStringLiteral("Cow");
 }
 
 TextDecode DecodeGTechMachine(const QString &buffer)
 {
-    if (buffer.size() < 250)
-        return untouched(buffer);
-    return unlessUnreadable([&] {
-        AnalyzerReading r;
-        r.fat = map(cut(buffer, Fat, 25, 20, 4), withoutPercent);
-        r.snf = map(cut(buffer, Snf, 25, 20, 4), withoutPercent);
-        r.clr = map(cut(buffer, Density, 25, 19, 5), asNumber);
-        r.addedWater = map(cut(buffer, AddedWater, 25, 19, 5), percentAsNumber);
-        return decoded(std::move(r));
-    });
+    return decodeLabelled(
+        buffer,
+        {250, {25, 20, 4, withoutPercent}, {25, 19, 5, asNumber}, {25, 19, 5, percentAsNumber}});
 }
 
 TextDecode DecodeGTechNew(const QString &buffer)
 {
-    if (buffer.size() < 200)
-        return untouched(buffer);
-    return unlessUnreadable([&] {
-        AnalyzerReading r;
-        r.fat = map(cut(buffer, Fat, 20, 16, 4), withoutSpacesAndPercent);
-        r.snf = map(cut(buffer, Snf, 20, 16, 4), withoutSpacesAndPercent);
-        r.clr = map(cut(buffer, Density, 19, 16, 4), asNumber);
-        r.addedWater = map(cut(buffer, AddedWater, 20, 13, 5), spacedPercentAsNumber);
-        return decoded(std::move(r));
-    });
+    return decodeLabelled(buffer, {200,
+                                   {20, 16, 4, withoutSpacesAndPercent},
+                                   {19, 16, 4, asNumber},
+                                   {20, 13, 5, spacedPercentAsNumber}});
 }
 
 TextDecode DecodeLactoNew(const QString &buffer)
 {
-    if (buffer.size() < 250)
-        return untouched(buffer);
-    return unlessUnreadable([&] {
-        AnalyzerReading r;
-        r.fat = map(cut(buffer, Fat, 25, 16, 6), withoutPercent);
-        r.snf = map(cut(buffer, Snf, 25, 16, 6), withoutPercent);
-        r.clr = map(cut(buffer, Density, 25, 16, 5), asNumber);
-        r.addedWater = map(cut(buffer, AddedWater, 25, 16, 6), percentAsNumber);
-        return decoded(std::move(r));
-    });
+    return decodeLabelled(
+        buffer,
+        {250, {25, 16, 6, withoutPercent}, {25, 16, 5, asNumber}, {25, 16, 6, percentAsNumber}});
 }
 
 TextDecode DecodeLactoMachine(const QString &buffer)
@@ -237,7 +251,7 @@ int Bin2Dec(QStringView bits)
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = bits[i];
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            throw rates::RuntimeError(13, QStringLiteral("Type mismatch"));
+            throw platform::RuntimeError(13, QStringLiteral("Type mismatch"));
         if (c == QLatin1Char('1'))
             value += 1 << (n - 1 - i);
     }

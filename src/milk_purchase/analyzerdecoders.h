@@ -64,7 +64,7 @@ QStringList EkoBitLines(const QByteArray &bytes);
 
 // A text of binary digits as a number, the leftmost digit most significant;
 // every "1" counts, every other digit counts nothing, "" is 0. Throws
-// rates::RuntimeError 13 (type mismatch) on a character that is no digit.
+// platform::RuntimeError 13 (type mismatch) on a character that is no digit.
 int Bin2Dec(QStringView bits);
 
 // The milk type a FAT text decides: "Buffalo" from 5 up, else "Cow".

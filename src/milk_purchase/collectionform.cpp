@@ -8,9 +8,9 @@
 #include "data/dbmodule.h"
 #include "data/lookups.h"
 #include "data/session.h"
+#include "platform/core/numbers.h"
+#include "platform/core/runtimeerror.h"
 #include "platform/desktop/desktop.h"
-#include "rates/numbers.h"
-#include "rates/runtimeerror.h"
 #include "ui/datepickers.h"
 #include "ui/entryopen.h"
 #include "ui/farmercodebox.h"
@@ -41,8 +41,6 @@ namespace milk_purchase {
 
 namespace {
 
-const QString SaveText = QStringLiteral("&Save");
-const QString UpdateText = QStringLiteral("&Update");
 constexpr QSize PhotoSize(120, 140);
 const QColor ComputedColour(0xE0, 0xE0, 0xE0);
 
@@ -56,13 +54,11 @@ void setBase(QWidget *widget, const QColor &colour)
 // The error trap of the form's handlers: the rate routines' run-time errors
 // and the engine's errors end the handler with the "Information Message
 // No. : " box.
-template <class F> void trapped(F &&handler)
+template <class F> void runTrapped(F &&handler)
 {
     try {
         std::forward<F>(handler)();
-    } catch (const rates::RuntimeError &error) {
-        desktop::showInformationError(error.number(), error.description());
-    } catch (const DbError &error) {
+    } catch (const platform::NumberedError &error) {
         ui::ShowError(ui::ErrorBox::Information, error);
     } catch (const std::exception &error) {
         desktop::showInformationError(5, QString::fromLocal8Bit(error.what()));
@@ -81,16 +77,15 @@ bool leftForAnotherBox(const QFocusEvent *event)
 
 CollectionForm::CollectionForm(data::Session &session, Variant variant, const char *name,
                                QWidget *parent, FormProfile profile)
-    : ui::Screen(name, profile.title, parent), m_session(session), m_variant(variant),
-      m_profile(std::move(profile)), m_engine((session.openCompany(), session.company())),
-      m_saver(&milk_purchase::SaveEntry)
+    : ui::EntryScreen(name, profile.title, ui::ErrorBox::Information, parent), m_session(session),
+      m_variant(variant), m_profile(std::move(profile)),
+      m_engine((session.openCompany(), session.company())), m_saver(&milk_purchase::SaveEntry)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     buildLayout();
     if (m_profile.farmerSearch) {
         m_codeBox = new ui::FarmerCodeBox(
-            session.company(), txtPartyCode, fraLV, lvwTemp,
-            [this] { return qint64(rates::valOf(txtAccountID->text())); }, this);
+            session.company(), txtPartyCode, fraLV, lvwTemp, [this] { return m_accountId; }, this);
         connect(m_codeBox, &ui::FarmerCodeBox::farmerChosen, this, &CollectionForm::SelectFarmer);
         connect(m_codeBox, &ui::FarmerCodeBox::notFound, this, &CollectionForm::farmerNotFound);
         connect(m_dayList, &DayListView::listFocused, m_codeBox,
@@ -110,16 +105,11 @@ CollectionForm::CollectionForm(data::Session &session, Variant variant, const ch
         connect(m_devices, &CollectionDevices::weightChanged, lblWeight, &QLabel::setText);
         connect(m_devices, &CollectionDevices::weightSteady, this, &CollectionForm::weightSteady);
         connect(m_devices, &CollectionDevices::portFailed, this, &CollectionForm::portFailed);
-        connect(txtAddedWater, &QLineEdit::textChanged, this, [this](const QString &text) {
-            lblAddedWater->setText(text.isEmpty() ? QString()
-                                                  : QStringLiteral("Added Water :  ") + text +
-                                                        QStringLiteral(" %"));
-        });
     }
-    connect(m_dayList, &DayListView::openEntry, this, &CollectionForm::ShowStoredEntry);
-    connect(m_dayList, &DayListView::entryDeleted, this, [this](qint64 voucherId) {
+    connect(m_dayList, &DayListView::openEntry, this, &CollectionForm::showStoredEntry);
+    connect(m_dayList, &DayListView::entryDeleted, this, [this](qint64 deleted) {
         // The entry shown for update is gone: back to a new entry.
-        if (qint64(rates::valOf(txtVoucherID->text())) == voucherId) {
+        if (isStored() && voucherId() == deleted) {
             ClearEntry();
             setNewEntryMode();
         }
@@ -149,9 +139,8 @@ bool CollectionForm::may(data::Action action) const
 
 void CollectionForm::Form_Load()
 {
-    trapped([this] {
-        if (!may(data::Action::Add))
-            cmdSave->hide();
+    runTrapped([this] {
+        setNew();
         dbModule::OnEntryFormLoad();
         // The shift and milk-type items come with the regional captions;
         // the stored words are taken from the item's position.
@@ -162,7 +151,7 @@ void CollectionForm::Form_Load()
         cboShift->setCurrentIndex(0);
         cboMilkType->setCurrentIndex(0);
         dtpDate->setDate(modVoucherModify::InitDatePicker(*dtpDate));
-        txtTransactionType->setText(m_profile.transactionType);
+        m_transactionType = m_profile.transactionType;
         if (m_devices)
             m_devices->closeAll();
         m_engine.reloadSettings();
@@ -186,17 +175,17 @@ void CollectionForm::SetInputCaptions()
     milk_purchase::SetInputCaptions(this, m_session.company());
 }
 
-bool CollectionForm::isStoredEntry() const
-{
-    return rates::valOf(txtVoucherID->text()) != 0;
-}
-
-// Every box empty (the hidden ones too); date, shift and milk type stay so
-// the next pour keeps them.
+// Every box and unseen value empty; date, shift and milk type stay so the
+// next pour keeps them.
 void CollectionForm::ClearEntry()
 {
     for (QLineEdit *box : std::as_const(m_boxes))
         box->clear();
+    m_accountId = 0;
+    m_transactionType.clear();
+    m_unseen = {};
+    m_milk6Percentage.clear();
+    setAddedWater(QString());
     imgPhoto->clear();
     for (QLabel *label : {lblDay, lblMsg, lblFarmerName, lblPrintName, lblMobile})
         label->clear();
@@ -211,28 +200,32 @@ void CollectionForm::ResetFieldColours()
     for (QLineEdit *box : std::as_const(m_boxes))
         setBase(box, modVoucherModify::FieldBackColor());
     setBase(cboMilkType, modVoucherModify::FieldBackColor());
-    for (QLineEdit *box : {txtSNFKg, txtSNFAmt, txtFATKg, txtFatAmt, txtMilk6Percentage})
-        setBase(box, ComputedColour);
 }
 
 // Back to a new entry: Save offered by the Add right, whatever the mode
 // before (a user with Modify but not Add may not save new entries).
 void CollectionForm::setNewEntryMode()
 {
-    txtVoucherID->clear();
-    txtTransactionType->setText(m_profile.transactionType);
-    cmdSave->setText(SaveText);
+    m_transactionType = m_profile.transactionType;
     txtVchNo->setFocusPolicy(Qt::StrongFocus);
-    trapped([this] { cmdSave->setVisible(may(data::Action::Add)); });
+    runTrapped([this] { setNew(); });
     NextEntryNumber();
+}
+
+// Save is offered by the Add right on a new entry and by the Modify right on
+// a stored one.
+void CollectionForm::modeChanged(Mode mode)
+{
+    if (mode != Mode::Idle)
+        cmdSave->setVisible(may(mode == Mode::Stored ? data::Action::Modify : data::Action::Add));
 }
 
 // A number is proposed only for a new entry: a stored entry keeps its own.
 void CollectionForm::NextEntryNumber()
 {
-    if (txtTransactionType->text() != m_profile.transactionType || isStoredEntry())
+    if (m_transactionType != m_profile.transactionType || isStored())
         return;
-    trapped([this] {
+    runTrapped([this] {
         const NumberProposal proposal = milk_purchase::NextEntryNumber(
             m_session.company(), dtpDate->date(),
             modVoucherModify::ShiftKey(cboShift->currentIndex()), m_profile.transactionType);
@@ -259,14 +252,56 @@ void CollectionForm::showPhoto(const QString &stored)
 
 // ---- the rate engine on the boxes
 
+// The box that shows a value of the rate engine; nullptr for the values the
+// clerk does not see.
+QLineEdit *CollectionForm::shownBox(Box box) const
+{
+    const std::pair<Box, QLineEdit *> shown[] = {{Box::Qty, txtQty},
+                                                 {Box::FatPercentage, txtFatPercentage},
+                                                 {Box::CLRPercentage, txtCLRPercentage},
+                                                 {Box::SNFPercentage, txtSNFPercentage},
+                                                 {Box::MilkRate, txtMilkRate},
+                                                 {Box::Subtotal, txtSubtotal}};
+    for (const auto &[shownAs, edit] : shown) {
+        if (shownAs == box)
+            return edit;
+    }
+    return nullptr;
+}
+
+QString CollectionForm::boxText(Box box) const
+{
+    if (box == Box::AccountID)
+        return m_accountId == 0 ? QString() : QString::number(m_accountId);
+    if (QLineEdit *edit = shownBox(box))
+        return edit->text();
+    return m_unseen.text(box);
+}
+
+void CollectionForm::setBoxText(Box box, const QString &text)
+{
+    if (box == Box::AccountID)
+        m_accountId = qint64(numbers::valOf(text));
+    else if (QLineEdit *edit = shownBox(box))
+        edit->setText(text);
+    else
+        m_unseen.setText(box, text);
+}
+
+void CollectionForm::setAddedWater(const QString &text)
+{
+    m_addedWater = text;
+    if (lblAddedWater)
+        lblAddedWater->setText(text.isEmpty() ? QString()
+                                              : QStringLiteral("Added Water :  ") + text +
+                                                    QStringLiteral(" %"));
+}
+
 rates::EntryBoxes CollectionForm::gatherBoxes() const
 {
     rates::EntryBoxes boxes;
-    for (int i = 0; i < rates::BoxCount; ++i) {
-        const auto box = Box(i);
-        if (auto *edit = findChild<QLineEdit *>(rates::EntryBoxes::boxName(box)))
-            boxes.setText(box, edit->text());
-    }
+    for (int i = 0; i < rates::BoxCount; ++i)
+        boxes.setText(Box(i), boxText(Box(i)));
     boxes.clearFilled();
     boxes.milkType = modVoucherModify::MilkTypeKey(cboMilkType->currentIndex());
     boxes.shift = modVoucherModify::ShiftKey(cboShift->currentIndex());
@@ -275,10 +310,8 @@ rates::EntryBoxes CollectionForm::gatherBoxes() const
 
 void CollectionForm::copyBack(const rates::EntryBoxes &boxes, const QList<Box> &filled)
 {
-    for (Box box : filled) {
-        if (auto *edit = findChild<QLineEdit *>(rates::EntryBoxes::boxName(box)))
-            edit->setText(boxes.text(box));
-    }
+    for (Box box : filled)
+        setBoxText(box, boxes.text(box));
 }
 
 // Copies what a rate routine wrote; false (after its box) when it stopped
@@ -294,7 +327,7 @@ bool CollectionForm::applyOutcome(const rates::EntryBoxes &boxes, const rates::R
 
 void CollectionForm::RecalculateEntry()
 {
-    trapped([this] {
+    runTrapped([this] {
         rates::EntryBoxes boxes = gatherBoxes();
         applyOutcome(boxes, m_engine.RecalculateEntry(boxes));
     });
@@ -357,24 +390,23 @@ void CollectionForm::cboMilkType_LostFocus()
     const QString type = modVoucherModify::MilkTypeKey(cboMilkType->currentIndex());
     if (type.isEmpty())
         return;
-    trapped([&] {
+    runTrapped([&] {
         const bool buffalo = type == QLatin1String(rates::MilkTypeBuffalo);
-        if (buffalo)
-            lblSNFAmt->setText(QStringLiteral("SNF Amt"));
         m_engine.reloadSettings();
         const rates::RateSettings &s = m_engine.settings();
-        txtSNFAddition->setText(rates::plainNumber(
-            rates::numberOf(buffalo ? s.DefaultSNFAddition : s.DefaultSNFAdditionCow)));
-        txtFatRate->setText(
-            rates::plainNumber(rates::numberOf(buffalo ? s.BillFooter4 : s.BillFooter2)));
-        txtSNFRate->setText(rates::plainNumber(
-            rates::numberOf(buffalo ? s.MaintainBillingDetails : s.BillFooter3)));
+        setBoxText(Box::SNFAddition,
+                   numbers::plainNumber(
+                       rates::numberOf(buffalo ? s.DefaultSNFAddition : s.DefaultSNFAdditionCow)));
+        setBoxText(Box::FatRate,
+                   numbers::plainNumber(rates::numberOf(buffalo ? s.BillFooter4 : s.BillFooter2)));
+        setBoxText(Box::SNFRate, numbers::plainNumber(rates::numberOf(
+                                     buffalo ? s.MaintainBillingDetails : s.BillFooter3)));
         using rates::RateMethod;
         const bool setWise = s.rateMethod() == RateMethod::SetWise ||
                              (s.rateMethod() == RateMethod::Separate &&
                               s.separateMethod(buffalo) == RateMethod::SetWise);
         if (s.ratesFromSettings() && setWise)
-            txtMilkRate->setText(rates::plainNumber(rates::numberOf(buffalo ? s.ON1 : s.ON2)));
+            txtMilkRate->setText(numbers::plainNumber(rates::numberOf(buffalo ? s.ON1 : s.ON2)));
         rates::EntryBoxes boxes = gatherBoxes();
         // Sets 24 and 25 take the settings' milk rate on the screen with
         // devices; an error there ends the handler before the recalculation.
@@ -387,10 +419,10 @@ void CollectionForm::cboMilkType_LostFocus()
 
 void CollectionForm::txtVchNo_LostFocus()
 {
-    if (isStoredEntry() || txtVchNo->text().isEmpty())
+    if (isStored() || txtVchNo->text().isEmpty())
         return;
-    trapped([this] {
-        if (!EntryNumberTaken(m_session.company(), txtTransactionType->text(), txtVchNo->text(),
+    runTrapped([this] {
+        if (!EntryNumberTaken(m_session.company(), m_transactionType, txtVchNo->text(),
                               m_profile.numberCheckColumn))
             return;
         desktop::message(QStringLiteral("Vch No. Already exists"), QString(), MsgIcon::None);
@@ -400,13 +432,13 @@ void CollectionForm::txtVchNo_LostFocus()
 
 std::optional<QString> CollectionForm::RescaledPercentage(const QString &text)
 {
-    const double v = rates::valOf(text);
+    const double v = numbers::valOf(text);
     for (const double scale : {10000.0, 1000.0, 100.0}) {
         if (v > scale)
-            return rates::plainNumber(v / scale);
+            return numbers::plainNumber(v / scale);
     }
     if (v > 19)
-        return rates::plainNumber(v / 10);
+        return numbers::plainNumber(v / 10);
     return std::nullopt;
 }
 
@@ -415,7 +447,7 @@ void CollectionForm::RescalePercentage(QLineEdit *box)
     try {
         if (const std::optional<QString> text = RescaledPercentage(box->text()))
             box->setText(*text);
-    } catch (const rates::RuntimeError &error) {
+    } catch (const platform::RuntimeError &error) {
         desktop::showErrorNo(error.number(), error.description());
     }
 }
@@ -428,21 +460,21 @@ void CollectionForm::RescalePercentage(QLineEdit *box)
 // (unrounded) when the settings allow changing rates at entry time.
 void CollectionForm::txtMilkRate_Enter()
 {
-    trapped([this] {
+    runTrapped([this] {
         m_engine.reloadSettings();
         const rates::RateSettings &s = m_engine.settings();
-        const double qty = rates::valOf(txtQty->text());
-        const double fat = rates::valOf(txtFatPercentage->text());
-        const double rate = rates::valOf(txtMilkRate->text());
+        const double qty = numbers::valOf(txtQty->text());
+        const double fat = numbers::valOf(txtFatPercentage->text());
+        const double rate = numbers::valOf(txtMilkRate->text());
         if (m_engine.FatBasisRate()) {
             double units = rates::isSet(s.ON9) ? fat * (qty / *s.ON9) : qty * fat;
             if (rates::isSet(s.ON8))
-                units = rates::wholeUnits(units);
-            txtSubtotal->setText(rates::formatFixed(rates::roundHalfEven(rate * units, 2), 2));
+                units = numbers::wholeUnits(units);
+            txtSubtotal->setText(numbers::formatFixed(numbers::roundHalfEven(rate * units, 2), 2));
             return;
         }
         if (s.ON10 && *s.ON10 == 1)
-            txtSubtotal->setText(rates::plainNumber(qty * rate));
+            txtSubtotal->setText(numbers::plainNumber(qty * rate));
     });
 }
 
@@ -454,7 +486,7 @@ bool CollectionForm::txtQty_Key(int key)
 {
     if (key == Qt::Key_Space) {
         bool scaleOn = false;
-        trapped([&] { scaleOn = m_session.options().scaleInUse(); });
+        runTrapped([&] { scaleOn = m_session.options().scaleInUse(); });
         if (scaleOn) {
             fraWeight->show();
             m_devices->startWeighing();
@@ -471,7 +503,7 @@ bool CollectionForm::txtQty_Key(int key)
 
 void CollectionForm::takeWeight()
 {
-    txtQty->setText(rates::plainNumber(rates::valOf(lblWeight->text())));
+    txtQty->setText(numbers::plainNumber(numbers::valOf(lblWeight->text())));
 }
 
 void CollectionForm::hideWeighingPanel()
@@ -495,7 +527,8 @@ void CollectionForm::readingDecoded(const AnalyzerReading &reading)
     put(txtFatPercentage, reading.fat);
     put(txtSNFPercentage, reading.snf);
     put(txtCLRPercentage, reading.clr);
-    put(txtAddedWater, reading.addedWater);
+    if (reading.addedWater && m_variant == Variant::WithDevices)
+        setAddedWater(*reading.addedWater);
     if (reading.milkType)
         cboMilkType->setCurrentIndex(*reading.milkType == QLatin1String(rates::MilkTypeCow) ? 1
                                                                                             : 0);
@@ -583,14 +616,14 @@ bool CollectionForm::eventFilter(QObject *watched, QEvent *event)
 // the duplicate warning, the default SNF and the devices.
 void CollectionForm::SelectFarmer(qint64 accountId)
 {
-    trapped([&] {
+    runTrapped([&] {
         const std::optional<FarmerSelection> farmer = milk_purchase::SelectFarmer(
             m_session.company(), accountId, dtpDate->date(),
             modVoucherModify::ShiftKey(cboShift->currentIndex()),
             modVoucherModify::MilkTypeKey(cboMilkType->currentIndex()), m_profile.transactionType);
         if (!farmer)
             return;
-        txtAccountID->setText(QString::number(accountId));
+        m_accountId = accountId;
         lblFarmerName->setText(farmer->name);
         lblPrintName->setText(farmer->printName);
         lblMobile->setText(farmer->mobile);
@@ -633,9 +666,9 @@ bool CollectionForm::txtPartyCode_Key(int key)
         return false;
     std::optional<qint64> found;
     bool failed = false;
-    trapped([&] {
+    runTrapped([&] {
         failed = true;
-        const double code = rates::valOf(txtPartyCode->text());
+        const double code = numbers::valOf(txtPartyCode->text());
         const platform::RecordSet rs = m_session.openRecordset(
             QStringLiteral("SELECT AccountID FROM Account WHERE PartyCode = ? "
                            "ORDER BY AccountID LIMIT 1"),
@@ -675,7 +708,7 @@ void CollectionForm::farmerNotFound()
 
 void CollectionForm::clearFarmer()
 {
-    txtAccountID->clear();
+    m_accountId = 0;
     m_shownCode.clear();
     for (QLabel *label : {lblFarmerName, lblPrintName, lblMobile})
         label->clear();
@@ -685,23 +718,23 @@ void CollectionForm::clearFarmer()
 MilkEntry CollectionForm::gatherEntry() const
 {
     MilkEntry entry;
-    entry.voucherId = qint64(rates::valOf(txtVoucherID->text()));
-    entry.transactionType = txtTransactionType->text().isEmpty() ? m_profile.transactionType
-                                                                 : txtTransactionType->text();
+    entry.voucherId = voucherId();
+    entry.transactionType =
+        m_transactionType.isEmpty() ? m_profile.transactionType : m_transactionType;
     entry.posting = m_profile.posting;
     entry.vchNo = txtVchNo->text();
     entry.date = dtpDate->date();
     entry.shift = modVoucherModify::ShiftKey(cboShift->currentIndex());
     entry.milkType = modVoucherModify::MilkTypeKey(cboMilkType->currentIndex());
-    entry.accountId = qint64(rates::valOf(txtAccountID->text()));
+    entry.accountId = m_accountId;
     entry.partyCode = txtPartyCode->text();
     entry.accountName = lblFarmerName->text();
     entry.printName = lblPrintName->text();
     entry.mobile = lblMobile->text();
     entry.boxes = gatherBoxes();
-    entry.milk6Percentage = txtMilk6Percentage->text();
-    if (txtAddedWater)
-        entry.addedWater = txtAddedWater->text();
+    entry.milk6Percentage = m_milk6Percentage;
+    if (m_variant == Variant::WithDevices)
+        entry.addedWater = m_addedWater;
     return entry;
 }
 
@@ -711,7 +744,7 @@ void CollectionForm::cmdSave_Click()
     // box of the after-save steps is open) must not store the entry again.
     if (m_saving)
         return;
-    if (rates::valOf(txtAccountID->text()) == 0) {
+    if (m_accountId == 0) {
         desktop::message(QStringLiteral("Please Enter a Valid Party Code"),
                          QStringLiteral("Invalid Party Code"), MsgIcon::Information);
         txtPartyCode->setFocus(Qt::OtherFocusReason);
@@ -722,14 +755,14 @@ void CollectionForm::cmdSave_Click()
     if (const std::optional<PourFault> fault =
             m_profile.checksPour ? CheckPourValues(gatherBoxes()) : std::nullopt) {
         desktop::message(fault->message, desktop::programTitle(), MsgIcon::Warning);
-        if (auto *edit = findChild<QLineEdit *>(rates::EntryBoxes::boxName(fault->box)))
+        if (QLineEdit *edit = shownBox(fault->box))
             edit->setFocus(Qt::OtherFocusReason);
         return;
     }
     m_saving = true;
     cmdSave->setEnabled(false);
     bool done = false;
-    trapped([&] {
+    runTrapped([&] {
         rates::EntryBoxes boxes = gatherBoxes();
         if (m_profile.checksPour)
             CompleteEntry(boxes);
@@ -785,7 +818,7 @@ void CollectionForm::cmdSave_Click()
 
 void CollectionForm::cmdClose_Click()
 {
-    trapped([this] {
+    runTrapped([this] {
         if (m_codeBox && m_codeBox->isListShown()) {
             m_codeBox->hideSearchList();
             txtPartyCode->setFocus(Qt::OtherFocusReason);
@@ -809,9 +842,10 @@ void CollectionForm::cmdClose_Click()
 
 // Shown only once read in full; the shown values are the stored ones (no
 // recalculation). A missing part of the entry leaves a new entry.
-void CollectionForm::ShowStoredEntry(qint64 voucherId)
+bool CollectionForm::loadStored(qint64 voucherId)
 {
-    trapped([&] {
+    bool shown = false;
+    runTrapped([&] {
         if (!may(data::Action::View))
             return;
         const std::optional<MilkEntry> stored =
@@ -824,8 +858,6 @@ void CollectionForm::ShowStoredEntry(qint64 voucherId)
             return;
         }
         showEntry(*stored);
-        cmdSave->setText(UpdateText);
-        cmdSave->setVisible(may(data::Action::Modify));
         const platform::RecordSet numbering =
             m_session.openRecordset(QStringLiteral("SELECT ") + m_profile.numberCheckColumn +
                                     QStringLiteral(" FROM VoucherNumbering"));
@@ -841,37 +873,38 @@ void CollectionForm::ShowStoredEntry(qint64 voucherId)
         showPhoto(modVoucherModify::AccountField(m_session.company(), stored->accountId,
                                                  QStringLiteral("OM1"))
                       .toString());
+        shown = true;
     });
+    return shown;
 }
 
+// The stored entry in hand from here on: a save updates it.
 void CollectionForm::showEntry(const MilkEntry &e)
 {
-    txtVoucherID->setText(QString::number(e.voucherId));
-    txtTransactionType->setText(e.transactionType);
+    m_transactionType = e.transactionType;
     dtpDate->setDate(e.date);
-    txtVchNo->setText(rates::plainNumber(rates::valOf(e.vchNo)));
-    txtAccountID->setText(QString::number(e.accountId));
-    txtPartyCode->setText(e.partyCode.isEmpty() ? QString()
-                                                : rates::plainNumber(rates::valOf(e.partyCode)));
+    txtVchNo->setText(numbers::plainNumber(numbers::valOf(e.vchNo)));
+    m_accountId = e.accountId;
+    txtPartyCode->setText(
+        e.partyCode.isEmpty() ? QString() : numbers::plainNumber(numbers::valOf(e.partyCode)));
     m_shownCode = txtPartyCode->text();
     lblFarmerName->setText(e.accountName);
     lblPrintName->setText(e.printName);
     lblMobile->setText(e.mobile);
     for (const Box box : {Box::Qty, Box::FatPercentage, Box::CLRPercentage, Box::MilkRate,
                           Box::SNFAddition, Box::FatRate, Box::SNFRate, Box::SNFPercentage,
-                          Box::SNFKg, Box::SNFAmt, Box::FATKg, Box::FatAmt}) {
-        if (auto *edit = findChild<QLineEdit *>(rates::EntryBoxes::boxName(box)))
-            edit->setText(rates::formatFixed(rates::valOf(e.boxes.text(box)), 3));
-    }
-    txtSubtotal->setText(rates::formatFixed(rates::valOf(e.boxes.text(Box::Subtotal)), 2));
-    txtMilk6Percentage->setText(rates::formatFixed(rates::valOf(e.milk6Percentage), 2));
+                          Box::SNFKg, Box::SNFAmt, Box::FATKg, Box::FatAmt})
+        setBoxText(box, numbers::formatFixed(numbers::valOf(e.boxes.text(box)), 3));
+    txtSubtotal->setText(numbers::formatFixed(numbers::valOf(e.boxes.text(Box::Subtotal)), 2));
+    m_milk6Percentage = numbers::formatFixed(numbers::valOf(e.milk6Percentage), 2);
     if (e.shift == QLatin1String("Morning") || e.shift == QLatin1String("Evening"))
         cboShift->setCurrentIndex(e.shift == QLatin1String("Morning") ? 0 : 1);
     if (e.milkType == QLatin1String(rates::MilkTypeBuffalo) ||
         e.milkType == QLatin1String(rates::MilkTypeCow))
         cboMilkType->setCurrentIndex(e.milkType == QLatin1String(rates::MilkTypeCow) ? 1 : 0);
-    if (txtAddedWater && e.addedWater)
-        txtAddedWater->setText(*e.addedWater);
+    if (m_variant == Variant::WithDevices && e.addedWater)
+        setAddedWater(*e.addedWater);
+    setStored(e.voucherId);
 }
 
 } // namespace milk_purchase

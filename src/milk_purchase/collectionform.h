@@ -7,7 +7,7 @@
 #include "purchasecaptions.h"
 
 #include "rates/rateengine.h"
-#include "ui/screen.h"
+#include "ui/entryscreen.h"
 
 #include <QDateTime>
 #include <QList>
@@ -78,11 +78,13 @@ struct FormProfile
 // copied back. Numbering, the save and the reading of a stored entry are the
 // save service's (milkentry.h); the after-save steps are aftersave.h's.
 //
-// The screen is in update mode only while a stored entry that was read in
-// full is shown: txtVoucherID then holds its non-zero id and Save reads
-// "&Update". Every other way back (a save, a bill lock, a failed load) is a
-// new entry with Save offered by the Add right.
-class CollectionForm : public ui::Screen
+// The screen is in update mode (Stored, the entry's non-zero id in hand,
+// Save reading "&Update" and offered by the Modify right) only while a stored
+// entry that was read in full is shown. Every other way back (a save, a bill
+// lock, a failed load) is a new entry with Save offered by the Add right.
+// The values the rate engine computes but the clerk never sees are kept with
+// the chosen farmer's account in the form, not in boxes.
+class CollectionForm : public ui::EntryScreen
 {
     Q_OBJECT
 
@@ -97,7 +99,12 @@ public:
     // Shows a stored milk purchase for update when the View right allows.
     // An entry that cannot be read in full (or id 0) leaves the screen a new
     // entry.
-    void ShowStoredEntry(qint64 voucherId);
+    void ShowStoredEntry(qint64 voucherId) { showStoredEntry(voucherId); }
+
+    // The account of the chosen farmer or party; 0 for none.
+    qint64 accountId() const { return m_accountId; }
+    // The entry as the screen holds it: what a save would store.
+    MilkEntry gatherEntry() const;
 
     // The shift the clock proposes when the screen opens: 0 (Morning)
     // before noon, else 1 (Evening), whatever the locale's time format.
@@ -119,6 +126,12 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool loadStored(qint64 voucherId) override;
+    // An entry is deleted from the day's list, whichever row is chosen there
+    // (DayListView), not as the entry in hand.
+    std::optional<Question> deleteQuestion() override { return std::nullopt; }
+    bool deleteStored(qint64) override { return false; }
+    void modeChanged(Mode mode) override;
 
 private slots:
     void cmdSave_Click();
@@ -134,11 +147,9 @@ private:
     void buildLayout();
     void createControls();
     QLineEdit *addBox(const char *name, bool numeric);
-    QLabel *addLabel(const char *name);
     QWidget *entryFrame();
     QWidget *farmerPanel();
     QWidget *weighingPanel();
-    QWidget *hiddenPanel();
 
     // Opening and clearing
     void Form_Load();
@@ -146,7 +157,6 @@ private:
     void ClearEntry();
     void ResetFieldColours();
     void setNewEntryMode();
-    bool isStoredEntry() const;
     void NextEntryNumber();
     void showPhoto(const QString &stored);
     bool may(data::Action action) const;
@@ -166,11 +176,14 @@ private:
     void RefreshDayList();
 
     // The rate engine on the boxes
+    QLineEdit *shownBox(rates::Box box) const;
+    QString boxText(rates::Box box) const;
+    void setBoxText(rates::Box box, const QString &text);
+    void setAddedWater(const QString &text);
     rates::EntryBoxes gatherBoxes() const;
     void copyBack(const rates::EntryBoxes &boxes, const QList<rates::Box> &filled);
     bool applyOutcome(const rates::EntryBoxes &boxes, const rates::RateOutcome &outcome);
     void RecalculateEntry();
-    MilkEntry gatherEntry() const;
     void showEntry(const MilkEntry &entry);
     void clearFarmer();
     bool txtPartyCode_Key(int key);
@@ -187,8 +200,14 @@ private:
     bool m_saving = false;
     bool m_portFailedShown = false;
 
-    QList<QLineEdit *> m_boxes; // every text box, the hidden ones included
-    QList<QLabel *> m_labels;
+    QList<QLineEdit *> m_boxes; // every text box
+
+    // The entry's state that the clerk does not see.
+    qint64 m_accountId = 0;     // the chosen farmer or party
+    QString m_transactionType;  // the voucher type the entry is stored as
+    rates::EntryBoxes m_unseen; // the rate engine's values without a box
+    QString m_milk6Percentage;  // kept from a stored entry
+    QString m_addedWater;       // the analyzer's added water (with devices)
 
     QDateEdit *dtpDate = nullptr;
     QComboBox *cboShift = nullptr;
@@ -201,19 +220,6 @@ private:
     QLineEdit *txtSNFPercentage = nullptr;
     QLineEdit *txtMilkRate = nullptr;
     QLineEdit *txtSubtotal = nullptr;
-    // the hidden value panel
-    QLineEdit *txtVoucherID = nullptr;
-    QLineEdit *txtAccountID = nullptr;
-    QLineEdit *txtTransactionType = nullptr;
-    QLineEdit *txtSNFAddition = nullptr;
-    QLineEdit *txtFatRate = nullptr;
-    QLineEdit *txtSNFRate = nullptr;
-    QLineEdit *txtFATKg = nullptr;
-    QLineEdit *txtSNFKg = nullptr;
-    QLineEdit *txtFatAmt = nullptr;
-    QLineEdit *txtSNFAmt = nullptr;
-    QLineEdit *txtMilk6Percentage = nullptr;
-    QLineEdit *txtAddedWater = nullptr;
 
     QLabel *lblHeader = nullptr;
     QLabel *lblX10 = nullptr; // the regional title
@@ -225,7 +231,6 @@ private:
     QLabel *lblAverageFat = nullptr;
     QLabel *lblMsg = nullptr;
     QLabel *lblAddedWater = nullptr;
-    QLabel *lblSNFAmt = nullptr;
     QLabel *imgPhoto = nullptr;
     QWidget *lblSNFCaption = nullptr; // the SNF caption's pair of labels
     QWidget *lblCLRCaption = nullptr;

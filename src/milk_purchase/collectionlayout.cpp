@@ -7,6 +7,7 @@
 #include "daylistview.h"
 
 #include "ui/buttons.h"
+#include "ui/forms.h"
 #include "ui/keyfilters.h"
 
 #include <QComboBox>
@@ -26,6 +27,15 @@ namespace milk_purchase {
 namespace {
 
 constexpr QSize PhotoSize(120, 140);
+
+// Bold and the given points over the form's font.
+void enlarge(QWidget *widget, int points)
+{
+    QFont font = widget->font();
+    font.setBold(true);
+    font.setPointSize(font.pointSize() + points);
+    widget->setFont(font);
+}
 
 QLabel *caption(const QString &text)
 {
@@ -53,8 +63,7 @@ QWidget *captionPair(int number, const QString &english)
 
 QLineEdit *CollectionForm::addBox(const char *name, bool numeric)
 {
-    auto *box = new QLineEdit(this);
-    box->setObjectName(QLatin1String(name));
+    auto *box = ui::make<QLineEdit>(this, name);
     box->installEventFilter(this);
     if (numeric)
         dbModule::KeyFilter::install(box, dbModule::KeyFilter::Kind::Decimal);
@@ -62,62 +71,51 @@ QLineEdit *CollectionForm::addBox(const char *name, bool numeric)
     return box;
 }
 
-QLabel *CollectionForm::addLabel(const char *name)
-{
-    auto *label = new QLabel(this);
-    label->setObjectName(QLatin1String(name));
-    m_labels << label;
-    return label;
-}
-
 void CollectionForm::createControls()
 {
-    dtpDate = new QDateEdit(this);
-    dtpDate->setObjectName(QStringLiteral("dtpDate"));
+    dtpDate = ui::make<QDateEdit>(this, "dtpDate");
     dtpDate->setCalendarPopup(true);
-    dtpDate->installEventFilter(this);
-    cboShift = new QComboBox(this);
-    cboShift->setObjectName(QStringLiteral("cboShift"));
-    cboShift->installEventFilter(this);
-    cboMilkType = new QComboBox(this);
-    cboMilkType->setObjectName(QStringLiteral("cboMilkType"));
-    cboMilkType->installEventFilter(this);
+    cboShift = ui::make<QComboBox>(this, "cboShift");
+    cboMilkType = ui::make<QComboBox>(this, "cboMilkType");
+    for (QWidget *input : {static_cast<QWidget *>(dtpDate), static_cast<QWidget *>(cboShift),
+                           static_cast<QWidget *>(cboMilkType)})
+        input->installEventFilter(this);
 
-    txtVchNo = addBox("txtVchNo", true);
-    txtPartyCode = addBox("txtPartyCode", false);
+    // The boxes of a pour; numeric ones take a number's keys only.
+    const std::tuple<QLineEdit **, const char *, bool> boxes[] = {
+        {&txtVchNo, "txtVchNo", true},
+        {&txtPartyCode, "txtPartyCode", false},
+        {&txtQty, "txtQty", true},
+        {&txtFatPercentage, "txtFatPercentage", true},
+        {&txtCLRPercentage, "txtCLRPercentage", true},
+        {&txtSNFPercentage, "txtSNFPercentage", true},
+        {&txtMilkRate, "txtMilkRate", true},
+        {&txtSubtotal, "txtSubtotal", true}};
+    for (const auto &[box, name, numeric] : boxes)
+        *box = addBox(name, numeric);
     dbModule::KeyFilter::install(txtPartyCode, m_profile.farmerSearch
                                                    ? dbModule::KeyFilter::Kind::SqlChar
                                                    : dbModule::KeyFilter::Kind::Decimal);
-    txtQty = addBox("txtQty", true);
-    txtFatPercentage = addBox("txtFatPercentage", true);
-    txtCLRPercentage = addBox("txtCLRPercentage", true);
-    txtSNFPercentage = addBox("txtSNFPercentage", true);
-    txtMilkRate = addBox("txtMilkRate", true);
-    txtSubtotal = addBox("txtSubtotal", true);
 
-    lblHeader = addLabel("lblHeader");
+    // lblX10: the title in the company's language, shown in every language;
+    // its caption and font come from the language pack.
+    const std::pair<QLabel **, const char *> labels[] = {{&lblHeader, "lblHeader"},
+                                                         {&lblX10, "lblX10"},
+                                                         {&lblDay, "lblDay"},
+                                                         {&lblTime, "lblTime"},
+                                                         {&lblFarmerName, "lblFarmerName"},
+                                                         {&lblPrintName, "lblPrintName"},
+                                                         {&lblMobile, "lblMobile"},
+                                                         {&lblAverageFat, "lblAverageFat"},
+                                                         {&lblMsg, "lblMsg"},
+                                                         {&imgPhoto, "imgPhoto"}};
+    for (const auto &[label, name] : labels)
+        *label = ui::make<QLabel>(this, name);
     lblHeader->setText(m_profile.title);
-    QFont headerFont = lblHeader->font();
-    headerFont.setBold(true);
-    headerFont.setPointSize(headerFont.pointSize() + 4);
-    lblHeader->setFont(headerFont);
-    // The title in the company's language, shown in every language; its
-    // caption and font come from the language pack.
-    lblX10 = addLabel("lblX10");
-    lblDay = addLabel("lblDay");
-    lblTime = addLabel("lblTime");
-    lblFarmerName = addLabel("lblFarmerName");
-    QFont nameFont = lblFarmerName->font();
-    nameFont.setBold(true);
-    nameFont.setPointSize(nameFont.pointSize() + 2);
-    lblFarmerName->setFont(nameFont);
-    lblPrintName = addLabel("lblPrintName");
-    lblMobile = addLabel("lblMobile");
-    lblAverageFat = addLabel("lblAverageFat");
-    lblMsg = addLabel("lblMsg");
+    enlarge(lblHeader, 4);
+    enlarge(lblFarmerName, 2);
     lblMsg->setStyleSheet(QStringLiteral("color: #b00000;"));
     lblMsg->setWordWrap(true);
-    imgPhoto = addLabel("imgPhoto");
     imgPhoto->setFixedSize(PhotoSize);
     imgPhoto->setAlignment(Qt::AlignCenter);
     imgPhoto->setFrameShape(QFrame::Box);
@@ -128,15 +126,14 @@ void CollectionForm::createControls()
     cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
     connect(cmdSave, &QPushButton::clicked, this, &CollectionForm::cmdSave_Click);
     connect(cmdClose, &QPushButton::clicked, this, &CollectionForm::cmdClose_Click);
+    setModeButton(cmdSave);
     // Escape first folds away the search list, the average panel or the
     // weighing panel, then closes the screen, as Close does.
     setCancelButton(cmdClose);
 
-    fraLV = new QFrame(this);
-    fraLV->setObjectName(QStringLiteral("fraLV"));
+    fraLV = ui::make<QFrame>(this, "fraLV");
     fraLV->setFrameShape(QFrame::StyledPanel);
-    lvwTemp = new QTreeWidget(fraLV);
-    lvwTemp->setObjectName(QStringLiteral("lvwTemp"));
+    lvwTemp = ui::make<QTreeWidget>(fraLV, "lvwTemp");
     lvwTemp->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("ID"), QStringLiteral("Code"),
                               QStringLiteral("Mobile")});
     lvwTemp->setColumnHidden(1, true);
@@ -214,7 +211,7 @@ QWidget *CollectionForm::farmerPanel()
     for (QLabel *label : {lblFarmerName, lblPrintName, lblMobile, lblAverageFat})
         layout->addWidget(label);
     if (m_variant == Variant::WithDevices) {
-        lblAddedWater = addLabel("lblAddedWater");
+        lblAddedWater = ui::make<QLabel>(this, "lblAddedWater");
         layout->addWidget(lblAddedWater);
     }
     layout->addStretch();
@@ -224,8 +221,7 @@ QWidget *CollectionForm::farmerPanel()
 
 QWidget *CollectionForm::weighingPanel()
 {
-    fraWeight = new QFrame(this);
-    fraWeight->setObjectName(QStringLiteral("fraWeight"));
+    fraWeight = ui::make<QFrame>(this, "fraWeight");
     fraWeight->setFrameShape(QFrame::StyledPanel);
     // One line, the weight between its two captions: the panel opens under
     // the entry without pushing the day's totals off a 768-pixel screen.
@@ -233,12 +229,9 @@ QWidget *CollectionForm::weighingPanel()
     layout->setContentsMargins(6, 2, 6, 2);
     layout->addWidget(new QLabel(QStringLiteral("Get weight from Weighing Scale")));
     layout->addStretch();
-    lblWeight = addLabel("lblWeight");
+    lblWeight = ui::make<QLabel>(this, "lblWeight");
     lblWeight->setText(QStringLiteral("00.000"));
-    QFont weightFont = lblWeight->font();
-    weightFont.setBold(true);
-    weightFont.setPointSize(weightFont.pointSize() + 10);
-    lblWeight->setFont(weightFont);
+    enlarge(lblWeight, 10);
     lblWeight->setCursor(Qt::PointingHandCursor);
     lblWeight->installEventFilter(this);
     layout->addWidget(lblWeight);
@@ -246,39 +239,6 @@ QWidget *CollectionForm::weighingPanel()
     layout->addWidget(new QLabel(QStringLiteral("Press Enter When Weight is Correct")));
     fraWeight->hide();
     return fraWeight;
-}
-
-// The entry's keys and computed values: boxes the code reads and writes but
-// the clerk never sees.
-QWidget *CollectionForm::hiddenPanel()
-{
-    auto *fraHidden = new QWidget(this);
-    fraHidden->setObjectName(QStringLiteral("fraHidden"));
-    auto *layout = new QHBoxLayout(fraHidden);
-    txtVoucherID = addBox("txtVoucherID", false);
-    txtAccountID = addBox("txtAccountID", false);
-    txtTransactionType = addBox("txtTransactionType", false);
-    txtSNFAddition = addBox("txtSNFAddition", true);
-    txtFatRate = addBox("txtFatRate", true);
-    txtSNFRate = addBox("txtSNFRate", true);
-    txtFATKg = addBox("txtFATKg", true);
-    txtSNFKg = addBox("txtSNFKg", true);
-    txtFatAmt = addBox("txtFatAmt", true);
-    txtSNFAmt = addBox("txtSNFAmt", true);
-    txtMilk6Percentage = addBox("txtMilk6Percentage", true);
-    lblSNFAmt = addLabel("lblSNFAmt");
-    lblSNFAmt->setText(QStringLiteral("SNF Amt"));
-    for (QLineEdit *box :
-         {txtVoucherID, txtAccountID, txtTransactionType, txtSNFAddition, txtFatRate, txtSNFRate,
-          txtFATKg, txtSNFKg, txtFatAmt, txtSNFAmt, txtMilk6Percentage})
-        layout->addWidget(box);
-    if (m_variant == Variant::WithDevices) {
-        txtAddedWater = addBox("txtAddedWater", false);
-        layout->addWidget(txtAddedWater);
-    }
-    layout->addWidget(lblSNFAmt);
-    fraHidden->hide();
-    return fraHidden;
 }
 
 void CollectionForm::buildLayout()
@@ -318,7 +278,6 @@ void CollectionForm::buildLayout()
     layout->addLayout(top);
     layout->addLayout(middle);
     layout->addWidget(fraDayList, 1);
-    layout->addWidget(hiddenPanel());
     setFirstBox(dtpDate);
     resize(1100, 640);
 }

@@ -1,7 +1,7 @@
 #include "daylist.h"
 
 #include "data/session.h"
-#include "rates/numbers.h"
+#include "platform/core/numbers.h"
 
 #include <QHash>
 #include <QVariant>
@@ -43,16 +43,6 @@ double number(const QVariant &value)
     return value.isNull() ? 0.0 : value.toDouble();
 }
 
-// A stored value as it stands: numbers in their plain form, Null empty.
-QString stored(const QVariant &value)
-{
-    if (value.isNull())
-        return {};
-    if (value.typeId() == QMetaType::Double)
-        return rates::plainNumber(value.toDouble());
-    return value.toString();
-}
-
 // The "0.00" texts of a read. A shift repeats most figures (the litres, the
 // readings, the rate), so each distinct value is formatted once and its text
 // shared by the rows that show it.
@@ -68,7 +58,7 @@ public:
         std::memcpy(&bits, &x, sizeof bits);
         auto it = m_texts.constFind(bits);
         if (it == m_texts.cend())
-            it = m_texts.insert(bits, rates::formatFixed(x, 2));
+            it = m_texts.insert(bits, numbers::formatFixed(x, 2));
         return *it;
     }
 
@@ -78,12 +68,12 @@ private:
 
 QString rounded(double x)
 {
-    return rates::formatFixed(rates::roundHalfEven(x, 2), 2);
+    return numbers::formatFixed(numbers::roundHalfEven(x, 2), 2);
 }
 
 QString milkLabel(const QVariant &milkType)
 {
-    const QString word = stored(milkType);
+    const QString word = platform::textOf(milkType);
     if (word == QLatin1String("Buffalo"))
         return QStringLiteral("BM");
     if (word == QLatin1String("Cow"))
@@ -127,11 +117,18 @@ DayList ReadDayList(const platform::Database &db, const QDate &date, const QStri
     for (const QVariantList &r : rs.rows()) {
         DayListRow row;
         row.voucherId = r.at(FVoucherID).toLongLong();
-        row.texts = {
-            stored(r.at(FVoucherID)), stored(r.at(FVchNo)),       milkLabel(r.at(FMilkType)),
-            stored(r.at(FPartyCode)), stored(r.at(FAccountName)), fixed(r.at(FQty)),
-            fixed(r.at(FFat)),        fixed(r.at(FFatKg)),        fixed(r.at(FClr)),
-            fixed(r.at(FSnf)),        fixed(r.at(FRate)),         fixed(r.at(FSubtotal))};
+        row.texts = {platform::textOf(r.at(FVoucherID)),
+                     platform::textOf(r.at(FVchNo)),
+                     milkLabel(r.at(FMilkType)),
+                     platform::textOf(r.at(FPartyCode)),
+                     platform::textOf(r.at(FAccountName)),
+                     fixed(r.at(FQty)),
+                     fixed(r.at(FFat)),
+                     fixed(r.at(FFatKg)),
+                     fixed(r.at(FClr)),
+                     fixed(r.at(FSnf)),
+                     fixed(r.at(FRate)),
+                     fixed(r.at(FSubtotal))};
         list.rows.append(std::move(row));
 
         const double litres = number(r.at(FQty));
@@ -140,13 +137,13 @@ DayList ReadDayList(const platform::Database &db, const QDate &date, const QStri
         fatKg += number(r.at(FFatKg));
         fatSum += number(r.at(FFat));
         snfKg += number(r.at(FSnfKg));
-        GroupSums &group = stored(r.at(FMilkType)) == QLatin1String("Buffalo") ? bm : cm;
+        GroupSums &group = platform::textOf(r.at(FMilkType)) == QLatin1String("Buffalo") ? bm : cm;
         group.add(litres, number(r.at(FFat)), number(r.at(FClr)), number(r.at(FSnf)));
     }
 
     DayListTotals &t = list.totals;
-    t.totalQty = rates::formatFixed(qty, 2);
-    t.totalAmount = rates::formatFixed(amount, 2);
+    t.totalQty = numbers::formatFixed(qty, 2);
+    t.totalAmount = numbers::formatFixed(amount, 2);
     t.totalFatKg = rounded(fatKg);
     t.totalSnfKg = rounded(snfKg);
     if (qty != 0) {

@@ -160,20 +160,19 @@ QWidget *DayListView::buildStrip()
     connect(cmdAverage, &QPushButton::clicked, this, &DayListView::cmdAverage_Click);
     grid->addWidget(cmdAverage, 1, 0);
 
-    txtTotalQty = ui::FigureBox(strip, "txtTotalQty");
-    txtAvgFat = ui::FigureBox(strip, "txtAvgFat");
-    txtTotalFatKG = ui::FigureBox(strip, "txtTotalFatKG");
-    txtAvgSNF = ui::FigureBox(strip, "txtAvgSNF");
-    txtTotalSNFKg = ui::FigureBox(strip, "txtTotalSNFKg");
-    txtTotalAmount = ui::FigureBox(strip, "txtTotalAmount");
-    const std::pair<const char *, QLineEdit *> boxes[] = {
-        {"Total Ltrs", txtTotalQty},     {"Avg. Fat %", txtAvgFat},
-        {"Total Fat Kg", txtTotalFatKG}, {"Avg. SNF %", txtAvgSNF},
-        {"Total SNF Kg", txtTotalSNFKg}, {"Subtotal", txtTotalAmount}};
+    // Each figure under its caption: {caption, box name, box}.
+    const std::tuple<const char *, const char *, QLineEdit **> figures[] = {
+        {"Total Ltrs", "txtTotalQty", &txtTotalQty},
+        {"Avg. Fat %", "txtAvgFat", &txtAvgFat},
+        {"Total Fat Kg", "txtTotalFatKG", &txtTotalFatKG},
+        {"Avg. SNF %", "txtAvgSNF", &txtAvgSNF},
+        {"Total SNF Kg", "txtTotalSNFKg", &txtTotalSNFKg},
+        {"Subtotal", "txtTotalAmount", &txtTotalAmount}};
     int column = 1;
-    for (const auto &[text, box] : boxes) {
+    for (const auto &[text, name, box] : figures) {
+        *box = ui::FigureBox(strip, name);
         grid->addWidget(caption(strip, QLatin1String(text)), 0, column);
-        grid->addWidget(box, 1, column++);
+        grid->addWidget(*box, 1, column++);
     }
     return strip;
 }
@@ -193,24 +192,24 @@ QFrame *DayListView::buildAveragePanel()
     grid->addWidget(caption(fraAverage, QStringLiteral("BM")), 1, 1);
     grid->addWidget(caption(fraAverage, QStringLiteral("CM")), 1, 2);
 
-    txtAvgFatBM = ui::FigureBox(fraAverage, "txtAvgFatBM");
-    txtAvgCLRBM = ui::FigureBox(fraAverage, "txtAvgCLRBM");
-    txtAvgSNFBM = ui::FigureBox(fraAverage, "txtAvgSNFBM");
-    txtBMLtr = ui::FigureBox(fraAverage, "txtBMLtr");
-    txtAvgFatCM = ui::FigureBox(fraAverage, "txtAvgFatCM");
-    txtAvgCLRCM = ui::FigureBox(fraAverage, "txtAvgCLRCM");
-    txtAvgSNFCM = ui::FigureBox(fraAverage, "txtAvgSNFCM");
-    txtCMLtr = ui::FigureBox(fraAverage, "txtCMLtr");
-    const std::tuple<const char *, QLineEdit *, QLineEdit *> rows[] = {
-        {"FAT %", txtAvgFatBM, txtAvgFatCM},
-        {"CLR %", txtAvgCLRBM, txtAvgCLRCM},
-        {"SNF %", txtAvgSNFBM, txtAvgSNFCM},
-        {"Ltr.", txtBMLtr, txtCMLtr}};
+    // A figure of each milk type a row: {caption, buffalo's, cow's}.
+    struct Figure
+    {
+        const char *name;
+        QLineEdit **box;
+    };
+    const std::tuple<const char *, Figure, Figure> rows[] = {
+        {"FAT %", {"txtAvgFatBM", &txtAvgFatBM}, {"txtAvgFatCM", &txtAvgFatCM}},
+        {"CLR %", {"txtAvgCLRBM", &txtAvgCLRBM}, {"txtAvgCLRCM", &txtAvgCLRCM}},
+        {"SNF %", {"txtAvgSNFBM", &txtAvgSNFBM}, {"txtAvgSNFCM", &txtAvgSNFCM}},
+        {"Ltr.", {"txtBMLtr", &txtBMLtr}, {"txtCMLtr", &txtCMLtr}}};
     int row = 2;
     for (const auto &[text, bm, cm] : rows) {
         grid->addWidget(caption(fraAverage, QLatin1String(text)), row, 0);
-        grid->addWidget(bm, row, 1);
-        grid->addWidget(cm, row++, 2);
+        *bm.box = ui::FigureBox(fraAverage, bm.name);
+        *cm.box = ui::FigureBox(fraAverage, cm.name);
+        grid->addWidget(*bm.box, row, 1);
+        grid->addWidget(*cm.box, row++, 2);
     }
     fraAverage->hide();
     return fraAverage;

@@ -3,9 +3,9 @@
 #include "analyzerdecoders.h"
 #include "data/dbmodule.h"
 #include "data/options.h"
+#include "platform/core/numbers.h"
+#include "platform/core/runtimeerror.h"
 #include "platform/serial/serial.h"
-#include "rates/numbers.h"
-#include "rates/runtimeerror.h"
 
 #include <QSerialPort>
 #include <QTimer>
@@ -55,8 +55,8 @@ qint32 baudRateOf(AnalyzerModel model)
 double leadingNumber(const QString &text)
 {
     try {
-        return rates::valOf(text);
-    } catch (const rates::RuntimeError &) {
+        return numbers::valOf(text);
+    } catch (const platform::RuntimeError &) {
         return 0;
     }
 }
@@ -64,7 +64,7 @@ double leadingNumber(const QString &text)
 // Format "00.000": three decimals, at least two digits before the point.
 QString twoDigitWeight(double x)
 {
-    QString text = rates::formatFixed(x, 3);
+    QString text = numbers::formatFixed(x, 3);
     const qsizetype point = text.indexOf(QLatin1Char('.'));
     if (point == 1)
         text.prepend(QLatin1Char('0'));
@@ -182,36 +182,40 @@ struct CollectionDevices::Private
 
         // A reading that failed half-way is dropped; the next starts afresh.
         const auto dropReading = [this] { buffer.clear(); };
-        const auto nothing = [] {};
-        QObject::connect(&analyzer, &QSerialPort::readyRead, q, [=, this] {
-            guarded("analyzer data", dropReading, [this] { analyzerData(); });
-        });
-        QObject::connect(&analyzer, &QSerialPort::errorOccurred, q,
-                         [=, this](QSerialPort::SerialPortError e) {
-                             guarded("analyzer error", nothing, [&] { analyzerError(e); });
-                         });
-        QObject::connect(&firstReading, &QTimer::timeout, q, [=, this] {
-            guarded("analyzer reading", dropReading, [this] { firstReadingTick(); });
-        });
+        on(&analyzer, &QSerialPort::readyRead, "analyzer data", dropReading,
+           &Private::analyzerData);
+        onError(analyzer, "analyzer error", &Private::analyzerError);
+        on(&firstReading, &QTimer::timeout, "analyzer reading", dropReading,
+           &Private::firstReadingTick);
 
         // A poll that failed half-way ends; the next tick asks again.
         const auto endThisPoll = [this] { endPoll(); };
-        QObject::connect(&scalePoll, &QTimer::timeout, q, [=, this] {
-            guarded("scale poll", endThisPoll, [this] { pollScale(); });
-        });
-        QObject::connect(&scale, &QSerialPort::readyRead, q, [=, this] {
-            guarded("scale data", endThisPoll, [this] { scaleData(); });
-        });
-        QObject::connect(&scale, &QSerialPort::errorOccurred, q,
+        on(&scalePoll, &QTimer::timeout, "scale poll", endThisPoll, &Private::pollScale);
+        on(&scale, &QSerialPort::readyRead, "scale data", endThisPoll, &Private::scaleData);
+        onError(scale, "scale error", &Private::scaleError);
+        on(&replyWait, &QTimer::timeout, "scale answer", endThisPoll, &Private::replyWaitOver);
+        on(&replySettle, &QTimer::timeout, "scale answer", endThisPoll, &Private::replyComplete);
+    }
+
+    // Runs the step on the sender's signal, guarded: a failure is logged
+    // under what and recover runs.
+    template <class Sender, class Signal, class Recover>
+    void on(Sender *sender, Signal signal, const char *what, Recover recover,
+            void (Private::*step)())
+    {
+        QObject::connect(sender, signal, q,
+                         [=, this] { guarded(what, recover, [this, step] { (this->*step)(); }); });
+    }
+
+    // The port's errors, guarded: a failure is logged under what.
+    void onError(QSerialPort &port, const char *what,
+                 void (Private::*step)(QSerialPort::SerialPortError))
+    {
+        QObject::connect(&port, &QSerialPort::errorOccurred, q,
                          [=, this](QSerialPort::SerialPortError e) {
-                             guarded("scale error", nothing, [&] { scaleError(e); });
+                             guarded(
+                                 what, [] {}, [&] { (this->*step)(e); });
                          });
-        QObject::connect(&replyWait, &QTimer::timeout, q, [=, this] {
-            guarded("scale answer", endThisPoll, [this] { replyWaitOver(); });
-        });
-        QObject::connect(&replySettle, &QTimer::timeout, q, [=, this] {
-            guarded("scale answer", endThisPoll, [this] { replyComplete(); });
-        });
     }
 
     // The analyzer's part is taken only at set-up: its port is chosen then.
@@ -413,12 +417,12 @@ struct CollectionDevices::Private
         }
         if (divisor == 100000) {
             const double kg = leadingNumber(mid(text, 3, 5)) / 1000;
-            const QString cut = rates::dropLastChars(twoDigitWeight(kg), 2);
+            const QString cut = numbers::dropLastChars(twoDigitWeight(kg), 2);
             setWeight(twoDigitWeight(leadingNumber(cut)));
             return;
         }
-        const double reading = rates::roundHalfEven(leadingNumber(text) / divisor, 1);
-        const QString readingText = rates::plainNumber(reading);
+        const double reading = numbers::roundHalfEven(leadingNumber(text) / divisor, 1);
+        const QString readingText = numbers::plainNumber(reading);
         if (reading == 0) {
             // Listed, so the next weight differs from it and starts anew.
             run << readingText;

@@ -17,7 +17,7 @@ struct AnalyzerReading
     std::optional<QString> fat;        // txtFatPercentage
     std::optional<QString> snf;        // txtSNFPercentage
     std::optional<QString> clr;        // txtCLRPercentage
-    std::optional<QString> addedWater; // txtAddedWater
+    std::optional<QString> addedWater; // shown beside the farmer, saved with the entry
     // The milk type the reading decides (stored word "Buffalo"/"Cow"), for
     // the models that choose it by FAT.
     std::optional<QString> milkType;

@@ -6,7 +6,7 @@
 #include "data/dbmodule.h"
 #include "data/lookups.h"
 #include "data/session.h"
-#include "rates/numbers.h"
+#include "platform/core/numbers.h"
 
 namespace milk_purchase {
 
@@ -14,25 +14,12 @@ namespace {
 
 constexpr auto NoHelper = "----Select Helper-----";
 
-QString textOf(const QVariant &value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
-
-QString codeText(const QVariant &value)
-{
-    if (value.isNull())
-        return {};
-    bool ok = false;
-    const double number = value.toDouble(&ok);
-    return ok ? rates::plainNumber(number) : value.toString();
-}
-
 QString averageFatText(const platform::Database &db, qint64 accountId, const QDate &date,
                        const QString &milkType)
 {
     const double average = modVoucherModify::AverageFat(db, accountId, date, milkType).toDouble();
-    return QStringLiteral("Average Fat = ") + rates::plainNumber(rates::roundHalfEven(average, 2));
+    return QStringLiteral("Average Fat = ") +
+           numbers::plainNumber(numbers::roundHalfEven(average, 2));
 }
 
 } // namespace
@@ -88,11 +75,11 @@ std::optional<FarmerSelection> SelectFarmer(const platform::Database &db, qint64
     const QVariantList row = rs.rows().first();
     FarmerSelection s;
     s.accountId = row.at(0).toLongLong();
-    s.name = textOf(row.at(1));
-    s.printName = textOf(row.at(2));
-    s.mobile = textOf(row.at(3));
-    s.code = codeText(row.at(4));
-    s.photo = textOf(row.at(5));
+    s.name = platform::textOf(row.at(1));
+    s.printName = platform::textOf(row.at(2));
+    s.mobile = platform::textOf(row.at(3));
+    s.code = platform::textOf(row.at(4));
+    s.photo = platform::textOf(row.at(5));
     s.averageFat = averageFatText(db, s.accountId, date, milkType);
     s.settings = data::Options::read(db);
     s.options = ReadSelectionOptions(s.settings);

@@ -2,10 +2,6 @@
 
 #include "collectionform.h"
 
-namespace data {
-class Session;
-}
-
 // The milk collection screen with the analyzer and the weighing scale: the
 // default collection screen (Options.OT18 not "Y").
 class frmMilkPurchase : public milk_purchase::CollectionForm

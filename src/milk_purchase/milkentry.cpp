@@ -3,10 +3,9 @@
 #include "data/numbering.h"
 #include "data/options.h"
 #include "data/vouchers.h"
+#include "platform/core/numbers.h"
 #include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
-#include "rates/numbers.h"
-#include "rates/runtimeerror.h"
 
 #include <QLocale>
 
@@ -31,17 +30,6 @@ QString milkPurchase()
     return QLatin1String(MilkPurchaseType);
 }
 
-// The number at the start of a box's text; a number too large for a double
-// is the engine's overflow, reported as the save's failure.
-double numberOf(QStringView text)
-{
-    try {
-        return rates::valOf(text);
-    } catch (const rates::RuntimeError &error) {
-        throw DbError(error.number(), error.description());
-    }
-}
-
 // An empty box stores the empty text, never Null.
 QString textValue(const QString &text)
 {
@@ -51,7 +39,7 @@ QString textValue(const QString &text)
 // The code box's number, or Null for an empty box.
 QVariant codeValue(const QString &code)
 {
-    return code.trimmed().isEmpty() ? QVariant() : QVariant(numberOf(code));
+    return code.trimmed().isEmpty() ? QVariant() : QVariant(numbers::valOf(code));
 }
 
 // The time of day as the entry rows keep it: 12-hour "hh:mm:ss AM/PM" with
@@ -89,7 +77,7 @@ void insertVoucher(const Database &db, qint64 id, const MilkEntry &e, const QStr
 {
     vouchers::WriteHeader(db, {.voucherId = id,
                                .transactionType = e.transactionType,
-                               .vchNo = numberOf(e.vchNo),
+                               .vchNo = numbers::valOf(e.vchNo),
                                .date = e.date,
                                .accountId = e.accountId,
                                .accountName = e.accountName,
@@ -111,13 +99,14 @@ void insertMilkLine(const Database &db, qint64 id, const MilkEntry &e, const QVa
         "FatPercentage, CLRPercentage, MilkRate, SNFAddition, FatRate, SNFRate, SNFPercentage, "
         "SNFKg, SNFAmt, FatKG, FATAmt, Subtotal, Milk6Percentage, Shift, milktype, OT16");
     QVariantList values{
-        id,          e.date.toString(Qt::ISODate), numberOf(e.vchNo),       e.transactionType,
+        id,          e.date.toString(Qt::ISODate), numbers::valOf(e.vchNo), e.transactionType,
         e.accountId, codeValue(e.partyCode),       textValue(e.accountName)};
     for (Box box : {Box::Qty, Box::FatPercentage, Box::CLRPercentage, Box::MilkRate,
                     Box::SNFAddition, Box::FatRate, Box::SNFRate, Box::SNFPercentage, Box::SNFKg,
                     Box::SNFAmt, Box::FATKg, Box::FatAmt, Box::Subtotal})
-        values << numberOf(b.text(box));
-    values << numberOf(e.milk6Percentage) << textValue(e.shift) << textValue(e.milkType) << flag;
+        values << numbers::valOf(b.text(box));
+    values << numbers::valOf(e.milk6Percentage) << textValue(e.shift) << textValue(e.milkType)
+           << flag;
     // Only the screen with the analyzer writes the added water; elsewhere
     // the column stays Null.
     if (e.addedWater) {
@@ -135,7 +124,7 @@ void insertPosting(const Database &db, qint64 id, const MilkEntry &e)
     const vouchers::Side side =
         e.posting == PostingRule::DebitAlways ? vouchers::Side::Debit : vouchers::Side::Credit;
     vouchers::Post(db, {id, e.date, e.transactionType, e.accountId, textValue(e.accountName),
-                        numberOf(e.boxes.text(Box::Subtotal)), side, QVariant()});
+                        numbers::valOf(e.boxes.text(Box::Subtotal)), side, QVariant()});
 }
 
 SaveResult refused(SaveResult::Status status, const QString &billNo = {})
@@ -146,19 +135,9 @@ SaveResult refused(SaveResult::Status status, const QString &billNo = {})
     return result;
 }
 
-// A stored number as the screen shows it: its plain text, Null as "".
-QString plainTextOf(const QVariant &value)
-{
-    if (value.isNull())
-        return {};
-    bool ok = false;
-    const double x = value.toDouble(&ok);
-    return ok ? rates::plainNumber(x) : value.toString();
-}
-
 QString fixedTextOf(const QVariant &value, int decimals)
 {
-    return rates::formatFixed(value.isNull() ? 0.0 : value.toDouble(), decimals);
+    return numbers::formatFixed(value.isNull() ? 0.0 : value.toDouble(), decimals);
 }
 
 } // namespace
@@ -198,19 +177,19 @@ void CompleteEntry(rates::EntryBoxes &boxes)
     if (boxes.value(Box::FATKg) == 0)
         boxes.setText(
             Box::FATKg,
-            rates::formatFixed(boxes.value(Box::Qty) * boxes.value(Box::FatPercentage) / 100, 3));
+            numbers::formatFixed(boxes.value(Box::Qty) * boxes.value(Box::FatPercentage) / 100, 3));
     if (boxes.value(Box::SNFKg) != 0)
         return;
     if (boxes.value(Box::SNFPercentage) == 0)
         boxes.setText(Box::SNFPercentage,
-                      rates::formatFixed(boxes.value(Box::CLRPercentage) / 4 +
-                                             2 * boxes.value(Box::FatPercentage) / 10 +
-                                             boxes.value(Box::SNFAddition),
-                                         3));
+                      numbers::formatFixed(boxes.value(Box::CLRPercentage) / 4 +
+                                               2 * boxes.value(Box::FatPercentage) / 10 +
+                                               boxes.value(Box::SNFAddition),
+                                           3));
     // The SNF is read back from its box, so a derived one enters rounded.
     boxes.setText(
         Box::SNFKg,
-        rates::formatFixed(boxes.value(Box::Qty) * boxes.value(Box::SNFPercentage) / 100, 3));
+        numbers::formatFixed(boxes.value(Box::Qty) * boxes.value(Box::SNFPercentage) / 100, 3));
 }
 
 SaveResult SaveEntry(const Database &db, const MilkEntry &entry, SaveMode mode,
@@ -262,7 +241,7 @@ std::optional<QString> BillHolding(const Database &db, qint64 voucherId)
                  {voucherId, BillType});
     if (rs.isEmpty())
         return std::nullopt;
-    return plainTextOf(rs.value(0));
+    return platform::textOf(rs.value(0));
 }
 
 std::optional<MilkEntry> LoadStoredEntry(const Database &db, qint64 voucherId)
@@ -295,13 +274,13 @@ std::optional<MilkEntry> LoadStoredEntry(const Database &db, qint64 voucherId)
     e.voucherId = voucherId;
     e.transactionType = v.value(QStringLiteral("TransactionType")).toString();
     e.date = QDate::fromString(v.value(QStringLiteral("Date")).toString().left(10), Qt::ISODate);
-    e.vchNo = plainTextOf(v.value(QStringLiteral("VchNo")));
+    e.vchNo = v.text(QStringLiteral("VchNo"));
     const QVariant transport = v.value(QStringLiteral("Transport"));
     if (!transport.isNull())
         e.entryTime = transport.toString();
 
     e.accountId = accountId;
-    e.partyCode = plainTextOf(t.value(QStringLiteral("PartyCode")));
+    e.partyCode = t.text(QStringLiteral("PartyCode"));
     e.accountName = t.value(QStringLiteral("AccountName")).toString();
     static const std::pair<Box, const char *> figures[] = {
         {Box::Qty, "Qty"},
@@ -353,7 +332,7 @@ NumberProposal NextEntryNumber(const Database &db, const QDate &date, const QStr
         return proposal;
     // A stored fractional number gives a whole one, a half going to the
     // even neighbour (4.5 + 1 gives 6).
-    const double whole = rates::roundHalfEven(next.toDouble(), 0);
+    const double whole = numbers::roundHalfEven(next.toDouble(), 0);
     if (!std::isfinite(whole) || whole > std::numeric_limits<int>::max() ||
         whole < std::numeric_limits<int>::min())
         throw DbError(6, QStringLiteral("Overflow"));
@@ -372,7 +351,7 @@ bool EntryNumberTaken(const Database &db, const QString &transactionType, const 
     return db
         .scalar(
             QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND VchNo = ? LIMIT 1"),
-            {transactionType, numberOf(vchNo)})
+            {transactionType, numbers::valOf(vchNo)})
         .isValid();
 }
 

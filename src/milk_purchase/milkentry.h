@@ -40,7 +40,7 @@ struct MilkEntry
     QString partyCode; // text of txtPartyCode
     QString accountName, printName, mobile;
     rates::EntryBoxes boxes; // Qty ... Subtotal as their texts
-    QString milk6Percentage; // hidden box; a stored entry keeps its value
+    QString milk6Percentage; // not shown; a stored entry keeps its value
     // Added water as the analyzer reported it; written to Transaction1.OT1
     // only by the screen with devices (nullopt: the column is not written).
     std::optional<QString> addedWater;

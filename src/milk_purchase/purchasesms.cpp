@@ -4,7 +4,7 @@
 #include "data/lookups.h"
 #include "data/smsplaceholders.h"
 #include "data/smstemplates.h"
-#include "rates/numbers.h"
+#include "platform/core/numbers.h"
 
 #include <QDate>
 #include <QHash>
@@ -21,7 +21,7 @@ QString plain(const QVariant &value)
     case QMetaType::Double:
     case QMetaType::LongLong:
     case QMetaType::Int:
-        return rates::plainNumber(value.toDouble());
+        return numbers::plainNumber(value.toDouble());
     default:
         return value.toString(); // a text stays as stored
     }
@@ -43,7 +43,7 @@ QString ratePerLitre(modVoucherModify::SmsRow &entry)
     const QVariant amount = entry.value(QStringLiteral("Subtotal"));
     if (qty.isNull() || amount.isNull() || qty.toDouble() == 0.0)
         return {}; // no litres, no rate per litre
-    return rates::plainNumber(amount.toDouble() / qty.toDouble());
+    return numbers::plainNumber(amount.toDouble() / qty.toDouble());
 }
 
 QString balanceText(const platform::Database &db, modVoucherModify::SmsRow &entry)
@@ -53,7 +53,7 @@ QString balanceText(const platform::Database &db, modVoucherModify::SmsRow &entr
         return {};
     const std::optional<double> balance =
         modVoucherModify::AccountBalance(db, account.toLongLong());
-    return balance ? rates::plainNumber(*balance) : QString();
+    return balance ? numbers::plainNumber(*balance) : QString();
 }
 
 } // namespace

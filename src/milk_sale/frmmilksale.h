@@ -2,10 +2,6 @@
 
 #include "milk_purchase/collectionform.h"
 
-namespace data {
-class Session;
-}
-
 // The milk sale screen: milk the centre sells to a party (any account with a
 // code), entered on the collection form without devices. It differs from a
 // collection in what FormProfile says: its entries are "Milk Sale" vouchers

@@ -2,7 +2,7 @@
 
 #include "frmmilksale.h"
 
-#include "ui/mainwindow.h"
+#include "milk_purchase/purchasescreens.h"
 #include "ui/screennames.h"
 
 namespace milk_sale {
@@ -12,11 +12,7 @@ void RegisterScreens(data::Session &session)
     // The ribbon shows the one shared window (only brought forward when it is
     // open); a stored sale opened from a register gets a new window each
     // time, which shows it.
-    mainwindow::RegisterScreen<frmMilkSale, screens::EntryRequest>(
-        session, QLatin1String(screens::frmMilkSale),
-        [](frmMilkSale *screen, const screens::EntryRequest &entry) {
-            screen->ShowStoredEntry(entry.voucherId);
-        });
+    milk_purchase::RegisterCollectionScreen<frmMilkSale>(session, screens::frmMilkSale);
 }
 
 } // namespace milk_sale

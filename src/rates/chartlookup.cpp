@@ -1,7 +1,7 @@
 #include "chartlookup.h"
 
-#include "numbers.h"
-#include "runtimeerror.h"
+#include "platform/core/numbers.h"
+#include "platform/core/runtimeerror.h"
 #include "setsteps.h"
 
 namespace rates {
@@ -17,7 +17,7 @@ bool guardStops(const EntryBoxes &boxes)
 void derivedSnf(SetRun &r)
 {
     const double snf = (r.v(Box::CLRPercentage) + r.v(Box::FatPercentage)) / 4 + 0.3;
-    r.put(Box::SNFPercentage, roundHalfEven(snf, 1), 3);
+    r.put(Box::SNFPercentage, numbers::roundHalfEven(snf, 1), 3);
 }
 
 void set14Snf(SetRun &r)
@@ -25,22 +25,23 @@ void set14Snf(SetRun &r)
     const double addition =
         numberOf(r.buffalo ? r.settings.DefaultSNFAddition : r.settings.DefaultSNFAdditionCow);
     const double snf = r.v(Box::CLRPercentage) / 4 + r.v(Box::FatPercentage) / 5 + addition;
-    r.put(Box::SNFPercentage, roundHalfEven(snf, 1), 3);
+    r.put(Box::SNFPercentage, numbers::roundHalfEven(snf, 1), 3);
 }
 
 void chartLookup(RateQueries &queries, SetRun &r, double v)
 {
-    const platform::RecordSet row = queries.chartCell(
-        r.boxes.milkType, roundHalfEven(r.v(Box::FatPercentage), 1), roundHalfEven(v, 1));
+    const platform::RecordSet row =
+        queries.chartCell(r.boxes.milkType, numbers::roundHalfEven(r.v(Box::FatPercentage), 1),
+                          numbers::roundHalfEven(v, 1));
     if (row.isEmpty()) {
         r.clearPrice();
         return;
     }
     const QVariant rate = row.value(u"MilkRate");
     if (rate.isNull())
-        throw RuntimeError::invalidUseOfNull();
+        throw platform::RuntimeError::invalidUseOfNull();
     r.putPlain(Box::MilkRate, rate.toDouble());
-    r.put(Box::Subtotal, roundHalfEven(r.v(Box::Qty) * r.v(Box::MilkRate), 2), 2);
+    r.put(Box::Subtotal, numbers::roundHalfEven(r.v(Box::Qty) * r.v(Box::MilkRate), 2), 2);
 }
 
 // Cases that price the part amounts: with SNF derived from CLR (derive) or

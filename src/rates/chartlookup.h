@@ -17,7 +17,7 @@ namespace rates {
 // amount "0.00" (as for a formula set without a body), so an amount priced
 // for other milk is never kept.
 //
-// Throw RuntimeError or platform::DbError; boxes written before keep their text.
+// Throw platform::RuntimeError or platform::DbError; boxes written before keep their text.
 
 // "List Wise": matched by CLR under "FAT/CLR", else by SNF (derived from CLR
 // when Options.OT6 is "Y").

@@ -2,33 +2,31 @@
 
 #include <QList>
 #include <QString>
-#include <QStringView>
 
 #include <array>
 #include <bitset>
-#include <optional>
 
 namespace rates {
 
-// The boxes of a milk entry screen that the rate routines read and write.
-// The milk purchase, device-less purchase and milk sale screens hold boxes
-// of these names (boxName()).
+// The values of a milk entry that the rate routines read and write. The
+// milk purchase, device-less purchase and milk sale screens show the inputs
+// and the price in boxes (txtQty, ..., txtSubtotal) and keep the rest.
 enum class Box
 {
-    Qty,           // txtQty: litres
-    FatPercentage, // txtFatPercentage: FAT %
-    CLRPercentage, // txtCLRPercentage: CLR reading
-    SNFPercentage, // txtSNFPercentage: SNF %
-    SNFAddition,   // txtSNFAddition
-    FATKg,         // txtFATKg
-    SNFKg,         // txtSNFKg
-    FatRate,       // txtFatRate
-    SNFRate,       // txtSNFRate
-    FatAmt,        // txtFatAmt
-    SNFAmt,        // txtSNFAmt
-    MilkRate,      // txtMilkRate: milk rate per litre
-    Subtotal,      // txtSubtotal: the amount of the entry
-    AccountID,     // txtAccountID: the chosen farmer or party
+    Qty,           // litres
+    FatPercentage, // FAT %
+    CLRPercentage, // CLR reading
+    SNFPercentage, // SNF %
+    SNFAddition,
+    FATKg,
+    SNFKg,
+    FatRate,
+    SNFRate,
+    FatAmt,
+    SNFAmt,
+    MilkRate,  // milk rate per litre
+    Subtotal,  // the amount of the entry
+    AccountID, // the chosen farmer or party
 };
 inline constexpr int BoxCount = int(Box::AccountID) + 1;
 
@@ -47,10 +45,6 @@ inline constexpr auto MilkTypeCow = "Cow";
 class EntryBoxes
 {
 public:
-    // The control name of a box: "txtQty", "txtFatPercentage", ...
-    static QString boxName(Box box);
-    static std::optional<Box> boxByName(QStringView name);
-
     const QString &text(Box box) const { return m_texts[size_t(box)]; }
     // The number at the start of the box's text (valOf).
     double value(Box box) const;

@@ -1,7 +1,7 @@
 #include "formulasets.h"
 
-#include "numbers.h"
-#include "runtimeerror.h"
+#include "platform/core/numbers.h"
+#include "platform/core/runtimeerror.h"
 #include "setsteps.h"
 
 namespace rates {
@@ -9,17 +9,17 @@ namespace sets {
 
 void SetRun::put(Box box, double value, int decimals)
 {
-    boxes.setText(box, formatFixed(checkedResult(value), decimals));
+    boxes.setText(box, numbers::formatFixed(numbers::checkedResult(value), decimals));
 }
 
 void SetRun::putPlain(Box box, double value)
 {
-    boxes.setText(box, plainNumber(checkedResult(value)));
+    boxes.setText(box, numbers::plainNumber(numbers::checkedResult(value)));
 }
 
 void SetRun::putCut(Box box, double value)
 {
-    boxes.setText(box, cutToTwoDecimals(checkedResult(value)));
+    boxes.setText(box, numbers::cutToTwoDecimals(numbers::checkedResult(value)));
 }
 
 void SetRun::fatKg()
@@ -53,7 +53,7 @@ void SetRun::milkRateStep()
 {
     const double qty = v(Box::Qty);
     if (qty != 0)
-        put(Box::MilkRate, checkedDivide(v(Box::Subtotal), qty), 3);
+        put(Box::MilkRate, numbers::checkedDivide(v(Box::Subtotal), qty), 3);
 }
 
 void SetRun::priceAtRates()
@@ -67,7 +67,8 @@ void SetRun::priceAtRates()
 void SetRun::roundedRateFromAmount()
 {
     const double qty = v(Box::Qty);
-    const double rate = qty != 0 ? roundHalfEven(checkedDivide(v(Box::Subtotal), qty), 2) : 0.0;
+    const double rate =
+        qty != 0 ? numbers::roundHalfEven(numbers::checkedDivide(v(Box::Subtotal), qty), 2) : 0.0;
     put(Box::MilkRate, rate, 2);
 }
 
@@ -75,7 +76,7 @@ void SetRun::plainRateFromAmount(int decimals)
 {
     const double qty = v(Box::Qty);
     if (qty != 0)
-        put(Box::MilkRate, checkedDivide(v(Box::Subtotal), qty), decimals);
+        put(Box::MilkRate, numbers::checkedDivide(v(Box::Subtotal), qty), decimals);
 }
 
 void SetRun::clearPrice()

@@ -19,7 +19,7 @@ int setNumber(const TextSetting &setting);
 // no price computed for other milk stays in the boxes. Without a milk type
 // word nothing is written.
 //
-// Throws RuntimeError (overflow, a Null setting used as a number); the boxes
+// Throws platform::RuntimeError (overflow, a Null setting used as a number); the boxes
 // written before keep their new text.
 void computeSetRate(EntryBoxes &boxes, const RateSettings &settings);
 

@@ -1,7 +1,7 @@
 // Formula sets 16 and 21 to 27: component pricing, unit rates from the
 // settings or from the milk rate box, and the cut-to-two-decimals steps.
-#include "numbers.h"
-#include "runtimeerror.h"
+#include "platform/core/numbers.h"
+#include "platform/core/runtimeerror.h"
 #include "setsteps.h"
 
 namespace rates::sets {
@@ -66,7 +66,8 @@ void set24or25(SetRun &r, int set)
     cutKilograms(r);
     double rate = r.v(Box::MilkRate);
     if (set == 25)
-        rate = valOf(dropLastChars(formatFixed(checkedResult(rate * 6.5), 2), 3));
+        rate = numbers::valOf(
+            numbers::dropLastChars(numbers::formatFixed(numbers::checkedResult(rate * 6.5), 2), 3));
     r.putCut(Box::SNFRate, rate * 30.59 / 650);
     r.putCut(Box::FatRate, rate * 6 / 65);
     r.partAmounts();
@@ -90,41 +91,22 @@ void set27(SetRun &r)
     r.priceAtRates();
 }
 
+constexpr SetBody Bodies[] = {
+    {16, typedSnf, set16},
+    {21, buffaloOrFromClr, set21},
+    {22, fromClr, set22},
+    {23, always, set23},
+    {24, fromClr, [](SetRun &r) { set24or25(r, 24); }},
+    {25, fromClr, [](SetRun &r) { set24or25(r, 25); }},
+    {26, fromClr, set26},
+    {27, always, set27},
+};
+
 } // namespace
 
 bool runSet16to27(SetRun &r, int set)
 {
-    switch (set) {
-    case 16:
-        if (!r.fromClr)
-            set16(r);
-        return !r.fromClr;
-    case 21:
-        if (r.buffalo || r.fromClr)
-            set21(r);
-        return r.buffalo || r.fromClr;
-    case 22:
-        if (r.fromClr)
-            set22(r);
-        return r.fromClr;
-    case 23:
-        set23(r);
-        return true;
-    case 24:
-    case 25:
-        if (r.fromClr)
-            set24or25(r, set);
-        return r.fromClr;
-    case 26:
-        if (r.fromClr)
-            set26(r);
-        return r.fromClr;
-    case 27:
-        set27(r);
-        return true;
-    default:
-        return false;
-    }
+    return runBodyOf(Bodies, r, set);
 }
 
 } // namespace rates::sets

@@ -1,6 +1,6 @@
 // Formula sets 7 to 12 and 15: bodies with their own mix of rounding steps,
 // two-decimal kilograms and plain-text amounts.
-#include "numbers.h"
+#include "platform/core/numbers.h"
 #include "setsteps.h"
 
 namespace rates::sets {
@@ -10,16 +10,17 @@ namespace {
 // SNF value already scaled by the litres, which the SNF rate prices as is.
 void set7Buffalo(SetRun &r)
 {
-    r.put(Box::SNFRate, roundHalfEven(r.v(Box::FatRate) * 65 * (40.0 / 85), 3), 3);
+    r.put(Box::SNFRate, numbers::roundHalfEven(r.v(Box::FatRate) * 65 * (40.0 / 85), 3), 3);
     const double snf =
         (r.v(Box::CLRPercentage) / 4 + r.v(Box::FatPercentage) / 5 + r.v(Box::SNFAddition)) *
         (r.v(Box::Qty) / 100);
-    r.put(Box::SNFPercentage, roundHalfEven(snf, 3), 3);
-    r.put(Box::SNFKg, roundHalfEven(r.v(Box::Qty) * r.v(Box::SNFPercentage) / 100, 3), 2);
+    r.put(Box::SNFPercentage, numbers::roundHalfEven(snf, 3), 3);
+    r.put(Box::SNFKg, numbers::roundHalfEven(r.v(Box::Qty) * r.v(Box::SNFPercentage) / 100, 3), 2);
     r.putPlain(Box::SNFAmt, r.v(Box::SNFRate) * r.v(Box::SNFPercentage));
-    r.put(Box::FATKg, roundHalfEven(r.v(Box::FatPercentage) * (r.v(Box::Qty) / 100), 3), 3);
-    r.put(Box::FatAmt, roundHalfEven(r.v(Box::FATKg) * (r.v(Box::FatRate) * 60), 3), 3);
-    r.put(Box::Subtotal, roundHalfEven(r.v(Box::SNFAmt) + r.v(Box::FatAmt), 2), 2);
+    r.put(Box::FATKg, numbers::roundHalfEven(r.v(Box::FatPercentage) * (r.v(Box::Qty) / 100), 3),
+          3);
+    r.put(Box::FatAmt, numbers::roundHalfEven(r.v(Box::FATKg) * (r.v(Box::FatRate) * 60), 3), 3);
+    r.put(Box::Subtotal, numbers::roundHalfEven(r.v(Box::SNFAmt) + r.v(Box::FatAmt), 2), 2);
     r.roundedRateFromAmount();
 }
 
@@ -44,13 +45,15 @@ void set7or8Cow(SetRun &r, int set)
 // divides by 100 only in the SNF amount.
 void set9(SetRun &r)
 {
-    r.put(Box::FATKg, roundHalfEven(r.v(Box::FatPercentage) * (r.v(Box::Qty) / 100), 3), 3);
+    r.put(Box::FATKg, numbers::roundHalfEven(r.v(Box::FatPercentage) * (r.v(Box::Qty) / 100), 3),
+          3);
     r.put(Box::SNFPercentage,
-          roundHalfEven((r.v(Box::FatPercentage) + r.v(Box::CLRPercentage)) / 4 + 0.3, 3), 3);
-    r.put(Box::SNFKg, roundHalfEven(r.v(Box::Qty) * r.v(Box::SNFPercentage), 3), 2);
+          numbers::roundHalfEven((r.v(Box::FatPercentage) + r.v(Box::CLRPercentage)) / 4 + 0.3, 3),
+          3);
+    r.put(Box::SNFKg, numbers::roundHalfEven(r.v(Box::Qty) * r.v(Box::SNFPercentage), 3), 2);
     r.putPlain(Box::SNFAmt, r.v(Box::SNFRate) * (r.v(Box::SNFKg) / 100));
-    r.put(Box::FatAmt, roundHalfEven(r.v(Box::FATKg) * r.v(Box::FatRate), 3), 3);
-    r.put(Box::Subtotal, roundHalfEven(r.v(Box::SNFAmt) + r.v(Box::FatAmt), 2), 2);
+    r.put(Box::FatAmt, numbers::roundHalfEven(r.v(Box::FATKg) * r.v(Box::FatRate), 3), 3);
+    r.put(Box::Subtotal, numbers::roundHalfEven(r.v(Box::SNFAmt) + r.v(Box::FatAmt), 2), 2);
     r.roundedRateFromAmount();
 }
 
@@ -59,12 +62,13 @@ void set10Cow(SetRun &r)
 {
     const double snf = r.v(Box::CLRPercentage) / 4 + r.v(Box::FatPercentage) / 5 +
                        r.v(Box::Qty) / 100 * r.v(Box::SNFAddition);
-    r.put(Box::SNFPercentage, roundHalfEven(snf, 3), 3);
-    r.put(Box::SNFKg, roundHalfEven(r.v(Box::Qty) * r.v(Box::SNFPercentage) / 100, 3), 2);
+    r.put(Box::SNFPercentage, numbers::roundHalfEven(snf, 3), 3);
+    r.put(Box::SNFKg, numbers::roundHalfEven(r.v(Box::Qty) * r.v(Box::SNFPercentage) / 100, 3), 2);
     r.putPlain(Box::SNFAmt, r.v(Box::SNFRate) * (r.v(Box::SNFPercentage) / 100));
-    r.put(Box::FATKg, roundHalfEven(r.v(Box::FatPercentage) * (r.v(Box::Qty) / 100), 3), 3);
-    r.put(Box::FatAmt, roundHalfEven(r.v(Box::FATKg) * r.v(Box::FatRate), 3), 3);
-    r.put(Box::Subtotal, roundHalfEven(r.v(Box::SNFAmt) + r.v(Box::FatAmt), 2), 2);
+    r.put(Box::FATKg, numbers::roundHalfEven(r.v(Box::FatPercentage) * (r.v(Box::Qty) / 100), 3),
+          3);
+    r.put(Box::FatAmt, numbers::roundHalfEven(r.v(Box::FATKg) * r.v(Box::FatRate), 3), 3);
+    r.put(Box::Subtotal, numbers::roundHalfEven(r.v(Box::SNFAmt) + r.v(Box::FatAmt), 2), 2);
     r.roundedRateFromAmount();
 }
 
@@ -101,7 +105,7 @@ void set15(SetRun &r)
     r.fatKg();
     if (r.fromClr) {
         const double snf = (r.v(Box::CLRPercentage) * 25 + 14 + r.v(Box::FatPercentage) * 20) / 100;
-        r.put(Box::SNFPercentage, roundHalfEven(snf, 1), 3);
+        r.put(Box::SNFPercentage, numbers::roundHalfEven(snf, 1), 3);
     }
     r.snfKg();
     const double setting = numberOf(r.buffalo ? r.settings.ON1 : r.settings.ON2);
@@ -118,45 +122,38 @@ void set15(SetRun &r)
     r.roundedRateFromAmount();
 }
 
+// Set 7 and Set 10 have a body of their own for each milk type.
+void set7(SetRun &r)
+{
+    if (r.buffalo)
+        set7Buffalo(r);
+    else
+        set7or8Cow(r, 7);
+}
+
+void set10(SetRun &r)
+{
+    if (r.buffalo)
+        ratePerFatUnit(r, r.settings.ON1);
+    else
+        set10Cow(r);
+}
+
+constexpr SetBody Bodies[] = {
+    {7, buffaloOrFromClr, set7},
+    {8, cowFromClr, [](SetRun &r) { set7or8Cow(r, 8); }},
+    {9, cowFromClr, set9},
+    {10, buffaloOrFromClr, set10},
+    {11, cow, [](SetRun &r) { ratePerFatUnit(r, r.settings.ON2); }},
+    {12, always, set12},
+    {15, always, set15},
+};
+
 } // namespace
 
 bool runSet7to15(SetRun &r, int set)
 {
-    const bool cowFromClr = !r.buffalo && r.fromClr;
-    switch (set) {
-    case 7:
-        if (r.buffalo)
-            set7Buffalo(r);
-        else if (cowFromClr)
-            set7or8Cow(r, 7);
-        return r.buffalo || cowFromClr;
-    case 8:
-        if (cowFromClr)
-            set7or8Cow(r, 8);
-        return cowFromClr;
-    case 9:
-        if (cowFromClr)
-            set9(r);
-        return cowFromClr;
-    case 10:
-        if (r.buffalo)
-            ratePerFatUnit(r, r.settings.ON1);
-        else if (cowFromClr)
-            set10Cow(r);
-        return r.buffalo || cowFromClr;
-    case 11:
-        if (!r.buffalo)
-            ratePerFatUnit(r, r.settings.ON2);
-        return !r.buffalo;
-    case 12:
-        set12(r);
-        return true;
-    case 15:
-        set15(r);
-        return true;
-    default:
-        return false;
-    }
+    return runBodyOf(Bodies, r, set);
 }
 
 } // namespace rates::sets

@@ -1,6 +1,6 @@
 #include "frmmilkrates.h"
 
-#include "numbers.h"
+#include "platform/core/numbers.h"
 
 #include "data/captions.h"
 #include "data/dbmodule.h"
@@ -13,7 +13,6 @@
 #include "ui/keyfilters.h"
 #include "ui/regionalcaptions.h"
 #include "ui/screennames.h"
-#include "ui/trap.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -133,9 +132,9 @@ void frmMilkRates::buildLayout()
     lblRateList = label(this, {}, "lblRateList");
 
     cboMilkType = ui::make<QComboBox>(this, "cboMilkType");
-    cmdSave = ui::NamedButton(this, "cmdSave", QStringLiteral("&Save"));
-    cmdExcel = ui::NamedButton(this, "cmdExcel", QStringLiteral("From E&xcel"));
-    cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
+    auto *cmdSave = ui::NamedButton(this, "cmdSave", QStringLiteral("&Save"));
+    auto *cmdExcel = ui::NamedButton(this, "cmdExcel", QStringLiteral("From E&xcel"));
+    auto *cmdClose = makeCloseButton();
 
     auto *top = new QHBoxLayout;
     auto *titles = new QVBoxLayout;
@@ -246,7 +245,7 @@ bool frmMilkRates::eventFilter(QObject *watched, QEvent *event)
 
 void frmMilkRates::Form_Load()
 {
-    ui::Trapped(ui::ErrorBox::Information, [this] {
+    trapped([this] {
         ApplyLanguageCaptions();
         if (!m_session.openCompany())
             return;
@@ -279,7 +278,7 @@ QString frmMilkRates::milkType() const
 
 void frmMilkRates::cboMilkType_Click()
 {
-    ui::Trapped(ui::ErrorBox::Information, [this] { FillGrid(); });
+    trapped([this] { FillGrid(); });
 }
 
 // The grid of the chosen milk type as its axes and the stored chart give
@@ -377,7 +376,7 @@ void frmMilkRates::cmdSave_Click()
         return;
     }
     bool saved = false;
-    ui::Trapped(ui::ErrorBox::Information, [&] {
+    trapped([&] {
         rates::saveChart(m_session.company(), gather());
         saved = true;
     });
@@ -389,7 +388,7 @@ void frmMilkRates::cmdExcel_Click()
 {
     placeImportPanel();
     fraImport->show();
-    ui::Trapped(ui::ErrorBox::Information, [this] {
+    trapped([this] {
         const QString file = dbModule::ProgramPath(milkType() + QStringLiteral(" Rates.xls"));
         if (QFileInfo::exists(file))
             txtChallanDBPath->setText(file);
@@ -399,7 +398,7 @@ void frmMilkRates::cmdExcel_Click()
 
 void frmMilkRates::cmdSelectExcelFile_Click()
 {
-    ui::Trapped(ui::ErrorBox::Information, [this] {
+    trapped([this] {
         const QString file = desktop::openFile(QStringLiteral("Select Excel File"),
                                                QStringLiteral("Excel Files (*.xls *.xlsx)"));
         if (file.isEmpty())
@@ -431,7 +430,7 @@ void frmMilkRates::cmdImportData_Click()
     {
         const ImportRun run(cmdImportData, ProgressBar1, chart.rowCount());
         QPointer<QProgressBar> bar = ProgressBar1;
-        ui::Trapped(ui::ErrorBox::Information, [&] {
+        trapped([&] {
             try {
                 ui::RunInBackground(
                     QStringLiteral("Importing rates ..."), [&](const ui::Progress &percent) {
@@ -462,11 +461,6 @@ void frmMilkRates::cmdBack_Click()
 {
     fraImport->hide();
     Grid->setFocus();
-}
-
-void frmMilkRates::cmdClose_Click()
-{
-    close();
 }
 
 // Enter keeps the keys in the grid: it ends the typing in a cell and moves

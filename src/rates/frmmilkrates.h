@@ -40,7 +40,6 @@ private slots:
     void cmdSelectExcelFile_Click();
     void cmdImportData_Click();
     void cmdBack_Click();
-    void cmdClose_Click();
 
 private:
     void buildLayout();
@@ -63,9 +62,6 @@ private:
 
     QLabel *lblRateList = nullptr;
     QComboBox *cboMilkType = nullptr;
-    QPushButton *cmdSave = nullptr;
-    QPushButton *cmdExcel = nullptr;
-    QPushButton *cmdClose = nullptr;
     QWidget *gridArea = nullptr;
     QTableWidget *Grid = nullptr;
     QFrame *fraImport = nullptr;

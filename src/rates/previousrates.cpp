@@ -1,7 +1,7 @@
 #include "previousrates.h"
 
-#include "numbers.h"
-#include "runtimeerror.h"
+#include "platform/core/numbers.h"
+#include "platform/core/runtimeerror.h"
 
 namespace rates {
 namespace {
@@ -10,13 +10,13 @@ double numberIn(const platform::RecordSet &row, const char *column)
 {
     const QVariant v = row.value(QString::fromLatin1(column));
     if (v.isNull())
-        throw RuntimeError::invalidUseOfNull();
-    return v.typeId() == QMetaType::QString ? valOf(v.toString()) : v.toDouble();
+        throw platform::RuntimeError::invalidUseOfNull();
+    return v.typeId() == QMetaType::QString ? numbers::valOf(v.toString()) : v.toDouble();
 }
 
 void copyRate(EntryBoxes &boxes, Box box, const platform::RecordSet &row, const char *column)
 {
-    boxes.setText(box, formatFixed(numberIn(row, column), 3));
+    boxes.setText(box, numbers::formatFixed(numberIn(row, column), 3));
 }
 
 void copyBuffaloRates(EntryBoxes &boxes, const platform::RecordSet &row, const RateSettings &s)
@@ -52,14 +52,14 @@ void applyPreviousRates(RateQueries &queries, EntryBoxes &boxes, double accountI
     if (row.isEmpty()) {
         if (settings.ratesFromSettings() && (boxes.isBuffalo() || boxes.isCow())) {
             const double rate = numberOf(boxes.isBuffalo() ? settings.ON1 : settings.ON2);
-            boxes.setText(Box::MilkRate, plainNumber(rate));
+            boxes.setText(Box::MilkRate, numbers::plainNumber(rate));
         }
         return;
     }
     if (settings.copiesPreviousReadings()) {
-        boxes.setText(Box::FatPercentage, plainNumber(numberIn(row, "FatPercentage")));
-        boxes.setText(Box::CLRPercentage, plainNumber(numberIn(row, "CLRPercentage")));
-        boxes.setText(Box::SNFAddition, plainNumber(numberIn(row, "SNFAddition")));
+        boxes.setText(Box::FatPercentage, numbers::plainNumber(numberIn(row, "FatPercentage")));
+        boxes.setText(Box::CLRPercentage, numbers::plainNumber(numberIn(row, "CLRPercentage")));
+        boxes.setText(Box::SNFAddition, numbers::plainNumber(numberIn(row, "SNFAddition")));
     }
     if (boxes.isBuffalo()) {
         settings = queries.settings();

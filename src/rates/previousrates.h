@@ -19,7 +19,7 @@ inline constexpr auto MilkPurchaseType = "Milk Purchase";
 // `settings` is the record the farmer selection has just read; the set is
 // tested on the row read again, which is returned through `settings`.
 // `transactionType` names the lines searched (a sale screen may pass its
-// own). Throws RuntimeError (a Null to be copied) or platform::DbError; boxes
+// own). Throws platform::RuntimeError (a Null to be copied) or platform::DbError; boxes
 // written before keep their text.
 void applyPreviousRates(RateQueries &queries, EntryBoxes &boxes, double accountId,
                         RateSettings &settings,

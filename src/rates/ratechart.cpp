@@ -1,7 +1,7 @@
 #include "ratechart.h"
 
-#include "numbers.h"
-#include "runtimeerror.h"
+#include "platform/core/numbers.h"
+#include "platform/core/runtimeerror.h"
 
 #include "platform/db/transaction.h"
 #include "platform/workbook/workbook.h"
@@ -35,7 +35,7 @@ QList<double> axisValues(const NumberSetting &minimum, const NumberSetting &maxi
                                      .arg(name)
                                      .arg(MaxAxisValues));
         values << value;
-        const double next = roundHalfEven(value + *interval, 1);
+        const double next = numbers::roundHalfEven(value + *interval, 1);
         // Each step is rounded to one decimal, so an interval below the
         // rounding step can leave the value where it was for ever.
         if (!(next > value))
@@ -104,19 +104,19 @@ ChartGrid readChart(const platform::Database &db, const QString &milkType)
     // axis value itself.
     QList<double> columnSnf;
     for (double snf : snfValues) {
-        grid.snf << formatFixed(snf, 2);
-        columnSnf << valOf(grid.snf.last());
+        grid.snf << numbers::formatFixed(snf, 2);
+        columnSnf << numbers::valOf(grid.snf.last());
     }
     const std::map<CellKey, QVariant> stored = storedCells(db, milkType);
     for (double fat : fatValues) {
-        grid.fat << formatFixed(fat, 2);
+        grid.fat << numbers::formatFixed(fat, 2);
         QStringList row;
         row.reserve(columnSnf.size());
         for (double snf : columnSnf) {
             const auto found = stored.find(CellKey{fat, snf});
             const bool shown =
                 found != stored.end() && !found->second.isNull() && found->second.toDouble() != 0;
-            row << (shown ? plainNumber(found->second.toDouble()) : QString());
+            row << (shown ? numbers::plainNumber(found->second.toDouble()) : QString());
         }
         grid.cells << row;
     }
@@ -131,13 +131,13 @@ void saveChart(const platform::Database &db, const ChartGrid &grid)
         QStringLiteral("INSERT INTO MilkRates (milktype, FAT, SNF, MilkRate) VALUES (?, ?, ?, ?)"));
     QList<double> columnSnf;
     for (const QString &snf : grid.snf)
-        columnSnf << valOf(snf);
+        columnSnf << numbers::valOf(snf);
     for (int r = 0; r < grid.rowCount(); ++r) {
-        const double fat = valOf(grid.fat.at(r));
+        const double fat = numbers::valOf(grid.fat.at(r));
         const QStringList &row = grid.cells.at(r);
         for (int c = 0; c < grid.columnCount(); ++c)
-            insert.execute(
-                {grid.milkType, fat, columnSnf.at(c), c < row.size() ? valOf(row.at(c)) : 0.0});
+            insert.execute({grid.milkType, fat, columnSnf.at(c),
+                            c < row.size() ? numbers::valOf(row.at(c)) : 0.0});
     }
     transaction.commit();
 }
@@ -150,9 +150,9 @@ double sheetNumber(const QVariant &value)
 {
     switch (value.typeId()) {
     case QMetaType::Double:
-        return checkedResult(value.toDouble());
+        return numbers::checkedResult(value.toDouble());
     case QMetaType::QString:
-        return valOf(value.toString());
+        return numbers::valOf(value.toString());
     default:
         return 0;
     }
@@ -172,7 +172,7 @@ void importChart(const QString &path, ChartGrid &grid, const RowProgress &progre
         while (row.size() < grid.columnCount())
             row << QString();
         for (int c = 0; c < grid.columnCount(); ++c)
-            row[c] = plainNumber(sheetNumber(sheet.cell(r + 2, c + 2)));
+            row[c] = numbers::plainNumber(sheetNumber(sheet.cell(r + 2, c + 2)));
         if (progress)
             progress(r + 1, rows);
     }

@@ -70,7 +70,7 @@ ChartGrid readChart(const platform::Database &db, const QString &milkType);
 // deleted and one row is written per cell, in row order and within a row in
 // column order, with the numbers read from the texts (an empty cell stores
 // 0). One transaction: on any failure nothing changes and the error is
-// thrown (platform::DbError, or RuntimeError for a number out of range).
+// thrown (platform::DbError, or platform::RuntimeError for a number out of range).
 void saveChart(const platform::Database &db, const ChartGrid &grid);
 
 // Called after each grid row of an import with the rows done and the rows
@@ -83,7 +83,7 @@ using RowProgress = std::function<void(int done, int total)>;
 // never read or compared. Each cell becomes the number at the start of the
 // sheet cell's text as plain number text; an empty sheet cell gives "0".
 // Throws platform::workbook::WorkbookError when the file cannot be read,
-// and RuntimeError for a number out of range; rows filled before a failure
+// and platform::RuntimeError for a number out of range; rows filled before a failure
 // keep their new values.
 void importChart(const QString &path, ChartGrid &grid, const RowProgress &progress = {});
 

@@ -2,9 +2,9 @@
 
 #include "chartlookup.h"
 #include "formulasets.h"
-#include "numbers.h"
+#include "platform/core/numbers.h"
+#include "platform/core/runtimeerror.h"
 #include "previousrates.h"
-#include "runtimeerror.h"
 
 #include "platform/db/dberror.h"
 #include "platform/desktop/desktop.h"
@@ -19,9 +19,7 @@ template <typename Body> std::optional<RateFailure> trap(Body &&body)
 {
     try {
         return body();
-    } catch (const RuntimeError &e) {
-        return RateFailure{e.number(), e.description()};
-    } catch (const platform::DbError &e) {
+    } catch (const platform::NumberedError &e) {
         return RateFailure{e.number(), e.description()};
     }
 }
@@ -33,7 +31,8 @@ RateOutcome outcome(EntryBoxes &boxes, std::optional<RateFailure> error)
 
 void writeAmount(EntryBoxes &boxes, double amount)
 {
-    boxes.setText(Box::Subtotal, formatFixed(checkedResult(roundHalfEven(amount, 2)), 2));
+    boxes.setText(Box::Subtotal, numbers::formatFixed(
+                                     numbers::checkedResult(numbers::roundHalfEven(amount, 2)), 2));
 }
 
 } // namespace
@@ -94,7 +93,7 @@ RateOutcome RateEngine::CheckRate(EntryBoxes &boxes)
                        if (!is(set, u"Set 24") && !is(set, u"Set 25"))
                            return {};
                        const NumberSetting &rate = buffalo ? m_settings.ON1 : m_settings.ON2;
-                       boxes.setText(Box::MilkRate, rate ? plainNumber(*rate) : QString());
+                       boxes.setText(Box::MilkRate, rate ? numbers::plainNumber(*rate) : QString());
                        return {};
                    }));
 }
@@ -129,12 +128,12 @@ RateEngine::Failure RateEngine::recalculate(EntryBoxes &boxes)
 RateEngine::Failure RateEngine::ownBuffaloRate(EntryBoxes &boxes, const FarmerRates &farmer)
 {
     if (m_settings.readsClr() && isSet(farmer.ON3))
-        boxes.setText(Box::CLRPercentage, plainNumber(*farmer.ON3));
+        boxes.setText(Box::CLRPercentage, numbers::plainNumber(*farmer.ON3));
     if (!isSet(farmer.ON1))
         return applyRateMethod(boxes);
-    boxes.setText(Box::MilkRate, plainNumber(*farmer.ON1));
+    boxes.setText(Box::MilkRate, numbers::plainNumber(*farmer.ON1));
     if (isSet(m_settings.ON6) && boxes.value(Box::FatPercentage) < *m_settings.ON6)
-        boxes.setText(Box::MilkRate, plainNumber(*farmer.ON1 - numberOf(m_settings.ON7)));
+        boxes.setText(Box::MilkRate, numbers::plainNumber(*farmer.ON1 - numberOf(m_settings.ON7)));
     const double qty = boxes.value(Box::Qty);
     const double fat = boxes.value(Box::FatPercentage);
     const double rate = boxes.value(Box::MilkRate);
@@ -142,11 +141,11 @@ RateEngine::Failure RateEngine::ownBuffaloRate(EntryBoxes &boxes, const FarmerRa
         // An overflowing product ends the routine with error 6 before the
         // flag is raised: the rate box's Enter must not price fat units
         // that were never computed.
-        double units = checkedResult(qty * fat);
+        double units = numbers::checkedResult(qty * fat);
         if (isSet(m_settings.ON9))
-            units = checkedResult(fat * checkedDivide(qty, *m_settings.ON9));
+            units = numbers::checkedResult(fat * numbers::checkedDivide(qty, *m_settings.ON9));
         if (isSet(m_settings.ON8))
-            units = wholeUnits(units);
+            units = numbers::wholeUnits(units);
         writeAmount(boxes, rate * units);
         m_fatBasisRate = true;
     } else if (is(farmer.OT1, u"Ltr")) {
@@ -162,11 +161,11 @@ RateEngine::Failure RateEngine::ownBuffaloRate(EntryBoxes &boxes, const FarmerRa
 RateEngine::Failure RateEngine::ownCowRate(EntryBoxes &boxes, const FarmerRates &farmer)
 {
     if (m_settings.readsClr() && isSet(farmer.ON4))
-        boxes.setText(Box::CLRPercentage, plainNumber(*farmer.ON4));
+        boxes.setText(Box::CLRPercentage, numbers::plainNumber(*farmer.ON4));
     if (!isSet(farmer.ON2))
         return applyRateMethod(boxes);
     const double r = *farmer.ON2;
-    boxes.setText(Box::MilkRate, plainNumber(r));
+    boxes.setText(Box::MilkRate, numbers::plainNumber(r));
     const double qty = boxes.value(Box::Qty);
     const double fat = boxes.value(Box::FatPercentage);
     if (is(farmer.OT2, u"Ltr"))

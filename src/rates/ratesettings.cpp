@@ -1,7 +1,7 @@
 #include "ratesettings.h"
 
-#include "numbers.h"
-#include "runtimeerror.h"
+#include "platform/core/numbers.h"
+#include "platform/core/runtimeerror.h"
 
 namespace rates {
 namespace {
@@ -20,7 +20,7 @@ NumberSetting numberFrom(const QVariant &v)
     if (v.isNull())
         return std::nullopt;
     if (v.typeId() == QMetaType::QString)
-        return valOf(v.toString());
+        return numbers::valOf(v.toString());
     return v.toDouble();
 }
 
@@ -39,15 +39,15 @@ bool isSet(const NumberSetting &setting)
 double numberOf(const NumberSetting &setting)
 {
     if (!setting)
-        throw RuntimeError::invalidUseOfNull();
+        throw platform::RuntimeError::invalidUseOfNull();
     return *setting;
 }
 
 double numberOf(const TextSetting &setting)
 {
     if (!setting)
-        throw RuntimeError::invalidUseOfNull();
-    return valOf(*setting);
+        throw platform::RuntimeError::invalidUseOfNull();
+    return numbers::valOf(*setting);
 }
 
 namespace {

@@ -19,10 +19,10 @@ bool is(const TextSetting &setting, QStringView word);
 // A number setting is set when it is neither Null nor 0.
 bool isSet(const NumberSetting &setting);
 // The number of a setting that must not be Null where it is used as a
-// number; a Null is "Invalid use of Null" (RuntimeError 94), so a missing
+// number; a Null is "Invalid use of Null" (platform::RuntimeError 94), so a missing
 // setting stops the routine instead of pricing milk at 0.
 double numberOf(const NumberSetting &setting);
-// The number at the start of a typed-text setting; Null is RuntimeError 94.
+// The number at the start of a typed-text setting; Null is platform::RuntimeError 94.
 double numberOf(const TextSetting &setting);
 
 // How milk is priced: GetMilkRates, and under "Separate" OT11 for buffalo

@@ -5,6 +5,8 @@
 #include "entryboxes.h"
 #include "ratesettings.h"
 
+#include <cstddef>
+
 namespace rates::sets {
 
 // One run of a set body: the boxes, the settings, the milk type and the
@@ -44,6 +46,54 @@ struct SetRun
     // kept and every method leaves the same texts.
     void clearPrice();
 };
+
+// A set's body and the runs (milk type and variant) it has one for.
+struct SetBody
+{
+    int set;
+    bool (*applies)(const SetRun &run);
+    void (*body)(SetRun &run);
+};
+
+inline bool always(const SetRun &)
+{
+    return true;
+}
+inline bool fromClr(const SetRun &run)
+{
+    return run.fromClr;
+}
+inline bool typedSnf(const SetRun &run)
+{
+    return !run.fromClr;
+}
+inline bool cow(const SetRun &run)
+{
+    return !run.buffalo;
+}
+inline bool cowFromClr(const SetRun &run)
+{
+    return !run.buffalo && run.fromClr;
+}
+inline bool buffaloOrFromClr(const SetRun &run)
+{
+    return run.buffalo || run.fromClr;
+}
+
+// Runs the body of the set, when bodies holds one for the run; false
+// when it does not (then nothing has been written).
+template <std::size_t N> bool runBodyOf(const SetBody (&bodies)[N], SetRun &run, int set)
+{
+    for (const SetBody &known : bodies) {
+        if (known.set != set)
+            continue;
+        if (!known.applies(run))
+            return false;
+        known.body(run);
+        return true;
+    }
+    return false;
+}
 
 // Each returns false when the set has no body for the run's milk type and
 // variant (then nothing has been written).

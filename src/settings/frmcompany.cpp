@@ -9,6 +9,7 @@
 
 #include "data/dbmodule.h"
 #include "platform/desktop/desktop.h"
+#include "ui/buttons.h"
 #include "ui/forms.h"
 #include "ui/keyfilters.h"
 
@@ -70,11 +71,6 @@ constexpr HiddenBox HiddenBoxes[] = {
     {"Add22", "txtAdd22", "S/D/W of "},
 };
 
-void showError(const DbError &error)
-{
-    platform::desktop::showInformationError(error.number(), error.description());
-}
-
 } // namespace
 
 frmCompany::frmCompany(data::Session &session, QWidget *parent)
@@ -122,13 +118,11 @@ void frmCompany::buildLayout()
     hidden->hide();
     dbModule::KeyFilter::install(box(QStringLiteral("phone")), dbModule::KeyFilter::Kind::Number);
 
-    cmdUpdate = ui::make<QPushButton>(this, "cmdUpdate", QStringLiteral("&Update"));
-    cmdClose = ui::make<QPushButton>(this, "cmdClose", QStringLiteral("&Close"));
+    auto *cmdUpdate = ui::make<QPushButton>(this, "cmdUpdate", QStringLiteral("&Update"));
+    auto *cmdClose = makeCloseButton();
     ui::ConnectHandlers(this);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdUpdate);
-    buttons->addWidget(cmdClose);
+    auto *buttons = ui::ButtonRow({cmdUpdate, cmdClose});
+    buttons->insertStretch(0);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(fraCreateAccount);
@@ -194,9 +188,4 @@ void frmCompany::cmdUpdate_Click()
     LoadCompanyFields();
     platform::desktop::message(QStringLiteral("Company Updated"), WindowCaption,
                                platform::MsgIcon::Information);
-}
-
-void frmCompany::cmdClose_Click()
-{
-    close();
 }

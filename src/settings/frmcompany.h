@@ -9,7 +9,6 @@ class Session;
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 // The company information screen: edits the company's own row. Four boxes
 // are shown; the other columns of the row sit in boxes that are never
@@ -26,7 +25,6 @@ public:
 
 private slots:
     void cmdUpdate_Click();
-    void cmdClose_Click();
 
 private:
     void buildLayout();
@@ -39,8 +37,6 @@ private:
 
     QMap<QString, QLineEdit *> m_boxes; // by column
     QLabel *lblDairyInfo = nullptr;
-    QPushButton *cmdUpdate = nullptr;
-    QPushButton *cmdClose = nullptr;
 
     data::Session &m_session;
 };

@@ -7,6 +7,7 @@
 #include "data/dbmodule.h"
 #include "data/numbering.h"
 #include "platform/desktop/desktop.h"
+#include "ui/buttons.h"
 #include "ui/forms.h"
 
 #include <QComboBox>
@@ -22,15 +23,6 @@
 namespace desktop = platform::desktop;
 using platform::MsgButtons;
 using platform::MsgIcon;
-
-namespace {
-
-void showError(const platform::DbError &error)
-{
-    desktop::showInformationError(error.number(), error.description());
-}
-
-} // namespace
 
 frmVoucherNumbering::frmVoucherNumbering(data::Session &session, QWidget *parent)
     : ui::Screen(screens::frmVoucherNumbering, QStringLiteral("VOUCHER NUMBERING"), parent),
@@ -50,7 +42,7 @@ void frmVoucherNumbering::buildControls()
     auto *title = ui::make<QLabel>(this, "lblTitle", QStringLiteral("VOUCHER NUMBERING"));
     title->setAlignment(Qt::AlignCenter);
 
-    lstVoucherType = ui::make<QListWidget>(this, "lstVoucherType");
+    auto *lstVoucherType = ui::make<QListWidget>(this, "lstVoucherType");
     lstVoucherType->addItems(numbering::ListEntries());
     txtVoucherNumbering = ui::make<QLineEdit>(this, "txtVoucherNumbering");
     txtVoucherNumbering->setReadOnly(true);
@@ -58,9 +50,9 @@ void frmVoucherNumbering::buildControls()
     cboVoucherNumbering->addItems(numbering::Modes());
     cboVoucherNumbering->setCurrentIndex(-1);
     cboVoucherNumbering->setEnabled(false);
-    cmdChange = ui::make<QPushButton>(this, "cmdChange", QStringLiteral("Change"));
+    auto *cmdChange = ui::make<QPushButton>(this, "cmdChange", QStringLiteral("Change"));
     cmdOK = ui::make<QPushButton>(this, "cmdOK", QStringLiteral("OK"));
-    cmdClose = ui::make<QPushButton>(this, "cmdClose", QStringLiteral("&Close"));
+    auto *cmdClose = ui::make<QPushButton>(this, "cmdClose", QStringLiteral("&Close"));
 
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Voucher Type"), this), 0, 0);
@@ -69,10 +61,8 @@ void frmVoucherNumbering::buildControls()
     grid->addWidget(txtVoucherNumbering, 1, 1);
     grid->addWidget(cmdChange, 2, 1);
     grid->addWidget(cboVoucherNumbering, 3, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdClose);
+    auto *buttons = ui::ButtonRow({cmdOK, cmdClose});
+    buttons->insertStretch(0);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(title);
     layout->addLayout(grid);

@@ -8,7 +8,6 @@ class Session;
 
 class QComboBox;
 class QLineEdit;
-class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 
@@ -35,13 +34,9 @@ private:
     void ClearTextBoxes();
     // The question before a renumbering; true on Yes.
     bool askRenumber(const QString &present, const QString &desired) const;
-
-    QListWidget *lstVoucherType = nullptr;
     QLineEdit *txtVoucherNumbering = nullptr;
     QComboBox *cboVoucherNumbering = nullptr;
-    QPushButton *cmdChange = nullptr;
     QPushButton *cmdOK = nullptr;
-    QPushButton *cmdClose = nullptr;
     QString m_chosenType; // the list entry last clicked; empty until then
 
     data::Session &m_session;

@@ -34,27 +34,34 @@ struct Code
     int length = 0;
 };
 
-std::array<qint64, 256> countBytes(const uchar *in, qint64 n, Reporter &progress)
+// Adds the count of every byte value of in[0, n) to counts; n stays below
+// 2^32 (a chunk or a part of a batch).
+void countPart(const uchar *in, qint64 n, std::array<qint64, 256> &counts)
 {
     // Four tables so that runs of one byte value do not stall on one counter.
-    std::vector<std::array<qint64, 256>> part(4, std::array<qint64, 256>{});
+    std::array<std::array<quint32, 256>, 4> part{};
+    qint64 i = 0;
+    for (; i + 4 <= n; i += 4) {
+        ++part[0][in[i]];
+        ++part[1][in[i + 1]];
+        ++part[2][in[i + 2]];
+        ++part[3][in[i + 3]];
+    }
+    for (; i < n; ++i)
+        ++part[0][in[i]];
+    for (int v = 0; v < 256; ++v)
+        counts[v] += qint64(part[0][v]) + part[1][v] + part[2][v] + part[3][v];
+}
+
+std::array<qint64, 256> countBytes(const uchar *in, qint64 n, Reporter &progress)
+{
+    std::array<qint64, 256> counts{};
     for (qint64 start = 0; start < n; start += Chunk) {
         const qint64 end = std::min(n, start + Chunk);
-        qint64 i = start;
-        for (; i + 4 <= end; i += 4) {
-            ++part[0][in[i]];
-            ++part[1][in[i + 1]];
-            ++part[2][in[i + 2]];
-            ++part[3][in[i + 3]];
-        }
-        for (; i < end; ++i)
-            ++part[0][in[i]];
+        countPart(in + start, end - start, counts);
         for (qint64 m = start; m < end; m += CountStep)
             progress.report(double(m) / double(n) * 7);
     }
-    std::array<qint64, 256> counts{};
-    for (int v = 0; v < 256; ++v)
-        counts[v] = part[0][v] + part[1][v] + part[2][v] + part[3][v];
     return counts;
 }
 
@@ -416,23 +423,6 @@ private:
     int m_current = 1;
     qint64 m_position = 0;
 };
-
-void countPart(const uchar *in, qint64 n, std::array<qint64, 256> &counts)
-{
-    // Four tables so that runs of one byte value do not stall on one counter.
-    std::array<std::array<quint32, 256>, 4> part{};
-    qint64 i = 0;
-    for (; i + 4 <= n; i += 4) {
-        ++part[0][in[i]];
-        ++part[1][in[i + 1]];
-        ++part[2][in[i + 2]];
-        ++part[3][in[i + 3]];
-    }
-    for (; i < n; ++i)
-        ++part[0][in[i]];
-    for (int v = 0; v < 256; ++v)
-        counts[v] += qint64(part[0][v]) + part[1][v] + part[2][v] + part[3][v];
-}
 
 // The first pass: the count of every byte value. Progress runs to a third.
 std::array<qint64, 256> countFile(BatchReader &reader, qint64 n, Workers &workers,

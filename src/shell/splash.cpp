@@ -7,6 +7,7 @@
 #include "data/dbmodule.h"
 #include "platform/db/dberror.h"
 #include "platform/desktop/desktop.h"
+#include "ui/forms.h"
 #include "ui/mainwindow.h"
 #include "ui/screens.h"
 
@@ -70,12 +71,10 @@ frmSplash::frmSplash(MdiMain *main, QString softwareId, HttpPostFunction httpPos
     m_picture = builtInPicture(size());
     buildPanel();
     fraNewVersion->setGeometry(rect());
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1 = ui::make<QTimer>(this, "Timer1");
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &frmSplash::Timer1_Timer);
-    Timer2 = new QTimer(this);
-    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2 = ui::make<QTimer>(this, "Timer2");
     Timer2->setInterval(1000);
     connect(Timer2, &QTimer::timeout, this, &frmSplash::Timer2_Timer);
 }

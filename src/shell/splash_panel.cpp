@@ -2,6 +2,9 @@
 // is offered.
 #include "splash.h"
 
+#include "ui/buttons.h"
+#include "ui/forms.h"
+
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,8 +18,7 @@ namespace {
 // A blue bar of the panel; the colours stay on the bar, not its buttons.
 QFrame *bar(const char *name, QWidget *parent)
 {
-    auto *frame = new QFrame(parent);
-    frame->setObjectName(QLatin1String(name));
+    auto *frame = ui::make<QFrame>(parent, name);
     frame->setStyleSheet(QLatin1String("#") + QLatin1String(name) +
                          QLatin1String(" { background: rgb(44, 143, 209);"
                                        " border: 1px solid rgb(6, 105, 179); }"));
@@ -25,26 +27,17 @@ QFrame *bar(const char *name, QWidget *parent)
 
 QLabel *whiteLabel(const char *name, QWidget *parent, bool bold = false)
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(QLatin1String(name));
+    auto *label = ui::make<QLabel>(parent, name);
     label->setStyleSheet(QStringLiteral("color: white; background: transparent; border: none;") +
                          (bold ? QStringLiteral("font-weight: bold;") : QString()));
     return label;
-}
-
-QPushButton *button(const char *name, const char *caption, QWidget *parent)
-{
-    auto *push = new QPushButton(QString::fromUtf8(caption), parent);
-    push->setObjectName(QLatin1String(name));
-    return push;
 }
 
 } // namespace
 
 void frmSplash::buildPanel()
 {
-    fraNewVersion = new QFrame(this);
-    fraNewVersion->setObjectName(QStringLiteral("fraNewVersion"));
+    fraNewVersion = ui::make<QFrame>(this, "fraNewVersion");
     fraNewVersion->setStyleSheet(
         QStringLiteral("#fraNewVersion { background: rgb(187, 221, 238); }"));
     fraNewVersion->setAutoFillBackground(true);
@@ -72,18 +65,15 @@ void frmSplash::buildPanel()
     auto *body = new QWidget(fraNewVersion);
     auto *grid = new QGridLayout(body);
     grid->setContentsMargins(0, 0, 0, 0);
-    Image1 = new QLabel(body);
-    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1 = ui::make<QLabel>(body, "Image1");
     Image1->setScaledContents(true);
     Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     grid->addWidget(Image1, 0, 0);
     auto *texts = new QVBoxLayout;
     texts->setContentsMargins(16, 12, 16, 12);
-    lblTitle = new QLabel(body);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle = ui::make<QLabel>(body, "lblTitle");
     lblTitle->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold;"));
-    lblWhatsNew = new QLabel(body);
-    lblWhatsNew->setObjectName(QStringLiteral("lblWhatsNew"));
+    lblWhatsNew = ui::make<QLabel>(body, "lblWhatsNew");
     lblWhatsNew->setWordWrap(true);
     lblWhatsNew->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     texts->addWidget(lblTitle);
@@ -102,11 +92,11 @@ void frmSplash::buildPanel()
     lines->addWidget(lblReleaseDate);
     bottomRow->addLayout(lines, 1);
     auto *actions = new QVBoxLayout;
-    cmdUpdateSoftware = button("cmdUpdateSoftware", "Update Software", bottom);
-    cmdMoreInfo = button("cmdMoreInfo", "More Info", bottom);
-    cmdSMSAPI = button("cmdSMSAPI", "Continue", bottom);
-    ProgressBar1 = new QProgressBar(bottom);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    cmdUpdateSoftware =
+        ui::NamedButton(bottom, "cmdUpdateSoftware", QStringLiteral("Update Software"));
+    cmdMoreInfo = ui::NamedButton(bottom, "cmdMoreInfo", QStringLiteral("More Info"));
+    cmdSMSAPI = ui::NamedButton(bottom, "cmdSMSAPI", QStringLiteral("Continue"));
+    ProgressBar1 = ui::make<QProgressBar>(bottom, "ProgressBar1");
     actions->addWidget(cmdUpdateSoftware);
     actions->addWidget(cmdMoreInfo);
     actions->addWidget(cmdSMSAPI);

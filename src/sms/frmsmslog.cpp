@@ -7,7 +7,6 @@
 #include "ui/datepickers.h"
 #include "ui/forms.h"
 #include "ui/screennames.h"
-#include "ui/trap.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -21,16 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int FilterLength = 50;
-
-QLineEdit *filterBox(QWidget *parent, const char *name)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setMaxLength(FilterLength);
-    return box;
-}
 
 QDateEdit *datePicker(QWidget *parent, const char *name)
 {
@@ -54,27 +43,23 @@ frmSMSLog::frmSMSLog(QWidget *parent)
     : ui::Screen(screens::frmSMSLog, QStringLiteral("SMS LOG"), parent)
 {
     buildForm();
-    ui::Trapped(ui::ErrorBox::Information, [this] { Form_Load(); });
+    trapped([this] { Form_Load(); });
 }
 
 void frmSMSLog::buildForm()
 {
-    auto *title = ui::make<QLabel>(this, "lblTitle", QStringLiteral("SMS LOG"));
-    QFont big = title->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.4);
-    title->setFont(big);
+    auto *title = ui::Heading(this, QStringLiteral("SMS LOG"), 1.4, "lblTitle");
 
     dtpFromDate = datePicker(this, "dtpFromDate");
     dtpToDate = datePicker(this, "dtpToDate");
-    txtSearch = filterBox(this, "txtSearch");
-    txtSearch1 = filterBox(this, "txtSearch1");
-    txtSearch2 = filterBox(this, "txtSearch2");
-    cmdOK = ui::NamedButton(this, "cmdOK", QStringLiteral("&OK"));
-    cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
+    txtSearch = ui::SearchBox(this, "txtSearch");
+    txtSearch1 = ui::SearchBox(this, "txtSearch1");
+    txtSearch2 = ui::SearchBox(this, "txtSearch2");
+    auto *cmdOK = ui::NamedButton(this, "cmdOK", QStringLiteral("&OK"));
+    auto *cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
     // The log has no printed form.
     cmdPrint->setEnabled(false);
-    cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
+    auto *cmdClose = makeCloseButton();
 
     auto *filters = new QGridLayout;
     filters->addWidget(new QLabel(QStringLiteral("From"), this), 0, 0);
@@ -105,7 +90,6 @@ void frmSMSLog::buildForm()
     layout->addWidget(Grid, 1);
 
     ui::ConnectHandlers(this);
-    setCancelButton(cmdClose);
 }
 
 void frmSMSLog::PrepareGrid()
@@ -153,10 +137,5 @@ void frmSMSLog::LoadLog()
 
 void frmSMSLog::cmdOK_Click()
 {
-    ui::Trapped(ui::ErrorBox::Information, [this] { LoadLog(); });
-}
-
-void frmSMSLog::cmdClose_Click()
-{
-    close();
+    trapped([this] { LoadLog(); });
 }

@@ -4,7 +4,6 @@
 
 class QDateEdit;
 class QLineEdit;
-class QPushButton;
 class QTableWidget;
 
 // The SMS log: the messages sent through the SMS gateway in a range of days,
@@ -19,7 +18,6 @@ public:
 
 private slots:
     void cmdOK_Click();
-    void cmdClose_Click();
 
 private:
     void buildForm();
@@ -32,8 +30,5 @@ private:
     QLineEdit *txtSearch = nullptr;
     QLineEdit *txtSearch1 = nullptr;
     QLineEdit *txtSearch2 = nullptr;
-    QPushButton *cmdOK = nullptr;
-    QPushButton *cmdPrint = nullptr;
-    QPushButton *cmdClose = nullptr;
     QTableWidget *Grid = nullptr;
 };

@@ -3,7 +3,6 @@
 #include "data/smstemplates.h"
 
 #include "data/session.h"
-#include "platform/db/dberror.h"
 #include "platform/desktop/desktop.h"
 #include "ui/buttons.h"
 #include "ui/forms.h"
@@ -75,36 +74,20 @@ QHBoxLayout *headingRow(QLabel *heading, QToolButton *mark)
 } // namespace
 
 frmSMSTemplate::frmSMSTemplate(data::Session &session, QWidget *parent)
-    : ui::Screen(screens::frmSMSTemplate, QStringLiteral("SMS Template"), parent),
+    : ui::Screen(screens::frmSMSTemplate, QStringLiteral("SMS Template"), ui::ErrorBox::Description,
+                 parent),
       m_session(session)
 {
     buildForm();
     trapped([this] { Form_Load(); });
 }
 
-template <class F> bool frmSMSTemplate::trapped(F &&handler)
-{
-    try {
-        std::forward<F>(handler)();
-        return true;
-    } catch (const platform::DbError &error) {
-        info(error.description());
-    } catch (const std::exception &error) {
-        info(QString::fromLocal8Bit(error.what()));
-    }
-    return false;
-}
-
 void frmSMSTemplate::buildForm()
 {
-    auto *title = ui::make<QLabel>(this, "lblTitle", QStringLiteral("SMS Template"));
-    QFont big = title->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.4);
-    title->setFont(big);
+    auto *title = ui::Heading(this, QStringLiteral("SMS Template"), 1.4, "lblTitle");
     cmdSMSAPI = ui::NamedButton(this, "cmdSMSAPI", QStringLiteral("Configure SMS API"));
-    cmdSMSLog = ui::NamedButton(this, "cmdSMSLog", QStringLiteral("View SMS Log"));
-    cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
+    auto *cmdSMSLog = ui::NamedButton(this, "cmdSMSLog", QStringLiteral("View SMS Log"));
+    auto *cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
     auto *top = new QHBoxLayout;
     top->addWidget(title, 1);
     top->addWidget(cmdSMSAPI);
@@ -152,7 +135,7 @@ QGroupBox *frmSMSTemplate::buildEditor()
 {
     fraMessage = ui::make<QGroupBox>(this, "fraMessage");
     lblMessageType = ui::make<QLabel>(fraMessage, "lblMessageType");
-    cmdCloseMessage = closeMark(fraMessage, "cmdCloseMessage");
+    auto *cmdCloseMessage = closeMark(fraMessage, "cmdCloseMessage");
     txtMessage = ui::make<QPlainTextEdit>(fraMessage, "txtMessage");
     txtMessage->setFixedHeight(80);
     LV2 = ui::make<QListWidget>(fraMessage, "LV2");
@@ -161,7 +144,7 @@ QGroupBox *frmSMSTemplate::buildEditor()
                                         QStringLiteral("Send This Message By Default"));
     lblLength = ui::make<QLabel>(fraMessage, "lblLength", QStringLiteral("0"));
     lblSMS = ui::make<QLabel>(fraMessage, "lblSMS", QStringLiteral("0"));
-    cmdOK = ui::NamedButton(fraMessage, "cmdOK", QStringLiteral("&OK"));
+    auto *cmdOK = ui::NamedButton(fraMessage, "cmdOK", QStringLiteral("&OK"));
     cmdSaveNew = ui::NamedButton(fraMessage, "cmdSaveNew", QStringLiteral("&Make a Copy"));
     cmdDelete = ui::NamedButton(fraMessage, "cmdDelete", QStringLiteral("&Delete"));
     txtMessageID = ui::make<QLineEdit>(fraMessage, "txtMessageID");
@@ -194,11 +177,11 @@ QGroupBox *frmSMSTemplate::buildEditor()
 QGroupBox *frmSMSTemplate::buildGateway()
 {
     fraSMSAPI = ui::make<QGroupBox>(this, "fraSMSAPI", QStringLiteral("SMS API"));
-    cmdCloseAPI = closeMark(fraSMSAPI, "cmdCloseAPI");
+    auto *cmdCloseAPI = closeMark(fraSMSAPI, "cmdCloseAPI");
     txtPart1 = ui::make<QLineEdit>(fraSMSAPI, "txtPart1");
     txtPart2 = ui::make<QLineEdit>(fraSMSAPI, "txtPart2");
     txtPart3 = ui::make<QLineEdit>(fraSMSAPI, "txtPart3");
-    cmdOK1 = ui::NamedButton(fraSMSAPI, "cmdOK1", QStringLiteral("&OK"));
+    auto *cmdOK1 = ui::NamedButton(fraSMSAPI, "cmdOK1", QStringLiteral("&OK"));
     lblhelp = ui::NamedButton(fraSMSAPI, "lblhelp", QStringLiteral("How to Configure SMS API"));
     lblhelp->setFlat(true);
 

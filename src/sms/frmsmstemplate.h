@@ -61,12 +61,9 @@ private:
     void saveTemplate(qint64 id);
     qint64 messageId() const;
     // Runs a handler; a failure shows its description alone.
-    template <class F> bool trapped(F &&handler);
 
     QTreeWidget *LV1 = nullptr;
     QPushButton *cmdSMSAPI = nullptr;
-    QPushButton *cmdSMSLog = nullptr;
-    QPushButton *cmdClose = nullptr;
 
     QGroupBox *fraMessage = nullptr;
     QLabel *lblMessageType = nullptr;
@@ -75,10 +72,8 @@ private:
     QCheckBox *chkSetDefault = nullptr;
     QLabel *lblLength = nullptr;
     QLabel *lblSMS = nullptr;
-    QPushButton *cmdOK = nullptr;
     QPushButton *cmdSaveNew = nullptr;
     QPushButton *cmdDelete = nullptr;
-    QToolButton *cmdCloseMessage = nullptr;
     QLineEdit *txtMessageID = nullptr;
     QLineEdit *txtMessageType = nullptr;
 
@@ -86,9 +81,7 @@ private:
     QLineEdit *txtPart1 = nullptr;
     QLineEdit *txtPart2 = nullptr;
     QLineEdit *txtPart3 = nullptr;
-    QPushButton *cmdOK1 = nullptr;
     QPushButton *lblhelp = nullptr;
-    QToolButton *cmdCloseAPI = nullptr;
 
     QGroupBox *fraHelp = nullptr;
     QToolButton *cmdCloseHelp = nullptr;

@@ -1,6 +1,6 @@
 #include "smslog.h"
 
-#include "data/jetlike.h"
+#include "data/likepattern.h"
 #include "data/session.h"
 
 namespace smslog {
@@ -8,16 +8,16 @@ namespace smslog {
 QList<Entry> Read(const platform::Database &sms, const Filter &filter)
 {
     // The days run on the index of the log's dates (a date with a time
-    // still falls before the next day). The old engine's wildcards ("#", "[!...]") keep their
-    // meaning through the JetLike function; a Null never matches, not even an empty filter.
-    data::RegisterJetLike(sms);
+    // still falls before the next day). The wildcards ("#", "[!...]") mean here what they mean
+    // in every other search box; a Null never matches, not even an empty filter.
+    data::RegisterLikePattern(sms);
     const auto contains = [](const QString &text) { return QString(u'*' + text + u'*'); };
     const platform::RecordSet rs = data::openRecordset(
         sms,
         QStringLiteral("SELECT FromDate, ToDate, M3, M4, M2 FROM Printing1 "
                        "WHERE FromDate >= ? AND FromDate < ? "
                        "AND M3 IS NOT NULL AND M4 IS NOT NULL AND M2 IS NOT NULL "
-                       "AND JetLike(M3, ?) AND JetLike(M4, ?) AND JetLike(M2, ?) "
+                       "AND LikePattern(M3, ?) AND LikePattern(M4, ?) AND LikePattern(M2, ?) "
                        "ORDER BY FromDate DESC, ToDate DESC"),
         {filter.from.toString(Qt::ISODate), filter.to.addDays(1).toString(Qt::ISODate),
          contains(filter.sendTo), contains(filter.content), contains(filter.result)});

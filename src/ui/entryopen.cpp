@@ -68,14 +68,23 @@ screens::EntryRequest entryRequest(const QString &type, const platform::RecordSe
     return request;
 }
 
-bool rowExists(const data::Session &session, const QString &sql, qint64 id)
-{
-    return !session.openRecordset(sql, {id}).isEmpty();
-}
-
 void showError(const platform::DbError &error)
 {
     platform::desktop::showInformationError(error.number(), error.description());
+}
+
+// Opens the screen on the stored row the query finds by id; nothing when
+// it is not stored.
+void openIfStored(const data::Session &session, const QString &sql, qint64 id, const char *screen,
+                  const screens::Request &request)
+{
+    try {
+        if (session.openRecordset(sql, {id}).isEmpty())
+            return;
+        screens::open(QLatin1String(screen), request);
+    } catch (const platform::DbError &error) {
+        showError(error);
+    }
 }
 
 } // namespace
@@ -103,28 +112,15 @@ void ModifyVoucher(const data::Session &session, qint64 voucherId)
 
 void ModifyAccount(const data::Session &session, qint64 accountId)
 {
-    try {
-        if (!rowExists(session, QStringLiteral("SELECT AccountID FROM Account WHERE AccountID = ?"),
-                       accountId))
-            return;
-        screens::open(QLatin1String(screens::frmAccounts),
-                      {screens::Window::New, screens::AccountRequest{accountId}});
-    } catch (const platform::DbError &error) {
-        showError(error);
-    }
+    openIfStored(session, QStringLiteral("SELECT AccountID FROM Account WHERE AccountID = ?"),
+                 accountId, screens::frmAccounts,
+                 {screens::Window::New, screens::AccountRequest{accountId}});
 }
 
 void ModifyItem(const data::Session &session, qint64 itemId)
 {
-    try {
-        if (!rowExists(session, QStringLiteral("SELECT ItemID FROM Items WHERE ItemID = ?"),
-                       itemId))
-            return;
-        screens::open(QLatin1String(screens::frmItems),
-                      {screens::Window::Shared, screens::ItemRequest{itemId}});
-    } catch (const platform::DbError &error) {
-        showError(error);
-    }
+    openIfStored(session, QStringLiteral("SELECT ItemID FROM Items WHERE ItemID = ?"), itemId,
+                 screens::frmItems, {screens::Window::Shared, screens::ItemRequest{itemId}});
 }
 
 } // namespace modVoucherModify

@@ -11,10 +11,9 @@ namespace ui {
 
 const QString EntryScreen::SaveCaption = QStringLiteral("&Save");
 const QString EntryScreen::UpdateCaption = QStringLiteral("&Update");
-const QString EntryScreen::CancelQuestion = QStringLiteral("Do you want to Cancel Transaction?");
 
 EntryScreen::EntryScreen(const char *name, const QString &title, ErrorBox errorBox, QWidget *parent)
-    : Screen(name, title, parent), m_errorBox(errorBox)
+    : Screen(name, title, errorBox, parent)
 {
 }
 
@@ -66,11 +65,6 @@ void EntryScreen::showStoredEntry(qint64 voucherId)
         if (loadStored(voucherId))
             setStored(voucherId);
     });
-}
-
-bool EntryScreen::askCancel() const
-{
-    return desktop::askYesNo(CancelQuestion, QString(""));
 }
 
 void EntryScreen::setMoveButtons(QAbstractButton *first, QAbstractButton *previous,

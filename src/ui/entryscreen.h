@@ -1,12 +1,10 @@
 #pragma once
 
 #include "screen.h"
-#include "trap.h"
 
 #include <QString>
 
 #include <optional>
-#include <utility>
 
 class QAbstractButton;
 
@@ -21,7 +19,6 @@ namespace ui {
 // - Showing a stored entry by its id (showStoredEntry), the moves to the
 //   first, previous, next and last entry, and the delete with its right and
 //   its question.
-// - The cancel question, and the one error box the screen's handlers end in.
 // A screen gives what is its own through the virtuals below.
 class EntryScreen : public Screen
 {
@@ -42,9 +39,8 @@ public:
         Last,
     };
 
-    static const QString SaveCaption;    // "&Save"
-    static const QString UpdateCaption;  // "&Update"
-    static const QString CancelQuestion; // "Do you want to Cancel Transaction?"
+    static const QString SaveCaption;   // "&Save"
+    static const QString UpdateCaption; // "&Update"
 
     EntryScreen(const char *name, const QString &title, ErrorBox errorBox,
                 QWidget *parent = nullptr);
@@ -59,13 +55,6 @@ public:
     // left it, a failure ending in the screen's error box.
     void showStoredEntry(qint64 voucherId);
 
-    // The box the screen's handlers end in when they fail.
-    ErrorBox errorBox() const { return m_errorBox; }
-    template <class F> void trapped(F &&handler) const
-    {
-        Trapped(m_errorBox, std::forward<F>(handler));
-    }
-
 protected:
     // The button whose caption tells the mode. idleCaption: its caption with
     // nothing in hand; empty: "&Save", as on a new entry.
@@ -73,9 +62,6 @@ protected:
     void setIdle();
     void setNew();
     void setStored(qint64 voucherId);
-
-    // Asks the cancel question; true when the clerk answers yes.
-    bool askCancel() const;
 
     // Each button moves to its entry (moveTo).
     void setMoveButtons(QAbstractButton *first, QAbstractButton *previous, QAbstractButton *next,
@@ -115,7 +101,6 @@ protected:
 private:
     void setMode(Mode mode, qint64 voucherId);
 
-    ErrorBox m_errorBox;
     Mode m_mode = Mode::Idle;
     qint64 m_voucherId = 0;
     QAbstractButton *m_modeButton = nullptr;

@@ -6,9 +6,10 @@
 #include "screens.h"
 #include "trap.h"
 
-#include "data/jetlike.h"
+#include "data/likepattern.h"
 #include "data/lookups.h"
 #include "data/session.h"
+#include "platform/core/numbers.h"
 
 #include <QFrame>
 #include <QHeaderView>
@@ -48,7 +49,7 @@ QString codeText(const QVariant &value)
     if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
         return QString::number(value.toLongLong());
     if (value.typeId() == QMetaType::Double)
-        return QString::number(value.toDouble(), 'g', 15);
+        return numbers::plainNumber(value.toDouble());
     return value.toString();
 }
 
@@ -148,13 +149,13 @@ bool FarmerCodeBox::isListShown() const
 // press reads a few rows of a large company, not all of them.
 void FarmerCodeBox::fillList()
 {
-    data::RegisterJetLike(d->db);
+    data::RegisterLikePattern(d->db);
     const QString text = d->codeBox->text();
     const QString pattern = text + QLatin1Char('*');
     const platform::RecordSet rs = data::openRecordset(
         d->db,
         QStringLiteral("SELECT AccountName, AccountID, PartyCode, Mobile FROM Account "
-                       "WHERE JetLike(AccountName, ?) OR JetLike(PartyCode, ?) "
+                       "WHERE LikePattern(AccountName, ?) OR LikePattern(PartyCode, ?) "
                        "ORDER BY AccountName LIMIT %1")
             .arg(MaxRows),
         {pattern, pattern});

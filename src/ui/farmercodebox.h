@@ -42,7 +42,7 @@ public:
     static constexpr int MaxRows = 20;
 
     // codeBox: txtPartyCode; frame: fraLV (hidden until used); list: lvwTemp.
-    // selectedId answers the screen's chosen AccountID (txtAccountID), so Enter
+    // selectedId answers the screen's chosen account (0: none), so Enter
     // on the shown farmer's own code only hides the list.
     FarmerCodeBox(platform::Database db, QLineEdit *codeBox, QFrame *frame, QTreeWidget *list,
                   std::function<qint64()> selectedId, QObject *parent = nullptr);
@@ -65,8 +65,8 @@ signals:
     // A farmer was taken from the list or found by the lookup.
     void farmerChosen(qint64 accountId);
     // The lookup found nothing; the list is hidden. The farmer chosen before
-    // no longer matches the box: the screen drops it (empties txtAccountID
-    // and the farmer's labels) and moves the focus as its Part says (the
+    // no longer matches the box: the screen drops it (forgets the account
+    // and empties the farmer's labels) and moves the focus as its Part says (the
     // collection screens to txtVchNo). Nothing is left chosen for a code
     // that names no farmer.
     void notFound();

@@ -1,6 +1,10 @@
 #include "forms.h"
 
+#include "boxes.h"
+#include "buttons.h"
+
 #include <QAbstractButton>
+#include <QDateEdit>
 #include <QFont>
 #include <QHeaderView>
 #include <QLabel>
@@ -8,6 +12,7 @@
 #include <QListWidget>
 #include <QMetaMethod>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -31,6 +36,12 @@ QLabel *Heading(QWidget *parent, const QString &text, double scale, const char *
     font.setPointSizeF(font.pointSizeF() * scale);
     heading->setFont(font);
     return heading;
+}
+
+PeriodPickers MakePeriodPickers(QWidget *parent, const QString &toolTip, const QString &okCaption)
+{
+    return {DatePicker(parent, "dtpFromDate", toolTip), DatePicker(parent, "dtpToDate", toolTip),
+            NamedButton(parent, "cmdOK", okCaption)};
 }
 
 QTreeWidget *RowList(QWidget *parent, const char *name, const QList<ListColumn> &columns)

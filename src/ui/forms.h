@@ -8,8 +8,10 @@
 #include <initializer_list>
 #include <utility>
 
+class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QObject;
 class QTreeWidget;
 class QWidget;
@@ -35,6 +37,17 @@ QLineEdit *SearchBox(QWidget *parent, const char *name);
 // A screen's heading: bold, its font scale times the form's; named when a
 // name is given.
 QLabel *Heading(QWidget *parent, const QString &text, double scale, const char *name = nullptr);
+
+// The period a list or a run covers: the From and To date boxes
+// ("dtpFromDate", "dtpToDate", with the tooltip) and the button that applies
+// it ("cmdOK", with its caption).
+struct PeriodPickers
+{
+    QDateEdit *from = nullptr;
+    QDateEdit *to = nullptr;
+    QPushButton *ok = nullptr;
+};
+PeriodPickers MakePeriodPickers(QWidget *parent, const QString &toolTip, const QString &okCaption);
 
 // One column of a list of rows.
 struct ListColumn

@@ -35,11 +35,8 @@ LedgerAccount farmer(const platform::Database &db, qint64 accountId)
                        "WHERE AccountID = ?"),
         {accountId});
     // No row: "no current record", before any screen is made.
-    const auto text = [&rs](int column) {
-        const QVariant value = rs.value(column);
-        return value.isNull() ? QString() : value.toString();
-    };
-    return {accountId, text(0), text(1), text(2), text(3)};
+    return {accountId, rs.text(u"PartyCode"), rs.text(u"AccountName"), rs.text(u"PrintName"),
+            rs.text(u"Mobile")};
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "screen.h"
 
+#include "buttons.h"
 #include "fieldcolours.h"
 #include "keyboard.h"
+
+#include "platform/desktop/desktop.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -10,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
@@ -21,7 +25,15 @@
 
 namespace ui {
 
-Screen::Screen(const char *name, const QString &title, QWidget *parent) : QWidget(parent)
+const QString Screen::CancelQuestion = QStringLiteral("Do you want to Cancel Transaction?");
+
+Screen::Screen(const char *name, const QString &title, QWidget *parent)
+    : Screen(name, title, ErrorBox::Information, parent)
+{
+}
+
+Screen::Screen(const char *name, const QString &title, ErrorBox errorBox, QWidget *parent)
+    : QWidget(parent), m_errorBox(errorBox)
 {
     setObjectName(QLatin1String(name));
     setWindowTitle(title);
@@ -37,6 +49,19 @@ Screen::Screen(const char *name, const QString &title, QWidget *parent) : QWidge
                 box->setFocus(Qt::OtherFocusReason);
         });
     });
+}
+
+bool Screen::askCancel() const
+{
+    return platform::desktop::askYesNo(CancelQuestion, QString(""));
+}
+
+QPushButton *Screen::makeCloseButton(const QString &caption)
+{
+    QPushButton *button = NamedButton(this, "cmdClose", caption);
+    connect(button, &QPushButton::clicked, this, &QWidget::close);
+    setCancelButton(button);
+    return button;
 }
 
 bool Screen::previewKey(QWidget *, QKeyEvent *)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "trap.h"
+
 #include <QList>
 #include <QPoint>
 #include <QPointer>
@@ -7,10 +9,12 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 class QAbstractButton;
 class QKeyEvent;
 class QMdiSubWindow;
+class QPushButton;
 
 namespace ui {
 
@@ -28,14 +32,30 @@ namespace ui {
 //   holds, as the keys do;
 // - a new window takes the focus in its first box, and the focus comes
 //   back into the screen after a box, a save or a cancel.
-// A screen's own keys go first through previewKey().
+// A screen's own keys go first through previewKey(). Its handlers end in
+// one error box when they fail, the same for the whole screen.
 class Screen : public QWidget
 {
     Q_OBJECT
 
 public:
-    // name: the screen's registered name (also its object name).
+    static const QString CancelQuestion; // "Do you want to Cancel Transaction?"
+
+    // name: the screen's registered name (also its object name). errorBox:
+    // the box its failing handlers end in; "Information Message No. : "
+    // unless the screen names another.
     Screen(const char *name, const QString &title, QWidget *parent = nullptr);
+    Screen(const char *name, const QString &title, ErrorBox errorBox, QWidget *parent = nullptr);
+
+    // The box the screen's handlers end in when they fail.
+    ErrorBox errorBox() const { return m_errorBox; }
+    // Runs a handler of the screen; a failure ends it with the screen's box.
+    template <class F> void trapped(F &&handler) const
+    {
+        Trapped(m_errorBox, std::forward<F>(handler));
+    }
+    // Shows a failure that a step handed back in the screen's box.
+    void showError(const platform::DbError &error) const { ShowError(m_errorBox, error); }
 
     // Where the screen's window stands in the main window's area; unset
     // means the top-left corner, the same every time.
@@ -103,6 +123,23 @@ signals:
     void activated();
 
 protected:
+    // Asks the cancel question; true when the clerk answers yes.
+    bool askCancel() const;
+
+    // The screen's Close button ("cmdClose"): it closes the screen, and
+    // Escape presses it.
+    QPushButton *makeCloseButton(const QString &caption = QStringLiteral("&Close"));
+
+    // The opening most screens share: closing the screen deletes it, its
+    // form is built, then loaded in the screen's error trap.
+    template <class S> void buildAndLoad(void (S::*build)(), void (S::*load)())
+    {
+        setAttribute(Qt::WA_DeleteOnClose);
+        S *screen = static_cast<S *>(this);
+        (screen->*build)();
+        trapped([screen, load] { (screen->*load)(); });
+    }
+
     bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -110,6 +147,7 @@ private:
     friend class Keyboard;
     void remember(QWidget *box) { m_last = box; }
 
+    ErrorBox m_errorBox;
     std::optional<QPoint> m_placement;
     QPointer<QAbstractButton> m_cancel;
     QPointer<QWidget> m_first;

@@ -14,7 +14,7 @@ void InstallErrorBoxes()
     });
 }
 
-void ShowError(ErrorBox box, const platform::DbError &error)
+void ShowError(ErrorBox box, const platform::NumberedError &error)
 {
     namespace desktop = platform::desktop;
     switch (box) {
@@ -34,6 +34,9 @@ void ShowError(ErrorBox box, const platform::DbError &error)
     case ErrorBox::InformationSign:
         desktop::message(desktop::informationErrorText(error.number(), error.description()),
                          desktop::programTitle(), platform::MsgIcon::Information);
+        return;
+    case ErrorBox::Description:
+        desktop::message(error.description(), QString(""), platform::MsgIcon::Information);
         return;
     }
 }

@@ -10,7 +10,6 @@
 #include "platform/desktop/desktop.h"
 #include "ui/forms.h"
 #include "ui/screennames.h"
-#include "ui/trap.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -22,6 +21,8 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 using modVoucherModify::ExternalReportNo;
 namespace report = platform::report;
@@ -107,29 +108,22 @@ bool frmCRViewer::previewKey(QWidget *target, QKeyEvent *event)
 {
     if (event->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
         return false;
-    QScrollBar *down = CRViewer1->verticalScrollBar();
-    switch (event->key()) {
-    case Qt::Key_PageDown:
-        down->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        return true;
-    case Qt::Key_PageUp:
-        down->triggerAction(QAbstractSlider::SliderPageStepSub);
-        return true;
-    case Qt::Key_Down:
-        down->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-        return true;
-    case Qt::Key_Up:
-        down->triggerAction(QAbstractSlider::SliderSingleStepSub);
-        return true;
-    case Qt::Key_Home:
-        down->triggerAction(QAbstractSlider::SliderToMinimum);
-        return true;
-    case Qt::Key_End:
-        down->triggerAction(QAbstractSlider::SliderToMaximum);
-        return true;
-    default:
-        return ui::Screen::previewKey(target, event);
+    // The scrolling keys, and how each moves the report.
+    static constexpr std::pair<int, QAbstractSlider::SliderAction> Scrolls[] = {
+        {Qt::Key_PageDown, QAbstractSlider::SliderPageStepAdd},
+        {Qt::Key_PageUp, QAbstractSlider::SliderPageStepSub},
+        {Qt::Key_Down, QAbstractSlider::SliderSingleStepAdd},
+        {Qt::Key_Up, QAbstractSlider::SliderSingleStepSub},
+        {Qt::Key_Home, QAbstractSlider::SliderToMinimum},
+        {Qt::Key_End, QAbstractSlider::SliderToMaximum},
+    };
+    for (const auto &[key, action] : Scrolls) {
+        if (event->key() == key) {
+            CRViewer1->verticalScrollBar()->triggerAction(action);
+            return true;
+        }
     }
+    return ui::Screen::previewKey(target, event);
 }
 
 const report::Document &frmCRViewer::document() const
@@ -146,10 +140,10 @@ void frmCRViewer::buildControls()
 
     CRViewer1 = new ReportPreview(this);
     CRViewer1->setZoom(Zoom);
-    cmdPrint = ui::make<QPushButton>(this, "cmdPrint", QStringLiteral("&Print"));
-    cmdEmail = ui::make<QPushButton>(this, "cmdEmail", QStringLiteral("&Email"));
-    cmdWhatsapp = ui::make<QPushButton>(this, "cmdWhatsapp", QStringLiteral("&Whatsapp"));
-    cmdClose = ui::make<QPushButton>(this, "cmdClose", QStringLiteral("&Close"));
+    auto *cmdPrint = ui::make<QPushButton>(this, "cmdPrint", QStringLiteral("&Print"));
+    auto *cmdEmail = ui::make<QPushButton>(this, "cmdEmail", QStringLiteral("&Email"));
+    auto *cmdWhatsapp = ui::make<QPushButton>(this, "cmdWhatsapp", QStringLiteral("&Whatsapp"));
+    auto *cmdClose = makeCloseButton();
     // Read by the sharing for the names of its files; no screen fills it.
     txtVoucherID = ui::make<QLineEdit>(this, "txtVoucherID");
     txtVoucherID->hide();
@@ -171,7 +165,6 @@ void frmCRViewer::buildControls()
     connect(Timer2, &QTimer::timeout, this, &frmCRViewer::Timer2_Timer);
     ui::ConnectHandlers(this);
 
-    setCancelButton(cmdClose);
     // The buttons take the focus; the scrolling keys reach the report
     // through previewKey.
 }
@@ -231,7 +224,7 @@ void frmCRViewer::OpenExternalReport()
 
 void frmCRViewer::showDesign(const std::function<report::Design()> &design)
 {
-    ui::Trapped(ui::ErrorBox::Information, [&] {
+    trapped([&] {
         report::Design chosen;
         try {
             chosen = design();
@@ -273,7 +266,7 @@ void frmCRViewer::cmdPrint_Click()
         return;
     QString error;
     if (!printFunction()(document(), &error))
-        ui::ShowError(ui::ErrorBox::Information, platform::DbError(PrinterError, error));
+        showError(platform::DbError(PrinterError, error));
 }
 
 modReportSharing::ReportForSharing frmCRViewer::forSharing() const
@@ -331,9 +324,4 @@ void frmCRViewer::cmdWhatsapp_Click()
     showOutcome(result);
     if (!result.link.isEmpty())
         platform::desktop::openLink(result.link);
-}
-
-void frmCRViewer::cmdClose_Click()
-{
-    close();
 }

@@ -12,7 +12,6 @@ class Session;
 }
 
 class QLineEdit;
-class QPushButton;
 class QTimer;
 class ReportPreview;
 
@@ -58,7 +57,6 @@ private slots:
     void cmdPrint_Click();
     void cmdEmail_Click();
     void cmdWhatsapp_Click();
-    void cmdClose_Click();
 
 private:
     void buildControls();
@@ -72,10 +70,6 @@ private:
     modReportSharing::ReportForSharing forSharing() const;
 
     ReportPreview *CRViewer1 = nullptr;
-    QPushButton *cmdPrint = nullptr;
-    QPushButton *cmdEmail = nullptr;
-    QPushButton *cmdWhatsapp = nullptr;
-    QPushButton *cmdClose = nullptr;
     QLineEdit *txtVoucherID = nullptr;
     QTimer *Timer2 = nullptr;
 

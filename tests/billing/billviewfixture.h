@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/core/numbers.h"
 #include "platform/db/database.h"
-#include "rates/numbers.h"
 
 #include <QDate>
 #include <QList>
@@ -62,7 +62,7 @@ struct Bill
 
 inline double round2(double x)
 {
-    return rates::valOf(rates::formatFixed(x, 2));
+    return numbers::valOf(numbers::formatFixed(x, 2));
 }
 
 inline void addBill(const platform::Database &db, const Bill &b, const QList<Milk> &milk)

@@ -6,6 +6,7 @@
 #include "data/balances.h"
 #include "viewer/frmcrviewer.h"
 
+#include "support/golden.h"
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"
 
@@ -22,24 +23,6 @@ namespace {
 
 const QDate From(2024, 3, 1);
 const QDate To(2024, 3, 10);
-
-// Set ORVANTA_UPDATE_GOLDEN=1 to rewrite the golden file from the current
-// layout (then read the diff before committing it).
-void compareWithGolden(const QString &name, const QString &dump)
-{
-    const QString path = QStringLiteral(BILLING_GOLDEN_DIR "/") + name;
-    QFile file(path);
-    if (qEnvironmentVariableIsSet("ORVANTA_UPDATE_GOLDEN")) {
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(dump.toUtf8());
-        return;
-    }
-    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path + " is missing"));
-    const QStringList expected = QString::fromUtf8(file.readAll()).split('\n');
-    const QStringList actual = dump.split('\n');
-    for (qsizetype i = 0; i < qMax(expected.size(), actual.size()); ++i)
-        QCOMPARE(actual.value(i), expected.value(i));
-}
 
 QStringList pageTexts(const platform::report::Document &doc)
 {
@@ -248,7 +231,8 @@ private slots:
             !GenerateBills(m_f->db(), {From, To, QDate(2024, 3, 12), {{1, "101", "Ram Lal", ""}}})
                  .failure);
         const platform::report::Document doc = FarmerBillDocument();
-        compareWithGolden(QStringLiteral("FarmerBill.txt"), doc.dump());
+        testsupport::compareWithGolden(QStringLiteral(BILLING_GOLDEN_DIR),
+                                       QStringLiteral("FarmerBill.txt"), doc.dump());
         const QStringList texts = pageTexts(doc);
         for (const char *expected : {"05-03-2024", "-200.00", "Milk Purchase", "526.13", "13.50",
                                      "Slip No. 17", "1523.88", "1200.00"})

@@ -5,6 +5,7 @@
 #include "billing/frmcommissionregister.h"
 #include "data/reports.h"
 #include "platform/report/report.h"
+#include "support/golden.h"
 #include "support/queryplans.h"
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"
@@ -28,24 +29,6 @@ namespace {
 const QDate Day1(2025, 1, 1);
 const QDate Day2(2025, 1, 2);
 const QDate Day3(2025, 1, 3);
-
-// Set ORVANTA_UPDATE_GOLDEN=1 to rewrite the golden file from the current
-// layout (then read the diff before committing it).
-void compareWithGolden(const QString &name, const QString &dump)
-{
-    const QString path = QStringLiteral(BILLING_GOLDEN_DIR "/") + name;
-    QFile file(path);
-    if (qEnvironmentVariableIsSet("ORVANTA_UPDATE_GOLDEN")) {
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(dump.toUtf8());
-        return;
-    }
-    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path + " is missing"));
-    const QStringList expected = QString::fromUtf8(file.readAll()).split(u'\n');
-    const QStringList actual = dump.split(u'\n');
-    for (qsizetype i = 0; i < qMax(expected.size(), actual.size()); ++i)
-        QCOMPARE(actual.value(i), expected.value(i));
-}
 
 } // namespace
 
@@ -232,7 +215,8 @@ private slots:
             modVoucherModify::TakeReportSnapshot(fx->db(), {billing::CommissionBookReportNo});
         const platform::report::Document doc = platform::report::layout(
             platform::report::Design::builtIn(620), {snapshot.fields, snapshot.rows});
-        compareWithGolden(QStringLiteral("620.txt"), doc.dump());
+        testsupport::compareWithGolden(QStringLiteral(BILLING_GOLDEN_DIR),
+                                       QStringLiteral("620.txt"), doc.dump());
     }
 
 private:

@@ -1,6 +1,6 @@
 #include "milk_purchase/analyzerdecoders.h"
-#include "rates/numbers.h"
-#include "rates/runtimeerror.h"
+#include "platform/core/numbers.h"
+#include "platform/core/runtimeerror.h"
 #include "support/testmain.h"
 
 #include <QRandomGenerator>
@@ -84,9 +84,9 @@ QString unsoundValue(const AnalyzerReading &r)
         if (!*value)
             continue;
         try {
-            if (!std::isfinite(rates::valOf(**value)))
+            if (!std::isfinite(numbers::valOf(**value)))
                 return **value;
-        } catch (const rates::RuntimeError &) {
+        } catch (const platform::RuntimeError &) {
             return **value;
         }
     }
@@ -375,7 +375,7 @@ private slots:
         try {
             Bin2Dec(u"10x1");
             QFAIL("no error");
-        } catch (const rates::RuntimeError &e) {
+        } catch (const platform::RuntimeError &e) {
             QCOMPARE(e.number(), 13);
         }
     }

@@ -125,9 +125,9 @@ private slots:
         QCOMPARE(control<QComboBox>("cboShift")->currentIndex(),
                  CollectionForm::ShiftIndexAt(QTime::currentTime()));
         QCOMPARE(control<QComboBox>("cboMilkType")->currentText(), QStringLiteral("Buffalo"));
-        QCOMPARE(text("txtTransactionType"), QStringLiteral("Milk Purchase"));
+        QCOMPARE(m_screen->gatherEntry().transactionType, QStringLiteral("Milk Purchase"));
         QVERIFY(!control<QWidget>("fraLV")->isVisible());
-        QVERIFY(!control<QWidget>("txtVoucherID")->isVisible());
+        QVERIFY(!m_screen->isStored());
         QCOMPARE(control<QWidget>("fraWeight") != nullptr, devices);
         QCOMPARE(control<QLabel>("lblAddedWater") != nullptr, devices);
         QCOMPARE(m_screen->devices() != nullptr, devices);
@@ -207,7 +207,7 @@ private slots:
         // The farmer as the code box chooses him (Enter on "12" once the
         // code box's lookup is in).
         chooseFarmer(40);
-        QCOMPARE(text("txtAccountID"), QStringLiteral("40"));
+        QCOMPARE(m_screen->accountId(), 40);
         QCOMPARE(control<QLabel>("lblFarmerName")->text(), QStringLiteral("Ram Singh"));
         QCOMPARE(control<QLabel>("lblAverageFat")->text(), QStringLiteral("Average Fat = 0"));
         focus("txtQty");
@@ -222,8 +222,9 @@ private slots:
         QCOMPARE(focused(), QStringLiteral("cboMilkType"));
         enter();
         // Leaving the milk type loads its defaults and prices the pour.
-        QCOMPARE(text("txtFatRate"), QStringLiteral("7.5"));
-        QCOMPARE(text("txtSNFRate"), QStringLiteral("0"));
+        const rates::EntryBoxes priced = m_screen->gatherEntry().boxes;
+        QCOMPARE(priced.text(rates::Box::FatRate), QStringLiteral("7.5"));
+        QCOMPARE(priced.text(rates::Box::SNFRate), QStringLiteral("0"));
         QCOMPARE(text("txtMilkRate"), QStringLiteral("40"));
         QCOMPARE(text("txtSubtotal"), QStringLiteral("400.00"));
         QCOMPARE(focused(), QStringLiteral("txtMilkRate"));
@@ -245,9 +246,11 @@ private slots:
         QCOMPARE(e.boxes.text(rates::Box::SNFPercentage), QStringLiteral("8.5"));
         QCOMPARE(e.boxes.text(rates::Box::Subtotal), QStringLiteral("400.00"));
         // Back to a new entry, date and shift kept, the time of the save shown.
-        for (const char *box : {"txtPartyCode", "txtQty", "txtFatPercentage", "txtSubtotal",
-                                "txtAccountID", "txtVoucherID"})
+        for (const char *box : {"txtPartyCode", "txtQty", "txtFatPercentage", "txtSubtotal"})
             QVERIFY2(text(box).isEmpty(), box);
+        QCOMPARE(m_screen->accountId(), 0);
+        QVERIFY(!m_screen->isStored());
+        QCOMPARE(m_screen->voucherId(), 0);
         QCOMPARE(control<QLabel>("lblTime")->text(), QStringLiteral("07:15:00 AM"));
         QCOMPARE(control<QComboBox>("cboShift")->currentIndex(), 1);
         QCOMPARE(control<QPushButton>("cmdSave")->text(), QStringLiteral("&Save"));
@@ -325,7 +328,7 @@ private slots:
         control("txtPartyCode")->clear();
         keys(QStringLiteral("999"));
         enter();
-        QVERIFY(text("txtAccountID").isEmpty());
+        QCOMPARE(m_screen->accountId(), 0);
         QVERIFY(control<QLabel>("lblFarmerName")->text().isEmpty());
         QCOMPARE(focused(), QStringLiteral("txtPartyCode"));
     }
@@ -375,8 +378,9 @@ private slots:
         open("frmMilkPurchase2");
         m_screen->ShowStoredEntry(999);
         QCOMPARE(control<QPushButton>("cmdSave")->text(), QStringLiteral("&Save"));
-        QVERIFY(text("txtVoucherID").isEmpty());
-        QCOMPARE(text("txtTransactionType"), QStringLiteral("Milk Purchase"));
+        QVERIFY(!m_screen->isStored());
+        QCOMPARE(m_screen->voucherId(), 0);
+        QCOMPARE(m_screen->gatherEntry().transactionType, QStringLiteral("Milk Purchase"));
     }
 
     // Entering the number box of a shown stored entry keeps its number.
@@ -406,7 +410,8 @@ private slots:
         open("frmMilkPurchase2");
         m_screen->ShowStoredEntry(7);
         QCOMPARE(control<QPushButton>("cmdSave")->text(), QStringLiteral("&Update"));
-        QCOMPARE(text("txtVoucherID"), QStringLiteral("7"));
+        QVERIFY(m_screen->isStored());
+        QCOMPARE(m_screen->voucherId(), 7);
         QCOMPARE(text("txtQty"), QStringLiteral("12.500"));
         QCOMPARE(text("txtSubtotal"), QStringLiteral("345.60"));
         focus("txtVchNo");
@@ -582,6 +587,31 @@ private slots:
         }
         QVERIFY(control<QWidget>("LV1")->height() >= 80);
         m_screen->devices()->stopWeighing();
+    }
+
+    // An analyzer reading fills the pour's boxes and the milk type; its added
+    // water is shown and saved with the pour, and the next pour starts
+    // without it.
+    void analyzerReadingFillsThePour()
+    {
+        open("frmMilkPurchase");
+        recordSaves();
+        chooseFarmer(40);
+        milk_purchase::AnalyzerReading reading;
+        reading.fat = QStringLiteral("4.2");
+        reading.snf = QStringLiteral("8.4");
+        reading.addedWater = QStringLiteral("2.5");
+        reading.milkType = QStringLiteral("Cow");
+        emit m_screen->devices()->readingDecoded(reading);
+        QCOMPARE(text("txtFatPercentage"), QStringLiteral("4.2"));
+        QCOMPARE(text("txtSNFPercentage"), QStringLiteral("8.4"));
+        QCOMPARE(control<QComboBox>("cboMilkType")->currentIndex(), 1);
+        QCOMPARE(control<QLabel>("lblAddedWater")->text(), QStringLiteral("Added Water :  2.5 %"));
+        QTest::mouseClick(control<QPushButton>("cmdSave"), Qt::LeftButton);
+        QCOMPARE(m_saved.size(), 1);
+        QCOMPARE(m_saved.first().addedWater, std::optional(QStringLiteral("2.5")));
+        QVERIFY(control<QLabel>("lblAddedWater")->text().isEmpty());
+        QCOMPARE(m_screen->gatherEntry().addedWater, std::optional(QString()));
     }
 
     void spaceDoesNothingWithTheScaleOff()

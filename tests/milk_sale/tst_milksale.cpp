@@ -196,7 +196,7 @@ private slots:
             "INSERT INTO Voucher (VoucherID, TransactionType, VchNo) VALUES (41, 'Payment', 1)"));
         open();
         QCOMPARE(control<QLabel>("lblHeader")->text(), QStringLiteral("MILK SALE"));
-        QCOMPARE(text("txtTransactionType"), QStringLiteral("Milk Sale"));
+        QCOMPARE(m_screen->gatherEntry().transactionType, QStringLiteral("Milk Sale"));
         QCOMPARE(text("txtVchNo"), QStringLiteral("1"));
         typeSale(QStringLiteral("12"), QStringLiteral("12.5"), QStringLiteral("6.5"),
                  QStringLiteral("540"));
@@ -232,7 +232,7 @@ private slots:
         // The screen moves on: a new entry with the next number, the date,
         // shift and milk type kept, the sale in the list.
         QCOMPARE(control<QPushButton>("cmdSave")->text(), QStringLiteral("&Save"));
-        QVERIFY(text("txtAccountID").isEmpty());
+        QCOMPARE(m_screen->accountId(), 0);
         QVERIFY(control<QLabel>("lblFarmerName")->text().isEmpty());
         QCOMPARE(text("txtVchNo"), QStringLiteral("2"));
         QCOMPARE(focused(), QStringLiteral("txtVchNo"));
@@ -287,7 +287,7 @@ private slots:
         focus("txtPartyCode");
         keys(QStringLiteral("12"));
         enter();
-        QCOMPARE(text("txtAccountID"), QStringLiteral("40"));
+        QCOMPARE(m_screen->accountId(), 40);
         focus("txtPartyCode");
         control("txtPartyCode")->clear();
         keys(QStringLiteral("99"));
@@ -295,7 +295,7 @@ private slots:
         enter();
         QCOMPARE(m_desktop->boxes().last().text, QStringLiteral("No Party Found of this Code"));
         QCOMPARE(focused(), QStringLiteral("txtPartyCode"));
-        QVERIFY(text("txtAccountID").isEmpty());
+        QCOMPARE(m_screen->accountId(), 0);
         QVERIFY(control<QLabel>("lblFarmerName")->text().isEmpty());
         m_desktop->expectBox();
         focus("cmdSave");
@@ -372,7 +372,8 @@ private slots:
                          "This entry has been posted in Bill No. : 7 and can not be updated"));
         // Either way the screen is a new entry again.
         QCOMPARE(control<QPushButton>("cmdSave")->text(), QStringLiteral("&Save"));
-        QVERIFY(text("txtVoucherID").isEmpty());
+        QVERIFY(!m_screen->isStored());
+        QCOMPARE(m_screen->voucherId(), 0);
     }
 
     // Rights of the entry "Milk Sale": without View nothing is shown;
@@ -406,7 +407,7 @@ private slots:
         open();
         QCOMPARE(!control<QPushButton>("cmdSave")->isHidden(), saveOnNew);
         m_screen->ShowStoredEntry(5);
-        QCOMPARE(text("txtVoucherID") == QStringLiteral("5"), shown);
+        QCOMPARE(m_screen->isStored() && m_screen->voucherId() == 5, shown);
         if (shown)
             QCOMPARE(!control<QPushButton>("cmdSave")->isHidden(), saveOnStored);
     }
@@ -433,7 +434,7 @@ private slots:
         QVERIFY(control("txtAvgSNF")->isHidden());
 
         m_screen->ShowStoredEntry(6);
-        QCOMPARE(text("txtVoucherID"), QStringLiteral("6"));
+        QCOMPARE(m_screen->voucherId(), 6);
         list()->setCurrentIndex(list()->model()->index(0, 1));
         list()->setFocus(Qt::OtherFocusReason);
         m_desktop->answer(MsgAnswer::Yes);
@@ -448,7 +449,8 @@ private slots:
         QCOMPARE(rows(), 1);
         QCOMPARE(text("txtAvgFat"), QStringLiteral("6.00"));
         QCOMPARE(control<QPushButton>("cmdSave")->text(), QStringLiteral("&Save"));
-        QVERIFY(text("txtVoucherID").isEmpty());
+        QVERIFY(!m_screen->isStored());
+        QCOMPARE(m_screen->voucherId(), 0);
     }
 
     // The ribbon's one window is only brought forward; a stored sale opened
@@ -472,12 +474,11 @@ private slots:
         }
         QCOMPARE(stored.size(), 2);
         for (const QPointer<QWidget> &w : stored) {
-            QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("txtVoucherID"))->text(),
-                     QStringLiteral("5"));
+            QCOMPARE(qobject_cast<frmMilkSale *>(w)->voucherId(), 5);
             QCOMPARE(w->findChild<QPushButton *>(QStringLiteral("cmdSave"))->text(),
                      QStringLiteral("&Update"));
         }
-        QVERIFY(ribbon->findChild<QLineEdit *>(QStringLiteral("txtVoucherID"))->text().isEmpty());
+        QVERIFY(!qobject_cast<frmMilkSale *>(ribbon)->isStored());
         for (QPointer<QWidget> &w : stored)
             delete w.data();
         delete ribbon.data();

@@ -1,6 +1,6 @@
 #include "entrytable.h"
+#include "platform/core/runtimeerror.h"
 #include "rates/formulasets.h"
-#include "rates/runtimeerror.h"
 #include "support/testmain.h"
 
 #include <QTest>
@@ -351,7 +351,7 @@ void TestFormulaSets::nullSettingStopsBeforeWriting()
     try {
         computeSetRate(boxes, ratetest::settingsFrom(settings));
         QFAIL("no error");
-    } catch (const RuntimeError &e) {
+    } catch (const platform::RuntimeError &e) {
         QCOMPARE(e.number(), 94);
     }
     QVERIFY(boxes.filled().isEmpty());
@@ -361,7 +361,7 @@ void TestFormulaSets::set15NullRateKeepsKilograms()
 {
     EntryBoxes boxes = ratetest::entry(B, "Qty=12; FAT=6.8; CLR=28");
     QVERIFY_THROWS_EXCEPTION(
-        RuntimeError,
+        platform::RuntimeError,
         computeSetRate(boxes, ratetest::settingsFrom("BuffaloMilkPurchaseSet=Set 15")));
     const QString difference = ratetest::compareBoxes(boxes, "FatKg=0.816; SNF=8.500; SNFKg=1.020",
                                                       "FatAmt; SNFAmt; Amount; Rate");
@@ -392,7 +392,7 @@ void TestFormulaSets::overflowStopsTheSet()
     try {
         computeSetRate(boxes, ratetest::settingsFrom("BuffaloMilkPurchaseSet=" + set));
         QFAIL("no error");
-    } catch (const RuntimeError &e) {
+    } catch (const platform::RuntimeError &e) {
         QCOMPARE(e.number(), 6);
         QCOMPARE(e.description(), QStringLiteral("Overflow"));
     }

@@ -3,7 +3,6 @@
 #include "platform/workbook/workbookwriter.h"
 #include "rates/frmmilkrates.h"
 #include "rates/ratechart.h"
-#include "rates/runtimeerror.h"
 #include "support/programfolder.h"
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"

@@ -1,7 +1,7 @@
 #include "entrytable.h"
+#include "platform/core/runtimeerror.h"
 #include "ratedb.h"
 #include "rates/rateengine.h"
-#include "rates/runtimeerror.h"
 #include "support/testmain.h"
 
 #include <QTest>
@@ -62,7 +62,7 @@ void TestRateEngine::settingsKeepTheirNulls()
     QVERIFY(!isSet(s.ON2));
     QVERIFY(s.ON6 && !isSet(s.ON6));
     QCOMPARE(numberOf(s.BillFooter4), 7.5);
-    QVERIFY_THROWS_EXCEPTION(RuntimeError, numberOf(s.MaintainBillingDetails));
+    QVERIFY_THROWS_EXCEPTION(platform::RuntimeError, numberOf(s.MaintainBillingDetails));
 }
 
 void TestRateEngine::namedSettingsTakeExactWords_data()

@@ -1,5 +1,5 @@
 #include "data/dbmodule.h"
-#include "data/jetlike.h"
+#include "data/likepattern.h"
 #include "sms/frmsmslog.h"
 #include "sms/smslog.h"
 #include "support/programfolder.h"
@@ -69,7 +69,7 @@ private slots:
         m_folder.reset();
     }
 
-    void jetLike_data()
+    void likePattern_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("pattern");
@@ -115,12 +115,12 @@ private slots:
         QTest::newRow("impossible range matches nothing") << "m"
                                                           << "[z-a]" << false;
     }
-    void jetLike()
+    void likePattern()
     {
         QFETCH(QString, text);
         QFETCH(QString, pattern);
         QFETCH(bool, match);
-        QCOMPARE(data::JetLike(text, pattern), match);
+        QCOMPARE(data::MatchesLikePattern(text, pattern), match);
     }
 
     void filters_data()

@@ -30,7 +30,7 @@ MsgAnswer firstButton(MsgButtons buttons)
 }
 } // namespace
 
-ScriptedDesktop::ScriptedDesktop() : m_previous(&platform::desktop::backend())
+ScriptedDesktop::ScriptedDesktop()
 {
     platform::desktop::setBackend(this);
 }

@@ -72,7 +72,6 @@ public:
 private:
     void unexpectedBox(const QString &what);
 
-    platform::DesktopBackend *m_previous = nullptr;
     QQueue<std::optional<platform::MsgAnswer>> m_answers;
     QQueue<std::optional<QString>> m_inputs;
     QQueue<QString> m_files;

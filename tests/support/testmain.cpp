@@ -1,5 +1,6 @@
 #include "testmain.h"
 
+#include "platform/desktop/qtdesktop.h"
 #include "ui/trap.h"
 
 #include <QApplication>
@@ -38,6 +39,10 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvanta"));
+    // The program's desktop, as main() installs it; tests put their scripted
+    // one in front of it.
+    static platform::QtDesktop desktop;
+    platform::desktop::setDefaultBackend(&desktop);
     // Failures the data layer hands up show their box as in the program, so
     // tests see them through the scripted desktop.
     ui::InstallErrorBoxes();

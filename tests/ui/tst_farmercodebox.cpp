@@ -211,7 +211,7 @@ private slots:
         const auto search =
             std::find_if(log.statements().cbegin(), log.statements().cend(), [](const QString &s) {
                 return s.contains(QLatin1String("FROM Account")) &&
-                       s.contains(QLatin1String("JetLike"));
+                       s.contains(QLatin1String("LikePattern"));
             });
         QVERIFY(search != log.statements().cend());
         const QString plan = testsupport::queryPlan(db(), *search).join(QLatin1Char('\n'));

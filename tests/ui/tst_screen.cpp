@@ -1,3 +1,4 @@
+#include "support/scripteddesktop.h"
 #include "support/testmain.h"
 #include "ui/childwindow.h"
 #include "ui/keyfilters.h"
@@ -29,6 +30,8 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -47,7 +50,24 @@ public:
     int ownF7 = 0;
 };
 
+// A screen with its Close button.
+class ClosingScreen : public ui::Screen
+{
+public:
+    ClosingScreen() : ui::Screen("frmClosing", QStringLiteral("Closing"))
+    {
+        setAttribute(Qt::WA_DeleteOnClose);
+        box = new QLineEdit;
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(box);
+        layout->addWidget(makeCloseButton());
+    }
+    QLineEdit *box = nullptr;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(std::optional<ui::ErrorBox>)
 
 // The keyboard, the focus and the window of every screen.
 class TestScreen : public QObject
@@ -511,6 +531,86 @@ private slots:
             placed->setPlacement(QPoint(50, 40));
             QCOMPARE(ui::showInArea(m_area, placed)->pos(), QPoint(50, 40));
             placed->close();
+            QTRY_VERIFY(m_area->subWindowList().isEmpty());
+        }
+    }
+
+    // A failing handler of a screen, an engine error or any other failure,
+    // ends in the box the screen was made with; unnamed, the "Information
+    // Message No. : " box. A handler that goes through shows nothing.
+    void failingHandlerShowsTheScreensBox_data()
+    {
+        QTest::addColumn<std::optional<ui::ErrorBox>>("named");
+        QTest::addColumn<bool>("engineError");
+        QTest::newRow("unnamed, engine error") << std::optional<ui::ErrorBox>() << true;
+        QTest::newRow("unnamed, other failure") << std::optional<ui::ErrorBox>() << false;
+        QTest::newRow("Error No., engine error")
+            << std::optional<ui::ErrorBox>(ui::ErrorBox::ErrorNo) << true;
+        QTest::newRow("Info No. with the program's title, other failure")
+            << std::optional<ui::ErrorBox>(ui::ErrorBox::InfoProgramTitle) << false;
+        QTest::newRow("description alone, engine error")
+            << std::optional<ui::ErrorBox>(ui::ErrorBox::Description) << true;
+    }
+    void failingHandlerShowsTheScreensBox()
+    {
+        QFETCH(std::optional<ui::ErrorBox>, named);
+        QFETCH(bool, engineError);
+        const ui::ErrorBox kind = named.value_or(ui::ErrorBox::Information);
+        const platform::DbError error =
+            engineError
+                ? platform::DbError(3021, QStringLiteral("No record."))
+                : platform::DbError(platform::dberr::Generic, QStringLiteral("out of paper"));
+        QList<testsupport::ScriptedDesktop::Box> expected;
+        {
+            testsupport::ScriptedDesktop alone;
+            alone.expectBox();
+            ui::ShowError(kind, error);
+            expected = alone.boxes();
+        }
+        QCOMPARE(expected.size(), 1);
+
+        testsupport::ScriptedDesktop desktop;
+        const auto screen =
+            named ? std::make_unique<ui::Screen>("frmTrap", QStringLiteral("Trap"), *named)
+                  : std::make_unique<ui::Screen>("frmTrap", QStringLiteral("Trap"));
+        QCOMPARE(screen->errorBox(), kind);
+        bool ran = false;
+        screen->trapped([&] { ran = true; });
+        QVERIFY(ran);
+        QVERIFY(desktop.boxes().isEmpty());
+
+        desktop.expectBox();
+        screen->trapped([&] {
+            if (engineError)
+                throw error;
+            throw std::runtime_error("out of paper");
+        });
+        QCOMPARE(desktop.boxes().size(), 1);
+        const testsupport::ScriptedDesktop::Box &shown = desktop.boxes().first();
+        QCOMPARE(shown.text, expected.first().text);
+        QCOMPARE(shown.title, expected.first().title);
+        QCOMPARE(shown.icon, expected.first().icon);
+        QVERIFY(desktop.unexpected().isEmpty());
+    }
+
+    // The screen's Close button closes it, and Escape presses it.
+    void closeButtonClosesTheScreen()
+    {
+        for (const bool byEscape : {false, true}) {
+            QPointer<ClosingScreen> screen = new ClosingScreen;
+            auto *close = screen->findChild<QPushButton *>(QStringLiteral("cmdClose"));
+            QVERIFY(close);
+            QCOMPARE(close->text(), QStringLiteral("&Close"));
+            QCOMPARE(screen->cancelButton(), close);
+            QSignalSpy pressed(close, &QPushButton::clicked);
+            ui::showInArea(m_area, screen);
+            QTRY_COMPARE(focus(), screen->box);
+            if (byEscape)
+                QTest::keyClick(screen->box, Qt::Key_Escape);
+            else
+                close->click();
+            QCOMPARE(pressed.count(), 1);
+            QTRY_VERIFY(!screen);
             QTRY_VERIFY(m_area->subWindowList().isEmpty());
         }
     }

@@ -55,8 +55,7 @@ int numberOf(int resultCode, const QString &engineText)
 } // namespace
 
 DbError::DbError(int number, const QString &description)
-    : std::runtime_error(description.toStdString()), m_number(number), m_description(description),
-      m_engineText(description)
+    : NumberedError(number, description), m_engineText(description)
 {
 }
 
@@ -74,7 +73,7 @@ DbError DbError::fromSqlite(int resultCode, const QString &engineText, const QSt
 
 DbError DbError::during(const QString &operation) const
 {
-    return DbError(m_number, operation, m_engineText);
+    return DbError(number(), operation, m_engineText);
 }
 
 } // namespace platform

@@ -1,14 +1,13 @@
 #pragma once
 
-#include <QString>
-
-#include <stdexcept>
+#include "platform/core/numberederror.h"
 
 namespace platform {
 
-// Engine error numbers that callers test for. They keep the numbers of the
-// engine the data files were first written for, so code that tests "missing
-// table" or "duplicate key" reads the same everywhere.
+// Engine error numbers that callers test for. They are fixed numbers rather
+// than SQLite's result codes, so code that tests "missing table" or
+// "duplicate key" reads the same everywhere and an error box shows the same
+// number for the same failure whatever the engine's version.
 namespace dberr {
 constexpr int Generic = 3000;
 constexpr int FileNotFound = 3024;
@@ -28,13 +27,10 @@ constexpr int NotOpen = 3420;
 // The one exception of the data layer: a number callers can test and a
 // description for the error box that names what was being done
 // ("opening Kalvex12.mdb: file is not a database").
-class DbError : public std::runtime_error
+class DbError : public NumberedError
 {
 public:
     DbError(int number, const QString &description);
-
-    int number() const { return m_number; }
-    QString description() const { return m_description; }
 
     // Maps an SQLite result code (extended or primary) to the numbers above.
     // `operation` says what failed; `engineText` is the engine's message.
@@ -45,8 +41,6 @@ public:
 private:
     DbError(int number, const QString &operation, const QString &engineText);
 
-    int m_number;
-    QString m_description;
     QString m_engineText;
 };
 

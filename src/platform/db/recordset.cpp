@@ -2,6 +2,8 @@
 
 #include "dberror.h"
 
+#include "platform/core/numbers.h"
+
 namespace platform {
 
 RecordSet::RecordSet(QStringList fields, QList<QVariantList> rows)
@@ -51,6 +53,35 @@ QVariant RecordSet::at(qsizetype row, QStringView name) const
     if (row < 0 || row >= m_rows.size())
         throw DbError(3021, QStringLiteral("No current record."));
     return m_rows.at(row).at(column);
+}
+
+QString textOf(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+        return numbers::plainNumber(value.toDouble());
+    return value.toString();
+}
+
+double numberOf(const QVariant &value)
+{
+    if (value.isNull())
+        return 0.0;
+    if (value.typeId() == QMetaType::QString)
+        return numbers::valOf(value.toString());
+    return value.toDouble();
+}
+
+QDate dateOf(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate();
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().date();
+    if (value.isNull())
+        return {};
+    return QDate::fromString(value.toString().left(10), Qt::ISODate);
 }
 
 } // namespace platform

@@ -1,11 +1,24 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 namespace platform {
+
+// A stored value as the program reads it; the typed getters of RecordSet
+// read their column with these.
+// Text: a Null is the empty text, a fraction its plain number text
+// (numbers::plainNumber), anything else its text as stored.
+QString textOf(const QVariant &value);
+// Number: a Null is 0, a text is read as the program reads typed numbers
+// (numbers::valOf; throws RuntimeError 6 when too large for a double).
+double numberOf(const QVariant &value);
+// Date: a date value, or the date at the start of a stored ISO text; a Null
+// or any other text is the null date.
+QDate dateOf(const QVariant &value);
 
 // A static record set: every row is read when the query runs, then walked
 // with a cursor. Values are QVariants; a stored Null stays a null QVariant.
@@ -47,6 +60,11 @@ public:
     QVariant value(QStringView name) const;
     QVariant value(int column) const;
     QVariant operator[](QStringView name) const { return value(name); }
+
+    // The current row's value read as textOf, numberOf and dateOf read it.
+    QString text(QStringView name) const { return textOf(value(name)); }
+    double number(QStringView name) const { return numberOf(value(name)); }
+    QDate date(QStringView name) const { return dateOf(value(name)); }
 
     // Value of any row without moving the cursor.
     QVariant at(qsizetype row, QStringView name) const;

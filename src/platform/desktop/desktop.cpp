@@ -1,29 +1,33 @@
 #include "desktop.h"
 
-#include "qtdesktop.h"
-
 #include <QDir>
+
+#include <stdexcept>
 
 namespace platform::desktop {
 
 namespace {
 DesktopBackend *g_backend = nullptr;
-
-DesktopBackend &qtBackend()
-{
-    static QtDesktop instance;
-    return instance;
-}
+DesktopBackend *g_default = nullptr;
 } // namespace
 
 DesktopBackend &backend()
 {
-    return g_backend ? *g_backend : qtBackend();
+    if (g_backend)
+        return *g_backend;
+    if (!g_default)
+        throw std::logic_error("No desktop backend is installed.");
+    return *g_default;
 }
 
 void setBackend(DesktopBackend *b)
 {
     g_backend = b;
+}
+
+void setDefaultBackend(DesktopBackend *b)
+{
+    g_default = b;
 }
 
 QString programTitle()

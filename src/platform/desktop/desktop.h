@@ -92,10 +92,14 @@ public:
 
 namespace desktop {
 
-// The backend in use (the Qt one unless a test installed another). The
-// caller keeps ownership of what it installs; nullptr restores Qt's.
+// The backend in use: the one a test installed, else the default one. The
+// caller keeps ownership of what it installs; nullptr returns to the
+// default. Throws std::logic_error when neither is installed.
 DesktopBackend &backend();
 void setBackend(DesktopBackend *backend);
+// The program's own desktop (platform::QtDesktop, installed by main() at
+// start), so the layers below the screens need no widgets.
+void setDefaultBackend(DesktopBackend *backend);
 
 // The title of boxes that give none of their own.
 QString programTitle();

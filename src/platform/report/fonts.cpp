@@ -6,33 +6,35 @@ namespace platform::report {
 
 namespace {
 
+// The Noto family of each Indian script.
+struct ScriptFamily
+{
+    QChar::Script script;
+    const char *family;
+};
+
+constexpr ScriptFamily ScriptFamilies[] = {
+    {QChar::Script_Devanagari, "Noto Sans Devanagari"},
+    {QChar::Script_Bengali, "Noto Sans Bengali"},
+    {QChar::Script_Gurmukhi, "Noto Sans Gurmukhi"},
+    {QChar::Script_Gujarati, "Noto Sans Gujarati"},
+    {QChar::Script_Oriya, "Noto Sans Oriya"},
+    {QChar::Script_Tamil, "Noto Sans Tamil"},
+    {QChar::Script_Telugu, "Noto Sans Telugu"},
+    {QChar::Script_Kannada, "Noto Sans Kannada"},
+    {QChar::Script_Malayalam, "Noto Sans Malayalam"},
+};
+
 // The Noto family of the first character in an Indian script, if any.
 QString scriptFamily(const QString &text)
 {
     for (const QChar c : text) {
         if (c.unicode() < 0x0900)
             continue;
-        switch (c.script()) {
-        case QChar::Script_Devanagari:
-            return QStringLiteral("Noto Sans Devanagari");
-        case QChar::Script_Bengali:
-            return QStringLiteral("Noto Sans Bengali");
-        case QChar::Script_Gurmukhi:
-            return QStringLiteral("Noto Sans Gurmukhi");
-        case QChar::Script_Gujarati:
-            return QStringLiteral("Noto Sans Gujarati");
-        case QChar::Script_Oriya:
-            return QStringLiteral("Noto Sans Oriya");
-        case QChar::Script_Tamil:
-            return QStringLiteral("Noto Sans Tamil");
-        case QChar::Script_Telugu:
-            return QStringLiteral("Noto Sans Telugu");
-        case QChar::Script_Kannada:
-            return QStringLiteral("Noto Sans Kannada");
-        case QChar::Script_Malayalam:
-            return QStringLiteral("Noto Sans Malayalam");
-        default:
-            break;
+        const QChar::Script script = c.script();
+        for (const ScriptFamily &known : ScriptFamilies) {
+            if (known.script == script)
+                return QLatin1String(known.family);
         }
     }
     return {};

@@ -1,10 +1,11 @@
 #include "values_p.h"
 
+#include "platform/core/numbers.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
 
-#include <charconv>
 #include <cmath>
 
 namespace platform::report {
@@ -53,78 +54,7 @@ std::optional<double> toNumber(const QVariant &value)
     }
 }
 
-QString fixedDecimals(double value, int decimals)
-{
-    if (!std::isfinite(value))
-        return {};
-    // Fifteen significant digits are what a double holds of a typed value;
-    // rounding that decimal text avoids the binary tail of 2.675.
-    char buf[64];
-    const auto result =
-        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
-    const std::string text(buf, result.ptr);
-    const auto e = text.find('e');
-    std::string digits;
-    for (size_t i = 0; i < e; ++i) {
-        if (text[i] != '.')
-            digits += text[i];
-    }
-    const int exponent = std::stoi(text.substr(e + 1));
-    // digits d0 d1 ... stand for d0.d1d2... x 10^exponent; keep the digits
-    // down to 10^-decimals.
-    const int keep = exponent + 1 + decimals;
-    std::string kept;
-    bool roundUp = false;
-    if (keep >= 0) {
-        kept = digits.substr(0, std::min<size_t>(size_t(keep), digits.size()));
-        if (size_t(keep) < digits.size())
-            roundUp = digits[size_t(keep)] >= '5';
-        kept.append(size_t(keep) - kept.size(), '0');
-    }
-    // kept now holds the value times 10^decimals, as a decimal integer.
-    if (roundUp) {
-        int i = int(kept.size()) - 1;
-        for (; i >= 0; --i) {
-            if (kept[size_t(i)] == '9') {
-                kept[size_t(i)] = '0';
-            } else {
-                ++kept[size_t(i)];
-                break;
-            }
-        }
-        if (i < 0)
-            kept.insert(kept.begin(), '1');
-    }
-    if (kept.size() < size_t(decimals) + 1)
-        kept.insert(kept.begin(), size_t(decimals) + 1 - kept.size(), '0');
-    const size_t cut = kept.size() - size_t(decimals);
-    size_t first = 0;
-    while (first + 1 < cut && kept[first] == '0')
-        ++first;
-    std::string out = kept.substr(first, cut - first);
-    if (decimals > 0)
-        out += '.' + kept.substr(cut);
-    const bool zero = out.find_first_not_of("0.") == std::string::npos;
-    if (value < 0 && !zero)
-        out.insert(out.begin(), '-');
-    return QString::fromLatin1(out.data(), qsizetype(out.size()));
-}
-
 namespace {
-
-// A double shown without a format: its shortest form, without the binary
-// tail (0.1 + 0.2 shows 0.3) and without an exponent.
-QString plainNumber(double value)
-{
-    QString text = fixedDecimals(value, 9);
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    return text;
-}
 
 QString plainText(const QVariant &value)
 {
@@ -133,7 +63,7 @@ QString plainText(const QVariant &value)
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
-        return plainNumber(value.toDouble());
+        return numbers::plainNumber(value.toDouble());
     case QMetaType::QDate:
         return value.toDate().toString(Qt::ISODate);
     case QMetaType::QDateTime:
@@ -178,9 +108,9 @@ QString formatValue(const QVariant &value, const Format &format)
         if (!number)
             return plainText(value);
         if (format.side)
-            return fixedDecimals(std::fabs(*number), format.decimals) +
+            return numbers::formatFixed(std::fabs(*number), format.decimals) +
                    (*number < 0 ? QStringLiteral(" Cr.") : QStringLiteral(" Dr."));
-        return fixedDecimals(*number, format.decimals);
+        return numbers::formatFixed(*number, format.decimals);
     }
     case Format::Kind::Date: {
         const QDateTime dt = toDateTime(value);

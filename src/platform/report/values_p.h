@@ -16,10 +16,6 @@ bool isEmptyValue(const QVariant &value);
 // A number, or a text that reads as one ("12.5", " -3 "); nothing else.
 std::optional<double> toNumber(const QVariant &value);
 
-// `value` rounded half away from zero to `decimals`, judged on its shortest
-// decimal form so that 2.675 (stored as 2.67499...) gives "2.68".
-QString fixedDecimals(double value, int decimals);
-
 // The value as the format asks; a value the format cannot read (a text
 // under a number format, a date that is not ISO) shows as it stands.
 QString formatValue(const QVariant &value, const Format &format);

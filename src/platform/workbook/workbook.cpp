@@ -10,6 +10,29 @@
 
 namespace platform::workbook {
 
+namespace {
+
+// Sorts a row's cells by column and keeps of each column the cell written
+// last: the last value written to a place wins.
+template <class Cell, class ColumnOf>
+void keepLastOfEachColumn(std::vector<Cell> &cells, ColumnOf columnOf)
+{
+    // A stable sort keeps the cells of one place in the order they came.
+    std::stable_sort(cells.begin(), cells.end(),
+                     [&](const Cell &a, const Cell &b) { return columnOf(a) < columnOf(b); });
+    std::vector<Cell> unique;
+    unique.reserve(cells.size());
+    for (auto &c : cells) {
+        if (!unique.empty() && columnOf(unique.back()) == columnOf(c))
+            unique.back() = std::move(c);
+        else
+            unique.push_back(std::move(c));
+    }
+    cells = std::move(unique);
+}
+
+} // namespace
+
 WorkbookError::WorkbookError(const QString &message) : std::runtime_error(message.toStdString()) {}
 
 QString WorkbookError::message() const
@@ -74,21 +97,8 @@ Sheet SheetBuilder::finish()
                 merged.push_back(std::move(row));
             }
         }
-        for (auto &row : merged) {
-            auto &cells = row.cells;
-            std::stable_sort(
-                cells.begin(), cells.end(),
-                [](const Sheet::Cell &a, const Sheet::Cell &b) { return a.column < b.column; });
-            std::vector<Sheet::Cell> unique;
-            unique.reserve(cells.size());
-            for (auto &c : cells) {
-                if (!unique.empty() && unique.back().column == c.column)
-                    unique.back() = std::move(c);
-                else
-                    unique.push_back(std::move(c));
-            }
-            cells = std::move(unique);
-        }
+        for (auto &row : merged)
+            keepLastOfEachColumn(row.cells, [](const Sheet::Cell &c) { return c.column; });
         rows = std::move(merged);
     }
     m_sheet.m_rowCount = rows.empty() ? 0 : rows.back().number;
@@ -281,20 +291,8 @@ bool SheetStream::next(SheetRow &row)
             inOrder = false;
         row.m_cells.emplace_back(m_pendingColumn, std::move(m_pendingValue));
     } while (fetch() && m_pendingRow == row.m_number);
-    if (!inOrder) {
-        // The last value written to a place wins, as in a whole sheet.
-        auto &cells = row.m_cells;
-        std::stable_sort(cells.begin(), cells.end(),
-                         [](const auto &a, const auto &b) { return a.first < b.first; });
-        std::vector<std::pair<int, QVariant>> unique;
-        for (auto &c : cells) {
-            if (!unique.empty() && unique.back().first == c.first)
-                unique.back() = std::move(c);
-            else
-                unique.push_back(std::move(c));
-        }
-        cells = std::move(unique);
-    }
+    if (!inOrder)
+        keepLastOfEachColumn(row.m_cells, [](const auto &c) { return c.first; });
     m_lastGiven = row.m_number;
     return true;
 }

@@ -53,6 +53,44 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, rs.value(u"AccountName"));
     }
 
+    // The typed getters read a stored row as the screens show it: a Null is
+    // the empty text, 0 and the null date; a fraction its plain number text;
+    // a date its stored ISO text.
+    void typedGetters_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("number");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("null") << QVariant() << QString() << 0.0 << QDate();
+        QTest::newRow("fraction without binary tail")
+            << QVariant(0.1 + 0.2) << QStringLiteral("0.3") << 0.1 + 0.2 << QDate();
+        QTest::newRow("whole real") << QVariant(101.0) << QStringLiteral("101") << 101.0 << QDate();
+        QTest::newRow("integer") << QVariant(qint64(42)) << QStringLiteral("42") << 42.0 << QDate();
+        QTest::newRow("text with a number")
+            << QVariant(QStringLiteral("12.5 kg")) << QStringLiteral("12.5 kg") << 12.5 << QDate();
+        QTest::newRow("ISO date") << QVariant(QStringLiteral("2025-01-05"))
+                                  << QStringLiteral("2025-01-05") << 2025.0 << QDate(2025, 1, 5);
+        QTest::newRow("ISO date and time")
+            << QVariant(QStringLiteral("2025-01-05 07:30:00"))
+            << QStringLiteral("2025-01-05 07:30:00") << 2025.0 << QDate(2025, 1, 5);
+    }
+
+    void typedGetters()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, text);
+        QFETCH(double, number);
+        QFETCH(QDate, date);
+        Database db = freshDb("typed.db");
+        db.execute(QStringLiteral("CREATE TABLE t (v)"));
+        db.execute(QStringLiteral("INSERT INTO t VALUES (?)"), {stored});
+        const platform::RecordSet rs = db.query(QStringLiteral("SELECT v FROM t"));
+        QCOMPARE(rs.text(u"v"), text);
+        QCOMPARE(rs.number(u"v"), number);
+        QCOMPARE(rs.date(u"v"), date);
+    }
+
     void textComparesWithoutCase()
     {
         Database db = freshDb("nocase.db");

@@ -1,4 +1,5 @@
 #include "fixtures.h"
+#include "support/golden.h"
 #include "support/testmain.h"
 
 #include <QFile>
@@ -64,24 +65,6 @@ Table addressBook()
         rows << row;
     }
     return printing(rows);
-}
-
-// Set ORVANTA_UPDATE_GOLDEN=1 to rewrite the golden files from the current
-// layout (then read the diff before committing it).
-void compareWithGolden(const QString &name, const QString &dump)
-{
-    const QString path = QStringLiteral(REPORT_GOLDEN_DIR "/") + name;
-    QFile file(path);
-    if (qEnvironmentVariableIsSet("ORVANTA_UPDATE_GOLDEN")) {
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(dump.toUtf8());
-        return;
-    }
-    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path + " is missing"));
-    const QStringList expected = QString::fromUtf8(file.readAll()).split('\n');
-    const QStringList actual = dump.split('\n');
-    for (qsizetype i = 0; i < qMax(expected.size(), actual.size()); ++i)
-        QCOMPARE(actual.value(i), expected.value(i));
 }
 
 // What the program writes to its standard output; empty when it fails.
@@ -157,7 +140,8 @@ private slots:
     void milkSlipGolden()
     {
         const Document doc = layout(Design::builtIn(615), printing({slipRow()}));
-        compareWithGolden(QStringLiteral("615.txt"), doc.dump());
+        testsupport::compareWithGolden(QStringLiteral(REPORT_GOLDEN_DIR), QStringLiteral("615.txt"),
+                                       doc.dump());
         QCOMPARE(doc.pages.size(), 1);
         QCOMPARE(doc.pageSize.width(), 80.0);
     }
@@ -176,13 +160,15 @@ private slots:
                     {"T32", ""},
                     {"T33", ""}});
         const Document doc = layout(Design::builtIn(615), printing({row}));
-        compareWithGolden(QStringLiteral("615-devices.txt"), doc.dump());
+        testsupport::compareWithGolden(QStringLiteral(REPORT_GOLDEN_DIR),
+                                       QStringLiteral("615-devices.txt"), doc.dump());
     }
 
     void addressBookGolden()
     {
         const Document doc = layout(Design::builtIn(612), addressBook());
-        compareWithGolden(QStringLiteral("612.txt"), doc.dump());
+        testsupport::compareWithGolden(QStringLiteral(REPORT_GOLDEN_DIR), QStringLiteral("612.txt"),
+                                       doc.dump());
     }
 
     // The bill book's rows in the design it shares with the sale and
@@ -214,7 +200,8 @@ private slots:
             rows << row;
         }
         const Document doc = layout(Design::builtIn(617), printing(rows));
-        compareWithGolden(QStringLiteral("617.txt"), doc.dump());
+        testsupport::compareWithGolden(QStringLiteral(REPORT_GOLDEN_DIR), QStringLiteral("617.txt"),
+                                       doc.dump());
         QCOMPARE(doc.pages.size(), 1);
     }
 

@@ -1,10 +1,11 @@
-#include "rates/numbers.h"
-#include "rates/runtimeerror.h"
+#include "platform/core/numbers.h"
+#include "platform/core/runtimeerror.h"
 #include "support/testmain.h"
 
 #include <QTest>
 
-using namespace rates;
+using namespace numbers;
+using platform::RuntimeError;
 
 class TestNumbers : public QObject
 {
@@ -64,18 +65,18 @@ void TestNumbers::valOf()
 {
     QFETCH(QString, text);
     QFETCH(double, value);
-    QCOMPARE(rates::valOf(text), value);
+    QCOMPARE(numbers::valOf(text), value);
 }
 
 void TestNumbers::valOfTooLarge()
 {
     try {
-        rates::valOf(u"1e400");
+        numbers::valOf(u"1e400");
         QFAIL("no overflow");
     } catch (const RuntimeError &e) {
         QCOMPARE(e.number(), 6);
     }
-    QCOMPARE(rates::valOf(u"1e-400"), 0.0);
+    QCOMPARE(numbers::valOf(u"1e-400"), 0.0);
 }
 
 void TestNumbers::roundHalfEven_data()
@@ -104,7 +105,7 @@ void TestNumbers::roundHalfEven()
     QFETCH(double, x);
     QFETCH(int, decimals);
     QFETCH(double, rounded);
-    QCOMPARE(rates::roundHalfEven(x, decimals), rounded);
+    QCOMPARE(numbers::roundHalfEven(x, decimals), rounded);
 }
 
 void TestNumbers::formatFixed_data()
@@ -134,7 +135,7 @@ void TestNumbers::formatFixed()
     QFETCH(double, x);
     QFETCH(int, decimals);
     QFETCH(QString, text);
-    QCOMPARE(rates::formatFixed(x, decimals), text);
+    QCOMPARE(numbers::formatFixed(x, decimals), text);
 }
 
 void TestNumbers::plainNumber_data()
@@ -160,13 +161,13 @@ void TestNumbers::plainNumber()
 {
     QFETCH(double, x);
     QFETCH(QString, text);
-    QCOMPARE(rates::plainNumber(x), text);
+    QCOMPARE(numbers::plainNumber(x), text);
 }
 
 void TestNumbers::plainNumberReadsBack()
 {
     for (const double x : {1e15, 1.5e-5, 52.7261538461538, -7.25})
-        QCOMPARE(rates::valOf(rates::plainNumber(x)), x);
+        QCOMPARE(numbers::valOf(numbers::plainNumber(x)), x);
 }
 
 void TestNumbers::cutToTwoDecimals_data()
@@ -185,7 +186,7 @@ void TestNumbers::cutToTwoDecimals()
 {
     QFETCH(double, x);
     QFETCH(QString, text);
-    QCOMPARE(rates::cutToTwoDecimals(x), text);
+    QCOMPARE(numbers::cutToTwoDecimals(x), text);
 }
 
 void TestNumbers::wholeUnits_data()
@@ -202,7 +203,7 @@ void TestNumbers::wholeUnits()
 {
     QFETCH(double, x);
     QFETCH(double, units);
-    QCOMPARE(rates::wholeUnits(x), units);
+    QCOMPARE(numbers::wholeUnits(x), units);
 }
 
 ORVANTA_TEST(TestNumbers)

@@ -3,13 +3,14 @@
 #include <QString>
 #include <QStringView>
 
-// How the entry screens read and write numbers in their boxes. Every value of
-// a milk entry lives as the text of its box; each step reads the text again,
-// so a chained step works on the value as shown. These helpers are the one
-// definition of how a box's text reads as a number, how a value is rounded
-// and how it is written back; the rate engine and the entry screens use
-// nothing else, so every screen prices the same milk to the same paisa.
-namespace rates {
+// How the program reads and writes numbers as text. Every value of a milk
+// entry lives as the text of its box; each step reads the text again, so a
+// chained step works on the value as shown. These helpers are the one
+// definition of how a text reads as a number, how a value is rounded and how
+// it is written back; the rate engine, the screens, the SMS texts and the
+// reports use nothing else, so every screen prices the same milk to the same
+// paisa and a number reads the same on a screen, a slip and a message.
+namespace numbers {
 
 // The number at the start of a text, read leniently because a box may hold
 // a half-typed or decorated value: blanks, tabs and line feeds are skipped
@@ -32,10 +33,10 @@ double roundHalfEven(double x, int decimals);
 // half), 34.125 → "34.13".
 QString formatFixed(double x, int decimals);
 
-// The number as plain text, the form stored rates and settings are shown
-// in: at most 15 significant digits, no trailing zeros, a 0 before the
-// point (52.7261538461538, 342.72, 6.5, 52). Very large or small magnitudes
-// use the exponent form ("1E+15", "1.5E-05").
+// The number as plain text, the form stored numbers are shown in on
+// screens, in SMS texts and in reports: at most 15 significant digits, no trailing zeros, a 0
+// before the point (52.7261538461538, 342.72, 6.5, 52). Very large or small magnitudes use the
+// exponent form ("1E+15", "1.5E-05").
 QString plainNumber(double x);
 
 // The text without its last n characters (the whole text gone when n is
@@ -52,4 +53,4 @@ QString cutToTwoDecimals(double x);
 // 12.9996 → 13). Throws RuntimeError 6 unless x is a finite number.
 double wholeUnits(double x);
 
-} // namespace rates
+} // namespace numbers

@@ -1,4 +1,8 @@
-#include "jetlike.h"
+#include "likepattern.h"
+
+#include "session.h"
+
+#include "platform/core/numbers.h"
 
 #include <sqlite3.h>
 
@@ -148,7 +152,7 @@ QString textOf(sqlite3_value *value)
     case SQLITE_INTEGER:
         return QString::number(sqlite3_value_int64(value));
     case SQLITE_FLOAT:
-        return QString::number(sqlite3_value_double(value), 'g', 15);
+        return numbers::plainNumber(sqlite3_value_double(value));
     default:
         break;
     }
@@ -156,7 +160,7 @@ QString textOf(sqlite3_value *value)
     return text ? QString::fromUtf16(text, sqlite3_value_bytes16(value) / 2) : QString();
 }
 
-void sqlJetLike(sqlite3_context *context, int, sqlite3_value **args)
+void sqlLikePattern(sqlite3_context *context, int, sqlite3_value **args)
 {
     if (sqlite3_value_type(args[1]) == SQLITE_NULL) {
         sqlite3_result_int(context, 0);
@@ -180,15 +184,15 @@ void sqlJetLike(sqlite3_context *context, int, sqlite3_value **args)
 
 } // namespace
 
-bool JetLike(QStringView text, QStringView pattern)
+bool MatchesLikePattern(QStringView text, QStringView pattern)
 {
     return matches(parse(pattern), text);
 }
 
-void RegisterJetLike(const platform::Database &db)
+void RegisterLikePattern(const platform::Database &db)
 {
     try {
-        db.scalar(QStringLiteral("SELECT JetLike('', '')"));
+        db.scalar(QStringLiteral("SELECT LikePattern('', '')"));
         return;
     } catch (const platform::DbError &) {
         // not there yet
@@ -201,11 +205,30 @@ void RegisterJetLike(const platform::Database &db)
         throw platform::DbError(platform::dberr::Generic,
                                 QStringLiteral("The search function needs an SQLite connection."));
     const int rc =
-        sqlite3_create_function_v2(raw, "JetLike", 2, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr,
-                                   &sqlJetLike, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(raw, "LikePattern", 2, SQLITE_UTF16 | SQLITE_DETERMINISTIC,
+                                   nullptr, &sqlLikePattern, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         throw platform::DbError::fromSqlite(rc, QString::fromUtf8(sqlite3_errmsg(raw)),
                                             QStringLiteral("adding the search function"));
+}
+
+qint64 CountRows(const platform::Database &db, const FilteredRows &rows)
+{
+    RegisterLikePattern(db);
+    return db.scalar(QStringLiteral("SELECT count(*) FROM ") + rows.table + rows.where, rows.values)
+        .toLongLong();
+}
+
+platform::RecordSet PageOfRows(const platform::Database &db, const FilteredRows &rows,
+                               const QString &columns, const QString &orderBy, qint64 offset,
+                               qint64 limit)
+{
+    RegisterLikePattern(db);
+    return data::openRecordset(db,
+                               QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") +
+                                   rows.table + rows.where + QStringLiteral(" ORDER BY ") +
+                                   orderBy + QStringLiteral(" LIMIT ? OFFSET ?"),
+                               rows.values + QVariantList{limit, offset});
 }
 
 } // namespace data

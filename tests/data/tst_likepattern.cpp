@@ -1,10 +1,10 @@
-#include "data/jetlike.h"
+#include "data/likepattern.h"
 #include "support/testmain.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestJetLike : public QObject
+class TestLikePattern : public QObject
 {
     Q_OBJECT
 
@@ -64,7 +64,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, pattern);
         QFETCH(bool, matches);
-        QCOMPARE(data::JetLike(text, pattern), matches);
+        QCOMPARE(data::MatchesLikePattern(text, pattern), matches);
     }
 
     // In SQL the value is read as text: numbers in their plain form, Null
@@ -89,15 +89,16 @@ private slots:
         QTemporaryDir dir;
         const platform::Database db = platform::Database::open(
             dir.filePath(QStringLiteral("like.mdb")), platform::Database::Mode::Create);
-        data::RegisterJetLike(db);
-        data::RegisterJetLike(db); // a second time finds it there
+        data::RegisterLikePattern(db);
+        data::RegisterLikePattern(db); // a second time finds it there
         db.execute(QStringLiteral("CREATE TABLE t (v NUMERIC)"));
         db.execute(QStringLiteral("INSERT INTO t VALUES (?)"), {value});
-        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM t WHERE JetLike(v, ?)"), {pattern})
-                     .toInt(),
-                 matches ? 1 : 0);
+        QCOMPARE(
+            db.scalar(QStringLiteral("SELECT count(*) FROM t WHERE LikePattern(v, ?)"), {pattern})
+                .toInt(),
+            matches ? 1 : 0);
     }
 };
 
-ORVANTA_TEST(TestJetLike)
-#include "tst_jetlike.moc"
+ORVANTA_TEST(TestLikePattern)
+#include "tst_likepattern.moc"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace rates {
+namespace numbers {
 namespace {
 
 // The characters the number reading looks at: ASCII only (anything else
@@ -45,7 +45,7 @@ double readPrefixed(const std::string &s, size_t i, int base)
         const int digit = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
         value = value * unsigned(base) + unsigned(digit);
         if (value > 0xFFFFFFFFull)
-            throw RuntimeError::overflow();
+            throw platform::RuntimeError::overflow();
     }
     if (value <= 0xFFFF)
         return value >= 0x8000 ? double(value) - 65536.0 : double(value);
@@ -94,7 +94,7 @@ double readDecimal(const std::string &s, size_t i)
     (void)end;
     if (ec == std::errc::result_out_of_range) {
         if (leadingDigits + exponent > 0)
-            throw RuntimeError::overflow();
+            throw platform::RuntimeError::overflow();
         return 0.0;
     }
     return value;
@@ -231,4 +231,4 @@ double wholeUnits(double x)
     return valOf(dropLastChars(formatFixed(checkedResult(roundHalfEven(x, 3)), 3), 3));
 }
 
-} // namespace rates
+} // namespace numbers

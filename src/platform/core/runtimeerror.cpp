@@ -2,12 +2,7 @@
 
 #include <cmath>
 
-namespace rates {
-
-RuntimeError::RuntimeError(int number, const QString &description)
-    : std::runtime_error(description.toStdString()), m_number(number), m_description(description)
-{
-}
+namespace platform {
 
 RuntimeError RuntimeError::overflow()
 {
@@ -24,6 +19,12 @@ RuntimeError RuntimeError::invalidUseOfNull()
     return RuntimeError(94, QStringLiteral("Invalid use of Null"));
 }
 
+} // namespace platform
+
+namespace numbers {
+
+using platform::RuntimeError;
+
 double checkedDivide(double a, double b)
 {
     if (b == 0.0)
@@ -38,4 +39,4 @@ double checkedResult(double x)
     return x;
 }
 
-} // namespace rates
+} // namespace numbers
