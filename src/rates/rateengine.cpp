@@ -186,18 +186,11 @@ RateEngine::Failure RateEngine::applyRateMethod(EntryBoxes &boxes)
                 return {};
             method = m_settings.separateMethod(boxes.isBuffalo());
         }
-        switch (method) {
-        case RateMethod::SetWise:
+        if (method == RateMethod::SetWise)
             return computeSetRate(boxes);
-        case RateMethod::ListWise:
+        if (method == RateMethod::ListWise)
             return lookupListRate(boxes);
-        case RateMethod::Combined:
-            return lookupCombinedRate(boxes);
-        case RateMethod::Separate:
-        case RateMethod::None:
-            break;
-        }
-        return {};
+        return method == RateMethod::Combined ? lookupCombinedRate(boxes) : Failure{};
     });
 }
 
