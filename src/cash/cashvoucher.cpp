@@ -134,4 +134,45 @@ bool NumberTaken(const Database &db, Kind kind, const QString &vchNo)
                                        QLatin1String(ProfileOf(kind).numberingColumn));
 }
 
+DayList ReadDayList(const Database &db, Kind kind, const QDate &date)
+{
+    const platform::RecordSet rs = db.query(
+        QStringLiteral("SELECT v.VoucherID, v.VchNo, t.PartyCode, t.AccountName, t.Amount, "
+                       "t.ShortNarration FROM Voucher v LEFT JOIN Tran t ON t.VoucherID = "
+                       "v.VoucherID WHERE v.TransactionType = ? AND v.\"Date\" >= ? AND "
+                       "v.\"Date\" < ? ORDER BY v.\"Date\", v.VchNo DESC, v.VoucherID DESC"),
+        {typeOf(kind), date.toString(Qt::ISODate), date.addDays(1).toString(Qt::ISODate)});
+    DayList list;
+    double total = 0;
+    list.lines.reserve(rs.recordCount());
+    for (const QVariantList &row : rs.rows()) {
+        const auto number = [](const QVariant &v) {
+            return v.isNull() ? QString() : numbers::plainNumber(v.toDouble());
+        };
+        total += row.at(4).toDouble();
+        list.lines.append(
+            {row.at(0).toLongLong(),
+             {row.at(0).toString(), number(row.at(1)), number(row.at(2)), row.at(3).toString(),
+              row.at(4).isNull() ? QString() : numbers::formatFixed(row.at(4).toDouble(), 2),
+              row.at(5).toString()}});
+    }
+    list.total = numbers::formatFixed(total, 2);
+    return list;
+}
+
+QStringList EarlierNotes(const Database &db, Kind kind)
+{
+    // Each note once: the box completes from the first that fits, so a note
+    // used a thousand times needs one entry, not a thousand.
+    const platform::RecordSet rs = db.query(
+        QStringLiteral("SELECT DISTINCT LongNarration FROM Voucher WHERE TransactionType = ? "
+                       "AND LongNarration IS NOT NULL AND LongNarration <> '' ORDER BY 1"),
+        {typeOf(kind)});
+    QStringList notes;
+    notes.reserve(rs.recordCount());
+    for (const QVariantList &row : rs.rows())
+        notes << row.at(0).toString();
+    return notes;
+}
+
 } // namespace cash

@@ -4,7 +4,9 @@
 #include "platform/db/database.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -102,6 +104,27 @@ NumberProposal ProposeNumber(const platform::Database &db, Kind kind, const QDat
 
 // Under "Manual": does a voucher of the kind already carry the typed number?
 bool NumberTaken(const platform::Database &db, Kind kind, const QString &vchNo);
+
+// The vouchers of the kind dated on the day, the highest number first:
+// per voucher its id and the texts of the columns ID, Entry No., Code,
+// Farmer Name, amount ("0.00") and notes; and the total of the stored
+// amounts, "0.00". A Null shows as the empty text and counts 0. Throws
+// platform::DbError.
+struct DayLine
+{
+    qint64 voucherId = 0;
+    QStringList texts;
+};
+struct DayList
+{
+    QList<DayLine> lines;
+    QString total;
+};
+DayList ReadDayList(const platform::Database &db, Kind kind, const QDate &date);
+
+// The notes of the kind's stored vouchers, each once, in their order: the
+// notes box's list.
+QStringList EarlierNotes(const platform::Database &db, Kind kind);
 
 // The first party with the code, ordered by id; 0 for none.
 qint64 AccountOfCode(const platform::Database &db, double code);
