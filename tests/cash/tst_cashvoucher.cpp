@@ -31,26 +31,24 @@ private:
     QString rowsOf(qint64 id) const
     {
         QStringList rows;
-        const platform::RecordSet v = db().query(
-            QStringLiteral("SELECT TransactionType, VchNo, \"Date\", AccountID, AccountName, "
-                           "LongNarration, PartyCode IS NULL FROM Voucher WHERE VoucherID = ?"),
-            {id});
-        for (const QVariantList &row : v.rows()) {
-            QStringList cells;
-            for (const QVariant &cell : row)
-                cells << cell.toString();
-            rows << QStringLiteral("V:") + cells.join(QLatin1Char('|'));
-        }
-        const platform::RecordSet t = db().query(
-            QStringLiteral("SELECT TranType, \"Date\", AccountID, AccountName, PartyCode, Amount, "
-                           "DC, ShortNarration FROM Tran WHERE VoucherID = ?"),
-            {id});
-        for (const QVariantList &row : t.rows()) {
-            QStringList cells;
-            for (const QVariant &cell : row)
-                cells << cell.toString();
-            rows << QStringLiteral("T:") + cells.join(QLatin1Char('|'));
-        }
+        const auto add = [&](const QString &prefix, const platform::RecordSet &rs) {
+            for (const QVariantList &row : rs.rows()) {
+                QStringList cells;
+                for (const QVariant &cell : row)
+                    cells << cell.toString();
+                rows << prefix + cells.join(QLatin1Char('|'));
+            }
+        };
+        add(QStringLiteral("V:"),
+            db().query(QStringLiteral("SELECT TransactionType, VchNo, \"Date\", AccountID, "
+                                      "AccountName, LongNarration, PartyCode IS NULL FROM "
+                                      "Voucher WHERE VoucherID = ?"),
+                       {id}));
+        add(QStringLiteral("T:"),
+            db().query(QStringLiteral("SELECT TranType, \"Date\", AccountID, AccountName, "
+                                      "PartyCode, Amount, DC, ShortNarration FROM Tran WHERE "
+                                      "VoucherID = ?"),
+                       {id}));
         return rows.join(QLatin1Char('\n'));
     }
 
