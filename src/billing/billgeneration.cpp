@@ -310,8 +310,7 @@ QString BalanceText(const std::optional<double> &balance)
 {
     if (!balance)
         return {};
-    return numbers::formatFixed(numbers::roundHalfEven(qAbs(*balance), 2), 2) +
-           (*balance >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
+    return data::BalanceText(*balance, data::ZeroSide::Debit);
 }
 
 QList<ListedFarmer> FarmersToBill(const platform::Database &company, const QDate &from,

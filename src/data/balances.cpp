@@ -1,5 +1,7 @@
 #include "balances.h"
 
+#include "platform/core/numbers.h"
+
 #include "lookups.h"
 #include "session.h"
 
@@ -529,3 +531,14 @@ Result AccountBalanceOnResult(const platform::Database &db, qint64 accountId, co
 }
 
 } // namespace modVoucherModify
+
+namespace data {
+
+QString BalanceText(double balance, ZeroSide zero)
+{
+    const bool debit = balance > 0 || (balance == 0 && zero == ZeroSide::Debit);
+    return numbers::formatFixed(numbers::roundHalfEven(qAbs(balance), 2), 2) +
+           (debit ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
+}
+
+} // namespace data

@@ -94,3 +94,19 @@ computed::Result AccountBalanceOnResult(const platform::Database &db, qint64 acc
                                         const QDate &date);
 
 } // namespace modVoucherModify
+
+namespace data {
+
+// The side a zero balance is shown on: screens differ in it.
+enum class ZeroSide
+{
+    Debit,
+    Credit,
+};
+
+// A balance as the screens show it: its size rounded half to even to two
+// decimals and written "0.00", then " Dr." for a debit, " Cr." for a credit,
+// a zero on the side given.
+QString BalanceText(double balance, ZeroSide zero);
+
+} // namespace data

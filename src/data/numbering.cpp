@@ -1,5 +1,6 @@
 #include "numbering.h"
 
+#include "platform/core/numbers.h"
 #include "platform/db/transaction.h"
 #include "session.h"
 
@@ -151,6 +152,20 @@ QString ReadMode(const platform::Database &db, const QString &column)
     if (rs.value(0).isNull())
         throw DbError(InvalidUseOfNull, QStringLiteral("Invalid use of Null"));
     return rs.value(0).toString();
+}
+
+bool EntryNumberTaken(const platform::Database &db, const QString &transactionType,
+                      const QString &vchNo, const QString &modeColumn)
+{
+    if (vchNo.isEmpty())
+        return false;
+    if (ReadMode(db, modeColumn) != QLatin1String(Manual))
+        return false;
+    return db
+        .scalar(
+            QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND VchNo = ? LIMIT 1"),
+            {transactionType, numbers::valOf(vchNo)})
+        .isValid();
 }
 
 QVariant NextVoucherNumber(const platform::Database &db, const QString &mode,

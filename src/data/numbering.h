@@ -39,6 +39,12 @@ QVariant NextVoucherNumber(const platform::Database &db, const QString &mode,
                            const QString &transactionType, const QDate &date,
                            const QString &shift = {});
 
+// True when the VoucherNumbering column (a fixed name) is "Manual" and a
+// stored voucher of the type already carries the number at the start of
+// vchNo, on any date. An empty vchNo is never taken. Throws platform::DbError.
+bool EntryNumberTaken(const platform::Database &db, const QString &transactionType,
+                      const QString &vchNo, const QString &modeColumn);
+
 // Gives the stored entries of the list entry's type new numbers under the
 // mode (Automatic, Daily, Not Required; Separate for Sale and SaleReturn).
 // Returns the number of entries renumbered. Runs inside the caller's

@@ -14,12 +14,12 @@ const QString HeaderSql = QStringLiteral(
     "AccountName, PartyCode, PrintName, Mobile, TransactionAccountID, TransactionAccountName, "
     "LongNarration, Transport, GRRRNo, VehicleNo, Station, PaymentTerms, Freight, "
     "PurchaseBillNo, PurchaseBillDate, DescriptionOfItems, TotalQty, Shift, milktype, OT16, OT1, "
-    "OT2, ON1, ON2) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, '', ?, '', '', '', '', '', '', "
+    "OT2, ON1, ON2) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', '', '', '', '', '', "
     "'', '', '', ?, ?, ?, ?, ?, ?, ?)");
 
 const QString PostingSql =
     QStringLiteral("INSERT INTO Tran (VoucherID, \"Date\", TranType, AccountID, AccountName, "
-                   "Amount, DC, ShortNarration) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+                   "Amount, DC, ShortNarration, PartyCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
 
 const QString MaxIdSql = QStringLiteral("SELECT MAX(VoucherID) FROM Voucher");
 
@@ -53,22 +53,32 @@ QVariantList headerValues(const Header &h)
     const QVariant counterId = h.counterAccount ? QVariant(h.counterAccount->id) : QVariant();
     const QVariant counterName =
         h.counterAccount ? QVariant(text(h.counterAccount->name)) : QVariant();
-    return {h.voucherId,    h.transactionType,
-            h.vchNo,        isoDate(h.date),
-            h.accountId,    text(h.accountName),
-            h.partyCode,    text(h.printName),
-            text(h.mobile), counterId,
-            counterName,    text(h.transport),
-            text(h.shift),  text(h.milkType),
-            h.postingFlag,  h.ot1,
-            h.ot2,          h.on1,
+    return {h.voucherId,
+            h.transactionType,
+            h.vchNo,
+            isoDate(h.date),
+            h.accountId,
+            text(h.accountName),
+            h.partyCode,
+            text(h.printName),
+            text(h.mobile),
+            counterId,
+            counterName,
+            text(h.longNarration),
+            text(h.transport),
+            text(h.shift),
+            text(h.milkType),
+            h.postingFlag,
+            h.ot1,
+            h.ot2,
+            h.on1,
             h.on2};
 }
 
 QVariantList postingValues(const Posting &p)
 {
-    return {p.voucherId,   isoDate(p.date), p.tranType,       p.accountId,
-            p.accountName, p.amount,        sideWord(p.side), p.narration};
+    return {p.voucherId, isoDate(p.date),  p.tranType,  p.accountId, p.accountName,
+            p.amount,    sideWord(p.side), p.narration, p.partyCode};
 }
 
 QString lineTableName(LineTable table)

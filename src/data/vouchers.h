@@ -47,7 +47,8 @@ struct Header
     QString printName{}, mobile{};
     // Written only for entry types that name one; else both columns stay Null.
     std::optional<CounterAccount> counterAccount{};
-    QString transport{}; // the milk entries keep their entry time here
+    QString longNarration{}; // the entry's notes
+    QString transport{};     // the milk entries keep their entry time here
     QString shift{}, milkType{};
     QVariant postingFlag = QStringLiteral(""); // OT16
     QVariant ot1{}, ot2{}, on1{}, on2{};
@@ -63,7 +64,8 @@ struct Posting
     QString accountName;
     double amount = 0;
     Side side = Side::Debit;
-    QVariant narration; // ShortNarration; Null when the entry has none
+    QVariant narration;   // ShortNarration; Null when the entry has none
+    QVariant partyCode{}; // the party's code; Null for entry types that keep none
 };
 
 // The table that holds an entry type's lines.

@@ -7,6 +7,7 @@
 #include "data/captions.h"
 #include "data/dbmodule.h"
 #include "data/lookups.h"
+#include "data/numbering.h"
 #include "data/session.h"
 #include "platform/core/numbers.h"
 #include "platform/core/runtimeerror.h"
@@ -422,8 +423,8 @@ void CollectionForm::txtVchNo_LostFocus()
     if (isStored() || txtVchNo->text().isEmpty())
         return;
     runTrapped([this] {
-        if (!EntryNumberTaken(m_session.company(), m_transactionType, txtVchNo->text(),
-                              m_profile.numberCheckColumn))
+        if (!numbering::EntryNumberTaken(m_session.company(), m_transactionType, txtVchNo->text(),
+                                         m_profile.numberCheckColumn))
             return;
         desktop::message(QStringLiteral("Vch No. Already exists"), QString(), MsgIcon::None);
         txtVchNo->setFocus(Qt::OtherFocusReason);

@@ -341,20 +341,6 @@ NumberProposal NextEntryNumber(const Database &db, const QDate &date, const QStr
     return proposal;
 }
 
-bool EntryNumberTaken(const Database &db, const QString &transactionType, const QString &vchNo,
-                      const QString &modeColumn)
-{
-    if (vchNo.isEmpty())
-        return false;
-    if (numbering::ReadMode(db, modeColumn) != QLatin1String(numbering::Manual))
-        return false;
-    return db
-        .scalar(
-            QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND VchNo = ? LIMIT 1"),
-            {transactionType, numbers::valOf(vchNo)})
-        .isValid();
-}
-
 DeleteResult DeleteEntry(const Database &db, qint64 voucherId)
 {
     DeleteResult result;

@@ -127,12 +127,6 @@ NumberProposal NextEntryNumber(const platform::Database &db, const QDate &date,
                                const QString &shift,
                                const QString &transactionType = QLatin1String(MilkPurchaseType));
 
-// True when the VoucherNumbering column (a fixed name: "Purchase" for the
-// collection screens, "Sale" for the milk sale) is "Manual" and a stored
-// voucher of the type already carries the number at the start of vchNo.
-bool EntryNumberTaken(const platform::Database &db, const QString &transactionType,
-                      const QString &vchNo, const QString &modeColumn = QStringLiteral("Purchase"));
-
 // Deletes an entry from the day list: refused (the bill number returned) when
 // a bill holds it; else its Voucher, Transaction1 and Tran rows go and its id
 // is logged in RawMaterial, in one transaction.

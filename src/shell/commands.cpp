@@ -13,7 +13,6 @@
 #include "ui/mainwindow.h"
 #include "ui/screens.h"
 
-#include <QLabel>
 #include <QUrl>
 
 using platform::DbError;
@@ -30,14 +29,6 @@ constexpr int InvalidCall = 5;
 const data::Options &optionsOf(const data::Session &session)
 {
     return session.options().requireRow();
-}
-
-void setHeading(QWidget *screen, const QString &heading)
-{
-    if (!screen)
-        return;
-    if (auto *label = screen->findChild<QLabel *>(QStringLiteral("lblHeader")))
-        label->setText(heading);
 }
 
 } // namespace
@@ -127,7 +118,9 @@ void MdiMain::mnuCombinedReceipt_Click() {}
 void MdiMain::mnuPayment_Click()
 {
     trapped([this] {
-        setHeading(openScreen(QLatin1String(screens::frmPayment)), QStringLiteral("PAYMENT"));
+        // The heading travels in the request: the screen sets its own title.
+        screens::open(QLatin1String(screens::frmPayment),
+                      {.subject = screens::EntryRequest{.heading = QStringLiteral("PAYMENT")}});
     });
 }
 

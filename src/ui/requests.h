@@ -25,7 +25,7 @@ struct EntryRequest
 {
     qint64 voucherId = 0;
     QString type{};             // Voucher.TransactionType
-    QString heading{};          // frmPurchase: "PURCHASE" or "PURCHASE RETURN"
+    QString heading{};          // frmPurchase, frmPayment: the screen's title
     QDate date{};               // frmSale1: the voucher's date
     std::optional<int> shift{}; // frmSale1: 0 Morning, 1 Evening; only a known shift
 };

@@ -1,3 +1,4 @@
+#include "data/numbering.h"
 #include "milk_purchase/milkentry.h"
 #include "support/programfolder.h"
 #include "support/queryplans.h"
@@ -655,7 +656,9 @@ private slots:
         setNumbering(QStringLiteral("Daily"), purchaseMode);
         addVoucher(1, QStringLiteral("Milk Purchase"), 12);
         addVoucher(2, QStringLiteral("Milk Sale"), 20);
-        QCOMPARE(EntryNumberTaken(db(), QStringLiteral("Milk Purchase"), typed), taken);
+        QCOMPARE(numbering::EntryNumberTaken(db(), QStringLiteral("Milk Purchase"), typed,
+                                             QStringLiteral("Purchase")),
+                 taken);
     }
 
     void deleteEntry_data()
@@ -713,7 +716,8 @@ private slots:
             save(e);
             save(*LoadStoredEntry(db(), 5));
             NextEntryNumber(db(), QDate(2024, 1, 3), QStringLiteral("Evening"));
-            EntryNumberTaken(db(), QStringLiteral("Milk Purchase"), QStringLiteral("14"));
+            numbering::EntryNumberTaken(db(), QStringLiteral("Milk Purchase"), QStringLiteral("14"),
+                                        QStringLiteral("Purchase"));
             DeleteEntry(db(), 11);
             DeleteEntry(db(), 5);
             statements = log.statements();

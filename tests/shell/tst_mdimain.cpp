@@ -376,8 +376,11 @@ private slots:
         QCOMPARE(m_f->screens.names(), screen.isEmpty() ? QStringList() : QStringList{screen});
         if (item != QLatin1String("mnuOpen") && item != QLatin1String("mnuShowHomeScreen") &&
             !item.startsWith(QLatin1String("mnuJ")) && item != QLatin1String("mnuContra") &&
-            !screen.isEmpty())
-            QVERIFY(!m_f->screens.calls().first().request.as<screens::EntryRequest>());
+            !screen.isEmpty()) {
+            // A command for a new entry asks for no stored one.
+            const auto *entry = m_f->screens.calls().first().request.as<screens::EntryRequest>();
+            QVERIFY(!entry || entry->voucherId == 0);
+        }
     }
 
     void shortcutOfADisabledMenuDoesNothing()
@@ -402,9 +405,14 @@ private slots:
     void paymentCommandSetsItsHeading()
     {
         login(QStringLiteral("SUPER USER"));
+        m_f->screens.clear();
         m_f->main.mnuPayment_Click();
-        auto *screen = ui::screenIn(m_f->main.mdiArea()->activeSubWindow());
-        QCOMPARE(screen->findChild<QLabel *>("lblHeader")->text(), QStringLiteral("PAYMENT"));
+        QCOMPARE(m_f->screens.names(), QStringList{QLatin1String(screens::frmPayment)});
+        // The heading travels in the request, for the screen to set itself.
+        const auto *entry = m_f->screens.calls().first().request.as<screens::EntryRequest>();
+        QVERIFY(entry);
+        QCOMPARE(entry->heading, QStringLiteral("PAYMENT"));
+        QCOMPARE(entry->voucherId, 0);
     }
 
     void exitIsRefusedWhileACompanyIsOpen()
