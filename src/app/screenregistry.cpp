@@ -2,6 +2,7 @@
 #include "ui/screennames.h"
 
 #include "billing/billingscreens.h"
+#include "cash/registerscreens.h"
 #include "company/frmcreatecompany.h"
 #include "login/loginscreens.h"
 #include "masters/frmaddressbook.h"
@@ -23,6 +24,7 @@ void RegisterAllScreens(data::Session &session)
     milk_purchase::RegisterScreens(session);
     milk_sale::RegisterScreens(session);
     billing::RegisterScreens(session);
+    cash::RegisterRegisterScreens(session);
     mainwindow::RegisterScreen<frmAddressBook>(session, QLatin1String(screens::frmAddressBook));
     mainwindow::RegisterScreen<frmCompany>(session, QLatin1String(screens::frmCompany));
     mainwindow::RegisterScreen<frmVoucherNumbering>(session,

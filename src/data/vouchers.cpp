@@ -19,7 +19,7 @@ const QString HeaderSql = QStringLiteral(
 
 const QString PostingSql =
     QStringLiteral("INSERT INTO Tran (VoucherID, \"Date\", TranType, AccountID, AccountName, "
-                   "Amount, DC, ShortNarration) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+                   "Amount, DC, ShortNarration, PartyCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
 
 const QString MaxIdSql = QStringLiteral("SELECT MAX(VoucherID) FROM Voucher");
 
@@ -67,8 +67,8 @@ QVariantList headerValues(const Header &h)
 
 QVariantList postingValues(const Posting &p)
 {
-    return {p.voucherId,   isoDate(p.date), p.tranType,       p.accountId,
-            p.accountName, p.amount,        sideWord(p.side), p.narration};
+    return {p.voucherId, isoDate(p.date),  p.tranType,  p.accountId, p.accountName,
+            p.amount,    sideWord(p.side), p.narration, p.partyCode};
 }
 
 QString lineTableName(LineTable table)

@@ -64,6 +64,9 @@ struct Posting
     double amount = 0;
     Side side = Side::Debit;
     QVariant narration; // ShortNarration; Null when the entry has none
+    // The party's code, for the entry types that search their postings by
+    // it (payments, receipts); Null for the others.
+    QVariant partyCode{};
 };
 
 // The table that holds an entry type's lines.
