@@ -2,6 +2,7 @@
 // milk lines) in a kept folder, and one table of the figures that decide
 // whether the program stays quick on it. See bench/README.md.
 
+#include "scale/cashtopup.h"
 #include "scale/entry.h"
 #include "scale/scale.h"
 
@@ -457,6 +458,8 @@ int main(int argc, char *argv[])
         if (!scale::ensureFilled(s))
             return 1;
         Database db = Database::open(scale::companyFile(s));
+        if (!scale::ensureCashToppedUp(s.dir, db))
+            return 1;
         const qint64 lines =
             db.scalar(QStringLiteral("SELECT count(*) FROM Transaction1")).toLongLong();
         out() << "Company file " << scale::companyFile(s) << ": "

@@ -2,7 +2,7 @@
 #include "ui/screennames.h"
 
 #include "billing/billingscreens.h"
-#include "cash/cashentryform.h"
+#include "cash/registerscreens.h"
 #include "company/frmcreatecompany.h"
 #include "login/loginscreens.h"
 #include "masters/frmaddressbook.h"

@@ -124,23 +124,20 @@ void frmFarmerBillRegister::buildForm()
     chkEnableFastSearch =
         ui::make<QCheckBox>(this, "chkEnableFastSearch", QStringLiteral("Enable &Fast Search"));
     chkEnableFastSearch->setChecked(true);
-    auto *search = new QGridLayout;
-    const QStringList captions{QStringLiteral("From"), QStringLiteral("To"), QStringLiteral("Code"),
-                               QStringLiteral("Account Name"), QStringLiteral("Bill No.")};
-    for (int i = 0; i < captions.size(); ++i)
-        search->addWidget(new QLabel(captions.at(i), this), 0, i);
-    search->addWidget(m_period.from, 1, 0);
-    search->addWidget(m_period.to, 1, 1);
-    search->addWidget(txtSearch, 1, 2);
-    search->addWidget(txtSearch1, 1, 3);
-    search->addWidget(txtSearch2, 1, 4);
-    search->addWidget(m_period.ok, 1, 5);
-    search->addWidget(chkEnableFastSearch, 1, 6);
-    search->setColumnStretch(3, 2);
-    search->setColumnStretch(7, 1);
+    QGridLayout *search = ui::CaptionedRow(this,
+                                           {{QStringLiteral("From"), m_period.from},
+                                            {QStringLiteral("To"), m_period.to},
+                                            {QStringLiteral("Code"), txtSearch},
+                                            {QStringLiteral("Account Name"), txtSearch1},
+                                            {QStringLiteral("Bill No."), txtSearch2},
+                                            {QString(), m_period.ok},
+                                            {QString(), chkEnableFastSearch}},
+                                           3);
 
     m_list = new ui::PagedList(columns(), this);
     m_list->setPageSize(BillBookPageSize);
+    // Space opens the bill as Enter does.
+    m_list->setOpensOnSpace(true);
     // Every column stays in view, the Amount last of them: the farmer's
     // name takes what the others leave of the list's width.
     m_list->view()->header()->setSectionResizeMode(ColFarmer, QHeaderView::Stretch);
@@ -214,10 +211,7 @@ void frmFarmerBillRegister::cmdOK_Click()
 {
     trapped([this] {
         m_listed = filter();
-        if (chkEnableFastSearch->isChecked())
-            m_list->ShowPage(0);
-        else
-            m_list->ShowAll();
+        m_list->ShowSearch(chkEnableFastSearch->isChecked());
     });
 }
 
@@ -236,13 +230,6 @@ void frmFarmerBillRegister::ShowTotals()
 
 bool frmFarmerBillRegister::previewKey(QWidget *target, QKeyEvent *event)
 {
-    // Space opens the bill as Enter does.
-    if (target == m_list->view() && event->type() == QEvent::KeyPress &&
-        event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
-        if (const std::optional<ui::ListRow> row = m_list->currentRow())
-            LV1_DblClick(row->id);
-        return true;
-    }
     return m_list->previewKey(target, event);
 }
 

@@ -525,28 +525,4 @@ bool CashEntryForm::eventFilter(QObject *watched, QEvent *event)
     return ui::EntryScreen::eventFilter(watched, event);
 }
 
-// ---- registration
-
-namespace {
-
-// One shared window for new entries; an opener's request gives the heading
-// and, in a window of its own, the stored voucher.
-template <class Screen> void registerCashScreen(data::Session &session, const char *name)
-{
-    mainwindow::RegisterScreen<Screen, screens::EntryRequest>(
-        session, QLatin1String(name), [](Screen *screen, const screens::EntryRequest &request) {
-            screen->setHeading(request.heading);
-            if (request.voucherId > 0)
-                screen->ShowVoucher(request.voucherId);
-        });
-}
-
-} // namespace
-
-void RegisterScreens(data::Session &session)
-{
-    registerCashScreen<frmPayment>(session, screens::frmPayment);
-    registerCashScreen<frmReceipt>(session, screens::frmReceipt);
-}
-
 } // namespace cash

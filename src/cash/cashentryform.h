@@ -127,8 +127,4 @@ public:
     }
 };
 
-// Registers both screens: one shared window each for new entries, a window
-// of its own for a stored voucher.
-void RegisterScreens(data::Session &session);
-
 } // namespace cash

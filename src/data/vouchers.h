@@ -64,8 +64,10 @@ struct Posting
     QString accountName;
     double amount = 0;
     Side side = Side::Debit;
-    QVariant narration;   // ShortNarration; Null when the entry has none
-    QVariant partyCode{}; // the party's code; Null for entry types that keep none
+    QVariant narration; // ShortNarration; Null when the entry has none
+    // The party's code, for the entry types that search their postings by
+    // it (payments, receipts); Null for the others.
+    QVariant partyCode{};
 };
 
 // The table that holds an entry type's lines.

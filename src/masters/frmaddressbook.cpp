@@ -252,10 +252,7 @@ masters::FarmerFilter frmAddressBook::filter() const
 
 void frmAddressBook::SearchFarmers()
 {
-    if (chkEnableFastSearch->isChecked())
-        m_list->ShowPage(0);
-    else
-        m_list->ShowAll();
+    m_list->ShowSearch(chkEnableFastSearch->isChecked());
 }
 
 QList<masters::AddressRow> frmAddressBook::listedRows(bool tickedOnly) const

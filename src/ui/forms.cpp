@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QDateEdit>
 #include <QFont>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +43,20 @@ PeriodPickers MakePeriodPickers(QWidget *parent, const QString &toolTip, const Q
 {
     return {DatePicker(parent, "dtpFromDate", toolTip), DatePicker(parent, "dtpToDate", toolTip),
             NamedButton(parent, "cmdOK", okCaption)};
+}
+
+QGridLayout *CaptionedRow(QWidget *parent, const QList<std::pair<QString, QWidget *>> &boxes,
+                          int wide)
+{
+    auto *row = new QGridLayout;
+    for (int i = 0; i < boxes.size(); ++i) {
+        if (!boxes.at(i).first.isEmpty())
+            row->addWidget(new QLabel(boxes.at(i).first, parent), 0, i);
+        row->addWidget(boxes.at(i).second, 1, i);
+    }
+    row->setColumnStretch(wide, 2);
+    row->setColumnStretch(int(boxes.size()), 1);
+    return row;
 }
 
 QTreeWidget *RowList(QWidget *parent, const char *name, const QList<ListColumn> &columns)

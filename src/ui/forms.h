@@ -9,6 +9,7 @@
 #include <utility>
 
 class QDateEdit;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -48,6 +49,12 @@ struct PeriodPickers
     QPushButton *ok = nullptr;
 };
 PeriodPickers MakePeriodPickers(QWidget *parent, const QString &toolTip, const QString &okCaption);
+
+// A list's search bar: the boxes in a row, each under its caption (an empty
+// caption: none), the column `wide` taking twice the room of the others and
+// an empty column after them the rest of the width.
+QGridLayout *CaptionedRow(QWidget *parent, const QList<std::pair<QString, QWidget *>> &boxes,
+                          int wide);
 
 // One column of a list of rows.
 struct ListColumn

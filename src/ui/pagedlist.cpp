@@ -205,9 +205,25 @@ std::optional<ListRow> PagedList::currentRow() const
     return row;
 }
 
+void PagedList::ShowSearch(bool paged)
+{
+    if (paged)
+        ShowPage(0);
+    else
+        ShowAll();
+}
+
 bool PagedList::previewKey(QWidget *target, QKeyEvent *event)
 {
-    if (target != LV1 || !isEnter(event->key()) || !LV1->currentItem())
+    if (target != LV1)
+        return false;
+    if (m_opensOnSpace && event->type() == QEvent::KeyPress && event->key() == Qt::Key_Space &&
+        event->modifiers() == Qt::NoModifier) {
+        if (LV1->currentItem())
+            activateCurrent();
+        return true;
+    }
+    if (!isEnter(event->key()) || !LV1->currentItem())
         return false;
     activateCurrent();
     return true;

@@ -81,6 +81,8 @@ public:
     // Shows every row of the search; the result count, the range and the
     // page bar stay as the last page left them.
     void ShowAll();
+    // A new search: its first page when paged, else every row.
+    void ShowSearch(bool paged);
     // The shared page-bar handler: shows the page of the index-th link.
     void T_Page_Click(int index);
 
@@ -104,6 +106,8 @@ public:
     // Enter in the list opens the current row. True when handled; an empty
     // list leaves Enter to move on.
     bool previewKey(QWidget *target, QKeyEvent *event);
+    // Space opens the current row as Enter does, in place of ticking it.
+    void setOpensOnSpace(bool opens) { m_opensOnSpace = opens; }
 
 signals:
     // A row was double-clicked or opened by Enter.
@@ -126,6 +130,7 @@ private:
     qint64 m_results = 0;
     bool m_allChecked = false;
     bool m_showingAll = false;
+    bool m_opensOnSpace = false;
     QList<PageLink> m_links;
 
     QTreeWidget *LV1 = nullptr;

@@ -1,0 +1,135 @@
+#include "registerbook.h"
+
+#include "data/likepattern.h"
+#include "data/reports.h"
+#include "data/session.h"
+#include "data/vouchers.h"
+#include "platform/core/numbers.h"
+#include "platform/db/recordset.h"
+#include "platform/db/transaction.h"
+#include "ui/screennames.h"
+
+namespace cash {
+
+const RegisterProfile PaymentBook{"Payment",      screens::frmPaymentRegister,
+                                  "PAYMENT BOOK", "lblPaymentBook",
+                                  "PaymentBook",  "PAYMENT REGISTER FROM "};
+const RegisterProfile ReceiptBook{"Receipt",      screens::frmReceiptRegister,
+                                  "RECEIPT BOOK", "lblReceiptBook",
+                                  "ReceiptBook",  "RECEIPT REGISTER FROM "};
+
+namespace {
+
+constexpr auto DayFormat = "dd-MM-yyyy";
+
+// No index leads with Tran's type and date, so the period comes through the
+// voucher headers' (TransactionType, Date) index, whose rows end in the
+// VoucherID: the order the list wants, without a sort of the whole year.
+// Each posting is then found by its VoucherID. The upper bound is the day
+// after, so a date stored with a time still counts.
+QString fromWhere(const RegisterFilter &filter, QVariantList &values)
+{
+    QString sql = QStringLiteral(" FROM Voucher v JOIN Tran t ON t.VoucherID = v.VoucherID"
+                                 " WHERE v.TransactionType = ? AND v.Date >= ? AND v.Date < ?"
+                                 " AND t.TranType = ? AND t.Date >= ? AND t.Date < ?"
+                                 " AND t.AccountName IS NOT NULL AND t.PartyCode IS NOT NULL");
+    const QString type = QLatin1String(filter.profile->tranType);
+    const QString from = filter.from.toString(Qt::ISODate);
+    const QString to = filter.to.addDays(1).toString(Qt::ISODate);
+    values << type << from << to << type << from << to;
+    const auto startsWith = [&](const char *column, const QString &typed) {
+        if (typed.isEmpty())
+            return;
+        sql += QStringLiteral(" AND LikePattern(%1, ?)").arg(QLatin1String(column));
+        values << QString(typed + u'*');
+    };
+    startsWith("t.PartyCode", filter.code);
+    startsWith("t.AccountName", filter.name);
+    return sql;
+}
+
+} // namespace
+
+qint64 CountRegister(const platform::Database &db, const RegisterFilter &filter)
+{
+    data::RegisterLikePattern(db);
+    QVariantList values;
+    const QString sql = QStringLiteral("SELECT count(*)") + fromWhere(filter, values);
+    return db.scalar(sql, values).toLongLong();
+}
+
+QList<RegisterRow> RegisterPage(const platform::Database &db, const RegisterFilter &filter,
+                                qint64 offset, qint64 limit)
+{
+    data::RegisterLikePattern(db);
+    QVariantList values;
+    const QString sql = QStringLiteral("SELECT t.VoucherID, t.Date, t.PartyCode, t.AccountName, "
+                                       "t.ShortNarration, t.Amount") +
+                        fromWhere(filter, values) +
+                        QStringLiteral(" ORDER BY v.Date, v.VoucherID LIMIT ? OFFSET ?");
+    values << limit << offset;
+    const platform::RecordSet rs = data::openRecordset(db, sql, values);
+    QList<RegisterRow> rows;
+    rows.reserve(rs.recordCount());
+    for (const QVariantList &r : rs.rows()) {
+        RegisterRow row;
+        row.voucherId = r.at(0).toLongLong();
+        row.date = QDate::fromString(r.at(1).toString().left(10), Qt::ISODate)
+                       .toString(QLatin1String(DayFormat));
+        row.code = platform::textOf(r.at(2));
+        row.name = r.at(3).toString();
+        row.narration = r.at(4).toString();
+        row.amount = r.at(5).toDouble();
+        rows << row;
+    }
+    return rows;
+}
+
+qint64 DeleteEntries(const platform::Database &db, const RegisterProfile &profile,
+                     const QList<qint64> &voucherIds)
+{
+    qint64 deleted = 0;
+    for (qint64 id : voucherIds) {
+        if (id == 0)
+            continue;
+        platform::WriteTransaction tx(db);
+        // Ids are reused once the highest is gone: a row listed before may
+        // now name another kind of entry, which this book must not touch.
+        const bool ofThisBook =
+            db.scalar(
+                  QStringLiteral(
+                      "SELECT count(*) FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"),
+                  {id, QLatin1String(profile.tranType)})
+                .toLongLong() > 0;
+        if (!ofThisBook || !vouchers::DeleteVoucher(db, id, {}))
+            continue;
+        tx.commit();
+        ++deleted;
+    }
+    return deleted;
+}
+
+void FillRegisterPrint(const platform::Database &company, const RegisterProfile &profile,
+                       const QList<RegisterPrintRow> &rows, const QDate &from, const QDate &to)
+{
+    const QString heading = QLatin1String(profile.printTitle) +
+                            from.toString(QLatin1String(DayFormat)) + QStringLiteral(" TO ") +
+                            to.toString(QLatin1String(DayFormat));
+    const QVariantList header = modVoucherModify::LetterheadColumns(company);
+
+    platform::WriteTransaction tx(company);
+    company.execute(QStringLiteral("DELETE FROM Printing"));
+    platform::Statement insert =
+        company.prepare(QStringLiteral("INSERT INTO Printing (T16, t1, T2, T3, T4, N2, "
+                                       "C1, c2, c3, c4, c5, c6, c7, C8, C9) "
+                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (const RegisterPrintRow &row : rows) {
+        QVariantList values{heading,  row.date,      row.code,
+                            row.name, row.narration, numbers::valOf(row.amount)};
+        values += header;
+        insert.execute(values);
+    }
+    tx.commit();
+}
+
+} // namespace cash

@@ -1,0 +1,452 @@
+#include "cash/frmcashregister.h"
+#include "cash/registerbook.h"
+#include "data/vouchers.h"
+#include "platform/report/report.h"
+#include "support/companydesk.h"
+#include "support/golden.h"
+#include "support/queryplans.h"
+#include "support/testmain.h"
+#include "ui/pagedlist.h"
+#include "ui/screennames.h"
+#include "ui/screens.h"
+#include "ui/showreport.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+QDate day(int d, int m = 3)
+{
+    return QDate(2025, m, d);
+}
+
+// One payment or receipt as the entry screens store it: the header and its
+// one posting. A Null name or code is stored as Null.
+struct Entry
+{
+    qint64 id = 0;
+    const char *type = "Payment";
+    QDate date = day(5);
+    QVariant code = 5;
+    QVariant name = QStringLiteral("Ram Lal");
+    double amount = 100;
+    QVariant narration = QStringLiteral("");
+};
+
+void addEntry(const platform::Database &db, const Entry &e)
+{
+    const bool payment = QLatin1String(e.type) == QLatin1String("Payment");
+    vouchers::Header header;
+    header.voucherId = e.id;
+    header.transactionType = QLatin1String(e.type);
+    header.vchNo = e.id;
+    header.date = e.date;
+    header.accountId = 7;
+    header.accountName = e.name.toString();
+    vouchers::WriteHeader(db, header);
+    vouchers::Post(db,
+                   {e.id, e.date, QLatin1String(e.type), 7, QString(), e.amount,
+                    payment ? vouchers::Side::Debit : vouchers::Side::Credit, e.narration, e.code});
+    // The fixture's Null name, which no screen writes but an old file holds.
+    db.execute(QStringLiteral("UPDATE Tran SET AccountName = ? WHERE VoucherID = ?"),
+               {e.name, e.id});
+}
+
+QList<qint64> ids(const QList<cash::RegisterRow> &rows)
+{
+    QList<qint64> result;
+    for (const cash::RegisterRow &row : rows)
+        result << row.voucherId;
+    return result;
+}
+
+} // namespace
+
+class TestCashRegisters : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QVERIFY(desk.start());
+        desk.session().signIn({1, QStringLiteral("admin"), QStringLiteral("SUPER USER")}, 1);
+        // Entries opened and reports shown are recorded, not opened.
+        requests.clear();
+        for (const char *name :
+             {screens::frmPayment, screens::frmReceipt, modVoucherModify::ReportViewerScreen}) {
+            screens::registerOpener(QLatin1String(name), [this](const screens::Request &r) {
+                requests << r;
+                return static_cast<QWidget *>(nullptr);
+            });
+        }
+    }
+    void cleanup()
+    {
+        screen.reset();
+        desk.finish();
+        screens::clearForTests();
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<bool>("receipts");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QList<qint64>>("listed");
+        using L = QList<qint64>;
+        QTest::newRow("empty boxes: the period's payments by date, then id")
+            << false << ""
+            << "" << L{3, 1, 2, 8, 9, 10, 11, 6};
+        QTest::newRow("receipts alone") << true << ""
+                                        << "" << L{4};
+        QTest::newRow("a code from its start, as text") << false << "1"
+                                                        << "" << L{3, 1};
+        QTest::newRow("a name from its start, any case") << false << ""
+                                                         << "ram" << L{3, 1};
+        QTest::newRow("a name inside another is not found") << false << ""
+                                                            << "lal" << L{6};
+        QTest::newRow("a typed percent sign is a plain character") << false << ""
+                                                                   << "50%" << L{8};
+        QTest::newRow("a typed underscore is a plain character") << false << ""
+                                                                 << "a_b" << L{9};
+        QTest::newRow("boxes combine") << false << "1"
+                                       << "ram" << L{3, 1};
+        QTest::newRow("no match") << false << "77"
+                                  << "" << L{};
+    }
+    // A posting without a name or a code never shows, not even with the
+    // boxes empty; entries of the other kind and outside the period stay out.
+    void search()
+    {
+        QFETCH(bool, receipts);
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(QList<qint64>, listed);
+        const platform::Database &db = desk.db();
+        addEntry(db, {.id = 1, .date = day(5), .code = 1});
+        addEntry(db, {.id = 2, .date = day(5), .code = 2, .name = QStringLiteral("Sita")});
+        addEntry(db, {.id = 3, .date = day(1), .code = 10, .name = QStringLiteral("RAMESH")});
+        addEntry(db, {.id = 4, .type = "Receipt", .date = day(5), .code = 1});
+        addEntry(db, {.id = 5, .date = day(5), .code = 3, .name = QVariant()});
+        addEntry(db, {.id = 6, .date = day(10), .code = 4, .name = QStringLiteral("Lal")});
+        addEntry(db, {.id = 7, .date = day(5), .code = QVariant(), .name = QStringLiteral("Ram")});
+        addEntry(db, {.id = 8, .date = day(6), .code = 5, .name = QStringLiteral("50% Share")});
+        addEntry(db, {.id = 9, .date = day(6), .code = 6, .name = QStringLiteral("a_b")});
+        addEntry(db, {.id = 10, .date = day(6), .code = 7, .name = QStringLiteral("500 Co")});
+        addEntry(db, {.id = 11, .date = day(6), .code = 8, .name = QStringLiteral("axb")});
+        addEntry(db, {.id = 12, .date = day(11), .code = 1});
+        addEntry(db, {.id = 13, .date = day(28, 2), .code = 1});
+        const cash::RegisterFilter filter{receipts ? &cash::ReceiptBook : &cash::PaymentBook,
+                                          day(1), day(10), code, name};
+        QCOMPARE(ids(cash::RegisterPage(db, filter, 0, 100)), listed);
+        QCOMPARE(cash::CountRegister(db, filter), qint64(listed.size()));
+    }
+
+    void rowTexts()
+    {
+        addEntry(desk.db(), {.id = 4, .code = 12, .amount = 1250, .narration = QVariant()});
+        const QList<cash::RegisterRow> rows =
+            cash::RegisterPage(desk.db(), {&cash::PaymentBook, day(5), day(5), {}, {}}, 0, 20);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().date, QStringLiteral("05-03-2025"));
+        QCOMPARE(rows.first().code, QStringLiteral("12"));
+        QCOMPARE(rows.first().name, QStringLiteral("Ram Lal"));
+        QCOMPARE(rows.first().narration, QString());
+        QCOMPARE(rows.first().amount, 1250.0);
+    }
+
+    // A keystroke reads one period of one kind through the index of type and
+    // date, never a walk over the whole history, and needs no sort.
+    void searchUsesTheIndex()
+    {
+        const platform::Database &db = desk.db();
+        testsupport::StatementLog log(db);
+        const cash::RegisterFilter filter{&cash::ReceiptBook, day(1), day(10), QStringLiteral("1"),
+                                          QStringLiteral("r")};
+        cash::RegisterPage(db, filter, 0, 20);
+        cash::CountRegister(db, filter);
+        int checked = 0;
+        for (const QString &sql : log.statements()) {
+            if (!sql.contains(QStringLiteral("FROM Voucher")))
+                continue;
+            ++checked;
+            const QString plan = testsupport::queryPlan(db, sql).join(QLatin1Char('\n'));
+            QVERIFY2(plan.contains(QStringLiteral("SEARCH v USING")) &&
+                         plan.contains(QStringLiteral("TransactionType=? AND Date>? AND Date<?")),
+                     qPrintable(plan));
+            QVERIFY2(plan.contains(QStringLiteral("SEARCH t USING INDEX ix_Tran_VoucherID")),
+                     qPrintable(plan));
+            QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan));
+        }
+        QCOMPARE(checked, 2);
+    }
+
+    void pagesAndTheTotalOfThePage()
+    {
+        for (qint64 id = 1; id <= 21; ++id)
+            addEntry(desk.db(), {.id = id, .date = day(5), .amount = double(100 * id)});
+        open(cash::PaymentBook);
+        QCOMPARE(shown("T_Results"), QStringLiteral("21"));
+        QCOMPARE(shown("T_Showing_Records"), QStringLiteral("1 - 20"));
+        QCOMPARE(pageCaptions(), QStringLiteral("1 2"));
+        QCOMPARE(named<QLineEdit>("txtBalance")->text(), QStringLiteral("21000.00"));
+        clickPage(QStringLiteral("2"));
+        QCOMPARE(list()->topLevelItemCount(), 1);
+        QCOMPARE(shown("T_Showing_Records"), QStringLiteral("21 - 21"));
+        QCOMPARE(named<QLineEdit>("txtBalance")->text(), QStringLiteral("2100.00"));
+
+        // Paging off: every row, all of them totalled.
+        screen->findChild<QCheckBox *>(QStringLiteral("chkEnableFastSearch"))->setChecked(false);
+        named<QPushButton>("cmdOK")->click();
+        QCOMPARE(list()->topLevelItemCount(), 21);
+        QCOMPARE(named<QLineEdit>("txtBalance")->text(), QStringLiteral("23100.00"));
+    }
+
+    // Links come in groups of five, with a way past the group on each side.
+    void pageLinksInFives()
+    {
+        for (qint64 id = 1; id <= 120; ++id)
+            addEntry(desk.db(), {.id = id, .date = day(5)});
+        open(cash::ReceiptBook);
+        QCOMPARE(pageCaptions(), QStringLiteral(""));
+        QCOMPARE(shown("T_Showing_Records"), QStringLiteral("0"));
+        desk.db().execute(QStringLiteral("UPDATE Voucher SET TransactionType = 'Receipt'"));
+        desk.db().execute(QStringLiteral("UPDATE Tran SET TranType = 'Receipt', DC = 'C'"));
+        named<QPushButton>("cmdOK")->click();
+        QCOMPARE(pageCaptions(), QStringLiteral("1 2 3 4 5 ->>"));
+        clickPage(QStringLiteral("->>"));
+        QCOMPARE(pageCaptions(), QStringLiteral("<<- 6"));
+        QCOMPARE(shown("T_Showing_Records"), QStringLiteral("101 - 120"));
+        clickPage(QStringLiteral("<<-"));
+        QCOMPARE(pageCaptions(), QStringLiteral("1 2 3 4 5 ->>"));
+        QCOMPARE(shown("T_Showing_Records"), QStringLiteral("81 - 100"));
+    }
+
+    // Each keystroke in the code or the name searches again.
+    void typingSearchesAgain()
+    {
+        addEntry(desk.db(), {.id = 1, .code = 1});
+        addEntry(desk.db(), {.id = 2, .code = 21, .name = QStringLiteral("Sita")});
+        addEntry(desk.db(), {.id = 3, .code = 12, .name = QStringLiteral("Ramesh")});
+        open(cash::PaymentBook);
+        QCOMPARE(listedIds(), QList<qint64>({1, 2, 3}));
+        QTest::keyClick(named<QLineEdit>("txtSearch1"), Qt::Key_1);
+        QCOMPARE(listedIds(), QList<qint64>({1, 3}));
+        QTest::keyClicks(named<QLineEdit>("txtSearch"), QStringLiteral("rame"));
+        QCOMPARE(listedIds(), QList<qint64>({3}));
+        QTest::keyClick(named<QLineEdit>("txtSearch1"), Qt::Key_Backspace);
+        QTest::keyClick(named<QLineEdit>("txtSearch"), Qt::Key_Backspace);
+        QTest::keyClick(named<QLineEdit>("txtSearch"), Qt::Key_Backspace);
+        QCOMPARE(listedIds(), QList<qint64>({1, 3}));
+    }
+
+    void openingAnEntry_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("double-click") << 0;
+    }
+    void openingAnEntry()
+    {
+        QFETCH(int, key);
+        addEntry(desk.db(), {.id = 4, .type = "Receipt"});
+        addEntry(desk.db(), {.id = 9, .type = "Receipt", .date = day(6)});
+        open(cash::ReceiptBook);
+        list()->setFocus();
+        list()->setCurrentItem(list()->topLevelItem(1));
+        if (key == 0) {
+            const QRect rect = list()->visualItemRect(list()->topLevelItem(1));
+            QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rect.center());
+            QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, rect.center());
+        } else {
+            QTest::keyClick(list(), Qt::Key(key));
+        }
+        QCOMPARE(opened(), QList<qint64>{9});
+    }
+
+    // The ticked entries go, each logged once; the list is searched again,
+    // so a second click finds nothing left to delete.
+    void bulkDeleteCountsWhatItDeleted()
+    {
+        for (qint64 id = 1; id <= 3; ++id)
+            addEntry(desk.db(), {.id = id});
+        open(cash::PaymentBook);
+        tick(0);
+        tick(2);
+        desk.desktop().answer(platform::MsgAnswer::Yes);
+        desk.desktop().expectBox();
+        named<QPushButton>("cmdBulkDelete")->click();
+        QCOMPARE(lastBox().text, QStringLiteral("2 Entries Deleted "));
+        QCOMPARE(listedIds(), QList<qint64>{2});
+        QCOMPARE(count("SELECT count(*) FROM Voucher"), 1);
+        QCOMPARE(count("SELECT count(*) FROM Tran"), 1);
+        QCOMPARE(count("SELECT count(*) FROM RawMaterial WHERE ProcessID IN (1, 3) AND "
+                       "ProcessName IS NULL"),
+                 2);
+
+        desk.desktop().answer(platform::MsgAnswer::Yes);
+        desk.desktop().expectBox();
+        named<QPushButton>("cmdBulkDelete")->click();
+        QCOMPARE(lastBox().text, QStringLiteral("0 Entries Deleted "));
+        QCOMPARE(count("SELECT count(*) FROM RawMaterial"), 2);
+        QCOMPARE(count("SELECT count(*) FROM Voucher"), 1);
+
+        // No: nothing goes and nothing more is said.
+        tick(0);
+        desk.desktop().answer(platform::MsgAnswer::No);
+        const int boxes = desk.desktop().boxes().size();
+        named<QPushButton>("cmdBulkDelete")->click();
+        QCOMPARE(desk.desktop().boxes().size(), boxes + 1);
+        QCOMPARE(desk.desktop().boxes().last().title, QStringLiteral("Confirm Bulk Delete"));
+        QCOMPARE(count("SELECT count(*) FROM Voucher"), 1);
+    }
+
+    // A listed id that was deleted and taken again by an entry of another
+    // kind is not this book's to delete.
+    void bulkDeleteLeavesOtherKinds()
+    {
+        addEntry(desk.db(), {.id = 1});
+        addEntry(desk.db(), {.id = 2, .type = "Receipt"});
+        QCOMPARE(cash::DeleteEntries(desk.db(), cash::PaymentBook, {2, 1, 0, 77}), qint64(1));
+        QCOMPARE(count("SELECT count(*) FROM Voucher WHERE VoucherID = 2"), 1);
+        QCOMPARE(count("SELECT count(*) FROM Tran WHERE VoucherID = 2"), 1);
+        QCOMPARE(count("SELECT count(*) FROM RawMaterial"), 1);
+    }
+
+    void bulkDeleteNeedsTheRight()
+    {
+        desk.db().execute(QStringLiteral("INSERT INTO UserProfile (Position, Entry, \"Delete\") "
+                                         "VALUES ('SUPER USER', 'Payment / Receipts', 'N')"));
+        addEntry(desk.db(), {.id = 1});
+        open(cash::PaymentBook);
+        QVERIFY(!named<QPushButton>("cmdBulkDelete")->isVisible());
+        QVERIFY(named<QPushButton>("cmdPrint")->isVisible());
+    }
+
+    // The rows shown print through design 609, headed by the period they
+    // were searched for even when the pickers changed since.
+    void printingTheShownRows()
+    {
+        addEntry(desk.db(), {.id = 4, .code = 12, .amount = 1250, .narration = QVariant()});
+        addEntry(desk.db(), {.id = 5,
+                             .date = day(6),
+                             .code = 101,
+                             .name = QStringLiteral("सुरेश कुमार"),
+                             .amount = 300.5,
+                             .narration = QStringLiteral("Advance for feed")});
+        desk.db().execute(QStringLiteral("DELETE FROM Company"));
+        desk.db().execute(QStringLiteral("INSERT INTO Company (CompanyName, Address, City) "
+                                         "VALUES ('Shree Dairy Alpur', 'Main Road', 'Alpur')"));
+        open(cash::PaymentBook);
+        screen->findChild<QDateEdit *>(QStringLiteral("dtpToDate"))->setDate(day(30));
+        named<QPushButton>("cmdPrint")->click();
+        QCOMPARE(printed().size(), 1);
+        const modVoucherModify::ReportSnapshot report = printed().last();
+        QCOMPARE(report.reportNo, 609);
+        QCOMPARE(column(report, "T16"),
+                 QStringList(2, QStringLiteral("PAYMENT REGISTER FROM 01-03-2025 TO 10-03-2025")));
+        QCOMPARE(column(report, "N2"), QStringList({"1250", "300.5"}));
+        QCOMPARE(column(report, "T4"), QStringList({"", "Advance for feed"}));
+        const platform::report::Document doc = platform::report::layout(
+            platform::report::Design::builtIn(609), {report.fields, report.rows});
+        testsupport::compareWithGolden(QStringLiteral(CASH_GOLDEN_DIR), QStringLiteral("609.txt"),
+                                       doc.dump());
+
+        // Nothing listed: nothing printed.
+        named<QLineEdit>("txtSearch1")->setText(QStringLiteral("77"));
+        named<QPushButton>("cmdPrint")->click();
+        QCOMPARE(printed().size(), 1);
+    }
+
+private:
+    void open(const cash::RegisterProfile &profile)
+    {
+        if (&profile == &cash::PaymentBook)
+            screen = std::make_unique<frmPaymentRegister>(desk.session());
+        else
+            screen = std::make_unique<frmReceiptRegister>(desk.session());
+        screen->findChild<QDateEdit *>(QStringLiteral("dtpFromDate"))->setDate(day(1));
+        screen->findChild<QDateEdit *>(QStringLiteral("dtpToDate"))->setDate(day(10));
+        screen->show();
+        screen->cmdOK_Click();
+    }
+    int count(const char *sql) const { return desk.db().scalar(QLatin1String(sql)).toInt(); }
+    const testsupport::ScriptedDesktop::Box &lastBox() const
+    {
+        return desk.desktop().boxes().last();
+    }
+    template <class W> W *named(const char *name) const
+    {
+        return screen->findChild<W *>(QLatin1String(name));
+    }
+    QTreeWidget *list() const { return named<QTreeWidget>("LV1"); }
+    QList<qint64> listedIds() const
+    {
+        QList<qint64> result;
+        for (const ui::ListRow &row : screen->findChild<ui::PagedList *>()->shownRows())
+            result << row.id;
+        return result;
+    }
+    void tick(int row) { list()->topLevelItem(row)->setCheckState(0, Qt::Checked); }
+    QString shown(const char *label) const { return named<QLabel>(label)->text(); }
+    // The page bar's captions, and a click on one of them.
+    QString pageCaptions() const
+    {
+        QStringList captions;
+        for (const ui::PageLink &link : screen->findChild<ui::PagedList *>()->pageLinks())
+            captions << link.caption;
+        return captions.join(u' ');
+    }
+    void clickPage(const QString &caption)
+    {
+        const QList<ui::PageLink> links = screen->findChild<ui::PagedList *>()->pageLinks();
+        const auto at = std::find_if(links.begin(), links.end(),
+                                     [&](const ui::PageLink &l) { return l.caption == caption; });
+        QVERIFY2(at != links.end(), qPrintable(caption));
+        screen->findChild<ui::PagedList *>()->T_Page_Click(int(at - links.begin()));
+    }
+    QList<qint64> opened() const
+    {
+        QList<qint64> ids;
+        for (const screens::Request &r : requests) {
+            if (const auto *entry = std::get_if<screens::EntryRequest>(&r.subject))
+                ids << entry->voucherId;
+        }
+        return ids;
+    }
+    QList<modVoucherModify::ReportSnapshot> printed() const
+    {
+        QList<modVoucherModify::ReportSnapshot> reports;
+        for (const screens::Request &r : requests) {
+            if (const auto *report = std::get_if<modVoucherModify::ReportSnapshot>(&r.subject))
+                reports << *report;
+        }
+        return reports;
+    }
+    static QStringList column(const modVoucherModify::ReportSnapshot &report, const char *name)
+    {
+        const int at = report.fields.indexOf(QLatin1String(name));
+        QStringList values;
+        for (const QVariantList &row : report.rows)
+            values << row.value(at).toString();
+        return values;
+    }
+
+    testsupport::CompanyDesk desk;
+    std::unique_ptr<frmCashRegister> screen;
+    QList<screens::Request> requests;
+};
+
+ORVANTA_TEST(TestCashRegisters)
+#include "tst_cashregisters.moc"
