@@ -1,8 +1,5 @@
 #include "billrows.h"
 
-#include "billpreview.h"
-
-#include "data/amountwords.h"
 #include "data/balances.h"
 #include "data/dbmodule.h"
 #include "data/lookups.h"
@@ -10,7 +7,7 @@
 #include "platform/core/numbers.h"
 #include "platform/db/transaction.h"
 #include "platform/report/report.h"
-#include "ui/mainwindow.h"
+#include "viewer/reportcontrol.h"
 
 #include <QFile>
 
@@ -76,24 +73,20 @@ QVariant balanceText(const std::optional<double> &balance)
     return balance ? QVariant(numbers::plainNumber(*balance)) : QVariant(QString());
 }
 
-report::Design farmerBillDesign()
+// The program's own copy, so a bill prints even without the file.
+report::Design builtInCopy()
 {
-    try {
-        const QString path = modVoucherModify::ReportFilePath(QLatin1String(FarmerBillDesignFile));
-        if (!path.isEmpty())
-            return report::Design::fromFile(path);
-        // The program's own copy, so a bill prints even without the file.
-        QFile builtIn{QLatin1String(BuiltInDesign)};
-        if (!builtIn.open(QIODevice::ReadOnly))
-            throw DbError(FileNotFoundError,
-                          QStringLiteral("Report design missing: \"%1\" is not in the program "
-                                         "folder.")
-                              .arg(QLatin1String(FarmerBillDesignFile)));
-        return report::Design::parse(builtIn.readAll());
-    } catch (const report::DesignError &error) {
+    QFile builtIn{QLatin1String(BuiltInDesign)};
+    if (!builtIn.open(QIODevice::ReadOnly))
         throw DbError(FileNotFoundError,
-                      QStringLiteral("The report design cannot be read. ") + error.message());
-    }
+                      QStringLiteral("Report design missing: \"%1\" is not in the program folder.")
+                          .arg(QLatin1String(FarmerBillDesignFile)));
+    return report::Design::parse(builtIn.readAll());
+}
+
+modReportControl::DesignSource farmerBillDesign()
+{
+    return modReportControl::FolderDesign(QLatin1String(FarmerBillDesignFile), builtInCopy);
 }
 
 const platform::Database &companyList()
@@ -102,15 +95,6 @@ const platform::Database &companyList()
         throw DbError(platform::dberr::NotOpen,
                       QStringLiteral("opening Companies12.mdb for the bill report"));
     return dbModule::CompanyListDatabase();
-}
-
-QString amountInWords(double amount)
-{
-    try {
-        return Valword::AmountInWords(QString::number(amount, 'f', 2));
-    } catch (const DbError &) {
-        return {};
-    }
 }
 
 // The closing balance as the bill prints it: the balance on the period's
@@ -247,25 +231,15 @@ void AppendBillReportRows(const platform::Database &company, const BillReport &b
 
 report::Document FarmerBillDocument()
 {
-    const report::Design design = farmerBillDesign();
-    if (!dbModule::OpenCompanyListDb())
-        throw DbError(platform::dberr::NotOpen,
-                      QStringLiteral("opening Companies12.mdb for the bill report"));
-    const platform::RecordSet rs = dbModule::CompanyListDatabase().query(
-        QStringLiteral("SELECT * FROM Printing ORDER BY rowid"));
-    report::LayoutOptions options;
-    options.amountInWords = amountInWords;
-    options.pictureFolder = dbModule::ProgramFolder();
-    return report::layout(design, {rs.fields(), rs.rows()}, options);
+    return modReportControl::LayOut(farmerBillDesign());
 }
 
 void RunFarmerBillDesign(bool toPrinter)
 {
-    report::Document document = FarmerBillDocument();
-    if (toPrinter)
-        PrintBills(document);
-    else
-        mainwindow::ShowChild(new FarmerBillPreview(std::move(document)));
+    modReportControl::Run(farmerBillDesign(),
+                          toPrinter ? modReportControl::Destination::Printer
+                                    : modReportControl::Destination::Preview,
+                          {"FarmerBillPreview", QStringLiteral("Farmer Bill")});
 }
 
 } // namespace billing

@@ -14,13 +14,13 @@
 #include "data/texthelpers.h"
 #include "data/upload.h"
 #include "platform/core/numbers.h"
-#include "platform/db/transaction.h"
 #include "platform/desktop/desktop.h"
 #include "platform/report/report.h"
 #include "startup/submain.h"
 #include "ui/showreport.h"
 #include "ui/trap.h"
-#include "viewer/frmcrviewer.h"
+#include "viewer/reportcontrol.h"
+#include "viewer/savedentrysms.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -40,10 +40,9 @@ namespace {
 
 constexpr auto SlipQuestionTitle = "Slip Print...?";
 // The numbers the error boxes show for these failures, the same on every
-// screen: no current record, file not found, printer error.
+// screen: no current record, file not found.
 constexpr qint64 NoRecordError = 3021;
 constexpr qint64 FileNotFoundError = 53;
-constexpr qint64 PrinterError = 482;
 
 // The first row of a table with its columns, afresh; empty without a row.
 platform::RecordSet firstRow(const platform::Database &db, const QString &sql,
@@ -82,24 +81,15 @@ SlipKind purchaseSlip(Variant variant)
 
 constexpr SlipKind SaleSlip{false, true};
 
-// One column of the slip row and its value.
-struct SlipColumns
+using SlipColumns = modReportControl::ReportRow;
+
+// The record's texts under the slip's names: {slip column, record column}.
+void addTexts(SlipColumns &row, const platform::RecordSet &record,
+              std::initializer_list<std::pair<const char *, QStringView>> columns)
 {
-    QStringList names;
-    QVariantList values;
-    void add(const char *name, const QVariant &value)
-    {
-        names << QLatin1String(name);
-        values << value;
-    }
-    // The record's texts under the slip's names: {slip column, record column}.
-    void addTexts(const platform::RecordSet &record,
-                  std::initializer_list<std::pair<const char *, QStringView>> columns)
-    {
-        for (const auto &[name, column] : columns)
-            add(name, record.text(column));
-    }
-};
+    for (const auto &[name, column] : columns)
+        row.add(name, record.text(column));
+}
 
 void addFarmer(SlipColumns &row, const platform::Database &db, qint64 accountId,
                const SlipKind &kind)
@@ -113,14 +103,15 @@ void addFarmer(SlipColumns &row, const platform::Database &db, qint64 accountId,
         throw DbError(NoRecordError,
                       QStringLiteral("No current record: the farmer's account %1 is not there.")
                           .arg(accountId));
-    row.addTexts(farmer, {{"t1", u"AccountName"},
-                          {"T2", u"Address"},
-                          {"T3", u"Address2"},
-                          {"T4", u"City"},
-                          {"T5", u"State"},
-                          {"T6", u"phone"}});
+    addTexts(row, farmer,
+             {{"t1", u"AccountName"},
+              {"T2", u"Address"},
+              {"T3", u"Address2"},
+              {"T4", u"City"},
+              {"T5", u"State"},
+              {"T6", u"phone"}});
     if (!kind.sale)
-        row.addTexts(farmer, {{"T31", u"PrintName"}});
+        addTexts(row, farmer, {{"T31", u"PrintName"}});
 }
 
 void addEntry(SlipColumns &row, const platform::Database &db, const SlipKind &kind,
@@ -186,69 +177,17 @@ bool addBalances(SlipColumns &row, const platform::Database &db, qint64 accountI
     return true;
 }
 
-void addCompany(SlipColumns &row, const data::CompanyRecord &company)
-{
-    if (!company.found())
-        throw DbError(NoRecordError, QStringLiteral("No current record: the company's details "
-                                                    "are not there."));
-    const QVariantList letterhead = company.letterhead();
-    const char *const columns[] = {"C1", "c2", "c3", "c4", "c5", "c6", "c7", "C8", "C9"};
-    for (qsizetype i = 0; i < letterhead.size(); ++i)
-        row.add(columns[i], letterhead.at(i).toString());
-    row.add("C13", company.text(u"DealsIn"));
-}
-
-void writeSlipRow(const SlipColumns &row)
-{
-    const platform::Database &list = dbModule::CompanyListDatabase();
-    QStringList marks;
-    for (qsizetype i = 0; i < row.names.size(); ++i)
-        marks << QStringLiteral("?");
-    platform::WriteTransaction tx(list);
-    list.execute(QStringLiteral("DELETE FROM Printing"));
-    // The column names are the fixed ones above.
-    list.execute(QStringLiteral("INSERT INTO Printing (") + row.names.join(u", ") +
-                     QStringLiteral(") VALUES (") + marks.join(u", ") + u')',
-                 row.values);
-    tx.commit();
-}
-
 // The slip's design for the roads that read the external file.
-report::Design externalDesign()
+const modReportControl::DesignSource &externalDesign()
 {
-    const QString path = modVoucherModify::ReportFilePath(QLatin1String(SlipDesignFile));
-    if (path.isEmpty())
-        throw DbError(FileNotFoundError,
-                      QStringLiteral("Report design missing: \"%1\" is not in the program folder.")
-                          .arg(QLatin1String(SlipDesignFile)));
-    return report::Design::fromFile(path);
+    static const modReportControl::DesignSource design =
+        modReportControl::FolderDesign(QLatin1String(SlipDesignFile));
+    return design;
 }
 
-// The slip row laid out by a design; a design that cannot be read is an
-// error of the road.
-report::Document slipDocument(const std::function<report::Design()> &design)
+report::Design builtInSlip()
 {
-    report::Design chosen;
-    try {
-        chosen = design();
-    } catch (const report::DesignError &error) {
-        throw DbError(FileNotFoundError,
-                      QStringLiteral("The report design cannot be read. ") + error.message());
-    }
-    dbModule::OpenCompanyListDb(); // a failure shows here and fails the read below
-    const platform::RecordSet rs =
-        dbModule::OpenCompanyListRecordset(QStringLiteral("SELECT * FROM Printing ORDER BY rowid"));
-    report::LayoutOptions options;
-    options.pictureFolder = dbModule::ProgramFolder();
-    return report::layout(chosen, {rs.fields(), rs.rows()}, options);
-}
-
-void printDirectly(const std::function<report::Design()> &design)
-{
-    QString error;
-    if (!frmCRViewer::PrintDocument(slipDocument(design), &error))
-        throw DbError(PrinterError,
-                      error.isEmpty() ? QStringLiteral("The slip was not printed.") : error);
+    return report::Design::builtIn(SlipReportNo);
 }
 
 void showInViewer(const platform::Database &db, int reportNo)
@@ -321,11 +260,8 @@ QString exportSlipPdf(const MilkEntry &entry, qint64 voucherId)
     if (!QDir().mkpath(folder))
         throw DbError(FileNotFoundError,
                       QStringLiteral("The folder %1 cannot be created.").arg(folder));
-    const bool external =
-        !modVoucherModify::ReportFilePath(QLatin1String(SlipDesignFile)).isEmpty();
-    const report::Document document =
-        external ? slipDocument(externalDesign)
-                 : slipDocument([] { return report::Design::builtIn(SlipReportNo); });
+    const report::Document document = modReportControl::LayOut(
+        modReportControl::FolderDesign(QLatin1String(SlipDesignFile), builtInSlip));
     const QString path = QDir(folder).filePath(
         QString::number(entry.accountId) + u'_' + QString::number(voucherId) + u'_' +
         QDateTime::currentDateTime().toString(QStringLiteral("yyMMddhhmmss")) +
@@ -400,30 +336,13 @@ QString sendSms(data::Session &session, const QString &templateKey,
                 modVoucherModify::EntrySmsRoute route, qint64 voucherId)
 {
     const platform::Database &db = session.company();
-    qint64 accountId = 0;
-    try {
-        accountId =
-            modVoucherModify::VoucherField(db, voucherId, QStringLiteral("AccountID")).toLongLong();
-    } catch (const DbError &error) {
-        ui::ShowError(ui::ErrorBox::Information, error);
-        return {};
-    }
     const qint64 userId = session.user().id;
-    const auto text = [&db, &templateKey, voucherId, userId]() -> QString {
-        try {
+    return modVoucherModify::SendSavedEntrySms(
+        db, voucherId,
+        [&db, &templateKey, voucherId, userId] {
             return GetSmsTemplate(db, templateKey, voucherId, userId);
-        } catch (const DbError &error) {
-            ui::ShowError(ui::ErrorBox::Info, error);
-            return {};
-        }
-    };
-    const modVoucherModify::EntrySmsOutcome outcome =
-        modVoucherModify::SendEntrySms(db, accountId, text, route);
-    if (outcome.senderMissing)
-        desktop::message(QLatin1String(modVoucherModify::BulkSmsSenderMissingText));
-    if (outcome.error)
-        ui::ShowError(ui::ErrorBox::Information, *outcome.error);
-    return outcome.status;
+        },
+        route);
 }
 
 bool fillSlipRows(data::Session &session, const SlipKind &kind, const MilkEntry &entry,
@@ -440,8 +359,8 @@ bool fillSlipRows(data::Session &session, const SlipKind &kind, const MilkEntry 
             addRateSettings(row, session.options());
         if (!kind.sale && !addBalances(row, db, entry.accountId, voucherId))
             return false;
-        addCompany(row, session.companyRecord());
-        writeSlipRow(row);
+        row.addLetterhead(session.companyRecord());
+        row.writeAsOnlyRow();
         return true;
     } catch (const DbError &error) {
         ui::ShowError(ui::ErrorBox::Information, error);
@@ -456,7 +375,7 @@ void printSlip(const platform::Database &db, SlipRoad road)
 {
     switch (road) {
     case SlipRoad::DesignToPrinter:
-        printDirectly(externalDesign);
+        modReportControl::Run(externalDesign(), modReportControl::Destination::Printer);
         break;
     case SlipRoad::DesignPreview:
         // Our viewer is the report engine's preview window.
@@ -464,7 +383,7 @@ void printSlip(const platform::Database &db, SlipRoad road)
         showInViewer(db, modVoucherModify::ExternalReportNo);
         break;
     case SlipRoad::BuiltInToPrinter:
-        printDirectly([] { return report::Design::builtIn(SlipReportNo); });
+        modReportControl::Run(builtInSlip, modReportControl::Destination::Printer);
         break;
     case SlipRoad::ViewerBuiltIn:
         showInViewer(db, SlipReportNo);

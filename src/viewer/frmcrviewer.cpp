@@ -1,10 +1,9 @@
 #include "frmcrviewer.h"
 
+#include "reportcontrol.h"
 #include "reportpreview.h"
 #include "reportsharing.h"
 
-#include "data/amountwords.h"
-#include "data/dbmodule.h"
 #include "data/session.h"
 #include "platform/db/dberror.h"
 #include "platform/desktop/desktop.h"
@@ -63,15 +62,6 @@ frmCRViewer::PrintFunction &printFunction()
 {
     static frmCRViewer::PrintFunction function = printOnDefaultPrinter;
     return function;
-}
-
-QString amountInWords(double amount)
-{
-    try {
-        return Valword::AmountInWords(QString::number(amount, 'f', 2));
-    } catch (const platform::DbError &) {
-        return {};
-    }
 }
 
 } // namespace
@@ -210,16 +200,7 @@ void frmCRViewer::Timer2_Timer()
 
 void frmCRViewer::OpenExternalReport()
 {
-    const QString fileName = m_report.fileName;
-    showDesign([&fileName] {
-        const QString path = modVoucherModify::ReportFilePath(fileName);
-        if (fileName.isEmpty() || path.isEmpty())
-            throw platform::DbError(
-                DesignMissingError,
-                QStringLiteral("Report design missing: \"%1\" is not in the program folder.")
-                    .arg(fileName));
-        return report::Design::fromFile(path);
-    });
+    showDesign(modReportControl::FolderDesign(m_report.fileName));
 }
 
 void frmCRViewer::showDesign(const std::function<report::Design()> &design)
@@ -234,10 +215,8 @@ void frmCRViewer::showDesign(const std::function<report::Design()> &design)
                                         error.message());
         }
         m_designTitle = chosen.title();
-        report::LayoutOptions options;
-        options.amountInWords = amountInWords;
-        options.pictureFolder = dbModule::ProgramFolder();
-        CRViewer1->setDocument(report::layout(chosen, {m_report.fields, m_report.rows}, options));
+        CRViewer1->setDocument(report::layout(chosen, {m_report.fields, m_report.rows},
+                                              modReportControl::ProgramLayoutOptions()));
         if (!m_designTitle.isEmpty())
             setWindowTitle(m_designTitle);
     });

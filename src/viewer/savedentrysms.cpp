@@ -1,0 +1,36 @@
+#include "savedentrysms.h"
+
+#include "data/lookups.h"
+#include "data/sms.h"
+#include "platform/desktop/desktop.h"
+#include "ui/trap.h"
+
+namespace modVoucherModify {
+
+QString SendSavedEntrySms(const platform::Database &db, qint64 voucherId,
+                          const SavedEntryText &text, EntrySmsRoute route)
+{
+    qint64 accountId = 0;
+    try {
+        accountId = VoucherField(db, voucherId, QStringLiteral("AccountID")).toLongLong();
+    } catch (const platform::DbError &error) {
+        ui::ShowError(ui::ErrorBox::Information, error);
+        return {};
+    }
+    const auto filled = [&text]() -> QString {
+        try {
+            return text ? text() : QString();
+        } catch (const platform::DbError &error) {
+            ui::ShowError(ui::ErrorBox::Info, error);
+            return {};
+        }
+    };
+    const EntrySmsOutcome outcome = SendEntrySms(db, accountId, filled, route);
+    if (outcome.senderMissing)
+        platform::desktop::message(QLatin1String(BulkSmsSenderMissingText));
+    if (outcome.error)
+        ui::ShowError(ui::ErrorBox::Information, *outcome.error);
+    return outcome.status;
+}
+
+} // namespace modVoucherModify

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "data/entrysms.h"
+#include "platform/db/database.h"
+
+#include <QString>
+
+#include <functional>
+
+// The SMS an entry screen sends its party right after a save, with the
+// screen's boxes: the party is the one the saved Voucher row names, the text
+// is the screen's own template filled for the entry. Whatever happens here,
+// the entry stays saved and the screen goes on.
+namespace modVoucherModify {
+
+// The screen's template filled for the saved entry; empty: nothing to send.
+// May throw platform::DbError.
+using SavedEntryText = std::function<QString()>;
+
+// Sends the SMS of the saved voucher by the route. A failure of the text
+// shows the "Info No. : " box and sends nothing; the missing bulk sender's
+// message and an engine failure show their boxes. Returns the outcome's
+// status text (empty when nothing went out).
+QString SendSavedEntrySms(const platform::Database &db, qint64 voucherId,
+                          const SavedEntryText &text, EntrySmsRoute route);
+
+} // namespace modVoucherModify
