@@ -1,5 +1,8 @@
 #include "cashentryform.h"
 
+#include "cashslip.h"
+#include "cashsms.h"
+
 #include "data/balances.h"
 #include "data/numbering.h"
 #include "data/session.h"
@@ -292,10 +295,19 @@ void CashEntryForm::SaveVoucher()
     afterSave(result.voucherId);
 }
 
-// The voucher is stored: whatever the later steps do, the screen moves on
-// to the next entry on the same date.
-void CashEntryForm::afterSave(qint64)
+// The voucher is stored: the party's SMS and the slip follow, each showing
+// its own failure, and whatever they do the screen moves on to the next
+// entry on the same date.
+void CashEntryForm::afterSave(qint64 voucherId)
 {
+    SendEntrySms(m_session, m_kind, voucherId);
+    trapped([&] {
+        if (!may(data::Action::Print) || !SlipDesignPresent(m_kind))
+            return;
+        if (desktop::askYesNo(QStringLiteral("Do you wish to print Slip"),
+                              QStringLiteral("Slip Print...?"), MsgIcon::Question))
+            PrintSlip(m_session.company(), m_kind, voucherId);
+    });
     setNavigation(true);
     setNew();
     ClearFields();

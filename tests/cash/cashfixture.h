@@ -55,4 +55,31 @@ inline double ledgerBalance(const platform::Database &db, qint64 accountId)
         .toDouble();
 }
 
+// The company's own row, with the letterhead the slips print.
+inline void setCompany(const platform::Database &db)
+{
+    db.execute(QStringLiteral("DELETE FROM Company"));
+    db.execute(QStringLiteral(
+        "INSERT INTO Company (CompanyName, Address, City, phone, Mobile, DealsIn) VALUES "
+        "('Shree & Sons Dairy', 'Main Road', 'Rampur', '0121-2345', '9811111111', "
+        "'Milk & Milk Products')"));
+}
+
+// The SMS gateway's three parts, the first one up to the mobile number.
+inline void setGateway(const platform::Database &db, const QString &part1)
+{
+    db.execute(QStringLiteral("INSERT INTO VatJournal (VatID, Tax, OM1, OM2, OM3) "
+                              "VALUES (1, 'SMS Setting', ?, '&text=', '&route=2')"),
+               {part1});
+}
+
+// A template of a screen key; ids from 2 on.
+inline void addTemplate(const platform::Database &db, qint64 id, const QString &key,
+                        const QString &text, bool enabled = true, bool isDefault = true)
+{
+    db.execute(
+        QStringLiteral("INSERT INTO VatJournal (VatID, Tax, OM1, ON1, ON2) VALUES (?, ?, ?, ?, ?)"),
+        {id, key, text, isDefault ? 1 : 0, enabled ? 1 : 0});
+}
+
 } // namespace cashfixture

@@ -1,0 +1,89 @@
+#include "cashsms.h"
+
+#include "data/balances.h"
+#include "data/session.h"
+#include "data/smsplaceholders.h"
+#include "data/smstemplates.h"
+#include "platform/core/numbers.h"
+#include "platform/db/recordset.h"
+#include "viewer/savedentrysms.h"
+
+#include <QHash>
+
+namespace cash {
+
+namespace {
+
+QString templateKey(Kind kind)
+{
+    return QLatin1String(ProfileOf(kind).transactionType);
+}
+
+QString dateText(const QVariant &value)
+{
+    const QDate date = platform::dateOf(value);
+    return date.isValid() ? date.toString(QStringLiteral("dd-MM-yyyy")) : platform::textOf(value);
+}
+
+QString balanceText(const platform::Database &db, const QVariant &accountId)
+{
+    if (accountId.isNull())
+        return {};
+    const std::optional<double> balance =
+        modVoucherModify::AccountBalance(db, accountId.toLongLong());
+    return balance ? numbers::plainNumber(*balance) : QString();
+}
+
+} // namespace
+
+QString GetSmsTemplate(const platform::Database &db, Kind kind, qint64 voucherId, qint64 userId,
+                       const QDateTime &now)
+{
+    const QString text = smstemplates::EntryTemplate(db, templateKey(kind));
+    if (text.isEmpty())
+        return {};
+    return ExpandSmsTemplate(db, text, voucherId, userId, now);
+}
+
+QString ExpandSmsTemplate(const platform::Database &db, const QString &text, qint64 voucherId,
+                          qint64 userId, const QDateTime &now)
+{
+    // The placeholders that are one column of the voucher's rows.
+    static const QHash<QString, QString> columns = {
+        {QStringLiteral("Receipt No."), QStringLiteral("VchNo")},
+        {QStringLiteral("Code"), QStringLiteral("PartyCode")},
+        {QStringLiteral("Party Name"), QStringLiteral("AccountName")},
+        {QStringLiteral("Receipt Amount"), QStringLiteral("Amount")},
+        {QStringLiteral("Remarks"), QStringLiteral("LongNarration")},
+    };
+    // The header with its first posting.
+    modVoucherModify::SmsRow voucher(
+        db,
+        QStringLiteral("SELECT v.VchNo, v.LongNarration, v.AccountID, t.\"Date\", t.PartyCode, "
+                       "t.AccountName, t.Amount FROM Voucher v LEFT JOIN \"Tran\" t ON "
+                       "t.rowid = (SELECT MIN(rowid) FROM \"Tran\" WHERE VoucherID = v.VoucherID) "
+                       "WHERE v.VoucherID = ?"),
+        {voucherId});
+    const auto valueOf = [&](const QString &name) -> std::optional<QString> {
+        if (std::optional<QString> value = voucher.column(columns, name, platform::textOf))
+            return value;
+        if (name == QLatin1String("Date"))
+            return dateText(voucher.value(QStringLiteral("Date")));
+        if (name == QLatin1String("Current Ledger Balance"))
+            return balanceText(db, voucher.value(QStringLiteral("AccountID")));
+        return std::nullopt;
+    };
+    return modVoucherModify::ExpandSmsText(db, text, valueOf, userId, now);
+}
+
+QString SendEntrySms(data::Session &session, Kind kind, qint64 voucherId)
+{
+    const platform::Database &db = session.company();
+    const qint64 userId = session.user().id;
+    return modVoucherModify::SendSavedEntrySms(
+        db, voucherId,
+        [&db, kind, voucherId, userId] { return GetSmsTemplate(db, kind, voucherId, userId); },
+        modVoucherModify::EntrySmsRoute::Queued);
+}
+
+} // namespace cash
