@@ -1,10 +1,7 @@
 #include "cashsms.h"
 
-#include "data/balances.h"
 #include "data/session.h"
 #include "data/smsplaceholders.h"
-#include "data/smstemplates.h"
-#include "platform/core/numbers.h"
 #include "platform/db/recordset.h"
 #include "viewer/savedentrysms.h"
 
@@ -25,24 +22,14 @@ QString dateText(const QVariant &value)
     return date.isValid() ? date.toString(QStringLiteral("dd-MM-yyyy")) : platform::textOf(value);
 }
 
-QString balanceText(const platform::Database &db, const QVariant &accountId)
-{
-    if (accountId.isNull())
-        return {};
-    const std::optional<double> balance =
-        modVoucherModify::AccountBalance(db, accountId.toLongLong());
-    return balance ? numbers::plainNumber(*balance) : QString();
-}
-
 } // namespace
 
 QString GetSmsTemplate(const platform::Database &db, Kind kind, qint64 voucherId, qint64 userId,
                        const QDateTime &now)
 {
-    const QString text = smstemplates::EntryTemplate(db, templateKey(kind));
-    if (text.isEmpty())
-        return {};
-    return ExpandSmsTemplate(db, text, voucherId, userId, now);
+    return modVoucherModify::FilledEntryTemplate(db, templateKey(kind), [&](const QString &text) {
+        return ExpandSmsTemplate(db, text, voucherId, userId, now);
+    });
 }
 
 QString ExpandSmsTemplate(const platform::Database &db, const QString &text, qint64 voucherId,
@@ -70,7 +57,8 @@ QString ExpandSmsTemplate(const platform::Database &db, const QString &text, qin
         if (name == QLatin1String("Date"))
             return dateText(voucher.value(QStringLiteral("Date")));
         if (name == QLatin1String("Current Ledger Balance"))
-            return balanceText(db, voucher.value(QStringLiteral("AccountID")));
+            return modVoucherModify::LedgerBalanceText(db,
+                                                       voucher.value(QStringLiteral("AccountID")));
         return std::nullopt;
     };
     return modVoucherModify::ExpandSmsText(db, text, valueOf, userId, now);

@@ -1,10 +1,9 @@
 #include "purchasesms.h"
 
-#include "data/balances.h"
 #include "data/lookups.h"
 #include "data/smsplaceholders.h"
-#include "data/smstemplates.h"
 #include "platform/core/numbers.h"
+#include "viewer/savedentrysms.h"
 
 #include <QDate>
 #include <QHash>
@@ -46,25 +45,14 @@ QString ratePerLitre(modVoucherModify::SmsRow &entry)
     return numbers::plainNumber(amount.toDouble() / qty.toDouble());
 }
 
-QString balanceText(const platform::Database &db, modVoucherModify::SmsRow &entry)
-{
-    const QVariant account = entry.value(QStringLiteral("AccountID"));
-    if (account.isNull())
-        return {};
-    const std::optional<double> balance =
-        modVoucherModify::AccountBalance(db, account.toLongLong());
-    return balance ? numbers::plainNumber(*balance) : QString();
-}
-
 } // namespace
 
 QString GetSmsTemplate(const platform::Database &db, const QString &key, qint64 voucherId,
                        qint64 userId, const QDateTime &now)
 {
-    const QString text = smstemplates::EntryTemplate(db, key);
-    if (text.isEmpty())
-        return {};
-    return ExpandSmsTemplate(db, text, voucherId, userId, now);
+    return modVoucherModify::FilledEntryTemplate(db, key, [&](const QString &text) {
+        return ExpandSmsTemplate(db, text, voucherId, userId, now);
+    });
 }
 
 QString ExpandSmsTemplate(const platform::Database &db, const QString &text, qint64 voucherId,
@@ -108,7 +96,8 @@ QString ExpandSmsTemplate(const platform::Database &db, const QString &text, qin
                                           .toString();
         }
         if (name == QLatin1String("Current Ledger Balance"))
-            return balanceText(db, entry);
+            return modVoucherModify::LedgerBalanceText(db,
+                                                       entry.value(QStringLiteral("AccountID")));
         return std::nullopt;
     };
     return modVoucherModify::ExpandSmsText(db, text, valueOf, userId, now);

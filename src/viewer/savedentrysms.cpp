@@ -1,11 +1,29 @@
 #include "savedentrysms.h"
 
+#include "data/balances.h"
 #include "data/lookups.h"
 #include "data/sms.h"
+#include "data/smstemplates.h"
+#include "platform/core/numbers.h"
 #include "platform/desktop/desktop.h"
 #include "ui/trap.h"
 
 namespace modVoucherModify {
+
+QString FilledEntryTemplate(const platform::Database &db, const QString &key,
+                            const EntryExpander &expand)
+{
+    const QString text = smstemplates::EntryTemplate(db, key);
+    return text.isEmpty() ? QString() : expand(text);
+}
+
+QString LedgerBalanceText(const platform::Database &db, const QVariant &accountId)
+{
+    if (accountId.isNull())
+        return {};
+    const std::optional<double> balance = AccountBalance(db, accountId.toLongLong());
+    return balance ? numbers::plainNumber(*balance) : QString();
+}
 
 QString SendSavedEntrySms(const platform::Database &db, qint64 voucherId,
                           const SavedEntryText &text, EntrySmsRoute route)

@@ -4,6 +4,7 @@
 #include "platform/db/database.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
@@ -16,6 +17,21 @@ namespace modVoucherModify {
 // The screen's template filled for the saved entry; empty: nothing to send.
 // May throw platform::DbError.
 using SavedEntryText = std::function<QString()>;
+
+// A template text filled for the saved entry by the screen's placeholders.
+using EntryExpander = std::function<QString(const QString &text)>;
+
+// The enabled template of the screen's key (the default first; only the
+// first one counts) filled by the expander; empty when the key has none or
+// its text is empty. Throws platform::DbError.
+QString FilledEntryTemplate(const platform::Database &db, const QString &key,
+                            const EntryExpander &expand);
+
+// The "Current Ledger Balance" of an entry's SMS: the party's balance over
+// all his postings as a signed plain number (a credit keeps its minus, no
+// " Dr." or " Cr."); empty for a Null id, or when the balance could not be
+// read (its box has been shown).
+QString LedgerBalanceText(const platform::Database &db, const QVariant &accountId);
 
 // Sends the SMS of the saved voucher by the route. A failure of the text
 // shows the "Info No. : " box and sends nothing; the missing bulk sender's
