@@ -1,0 +1,17 @@
+#include "bookscreens.h"
+
+#include "salebookform.h"
+
+#include "ui/mainwindow.h"
+#include "ui/screennames.h"
+
+namespace stock {
+
+void RegisterBookScreens(data::Session &session)
+{
+    mainwindow::RegisterScreen<frmSaleRegister>(session, QLatin1String(screens::frmSaleRegister));
+    mainwindow::RegisterScreen<frmPurchaseRegister>(session,
+                                                    QLatin1String(screens::frmPurchaseRegister));
+}
+
+} // namespace stock
