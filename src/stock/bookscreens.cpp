@@ -1,5 +1,6 @@
 #include "bookscreens.h"
 
+#include "itemsbookform.h"
 #include "salebookform.h"
 
 #include "ui/mainwindow.h"
@@ -12,6 +13,7 @@ void RegisterBookScreens(data::Session &session)
     mainwindow::RegisterScreen<frmSaleRegister>(session, QLatin1String(screens::frmSaleRegister));
     mainwindow::RegisterScreen<frmPurchaseRegister>(session,
                                                     QLatin1String(screens::frmPurchaseRegister));
+    mainwindow::RegisterScreen<frmItemsBook>(session, QLatin1String(screens::frmItemsBook));
 }
 
 } // namespace stock
