@@ -1,7 +1,9 @@
 #include "bookscreens.h"
 
+#include "itemledgerform.h"
 #include "itemsbookform.h"
 #include "salebookform.h"
+#include "stockregisterform.h"
 
 #include "ui/mainwindow.h"
 #include "ui/screennames.h"
@@ -14,6 +16,8 @@ void RegisterBookScreens(data::Session &session)
     mainwindow::RegisterScreen<frmPurchaseRegister>(session,
                                                     QLatin1String(screens::frmPurchaseRegister));
     mainwindow::RegisterScreen<frmItemsBook>(session, QLatin1String(screens::frmItemsBook));
+    mainwindow::RegisterScreen<frmStockRegister>(session, QLatin1String(screens::frmStockRegister));
+    mainwindow::RegisterScreen<frmItemLedger>(session, QLatin1String(screens::frmItemLedger));
 }
 
 } // namespace stock

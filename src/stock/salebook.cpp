@@ -140,16 +140,28 @@ qint64 DeleteBookEntries(const platform::Database &db, const BookProfile &profil
     return deleted;
 }
 
+std::optional<PrintPlace> ChoosePrintPlace(const platform::Database &company,
+                                           const char *designFile, int builtIn)
+{
+    if (!designFile || !modVoucherModify::ReportFileExists(QLatin1String(designFile)))
+        return PrintPlace{company, {builtIn}};
+    if (!dbModule::OpenCompanyListDb())
+        return std::nullopt; // the opener has shown its box
+    return PrintPlace{
+        dbModule::CompanyListDatabase(),
+        modVoucherModify::ExternalReport(QLatin1String(designFile) + QStringLiteral(".rpt"))};
+}
+
 std::optional<modVoucherModify::ReportRequest> FillBookPrint(const platform::Database &company,
                                                              const BookProfile &profile,
                                                              const QList<BookPrintRow> &rows,
                                                              const QDate &from, const QDate &to)
 {
-    const bool external =
-        profile.designFile && modVoucherModify::ReportFileExists(QLatin1String(profile.designFile));
-    if (external && !dbModule::OpenCompanyListDb())
-        return std::nullopt; // the opener has shown its box
-    const platform::Database target = external ? dbModule::CompanyListDatabase() : company;
+    const std::optional<PrintPlace> place =
+        ChoosePrintPlace(company, profile.designFile, BookReportNo);
+    if (!place)
+        return std::nullopt;
+    const platform::Database &target = place->table;
     const QString heading = QLatin1String(profile.printTitle) +
                             from.toString(QLatin1String(DayFormat)) + QStringLiteral(" TO ") +
                             to.toString(QLatin1String(DayFormat));
@@ -180,11 +192,7 @@ std::optional<modVoucherModify::ReportRequest> FillBookPrint(const platform::Dat
         insert.execute(values);
     }
     tx.commit();
-
-    if (external)
-        return modVoucherModify::ExternalReport(QLatin1String(profile.designFile) +
-                                                QStringLiteral(".rpt"));
-    return modVoucherModify::ReportRequest{BookReportNo};
+    return place->request;
 }
 
 } // namespace stock

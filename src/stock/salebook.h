@@ -94,4 +94,17 @@ std::optional<modVoucherModify::ReportRequest> FillBookPrint(const platform::Dat
 // Rounded to two decimals (half to even) and shown "0.00".
 QString TwoDecimals(double x);
 
+// Where a print's rows go and the report that shows them: the company
+// list's Printing and the design file (name + ".rpt") when the program
+// folder holds it, else the company file's Printing and the built-in design.
+struct PrintPlace
+{
+    platform::Database table;
+    modVoucherModify::ReportRequest request;
+};
+// None when the company list did not open (its box was shown). designFile
+// may be nullptr for a print without a design file of its own.
+std::optional<PrintPlace> ChoosePrintPlace(const platform::Database &company,
+                                           const char *designFile, int builtIn);
+
 } // namespace stock
