@@ -2,7 +2,9 @@
 
 #include "itemledger.h"
 
+#include "bookscreens.h"
 #include "data/itemstock.h"
+
 #include "platform/core/numbers.h"
 #include "ui/buttons.h"
 #include "ui/combos.h"
@@ -60,12 +62,8 @@ frmItemLedger::frmItemLedger(data::Session &session, QWidget *parent)
 
 void frmItemLedger::buildForm()
 {
-    auto *title = ui::Heading(this, QStringLiteral("ITEM WISE STOCK"), 1.3, "Label11");
-    auto *regional = ui::make<QLabel>(this, "lblItemWiseStock");
-    auto *titles = new QHBoxLayout;
-    titles->addWidget(title);
-    titles->addWidget(regional);
-    titles->addStretch(1);
+    QHBoxLayout *titles =
+        stock::TitleRow(this, QStringLiteral("ITEM WISE STOCK"), "lblItemWiseStock");
 
     cboItemName = ui::make<QComboBox>(this, "cboItemName");
     cboItemName->installEventFilter(this);
@@ -95,26 +93,11 @@ void frmItemLedger::buildForm()
     txtTotalIn = figure(this, "txtTotalIn");
     txtTotalOut = figure(this, "txtTotalOut");
     txtBalance = figure(this, "txtBalance");
-    auto *totals = new QGridLayout;
-    int column = 0;
-    for (const auto &[caption, box] :
-         {std::pair{"Opening Balance", txtOpStock}, std::pair{"Total Purchase", txtTotalIn},
-          std::pair{"Total Sale", txtTotalOut}, std::pair{"Balance", txtBalance}}) {
-        totals->addWidget(new QLabel(QLatin1String(caption), this), 0, column);
-        totals->addWidget(box, 1, column++);
-    }
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(ProgressBar1, 1);
-    bottom->addLayout(totals);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(titles);
-    layout->addLayout(choice);
-    layout->addWidget(LV1, 1);
-    layout->addLayout(bottom);
-
-    ui::ConnectHandlers(this);
-    setActsOnEnter(LV1);
+    stock::LayOutStockScreen(this, titles, choice, LV1, ProgressBar1,
+                             {{"Opening Balance", txtOpStock},
+                              {"Total Purchase", txtTotalIn},
+                              {"Total Sale", txtTotalOut},
+                              {"Balance", txtBalance}});
     setFirstBox(cboItemName);
 }
 
@@ -220,12 +203,7 @@ void frmItemLedger::LV1_DblClick()
 bool frmItemLedger::previewKey(QWidget *target, QKeyEvent *event)
 {
     // Enter or Space on a line opens its entry.
-    const bool onList = target == LV1 || target == LV1->viewport();
-    const int key = event->key();
-    if (!onList || event->type() != QEvent::KeyPress ||
-        (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space))
-        return false;
-    if (LV1->topLevelItemCount() == 0)
+    if (!stock::OpensRow(target, event, LV1))
         return false;
     LV1_DblClick();
     return true;

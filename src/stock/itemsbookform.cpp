@@ -1,5 +1,6 @@
 #include "itemsbookform.h"
 
+#include "bookscreens.h"
 #include "itemsbook.h"
 
 #include "ui/buttons.h"
@@ -45,12 +46,7 @@ frmItemsBook::frmItemsBook(data::Session &session, QWidget *parent)
 
 void frmItemsBook::buildForm()
 {
-    auto *title = ui::Heading(this, QStringLiteral("LIST OF ITEMS"), 1.3, "Label11");
-    auto *regional = ui::make<QLabel>(this, "lblListOfItems");
-    auto *titles = new QHBoxLayout;
-    titles->addWidget(title);
-    titles->addWidget(regional);
-    titles->addStretch(1);
+    QHBoxLayout *titles = stock::TitleRow(this, QStringLiteral("LIST OF ITEMS"), "lblListOfItems");
 
     m_list = new ui::PagedList({{QStringLiteral("ID"), Qt::AlignLeft, 70},
                                 {QStringLiteral("Item Name"), Qt::AlignLeft, 300},

@@ -1,8 +1,10 @@
 #include "salebookform.h"
 
+#include "bookscreens.h"
 #include "data/captions.h"
 #include "data/rights.h"
 #include "platform/desktop/desktop.h"
+
 #include "ui/boxes.h"
 #include "ui/buttons.h"
 #include "ui/datepickers.h"
@@ -103,12 +105,8 @@ frmBookRegister::frmBookRegister(data::Session &session, const stock::BookProfil
 
 void frmBookRegister::buildForm()
 {
-    auto *title = ui::Heading(this, QLatin1String(m_profile.title), 1.3, "Label11");
-    auto *regional = ui::make<QLabel>(this, m_profile.regionalLabel);
-    auto *titles = new QHBoxLayout;
-    titles->addWidget(title);
-    titles->addWidget(regional);
-    titles->addStretch(1);
+    QHBoxLayout *titles =
+        stock::TitleRow(this, QLatin1String(m_profile.title), m_profile.regionalLabel);
 
     m_list = new ui::PagedList(columns(), this);
     m_list->setOpensOnSpace(true); // Space opens the entry as Enter does

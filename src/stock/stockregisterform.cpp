@@ -2,7 +2,9 @@
 
 #include "stockregister.h"
 
+#include "bookscreens.h"
 #include "platform/core/numbers.h"
+
 #include "ui/boxes.h"
 #include "ui/buttons.h"
 #include "ui/datepickers.h"
@@ -50,12 +52,8 @@ frmStockRegister::frmStockRegister(data::Session &session, QWidget *parent)
 
 void frmStockRegister::buildForm()
 {
-    auto *title = ui::Heading(this, QStringLiteral("STOCK REGISTER"), 1.3, "Label11");
-    auto *regional = ui::make<QLabel>(this, "lblStockRegister");
-    auto *titles = new QHBoxLayout;
-    titles->addWidget(title);
-    titles->addWidget(regional);
-    titles->addStretch(1);
+    QHBoxLayout *titles =
+        stock::TitleRow(this, QStringLiteral("STOCK REGISTER"), "lblStockRegister");
 
     m_period =
         ui::MakePeriodPickers(this, QStringLiteral("Click to Choose Date"), QStringLiteral("O.K."));
@@ -82,26 +80,11 @@ void frmStockRegister::buildForm()
     txtV2 = ui::FigureBox(this, "txtV2");
     txtV3 = ui::FigureBox(this, "txtV3");
     txtV4 = ui::FigureBox(this, "txtV4");
-    auto *totals = new QGridLayout;
-    int column = 0;
-    for (const auto &[caption, box] :
-         {std::pair{"Opening Balance", txtV1}, std::pair{"Purchase", txtV2},
-          std::pair{"Sale", txtV3}, std::pair{"Closing Balance", txtV4}}) {
-        totals->addWidget(new QLabel(QLatin1String(caption), this), 0, column);
-        totals->addWidget(box, 1, column++);
-    }
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(ProgressBar1, 1);
-    bottom->addLayout(totals);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(titles);
-    layout->addLayout(choice);
-    layout->addWidget(LV1, 1);
-    layout->addLayout(bottom);
-
-    ui::ConnectHandlers(this);
-    setActsOnEnter(LV1);
+    stock::LayOutStockScreen(this, titles, choice, LV1, ProgressBar1,
+                             {{"Opening Balance", txtV1},
+                              {"Purchase", txtV2},
+                              {"Sale", txtV3},
+                              {"Closing Balance", txtV4}});
     setFirstBox(m_period.from);
 }
 
@@ -154,12 +137,7 @@ void frmStockRegister::LV1_DblClick()
 bool frmStockRegister::previewKey(QWidget *target, QKeyEvent *event)
 {
     // Enter or Space on an item opens its ledger.
-    const bool onList = target == LV1 || target == LV1->viewport();
-    const int key = event->key();
-    if (!onList || event->type() != QEvent::KeyPress ||
-        (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space))
-        return false;
-    if (LV1->topLevelItemCount() == 0)
+    if (!stock::OpensRow(target, event, LV1))
         return false;
     LV1_DblClick();
     return true;
