@@ -287,6 +287,20 @@ private slots:
         QCOMPARE(listedIds(), QList<qint64>{3});
     }
 
+    // The book opens on today's entries and lists again each time its
+    // window becomes active, as when the clerk comes back from an entry.
+    void listsOnActivation()
+    {
+        const QDate today = QDate::currentDate();
+        addLine(desk.db(), {.id = 1, .date = today});
+        screen = std::make_unique<frmSaleRegister>(desk.session());
+        QVERIFY(testsupport::showActive(screen.get()));
+        QCOMPARE(listedIds(), QList<qint64>{1});
+        addLine(desk.db(), {.id = 2, .date = today});
+        emit screen->activated();
+        QCOMPARE(listedIds(), QList<qint64>({1, 2}));
+    }
+
     void openingAnEntry_data()
     {
         QTest::addColumn<int>("key");
