@@ -14,6 +14,7 @@
 #include "settings/frmvouchernumbering.h"
 #include "sms/frmsmslog.h"
 #include "sms/frmsmstemplate.h"
+#include "stock/bookscreens.h"
 #include "ui/mainwindow.h"
 #include "viewer/frmcrviewer.h"
 
@@ -25,6 +26,7 @@ void RegisterAllScreens(data::Session &session)
     milk_sale::RegisterScreens(session);
     billing::RegisterScreens(session);
     cash::RegisterScreens(session);
+    stock::RegisterBookScreens(session);
     mainwindow::RegisterScreen<frmAddressBook>(session, QLatin1String(screens::frmAddressBook));
     mainwindow::RegisterScreen<frmCompany>(session, QLatin1String(screens::frmCompany));
     mainwindow::RegisterScreen<frmVoucherNumbering>(session,

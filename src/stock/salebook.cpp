@@ -1,0 +1,198 @@
+#include "salebook.h"
+
+#include "data/dbmodule.h"
+#include "data/likepattern.h"
+#include "data/session.h"
+#include "data/vouchers.h"
+#include "platform/core/numbers.h"
+#include "platform/db/recordset.h"
+#include "platform/db/transaction.h"
+#include "ui/screennames.h"
+
+namespace stock {
+
+const BookProfile SaleBook{"Sale", screens::frmSaleRegister, "SALE BOOK", "lblSaleBook", "SaleBook",
+                           3,      "SALE BOOK FROM ",        "SaleBook",  true,          true};
+const BookProfile PurchaseBook{"Purchase",
+                               screens::frmPurchaseRegister,
+                               "PURCHASE BOOK",
+                               "lblPurchaseBook",
+                               "PurchaseRegister",
+                               6,
+                               "PURCHASE BOOK FROM ",
+                               nullptr,
+                               false,
+                               false};
+
+namespace {
+
+constexpr auto DayFormat = "dd-MM-yyyy";
+
+// Design 617 is the bill book's; these books write the headings of its
+// columns that mean other things here.
+constexpr auto CaptionShift = "M/E";
+constexpr auto CaptionItem = "Item";
+constexpr auto CaptionRemarks = "Remarks";
+constexpr auto CaptionRate = "Rate";
+
+QString dayText(const QVariant &stored)
+{
+    return QDate::fromString(stored.toString().left(10), Qt::ISODate)
+        .toString(QLatin1String(DayFormat));
+}
+
+// The lines of the kind and period come through the (TransactionType, Date)
+// index of the item lines. The upper bound is the day after, so a date
+// stored with a time still counts. A missing shift, code, name or item never
+// matches a pattern, so such a line stays out even when every box is empty.
+data::FilteredRows bookRows(const BookFilter &filter)
+{
+    QVariantList values;
+    QString where = QStringLiteral(" WHERE TransactionType = ? AND Date >= ? AND Date < ?"
+                                   " AND Shift IS NOT NULL AND PartyCode IS NOT NULL"
+                                   " AND AccountName IS NOT NULL AND ItemName IS NOT NULL");
+    values << QLatin1String(filter.profile->lineType) << filter.from.toString(Qt::ISODate)
+           << filter.to.addDays(1).toString(Qt::ISODate);
+    const auto add = [&](const char *column, const QString &pattern) {
+        where += QStringLiteral(" AND LikePattern(%1, ?)").arg(QLatin1String(column));
+        values << pattern;
+    };
+    if (!filter.shift.isEmpty())
+        add("Shift", filter.shift);
+    if (!filter.code.isEmpty())
+        add("PartyCode", filter.code);
+    if (!filter.name.isEmpty())
+        add("AccountName", filter.name + u'*');
+    if (!filter.item.isEmpty())
+        add("ItemName", filter.item + u'*');
+    return {QStringLiteral("\"Transaction\""), where, values};
+}
+
+} // namespace
+
+QString TwoDecimals(double x)
+{
+    return numbers::formatFixed(numbers::roundHalfEven(x, 2), 2);
+}
+
+qint64 CountBook(const platform::Database &db, const BookFilter &filter)
+{
+    return data::CountRows(db, bookRows(filter));
+}
+
+QList<BookRow> BookPage(const platform::Database &db, const BookFilter &filter, qint64 offset,
+                        qint64 limit)
+{
+    const platform::RecordSet rs = data::PageOfRows(
+        db, bookRows(filter),
+        QStringLiteral("VoucherID, Date, Shift, PartyCode, AccountName, ItemName, "
+                       "ShortNarration, Qty, Price, Subtotal"),
+        filter.profile->morningFirst ? QStringLiteral("Date, Shift DESC, VchNo, VoucherID")
+                                     : QStringLiteral("Date, VchNo, VoucherID"),
+        offset, limit);
+    QList<BookRow> rows;
+    rows.reserve(rs.recordCount());
+    for (const QVariantList &r : rs.rows()) {
+        BookRow row;
+        row.voucherId = r.at(0).toLongLong();
+        row.date = dayText(r.at(1));
+        row.shiftLetter = r.at(2).toString() == QLatin1String("Morning") ? QStringLiteral("M")
+                                                                         : QStringLiteral("E");
+        row.code = platform::textOf(r.at(3));
+        row.farmer = r.at(4).toString();
+        row.item = r.at(5).toString();
+        row.remarks = r.at(6).toString();
+        row.qty = platform::textOf(r.at(7));
+        row.rate = platform::textOf(r.at(8));
+        row.qtyValue = r.at(7).toDouble();
+        row.amountValue = r.at(9).toDouble();
+        row.amount = TwoDecimals(row.amountValue);
+        rows << row;
+    }
+    return rows;
+}
+
+qint64 DeleteBookEntries(const platform::Database &db, const BookProfile &profile,
+                         const QList<qint64> &voucherIds)
+{
+    qint64 deleted = 0;
+    for (qint64 id : voucherIds) {
+        if (id == 0)
+            continue;
+        platform::WriteTransaction tx(db);
+        // Ids are reused once the highest is gone: a row listed before may
+        // now name another kind of entry, which this book must not touch.
+        const bool ofThisBook =
+            db.scalar(
+                  QStringLiteral(
+                      "SELECT count(*) FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"),
+                  {id, QLatin1String(profile.lineType)})
+                .toLongLong() > 0;
+        if (!ofThisBook)
+            continue;
+        const auto lines = {vouchers::LineTable::Transaction};
+        if (profile.logsDeletion ? !vouchers::DeleteVoucher(db, id, lines)
+                                 : vouchers::RemoveRows(db, id, lines) == 0)
+            continue;
+        tx.commit();
+        ++deleted;
+    }
+    return deleted;
+}
+
+std::optional<PrintPlace> ChoosePrintPlace(const platform::Database &company,
+                                           const char *designFile, int builtIn)
+{
+    if (!designFile || !modVoucherModify::ReportFileExists(QLatin1String(designFile)))
+        return PrintPlace{company, {builtIn}};
+    if (!dbModule::OpenCompanyListDb())
+        return std::nullopt; // the opener has shown its box
+    return PrintPlace{
+        dbModule::CompanyListDatabase(),
+        modVoucherModify::ExternalReport(QLatin1String(designFile) + QStringLiteral(".rpt"))};
+}
+
+std::optional<modVoucherModify::ReportRequest> FillBookPrint(const platform::Database &company,
+                                                             const BookProfile &profile,
+                                                             const QList<BookPrintRow> &rows,
+                                                             const QDate &from, const QDate &to)
+{
+    const std::optional<PrintPlace> place =
+        ChoosePrintPlace(company, profile.designFile, BookReportNo);
+    if (!place)
+        return std::nullopt;
+    const platform::Database &target = place->table;
+    const QString heading = QLatin1String(profile.printTitle) +
+                            from.toString(QLatin1String(DayFormat)) + QStringLiteral(" TO ") +
+                            to.toString(QLatin1String(DayFormat));
+    const QVariantList header = modVoucherModify::LetterheadColumns(company);
+
+    platform::WriteTransaction tx(target);
+    target.execute(QStringLiteral("DELETE FROM Printing"));
+    platform::Statement insert = target.prepare(QStringLiteral(
+        "INSERT INTO Printing (T16, t1, T2, T3, T4, T5, T6, N2, N3, N4, T17, T18, T19, T20, "
+        "C1, c2, c3, c4, c5, c6, c7, C8, C9) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (const BookPrintRow &row : rows) {
+        QVariantList values{heading,
+                            row.date,
+                            row.shiftLetter,
+                            row.code,
+                            row.farmer,
+                            row.item,
+                            row.remarks,
+                            numbers::valOf(row.qty),
+                            numbers::valOf(row.rate),
+                            numbers::valOf(row.amount),
+                            QLatin1String(CaptionShift),
+                            QLatin1String(CaptionItem),
+                            QLatin1String(CaptionRemarks),
+                            QLatin1String(CaptionRate)};
+        values += header;
+        insert.execute(values);
+    }
+    tx.commit();
+    return place->request;
+}
+
+} // namespace stock

@@ -1,0 +1,95 @@
+#include "stockregister.h"
+
+#include "salebook.h"
+
+#include "data/computed.h"
+#include "data/itemstock.h"
+#include "data/reports.h"
+#include "data/session.h"
+#include "platform/db/recordset.h"
+#include "platform/db/transaction.h"
+
+namespace stock {
+
+namespace {
+
+constexpr auto DayFormat = "dd-MM-yyyy";
+
+// A sum of the period: "0" when there is none, else rounded "0.00".
+QString periodSum(double sum)
+{
+    return sum == 0 ? QStringLiteral("0") : TwoDecimals(sum);
+}
+
+} // namespace
+
+StockRegister BuildStockRegister(const platform::Database &db, const QDate &from, const QDate &to,
+                                 const ItemsDone &done)
+{
+    const platform::RecordSet items = data::openRecordset(
+        db, QStringLiteral("SELECT ItemID, ItemName FROM Items ORDER BY ItemName, ItemID"));
+    platform::Statement sums = db.prepare(QStringLiteral(
+        "SELECT TOTAL(CASE WHEN TransactionType = 'Purchase' THEN Qty END), "
+        "TOTAL(CASE WHEN TransactionType = 'Sale' THEN Qty END) FROM \"Transaction\" "
+        "WHERE ItemID = ? AND Date >= ? AND Date < ? AND TransactionType IN ('Purchase', 'Sale')"));
+    const QString first = modVoucherModify::computed::isoDay(from);
+    const QString afterLast = modVoucherModify::computed::isoDayAfter(to);
+
+    StockRegister reg;
+    double opening = 0, purchase = 0, sale = 0, closing = 0;
+    const int total = int(items.recordCount());
+    int count = 0;
+    for (const QVariantList &item : items.rows()) {
+        const qint64 id = item.at(0).toLongLong();
+        const double before = modVoucherModify::ItemStockBefore(db, id, from).value_or(0);
+        const platform::RecordSet period = sums.query({id, first, afterLast});
+        const double bought = period.value(0).toDouble();
+        const double sold = period.value(1).toDouble();
+        const double after = modVoucherModify::ItemStockOn(db, id, to).value_or(0);
+        reg.rows.append({id, item.at(1).toString(), TwoDecimals(before), periodSum(bought),
+                         periodSum(sold), TwoDecimals(after)});
+        opening += before;
+        purchase += bought;
+        sale += sold;
+        closing += after;
+        if (done)
+            done(++count, total);
+    }
+    reg.opening = TwoDecimals(opening);
+    reg.purchase = TwoDecimals(purchase);
+    reg.sale = TwoDecimals(sale);
+    reg.closing = TwoDecimals(closing);
+    return reg;
+}
+
+std::optional<modVoucherModify::ReportRequest>
+FillStockRegisterPrint(const platform::Database &company, const StockRegisterPrint &print)
+{
+    const std::optional<PrintPlace> place =
+        ChoosePrintPlace(company, StockRegisterDesign, StockRegisterReportNo);
+    if (!place)
+        return std::nullopt;
+    const QString heading = QStringLiteral("STOCK REGISTER FROM ") +
+                            print.from.toString(QLatin1String(DayFormat)) + QStringLiteral(" TO ") +
+                            print.to.toString(QLatin1String(DayFormat));
+    const QVariantList header = modVoucherModify::LetterheadColumns(company);
+    const StockRegister &shown = print.shown;
+
+    platform::WriteTransaction tx(place->table);
+    place->table.execute(QStringLiteral("DELETE FROM Printing"));
+    platform::Statement insert = place->table.prepare(
+        QStringLiteral("INSERT INTO Printing (T16, t1, T2, T3, T4, T5, T7, T8, T9, T10, "
+                       "C1, c2, c3, c4, c5, c6, c7, C8, C9) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (const StockRegisterRow &row : shown.rows) {
+        QVariantList values{heading,    row.name,     row.opening,   row.purchase,
+                            row.sale,   row.closing,  shown.opening, shown.purchase,
+                            shown.sale, shown.closing};
+        values += header;
+        insert.execute(values);
+    }
+    tx.commit();
+    return place->request;
+}
+
+} // namespace stock

@@ -1,0 +1,165 @@
+#include "stockregisterform.h"
+
+#include "stockregister.h"
+
+#include "bookscreens.h"
+#include "platform/core/numbers.h"
+
+#include "ui/boxes.h"
+#include "ui/buttons.h"
+#include "ui/datepickers.h"
+#include "ui/ledgers.h"
+#include "ui/regionalcaptions.h"
+#include "ui/screennames.h"
+#include "ui/showreport.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Column
+{
+    ColId,
+    ColName,
+    ColOpening,
+    ColPurchase,
+    ColSale,
+    ColClosing,
+};
+
+} // namespace
+
+frmStockRegister::frmStockRegister(data::Session &session, QWidget *parent)
+    : ui::Screen(screens::frmStockRegister, QStringLiteral("STOCK REGISTER"), parent),
+      m_session(session)
+{
+    setPlacement(QPoint(2, 2));
+    buildAndLoad(&frmStockRegister::buildForm, &frmStockRegister::Form_Load);
+    // Filled each time the window becomes active: when it opens, and when
+    // the clerk comes back from an item's ledger.
+    connect(this, &ui::Screen::activated, this, &frmStockRegister::cmdOK_Click);
+}
+
+void frmStockRegister::buildForm()
+{
+    QHBoxLayout *titles =
+        stock::TitleRow(this, QStringLiteral("STOCK REGISTER"), "lblStockRegister");
+
+    m_period =
+        ui::MakePeriodPickers(this, QStringLiteral("Click to Choose Date"), QStringLiteral("O.K."));
+    auto *cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
+    auto *cmdClose = makeCloseButton(QStringLiteral("Close"));
+    QGridLayout *choice = ui::CaptionedRow(this,
+                                           {{QStringLiteral("From Date"), m_period.from},
+                                            {QStringLiteral("To Date"), m_period.to},
+                                            {QString(), m_period.ok},
+                                            {QString(), cmdPrint},
+                                            {QString(), cmdClose}},
+                                           0);
+
+    LV1 = ui::RowList(
+        this, "LV1",
+        {QStringLiteral("ItemID"), QStringLiteral("Item Name"), QStringLiteral("Op. Bal."),
+         QStringLiteral("Purchase"), QStringLiteral("Sale"), QStringLiteral("Closing Bal.")},
+        {60, 280, 110, 110, 110, 110}, {ColOpening, ColPurchase, ColSale, ColClosing});
+    LV1->header()->setSectionResizeMode(ColName, QHeaderView::Stretch);
+    ProgressBar1 = ui::make<QProgressBar>(this, "ProgressBar1");
+    ProgressBar1->setVisible(false);
+
+    txtV1 = ui::FigureBox(this, "txtV1");
+    txtV2 = ui::FigureBox(this, "txtV2");
+    txtV3 = ui::FigureBox(this, "txtV3");
+    txtV4 = ui::FigureBox(this, "txtV4");
+    stock::LayOutStockScreen(this, titles, choice, LV1, ProgressBar1,
+                             {{"Opening Balance", txtV1},
+                              {"Purchase", txtV2},
+                              {"Sale", txtV3},
+                              {"Closing Balance", txtV4}});
+    setFirstBox(m_period.from);
+}
+
+void frmStockRegister::Form_Load()
+{
+    ui::ApplyRegionalCaptions(this, {{"lblStockRegister", "StockRegister", 6}});
+    m_session.openCompany();
+    m_period.from->setDate(modVoucherModify::InitDatePicker(*m_period.from));
+    m_period.to->setDate(modVoucherModify::InitDatePicker(*m_period.to));
+}
+
+void frmStockRegister::cmdOK_Click()
+{
+    trapped([this] {
+        LV1->clear();
+        const stock::StockRegister reg =
+            stock::BuildStockRegister(m_session.company(), m_period.from->date(),
+                                      m_period.to->date(), [this](int done, int total) {
+                                          if (done == 1) {
+                                              ProgressBar1->setRange(0, total);
+                                              ProgressBar1->setVisible(true);
+                                          }
+                                          ProgressBar1->setValue(done);
+                                          ProgressBar1->repaint();
+                                      });
+        for (const stock::StockRegisterRow &row : reg.rows) {
+            auto *item =
+                new QTreeWidgetItem(LV1, {QString::number(row.itemId), row.name, row.opening,
+                                          row.purchase, row.sale, row.closing});
+            for (int c : {ColOpening, ColPurchase, ColSale, ColClosing})
+                item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        }
+        txtV1->setText(reg.opening);
+        txtV2->setText(reg.purchase);
+        txtV3->setText(reg.sale);
+        txtV4->setText(reg.closing);
+        ProgressBar1->setVisible(false);
+    });
+}
+
+void frmStockRegister::LV1_DblClick()
+{
+    if (LV1->topLevelItemCount() == 0 || !LV1->currentItem())
+        return;
+    modVoucherModify::OpenItemLedger(m_session.company(),
+                                     qint64(numbers::valOf(LV1->currentItem()->text(ColId))),
+                                     m_period.from->date(), m_period.to->date());
+}
+
+bool frmStockRegister::previewKey(QWidget *target, QKeyEvent *event)
+{
+    // Enter or Space on an item opens its ledger.
+    if (!stock::OpensRow(target, event, LV1))
+        return false;
+    LV1_DblClick();
+    return true;
+}
+
+void frmStockRegister::cmdPrint_Click()
+{
+    if (LV1->topLevelItemCount() == 0)
+        return;
+    trapped([this] {
+        stock::StockRegisterPrint print{m_period.from->date(), m_period.to->date(), {}};
+        for (int i = 0; i < LV1->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *item = LV1->topLevelItem(i);
+            print.shown.rows.append({qint64(numbers::valOf(item->text(ColId))), item->text(ColName),
+                                     item->text(ColOpening), item->text(ColPurchase),
+                                     item->text(ColSale), item->text(ColClosing)});
+        }
+        print.shown.opening = txtV1->text();
+        print.shown.purchase = txtV2->text();
+        print.shown.sale = txtV3->text();
+        print.shown.closing = txtV4->text();
+        if (const auto report = stock::FillStockRegisterPrint(m_session.company(), print))
+            modVoucherModify::ShowReport(m_session.company(), *report);
+    });
+}
