@@ -10,7 +10,9 @@
 #include "milk_purchase/purchasescreens.h"
 #include "milk_sale/salescreens.h"
 #include "rates/frmmilkrates.h"
+#include "settings/frmcalendar.h"
 #include "settings/frmcompany.h"
+#include "settings/frmremovenull.h"
 #include "settings/frmvouchernumbering.h"
 #include "sms/frmsmslog.h"
 #include "sms/frmsmstemplate.h"
@@ -31,6 +33,8 @@ void RegisterAllScreens(data::Session &session)
     mainwindow::RegisterScreen<frmCompany>(session, QLatin1String(screens::frmCompany));
     mainwindow::RegisterScreen<frmVoucherNumbering>(session,
                                                     QLatin1String(screens::frmVoucherNumbering));
+    mainwindow::RegisterScreen<frmRemoveNull>(session, QLatin1String(screens::frmRemoveNull));
+    mainwindow::RegisterScreen<frmCalendar>(session, QLatin1String(screens::frmCalendar));
     mainwindow::RegisterScreen<frmCRViewer, modVoucherModify::ReportSnapshot>(
         session, QLatin1String(screens::frmCRViewer),
         [](frmCRViewer *screen, const modVoucherModify::ReportSnapshot &report) {

@@ -1,5 +1,6 @@
 #include "texthelpers.h"
 
+#include "nullrepair.h"
 #include "schema.h"
 #include "session.h"
 
@@ -89,25 +90,6 @@ QDate dateOf(const QString &text)
     return QDate(p.year, p.month, p.day);
 }
 
-QVariant defaultFor(schema::ColumnType kind)
-{
-    switch (kind) {
-    case schema::ColumnType::Long:
-    case schema::ColumnType::Double:
-    case schema::ColumnType::Numeric:
-    case schema::ColumnType::Byte:
-        return 0;
-    case schema::ColumnType::Date:
-        return QStringLiteral("1899-12-30");
-    case schema::ColumnType::DateTime:
-        return QStringLiteral("1899-12-30 00:00:00");
-    case schema::ColumnType::Time:
-        return QStringLiteral("00:00:00");
-    default:
-        return QString(QLatin1String(""));
-    }
-}
-
 } // namespace
 
 QString ProperCase(const QString &text)
@@ -188,21 +170,7 @@ QDate ParseDateText(const QString &text)
 
 void FixNulls(const platform::Database &db, const QString &table)
 {
-    const schema::Table *t = schema::table(schema::DataFile::Company, table);
-    if (!t)
-        return;
-    for (qsizetype i = 1; i < t->columns.size(); ++i) {
-        const schema::Column &c = t->columns.at(i);
-        try {
-            const QString name = platform::Database::quoted(c.name);
-            db.execute(QStringLiteral("UPDATE ") + platform::Database::quoted(t->name) +
-                           QStringLiteral(" SET ") + name + QStringLiteral(" = ? WHERE ") + name +
-                           QStringLiteral(" IS NULL"),
-                       {defaultFor(c.kind)});
-        } catch (const DbError &) {
-            // A column the file lacks or that refuses the default keeps its Nulls.
-        }
-    }
+    nullrepair::FillNulls(db, table, nullrepair::OnError::Skip);
 }
 
 } // namespace modVoucherModify

@@ -287,8 +287,8 @@ void frmCompanyMaster::refreshSelected()
         return;
     trapped([this, row] {
         companyscan::CompactRepairAccessDB(
-            m_session, QDir(row->text(Path)).filePath(QLatin1String(dbModule::CompanyFileName)),
-            dbModule::DatabasePassword());
+            QDir(row->text(Path)).filePath(QLatin1String(dbModule::CompanyFileName)),
+            dbModule::DatabasePassword(), &m_session);
         desktop::message(QStringLiteral("Company has been refreshed successfully"));
     });
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "companyscan.h"
+#include "data/companyscan.h"
 
 #include "ui/screen.h"
 

@@ -1,6 +1,6 @@
 #include "company/companycreation.h"
 #include "data/dbmodule.h"
-#include "login/companyscan.h"
+#include "data/companyscan.h"
 #include "support/programfolder.h"
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"

@@ -1,9 +1,9 @@
 #include "loginfixture.h"
 
+#include "data/companyscan.h"
 #include "data/dbmodule.h"
 #include "data/errorreport.h"
 #include "login/backuponopen.h"
-#include "login/companyscan.h"
 #include "login/dailybackup.h"
 #include "login/frmcompanymaster.h"
 #include "login/loginscreens.h"
@@ -249,7 +249,7 @@ private slots:
         });
         QVERIFY_THROWS_EXCEPTION(
             platform::DbError,
-            companyscan::CompactRepairAccessDB(fx->session(), fx->folder().companyFile(), {}));
+            companyscan::CompactRepairAccessDB(fx->folder().companyFile(), {}, &fx->session()));
         QCOMPARE(fileBytes(fx->folder().companyFile()), before);
         QCOMPARE(QDir(fx->folder().companyFolder()).entryList(QDir::Files),
                  QStringList({QStringLiteral("Kalvex12.mdb")}));
@@ -263,14 +263,14 @@ private slots:
         leftover.close();
         QVERIFY_THROWS_EXCEPTION(
             platform::DbError,
-            companyscan::CompactRepairAccessDB(fx->session(), fx->folder().companyFile(), {}));
+            companyscan::CompactRepairAccessDB(fx->folder().companyFile(), {}, &fx->session()));
         QCOMPARE(leftover.size(), 0);
         leftover.remove();
 
         QVERIFY(fx->folder().openCompany());
         QVERIFY_THROWS_EXCEPTION(
             platform::DbError,
-            companyscan::CompactRepairAccessDB(fx->session(), fx->folder().companyFile(), {}));
+            companyscan::CompactRepairAccessDB(fx->folder().companyFile(), {}, &fx->session()));
     }
 
     void activationInTheMainWindowRereadsTheDataFolder()

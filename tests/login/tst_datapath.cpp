@@ -1,6 +1,6 @@
 #include "loginfixture.h"
 
-#include "login/companyscan.h"
+#include "data/companyscan.h"
 #include "login/frmchangedatabasepath.h"
 #include "support/testmain.h"
 

@@ -1,9 +1,9 @@
 #include "companyscan.h"
 
-#include "data/dbmodule.h"
-#include "data/session.h"
-#include "data/stephook.h"
+#include "dbmodule.h"
 #include "platform/db/database.h"
+#include "session.h"
+#include "stephook.h"
 
 #include <QDate>
 #include <QDir>
@@ -84,9 +84,9 @@ DbError fileError(const QString &what, const QString &path)
     return DbError(75, what + QStringLiteral(": ") + QDir::toNativeSeparators(path));
 }
 
-bool heldOpen(const data::Session &session, const QString &path)
+bool heldOpen(const data::Session *session, const QString &path)
 {
-    return session.company().isSameFile(path) || session.newYear().isSameFile(path);
+    return session && (session->company().isSameFile(path) || session->newYear().isSameFile(path));
 }
 
 } // namespace
@@ -112,8 +112,8 @@ QList<CompanyRow> ListFolders(const QString &folder, const BadFile &badFile)
     return rows;
 }
 
-void CompactRepairAccessDB(const data::Session &session, const QString &sDBFILE,
-                           const QString &sPASSWORD)
+void CompactRepairAccessDB(const QString &sDBFILE, const QString &sPASSWORD,
+                           const data::Session *session)
 {
     Q_UNUSED(sPASSWORD) // SQLite files carry no password; the copy opens as the original does
     const QFileInfo original(sDBFILE);

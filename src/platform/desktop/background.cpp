@@ -16,7 +16,7 @@
 #include <atomic>
 #include <exception>
 
-namespace ui {
+namespace platform::desktop {
 
 namespace {
 
@@ -154,4 +154,4 @@ void RunCancellableInBackground(
         label, [&](const Progress &progress) { work(progress, cancelled); }, &cancel);
 }
 
-} // namespace ui
+} // namespace platform::desktop

@@ -43,9 +43,10 @@ QList<CompanyRow> ListFolders(const QString &folder, const BadFile &badFile);
 // Rebuilds a data file: compacts it into "tmp" + its name in the same folder,
 // checks the copy, then puts it in place of the original, which is kept
 // until the new file is there and put back when the swap fails. Refuses a
-// file this program holds open and a leftover temporary file. Throws DbError.
-void CompactRepairAccessDB(const data::Session &session, const QString &sDBFILE,
-                           const QString &sPASSWORD);
+// file the session holds open (when there is one), a file another program
+// has open and a leftover temporary file. Throws DbError.
+void CompactRepairAccessDB(const QString &sDBFILE, const QString &sPASSWORD,
+                           const data::Session *session = nullptr);
 
 // Test seam: called after each step of the refresh ("copied", "checked",
 // "aside"); a test makes a step fail by throwing from it.
