@@ -4,59 +4,14 @@
 // box costs over a year of payments.
 #include "cash/frmcashregister.h"
 #include "cash/registerbook.h"
-#include "data/session.h"
-#include "keptcompany.h"
-#include "scale/cashtopup.h"
+#include "cashbench.h"
 #include "support/queryplans.h"
 #include "support/scripteddesktop.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QElapsedTimer>
 #include <QLineEdit>
-
-#include <algorithm>
-#include <cstdio>
-#include <vector>
-
-namespace {
-
-// The times of one step over the runs, read back as the median and the worst.
-class Timings
-{
-public:
-    Timings() { m_clock.start(); }
-    template <class F> void measure(F &&step)
-    {
-        const qint64 start = m_clock.nsecsElapsed();
-        step();
-        QApplication::processEvents();
-        m_ms.push_back(double(m_clock.nsecsElapsed() - start) / 1e6);
-    }
-    void print(const char *what) const
-    {
-        std::vector<double> sorted = m_ms;
-        std::ranges::sort(sorted);
-        std::printf("  %-24s %8.1f / %6.1f ms\n", what, sorted.at(sorted.size() / 2),
-                    sorted.back());
-    }
-
-private:
-    QElapsedTimer m_clock;
-    std::vector<double> m_ms;
-};
-
-// The kept company, signed in as the super user and topped up with cash.
-bool openToppedUp(const QString &dir, data::Session &session)
-{
-    if (!bench::OpenKeptCompany(dir, session))
-        return false;
-    session.signIn({1, QStringLiteral("admin"), QStringLiteral("SUPER USER")}, 1);
-    return scale::ensureCashToppedUp(dir, session.company());
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -66,7 +21,7 @@ int main(int argc, char *argv[])
     data::Session session;
     const QString dir =
         bench::argumentValue(app.arguments(), "--dir", QStringLiteral("/var/tmp/scale-1y"));
-    if (!openToppedUp(dir, session))
+    if (!bench::OpenToppedUpCompany(dir, session))
         return 1;
     const platform::Database &db = session.company();
 
@@ -90,7 +45,7 @@ int main(int argc, char *argv[])
     }
 
     // Each keystroke searches again: a count and the first page.
-    Timings open, code, name, cleared;
+    bench::Timings open, code, name, cleared;
     const QString codeKeys = QStringLiteral("123");
     const QString nameKeys = QStringLiteral("ram");
     for (int i = 0; i < 5; ++i) {

@@ -349,12 +349,8 @@ void CashEntryForm::FillNotesList()
 
 void CashEntryForm::RefreshDayList()
 {
-    const DayList list = ReadDayList(m_session.company(), m_kind, dtpDate->date());
-    QList<ui::DayRow> rows;
-    rows.reserve(list.lines.size());
-    for (const DayLine &line : list.lines)
-        rows.append({line.voucherId, line.texts});
-    m_dayRows->setRows(std::move(rows));
+    DayList list = ReadDayList(m_session.company(), m_kind, dtpDate->date());
+    m_dayRows->setRows(std::move(list.lines));
     txtTotalPaymentAmt->setText(list.total);
 }
 

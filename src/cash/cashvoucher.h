@@ -2,6 +2,7 @@
 
 #include "data/vouchers.h"
 #include "platform/db/database.h"
+#include "ui/forms.h"
 
 #include <QDate>
 #include <QList>
@@ -110,11 +111,7 @@ bool NumberTaken(const platform::Database &db, Kind kind, const QString &vchNo);
 // Farmer Name, amount ("0.00") and notes; and the total of the stored
 // amounts, "0.00". A Null shows as the empty text and counts 0. Throws
 // platform::DbError.
-struct DayLine
-{
-    qint64 voucherId = 0;
-    QStringList texts;
-};
+using DayLine = ui::DayRow;
 struct DayList
 {
     QList<DayLine> lines;

@@ -27,48 +27,43 @@ constexpr auto DayFormat = "dd-MM-yyyy";
 // VoucherID: the order the list wants, without a sort of the whole year.
 // Each posting is then found by its VoucherID. The upper bound is the day
 // after, so a date stored with a time still counts.
-QString fromWhere(const RegisterFilter &filter, QVariantList &values)
+data::FilteredRows postings(const RegisterFilter &filter)
 {
-    QString sql = QStringLiteral(" FROM Voucher v JOIN Tran t ON t.VoucherID = v.VoucherID"
-                                 " WHERE v.TransactionType = ? AND v.Date >= ? AND v.Date < ?"
-                                 " AND t.TranType = ? AND t.Date >= ? AND t.Date < ?"
-                                 " AND t.AccountName IS NOT NULL AND t.PartyCode IS NOT NULL");
+    data::FilteredRows rows;
+    rows.table = QStringLiteral("Voucher v JOIN Tran t ON t.VoucherID = v.VoucherID");
+    rows.where = QStringLiteral(" WHERE v.TransactionType = ? AND v.Date >= ? AND v.Date < ?"
+                                " AND t.TranType = ? AND t.Date >= ? AND t.Date < ?"
+                                " AND t.AccountName IS NOT NULL AND t.PartyCode IS NOT NULL");
     const QString type = QLatin1String(filter.profile->tranType);
     const QString from = filter.from.toString(Qt::ISODate);
     const QString to = filter.to.addDays(1).toString(Qt::ISODate);
-    values << type << from << to << type << from << to;
+    rows.values << type << from << to << type << from << to;
     const auto startsWith = [&](const char *column, const QString &typed) {
         if (typed.isEmpty())
             return;
-        sql += QStringLiteral(" AND LikePattern(%1, ?)").arg(QLatin1String(column));
-        values << QString(typed + u'*');
+        rows.where += QStringLiteral(" AND LikePattern(%1, ?)").arg(QLatin1String(column));
+        rows.values << QString(typed + u'*');
     };
     startsWith("t.PartyCode", filter.code);
     startsWith("t.AccountName", filter.name);
-    return sql;
+    return rows;
 }
 
 } // namespace
 
 qint64 CountRegister(const platform::Database &db, const RegisterFilter &filter)
 {
-    data::RegisterLikePattern(db);
-    QVariantList values;
-    const QString sql = QStringLiteral("SELECT count(*)") + fromWhere(filter, values);
-    return db.scalar(sql, values).toLongLong();
+    return data::CountRows(db, postings(filter));
 }
 
 QList<RegisterRow> RegisterPage(const platform::Database &db, const RegisterFilter &filter,
                                 qint64 offset, qint64 limit)
 {
-    data::RegisterLikePattern(db);
-    QVariantList values;
-    const QString sql = QStringLiteral("SELECT t.VoucherID, t.Date, t.PartyCode, t.AccountName, "
-                                       "t.ShortNarration, t.Amount") +
-                        fromWhere(filter, values) +
-                        QStringLiteral(" ORDER BY v.Date, v.VoucherID LIMIT ? OFFSET ?");
-    values << limit << offset;
-    const platform::RecordSet rs = data::openRecordset(db, sql, values);
+    const platform::RecordSet rs = data::PageOfRows(
+        db, postings(filter),
+        QStringLiteral("t.VoucherID, t.Date, t.PartyCode, t.AccountName, t.ShortNarration, "
+                       "t.Amount"),
+        QStringLiteral("v.Date, v.VoucherID"), offset, limit);
     QList<RegisterRow> rows;
     rows.reserve(rs.recordCount());
     for (const QVariantList &r : rs.rows()) {

@@ -174,7 +174,11 @@ QVariant NextVoucherNumber(const platform::Database &db, const QString &mode,
     const bool daily = mode == QLatin1String(Daily);
     if (!daily && mode != QLatin1String(Automatic))
         return {};
-    QString sql = QStringLiteral("SELECT MAX(VchNo) FROM Voucher WHERE TransactionType = ?");
+    // The day's highest is read from the day's range of numbers (see the
+    // indexes of Voucher); the "+" keeps the type's range of all numbers out.
+    QString sql = daily
+                      ? QStringLiteral("SELECT MAX(+VchNo) FROM Voucher WHERE TransactionType = ?")
+                      : QStringLiteral("SELECT MAX(VchNo) FROM Voucher WHERE TransactionType = ?");
     QVariantList values{transactionType};
     if (daily) {
         sql += QStringLiteral(" AND Date = ?");

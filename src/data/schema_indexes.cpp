@@ -33,11 +33,17 @@ QList<Index> companyIndexes()
         index("Voucher", {"TransactionType", "Date"}),
         index("Voucher", {"OT16", "Date"}),
         // The day's next entry number of a shift is one look-up, and the
-        // check that a typed number is free finds the number at once. A
-        // (TransactionType, VchNo) index would tempt the planner to walk a
-        // type's whole history for the highest number of one day.
+        // check that a typed number is free finds the number at once.
         index("Voucher", {"TransactionType", "Date", "Shift", "VchNo"}),
         index("Voucher", {"VchNo", "TransactionType"}),
+        // The next number of a type numbered through the years is its
+        // highest, read from the end of its range here instead of walking
+        // every voucher of the type. The day's highest number asks for the
+        // highest +VchNo, so that the planner never walks this index back
+        // over the type's history looking for one day.
+        index("Voucher", {"TransactionType", "VchNo"}),
+        // The notes of a kind's earlier entries, each once, a seek per note.
+        index("Voucher", {"TransactionType", "LongNarration"}),
         index("Transaction1", {"VoucherID"}, true),
         index("Transaction1", {"AccountID", "Date"}),
         index("Transaction1", {"Date", "Shift", "TransactionType"}),

@@ -326,11 +326,26 @@ bool CollectionForm::applyOutcome(const rates::EntryBoxes &boxes, const rates::R
     return false;
 }
 
+// The fat and SNF kilograms follow the litres and readings. A rate that
+// works them out writes them each time; under one that does not, the ones
+// in hand (a stored entry's) would outlive a change of the litres, so they
+// are emptied and the save works them out from the boxes as they are then.
+void CollectionForm::recalculate(rates::EntryBoxes &boxes)
+{
+    const rates::RateOutcome outcome = m_engine.RecalculateEntry(boxes);
+    if (m_profile.checksPour) {
+        for (const Box kg : {Box::FATKg, Box::SNFKg})
+            if (!outcome.filled.contains(kg))
+                setBoxText(kg, QString());
+    }
+    applyOutcome(boxes, outcome);
+}
+
 void CollectionForm::RecalculateEntry()
 {
     runTrapped([this] {
         rates::EntryBoxes boxes = gatherBoxes();
-        applyOutcome(boxes, m_engine.RecalculateEntry(boxes));
+        recalculate(boxes);
     });
 }
 
@@ -414,7 +429,7 @@ void CollectionForm::cboMilkType_LostFocus()
         if (m_variant == Variant::WithDevices && !applyOutcome(boxes, m_engine.CheckRate(boxes)))
             return;
         boxes = gatherBoxes();
-        applyOutcome(boxes, m_engine.RecalculateEntry(boxes));
+        recalculate(boxes);
     });
 }
 

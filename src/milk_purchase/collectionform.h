@@ -183,6 +183,8 @@ private:
     rates::EntryBoxes gatherBoxes() const;
     void copyBack(const rates::EntryBoxes &boxes, const QList<rates::Box> &filled);
     bool applyOutcome(const rates::EntryBoxes &boxes, const rates::RateOutcome &outcome);
+    // The rate of the boxes as they are; see the definition for the kilograms.
+    void recalculate(rates::EntryBoxes &boxes);
     void RecalculateEntry();
     void showEntry(const MilkEntry &entry);
     void clearFarmer();

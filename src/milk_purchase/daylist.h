@@ -3,6 +3,7 @@
 #include "milkentry.h"
 
 #include "platform/db/database.h"
+#include "ui/forms.h"
 
 #include <QDate>
 #include <QList>
@@ -32,11 +33,8 @@ enum DayListColumn
     DayListColumnCount
 };
 
-struct DayListRow
-{
-    qint64 voucherId = 0;
-    QStringList texts; // DayListColumnCount texts
-};
+// DayListColumnCount texts a row.
+using DayListRow = ui::DayRow;
 
 // The strip under the list. The two averages are empty without litres.
 // meanFat is the plain mean of the rows' FAT (not weighted by litres), the

@@ -50,70 +50,6 @@ QString billMessage(const QString &billNo)
 
 } // namespace
 
-DayListModel::DayListModel(QObject *parent) : QAbstractTableModel(parent) {}
-
-void DayListModel::setHeadings(const QList<DayListHeading> &headings)
-{
-    beginResetModel();
-    m_headings = headings;
-    m_rows.clear();
-    endResetModel();
-}
-
-void DayListModel::setRows(QList<DayListRow> rows)
-{
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
-}
-
-std::optional<DayListRow> DayListModel::row(int position) const
-{
-    if (position < 0 || position >= m_rows.size())
-        return std::nullopt;
-    return m_rows.at(position);
-}
-
-int DayListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-int DayListModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_headings.size());
-}
-
-QVariant DayListModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_rows.size())
-        return {};
-    const DayListRow &row = m_rows.at(index.row());
-    switch (role) {
-    case Qt::DisplayRole:
-        return row.texts.value(index.column());
-    case Qt::TextAlignmentRole:
-        if (index.column() < m_headings.size())
-            return QVariant::fromValue(m_headings.at(index.column()).alignment | Qt::AlignVCenter);
-        return {};
-    case VoucherIdRole:
-        return row.voucherId;
-    default:
-        return {};
-    }
-}
-
-QVariant DayListModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || section < 0 || section >= m_headings.size())
-        return {};
-    if (role == Qt::DisplayRole)
-        return m_headings.at(section).text;
-    if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(m_headings.at(section).alignment | Qt::AlignVCenter);
-    return {};
-}
-
 DayListView::DayListView(QWidget *parent) : QWidget(parent)
 {
     LV1 = new QTreeView(this);
@@ -126,7 +62,7 @@ DayListView::DayListView(QWidget *parent) : QWidget(parent)
     LV1->setSelectionBehavior(QAbstractItemView::SelectRows);
     LV1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LV1->installEventFilter(this);
-    m_model = new DayListModel(LV1);
+    m_model = new ui::DayRowsModel({}, LV1);
     LV1->setModel(m_model);
     setHeadings(DayListHeadings(false));
     // The row lines are drawn by a delegate that needs a row to be set up;
@@ -217,11 +153,14 @@ QFrame *DayListView::buildAveragePanel()
 
 void DayListView::setHeadings(const QList<DayListHeading> &headings)
 {
-    m_model->setHeadings(headings);
-    for (int c = 0; c < headings.size(); ++c) {
-        const int width = headings.at(c).widthTwips / TwipsPerPixel;
-        LV1->setColumnHidden(c, width == 0);
-        LV1->setColumnWidth(c, width);
+    QList<ui::ListColumn> columns;
+    columns.reserve(headings.size());
+    for (const DayListHeading &h : headings)
+        columns.append({h.text, h.alignment, h.widthTwips / TwipsPerPixel});
+    m_model->setColumns(columns);
+    for (int c = 0; c < columns.size(); ++c) {
+        LV1->setColumnHidden(c, columns.at(c).width == 0);
+        LV1->setColumnWidth(c, columns.at(c).width);
     }
 }
 
@@ -255,20 +194,14 @@ void DayListView::refresh(const platform::Database &db, const QDate &date, const
     m_db = db;
     m_date = date;
     m_shift = shift;
-    m_model->setRows({});
-    ui::Trapped(ui::ErrorBox::Information, [&] {
-        DayList day = ReadDayList(db, date, shift, m_kind.transactionType);
-        fillRows(std::move(day.rows));
-        showFigures(day);
-    });
-}
-
-void DayListView::fillRows(QList<DayListRow> rows)
-{
-    // The rows arrive in one step, so there is no progress to show; the bar
-    // stays hidden rather than being painted and hidden again in the same
-    // call.
-    m_model->setRows(std::move(rows));
+    // The rows arrive in one step and replace the old ones in one reset; a
+    // failed read leaves the list empty and the figures as they were.
+    std::optional<DayList> day;
+    ui::Trapped(ui::ErrorBox::Information,
+                [&] { day = ReadDayList(db, date, shift, m_kind.transactionType); });
+    m_model->setRows(day ? std::move(day->rows) : QList<DayListRow>{});
+    if (day)
+        showFigures(*day);
 }
 
 std::optional<DayListRow> DayListView::currentRow() const

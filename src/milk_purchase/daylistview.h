@@ -5,8 +5,8 @@
 
 #include "data/rights.h"
 #include "platform/db/database.h"
+#include "ui/daylist.h"
 
-#include <QAbstractTableModel>
 #include <QDate>
 #include <QString>
 #include <QWidget>
@@ -22,34 +22,6 @@ class QPushButton;
 class QTreeView;
 
 namespace milk_purchase {
-
-// The rows of the day's list as a read-only table: one text per column, the
-// column's alignment, and the entry's voucher id under VoucherIdRole. A
-// refresh replaces every row at once.
-class DayListModel : public QAbstractTableModel
-{
-    Q_OBJECT
-
-public:
-    static constexpr int VoucherIdRole = Qt::UserRole;
-
-    explicit DayListModel(QObject *parent = nullptr);
-
-    void setHeadings(const QList<DayListHeading> &headings);
-    void setRows(QList<DayListRow> rows);
-    // The row at a position; nullopt outside the rows.
-    std::optional<DayListRow> row(int position) const;
-
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
-
-private:
-    QList<DayListHeading> m_headings;
-    QList<DayListRow> m_rows;
-};
 
 // The day's list of the collection screens: the list LV1 of the entries of
 // one date and shift, the totals strip under it and the milk-wise average
@@ -81,8 +53,8 @@ public:
     QTreeView *list() const { return LV1; }
 
     // RefreshDayList: lists the date and shift word again and fills the strip
-    // and the panel. A failure shows the "Information Message No. : " box and
-    // keeps the rows already added.
+    // and the panel, in one reset of the list. A failure shows the
+    // "Information Message No. : " box and leaves the list empty.
     void refresh(const platform::Database &db, const QDate &date, const QString &shift);
     // The headings, widths and alignment by the company's FAT/SNF or FAT/CLR
     // reading (removes every row); a failure shows the box.
@@ -121,14 +93,13 @@ private:
     QWidget *buildStrip();
     QFrame *buildAveragePanel();
     void showFigures(const DayList &day);
-    void fillRows(QList<DayListRow> rows);
     // The current row's voucher id and texts; nullopt without a current row.
     std::optional<DayListRow> currentRow() const;
     void paintAverageButton(bool panelShown);
     void deleteCurrent();
 
     QTreeView *LV1 = nullptr;
-    DayListModel *m_model = nullptr;
+    ui::DayRowsModel *m_model = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
     QPushButton *cmdAverage = nullptr;
     QLineEdit *txtTotalQty = nullptr, *txtAvgFat = nullptr, *txtTotalFatKG = nullptr,

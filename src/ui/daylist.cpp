@@ -12,6 +12,14 @@ DayRowsModel::DayRowsModel(QList<ListColumn> columns, QObject *parent)
 {
 }
 
+void DayRowsModel::setColumns(QList<ListColumn> columns)
+{
+    beginResetModel();
+    m_columns = std::move(columns);
+    m_rows.clear();
+    endResetModel();
+}
+
 void DayRowsModel::setRows(QList<DayRow> rows)
 {
     beginResetModel();
@@ -45,7 +53,9 @@ QVariant DayRowsModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return row.texts.value(index.column());
     case Qt::TextAlignmentRole:
-        return int(m_columns.at(index.column()).alignment | Qt::AlignVCenter);
+        if (index.column() < m_columns.size())
+            return QVariant::fromValue(m_columns.at(index.column()).alignment | Qt::AlignVCenter);
+        return {};
     case VoucherIdRole:
         return row.voucherId;
     default:
@@ -60,7 +70,7 @@ QVariant DayRowsModel::headerData(int section, Qt::Orientation orientation, int 
     if (role == Qt::DisplayRole)
         return m_columns.at(section).header;
     if (role == Qt::TextAlignmentRole)
-        return int(m_columns.at(section).alignment | Qt::AlignVCenter);
+        return QVariant::fromValue(m_columns.at(section).alignment | Qt::AlignVCenter);
     return {};
 }
 

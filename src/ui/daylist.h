@@ -16,16 +16,11 @@
 // that move the screen from a day with entries of its type to another.
 namespace ui {
 
-// One entry of the day: its voucher id and one text per column.
-struct DayRow
-{
-    qint64 voucherId = 0;
-    QStringList texts;
-};
-
 // The day's rows as a read-only table, each column with its heading and
-// alignment, the entry's voucher id under VoucherIdRole. A refill replaces
-// every row at once.
+// alignment, the entry's voucher id under VoucherIdRole. The list of every
+// entry screen: a refill replaces every row at once (one reset, so a list of
+// a thousand pours is laid out once), and a screen whose columns follow the
+// company's settings sets them again.
 class DayRowsModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -35,6 +30,9 @@ public:
 
     explicit DayRowsModel(QList<ListColumn> columns, QObject *parent = nullptr);
 
+    // New columns remove every row.
+    void setColumns(QList<ListColumn> columns);
+    const QList<ListColumn> &columns() const { return m_columns; }
     void setRows(QList<DayRow> rows);
     // The row at a position; nullopt outside the rows.
     std::optional<DayRow> row(int position) const;

@@ -64,6 +64,13 @@ struct ListColumn
     int width = 100; // pixels
 };
 
+// One entry of a list of entries: its voucher id and one text per column.
+struct DayRow
+{
+    qint64 voucherId = 0;
+    QStringList texts;
+};
+
 // A flat list of rows chosen one at a time: no tree lines, every row as high
 // as the others, the columns' headings, widths and alignments. Its texts are
 // not edited in place.

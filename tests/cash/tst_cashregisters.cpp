@@ -1,3 +1,4 @@
+#include "cash/cashvoucher.h"
 #include "cash/frmcashregister.h"
 #include "cash/registerbook.h"
 #include "data/vouchers.h"
@@ -189,6 +190,48 @@ private slots:
             QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan));
         }
         QCOMPARE(checked, 2);
+    }
+
+    // The notes box offers each earlier note of its kind once, in order,
+    // whatever its case; empty and missing notes and the other kind's stay
+    // out. It hops from note to note through the index, never reading every
+    // voucher of the kind.
+    void earlierNotesEachOnce()
+    {
+        const platform::Database &db = desk.db();
+        const std::pair<const char *, QVariant> stored[] = {
+            {"Payment", QStringLiteral("Feed advance")},
+            {"Payment", QStringLiteral("feed ADVANCE")},
+            {"Payment", QStringLiteral("")},
+            {"Payment", QVariant()},
+            {"Payment", QStringLiteral("Doctor's fee & medicine")},
+            {"Payment", QStringLiteral("Feed advance")},
+            {"Receipt", QStringLiteral("Loan back")}};
+        qint64 id = 0;
+        for (const auto &[type, note] : stored) {
+            vouchers::Header header;
+            header.voucherId = ++id;
+            header.transactionType = QLatin1String(type);
+            header.date = day(5);
+            header.longNarration = note.toString();
+            vouchers::WriteHeader(db, header);
+            if (note.isNull())
+                db.execute(QStringLiteral("UPDATE Voucher SET LongNarration = NULL WHERE "
+                                          "VoucherID = ?"),
+                           {id});
+        }
+        testsupport::StatementLog log(db);
+        const QStringList payments = cash::EarlierNotes(db, cash::Kind::Payment);
+        QCOMPARE(payments.size(), 2);
+        QCOMPARE(payments.first(), QStringLiteral("Doctor's fee & medicine"));
+        QCOMPARE(payments.last().toLower(), QStringLiteral("feed advance"));
+        QCOMPARE(cash::EarlierNotes(db, cash::Kind::Receipt),
+                 QStringList{QStringLiteral("Loan back")});
+        const QString plan =
+            testsupport::queryPlan(db, log.statements().first()).join(QLatin1Char('\n'));
+        QVERIFY2(plan.contains(QStringLiteral("ix_Voucher_TransactionType_LongNarration")),
+                 qPrintable(plan));
+        QVERIFY2(!plan.contains(QStringLiteral("SCAN Voucher")), qPrintable(plan));
     }
 
     void pagesAndTheTotalOfThePage()

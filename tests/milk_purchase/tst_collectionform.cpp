@@ -419,6 +419,61 @@ private slots:
         QCOMPARE(text("txtVchNo"), QStringLiteral("3"));
     }
 
+    // A stored pour corrected under a rate that does not work out the
+    // kilograms (the farmer's own price a litre): the saved fat and SNF
+    // kilograms are those of the corrected litres and fat, so the day's
+    // average fat is not thrown off by the old ones.
+    void correctedPourCarriesItsKilograms_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("fatKg");
+        QTest::addColumn<QString>("snfKg");
+        QTest::newRow("litres") << "txtQty"
+                                << "10"
+                                << "0.650"
+                                << "0.800";
+        QTest::newRow("fat") << "txtFatPercentage"
+                             << "5.2"
+                             << "0.650"
+                             << "1.000";
+    }
+    void correctedPourCarriesItsKilograms()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        db().execute(QStringLiteral("INSERT INTO Voucher (VoucherID, TransactionType, VchNo, "
+                                    "Date, AccountID, AccountName, PartyCode, Shift, milktype, "
+                                    "OT16) VALUES (7, 'Milk Purchase', 3, ?, 40, 'Ram Singh', "
+                                    "'12', 'Morning', 'Buffalo', 'Y')"),
+                     {today});
+        db().execute(QStringLiteral("INSERT INTO Transaction1 (VoucherID, TransactionType, VchNo, "
+                                    "Date, AccountID, AccountName, PartyCode, Qty, FatPercentage, "
+                                    "SNFPercentage, FatKG, SNFKg, MilkRate, Subtotal, Shift, "
+                                    "milktype) VALUES (7, 'Milk Purchase', 3, ?, 40, 'Ram Singh', "
+                                    "12, 12.5, 6.5, 8, 0.813, 1, 40, 500, 'Morning', 'Buffalo')"),
+                     {today});
+        open("frmMilkPurchase2");
+        recordSaves();
+        m_screen->ShowStoredEntry(7);
+        focus(qPrintable(box));
+        control(qPrintable(box))->clear();
+        keys(typed);
+        focus("cmdSave");
+        enter();
+        QCOMPARE(m_saved.size(), 1);
+        QCOMPARE(m_saved.first().voucherId, 7);
+        QTEST(m_saved.first().boxes.text(rates::Box::FATKg), "fatKg");
+        QTEST(m_saved.first().boxes.text(rates::Box::SNFKg), "snfKg");
+        const platform::RecordSet stored =
+            db().query(QStringLiteral("SELECT FatKG, SNFKg FROM Transaction1 WHERE VoucherID = 7"));
+        QFETCH(QString, fatKg);
+        QFETCH(QString, snfKg);
+        QCOMPARE(stored.value(0).toDouble(), fatKg.toDouble());
+        QCOMPARE(stored.value(1).toDouble(), snfKg.toDouble());
+    }
+
     // The weighing panel: Space opens it in the litres box; Space, Enter
     // (empty box) or a click takes the weight; a steady weight fills the box
     // itself. Whichever way the weighing ends, the poll ends with it, so no

@@ -385,7 +385,7 @@ private slots:
         QCOMPARE(lv->objectName(), QStringLiteral("LV1"));
         QCOMPARE(rows->rowCount(), 5);
         QCOMPARE(rows->index(0, ColId).data().toString(), QStringLiteral("5"));
-        QCOMPARE(rows->index(0, ColId).data(DayListModel::VoucherIdRole).toLongLong(), 5);
+        QCOMPARE(rows->index(0, ColId).data(ui::DayRowsModel::VoucherIdRole).toLongLong(), 5);
         QCOMPARE(rows->index(0, ColQty).data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
                      Qt::AlignHorizontal_Mask,
                  Qt::Alignment(Qt::AlignRight));
