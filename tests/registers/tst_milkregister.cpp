@@ -1,11 +1,14 @@
 #include "registerfixture.h"
 
+#include "data/dbmodule.h"
+#include "data/sms.h"
 #include "platform/report/report.h"
 #include "registers/frmmilkregister.h"
 #include "registers/milkregister.h"
 #include "registers/registermodel.h"
 #include "support/companydesk.h"
 #include "support/golden.h"
+#include "support/httptestserver.h"
 #include "support/testmain.h"
 #include "ui/bulksmspanel.h"
 #include "ui/screennames.h"
@@ -14,7 +17,9 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
@@ -373,6 +378,62 @@ private slots:
         QVERIFY(screen->isVisible());
         named<QPushButton>("cmdClose")->click();
         QVERIFY(!screen->isVisible());
+    }
+
+    // The ticked entries' farmers are texted: a plain text as one request
+    // to their mobiles, a text with placeholders as one queued message per
+    // entry, filled with that entry's values.
+    void smsToTickedEntries()
+    {
+        testsupport::HttpTestServer server;
+        QVERIFY(server.isListening());
+        desk.session().execute(
+            QStringLiteral("INSERT INTO VatJournal (Tax, OM1, OM2, OM3) VALUES (?, ?, ?, ?)"),
+            {QStringLiteral("SMS Setting"), server.urlText(QStringLiteral("/send?to=")),
+             QStringLiteral("&msg="), QStringLiteral("&key=K")});
+        QFile sender(modVoucherModify::BulkSmsSenderPath());
+        QVERIFY(sender.open(QIODevice::WriteOnly));
+        sender.close();
+        sender.setPermissions(sender.permissions() | QFile::ExeOwner);
+        registertest::addFarmer(desk.db(), 7, 12, QStringLiteral("Ram Lal"),
+                                QStringLiteral("9000000007"));
+        registertest::addFarmer(desk.db(), 8, 13, QStringLiteral("Sita"));
+        registertest::addFarmer(desk.db(), 9, 14, QStringLiteral("Kamla & Co"),
+                                QStringLiteral("9000000009"));
+        addLine(desk.db(), {.id = 1, .qty = 12.5});
+        addLine(desk.db(), {.id = 2, .code = 13, .name = QStringLiteral("Sita"), .accountId = 8});
+        addLine(desk.db(), {.id = 3,
+                            .vchNo = 3,
+                            .code = 14,
+                            .name = QStringLiteral("Kamla & Co"),
+                            .accountId = 9,
+                            .qty = 4});
+        addLine(desk.db(), {.id = 4, .vchNo = 4, .qty = 6});
+        open(0);
+        QAbstractItemModel *list = named<QTreeView>("LV1")->model();
+        for (int row : {0, 1, 2})
+            list->setData(list->index(row, 0), Qt::Checked, Qt::CheckStateRole);
+        named<QPushButton>("cmdSMS")->click();
+        auto *text = named<QPlainTextEdit>("txtMessage");
+
+        server.setReply(QStringLiteral("/send"), {200, "Accepted"});
+        text->setPlainText(QStringLiteral("Milk day"));
+        named<QPushButton>("cmdSendSMS")->click();
+        QCOMPARE(server.requests().size(), 1);
+        QVERIFY2(server.requests().first().target.startsWith(
+                     "/send?to=9000000007,9000000009&msg=Milk%20day"),
+                 server.requests().first().target.constData());
+
+        text->setPlainText(QStringLiteral("{Farmer Name}: {Ltr.} L"));
+        named<QPushButton>("cmdSendSMS")->click();
+        QVERIFY(dbModule::OpenSmsDb());
+        const platform::RecordSet rs = dbModule::SmsDatabase().query(
+            QStringLiteral("SELECT M3, M4 FROM Printing ORDER BY QueueID"));
+        QCOMPARE(rs.recordCount(), 2);
+        QCOMPARE(rs.at(0, u"M4").toString(), QStringLiteral("Ram Lal: 12.5 L"));
+        QCOMPARE(rs.at(1, u"M3").toString(), QStringLiteral("9000000009"));
+        QCOMPARE(rs.at(1, u"M4").toString(), QStringLiteral("Kamla & Co: 4 L"));
+        QCOMPARE(server.requests().size(), 1);
     }
 
     // The list prints as shown through the built-in design of its kind,
