@@ -1,5 +1,6 @@
 #include "frmmilkregister.h"
 
+#include "milkworkbook.h"
 #include "registermodel.h"
 
 #include "data/captions.h"
@@ -8,6 +9,8 @@
 #include "milk_purchase/purchasesms.h"
 #include "platform/db/recordset.h"
 #include "platform/desktop/desktop.h"
+#include "platform/workbook/workbook.h"
+#include "ui/background.h"
 #include "ui/boxes.h"
 #include "ui/bulksmspanel.h"
 #include "ui/buttons.h"
@@ -140,6 +143,10 @@ void frmMilkRegister::buildForm()
             return milk_purchase::ExpandSmsTemplate(m_session.company(), text, voucherId,
                                                     m_session.user().id);
         });
+    }
+    if (isPlain() && isPurchase()) {
+        buttons << ui::NamedButton(this, "cmdExport", QStringLiteral("E&xport"));
+        buttons << ui::NamedButton(this, "cmdImport", QStringLiteral("I&mport"));
     }
     auto *cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
     buttons << cmdClose;
@@ -330,6 +337,66 @@ void frmMilkRegister::cmdClose_Click()
         return;
     }
     close();
+}
+
+void frmMilkRegister::cmdExport_Click()
+{
+    QString path = platform::desktop::saveFile(QStringLiteral("Export Milk Purchases"),
+                                               QStringLiteral("Workbooks (*.xlsx)"));
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+        path += QStringLiteral(".xlsx");
+    const QList<registers::RegisterLine> lines = m_model->lines();
+    try {
+        ui::RunInBackground(QStringLiteral("Exporting milk purchases ..."),
+                            [&](const ui::Progress &progress) {
+                                registers::ExportMilkWorkbook(lines, path, progress);
+                            });
+    } catch (const platform::workbook::WorkbookError &error) {
+        platform::desktop::message(error.message(), platform::desktop::programTitle(),
+                                   platform::MsgIcon::Critical);
+        return;
+    }
+    // Left open in front of the operator, to look at and keep.
+    platform::desktop::openDocument(path);
+}
+
+void frmMilkRegister::cmdImport_Click()
+{
+    bool imported = false;
+    trapped([&] {
+        if (!m_session.may(data::rights::MilkPurchase, data::Action::Add))
+            return;
+        const QString path = platform::desktop::openFile(
+            QStringLiteral("Select Excel File"), QStringLiteral("Workbooks (*.xls *.xlsx)"));
+        if (path.isEmpty())
+            return;
+        if (!platform::desktop::askYesNo(
+                QStringLiteral("Getting data from excel file may take several minutes to "
+                               "complete\r\rAre you sure to fetch data from Excel Sheet"),
+                QStringLiteral("Confirm Fetch")))
+            return;
+        registers::MilkImport result;
+        const QString companyFile = m_session.companyFilePath();
+        const QDateTime now = QDateTime::currentDateTime();
+        try {
+            ui::RunInBackground(QStringLiteral("Importing milk purchases ..."),
+                                [&](const ui::Progress &progress) {
+                                    const auto db = platform::Database::open(companyFile);
+                                    result = registers::ImportMilkWorkbook(db, path, now, progress);
+                                });
+        } catch (const platform::workbook::WorkbookError &error) {
+            platform::desktop::message(error.message(), platform::desktop::programTitle(),
+                                       platform::MsgIcon::Critical);
+            return;
+        }
+        imported = result.stored > 0;
+        platform::desktop::message(registers::ImportResultText(result),
+                                   platform::desktop::programTitle());
+    });
+    if (imported)
+        cmdOK_Click();
 }
 
 bool frmMilkRegister::previewKey(QWidget *target, QKeyEvent *event)

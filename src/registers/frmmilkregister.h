@@ -62,6 +62,8 @@ private slots:
     void cmdBulkDelete_Click();
     void cmdPrint_Click();
     void cmdClose_Click();
+    void cmdExport_Click();
+    void cmdImport_Click();
 
 private:
     void buildForm();
