@@ -1,6 +1,7 @@
 #include "registerscreens.h"
 
 #include "frmmilkregister.h"
+#include "frmprofitability.h"
 
 #include "ui/mainwindow.h"
 #include "ui/screennames.h"
@@ -17,6 +18,7 @@ void RegisterScreens(data::Session &session)
         session, QLatin1String(screens::frmMilkPurchaseRegisterDetailed));
     mainwindow::RegisterScreen<frmMilkSaleRegisterDetailed>(
         session, QLatin1String(screens::frmMilkSaleRegisterDetailed));
+    mainwindow::RegisterScreen<frmProfitability>(session, QLatin1String(screens::frmProfitability));
 }
 
 } // namespace registers
