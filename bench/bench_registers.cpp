@@ -9,6 +9,7 @@
 #include "registers/frmprofitability.h"
 #include "registers/milkregister.h"
 #include "registers/milkworkbook.h"
+#include "registers/profitability.h"
 #include "registers/registermodel.h"
 #include "support/queryplans.h"
 #include "support/scripteddesktop.h"
@@ -122,6 +123,16 @@ int main(int argc, char *argv[])
     }
     std::printf("profitability over a year, median / worst:\n");
     profit.print("the four lists");
+    {
+        const QDate from = last.addDays(-364);
+        Timings milk, balances;
+        for (int i = 0; i < 3; ++i) {
+            milk.measure([&] { registers::ReadMilkPeriod(db, from, last); });
+            balances.measure([&] { registers::FillBalances(db, from, last); });
+        }
+        milk.print("the milk lines' read");
+        balances.print("balances and cash");
+    }
 
     // 5,000 lines of the last days written out and read back as new
     // entries of the same farmers.

@@ -16,8 +16,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <functional>
-
 namespace {
 
 void fill(QTreeWidget *list, const registers::ReportRows &rows)
@@ -127,17 +125,18 @@ void frmProfitability::cmdOK_Click()
     m_from = from;
     m_to = to;
     const platform::Database &db = m_session.company();
-    using Fill =
-        registers::ReportRows (*)(const platform::Database &, const QDate &, const QDate &);
-    const std::pair<QTreeWidget *, Fill> fills[] = {{lv14, &registers::FillMilkProfit},
-                                                    {lv15, &registers::FillMilkStatistics},
-                                                    {lv16, &registers::FillBalances},
-                                                    {lv17, &registers::FillSalesAndPurchases}};
-    // Each list is cleared first and fails on its own.
-    for (const auto &[list, compute] : fills) {
+    for (QTreeWidget *list : {lv14, lv15, lv16, lv17})
         list->clear();
-        trapped([&] { fill(list, compute(db, from, to)); });
-    }
+    // The milk lines are read once for the three lists that show them; the
+    // balances stand on their own, so one failing read leaves the other's
+    // lists standing.
+    trapped([&] {
+        const registers::MilkPeriod milk = registers::ReadMilkPeriod(db, from, to);
+        fill(lv14, registers::FillMilkProfit(milk));
+        fill(lv15, registers::FillMilkStatistics(milk));
+        fill(lv17, registers::FillSalesAndPurchases(db, milk, from, to));
+    });
+    trapped([&] { fill(lv16, registers::FillBalances(db, from, to)); });
 }
 
 registers::ProfitabilityLists frmProfitability::lists() const

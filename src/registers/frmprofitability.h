@@ -11,8 +11,9 @@ class QTreeWidget;
 // The profitability report: over the chosen period, the milk bought and sold
 // by milk type and shift, the period's statistics, the receivables and
 // payables with the cash received and paid, and the trading totals. Opens
-// on today; O.K. computes the four lists again, each on its own, so a list
-// that fails leaves the others standing. Print shows the lists through the
+// on today; O.K. computes the four lists again: the three of the milk lines
+// from one read, the balances from another, so one failing read leaves the
+// other's lists standing. Print shows the lists through the
 // design in the program folder.
 class frmProfitability : public ui::Screen
 {

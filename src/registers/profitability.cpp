@@ -40,38 +40,66 @@ bool same(const QVariant &stored, const char *word)
 
 } // namespace
 
-ReportRows FillMilkProfit(const platform::Database &db, const QDate &from, const QDate &to)
+MilkPeriod ReadMilkPeriod(const platform::Database &db, const QDate &from, const QDate &to)
 {
-    QVariantList values{QLatin1String(milk_purchase::MilkPurchaseType),
-                        QLatin1String(milk_purchase::MilkSaleType)};
-    values += period(from, to);
-    const platform::RecordSet rs = db.query(
-        QStringLiteral("SELECT TransactionType, milktype, Shift, SUM(Qty), SUM(Subtotal) FROM "
-                       "Transaction1 WHERE TransactionType IN (?, ?) AND \"Date\" >= ? AND "
-                       "\"Date\" < ? GROUP BY TransactionType, milktype, Shift"),
-        values);
-    // Litres and value of a type and shift, bought (0) or sold (1).
-    const auto sums = [&](const char *type, const char *shift, bool sale) {
-        double qty = 0, value = 0;
-        for (const QVariantList &r : rs.rows()) {
-            if (same(r.at(0),
-                     sale ? milk_purchase::MilkSaleType : milk_purchase::MilkPurchaseType) &&
-                same(r.at(1), type) && same(r.at(2), shift)) {
-                qty += platform::numberOf(r.at(3));
-                value += platform::numberOf(r.at(4));
+    // One pass over the period's lines in the order of the (type, date)
+    // index: the sums of each milk type and shift are taken side by side
+    // rather than grouped, which would sort a year of lines. The words
+    // compare as the columns do, without regard to case.
+    QString sums;
+    QVariantList values;
+    for (const char *type : MilkPeriod::Types) {
+        for (const char *shift : MilkPeriod::Shifts) {
+            for (const char *column : {"Qty", "Subtotal"}) {
+                sums += QStringLiteral(", TOTAL(CASE WHEN milktype = ? AND Shift = ? THEN %1 END)")
+                            .arg(QLatin1String(column));
+                values << QLatin1String(type) << QLatin1String(shift);
             }
         }
-        return std::pair{qty, value};
-    };
+    }
+    values << QLatin1String(milk_purchase::MilkPurchaseType)
+           << QLatin1String(milk_purchase::MilkSaleType);
+    values += period(from, to);
+    // Suppliers and customers are counted as farmers, not as milk lines.
+    const platform::RecordSet rs =
+        db.query(QStringLiteral("SELECT TransactionType") + sums +
+                     QStringLiteral(", COUNT(DISTINCT AccountID), AVG(FatPercentage), SUM(FatKG), "
+                                    "AVG(MilkRate), SUM(Subtotal) FROM Transaction1 WHERE "
+                                    "TransactionType IN (?, ?) AND \"Date\" >= ? AND \"Date\" < "
+                                    "? GROUP BY TransactionType"),
+                 values);
+    MilkPeriod milk;
+    constexpr int Places = 4;
+    for (const QVariantList &r : rs.rows()) {
+        const int kind = same(r.at(0), milk_purchase::MilkSaleType) ? 1 : 0;
+        for (int place = 0; place < Places; ++place) {
+            milk.litres[kind][place] += platform::numberOf(r.at(1 + 2 * place));
+            milk.value[kind][place] += platform::numberOf(r.at(2 + 2 * place));
+        }
+        const int rest = 1 + 2 * Places;
+        milk.parties[kind] += r.at(rest).toLongLong();
+        milk.amount[kind] = r.at(rest + 4);
+        if (kind == 0) {
+            milk.averageFat = r.at(rest + 1);
+            milk.fatKg = r.at(rest + 2);
+            milk.averageRate = r.at(rest + 3);
+        }
+    }
+    return milk;
+}
+
+ReportRows FillMilkProfit(const MilkPeriod &milk)
+{
     ReportRows rows;
-    for (const char *type : {"Buffalo", "Cow"}) {
+    for (int t = 0; t < 2; ++t) {
         double total[5] = {};
-        for (const char *shift : {"Morning", "Evening"}) {
-            const auto [boughtQty, bought] = sums(type, shift, false);
-            const auto [soldQty, sold] = sums(type, shift, true);
-            const double figures[5] = {boughtQty, bought, soldQty, sold, sold - bought};
-            QStringList row{rows.size() % 5 == 0 ? QLatin1String(type) : QString(),
-                            QLatin1String(shift)};
+        for (int s = 0; s < 2; ++s) {
+            const int place = 2 * t + s;
+            const double bought = milk.value[0][place], sold = milk.value[1][place];
+            const double figures[5] = {milk.litres[0][place], bought, milk.litres[1][place], sold,
+                                       sold - bought};
+            QStringList row{s == 0 ? QLatin1String(MilkPeriod::Types[t]) : QString(),
+                            QLatin1String(MilkPeriod::Shifts[s])};
             for (int i = 0; i < 5; ++i) {
                 row << shown(figures[i]);
                 total[i] += figures[i];
@@ -88,36 +116,15 @@ ReportRows FillMilkProfit(const platform::Database &db, const QDate &from, const
     return rows;
 }
 
-ReportRows FillMilkStatistics(const platform::Database &db, const QDate &from, const QDate &to)
+ReportRows FillMilkStatistics(const MilkPeriod &milk)
 {
-    QVariantList values{QLatin1String(milk_purchase::MilkPurchaseType),
-                        QLatin1String(milk_purchase::MilkSaleType)};
-    values += period(from, to);
-    // Suppliers and customers are counted as farmers, not as milk lines.
-    const platform::RecordSet rs = db.query(
-        QStringLiteral("SELECT TransactionType, COUNT(DISTINCT AccountID), AVG(FatPercentage), "
-                       "SUM(FatKG), AVG(MilkRate) FROM Transaction1 WHERE TransactionType IN "
-                       "(?, ?) AND \"Date\" >= ? AND \"Date\" < ? GROUP BY TransactionType"),
-        values);
-    qint64 suppliers = 0, customers = 0;
-    QVariant fat, fatKg, price;
-    for (const QVariantList &r : rs.rows()) {
-        if (same(r.at(0), milk_purchase::MilkPurchaseType)) {
-            suppliers += r.at(1).toLongLong();
-            fat = r.at(2);
-            fatKg = r.at(3);
-            price = r.at(4);
-        } else {
-            customers += r.at(1).toLongLong();
-        }
-    }
-    return {{QStringLiteral("No. of Suppliers"), QString::number(suppliers)},
-            {QStringLiteral("No. of Customers"), QString::number(customers)},
+    return {{QStringLiteral("No. of Suppliers"), QString::number(milk.parties[0])},
+            {QStringLiteral("No. of Customers"), QString::number(milk.parties[1])},
             {Rule, ValueRule},
-            {QStringLiteral("FAT % (Average)"), shownOrEmpty(fat)},
-            {QStringLiteral("Total FAT Kg."), shownOrEmpty(fatKg)},
+            {QStringLiteral("FAT % (Average)"), shownOrEmpty(milk.averageFat)},
+            {QStringLiteral("Total FAT Kg."), shownOrEmpty(milk.fatKg)},
             {Rule, ValueRule},
-            {QStringLiteral("Average Purchase Price"), shownOrEmpty(price)}};
+            {QStringLiteral("Average Purchase Price"), shownOrEmpty(milk.averageRate)}};
 }
 
 ReportRows FillBalances(const platform::Database &db, const QDate &from, const QDate &to)
@@ -173,7 +180,8 @@ ReportRows FillBalances(const platform::Database &db, const QDate &from, const Q
             {QStringLiteral("Cl. Payables"), balance(-clPayable)}};
 }
 
-ReportRows FillSalesAndPurchases(const platform::Database &db, const QDate &from, const QDate &to)
+ReportRows FillSalesAndPurchases(const platform::Database &db, const MilkPeriod &milk,
+                                 const QDate &from, const QDate &to)
 {
     QVariantList values{QStringLiteral("Sale"), QStringLiteral("Purchase")};
     values += period(from, to);
@@ -182,26 +190,18 @@ ReportRows FillSalesAndPurchases(const platform::Database &db, const QDate &from
                        "TransactionType IN (?, ?) AND \"Date\" >= ? AND \"Date\" < ? GROUP BY "
                        "TransactionType"),
         values);
-    values = {QLatin1String(milk_purchase::MilkSaleType),
-              QLatin1String(milk_purchase::MilkPurchaseType)};
-    values += period(from, to);
-    const platform::RecordSet milk = db.query(
-        QStringLiteral("SELECT TransactionType, SUM(Subtotal) FROM Transaction1 WHERE "
-                       "TransactionType IN (?, ?) AND \"Date\" >= ? AND \"Date\" < ? GROUP BY "
-                       "TransactionType"),
-        values);
-    const auto sumOf = [](const platform::RecordSet &rs, const char *type) {
-        for (const QVariantList &r : rs.rows()) {
+    const auto sumOf = [&](const char *type) {
+        for (const QVariantList &r : items.rows()) {
             if (same(r.at(0), type))
                 return shownOrEmpty(r.at(1));
         }
         return QString();
     };
-    return {{QStringLiteral("Stock Sales"), sumOf(items, "Sale")},
-            {QStringLiteral("Milk Sales"), sumOf(milk, milk_purchase::MilkSaleType)},
+    return {{QStringLiteral("Stock Sales"), sumOf("Sale")},
+            {QStringLiteral("Milk Sales"), shownOrEmpty(milk.amount[1])},
             {Rule, ValueRule},
-            {QStringLiteral("Stock Purchase"), sumOf(items, "Purchase")},
-            {QStringLiteral("Milk Purchase"), sumOf(milk, milk_purchase::MilkPurchaseType)}};
+            {QStringLiteral("Stock Purchase"), sumOf("Purchase")},
+            {QStringLiteral("Milk Purchase"), shownOrEmpty(milk.amount[0])}};
 }
 
 void FillProfitabilityPrint(const platform::Database &target, const platform::Database &company,

@@ -62,7 +62,8 @@ private slots:
         addLine(db, {.id = 4, .type = "Milk Sale", .qty = 8, .amount = 380});
         addLine(db, {.id = 5, .milkType = QStringLiteral("Mixed"), .qty = 99, .amount = 99});
         addLine(db, {.id = 6, .date = day(11), .qty = 99, .amount = 99});
-        const ReportRows rows = registers::FillMilkProfit(db, day(1), day(10));
+        const ReportRows rows =
+            registers::FillMilkProfit(registers::ReadMilkPeriod(db, day(1), day(10)));
         QCOMPARE(rows,
                  (ReportRows{S{"Buffalo", "Morning", "15.50", "400.38", "8.00", "380.00", "-20.38"},
                              S{"", "Evening", "0.00", "0.00", "0.00", "0.00", "0.00"}, Dashes,
@@ -94,7 +95,7 @@ private slots:
         post(31, "Payment", 12, "D", 80, day(6));
         post(32, "Receipt", 12, "C", 1, day(20));
 
-        QCOMPARE(registers::FillMilkStatistics(db, day(1), day(10)),
+        QCOMPARE(registers::FillMilkStatistics(registers::ReadMilkPeriod(db, day(1), day(10))),
                  (ReportRows{S{"No. of Suppliers", "2"}, S{"No. of Customers", "1"},
                              S{"----------------", "----------"}, S{"FAT % (Average)", "5.08"},
                              S{"Total FAT Kg.", "2.33"}, S{"----------------", "----------"},
@@ -104,7 +105,8 @@ private slots:
                              S{"----------------", "----------"}, S{"Today's Collection", "300.00"},
                              S{"Today's Payments", "80.00"}, S{"----------------", "----------"},
                              S{"Op. Payables", "50.00"}, S{"Cl. Payables", "200.00"}}));
-        QCOMPARE(registers::FillSalesAndPurchases(db, day(1), day(10)),
+        QCOMPARE(registers::FillSalesAndPurchases(
+                     db, registers::ReadMilkPeriod(db, day(1), day(10)), day(1), day(10)),
                  (ReportRows{S{"Stock Sales", "160.50"}, S{"Milk Sales", "380.50"},
                              S{"----------------", "----------"}, S{"Stock Purchase", "99.00"},
                              S{"Milk Purchase", "1200.00"}}));
@@ -115,15 +117,14 @@ private slots:
     void emptyPeriod()
     {
         const platform::Database &db = desk.db();
-        const ReportRows milk = registers::FillMilkProfit(db, day(1), day(1));
+        const registers::MilkPeriod none = registers::ReadMilkPeriod(db, day(1), day(1));
+        const ReportRows milk = registers::FillMilkProfit(none);
         QCOMPARE(milk.size(), 10);
         QCOMPARE(milk.at(3), (S{"", "Total", "0.00", "0.00", "0.00", "0.00", "0.00"}));
-        QCOMPARE(registers::FillMilkStatistics(db, day(1), day(1)).at(3),
-                 (S{"FAT % (Average)", ""}));
-        QCOMPARE(registers::FillMilkStatistics(db, day(1), day(1)).at(0),
-                 (S{"No. of Suppliers", "0"}));
+        QCOMPARE(registers::FillMilkStatistics(none).at(3), (S{"FAT % (Average)", ""}));
+        QCOMPARE(registers::FillMilkStatistics(none).at(0), (S{"No. of Suppliers", "0"}));
         QCOMPARE(registers::FillBalances(db, day(1), day(1)).at(3), (S{"Today's Collection", ""}));
-        for (const QStringList &row : registers::FillSalesAndPurchases(db, day(1), day(1)))
+        for (const QStringList &row : registers::FillSalesAndPurchases(db, none, day(1), day(1)))
             QVERIFY(row.at(1).isEmpty() || row.at(1) == QStringLiteral("----------"));
     }
 
