@@ -69,6 +69,9 @@ void timeRegister(data::Session &session, const QDate &from, const QDate &to, co
     for (int i = 0; i < 5; ++i) {
         frmMilkPurchaseRegister book(session);
         book.show();
+        // The window's activation fills it once (today's empty list) before
+        // the period is chosen.
+        QApplication::processEvents();
         book.findChild<QDateEdit *>(QStringLiteral("dtpFromDate"))->setDate(from);
         book.findChild<QDateEdit *>(QStringLiteral("dtpToDate"))->setDate(to);
         open.measure([&] { book.cmdOK_Click(); });
@@ -112,6 +115,15 @@ int main(int argc, char *argv[])
 
     timeRegister(session, last, last, "a day");
     timeRegister(session, last.addDays(-29), last, "a month");
+    {
+        Timings read;
+        for (int i = 0; i < 5; ++i)
+            read.measure([&] {
+                registers::ReadRegister(
+                    db, {&registers::PurchaseKind, last.addDays(-29), last, {}, {}, {}, {}});
+            });
+        read.print("a month's query alone");
+    }
 
     Timings profit;
     {
@@ -143,9 +155,19 @@ int main(int argc, char *argv[])
     lines = lines.mid(0, 5000);
     Timings exported, imported;
     exported.measure([&] { registers::ExportMilkWorkbook(lines, file); });
+    // The imported entries and farmers are taken out again afterwards, so
+    // that every run finds the company as it was.
+    const qint64 lastVoucher =
+        db.scalar(QStringLiteral("SELECT max(VoucherID) FROM Voucher")).toLongLong();
+    const qint64 lastAccount =
+        db.scalar(QStringLiteral("SELECT max(AccountID) FROM Account")).toLongLong();
     registers::MilkImport result;
     imported.measure(
         [&] { result = registers::ImportMilkWorkbook(db, file, QDateTime::currentDateTime()); });
+    for (const char *table : {"Voucher", "Transaction1", "Tran"})
+        db.execute(QStringLiteral("DELETE FROM %1 WHERE VoucherID > ?").arg(QLatin1String(table)),
+                   {lastVoucher});
+    db.execute(QStringLiteral("DELETE FROM Account WHERE AccountID > ?"), {lastAccount});
     std::printf("workbook of %lld milk purchases:\n", static_cast<long long>(lines.size()));
     exported.print("export");
     imported.print("import");
