@@ -502,6 +502,38 @@ private slots:
         QCOMPARE(printed().size(), 1);
     }
 
+    // With the kind's design in the program folder (any letter case) the
+    // rows go to the company list's Printing and the design shows them; the
+    // company file's Printing keeps its rows. One design serves the plain
+    // and the detailed register of a kind.
+    void externalDesign_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("design");
+        QTest::newRow("plain purchase") << 0 << "MilkPurchaseRegister.rpt";
+        QTest::newRow("detailed purchase") << 2 << "MilkPurchaseRegister.rpt";
+        QTest::newRow("plain sale") << 1 << "MilkSaleRegister.rpt";
+    }
+    void externalDesign()
+    {
+        QFETCH(int, which);
+        QFETCH(QString, design);
+        QFile file(dbModule::ProgramPath(design.toLower()));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{}");
+        file.close();
+        addLine(desk.db(), {.id = 4, .type = which % 2 ? "Milk Sale" : "Milk Purchase"});
+        desk.db().execute(QStringLiteral("INSERT INTO Printing (T16) VALUES ('kept')"));
+        open(which);
+        named<QPushButton>("cmdPrint")->click();
+        QCOMPARE(printed().size(), 1);
+        QCOMPARE(printed().last().reportNo, modVoucherModify::ExternalReportNo);
+        QCOMPARE(printed().last().fileName, design);
+        QCOMPARE(printed().last().rows.size(), 1);
+        QCOMPARE(count("SELECT count(*) FROM Printing WHERE T16 = 'kept'"), 1);
+        QCOMPARE(count("SELECT count(*) FROM Printing"), 1);
+    }
+
 private:
     void open(int which)
     {
