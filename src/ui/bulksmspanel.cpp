@@ -160,6 +160,16 @@ BulkSmsPanel::BulkSmsPanel(data::Session &session, const QString &templateKey, Q
     setVisible(false);
 }
 
+void BulkSmsPanel::setSenderPause(int ms)
+{
+    tmrSender->setInterval(ms);
+}
+
+int BulkSmsPanel::senderPause() const
+{
+    return tmrSender->interval();
+}
+
 int BulkSmsPanel::SmsCount(const QString &text)
 {
     return int((text.size() + SmsLength - 1) / SmsLength);

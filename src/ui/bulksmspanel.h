@@ -50,7 +50,8 @@ public:
     // platform::DbError, which skips that row after its box.
     using Expand = std::function<QString(const QString &text, qint64 id)>;
 
-    // Pause between queueing and starting the sender.
+    // Pause between queueing and starting the sender, unless the screen
+    // sets its own.
     static constexpr int SenderPauseMs = 2000;
 
     // What the panel says when a Send puts nothing out (in a box; the status
@@ -68,6 +69,8 @@ public:
 
     void setRecipients(Recipients recipients) { m_recipients = std::move(recipients); }
     void setExpand(Expand expand) { m_expand = std::move(expand); }
+    void setSenderPause(int ms);
+    int senderPause() const;
 
     // Fills the template grid and puts the first template into the text box
     // (enabled ones first, the default first among them). Throws

@@ -1,0 +1,450 @@
+#include "frmmilkregister.h"
+
+#include "milkworkbook.h"
+#include "registermodel.h"
+
+#include "data/captions.h"
+#include "data/dbmodule.h"
+#include "data/reports.h"
+#include "milk_purchase/purchasesms.h"
+#include "platform/db/recordset.h"
+#include "platform/desktop/desktop.h"
+#include "platform/workbook/workbook.h"
+#include "ui/background.h"
+#include "ui/boxes.h"
+#include "ui/bulksmspanel.h"
+#include "ui/buttons.h"
+#include "ui/datepickers.h"
+#include "ui/entryopen.h"
+#include "ui/regionalcaptions.h"
+#include "ui/screennames.h"
+#include "ui/showreport.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+using registers::Design;
+
+namespace {
+
+// The bulk sender starts a little later here than after the address book's
+// send, as the registers queue a message per entry.
+constexpr int RegisterSenderPauseMs = 3000;
+
+QComboBox *listBox(QWidget *parent, const char *name, const QStringList &items)
+{
+    auto *box = ui::make<QComboBox>(parent, name);
+    box->addItems(items);
+    box->setCurrentIndex(0);
+    return box;
+}
+
+} // namespace
+
+frmMilkRegister::frmMilkRegister(data::Session &session,
+                                 const registers::RegisterScreenKind &screenKind, QWidget *parent)
+    : ui::Screen(screenKind.screenName, QLatin1String(screenKind.title), parent),
+      m_session(session), m_screenKind(screenKind)
+{
+    setPlacement(QPoint(0, 1));
+    buildAndLoad(&frmMilkRegister::buildForm, &frmMilkRegister::Form_Load);
+    // Filled each time the window becomes active: when it opens, and when
+    // the clerk comes back from an entry opened from it.
+    connect(this, &ui::Screen::activated, this, &frmMilkRegister::cmdOK_Click);
+}
+
+void frmMilkRegister::buildForm()
+{
+    auto *title = ui::Heading(this, QLatin1String(m_screenKind.title), 1.3, "Label11");
+    auto *regional = ui::make<QLabel>(this, "lblPurchaseRegister");
+    auto *titles = new QHBoxLayout;
+    titles->addWidget(title);
+    titles->addWidget(regional);
+    titles->addStretch(1);
+
+    m_period = ui::MakePeriodPickers(this, QStringLiteral("Click to Choose End Date"),
+                                     QStringLiteral("O.K."));
+    cboMilkType = listBox(this, "cboMilkType", modVoucherModify::MilkTypeCaptions(true));
+    cboShift = listBox(this, "cboShift", modVoucherModify::ShiftCaptions(true));
+    txtSearch = ui::SearchBox(this, "txtSearch");
+    txtSearch1 = ui::SearchBox(this, "txtSearch1");
+    chkSelectAll = ui::make<QCheckBox>(this, "chkSelectAll", QStringLiteral("&All"));
+    const bool purchase = isPurchase();
+    QGridLayout *search = ui::CaptionedRow(
+        this,
+        {{QStringLiteral("From"), m_period.from},
+         {QStringLiteral("To"), m_period.to},
+         {QStringLiteral("Milk Type"), cboMilkType},
+         {QStringLiteral("Shift"), cboShift},
+         {QStringLiteral("Party Code"), txtSearch},
+         {purchase ? QStringLiteral("Farmer Name") : QStringLiteral("Party Name"), txtSearch1},
+         {QString(), m_period.ok},
+         {QString(), chkSelectAll}},
+        5);
+    // The regional captions stand under the English ones.
+    int column = 2;
+    for (const char *name : {"lblMilkType", "lblShift", "lblCode", "lblFarmerName"})
+        search->addWidget(ui::make<QLabel>(this, name), 2, column++);
+
+    m_model = new registers::RegisterModel(m_screenKind.design, this);
+    LV1 = ui::make<QTreeView>(this, "LV1");
+    LV1->setModel(m_model);
+    LV1->setRootIsDecorated(false);
+    LV1->setUniformRowHeights(true);
+    LV1->setItemsExpandable(false);
+    LV1->setAllColumnsShowFocus(true);
+    LV1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    LV1->setSelectionMode(QAbstractItemView::SingleSelection);
+    LV1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        LV1->setColumnWidth(c, m_model->columnWidth(c));
+    auto *middle = new QHBoxLayout;
+    middle->addWidget(LV1, 1);
+
+    cmdBulkDelete = ui::NamedButton(this, "cmdBulkDelete", QStringLiteral("Bulk Delete"));
+    auto *cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
+    QList<QPushButton *> buttons{cmdBulkDelete, cmdPrint};
+    if (isPlain()) {
+        fraSMS = new ui::BulkSmsPanel(m_session, QLatin1String(m_screenKind.kind->smsKey), this);
+        fraSMS->setObjectName(QStringLiteral("fraSMS"));
+        fraSMS->setSenderPause(RegisterSenderPauseMs);
+        fraSMS->setMinimumWidth(320);
+        fraSMS->setMaximumWidth(420);
+        middle->addWidget(fraSMS);
+        // Alt+M is the panel's Send SMS; Alt+S shows and hides the panel.
+        auto *cmdSMS = ui::NamedButton(this, "cmdSMS", QStringLiteral("&SMS"));
+        cmdSMS->setCheckable(true);
+        connect(cmdSMS, &QPushButton::clicked, this, [this] { fraSMS->cmdSMS_Click(); });
+        connect(fraSMS, &ui::BulkSmsPanel::shownChanged, cmdSMS, &QPushButton::setChecked);
+        buttons << cmdSMS;
+        fraSMS->setRecipients([this] {
+            QList<ui::SmsRecipient> recipients;
+            const platform::Database &db = m_session.company();
+            for (qint64 id : m_model->tickedIds()) {
+                const QVariant mobile = db.scalar(
+                    QStringLiteral("SELECT a.Mobile FROM Transaction1 t JOIN Account a ON "
+                                   "a.AccountID = t.AccountID WHERE t.VoucherID = ?"),
+                    {id});
+                recipients.append({id, platform::textOf(mobile)});
+            }
+            return recipients;
+        });
+        fraSMS->setExpand([this](const QString &text, qint64 voucherId) {
+            return milk_purchase::ExpandSmsTemplate(m_session.company(), text, voucherId,
+                                                    m_session.user().id);
+        });
+    }
+    if (isPlain() && isPurchase()) {
+        buttons << ui::NamedButton(this, "cmdExport", QStringLiteral("E&xport"));
+        buttons << ui::NamedButton(this, "cmdImport", QStringLiteral("I&mport"));
+    }
+    auto *cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
+    buttons << cmdClose;
+    setCancelButton(cmdClose);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(titles);
+    layout->addLayout(search);
+    layout->addLayout(middle, 1);
+    layout->addWidget(buildTotals());
+    auto *buttonRow = new QHBoxLayout;
+    for (QPushButton *button : std::as_const(buttons))
+        buttonRow->addWidget(button);
+    buttonRow->addStretch(1);
+    layout->addLayout(buttonRow);
+
+    // Each keystroke in the code box searches again; the other filters act
+    // at the next fill.
+    connect(txtSearch, &QLineEdit::textChanged, this, &frmMilkRegister::cmdOK_Click);
+    ui::ConnectHandlers(this, {chkSelectAll});
+    connect(chkSelectAll, &QCheckBox::toggled, this, &frmMilkRegister::chkSelectAll_Click);
+    connect(LV1, &QTreeView::doubleClicked, this, [this] { openSelected(); });
+
+    setActsOnEnter(LV1);
+    setFirstBox(m_period.from);
+}
+
+QWidget *frmMilkRegister::buildTotals()
+{
+    auto *strip = new QWidget(this);
+    auto *grid = new QGridLayout(strip);
+    grid->setContentsMargins(0, 0, 0, 0);
+    const bool purchase = isPurchase();
+    const bool snf = purchase || isPlain();
+    txtQty = ui::FigureBox(this, "txtQty");
+    txtV1 = ui::FigureBox(this, "txtV1");
+    txtV2 = ui::FigureBox(this, "txtV2");
+    txtSubtotal = ui::FigureBox(this, "txtSubtotal");
+    QList<std::pair<QString, QLineEdit *>> boxes{{QStringLiteral("Total Ltrs"), txtQty},
+                                                 {QStringLiteral("Average Fat %"), txtV1},
+                                                 {QStringLiteral("Total Fat Kg"), txtV2}};
+    if (purchase) {
+        txtV4 = ui::FigureBox(this, "txtV4");
+        boxes.append({QStringLiteral("Average SNF %"), txtV4});
+    }
+    if (snf) {
+        txtV3 = ui::FigureBox(this, "txtV3");
+        boxes.append(
+            {purchase ? QStringLiteral("Total SNF Kg") : QStringLiteral("Tatal SNF Kg"), txtV3});
+    }
+    boxes.append({QStringLiteral("Subtotal"), txtSubtotal});
+    grid->setColumnStretch(0, 1);
+    int column = 1;
+    for (const auto &[caption, box] : std::as_const(boxes)) {
+        grid->addWidget(new QLabel(caption, strip), 0, column);
+        grid->addWidget(box, 1, column++);
+    }
+    return strip;
+}
+
+void frmMilkRegister::Form_Load()
+{
+    cmdBulkDelete->setVisible(mayDelete());
+    ui::ApplyRegionalCaptions(this, {{"lblPurchaseRegister", m_screenKind.kind->regionalKey, 3},
+                                     {"lblMilkType", "MilkType"},
+                                     {"lblShift", "Shift"},
+                                     {"lblCode", "Code"},
+                                     {"lblFarmerName", "FarmerName"}});
+    m_session.openCompany();
+    m_period.from->setDate(modVoucherModify::InitDatePicker(*m_period.from));
+    m_period.to->setDate(modVoucherModify::InitDatePicker(*m_period.to));
+    if (fraSMS)
+        fraSMS->LoadSmsTemplates();
+}
+
+QSize frmMilkRegister::sizeHint() const
+{
+    // 15210 by 8475 twips, bounded by the main window's area.
+    return QSize(1014, 565).expandedTo(ui::Screen::sizeHint());
+}
+
+bool frmMilkRegister::mayDelete() const
+{
+    return m_session.may(m_screenKind.kind->rightsEntry, data::Action::Delete);
+}
+
+void frmMilkRegister::cmdOK_Click()
+{
+    const registers::RegisterFilter filter{
+        m_screenKind.kind,
+        m_period.from->date(),
+        m_period.to->date(),
+        modVoucherModify::MilkTypeKey(cboMilkType->currentIndex(), true),
+        modVoucherModify::ShiftKey(cboShift->currentIndex(), true),
+        txtSearch->text(),
+        txtSearch1->text()};
+    trapped([&] {
+        QList<registers::RegisterLine> lines = registers::ReadRegister(m_session.company(), filter);
+        const registers::RegisterTotals totals = registers::TotalsOf(lines, *filter.kind);
+        // The plain purchase register ticks the new rows as "&All" stands;
+        // every other register lists them unticked.
+        const bool ticked = isPlain() && isPurchase() && chkSelectAll->isChecked();
+        m_model->setLines(std::move(lines), ticked);
+        m_listed = filter;
+        showTotals(totals);
+    });
+}
+
+void frmMilkRegister::showTotals(const registers::RegisterTotals &totals)
+{
+    m_totals = totals;
+    txtQty->setText(totals.totalQty);
+    txtSubtotal->setText(totals.subtotal);
+    txtV1->setText(totals.avgFat);
+    txtV2->setText(totals.totalFatKg);
+    if (txtV3)
+        txtV3->setText(totals.totalSnfKg);
+    if (txtV4)
+        txtV4->setText(totals.avgSnf);
+}
+
+void frmMilkRegister::chkSelectAll_Click()
+{
+    m_model->setAllTicked(chkSelectAll->isChecked());
+}
+
+void frmMilkRegister::openSelected()
+{
+    const QModelIndex current = LV1->currentIndex();
+    if (!current.isValid())
+        return;
+    const qint64 id = m_model->data(current, registers::RegisterModel::VoucherIdRole).toLongLong();
+    modVoucherModify::ModifyVoucher(m_session, id);
+}
+
+void frmMilkRegister::cmdBulkDelete_Click()
+{
+    bool confirmed = false;
+    trapped([&] {
+        if (!mayDelete())
+            return;
+        if (!platform::desktop::askYesNo(
+                QStringLiteral("Are you sure to delete these selected Account"),
+                QStringLiteral("Confirm Bulk Delete")))
+            return;
+        confirmed = true;
+        const registers::BulkDeleteResult result =
+            registers::DeleteEntries(m_session.company(), *m_screenKind.kind, m_model->tickedIds());
+        platform::desktop::message(registers::DeletedText(result));
+    });
+    // The deleted entries leave the list, so a second click cannot count or
+    // log them again; after a failure the list shows what is still stored.
+    if (confirmed)
+        cmdOK_Click();
+}
+
+void frmMilkRegister::cmdPrint_Click()
+{
+    const QList<QStringList> rows = m_model->texts();
+    if (rows.isEmpty())
+        return;
+    trapped([&] {
+        const registers::RegisterKind &kind = *m_screenKind.kind;
+        const QString designName = QLatin1String(kind.designName);
+        const platform::Database &company = m_session.company();
+        if (modVoucherModify::ReportFileExists(designName)) {
+            if (!dbModule::OpenCompanyListDb())
+                return;
+            registers::FillRegisterPrint(dbModule::CompanyListDatabase(), company, kind,
+                                         m_screenKind.design, rows, m_totals, m_listed.from,
+                                         m_listed.to);
+            modVoucherModify::ShowReport(
+                company, modVoucherModify::ExternalReport(designName + QStringLiteral(".rpt")));
+            return;
+        }
+        registers::FillRegisterPrint(company, company, kind, m_screenKind.design, rows, m_totals,
+                                     m_listed.from, m_listed.to);
+        modVoucherModify::ShowReport(
+            company, {isPlain() ? registers::PlainReportNo : registers::DetailedReportNo});
+    });
+}
+
+void frmMilkRegister::cmdClose_Click()
+{
+    // The sale register's Close first hides an open SMS panel.
+    if (fraSMS && !isPurchase() && fraSMS->isVisible()) {
+        fraSMS->cmdSMS_Click();
+        return;
+    }
+    close();
+}
+
+void frmMilkRegister::cmdExport_Click()
+{
+    QString path = platform::desktop::saveFile(QStringLiteral("Export Milk Purchases"),
+                                               QStringLiteral("Workbooks (*.xlsx)"));
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+        path += QStringLiteral(".xlsx");
+    const QList<registers::RegisterLine> lines = m_model->lines();
+    try {
+        ui::RunInBackground(QStringLiteral("Exporting milk purchases ..."),
+                            [&](const ui::Progress &progress) {
+                                registers::ExportMilkWorkbook(lines, path, progress);
+                            });
+    } catch (const platform::workbook::WorkbookError &error) {
+        platform::desktop::message(error.message(), platform::desktop::programTitle(),
+                                   platform::MsgIcon::Critical);
+        return;
+    }
+    // Left open in front of the operator, to look at and keep.
+    platform::desktop::openDocument(path);
+}
+
+void frmMilkRegister::cmdImport_Click()
+{
+    bool imported = false;
+    trapped([&] {
+        if (!m_session.may(data::rights::MilkPurchase, data::Action::Add))
+            return;
+        const QString path = platform::desktop::openFile(
+            QStringLiteral("Select Excel File"), QStringLiteral("Workbooks (*.xls *.xlsx)"));
+        if (path.isEmpty())
+            return;
+        if (!platform::desktop::askYesNo(
+                QStringLiteral("Getting data from excel file may take several minutes to "
+                               "complete\r\rAre you sure to fetch data from Excel Sheet"),
+                QStringLiteral("Confirm Fetch")))
+            return;
+        registers::MilkImport result;
+        const QString companyFile = m_session.companyFilePath();
+        const QDateTime now = QDateTime::currentDateTime();
+        try {
+            ui::RunInBackground(QStringLiteral("Importing milk purchases ..."),
+                                [&](const ui::Progress &progress) {
+                                    const auto db = platform::Database::open(companyFile);
+                                    result = registers::ImportMilkWorkbook(db, path, now, progress);
+                                });
+        } catch (const platform::workbook::WorkbookError &error) {
+            platform::desktop::message(error.message(), platform::desktop::programTitle(),
+                                       platform::MsgIcon::Critical);
+            return;
+        }
+        imported = result.stored > 0;
+        platform::desktop::message(registers::ImportResultText(result),
+                                   platform::desktop::programTitle());
+    });
+    if (imported)
+        cmdOK_Click();
+}
+
+bool frmMilkRegister::previewKey(QWidget *target, QKeyEvent *event)
+{
+    if (fraSMS && fraSMS->previewKey(target, event))
+        return true;
+    if (target != LV1 || event->type() != QEvent::KeyPress)
+        return false;
+    // Enter opens the selected row's entry; on the detailed registers Space
+    // does too.
+    const int key = event->key();
+    const bool opens =
+        key == Qt::Key_Return || key == Qt::Key_Enter || (!isPlain() && key == Qt::Key_Space);
+    if (!opens || m_model->rowCount() == 0)
+        return false;
+    openSelected();
+    return true;
+}
+
+frmMilkPurchaseRegister::frmMilkPurchaseRegister(data::Session &session, QWidget *parent)
+    : frmMilkRegister(session,
+                      {&registers::PurchaseKind, Design::Plain, screens::frmMilkPurchaseRegister,
+                       "PURCHASE REGISTER"},
+                      parent)
+{
+}
+
+frmMilkSaleRegister::frmMilkSaleRegister(data::Session &session, QWidget *parent)
+    : frmMilkRegister(
+          session,
+          {&registers::SaleKind, Design::Plain, screens::frmMilkSaleRegister, "MILK SALE BOOK"},
+          parent)
+{
+}
+
+frmMilkPurchaseRegisterDetailed::frmMilkPurchaseRegisterDetailed(data::Session &session,
+                                                                 QWidget *parent)
+    : frmMilkRegister(session,
+                      {&registers::PurchaseKind, Design::Detailed,
+                       screens::frmMilkPurchaseRegisterDetailed, "PURCHASE REGISTER DETAILED"},
+                      parent)
+{
+}
+
+frmMilkSaleRegisterDetailed::frmMilkSaleRegisterDetailed(data::Session &session, QWidget *parent)
+    : frmMilkRegister(session,
+                      {&registers::SaleKind, Design::Detailed, screens::frmMilkSaleRegisterDetailed,
+                       "MILK SALE REGISTER"},
+                      parent)
+{
+}

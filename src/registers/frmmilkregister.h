@@ -1,0 +1,123 @@
+#pragma once
+
+#include "milkregister.h"
+
+#include "data/session.h"
+#include "ui/forms.h"
+#include "ui/screen.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTreeView;
+
+namespace ui {
+class BulkSmsPanel;
+}
+
+namespace registers {
+class RegisterModel;
+
+// What sets the four register screens apart: the kind of entry and the
+// list's design.
+struct RegisterScreenKind
+{
+    const RegisterKind *kind;
+    Design design;
+    const char *screenName;
+    const char *title;
+};
+
+} // namespace registers
+
+// The milk registers: the milk lines of a period, narrowed by milk type,
+// shift, farmer code (a new search at every keystroke) and the start of the
+// name, with their totals. An entry opens in its entry screen; the ticked
+// entries are deleted in bulk (and, on the plain pair, texted); the lines
+// shown print through the kind's design. The plain purchase register also
+// writes its lines to a workbook and reads milk purchases from one. The
+// list is filled again each time the window becomes active.
+class frmMilkRegister : public ui::Screen
+{
+    Q_OBJECT
+
+public:
+    frmMilkRegister(data::Session &session, const registers::RegisterScreenKind &screenKind,
+                    QWidget *parent = nullptr);
+
+    QSize sizeHint() const override;
+    bool previewKey(QWidget *target, QKeyEvent *event) override;
+
+    // The lines the list now holds.
+    const registers::RegisterModel &model() const { return *m_model; }
+
+public slots:
+    // FillList: runs the query with the filters and fills the list and the
+    // totals. Errors show the screen's box and leave the list as it was.
+    void cmdOK_Click();
+
+private slots:
+    void chkSelectAll_Click();
+    void cmdBulkDelete_Click();
+    void cmdPrint_Click();
+    void cmdClose_Click();
+    void cmdExport_Click();
+    void cmdImport_Click();
+
+private:
+    void buildForm();
+    void Form_Load();
+    QWidget *buildTotals();
+    bool mayDelete() const;
+    void openSelected();
+    bool isPlain() const { return m_screenKind.design == registers::Design::Plain; }
+    bool isPurchase() const { return m_screenKind.kind == &registers::PurchaseKind; }
+    void showTotals(const registers::RegisterTotals &totals);
+
+    data::Session &m_session;
+    registers::RegisterScreenKind m_screenKind;
+    ui::PeriodPickers m_period;
+    QComboBox *cboMilkType = nullptr;
+    QComboBox *cboShift = nullptr;
+    QLineEdit *txtSearch = nullptr;  // the code
+    QLineEdit *txtSearch1 = nullptr; // the name
+    QCheckBox *chkSelectAll = nullptr;
+    QTreeView *LV1 = nullptr;
+    registers::RegisterModel *m_model = nullptr;
+    QLineEdit *txtQty = nullptr, *txtSubtotal = nullptr, *txtV1 = nullptr, *txtV2 = nullptr,
+              *txtV3 = nullptr, *txtV4 = nullptr;
+    QPushButton *cmdBulkDelete = nullptr;
+    ui::BulkSmsPanel *fraSMS = nullptr;
+    // The filter and totals of the last fill: a print states its period.
+    registers::RegisterFilter m_listed;
+    registers::RegisterTotals m_totals;
+};
+
+class frmMilkPurchaseRegister : public frmMilkRegister
+{
+    Q_OBJECT
+public:
+    explicit frmMilkPurchaseRegister(data::Session &session, QWidget *parent = nullptr);
+};
+
+class frmMilkSaleRegister : public frmMilkRegister
+{
+    Q_OBJECT
+public:
+    explicit frmMilkSaleRegister(data::Session &session, QWidget *parent = nullptr);
+};
+
+class frmMilkPurchaseRegisterDetailed : public frmMilkRegister
+{
+    Q_OBJECT
+public:
+    explicit frmMilkPurchaseRegisterDetailed(data::Session &session, QWidget *parent = nullptr);
+};
+
+class frmMilkSaleRegisterDetailed : public frmMilkRegister
+{
+    Q_OBJECT
+public:
+    explicit frmMilkSaleRegisterDetailed(data::Session &session, QWidget *parent = nullptr);
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "profitability.h"
+
+#include "data/session.h"
+#include "ui/forms.h"
+#include "ui/screen.h"
+
+class QTreeWidget;
+
+// The profitability report: over the chosen period, the milk bought and sold
+// by milk type and shift, the period's statistics, the receivables and
+// payables with the cash received and paid, and the trading totals. Opens
+// on today; O.K. computes the four lists again: the three of the milk lines
+// from one read, the balances from another, so one failing read leaves the
+// other's lists standing. Print shows the lists through the
+// design in the program folder.
+class frmProfitability : public ui::Screen
+{
+    Q_OBJECT
+
+public:
+    explicit frmProfitability(data::Session &session, QWidget *parent = nullptr);
+
+    QSize sizeHint() const override;
+
+    // The lists as shown.
+    registers::ProfitabilityLists lists() const;
+
+public slots:
+    void cmdOK_Click();
+
+private slots:
+    void cmdPrint_Click();
+
+private:
+    void buildForm();
+    void Form_Load();
+
+    data::Session &m_session;
+    ui::PeriodPickers m_period;
+    QTreeWidget *lv14 = nullptr, *lv15 = nullptr, *lv16 = nullptr, *lv17 = nullptr;
+    // The period of the last fill, which heads the print.
+    QDate m_from, m_to;
+};

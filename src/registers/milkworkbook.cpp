@@ -1,0 +1,330 @@
+#include "milkworkbook.h"
+
+#include "data/texthelpers.h"
+#include "masters/farmers.h"
+#include "milk_purchase/milkentry.h"
+#include "platform/core/numbers.h"
+#include "platform/db/dberror.h"
+#include "platform/db/recordset.h"
+#include "platform/db/transaction.h"
+#include "platform/workbook/workbook.h"
+#include "platform/workbook/workbookwriter.h"
+
+#include <QHash>
+#include <QLocale>
+
+#include <cmath>
+#include <optional>
+
+namespace registers {
+
+namespace wb = platform::workbook;
+
+namespace {
+
+enum Column
+{
+    ColDate = 1,
+    ColShift,
+    ColMilk,
+    ColNo,
+    ColCode,
+    ColName,
+    ColQty, // 7 .. 18: the figures
+    ColTotal = 18,
+};
+
+// The figures of columns 7 to 18: the line's figure each exports and the
+// entry's box each is stored into.
+struct FigureColumn
+{
+    RegisterLine::Figure figure;
+    rates::Box box;
+};
+constexpr FigureColumn FigureColumns[] = {
+    {RegisterLine::Qty, rates::Box::Qty},           {RegisterLine::Fat, rates::Box::FatPercentage},
+    {RegisterLine::Clr, rates::Box::CLRPercentage}, {RegisterLine::Snf, rates::Box::SNFPercentage},
+    {RegisterLine::Rate, rates::Box::MilkRate},     {RegisterLine::FatRate, rates::Box::FatRate},
+    {RegisterLine::SnfRate, rates::Box::SNFRate},   {RegisterLine::FatKg, rates::Box::FATKg},
+    {RegisterLine::SnfKg, rates::Box::SNFKg},       {RegisterLine::FatAmt, rates::Box::FatAmt},
+    {RegisterLine::SnfAmt, rates::Box::SNFAmt},     {RegisterLine::Amount, rates::Box::Subtotal},
+};
+
+// A row that passed the reading pass.
+struct SheetEntry
+{
+    int row = 0;
+    QDate date;
+    QString shift, milkType;
+    double no = 0, code = 0;
+    QString name;
+    double figures[std::size(FigureColumns)] = {};
+    qint64 accountId = 0; // 0: a farmer new to the file
+};
+
+QString cellText(const QVariant &cell)
+{
+    if (cell.typeId() == QMetaType::Double)
+        return numbers::plainNumber(cell.toDouble());
+    return cell.toString();
+}
+
+// A number cell: a number, a text that is a whole number, or nothing (0).
+std::optional<double> numberIn(const QVariant &cell)
+{
+    if (!cell.isValid())
+        return 0.0;
+    if (cell.typeId() == QMetaType::Double)
+        return cell.toDouble();
+    if (cell.typeId() == QMetaType::Bool)
+        return std::nullopt;
+    const QString text = cell.toString().trimmed();
+    if (text.isEmpty())
+        return 0.0;
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<QDate> dateIn(const QVariant &cell, bool date1904)
+{
+    if (cell.typeId() == QMetaType::Double) {
+        const QDate date = wb::dateFromSerial(cell.toDouble(), date1904);
+        return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+    }
+    try {
+        const QDate date = modVoucherModify::ParseDateText(cell.toString().trimmed());
+        if (date.isValid())
+            return date;
+    } catch (const platform::DbError &) {
+        // A part that is no number: no date either.
+    }
+    return std::nullopt;
+}
+
+struct Farmer
+{
+    qint64 id = 0; // 0: to be added by the import
+    QString name;
+};
+
+// The stored farmers by code: the first of a code, as every code lookup
+// takes it.
+QHash<double, Farmer> storedFarmers(const platform::Database &db)
+{
+    QHash<double, Farmer> farmers;
+    const platform::RecordSet rs =
+        db.query(QStringLiteral("SELECT AccountID, PartyCode, AccountName FROM Account WHERE "
+                                "PartyCode IS NOT NULL ORDER BY AccountID"));
+    for (const QVariantList &r : rs.rows()) {
+        const double code = platform::numberOf(r.at(1));
+        if (!farmers.contains(code))
+            farmers.insert(code, {r.at(0).toLongLong(), platform::textOf(r.at(2))});
+    }
+    return farmers;
+}
+
+// Checks one sheet row; the reason it is refused, or none.
+std::optional<QString> readRow(const wb::SheetRow &row, bool date1904,
+                               QHash<double, Farmer> &farmers, SheetEntry &entry)
+{
+    const QStringList &headings = MilkWorkbookHeadings();
+    entry.row = row.number();
+    const QVariant dateCell = row.cell(ColDate);
+    const std::optional<QDate> date = dateIn(dateCell, date1904);
+    if (!date)
+        return QStringLiteral("\"%1\" is no date").arg(cellText(dateCell));
+    entry.date = *date;
+    const QString shift = cellText(row.cell(ColShift)).trimmed();
+    entry.shift = shift.startsWith(u'E', Qt::CaseInsensitive) ? QStringLiteral("Evening")
+                                                              : QStringLiteral("Morning");
+    const QString milk = cellText(row.cell(ColMilk)).trimmed();
+    entry.milkType = milk.startsWith(u'C', Qt::CaseInsensitive) ? QStringLiteral("Cow")
+                                                                : QStringLiteral("Buffalo");
+    const auto number = [&](int column, double &into) -> std::optional<QString> {
+        const std::optional<double> value = numberIn(row.cell(column));
+        if (!value)
+            return QStringLiteral("%1 \"%2\" is no number")
+                .arg(headings.at(column - 1), cellText(row.cell(column)));
+        into = *value;
+        return std::nullopt;
+    };
+    if (auto bad = number(ColNo, entry.no))
+        return bad;
+    if (auto bad = number(ColCode, entry.code))
+        return bad;
+    if (entry.code <= 0 || entry.code != std::floor(entry.code))
+        return QStringLiteral("the code \"%1\" is no farmer code").arg(cellText(row.cell(ColCode)));
+    for (int c = 0; c < int(std::size(FigureColumns)); ++c) {
+        if (auto bad = number(ColQty + c, entry.figures[c]))
+            return bad;
+    }
+    entry.name = cellText(row.cell(ColName)).trimmed();
+    if (entry.name.isEmpty())
+        return QStringLiteral("the farmer's name is empty");
+    const auto known = farmers.constFind(entry.code);
+    if (known == farmers.constEnd()) {
+        farmers.insert(entry.code, {0, entry.name});
+    } else if (known->name.compare(entry.name, Qt::CaseInsensitive) != 0) {
+        return QStringLiteral("the code %1 belongs to %2, not to %3")
+            .arg(numbers::plainNumber(entry.code), known->name, entry.name);
+    } else {
+        entry.accountId = known->id;
+    }
+    return std::nullopt;
+}
+
+// Stores one row, with its farmer when he is new; one transaction. Gives the
+// farmer's id.
+qint64 storeRow(const platform::Database &db, const SheetEntry &row, qint64 accountId,
+                const QDateTime &now)
+{
+    platform::WriteTransaction tx(db);
+    const QString code = numbers::plainNumber(row.code);
+    if (accountId == 0) {
+        masters::FarmerEntry farmer;
+        farmer.partyCode = code;
+        farmer.accountName = row.name;
+        farmer.printName = row.name;
+        farmer.opBal = QStringLiteral("0");
+        const masters::SaveResult added = masters::SaveFarmer(db, farmer);
+        if (!added.saved)
+            throw platform::DbError(0, added.message);
+        accountId = added.accountId;
+    }
+    milk_purchase::MilkEntry entry;
+    entry.vchNo = numbers::plainNumber(row.no);
+    entry.date = row.date;
+    entry.shift = row.shift;
+    entry.milkType = row.milkType;
+    entry.boxes.shift = row.shift;
+    entry.boxes.milkType = row.milkType;
+    entry.accountId = accountId;
+    entry.partyCode = code;
+    entry.accountName = row.name;
+    for (int c = 0; c < int(std::size(FigureColumns)); ++c)
+        entry.boxes.setText(FigureColumns[c].box, numbers::plainNumber(row.figures[c]));
+    const milk_purchase::SaveResult saved =
+        milk_purchase::SaveEntry(db, entry, milk_purchase::SaveMode::Import, now);
+    if (saved.status != milk_purchase::SaveResult::Status::Saved)
+        throw platform::DbError(0, QStringLiteral("the entry was refused"));
+    tx.commit();
+    return accountId;
+}
+
+} // namespace
+
+const QStringList &MilkWorkbookHeadings()
+{
+    static const QStringList headings = {
+        QStringLiteral("EntryDate"),  QStringLiteral("Shift"),     QStringLiteral("Milk Type"),
+        QStringLiteral("No."),        QStringLiteral("Code"),      QStringLiteral("Farmer Name"),
+        QStringLiteral("Qty (Ltrs)"), QStringLiteral("FAT %"),     QStringLiteral("CLR %"),
+        QStringLiteral("SNF %"),      QStringLiteral("Milk Rate"), QStringLiteral("FAT Rate"),
+        QStringLiteral("SNF Rate"),   QStringLiteral("FAT Kg"),    QStringLiteral("SNF Kg"),
+        QStringLiteral("FAT Amt"),    QStringLiteral("SNF Amt"),   QStringLiteral("Total Amt")};
+    return headings;
+}
+
+void ExportMilkWorkbook(const QList<RegisterLine> &lines, const QString &path,
+                        const platform::Progress &progress)
+{
+    wb::WorkbookWriter writer(path);
+    const int sheet = writer.addSheet();
+    writer.writeHeaderRow(sheet, 1, MilkWorkbookHeadings());
+    int row = 2;
+    for (const RegisterLine &line : lines) {
+        // The date stays the text the list shows, whatever the computer's
+        // date settings make of a date cell.
+        writer.writeText(sheet, row, ColDate, line.date.toString(QStringLiteral("dd-MM-yyyy")));
+        writer.writeText(sheet, row, ColShift, ShiftLetter(line.shift));
+        writer.writeText(sheet, row, ColMilk, MilkLetters(line.milkType));
+        writer.writeValue(sheet, row, ColNo, line.vchNo);
+        writer.writeValue(sheet, row, ColCode, line.partyCode);
+        writer.writeText(sheet, row, ColName, line.name);
+        for (int c = 0; c < int(std::size(FigureColumns)); ++c)
+            writer.writeValue(sheet, row, ColQty + c, line.figures[FigureColumns[c].figure]);
+        if (progress && row % 500 == 0)
+            progress(int(90LL * (row - 1) / lines.size()));
+        ++row;
+    }
+    writer.fitColumns(sheet);
+    if (!writer.close())
+        throw wb::WorkbookError(writer.errorString());
+    if (progress)
+        progress(100);
+}
+
+MilkImport ImportMilkWorkbook(const platform::Database &db, const QString &path,
+                              const QDateTime &now, const platform::Progress &progress)
+{
+    MilkImport result;
+    QHash<double, Farmer> farmers = storedFarmers(db);
+    QList<SheetEntry> entries;
+    wb::SheetStream stream = wb::SheetStream::openActive(path);
+    const bool date1904 = stream.uses1904Dates();
+    wb::SheetRow row;
+    int expected = 2;
+    while (stream.next(row)) {
+        if (row.number() < expected)
+            continue; // the heading row
+        // The data end at the first row whose column 1 is empty.
+        const QVariant first = row.cell(ColDate);
+        if (row.number() != expected || !first.isValid() || cellText(first).trimmed().isEmpty())
+            break;
+        ++expected;
+        ++result.read;
+        SheetEntry entry;
+        if (const std::optional<QString> refused = readRow(row, date1904, farmers, entry))
+            result.refused.append({entry.row, *refused});
+        else
+            entries << entry;
+        if (progress && result.read % 500 == 0)
+            progress(std::min(40, stream.percentRead() * 40 / 100));
+    }
+    if (!result.refused.isEmpty())
+        return result;
+
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const SheetEntry &entry = entries.at(i);
+        Farmer &farmer = farmers[entry.code];
+        try {
+            farmer.id = storeRow(db, entry, farmer.id, now);
+            ++result.stored;
+        } catch (const platform::DbError &error) {
+            result.failed.append({entry.row, error.description()});
+        }
+        if (progress && i % 200 == 0)
+            progress(40 + int(60 * i / entries.size()));
+    }
+    if (progress)
+        progress(100);
+    return result;
+}
+
+QString ImportResultText(const MilkImport &result)
+{
+    constexpr int Shown = 15;
+    const auto list = [](const QList<ImportProblem> &problems) {
+        QString text;
+        for (qsizetype i = 0; i < problems.size() && i < Shown; ++i)
+            text +=
+                QStringLiteral("\rRow %1: %2").arg(problems.at(i).row).arg(problems.at(i).reason);
+        if (problems.size() > Shown)
+            text += QStringLiteral("\r... and %1 more rows").arg(problems.size() - Shown);
+        return text;
+    };
+    if (!result.refused.isEmpty())
+        return QStringLiteral("Nothing was imported: correct these rows of the sheet and import "
+                              "it again.") +
+               list(result.refused);
+    QString text =
+        QString::number(result.stored) + QStringLiteral(" Entries successfully imported");
+    if (!result.failed.isEmpty())
+        text += QStringLiteral("\rThese rows were not stored:") + list(result.failed);
+    return text;
+}
+
+} // namespace registers

@@ -1,0 +1,243 @@
+#include "profitability.h"
+
+#include "data/balances.h"
+#include "data/reports.h"
+#include "milk_purchase/milkentry.h"
+#include "platform/core/numbers.h"
+#include "platform/db/recordset.h"
+#include "platform/db/transaction.h"
+
+#include <optional>
+
+namespace registers {
+
+namespace {
+
+const QString Rule = QStringLiteral("----------------");
+const QString ValueRule = QStringLiteral("----------");
+
+QString shown(double x)
+{
+    return numbers::formatFixed(numbers::roundHalfEven(x, 2), 2);
+}
+
+// A sum or average that may have no value (no row): empty then.
+QString shownOrEmpty(const QVariant &value)
+{
+    return value.isNull() ? QString() : shown(platform::numberOf(value));
+}
+
+QVariantList period(const QDate &from, const QDate &to)
+{
+    // The day after To, so that a date stored with a time still counts.
+    return {from.toString(Qt::ISODate), to.addDays(1).toString(Qt::ISODate)};
+}
+
+bool same(const QVariant &stored, const char *word)
+{
+    return platform::textOf(stored).compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+MilkPeriod ReadMilkPeriod(const platform::Database &db, const QDate &from, const QDate &to)
+{
+    // One pass over the period's lines in the order of the (type, date)
+    // index: the sums of each milk type and shift are taken side by side
+    // rather than grouped, which would sort a year of lines. The words
+    // compare as the columns do, without regard to case.
+    QString sums;
+    QVariantList values;
+    for (const char *type : MilkPeriod::Types) {
+        for (const char *shift : MilkPeriod::Shifts) {
+            for (const char *column : {"Qty", "Subtotal"}) {
+                sums += QStringLiteral(", TOTAL(CASE WHEN milktype = ? AND Shift = ? THEN %1 END)")
+                            .arg(QLatin1String(column));
+                values << QLatin1String(type) << QLatin1String(shift);
+            }
+        }
+    }
+    values << QLatin1String(milk_purchase::MilkPurchaseType)
+           << QLatin1String(milk_purchase::MilkSaleType);
+    values += period(from, to);
+    // Suppliers and customers are counted as farmers, not as milk lines.
+    const platform::RecordSet rs =
+        db.query(QStringLiteral("SELECT TransactionType") + sums +
+                     QStringLiteral(", COUNT(DISTINCT AccountID), AVG(FatPercentage), SUM(FatKG), "
+                                    "AVG(MilkRate), SUM(Subtotal) FROM Transaction1 WHERE "
+                                    "TransactionType IN (?, ?) AND \"Date\" >= ? AND \"Date\" < "
+                                    "? GROUP BY TransactionType"),
+                 values);
+    MilkPeriod milk;
+    constexpr int Places = 4;
+    for (const QVariantList &r : rs.rows()) {
+        const int kind = same(r.at(0), milk_purchase::MilkSaleType) ? 1 : 0;
+        for (int place = 0; place < Places; ++place) {
+            milk.litres[kind][place] += platform::numberOf(r.at(1 + 2 * place));
+            milk.value[kind][place] += platform::numberOf(r.at(2 + 2 * place));
+        }
+        const int rest = 1 + 2 * Places;
+        milk.parties[kind] += r.at(rest).toLongLong();
+        milk.amount[kind] = r.at(rest + 4);
+        if (kind == 0) {
+            milk.averageFat = r.at(rest + 1);
+            milk.fatKg = r.at(rest + 2);
+            milk.averageRate = r.at(rest + 3);
+        }
+    }
+    return milk;
+}
+
+ReportRows FillMilkProfit(const MilkPeriod &milk)
+{
+    ReportRows rows;
+    for (int t = 0; t < 2; ++t) {
+        double total[5] = {};
+        for (int s = 0; s < 2; ++s) {
+            const int place = 2 * t + s;
+            const double bought = milk.value[0][place], sold = milk.value[1][place];
+            const double figures[5] = {milk.litres[0][place], bought, milk.litres[1][place], sold,
+                                       sold - bought};
+            QStringList row{s == 0 ? QLatin1String(MilkPeriod::Types[t]) : QString(),
+                            QLatin1String(MilkPeriod::Shifts[s])};
+            for (int i = 0; i < 5; ++i) {
+                row << shown(figures[i]);
+                total[i] += figures[i];
+            }
+            rows << row;
+        }
+        rows << (QStringList{QString(), QString()} + QStringList(5, QStringLiteral("-------")));
+        QStringList totalRow{QString(), QStringLiteral("Total")};
+        for (double figure : total)
+            totalRow << shown(figure);
+        rows << totalRow;
+        rows << (QStringList{QString(), QString()} + QStringList(5, QStringLiteral("=======")));
+    }
+    return rows;
+}
+
+ReportRows FillMilkStatistics(const MilkPeriod &milk)
+{
+    return {{QStringLiteral("No. of Suppliers"), QString::number(milk.parties[0])},
+            {QStringLiteral("No. of Customers"), QString::number(milk.parties[1])},
+            {Rule, ValueRule},
+            {QStringLiteral("FAT % (Average)"), shownOrEmpty(milk.averageFat)},
+            {QStringLiteral("Total FAT Kg."), shownOrEmpty(milk.fatKg)},
+            {Rule, ValueRule},
+            {QStringLiteral("Average Purchase Price"), shownOrEmpty(milk.averageRate)}};
+}
+
+ReportRows FillBalances(const platform::Database &db, const QDate &from, const QDate &to)
+{
+    // Cash of the period, found through the vouchers' (type, date) index:
+    // nothing serves the postings by type and date, and a walk over every
+    // posting of the file would not do.
+    QVariantList values{QStringLiteral("Receipt"), QStringLiteral("Combined Receipt"),
+                        QStringLiteral("Payment"), QStringLiteral("Combined Payment")};
+    values += period(from, to);
+    values += period(from, to);
+    const platform::RecordSet cash = db.query(
+        QStringLiteral("SELECT t.TranType, t.DC, SUM(t.Amount) FROM Voucher v JOIN Tran t ON "
+                       "t.VoucherID = v.VoucherID WHERE v.TransactionType IN (?, ?, ?, ?) AND "
+                       "v.\"Date\" >= ? AND v.\"Date\" < ? AND t.\"Date\" >= ? AND t.\"Date\" < ? "
+                       "GROUP BY t.TranType, t.DC"),
+        values);
+    std::optional<double> collection, payments;
+    for (const QVariantList &r : cash.rows()) {
+        const QString type = platform::textOf(r.at(0)).toLower();
+        const QString side = platform::textOf(r.at(1)).toUpper();
+        const double amount = platform::numberOf(r.at(2));
+        if ((type == QLatin1String("receipt") || type == QLatin1String("combined receipt")) &&
+            side == QLatin1String("C"))
+            collection = collection.value_or(0) + amount;
+        else if ((type == QLatin1String("payment") || type == QLatin1String("combined payment")) &&
+                 side == QLatin1String("D"))
+            payments = payments.value_or(0) + amount;
+    }
+
+    QList<qint64> accounts;
+    const platform::RecordSet ids = db.query(QStringLiteral("SELECT AccountID FROM Account"));
+    for (const QVariantList &r : ids.rows())
+        accounts << r.at(0).toLongLong();
+    const QHash<qint64, modVoucherModify::PeriodBalances> balances =
+        modVoucherModify::AccountBalancesAroundEach(db, accounts, from, to);
+    double opReceivable = 0, clReceivable = 0, opPayable = 0, clPayable = 0;
+    for (const modVoucherModify::PeriodBalances &b : balances) {
+        const double before = b.before.value_or(0), on = b.on.value_or(0);
+        (before > 0 ? opReceivable : opPayable) += before;
+        (on > 0 ? clReceivable : clPayable) += on;
+    }
+    const bool known = !balances.isEmpty() || accounts.isEmpty();
+    const auto balance = [&](double sum) { return known ? shown(sum) : QString(); };
+    const auto optional = [](std::optional<double> sum) { return sum ? shown(*sum) : QString(); };
+    return {{QStringLiteral("Op. Receivables"), balance(opReceivable)},
+            {QStringLiteral("Cl. Receivables"), balance(clReceivable)},
+            {Rule, ValueRule},
+            {QStringLiteral("Today's Collection"), optional(collection)},
+            {QStringLiteral("Today's Payments"), optional(payments)},
+            {Rule, ValueRule},
+            {QStringLiteral("Op. Payables"), balance(-opPayable)},
+            {QStringLiteral("Cl. Payables"), balance(-clPayable)}};
+}
+
+ReportRows FillSalesAndPurchases(const platform::Database &db, const MilkPeriod &milk,
+                                 const QDate &from, const QDate &to)
+{
+    QVariantList values{QStringLiteral("Sale"), QStringLiteral("Purchase")};
+    values += period(from, to);
+    const platform::RecordSet items = db.query(
+        QStringLiteral("SELECT TransactionType, SUM(Subtotal) FROM \"Transaction\" WHERE "
+                       "TransactionType IN (?, ?) AND \"Date\" >= ? AND \"Date\" < ? GROUP BY "
+                       "TransactionType"),
+        values);
+    const auto sumOf = [&](const char *type) {
+        for (const QVariantList &r : items.rows()) {
+            if (same(r.at(0), type))
+                return shownOrEmpty(r.at(1));
+        }
+        return QString();
+    };
+    return {{QStringLiteral("Stock Sales"), sumOf("Sale")},
+            {QStringLiteral("Milk Sales"), shownOrEmpty(milk.amount[1])},
+            {Rule, ValueRule},
+            {QStringLiteral("Stock Purchase"), sumOf("Purchase")},
+            {QStringLiteral("Milk Purchase"), shownOrEmpty(milk.amount[0])}};
+}
+
+void FillProfitabilityPrint(const platform::Database &target, const platform::Database &company,
+                            const ProfitabilityLists &lists, const QDate &from, const QDate &to)
+{
+    const QString heading = QStringLiteral("PROFITABILITY REPORT FROM ") +
+                            from.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" TO ") +
+                            to.toString(QStringLiteral("dd-MM-yyyy"));
+    // Each line of a side list ends in a carriage return.
+    const auto joined = [](const ReportRows &rows, int column) {
+        QString text;
+        for (const QStringList &row : rows)
+            text += row.value(column) + u'\r';
+        return text;
+    };
+    const QVariantList memos{joined(lists.statistics, 0), joined(lists.statistics, 1),
+                             joined(lists.balances, 0),   joined(lists.balances, 1),
+                             joined(lists.trading, 0),    joined(lists.trading, 1)};
+    const QVariantList letterhead = modVoucherModify::LetterheadColumns(company);
+
+    platform::WriteTransaction tx(target);
+    target.execute(QStringLiteral("DELETE FROM Printing"));
+    platform::Statement insert = target.prepare(QStringLiteral(
+        "INSERT INTO Printing (T16, N1, t1, T2, T3, T4, T5, T6, T7, m1, M2, M3, M4, M5, M6, C1, "
+        "c2, c3, c4, c5, c6, c7, C8, C9) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?, ?, ?, ?, ?, ?, ?, ?)"));
+    qint64 number = 0;
+    for (const QStringList &row : lists.milk) {
+        QVariantList values{heading, ++number};
+        for (int c = 0; c < 7; ++c)
+            values << row.value(c);
+        values += memos;
+        values += letterhead;
+        insert.execute(values);
+    }
+    tx.commit();
+}
+
+} // namespace registers

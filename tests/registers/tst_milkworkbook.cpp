@@ -1,0 +1,237 @@
+#include "registerfixture.h"
+
+#include "platform/workbook/workbook.h"
+#include "platform/workbook/workbookwriter.h"
+#include "registers/frmmilkregister.h"
+#include "registers/milkregister.h"
+#include "registers/milkworkbook.h"
+#include "registers/registermodel.h"
+#include "support/companydesk.h"
+#include "support/testmain.h"
+
+#include <QDateEdit>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using registertest::addFarmer;
+using registertest::addLine;
+using registertest::day;
+using registertest::Line;
+namespace wb = platform::workbook;
+
+namespace {
+
+using Cells = QVariantList; // columns 1 .. 18 of a sheet row
+
+// A row of the exchange layout; the figures as numbers.
+Cells sheetRow(const QVariant &date, const QVariant &code, const QVariant &name,
+               const QVariant &qty = 10)
+{
+    return {date, "M", "BM", 3, code, name, qty, 4, 28, 8.5, 40, 5, 2, 0.4, 0.85, 300, 100, 400};
+}
+
+} // namespace
+
+class TestMilkWorkbook : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QVERIFY(desk.start());
+        desk.session().signIn({1, QStringLiteral("admin"), QStringLiteral("SUPER USER")}, 1);
+        QVERIFY(dir.isValid());
+    }
+    void cleanup() { desk.finish(); }
+
+    // What the register lists, written out and read back into an empty
+    // file, lists the same again: every cell but the new ids.
+    void exportThenImportGivesTheSameRows()
+    {
+        addFarmer(desk.db(), 7, 12, QStringLiteral("Ram Lal"));
+        const int accounts = count("SELECT count(*) FROM Account");
+        addLine(desk.db(), {.id = 1, .qty = 12.5, .fatKg = 0.5});
+        addLine(desk.db(), {.id = 2,
+                            .date = day(6),
+                            .vchNo = 4,
+                            .shift = QStringLiteral("Evening"),
+                            .milkType = QStringLiteral("Cow"),
+                            .code = 31,
+                            .name = QStringLiteral("सुरेश कुमार"),
+                            .accountId = 0,
+                            .qty = 7.25,
+                            .fat = 3.75,
+                            .amount = 290.125,
+                            .fatAmt = 190.125});
+        const registers::RegisterFilter all{
+            &registers::PurchaseKind, day(1), day(31), {}, {}, {}, {}};
+        const QList<registers::RegisterLine> before = registers::ReadRegister(desk.db(), all);
+        const QString file = dir.filePath(QStringLiteral("milk.xlsx"));
+        registers::ExportMilkWorkbook(before, file);
+
+        const wb::Workbook book = wb::Workbook::open(file);
+        QCOMPARE(book.activeSheet().cell(1, 18).toString(), QStringLiteral("Total Amt"));
+        QCOMPARE(book.activeSheet().cell(2, 1), QVariant(QStringLiteral("05-03-2025")));
+        QCOMPARE(book.activeSheet().cell(3, 2), QVariant(QStringLiteral("E")));
+        QCOMPARE(book.activeSheet().cell(3, 3), QVariant(QStringLiteral("CM")));
+
+        desk.db().execute(QStringLiteral("DELETE FROM Transaction1"));
+        desk.db().execute(QStringLiteral("DELETE FROM Voucher"));
+        const registers::MilkImport result =
+            registers::ImportMilkWorkbook(desk.db(), file, QDateTime(day(7), QTime(9, 0)));
+        QCOMPARE(result.stored, 2);
+        QCOMPARE(registers::ImportResultText(result),
+                 QStringLiteral("2 Entries successfully imported"));
+        const QList<registers::RegisterLine> after = registers::ReadRegister(desk.db(), all);
+        QCOMPARE(after.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            for (auto design : {registers::Design::Plain, registers::Design::Detailed})
+                QCOMPARE(registers::LineTexts(after.at(i), design).mid(1),
+                         registers::LineTexts(before.at(i), design).mid(1));
+        }
+        // The farmer new to the file was added under his code and name.
+        QCOMPARE(count("SELECT count(*) FROM Account WHERE PartyCode = 31 AND "
+                       "AccountName = 'सुरेश कुमार'"),
+                 1);
+        QCOMPARE(count("SELECT count(*) FROM Account"), accounts + 1);
+    }
+
+    // Dates as text or as date cells, the shift and milk-type letters, a
+    // farmer found whatever the case of his name, one new farmer for two
+    // rows, and the data ending at the first empty date.
+    void readingTheSheet()
+    {
+        addFarmer(desk.db(), 7, 12, QStringLiteral("Ram Lal"));
+        const QString file =
+            write({sheetRow("15-01-2020", 12, "RAM LAL"),
+                   {wb::serialFromDate(QDate(2020, 3, 2)), "evening", "cow", 4, 40, "Gita", 5},
+                   {"01/15/2020", "X", "", "", 40, "gita", 6},
+                   {},
+                   sheetRow("16-01-2020", 12, "Ram Lal")});
+        const registers::MilkImport result =
+            registers::ImportMilkWorkbook(desk.db(), file, QDateTime(day(7), QTime(9, 0)));
+        QCOMPARE(result.read, 3);
+        QCOMPARE(result.stored, 3);
+        const platform::RecordSet rs = desk.db().query(
+            QStringLiteral("SELECT \"Date\", Shift, milktype, AccountID, Qty, AccountName FROM "
+                           "Transaction1 ORDER BY VoucherID"));
+        QCOMPARE(rs.at(0, u"Date").toString().left(10), QStringLiteral("2020-01-15"));
+        QCOMPARE(rs.at(0, u"AccountID").toLongLong(), qint64(7));
+        QCOMPARE(rs.at(1, u"Date").toString().left(10), QStringLiteral("2020-03-02"));
+        QCOMPARE(rs.at(1, u"Shift").toString(), QStringLiteral("Evening"));
+        QCOMPARE(rs.at(1, u"milktype").toString(), QStringLiteral("Cow"));
+        QCOMPARE(rs.at(2, u"Date").toString().left(10), QStringLiteral("2020-01-15"));
+        QCOMPARE(rs.at(2, u"Shift").toString(), QStringLiteral("Morning"));
+        QCOMPARE(rs.at(2, u"milktype").toString(), QStringLiteral("Buffalo"));
+        QCOMPARE(rs.at(2, u"AccountID").toLongLong(), rs.at(1, u"AccountID").toLongLong());
+        QCOMPARE(count("SELECT count(*) FROM Account WHERE PartyCode = 40"), 1);
+    }
+
+    // A sheet with a bad row stores nothing: the rows to correct are named
+    // by their sheet row, and no farmer is added.
+    void badRowsStoreNothing_data()
+    {
+        QTest::addColumn<QList<Cells>>("rows");
+        QTest::addColumn<QString>("message");
+        const QString nothing = QStringLiteral(
+            "Nothing was imported: correct these rows of the sheet and import it again.\r");
+        QTest::newRow("text in a number cell")
+            << QList<Cells>{sheetRow("15-01-2020", 50, "New"),
+                            sheetRow("15-01-2020", 12, "Ram Lal", "ten")}
+            << nothing + "Row 3: Qty (Ltrs) \"ten\" is no number";
+        QTest::newRow("a day the month does not have")
+            << QList<Cells>{sheetRow("31-02-2020", 12, "Ram Lal")}
+            << nothing + "Row 2: \"31-02-2020\" is no date";
+        QTest::newRow("a month in words") << QList<Cells>{sheetRow("15-March-2020", 12, "Ram Lal")}
+                                          << nothing + "Row 2: \"15-March-2020\" is no date";
+        QTest::newRow("a stored code under another name")
+            << QList<Cells>{sheetRow("15-01-2020", 12, "Ram  Lal")}
+            << nothing + "Row 2: the code 12 belongs to Ram Lal, not to Ram  Lal";
+        QTest::newRow("one new code, two names")
+            << QList<Cells>{sheetRow("15-01-2020", 50, "Mohan"),
+                            sheetRow("15-01-2020", 50, "Sohan")}
+            << nothing + "Row 3: the code 50 belongs to Mohan, not to Sohan";
+        QTest::newRow("no code") << QList<Cells>{sheetRow("15-01-2020", "", "Mohan")}
+                                 << nothing + "Row 2: the code \"\" is no farmer code";
+        QTest::newRow("no name") << QList<Cells>{sheetRow("15-01-2020", 50, " ")}
+                                 << nothing + "Row 2: the farmer's name is empty";
+    }
+    void badRowsStoreNothing()
+    {
+        QFETCH(QList<Cells>, rows);
+        QFETCH(QString, message);
+        addFarmer(desk.db(), 7, 12, QStringLiteral("Ram Lal"));
+        const int accounts = count("SELECT count(*) FROM Account");
+        const registers::MilkImport result =
+            registers::ImportMilkWorkbook(desk.db(), write(rows), QDateTime(day(7), QTime(9, 0)));
+        QCOMPARE(registers::ImportResultText(result), message);
+        QCOMPARE(result.stored, 0);
+        QCOMPARE(count("SELECT count(*) FROM Voucher"), 0);
+        QCOMPARE(count("SELECT count(*) FROM Account"), accounts);
+    }
+
+    void notAWorkbook()
+    {
+        const QString file = dir.filePath(QStringLiteral("notes.xlsx"));
+        QFile text(file);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("EntryDate,Shift\n");
+        text.close();
+        QVERIFY_THROWS_EXCEPTION(wb::WorkbookError,
+                                 registers::ImportMilkWorkbook(desk.db(), file, QDateTime()));
+    }
+
+    // The screen: export of the listed lines to the chosen file, then the
+    // import after "Confirm Fetch", which lists again.
+    void screenExportAndImport()
+    {
+        addFarmer(desk.db(), 7, 12, QStringLiteral("Ram Lal"));
+        addLine(desk.db(), {.id = 1, .date = QDate::currentDate()});
+        frmMilkPurchaseRegister screen(desk.session());
+        screen.setAttribute(Qt::WA_DeleteOnClose, false);
+        QVERIFY(testsupport::showActive(&screen));
+        QCOMPARE(screen.model().lines().size(), 1);
+
+        desk.desktop().answerFile(dir.filePath(QStringLiteral("out")));
+        screen.findChild<QPushButton *>(QStringLiteral("cmdExport"))->click();
+        const QString file = dir.filePath(QStringLiteral("out.xlsx"));
+        QVERIFY(QFile::exists(file));
+        QCOMPARE(desk.desktop().openedUrls().last(), QUrl::fromLocalFile(file));
+
+        desk.desktop().answerFile(file);
+        desk.desktop().answer(platform::MsgAnswer::Yes);
+        desk.desktop().expectBox();
+        screen.findChild<QPushButton *>(QStringLiteral("cmdImport"))->click();
+        const auto boxes = desk.desktop().boxes();
+        QCOMPARE(boxes.at(boxes.size() - 2).title, QStringLiteral("Confirm Fetch"));
+        QCOMPARE(boxes.last().text, QStringLiteral("1 Entries successfully imported"));
+        QCOMPARE(screen.model().lines().size(), 2);
+        screen.close();
+    }
+
+private:
+    QString write(const QList<Cells> &rows)
+    {
+        const QString file = dir.filePath(QStringLiteral("in%1.xlsx").arg(++written));
+        wb::WorkbookWriter writer(file);
+        const int sheet = writer.addSheet();
+        writer.writeHeaderRow(sheet, 1, registers::MilkWorkbookHeadings());
+        for (int r = 0; r < rows.size(); ++r) {
+            for (int c = 0; c < rows.at(r).size(); ++c)
+                writer.writeValue(sheet, r + 2, c + 1, rows.at(r).at(c));
+        }
+        [&] { QVERIFY2(writer.close(), qPrintable(writer.errorString())); }();
+        return file;
+    }
+    int count(const char *sql) const { return desk.db().scalar(QString::fromUtf8(sql)).toInt(); }
+
+    testsupport::CompanyDesk desk;
+    QTemporaryDir dir;
+    int written = 0;
+};
+
+ORVANTA_TEST(TestMilkWorkbook)
+#include "tst_milkworkbook.moc"
