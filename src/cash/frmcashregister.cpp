@@ -218,24 +218,12 @@ void frmCashRegister::chkSelectAll_Click()
 
 void frmCashRegister::cmdBulkDelete_Click()
 {
-    bool confirmed = false;
-    trapped([&] {
-        if (!mayDelete())
-            return;
-        if (!platform::desktop::askYesNo(
-                QStringLiteral("Are you sure to delete these selected Account"),
-                QStringLiteral("Confirm Bulk Delete")))
-            return;
-        confirmed = true;
-        QList<qint64> ids;
-        for (const ui::ListRow &row : m_list->checkedRows())
-            ids << row.id;
-        const qint64 deleted = cash::DeleteEntries(m_session.company(), m_profile, ids);
-        platform::desktop::message(QString::number(deleted) + QStringLiteral(" Entries Deleted "));
-    });
-    // The deleted entries leave the list, so a second click cannot count or
-    // log them again; after a failure the list shows what is still stored.
-    if (confirmed)
+    if (bulkDelete(mayDelete(), [this] {
+            const qint64 deleted =
+                cash::DeleteEntries(m_session.company(), m_profile, m_list->checkedIds());
+            platform::desktop::message(QString::number(deleted) +
+                                       QStringLiteral(" Entries Deleted "));
+        }))
         cmdOK_Click();
 }
 

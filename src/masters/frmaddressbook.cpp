@@ -342,12 +342,7 @@ void frmAddressBook::cmdBack_Click()
 
 void frmAddressBook::cmdBulkDelete_Click()
 {
-    trapped([this] {
-        if (!mayDelete())
-            return;
-        if (!desktop::askYesNo(QStringLiteral("Are you sure to delete these selected Account"),
-                               QStringLiteral("Confirm Bulk Delete")))
-            return;
+    bulkDelete(mayDelete(), [this] {
         const masters::BulkDeleteResult result =
             masters::DeleteFarmers(m_session.company(), listedRows(true));
         desktop::message(masters::BulkDeleteSummary(result),

@@ -284,22 +284,11 @@ void frmMilkRegister::openSelected()
 
 void frmMilkRegister::cmdBulkDelete_Click()
 {
-    bool confirmed = false;
-    trapped([&] {
-        if (!mayDelete())
-            return;
-        if (!platform::desktop::askYesNo(
-                QStringLiteral("Are you sure to delete these selected Account"),
-                QStringLiteral("Confirm Bulk Delete")))
-            return;
-        confirmed = true;
-        const registers::BulkDeleteResult result =
-            registers::DeleteEntries(m_session.company(), *m_screenKind.kind, m_model->tickedIds());
-        platform::desktop::message(registers::DeletedText(result));
-    });
-    // The deleted entries leave the list, so a second click cannot count or
-    // log them again; after a failure the list shows what is still stored.
-    if (confirmed)
+    if (bulkDelete(mayDelete(), [this] {
+            const registers::BulkDeleteResult result = registers::DeleteEntries(
+                m_session.company(), *m_screenKind.kind, m_model->tickedIds());
+            platform::desktop::message(registers::DeletedText(result));
+        }))
         cmdOK_Click();
 }
 

@@ -194,6 +194,14 @@ QList<ListRow> PagedList::checkedRows() const
     return checked;
 }
 
+QList<qint64> PagedList::checkedIds() const
+{
+    QList<qint64> ids;
+    for (const ListRow &row : checkedRows())
+        ids << row.id;
+    return ids;
+}
+
 std::optional<ListRow> PagedList::currentRow() const
 {
     const QTreeWidgetItem *item = LV1->currentItem();

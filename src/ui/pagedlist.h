@@ -96,6 +96,7 @@ public:
     QList<PageLink> pageLinks() const { return m_links; }
     QList<ListRow> shownRows() const;
     QList<ListRow> checkedRows() const;
+    QList<qint64> checkedIds() const; // the ids of checkedRows()
     // The row with the keyboard's cursor (or the clicked one); none on an
     // empty list.
     std::optional<ListRow> currentRow() const;

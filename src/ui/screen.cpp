@@ -56,6 +56,22 @@ bool Screen::askCancel() const
     return platform::desktop::askYesNo(CancelQuestion, QString(""));
 }
 
+bool Screen::bulkDelete(bool allowed, const std::function<void()> &remove) const
+{
+    bool confirmed = false;
+    trapped([&] {
+        if (!allowed)
+            return;
+        if (!platform::desktop::askYesNo(
+                QStringLiteral("Are you sure to delete these selected Account"),
+                QStringLiteral("Confirm Bulk Delete")))
+            return;
+        confirmed = true;
+        remove();
+    });
+    return confirmed;
+}
+
 QPushButton *Screen::makeCloseButton(const QString &caption)
 {
     QPushButton *button = NamedButton(this, "cmdClose", caption);

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -125,6 +126,13 @@ signals:
 protected:
     // Asks the cancel question; true when the clerk answers yes.
     bool askCancel() const;
+
+    // The lists' bulk delete: with the right, asks "Confirm Bulk Delete"
+    // and on Yes runs remove (which deletes the ticked entries and says how
+    // many went) in the screen's trap. True when the clerk said Yes: the
+    // caller then lists again, whatever happened, so that nothing deleted
+    // can be counted twice and a failure shows what is still stored.
+    bool bulkDelete(bool allowed, const std::function<void()> &remove) const;
 
     // The screen's Close button ("cmdClose"): it closes the screen, and
     // Escape presses it.
