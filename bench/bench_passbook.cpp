@@ -2,6 +2,7 @@
 // benchmark's kept folder): one farmer's month and year, by day and by
 // entry, read as the screen and the bulk print read it, with the plans of
 // the statements a month's read runs.
+#include "data/dbmodule.h"
 #include "data/session.h"
 #include "keptcompany.h"
 #include "passbook/passbookmodel.h"
@@ -91,5 +92,7 @@ int main(int argc, char *argv[])
     if (!desktop.boxes().isEmpty())
         std::printf("boxes shown: %s\n",
                     qPrintable(desktop.boxTexts().join(QStringLiteral(" | "))));
+    // The print opened Companies12.mdb; it closes before the application.
+    dbModule::CloseAll();
     return 0;
 }
