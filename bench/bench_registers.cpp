@@ -75,11 +75,11 @@ void timeRegister(data::Session &session, const char *name, const QDate &from, c
         // The window's activation fills it once (today's empty list) before
         // the period is chosen.
         QApplication::processEvents();
-        book.findChild<QDateEdit *>(QStringLiteral("dtpFromDate"))->setDate(from);
-        book.findChild<QDateEdit *>(QStringLiteral("dtpToDate"))->setDate(to);
+        book.template findChild<QDateEdit *>(QStringLiteral("dtpFromDate"))->setDate(from);
+        book.template findChild<QDateEdit *>(QStringLiteral("dtpToDate"))->setDate(to);
         open.measure([&] { book.cmdOK_Click(); });
         lines = book.model().lines().size();
-        auto *txtSearch = book.findChild<QLineEdit *>(QStringLiteral("txtSearch"));
+        auto *txtSearch = book.template findChild<QLineEdit *>(QStringLiteral("txtSearch"));
         for (int k = 1; k <= keys.size(); ++k)
             code.measure([&] { txtSearch->setText(keys.left(k)); });
         cleared.measure([&] { txtSearch->clear(); });

@@ -39,6 +39,8 @@ class TestMilkWorkbook : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { wb::setXlsReader({QStringLiteral(XLSREAD_PROGRAM)}); }
+    void cleanupTestCase() { wb::setXlsReader({}); }
     void init()
     {
         QVERIFY(desk.start());
