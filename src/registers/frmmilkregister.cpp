@@ -224,8 +224,9 @@ void frmMilkRegister::Form_Load()
 
 QSize frmMilkRegister::sizeHint() const
 {
-    // 15210 by 8475 twips, bounded by the main window's area.
-    return QSize(1014, 565).expandedTo(ui::Screen::sizeHint());
+    // 8475 twips high; wide enough that the list's columns need no
+    // scrolling, bounded by the main window's area.
+    return QSize(1060, 565).expandedTo(ui::Screen::sizeHint());
 }
 
 bool frmMilkRegister::mayDelete() const

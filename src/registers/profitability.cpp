@@ -204,6 +204,13 @@ ReportRows FillSalesAndPurchases(const platform::Database &db, const MilkPeriod 
             {QStringLiteral("Milk Purchase"), shownOrEmpty(milk.amount[0])}};
 }
 
+MilkLists ReadMilkLists(const platform::Database &db, const QDate &from, const QDate &to)
+{
+    const MilkPeriod milk = ReadMilkPeriod(db, from, to);
+    return {FillMilkProfit(milk), FillMilkStatistics(milk),
+            FillSalesAndPurchases(db, milk, from, to)};
+}
+
 void FillProfitabilityPrint(const platform::Database &target, const platform::Database &company,
                             const ProfitabilityLists &lists, const QDate &from, const QDate &to)
 {

@@ -219,6 +219,33 @@ private slots:
         QCOMPARE(count("SELECT count(*) FROM Account"), accounts);
     }
 
+    // A row the file refuses when it is stored is left out with its farmer,
+    // and named by its sheet row; the rows around it are stored, and a
+    // farmer whose first row failed comes in with his next one.
+    void aRowThatFailsToStore()
+    {
+        addFarmer(desk.db(), 7, 12, QStringLiteral("Ram Lal"));
+        desk.db().execute(QStringLiteral(
+            "CREATE TRIGGER refuse13 BEFORE INSERT ON Transaction1 WHEN NEW.Qty = 13 BEGIN "
+            "SELECT RAISE(ABORT, 'no 13 litres'); END"));
+        const QString file =
+            write({sheetRow("15-01-2020", 12, "Ram Lal"), sheetRow("15-01-2020", 60, "Mohan", 13),
+                   sheetRow("16-01-2020", 60, "Mohan"), sheetRow("16-01-2020", 61, "Sohan")});
+        const registers::MilkImport result =
+            registers::ImportMilkWorkbook(desk.db(), file, QDateTime(day(7), QTime(9, 0)));
+        QCOMPARE(result.stored, 3);
+        QCOMPARE(result.failed.size(), 1);
+        QCOMPARE(result.failed.first().row, 3);
+        QVERIFY(registers::ImportResultText(result).startsWith(QStringLiteral(
+            "3 Entries successfully imported\rThese rows were not stored:\rRow 3: ")));
+        QCOMPARE(count("SELECT count(*) FROM Transaction1"), 3);
+        QCOMPARE(count("SELECT count(*) FROM Account WHERE PartyCode = 60"), 1);
+        QCOMPARE(count("SELECT count(*) FROM Transaction1 t JOIN Account a ON a.AccountID = "
+                       "t.AccountID AND a.PartyCode = 60"),
+                 1);
+        QCOMPARE(count("SELECT count(*) FROM Account WHERE PartyCode = 61"), 1);
+    }
+
     void notAWorkbook()
     {
         const QString file = dir.filePath(QStringLiteral("notes.xlsx"));
