@@ -87,7 +87,8 @@ void frmMilkRegister::buildForm()
          {QStringLiteral("Milk Type"), cboMilkType},
          {QStringLiteral("Shift"), cboShift},
          {QStringLiteral("Party Code"), txtSearch},
-         {purchase ? QStringLiteral("Farmer Name") : QStringLiteral("Party Name"), txtSearch1},
+         {purchase || !isPlain() ? QStringLiteral("Farmer Name") : QStringLiteral("Party Name"),
+          txtSearch1},
          {QString(), m_period.ok},
          {QString(), chkSelectAll}},
         5);
