@@ -103,17 +103,22 @@ PeriodSums readSums(const platform::Database &db, const QString &from, const QSt
     return period;
 }
 
-// The farmers with a line of the kind in the period, found through each
-// account's (account, date) index rather than by sorting the period's lines.
+// The farmers with a line of the kind in the period. Over a long period
+// each account is looked up in the (account, type) index, which answers at
+// its first line; over a short one the period's lines are fewer than the
+// accounts, and are read by type and date.
 qint64 partiesOf(const platform::Database &db, const char *kind, const QString &from,
-                 const QString &until)
+                 const QString &until, bool longPeriod)
 {
-    return db
-        .scalar(QStringLiteral("SELECT COUNT(*) FROM Account a WHERE EXISTS (SELECT 1 FROM "
-                               "Transaction1 t WHERE t.AccountID = a.AccountID AND t.\"Date\" >= "
-                               "? AND t.\"Date\" < ? AND t.TransactionType = ?)"),
-                {from, until, QLatin1String(kind)})
-        .toLongLong();
+    const QString sql =
+        longPeriod
+            ? QStringLiteral("SELECT COUNT(*) FROM Account a WHERE EXISTS (SELECT 1 FROM "
+                             "Transaction1 t WHERE t.AccountID = a.AccountID AND "
+                             "t.TransactionType = ? AND +t.\"Date\" >= ? AND +t.\"Date\" < ?)")
+            : QStringLiteral("SELECT COUNT(DISTINCT t.AccountID) FROM Transaction1 t WHERE "
+                             "t.TransactionType = ? AND t.\"Date\" >= ? AND t.\"Date\" < ? AND "
+                             "EXISTS (SELECT 1 FROM Account a WHERE a.AccountID = t.AccountID)");
+    return db.scalar(sql, {QLatin1String(kind), from, until}).toLongLong();
 }
 
 } // namespace
@@ -126,9 +131,10 @@ MilkPeriod ReadMilkPeriod(const platform::Database &db, const QDate &from, const
     // connection of its own; only outside a transaction, whose rows that
     // connection would not see.
     const qint64 days = from.daysTo(to);
+    const bool longPeriod = days > 60;
     std::future<PeriodSums> firstHalf;
     QString middle = first;
-    if (days > 60 && db.transactionDepth() == 0 && !db.path().isEmpty()) {
+    if (longPeriod && db.transactionDepth() == 0 && !db.path().isEmpty()) {
         middle = from.addDays(days / 2).toString(Qt::ISODate);
         firstHalf = std::async(std::launch::async, [path = db.path(), first, middle] {
             platform::Database own =
@@ -163,8 +169,8 @@ MilkPeriod ReadMilkPeriod(const platform::Database &db, const QDate &from, const
             milk.amount[kind] = sums.sum[kind][HeldAmount];
     }
     // Suppliers and customers are counted as farmers, not as milk lines.
-    milk.parties[0] = partiesOf(db, milk_purchase::MilkPurchaseType, first, until);
-    milk.parties[1] = partiesOf(db, milk_purchase::MilkSaleType, first, until);
+    milk.parties[0] = partiesOf(db, milk_purchase::MilkPurchaseType, first, until, longPeriod);
+    milk.parties[1] = partiesOf(db, milk_purchase::MilkSaleType, first, until, longPeriod);
     // The purchases' averages are plain means over their lines.
     const auto mean = [&](Held h) {
         return sums.held[0][h] > 0 ? QVariant(sums.sum[0][h] / double(sums.held[0][h]))
