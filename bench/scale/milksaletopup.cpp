@@ -1,22 +1,17 @@
 #include "milksaletopup.h"
 
-#include "platform/db/dberror.h"
+#include "cashtopup.h"
+
 #include "platform/db/recordset.h"
 #include "platform/db/transaction.h"
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QSettings>
-
-#include <cstdio>
+#include <algorithm>
 #include <vector>
 
 namespace scale {
 
 namespace {
 
-const QString kMarker = QStringLiteral("scale-bench.ini");
-const QString kToppedUp = QStringLiteral("milkSalesToppedUp");
 constexpr int kBuyers = 5;
 
 struct Buyer
@@ -25,11 +20,6 @@ struct Buyer
     qint64 code = 0;
     QString name;
 };
-
-QDate dayOf(const QVariant &stored)
-{
-    return QDate::fromString(stored.toString().left(10), Qt::ISODate);
-}
 
 class SaleWriter
 {
@@ -77,62 +67,42 @@ private:
 
 bool ensureMilkSalesToppedUp(const QString &dir, const platform::Database &db)
 {
-    QSettings marker(QDir(dir).filePath(kMarker), QSettings::IniFormat);
-    if (marker.contains(kToppedUp))
-        return true;
-    try {
-        const QDate first = dayOf(db.scalar(QStringLiteral(
-            "SELECT min(Date) FROM Voucher WHERE TransactionType = 'Milk Purchase'")));
-        const QDate last = dayOf(db.scalar(QStringLiteral(
-            "SELECT max(Date) FROM Voucher WHERE TransactionType = 'Milk Purchase'")));
-        if (!first.isValid() || !last.isValid()) {
-            std::fprintf(stderr, "%s holds no milk entries to top up\n", qPrintable(dir));
-            return false;
-        }
-        // The buyers are the last accounts: a hotel or a dairy that also
-        // has a code.
-        std::vector<Buyer> buyers;
-        const platform::RecordSet rs = db.query(
-            QStringLiteral("SELECT AccountID, PartyCode, AccountName FROM Account WHERE PartyCode "
-                           "IS NOT NULL ORDER BY PartyCode DESC LIMIT ?"),
-            {kBuyers});
-        for (const QVariantList &r : rs.rows())
-            buyers.push_back({r.at(0).toLongLong(), r.at(1).toLongLong(), r.at(2).toString()});
-        std::fprintf(stderr, "topping up %s with milk sales...\n", qPrintable(dir));
-        QElapsedTimer timer;
-        timer.start();
-        qint64 written = 0;
-        SaleWriter writer(db);
-        for (QDate month(first.year(), first.month(), 1); month <= last;
-             month = month.addMonths(1)) {
-            platform::WriteTransaction tx(db);
-            qint64 id =
-                db.scalar(QStringLiteral("SELECT max(VoucherID) FROM Voucher")).toLongLong();
-            for (QDate date = std::max(first, month); date <= last && date < month.addMonths(1);
-                 date = date.addDays(1)) {
-                const QString iso = date.toString(Qt::ISODate);
-                const qint64 step = first.daysTo(date);
-                qint64 vchNo = 0;
-                for (const char *shift : {"Morning", "Evening"}) {
-                    for (const Buyer &b : buyers) {
-                        writer.write(++id, ++vchNo, iso, b, QLatin1String(shift), step);
-                        ++written;
-                    }
-                }
-            }
-            tx.commit();
-        }
-        marker.setValue(kToppedUp, QDate::currentDate().toString(Qt::ISODate));
-        marker.setValue(QStringLiteral("milkSales"), written);
-        marker.sync();
-        std::fprintf(stderr, "%lld milk sales written in %.1f s\n", written,
-                     timer.elapsed() / 1000.0);
-        return true;
-    } catch (const platform::DbError &error) {
-        std::fprintf(stderr, "topping up with milk sales failed: %s\n",
-                     qPrintable(error.description()));
-        return false;
-    }
+    return topUpOnce(
+        dir, db,
+        {"milkSalesToppedUp", "milkSales", "milk sales",
+         [&](const QDate &first, const QDate &last) {
+             // The buyers are the last accounts: a hotel or a dairy that
+             // also has a code.
+             std::vector<Buyer> buyers;
+             const platform::RecordSet rs = db.query(
+                 QStringLiteral("SELECT AccountID, PartyCode, AccountName FROM Account WHERE "
+                                "PartyCode IS NOT NULL ORDER BY PartyCode DESC LIMIT ?"),
+                 {kBuyers});
+             for (const QVariantList &r : rs.rows())
+                 buyers.push_back({r.at(0).toLongLong(), r.at(1).toLongLong(), r.at(2).toString()});
+             qint64 written = 0;
+             SaleWriter writer(db);
+             for (QDate month(first.year(), first.month(), 1); month <= last;
+                  month = month.addMonths(1)) {
+                 platform::WriteTransaction tx(db);
+                 qint64 id =
+                     db.scalar(QStringLiteral("SELECT max(VoucherID) FROM Voucher")).toLongLong();
+                 for (QDate date = std::max(first, month);
+                      date <= last && date < month.addMonths(1); date = date.addDays(1)) {
+                     const QString iso = date.toString(Qt::ISODate);
+                     const qint64 step = first.daysTo(date);
+                     qint64 vchNo = 0;
+                     for (const char *shift : {"Morning", "Evening"}) {
+                         for (const Buyer &b : buyers) {
+                             writer.write(++id, ++vchNo, iso, b, QLatin1String(shift), step);
+                             ++written;
+                         }
+                     }
+                 }
+                 tx.commit();
+             }
+             return written;
+         }});
 }
 
 } // namespace scale
