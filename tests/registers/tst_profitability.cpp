@@ -146,6 +146,13 @@ private slots:
         QCOMPARE(registers::FillBalances(db, day(1), day(1)).at(3), (S{"Today's Collection", ""}));
         for (const QStringList &row : registers::FillSalesAndPurchases(db, none, day(1), day(1)))
             QVERIFY(row.at(1).isEmpty() || row.at(1) == QStringLiteral("----------"));
+
+        // A reversed period holds no line either.
+        addLine(db, {.id = 1, .date = day(5)});
+        const registers::MilkPeriod reversed = registers::ReadMilkPeriod(db, day(10), day(1));
+        QCOMPARE(registers::FillMilkProfit(reversed).at(0).at(2), QStringLiteral("0.00"));
+        QCOMPARE(registers::FillMilkStatistics(reversed).at(0), (S{"No. of Suppliers", "0"}));
+        QCOMPARE(registers::FillBalances(db, day(10), day(1)).size(), 8);
     }
 
     // The screen opens on today; O.K. recomputes for the chosen period, and
