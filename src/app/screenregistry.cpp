@@ -17,7 +17,7 @@
 #include "settings/frmvouchernumbering.h"
 #include "sms/frmsmslog.h"
 #include "sms/frmsmstemplate.h"
-#include "stock/bookscreens.h"
+#include "stock/stockscreens.h"
 #include "ui/mainwindow.h"
 #include "viewer/frmcrviewer.h"
 
@@ -29,7 +29,7 @@ void RegisterAllScreens(data::Session &session)
     milk_sale::RegisterScreens(session);
     billing::RegisterScreens(session);
     cash::RegisterScreens(session);
-    stock::RegisterBookScreens(session);
+    stock::RegisterScreens(session);
     registers::RegisterScreens(session);
     mainwindow::RegisterScreen<frmAddressBook>(session, QLatin1String(screens::frmAddressBook));
     mainwindow::RegisterScreen<frmCompany>(session, QLatin1String(screens::frmCompany));

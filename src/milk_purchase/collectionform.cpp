@@ -130,7 +130,7 @@ CollectionForm::~CollectionForm()
 
 int CollectionForm::ShiftIndexAt(const QTime &time)
 {
-    return time.hour() < 12 ? 0 : 1;
+    return modVoucherModify::ShiftIndexAt(time);
 }
 
 bool CollectionForm::may(data::Action action) const
