@@ -86,6 +86,7 @@ void ItemEntryForm::buildForm()
     txtPartyCode = ui::make<QLineEdit>(this, "txtPartyCode");
     txtPartyCode->setAlignment(Qt::AlignCenter);
     cboItemName = ui::make<QComboBox>(this, "cboItemName");
+    m_itemView = cboItemName->view();
     cboItemName->setMinimumContentsLength(18);
     cboShortNarration = ui::make<QComboBox>(this, "cboShortNarration");
     cboShortNarration->setEditable(true);
@@ -173,7 +174,7 @@ void ItemEntryForm::buildForm()
     for (QWidget *box : {static_cast<QWidget *>(dtpDate), static_cast<QWidget *>(txtVchNo),
                          static_cast<QWidget *>(cboShift), static_cast<QWidget *>(cboItemName)})
         box->installEventFilter(this);
-    cboItemName->view()->installEventFilter(this);
+    m_itemView->installEventFilter(this);
     cboShortNarration->lineEdit()->installEventFilter(this);
     setActsOnEnter(LV1);
     setActsOnEnter(txtPartyCode);
@@ -657,10 +658,10 @@ bool ItemEntryForm::previewKey(QWidget *target, QKeyEvent *event)
 bool ItemEntryForm::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (watched == cboItemName->view() && type == QEvent::KeyPress &&
+    if (watched == m_itemView && type == QEvent::KeyPress &&
         ui::isEnter(static_cast<QKeyEvent *>(event)->key())) {
         // Enter in the open list chooses the entry and is the box's Enter.
-        const int row = cboItemName->view()->currentIndex().row();
+        const int row = m_itemView->currentIndex().row();
         if (row >= 0) {
             cboItemName->setCurrentIndex(row);
             m_storedItem = {};

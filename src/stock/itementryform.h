@@ -15,6 +15,7 @@ namespace ui {
 class DayRowsModel;
 }
 
+class QAbstractItemView;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -112,6 +113,7 @@ private:
     QLineEdit *txtVchNo = nullptr;
     QLineEdit *txtPartyCode = nullptr;
     QComboBox *cboItemName = nullptr;
+    QAbstractItemView *m_itemView = nullptr; // the item box's list
     QComboBox *cboShortNarration = nullptr;
     QLineEdit *txtQty = nullptr;
     QLineEdit *txtPrice = nullptr;

@@ -87,17 +87,19 @@ private:
     void typeEntry(const QString &code, int itemRow, const QString &qty,
                    const QString &rate = QString())
     {
+        m_screen->activateWindow();
+        QTRY_VERIFY(m_screen->isActiveWindow());
         focus("txtVchNo");
         enter();
         QCOMPARE(focused(), QStringLiteral("txtPartyCode"));
         keys(code);
         enter();
-        QCOMPARE(focused(), QStringLiteral("cboItemName"));
+        // The item box takes the focus with its list open.
         auto *items = control<QComboBox>("cboItemName");
         QTRY_VERIFY(items->view()->isVisible());
         items->view()->setCurrentIndex(items->model()->index(itemRow, 0));
         QTest::keyClick(items->view(), Qt::Key_Return);
-        QCOMPARE(focused(), QStringLiteral("cboShortNarration"));
+        QTRY_COMPARE(focused(), QStringLiteral("cboShortNarration"));
         keys(QStringLiteral("for cow"));
         enter();
         keys(qty);
@@ -158,6 +160,7 @@ private:
         e.price = QStringLiteral("150");
         e.amount = QString::number(qty.toDouble() * 150);
         e.remarks = QStringLiteral("for cow");
+        e.vchNo = accountId == Ramesh ? QStringLiteral("12") : QStringLiteral("11");
         return e;
     }
     const platform::Database &printTable() const

@@ -153,7 +153,11 @@ private slots:
         QCOMPARE(m_desk.desktop().boxes().last().title, QStringLiteral("Can Not Delete"));
         QCOMPARE(stock::DeleteItem(db(), 2), stock::ItemDeletion::InUse);
 
+        // Another item asked for while this one is in hand: the question.
+        m_desk.desktop().answer(MsgAnswer::Yes);
         m_screen->ShowItem(1);
+        QCOMPARE(m_desk.desktop().boxTexts().last(),
+                 QStringLiteral("Do you want to Cancel Transaction?"));
         m_desk.desktop().answer(MsgAnswer::Yes);
         m_desk.desktop().expectBox();
         button("cmdDelete")->click();
