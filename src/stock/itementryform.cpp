@@ -324,6 +324,10 @@ void ItemEntryForm::cmdSave_Click()
         return;
     }
     m_saving = true;
+    // The number box takes the focus while the button is off, so that the
+    // focus is there for the next entry after the boxes of the save instead
+    // of falling on the list.
+    txtVchNo->setFocus(Qt::OtherFocusReason);
     cmdSave->setEnabled(false);
     trapped([this] { SaveEntry(); });
     cmdSave->setEnabled(true);
@@ -672,7 +676,7 @@ bool ItemEntryForm::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (type == QEvent::FocusIn) {
-        if (watched == txtVchNo && !isStored())
+        if (watched == txtVchNo && !isStored() && !m_saving)
             trapped([this] {
                 NextEntryNumber();
                 txtVchNo->selectAll();
