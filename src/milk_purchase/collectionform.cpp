@@ -66,14 +66,6 @@ template <class F> void runTrapped(F &&handler)
     }
 }
 
-// Why a box lost the focus: leaving it for another box of the screen runs
-// its handler; the window losing the focus, or a pop-up opening, does not.
-bool leftForAnotherBox(const QFocusEvent *event)
-{
-    return event->reason() != Qt::ActiveWindowFocusReason &&
-           event->reason() != Qt::PopupFocusReason;
-}
-
 } // namespace
 
 CollectionForm::CollectionForm(data::Session &session, Variant variant, const char *name,
@@ -602,7 +594,7 @@ bool CollectionForm::eventFilter(QObject *watched, QEvent *event)
         focusIn(widget);
         break;
     case QEvent::FocusOut:
-        if (leftForAnotherBox(static_cast<QFocusEvent *>(event)))
+        if (ui::leftForAnotherBox(static_cast<QFocusEvent *>(event)))
             focusOut(widget);
         break;
     case QEvent::KeyRelease:

@@ -57,14 +57,6 @@ QLineEdit *numberBox(QWidget *parent, const char *name)
     return box;
 }
 
-// Leaving a box for another box runs its handler; the window losing the
-// focus, or a pop-up opening, does not.
-bool leftForAnotherBox(const QEvent *event)
-{
-    const auto reason = static_cast<const QFocusEvent *>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
-
 } // namespace
 
 ItemEntryForm::ItemEntryForm(data::Session &session, ItemKind kind, QWidget *parent)
@@ -580,11 +572,7 @@ void ItemEntryForm::deleteFromList()
         const std::optional<ui::DayRow> row = m_dayRows->row(LV1->currentIndex().row());
         if (!row)
             return;
-        const QString question = QStringLiteral("Are you sure to delete this entry\rEntry No. : ") +
-                                 row->texts.value(1) + QStringLiteral("\rCode : ") +
-                                 row->texts.value(2) + QStringLiteral("\rName : ") +
-                                 row->texts.value(3);
-        if (!desktop::askYesNo(question, QStringLiteral("Confirm Delete"), MsgIcon::Question))
+        if (!ui::ConfirmEntryDelete(row->texts.value(1), row->texts.value(2), row->texts.value(3)))
             return;
         DeleteItemEntry(m_session.company(), m_kind, row->voucherId);
         desktop::message(QStringLiteral("Entry has been deleted successfully"),
@@ -681,7 +669,7 @@ bool ItemEntryForm::eventFilter(QObject *watched, QEvent *event)
                 NextEntryNumber();
                 txtVchNo->selectAll();
             });
-        else if (watched == cboItemName && leftForAnotherBox(event) && cboItemName->isVisible())
+        else if (watched == cboItemName && ui::leftForAnotherBox(event) && cboItemName->isVisible())
             modCombo::DropDownCombo(cboItemName);
         else if (watched == dtpDate)
             trapped([this] {
@@ -691,7 +679,7 @@ bool ItemEntryForm::eventFilter(QObject *watched, QEvent *event)
                     showNotRequired();
             });
     }
-    if (type == QEvent::FocusOut && leftForAnotherBox(event)) {
+    if (type == QEvent::FocusOut && ui::leftForAnotherBox(event)) {
         if (watched == txtVchNo)
             txtVchNo_LostFocus();
         else if (watched == dtpDate)
