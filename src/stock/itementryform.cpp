@@ -651,6 +651,13 @@ bool ItemEntryForm::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (watched == m_itemView && type == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_F3) {
+        // The open list is the item box: F3 is its key there too.
+        cboItemName->hidePopup();
+        screens::open(QLatin1String(screens::frmItems));
+        return true;
+    }
+    if (watched == m_itemView && type == QEvent::KeyPress &&
         ui::isEnter(static_cast<QKeyEvent *>(event)->key())) {
         // Enter in the open list chooses the entry and is the box's Enter.
         const int row = m_itemView->currentIndex().row();

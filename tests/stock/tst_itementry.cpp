@@ -13,6 +13,7 @@
 #include "support/httptestserver.h"
 #include "support/testmain.h"
 #include "ui/requests.h"
+#include "ui/screennames.h"
 #include "ui/screens.h"
 #include "ui/showreport.h"
 #include "viewer/reportcontrol.h"
@@ -513,6 +514,31 @@ private slots:
         save();
         QCOMPARE(db().scalar(QStringLiteral("SELECT ItemID FROM \"Transaction\"")).toLongLong(),
                  Feed);
+    }
+
+    // F3 in the item box, its list open, shows the items master blank; an
+    // item made there is listed when the screen is active again, and the
+    // item chosen stays chosen.
+    void itemsMasterFromTheItemBox()
+    {
+        QList<screens::Request> opened;
+        screens::registerOpener(QLatin1String(screens::frmItems),
+                                [&opened](const screens::Request &request) {
+                                    opened << request;
+                                    return static_cast<QWidget *>(nullptr);
+                                });
+        open(ItemKind::Sale);
+        auto *items = control<QComboBox>("cboItemName");
+        focus("cboItemName");
+        QTRY_VERIFY(items->view()->isVisible());
+        items->setCurrentIndex(1);
+        QTest::keyClick(items->view(), Qt::Key_F3);
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(!opened.first().as<screens::ItemRequest>());
+        stockfixture::addItem(db(), 3, QStringLiteral("Bran"));
+        emit m_screen->activated();
+        QCOMPARE(items->count(), 3);
+        QCOMPARE(items->currentText(), QStringLiteral("Mineral Salt"));
     }
 
     // An opener's entry replaces one typed only when the clerk agrees.
