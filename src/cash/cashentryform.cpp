@@ -177,6 +177,9 @@ void CashEntryForm::Form_Load()
     dtpDate->setDate(modVoucherModify::InitDatePicker(*dtpDate));
     setNavigation(true);
     FillNotesList();
+    // The focus starts in the date box, whose focus gives the number box
+    // its look; a window opened behind another gets it here.
+    ApplyNumberingLook();
     setNew();
     RefreshDayList();
 }
@@ -220,6 +223,7 @@ bool CashEntryForm::loadStored(qint64 voucherId)
         return false;
     showSaveButton(may(data::Action::Modify));
     ClearFields();
+    ApplyNumberingLook();
     txtVchNo->setText(stored->entry.vchNo);
     if (stored->entry.date.isValid())
         dtpDate->setDate(stored->entry.date);
@@ -358,13 +362,27 @@ void CashEntryForm::NextEntryNumber()
 {
     const NumberProposal proposal = ProposeNumber(m_session.company(), m_kind, dtpDate->date());
     if (proposal.mode == QLatin1String(numbering::NotRequired)) {
-        // Still typed into by a click, but out of the way of Tab and Enter.
-        txtVchNo->setFocusPolicy(Qt::ClickFocus);
-        txtVchNo->setStyleSheet(QStringLiteral("background-color: #E0E0E0"));
+        showNumberNotRequired();
         return;
     }
     if (proposal.number)
         txtVchNo->setText(QString::number(*proposal.number));
+}
+
+void CashEntryForm::ApplyNumberingLook()
+{
+    const QString mode =
+        numbering::ReadMode(m_session.company(), QLatin1String(m_profile.numberingColumn));
+    if (mode == QLatin1String(numbering::NotRequired))
+        showNumberNotRequired();
+}
+
+void CashEntryForm::showNumberNotRequired()
+{
+    // Still typed into by a click, but out of the way of Tab and Enter for
+    // the rest of the screen's life.
+    txtVchNo->setFocusPolicy(Qt::ClickFocus);
+    txtVchNo->setStyleSheet(QStringLiteral("background-color: #E0E0E0"));
 }
 
 void CashEntryForm::txtVchNo_LostFocus()
@@ -393,9 +411,10 @@ void CashEntryForm::dtpDate_LostFocus()
 
 void CashEntryForm::FindFarmer()
 {
-    // An empty code box moves on like every other box of the screen.
+    // Enter in an empty code box goes down to the day's list, where Enter
+    // opens an entry and Delete deletes one.
     if (txtPartyCode->text().isEmpty()) {
-        ui::moveFocus(this, txtPartyCode, ui::Move::NextBox);
+        LVDr->setFocus(Qt::OtherFocusReason);
         return;
     }
     const qint64 found = AccountOfCode(m_session.company(), numbers::valOf(txtPartyCode->text()));
@@ -524,6 +543,8 @@ bool CashEntryForm::eventFilter(QObject *watched, QEvent *event)
             NextEntryNumber();
             txtVchNo->selectAll();
         });
+    if (event->type() == QEvent::FocusIn && watched == dtpDate)
+        trapped([this] { ApplyNumberingLook(); });
     if (event->type() == QEvent::FocusOut && leftForAnotherBox(event)) {
         if (watched == txtVchNo)
             txtVchNo_LostFocus();

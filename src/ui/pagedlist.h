@@ -26,6 +26,9 @@ struct ListRow
 {
     qint64 id = 0;
     QStringList texts;
+    // The row's figure as stored, for a total of the rows shown that adds
+    // the amounts themselves rather than their shown texts.
+    double figure = 0;
 };
 
 // What a paged list shows, asked anew on every fill: how many rows the
@@ -113,6 +116,8 @@ public:
 signals:
     // A row was double-clicked or opened by Enter.
     void rowActivated(qint64 id);
+    // A page or every row was filled in (also when the fill failed halfway).
+    void filled();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
