@@ -162,6 +162,8 @@ void CashEntryForm::buildForm()
                          static_cast<QWidget *>(LVDr)})
         box->installEventFilter(this);
     cboShortNarration->lineEdit()->installEventFilter(this);
+    // The code box answers Enter with its lookup; the list opens its row.
+    setActsOnEnter(txtPartyCode);
     setActsOnEnter(LVDr);
     claimKeys({Qt::Key_F2, Qt::Key_F3});
     setFirstBox(dtpDate);
