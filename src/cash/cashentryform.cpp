@@ -471,7 +471,11 @@ void CashEntryForm::deleteFromList()
                                  row->texts.value(3);
         if (!desktop::askYesNo(question, QStringLiteral("Confirm Delete"), MsgIcon::Question))
             return;
-        DeleteVoucher(m_session.company(), row->voucherId);
+        if (!DeleteVoucher(m_session.company(), row->voucherId)) {
+            // Deleted meanwhile from another window: the list drops it.
+            RefreshDayList();
+            return;
+        }
         desktop::message(QStringLiteral("Entry has been deleted successfully"),
                          desktop::programTitle(), MsgIcon::Information);
         // The voucher shown for update is gone: the screen holds a new
