@@ -83,6 +83,8 @@ void CashEntryForm::buildForm()
     cboShortNarration->setEditable(true);
     cboShortNarration->setInsertPolicy(QComboBox::NoInsert);
     cboShortNarration->setCompleter(nullptr);
+    // Room for a note as the clerk writes it.
+    cboShortNarration->setMinimumWidth(240);
     cmdSave = ui::NamedButton(this, "cmdSave", SaveCaption);
     lblFarmerName = ui::make<QLabel>(this, "lblFarmerName");
     lblPrintName = ui::make<QLabel>(this, "lblPrintName");
