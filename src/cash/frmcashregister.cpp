@@ -106,6 +106,7 @@ void frmCashRegister::buildForm()
     m_list = new ui::PagedList(columns(), this);
     m_list->setOpensOnSpace(true); // Space opens the entry as Enter does
     m_list->setPageSize(RegisterPageSize);
+    m_list->setPageCaption(QLatin1String(m_profile.pageCaption));
     m_list->view()->header()->setSectionResizeMode(ColNarration, QHeaderView::Stretch);
 
     m_period =

@@ -11,12 +11,12 @@
 
 namespace cash {
 
-const RegisterProfile PaymentBook{"Payment",      screens::frmPaymentRegister,
-                                  "PAYMENT BOOK", "lblPaymentBook",
-                                  "PaymentBook",  "PAYMENT REGISTER FROM "};
-const RegisterProfile ReceiptBook{"Receipt",      screens::frmReceiptRegister,
-                                  "RECEIPT BOOK", "lblReceiptBook",
-                                  "ReceiptBook",  "RECEIPT REGISTER FROM "};
+const RegisterProfile PaymentBook{
+    "Payment",     screens::frmPaymentRegister, "PAYMENT BOOK", "lblPaymentBook",
+    "PaymentBook", "PAYMENT REGISTER FROM ",    "Page No. :"};
+const RegisterProfile ReceiptBook{
+    "Receipt",     screens::frmReceiptRegister, "RECEIPT BOOK", "lblReceiptBook",
+    "ReceiptBook", "RECEIPT REGISTER FROM ",    "Page No."};
 
 namespace {
 

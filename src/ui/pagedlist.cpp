@@ -97,7 +97,9 @@ PagedList::PagedList(const QList<ListColumn> &columns, QWidget *parent)
     fraWindow->setObjectName(QStringLiteral("fraWindow"));
     m_bar = new QHBoxLayout(fraWindow);
     m_bar->setContentsMargins(0, 0, 0, 0);
-    m_bar->addWidget(new QLabel(QStringLiteral("Page #"), fraWindow));
+    Label13 = new QLabel(QStringLiteral("Page #"), fraWindow);
+    Label13->setObjectName(QStringLiteral("Label13"));
+    m_bar->addWidget(Label13);
     m_bar->addStretch(1);
     T_Results = new QLabel(QStringLiteral("0"), fraWindow);
     T_Results->setObjectName(QStringLiteral("T_Results"));
@@ -172,6 +174,11 @@ void PagedList::T_Page_Click(int index)
     setUpdatesEnabled(false);
     Trapped(ErrorBox::Information, [&] { ShowPage(page); });
     setUpdatesEnabled(true);
+}
+
+void PagedList::setPageCaption(const QString &caption)
+{
+    Label13->setText(caption);
 }
 
 void PagedList::setAllChecked(bool checked)

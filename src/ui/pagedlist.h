@@ -77,6 +77,8 @@ public:
     void setQuery(PagedQuery query) { m_query = std::move(query); }
     int pageSize() const { return m_pageSize; }
     void setPageSize(int rows) { m_pageSize = std::max(1, rows); }
+    // The caption before the page links ("Page #" unless a screen has its own).
+    void setPageCaption(const QString &caption);
 
     // Shows the zero-based page and rebuilds the page bar, the result count
     // and the shown range.
@@ -141,6 +143,7 @@ private:
 
     QTreeWidget *LV1 = nullptr;
     QHBoxLayout *m_bar = nullptr;
+    QLabel *Label13 = nullptr;
     QList<QToolButton *> T_Page;
     QLabel *T_Results = nullptr;
     QLabel *T_Showing_Records = nullptr;

@@ -239,6 +239,7 @@ private slots:
         for (qint64 id = 1; id <= 21; ++id)
             addEntry(desk.db(), {.id = id, .date = day(5), .amount = double(100 * id)});
         open(cash::PaymentBook);
+        QCOMPARE(shown("Label13"), QStringLiteral("Page No. :"));
         QCOMPARE(shown("T_Results"), QStringLiteral("21"));
         QCOMPARE(shown("T_Showing_Records"), QStringLiteral("1 - 20"));
         QCOMPARE(pageCaptions(), QStringLiteral("1 2"));
@@ -261,6 +262,7 @@ private slots:
         for (qint64 id = 1; id <= 120; ++id)
             addEntry(desk.db(), {.id = id, .date = day(5)});
         open(cash::ReceiptBook);
+        QCOMPARE(shown("Label13"), QStringLiteral("Page No."));
         QCOMPARE(pageCaptions(), QStringLiteral(""));
         QCOMPARE(shown("T_Showing_Records"), QStringLiteral("0"));
         desk.db().execute(QStringLiteral("UPDATE Voucher SET TransactionType = 'Receipt'"));
