@@ -166,8 +166,9 @@ private slots:
         QCOMPARE(rows.first().amount, 1250.0);
     }
 
-    // A keystroke reads one period of one kind through the index of type and
-    // date, never a walk over the whole history, and needs no sort.
+    // A keystroke reads one period of one kind through the postings' index
+    // of type and date, never a walk over the whole history; the count reads
+    // the index alone and the page needs no sort.
     void searchUsesTheIndex()
     {
         const platform::Database &db = desk.db();
@@ -178,14 +179,15 @@ private slots:
         cash::CountRegister(db, filter);
         int checked = 0;
         for (const QString &sql : log.statements()) {
-            if (!sql.contains(QStringLiteral("FROM Voucher")))
+            if (!sql.contains(QStringLiteral("FROM Tran t")))
                 continue;
             ++checked;
             const QString plan = testsupport::queryPlan(db, sql).join(QLatin1Char('\n'));
-            QVERIFY2(plan.contains(QStringLiteral("SEARCH v USING")) &&
-                         plan.contains(QStringLiteral("TransactionType=? AND Date>? AND Date<?")),
-                     qPrintable(plan));
-            QVERIFY2(plan.contains(QStringLiteral("SEARCH t USING INDEX ix_Tran_VoucherID")),
+            const QString index = sql.contains(QStringLiteral("count("))
+                                      ? QStringLiteral("SEARCH t USING COVERING INDEX ")
+                                      : QStringLiteral("SEARCH t USING INDEX ");
+            QVERIFY2(plan.contains(index + QStringLiteral("ix_Tran_TranType_Date")) &&
+                         plan.contains(QStringLiteral("TranType=? AND Date>? AND Date<?")),
                      qPrintable(plan));
             QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan));
         }
