@@ -229,8 +229,11 @@ bool CashEntryForm::loadStored(qint64 voucherId)
     ClearFields();
     ApplyNumberingLook();
     txtVchNo->setText(stored->entry.vchNo);
-    if (stored->entry.date.isValid())
+    if (stored->entry.date.isValid() && stored->entry.date != dtpDate->date()) {
+        // Opened from a book or a ledger: the list shows the voucher's day.
         dtpDate->setDate(stored->entry.date);
+        RefreshDayList();
+    }
     FillNotesList();
     if (!stored->posted) {
         // Shown by its number and date; a save writes both rows anew.

@@ -347,6 +347,23 @@ private slots:
         }
     }
 
+    // A voucher of another day, opened as a book opens it, brings its day
+    // and that day's list.
+    void voucherOfAnotherDayShowsItsDay()
+    {
+        const qint64 id =
+            cash::SaveVoucher(db(), Kind::Receipt,
+                              entryFor(Sita, QStringLiteral("7"), m_day.addDays(3)), 0)
+                .voucherId;
+        open(Kind::Receipt);
+        QCOMPARE(listed(), 0);
+        m_screen->ShowVoucher(id);
+        QCOMPARE(control<QDateEdit>("dtpDate")->date(), m_day.addDays(3));
+        QCOMPARE(listed(), 1);
+        QCOMPARE(text("txtAmount"), QStringLiteral("7.00"));
+        QCOMPARE(control<QPushButton>("cmdSave")->text(), QStringLiteral("&Update"));
+    }
+
     // Enter in an empty code box goes down to the day list. A code that
     // names nobody forgets the farmer; a code edited after the lookup to
     // another farmer's is refused at save.
