@@ -138,10 +138,15 @@ void CashEntryForm::buildForm()
         connect(m_dayButtons.at(i), &QPushButton::clicked, this,
                 [this, move = moves[i]] { moveDay(move); });
     auto *cmdClose = makeCloseButton(QStringLiteral("&Close"));
+    // The receipt screen has Close before the day buttons, the payment
+    // screen after them.
     auto *bottom = new QHBoxLayout;
+    if (m_kind == Kind::Receipt)
+        bottom->addWidget(cmdClose);
     for (QPushButton *button : std::as_const(m_dayButtons))
         bottom->addWidget(button);
-    bottom->addWidget(cmdClose);
+    if (m_kind == Kind::Payment)
+        bottom->addWidget(cmdClose);
     bottom->addStretch(1);
     bottom->addWidget(new QLabel(QStringLiteral("Total Amount"), this));
     bottom->addWidget(txtTotalPaymentAmt);
