@@ -11,6 +11,7 @@
 #include "registers/milkworkbook.h"
 #include "registers/profitability.h"
 #include "registers/registermodel.h"
+#include "scale/milksaletopup.h"
 #include "support/queryplans.h"
 #include "support/scripteddesktop.h"
 
@@ -61,27 +62,29 @@ void printPlan(const platform::Database &db, const registers::RegisterFilter &fi
 }
 
 // Opening, then the code typed digit by digit and cleared, over the period.
-void timeRegister(data::Session &session, const QDate &from, const QDate &to, const char *what)
+template <class Register>
+void timeRegister(data::Session &session, const char *name, const QDate &from, const QDate &to,
+                  const char *what)
 {
     Timings open, code, cleared;
     const QString keys = QStringLiteral("123");
     qsizetype lines = 0;
     for (int i = 0; i < 5; ++i) {
-        frmMilkPurchaseRegister book(session);
+        Register book(session);
         book.show();
         // The window's activation fills it once (today's empty list) before
         // the period is chosen.
         QApplication::processEvents();
-        book.findChild<QDateEdit *>(QStringLiteral("dtpFromDate"))->setDate(from);
-        book.findChild<QDateEdit *>(QStringLiteral("dtpToDate"))->setDate(to);
+        book.template findChild<QDateEdit *>(QStringLiteral("dtpFromDate"))->setDate(from);
+        book.template findChild<QDateEdit *>(QStringLiteral("dtpToDate"))->setDate(to);
         open.measure([&] { book.cmdOK_Click(); });
         lines = book.model().lines().size();
-        auto *txtSearch = book.findChild<QLineEdit *>(QStringLiteral("txtSearch"));
+        auto *txtSearch = book.template findChild<QLineEdit *>(QStringLiteral("txtSearch"));
         for (int k = 1; k <= keys.size(); ++k)
             code.measure([&] { txtSearch->setText(keys.left(k)); });
         cleared.measure([&] { txtSearch->clear(); });
     }
-    std::printf("purchase register over %s (%lld lines), median / worst:\n", what,
+    std::printf("%s over %s (%lld lines), median / worst:\n", name, what,
                 static_cast<long long>(lines));
     open.print("fill (no search)");
     code.print("a code digit typed");
@@ -102,6 +105,8 @@ int main(int argc, char *argv[])
         return 1;
     session.signIn({1, QStringLiteral("admin"), QStringLiteral("SUPER USER")}, 1);
     const platform::Database &db = session.company();
+    if (!scale::ensureMilkSalesToppedUp(dir, db))
+        return 1;
 
     const QDate last = QDate::fromString(
         db.scalar(QStringLiteral("SELECT max(\"Date\") FROM Transaction1 WHERE TransactionType = "
@@ -113,8 +118,11 @@ int main(int argc, char *argv[])
     printPlan(
         db, {&registers::PurchaseKind, last.addDays(-29), last, {}, {}, QStringLiteral("12"), {}});
 
-    timeRegister(session, last, last, "a day");
-    timeRegister(session, last.addDays(-29), last, "a month");
+    timeRegister<frmMilkPurchaseRegister>(session, "purchase register", last, last, "a day");
+    timeRegister<frmMilkPurchaseRegister>(session, "purchase register", last.addDays(-29), last,
+                                          "a month");
+    timeRegister<frmMilkSaleRegisterDetailed>(session, "detailed sale register", last.addDays(-29),
+                                              last, "a month");
     {
         Timings read;
         for (int i = 0; i < 5; ++i)

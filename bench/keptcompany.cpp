@@ -4,6 +4,7 @@
 #include "data/session.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <cstdio>
@@ -18,12 +19,34 @@ QString argumentValue(const QStringList &args, const char *name, const QString &
     return fallback;
 }
 
+namespace {
+
+// The marker names the company folder by its path at the time of the fill.
+// A copy of the kept folder (cp -a) carries that path along, which would
+// open, and let the bench write to, the original: the folder is taken under
+// dir instead, found by the tail of the recorded path.
+QString companyUnder(const QString &dir, const QString &recorded)
+{
+    const QString root = QDir(dir).absolutePath();
+    if (recorded.isEmpty() || QDir(recorded).absolutePath().startsWith(root + u'/'))
+        return recorded;
+    const QStringList parts = QDir::cleanPath(recorded).split(u'/', Qt::SkipEmptyParts);
+    for (qsizetype tail = 1; tail < parts.size(); ++tail) {
+        const QString candidate = QDir(root).filePath(parts.mid(parts.size() - tail).join(u'/'));
+        if (QFileInfo::exists(QDir(candidate).filePath(QLatin1String(dbModule::CompanyFileName))))
+            return candidate;
+    }
+    return {};
+}
+
+} // namespace
+
 bool OpenKeptCompany(const QString &dir, data::Session &session)
 {
-    const QString company =
-        QSettings(QDir(dir).filePath(QStringLiteral("scale-bench.ini")), QSettings::IniFormat)
-            .value(QStringLiteral("companyFolder"))
-            .toString();
+    const QString company = companyUnder(
+        dir, QSettings(QDir(dir).filePath(QStringLiteral("scale-bench.ini")), QSettings::IniFormat)
+                 .value(QStringLiteral("companyFolder"))
+                 .toString());
     if (company.isEmpty()) {
         std::fprintf(stderr, "%s is not a filled scale folder (run bench_scale first)\n",
                      qPrintable(dir));

@@ -15,7 +15,6 @@ namespace scale {
 namespace {
 
 const QString kMarker = QStringLiteral("scale-bench.ini");
-const QString kToppedUp = QStringLiteral("cashToppedUp");
 
 struct Party
 {
@@ -69,10 +68,10 @@ qint64 writeDay(vouchers::Writer &writer, const std::vector<Party> &parties, con
 
 } // namespace
 
-bool ensureCashToppedUp(const QString &dir, const platform::Database &db)
+bool topUpOnce(const QString &dir, const platform::Database &db, const TopUp &topUp)
 {
     QSettings marker(QDir(dir).filePath(kMarker), QSettings::IniFormat);
-    if (marker.contains(kToppedUp))
+    if (marker.contains(QLatin1String(topUp.markerKey)))
         return true;
     try {
         const QDate first = dayOf(db.scalar(QStringLiteral(
@@ -83,37 +82,48 @@ bool ensureCashToppedUp(const QString &dir, const platform::Database &db)
             std::fprintf(stderr, "%s holds no milk entries to top up\n", qPrintable(dir));
             return false;
         }
-        const std::vector<Party> parties = farmersOf(db);
-        std::fprintf(stderr, "topping up %s with payments and receipts...\n", qPrintable(dir));
+        std::fprintf(stderr, "topping up %s with %s...\n", qPrintable(dir), topUp.what);
         QElapsedTimer timer;
         timer.start();
-        qint64 written = 0;
-        vouchers::Writer writer(db);
-        // A month at a time: the payments of the 1st, 11th and 21st and the
-        // receipts of the 15th.
-        for (QDate month(first.year(), first.month(), 1); month <= last;
-             month = month.addMonths(1)) {
-            platform::WriteTransaction tx(db);
-            for (int d : {1, 11, 15, 21}) {
-                const QDate date(month.year(), month.month(), d);
-                if (date < first || date > last)
-                    continue;
-                written += writeDay(writer, parties, date, d != 15,
-                                    date.toJulianDay() - first.toJulianDay());
-            }
-            tx.commit();
-        }
-        marker.setValue(kToppedUp, QDate::currentDate().toString(Qt::ISODate));
-        marker.setValue(QStringLiteral("cashEntries"), written);
+        const qint64 written = topUp.write(first, last);
+        marker.setValue(QLatin1String(topUp.markerKey), QDate::currentDate().toString(Qt::ISODate));
+        marker.setValue(QLatin1String(topUp.countKey), written);
         marker.sync();
-        std::fprintf(stderr, "%lld payments and receipts written in %.1f s\n", written,
+        std::fprintf(stderr, "%lld %s written in %.1f s\n", written, topUp.what,
                      timer.elapsed() / 1000.0);
         return true;
     } catch (const platform::DbError &error) {
-        std::fprintf(stderr, "topping up with payments and receipts failed: %s\n",
+        std::fprintf(stderr, "topping up with %s failed: %s\n", topUp.what,
                      qPrintable(error.description()));
         return false;
     }
+}
+
+bool ensureCashToppedUp(const QString &dir, const platform::Database &db)
+{
+    return topUpOnce(dir, db,
+                     {"cashToppedUp", "cashEntries", "payments and receipts",
+                      [&](const QDate &first, const QDate &last) {
+                          const std::vector<Party> parties = farmersOf(db);
+                          qint64 written = 0;
+                          vouchers::Writer writer(db);
+                          // A month at a time: the payments of the
+                          // 1st, 11th and 21st and the receipts of
+                          // the 15th.
+                          for (QDate month(first.year(), first.month(), 1); month <= last;
+                               month = month.addMonths(1)) {
+                              platform::WriteTransaction tx(db);
+                              for (int d : {1, 11, 15, 21}) {
+                                  const QDate date(month.year(), month.month(), d);
+                                  if (date < first || date > last)
+                                      continue;
+                                  written += writeDay(writer, parties, date, d != 15,
+                                                      date.toJulianDay() - first.toJulianDay());
+                              }
+                              tx.commit();
+                          }
+                          return written;
+                      }});
 }
 
 } // namespace scale

@@ -2,7 +2,10 @@
 
 #include "platform/db/database.h"
 
+#include <QDate>
 #include <QString>
+
+#include <functional>
 
 namespace scale {
 
@@ -13,5 +16,19 @@ namespace scale {
 // calls return at once. Returns false (with a message on stderr) when the
 // writing fails.
 bool ensureCashToppedUp(const QString &dir, const platform::Database &db);
+
+// One top-up of a filled kept company: `write` adds its entries over the
+// days of the milk purchases (first to last) and returns how many; the
+// marker's key records that it was done, and its count key the number.
+struct TopUp
+{
+    const char *markerKey;
+    const char *countKey;
+    const char *what; // for the messages on stderr
+    std::function<qint64(const QDate &first, const QDate &last)> write;
+};
+// Runs the top-up unless the marker records it; false (with a message on
+// stderr) when it fails.
+bool topUpOnce(const QString &dir, const platform::Database &db, const TopUp &topUp);
 
 } // namespace scale

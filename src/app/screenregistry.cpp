@@ -9,6 +9,7 @@
 #include "masters/masterscreens.h"
 #include "milk_purchase/purchasescreens.h"
 #include "milk_sale/salescreens.h"
+#include "passbook/passbookscreens.h"
 #include "rates/frmmilkrates.h"
 #include "registers/registerscreens.h"
 #include "settings/frmcalendar.h"
@@ -31,6 +32,7 @@ void RegisterAllScreens(data::Session &session)
     cash::RegisterScreens(session);
     stock::RegisterBookScreens(session);
     registers::RegisterScreens(session);
+    passbook::RegisterScreens(session);
     mainwindow::RegisterScreen<frmAddressBook>(session, QLatin1String(screens::frmAddressBook));
     mainwindow::RegisterScreen<frmCompany>(session, QLatin1String(screens::frmCompany));
     mainwindow::RegisterScreen<frmVoucherNumbering>(session,

@@ -87,7 +87,8 @@ void frmMilkRegister::buildForm()
          {QStringLiteral("Milk Type"), cboMilkType},
          {QStringLiteral("Shift"), cboShift},
          {QStringLiteral("Party Code"), txtSearch},
-         {purchase ? QStringLiteral("Farmer Name") : QStringLiteral("Party Name"), txtSearch1},
+         {purchase || !isPlain() ? QStringLiteral("Farmer Name") : QStringLiteral("Party Name"),
+          txtSearch1},
          {QString(), m_period.ok},
          {QString(), chkSelectAll}},
         5);
@@ -224,8 +225,9 @@ void frmMilkRegister::Form_Load()
 
 QSize frmMilkRegister::sizeHint() const
 {
-    // 15210 by 8475 twips, bounded by the main window's area.
-    return QSize(1014, 565).expandedTo(ui::Screen::sizeHint());
+    // 8475 twips high; wide enough that the list's columns need no
+    // scrolling, bounded by the main window's area.
+    return QSize(1060, 565).expandedTo(ui::Screen::sizeHint());
 }
 
 bool frmMilkRegister::mayDelete() const

@@ -16,6 +16,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <future>
+
 namespace {
 
 void fill(QTreeWidget *list, const registers::ReportRows &rows)
@@ -129,14 +131,26 @@ void frmProfitability::cmdOK_Click()
         list->clear();
     // The milk lines are read once for the three lists that show them; the
     // balances stand on their own, so one failing read leaves the other's
-    // lists standing.
-    trapped([&] {
-        const registers::MilkPeriod milk = registers::ReadMilkPeriod(db, from, to);
-        fill(lv14, registers::FillMilkProfit(milk));
-        fill(lv15, registers::FillMilkStatistics(milk));
-        fill(lv17, registers::FillSalesAndPurchases(db, milk, from, to));
-    });
+    // lists standing. Over a year each read is a walk of its own table: the
+    // milk lines are read on a connection of their own meanwhile.
+    std::future<registers::MilkLists> milk;
+    if (!db.path().isEmpty() && db.transactionDepth() == 0) {
+        milk = std::async(std::launch::async, [path = db.path(), from, to] {
+            platform::Database own =
+                platform::Database::open(path, platform::Database::Mode::ReadOnly);
+            registers::MilkLists lists = registers::ReadMilkLists(own, from, to);
+            own.close();
+            return lists;
+        });
+    }
     trapped([&] { fill(lv16, registers::FillBalances(db, from, to)); });
+    trapped([&] {
+        const registers::MilkLists lists =
+            milk.valid() ? milk.get() : registers::ReadMilkLists(db, from, to);
+        fill(lv14, lists.milk);
+        fill(lv15, lists.statistics);
+        fill(lv17, lists.trading);
+    });
 }
 
 registers::ProfitabilityLists frmProfitability::lists() const

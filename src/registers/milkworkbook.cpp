@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -287,17 +288,39 @@ MilkImport ImportMilkWorkbook(const platform::Database &db, const QString &path,
     if (!result.refused.isEmpty())
         return result;
 
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const SheetEntry &entry = entries.at(i);
-        Farmer &farmer = farmers[entry.code];
+    // The rows go in batches, each one transaction, which spares the file's
+    // indexes a write of their pages for every row. A batch in which a row
+    // fails is rolled back whole and stored again row by row, each row then
+    // in a transaction of its own, so that only the failing rows are left out.
+    constexpr qsizetype Batch = 250;
+    for (qsizetype start = 0; start < entries.size(); start += Batch) {
+        const qsizetype end = std::min(entries.size(), start + Batch);
+        const QHash<double, Farmer> before = farmers; // the ids a rollback takes back
+        bool stored = false;
         try {
-            farmer.id = storeRow(db, entry, farmer.id, now);
-            ++result.stored;
-        } catch (const platform::DbError &error) {
-            result.failed.append({entry.row, error.description()});
+            platform::WriteTransaction tx(db);
+            for (qsizetype i = start; i < end; ++i) {
+                Farmer &farmer = farmers[entries.at(i).code];
+                farmer.id = storeRow(db, entries.at(i), farmer.id, now);
+            }
+            tx.commit();
+            stored = true;
+            result.stored += int(end - start);
+        } catch (const platform::DbError &) {
+            farmers = before;
         }
-        if (progress && i % 200 == 0)
-            progress(40 + int(60 * i / entries.size()));
+        for (qsizetype i = start; !stored && i < end; ++i) {
+            const SheetEntry &entry = entries.at(i);
+            Farmer &farmer = farmers[entry.code];
+            try {
+                farmer.id = storeRow(db, entry, farmer.id, now);
+                ++result.stored;
+            } catch (const platform::DbError &error) {
+                result.failed.append({entry.row, error.description()});
+            }
+        }
+        if (progress)
+            progress(40 + int(60 * end / entries.size()));
     }
     if (progress)
         progress(100);

@@ -7,6 +7,7 @@
 #include "platform/db/recordset.h"
 #include "platform/db/transaction.h"
 
+#include <future>
 #include <optional>
 
 namespace registers {
@@ -40,12 +41,32 @@ bool same(const QVariant &stored, const char *word)
 
 } // namespace
 
-MilkPeriod ReadMilkPeriod(const platform::Database &db, const QDate &from, const QDate &to)
+namespace {
+
+// The sums of the lines of each kind over [from, until): Qty and Subtotal
+// of each milk type and shift, then the purchases' FAT %, FAT kg, rate and
+// every line's amount, each as its sum and the count of lines that hold it.
+struct PeriodSums
 {
-    // One pass over the period's lines in the order of the (type, date)
-    // index: the sums of each milk type and shift are taken side by side
-    // rather than grouped, which would sort a year of lines. The words
-    // compare as the columns do, without regard to case.
+    static constexpr int Places = 4;
+    double litres[2][Places] = {}, value[2][Places] = {};
+    double sum[2][4] = {};
+    qint64 held[2][4] = {};
+};
+enum Held
+{
+    HeldFat,
+    HeldFatKg,
+    HeldRate,
+    HeldAmount
+};
+
+PeriodSums readSums(const platform::Database &db, const QString &from, const QString &until)
+{
+    // One pass over the lines in the order of the (type, date) index: the
+    // sums of each milk type and shift are taken side by side rather than
+    // grouped, which would sort a year of lines. The words compare as the
+    // columns do, without regard to case.
     QString sums;
     QVariantList values;
     for (const char *type : MilkPeriod::Types) {
@@ -58,33 +79,107 @@ MilkPeriod ReadMilkPeriod(const platform::Database &db, const QDate &from, const
         }
     }
     values << QLatin1String(milk_purchase::MilkPurchaseType)
-           << QLatin1String(milk_purchase::MilkSaleType);
-    values += period(from, to);
-    // Suppliers and customers are counted as farmers, not as milk lines.
-    const platform::RecordSet rs =
-        db.query(QStringLiteral("SELECT TransactionType") + sums +
-                     QStringLiteral(", COUNT(DISTINCT AccountID), AVG(FatPercentage), SUM(FatKG), "
-                                    "AVG(MilkRate), SUM(Subtotal) FROM Transaction1 WHERE "
-                                    "TransactionType IN (?, ?) AND \"Date\" >= ? AND \"Date\" < "
-                                    "? GROUP BY TransactionType"),
-                 values);
-    MilkPeriod milk;
-    constexpr int Places = 4;
+           << QLatin1String(milk_purchase::MilkSaleType) << from << until;
+    const platform::RecordSet rs = db.query(
+        QStringLiteral("SELECT TransactionType") + sums +
+            QStringLiteral(", TOTAL(FatPercentage), COUNT(FatPercentage), TOTAL(FatKG), "
+                           "COUNT(FatKG), TOTAL(MilkRate), COUNT(MilkRate), TOTAL(Subtotal), "
+                           "COUNT(Subtotal) FROM Transaction1 WHERE TransactionType IN (?, ?) AND "
+                           "\"Date\" >= ? AND \"Date\" < ? GROUP BY TransactionType"),
+        values);
+    PeriodSums period;
     for (const QVariantList &r : rs.rows()) {
         const int kind = same(r.at(0), milk_purchase::MilkSaleType) ? 1 : 0;
-        for (int place = 0; place < Places; ++place) {
-            milk.litres[kind][place] += platform::numberOf(r.at(1 + 2 * place));
-            milk.value[kind][place] += platform::numberOf(r.at(2 + 2 * place));
+        for (int place = 0; place < PeriodSums::Places; ++place) {
+            period.litres[kind][place] += platform::numberOf(r.at(1 + 2 * place));
+            period.value[kind][place] += platform::numberOf(r.at(2 + 2 * place));
         }
-        const int rest = 1 + 2 * Places;
-        milk.parties[kind] += r.at(rest).toLongLong();
-        milk.amount[kind] = r.at(rest + 4);
-        if (kind == 0) {
-            milk.averageFat = r.at(rest + 1);
-            milk.fatKg = r.at(rest + 2);
-            milk.averageRate = r.at(rest + 3);
+        const int rest = 1 + 2 * PeriodSums::Places;
+        for (int h = 0; h < 4; ++h) {
+            period.sum[kind][h] += platform::numberOf(r.at(rest + 2 * h));
+            period.held[kind][h] += r.at(rest + 2 * h + 1).toLongLong();
         }
     }
+    return period;
+}
+
+// The farmers with a line of the kind in the period. Over a long period
+// each account is looked up in the (account, type) index, which answers at
+// its first line; over a short one the period's lines are fewer than the
+// accounts, and are read by type and date.
+qint64 partiesOf(const platform::Database &db, const char *kind, const QString &from,
+                 const QString &until, bool longPeriod)
+{
+    const QString sql =
+        longPeriod
+            ? QStringLiteral("SELECT COUNT(*) FROM Account a WHERE EXISTS (SELECT 1 FROM "
+                             "Transaction1 t WHERE t.AccountID = a.AccountID AND "
+                             "t.TransactionType = ? AND +t.\"Date\" >= ? AND +t.\"Date\" < ?)")
+            : QStringLiteral("SELECT COUNT(DISTINCT t.AccountID) FROM Transaction1 t WHERE "
+                             "t.TransactionType = ? AND t.\"Date\" >= ? AND t.\"Date\" < ? AND "
+                             "EXISTS (SELECT 1 FROM Account a WHERE a.AccountID = t.AccountID)");
+    return db.scalar(sql, {QLatin1String(kind), from, until}).toLongLong();
+}
+
+} // namespace
+
+MilkPeriod ReadMilkPeriod(const platform::Database &db, const QDate &from, const QDate &to)
+{
+    const QVariantList bounds = period(from, to);
+    const QString first = bounds.at(0).toString(), until = bounds.at(1).toString();
+    // A long period is summed in two halves at once, the first on a
+    // connection of its own; only outside a transaction, whose rows that
+    // connection would not see.
+    const qint64 days = from.daysTo(to);
+    const bool longPeriod = days > 60;
+    std::future<PeriodSums> firstHalf;
+    QString middle = first;
+    if (longPeriod && db.transactionDepth() == 0 && !db.path().isEmpty()) {
+        middle = from.addDays(days / 2).toString(Qt::ISODate);
+        firstHalf = std::async(std::launch::async, [path = db.path(), first, middle] {
+            platform::Database own =
+                platform::Database::open(path, platform::Database::Mode::ReadOnly);
+            PeriodSums sums = readSums(own, first, middle);
+            own.close();
+            return sums;
+        });
+    }
+    PeriodSums sums = readSums(db, middle, until);
+    if (firstHalf.valid()) {
+        const PeriodSums earlier = firstHalf.get();
+        for (int kind = 0; kind < 2; ++kind) {
+            for (int place = 0; place < PeriodSums::Places; ++place) {
+                sums.litres[kind][place] += earlier.litres[kind][place];
+                sums.value[kind][place] += earlier.value[kind][place];
+            }
+            for (int h = 0; h < 4; ++h) {
+                sums.sum[kind][h] += earlier.sum[kind][h];
+                sums.held[kind][h] += earlier.held[kind][h];
+            }
+        }
+    }
+
+    MilkPeriod milk;
+    for (int kind = 0; kind < 2; ++kind) {
+        for (int place = 0; place < PeriodSums::Places; ++place) {
+            milk.litres[kind][place] = sums.litres[kind][place];
+            milk.value[kind][place] = sums.value[kind][place];
+        }
+        if (sums.held[kind][HeldAmount] > 0)
+            milk.amount[kind] = sums.sum[kind][HeldAmount];
+    }
+    // Suppliers and customers are counted as farmers, not as milk lines.
+    milk.parties[0] = partiesOf(db, milk_purchase::MilkPurchaseType, first, until, longPeriod);
+    milk.parties[1] = partiesOf(db, milk_purchase::MilkSaleType, first, until, longPeriod);
+    // The purchases' averages are plain means over their lines.
+    const auto mean = [&](Held h) {
+        return sums.held[0][h] > 0 ? QVariant(sums.sum[0][h] / double(sums.held[0][h]))
+                                   : QVariant();
+    };
+    milk.averageFat = mean(HeldFat);
+    milk.averageRate = mean(HeldRate);
+    if (sums.held[0][HeldFatKg] > 0)
+        milk.fatKg = sums.sum[0][HeldFatKg];
     return milk;
 }
 
@@ -202,6 +297,13 @@ ReportRows FillSalesAndPurchases(const platform::Database &db, const MilkPeriod 
             {Rule, ValueRule},
             {QStringLiteral("Stock Purchase"), sumOf("Purchase")},
             {QStringLiteral("Milk Purchase"), shownOrEmpty(milk.amount[0])}};
+}
+
+MilkLists ReadMilkLists(const platform::Database &db, const QDate &from, const QDate &to)
+{
+    const MilkPeriod milk = ReadMilkPeriod(db, from, to);
+    return {FillMilkProfit(milk), FillMilkStatistics(milk),
+            FillSalesAndPurchases(db, milk, from, to)};
 }
 
 void FillProfitabilityPrint(const platform::Database &target, const platform::Database &company,

@@ -48,6 +48,14 @@ ReportRows FillBalances(const platform::Database &db, const QDate &from, const Q
 ReportRows FillSalesAndPurchases(const platform::Database &db, const MilkPeriod &milk,
                                  const QDate &from, const QDate &to);
 
+// The three lists of the milk lines (milk table, statistics, trading
+// totals) from one read of the period.
+struct MilkLists
+{
+    ReportRows milk, statistics, trading;
+};
+MilkLists ReadMilkLists(const platform::Database &db, const QDate &from, const QDate &to);
+
 // The four lists as shown, for the print.
 struct ProfitabilityLists
 {

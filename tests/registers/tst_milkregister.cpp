@@ -416,6 +416,10 @@ private slots:
         named<QPushButton>("cmdSMS")->click();
         auto *text = named<QPlainTextEdit>("txtMessage");
 
+        // A message some earlier screen queued stays queued.
+        QVERIFY(dbModule::OpenSmsDb());
+        dbModule::SmsDatabase().execute(
+            QStringLiteral("INSERT INTO Printing (m1, M3, M4) VALUES ('x', '9000000001', 'Old')"));
         server.setReply(QStringLiteral("/send"), {200, "Accepted"});
         text->setPlainText(QStringLiteral("Milk day"));
         named<QPushButton>("cmdSendSMS")->click();
@@ -423,16 +427,22 @@ private slots:
         QVERIFY2(server.requests().first().target.startsWith(
                      "/send?to=9000000007,9000000009&msg=Milk%20day"),
                  server.requests().first().target.constData());
+        // One log row for the one request, without the gateway's address.
+        const platform::RecordSet log =
+            dbModule::SmsDatabase().query(QStringLiteral("SELECT m1, M3 FROM Printing1"));
+        QCOMPARE(log.recordCount(), 1);
+        QCOMPARE(log.at(0, u"m1").toString(), QString());
+        QCOMPARE(log.at(0, u"M3").toString(), QStringLiteral("9000000007,9000000009"));
 
         text->setPlainText(QStringLiteral("{Farmer Name}: {Ltr.} L"));
         named<QPushButton>("cmdSendSMS")->click();
-        QVERIFY(dbModule::OpenSmsDb());
         const platform::RecordSet rs = dbModule::SmsDatabase().query(
             QStringLiteral("SELECT M3, M4 FROM Printing ORDER BY QueueID"));
-        QCOMPARE(rs.recordCount(), 2);
-        QCOMPARE(rs.at(0, u"M4").toString(), QStringLiteral("Ram Lal: 12.5 L"));
-        QCOMPARE(rs.at(1, u"M3").toString(), QStringLiteral("9000000009"));
-        QCOMPARE(rs.at(1, u"M4").toString(), QStringLiteral("Kamla & Co: 4 L"));
+        QCOMPARE(rs.recordCount(), 3);
+        QCOMPARE(rs.at(0, u"M4").toString(), QStringLiteral("Old"));
+        QCOMPARE(rs.at(1, u"M4").toString(), QStringLiteral("Ram Lal: 12.5 L"));
+        QCOMPARE(rs.at(2, u"M3").toString(), QStringLiteral("9000000009"));
+        QCOMPARE(rs.at(2, u"M4").toString(), QStringLiteral("Kamla & Co: 4 L"));
         QCOMPARE(server.requests().size(), 1);
     }
 

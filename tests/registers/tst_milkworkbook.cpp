@@ -39,6 +39,8 @@ class TestMilkWorkbook : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { wb::setXlsReader({QStringLiteral(XLSREAD_PROGRAM)}); }
+    void cleanupTestCase() { wb::setXlsReader({}); }
     void init()
     {
         QVERIFY(desk.start());
@@ -130,6 +132,45 @@ private slots:
         QCOMPARE(count("SELECT count(*) FROM Account WHERE PartyCode = 40"), 1);
     }
 
+    // The older workbook format, as a spreadsheet program saves it: a date as
+    // text and one as a date cell, the shift and milk type in words.
+    void olderWorkbook()
+    {
+        addFarmer(desk.db(), 7, 12, QStringLiteral("Ram Lal"));
+        const QString file = dir.filePath(QStringLiteral("milk.xls"));
+        QVERIFY(QFile::copy(QStringLiteral(REGISTERS_FIXTURE_DIR "/milk_purchases.xls"), file));
+        const registers::MilkImport result =
+            registers::ImportMilkWorkbook(desk.db(), file, QDateTime(day(7), QTime(9, 0)));
+        QCOMPARE(registers::ImportResultText(result),
+                 QStringLiteral("2 Entries successfully imported"));
+        const platform::RecordSet rs = desk.db().query(
+            QStringLiteral("SELECT \"Date\", Shift, milktype, VchNo, AccountID, AccountName, Qty, "
+                           "FatKG, Subtotal FROM Transaction1 ORDER BY VoucherID"));
+        QCOMPARE(rs.recordCount(), 2);
+        QCOMPARE(rs.at(0, u"Date").toString().left(10), QStringLiteral("2020-01-15"));
+        QCOMPARE(rs.at(0, u"AccountID").toLongLong(), qint64(7));
+        QCOMPARE(rs.at(0, u"Subtotal").toDouble(), 455.0);
+        QCOMPARE(rs.at(1, u"Date").toString().left(10), QStringLiteral("2020-01-15"));
+        QCOMPARE(rs.at(1, u"Shift").toString(), QStringLiteral("Evening"));
+        QCOMPARE(rs.at(1, u"milktype").toString(), QStringLiteral("Cow"));
+        QCOMPARE(rs.at(1, u"VchNo").toLongLong(), qint64(2));
+        QCOMPARE(rs.at(1, u"AccountName").toString(), QStringLiteral("Sita Devi"));
+        QCOMPARE(rs.at(1, u"Qty").toDouble(), 4.5);
+        QCOMPARE(rs.at(1, u"FatKG").toDouble(), 0.189);
+        QCOMPARE(count("SELECT count(*) FROM Account WHERE PartyCode = 31 AND "
+                       "AccountName = 'Sita Devi'"),
+                 1);
+    }
+
+    // A sheet with a heading row only stores nothing and says so.
+    void headingsOnly()
+    {
+        const registers::MilkImport result =
+            registers::ImportMilkWorkbook(desk.db(), write({}), QDateTime(day(7), QTime(9, 0)));
+        QCOMPARE(registers::ImportResultText(result),
+                 QStringLiteral("0 Entries successfully imported"));
+    }
+
     // A sheet with a bad row stores nothing: the rows to correct are named
     // by their sheet row, and no farmer is added.
     void badRowsStoreNothing_data()
@@ -158,6 +199,11 @@ private slots:
                                  << nothing + "Row 2: the code \"\" is no farmer code";
         QTest::newRow("no name") << QList<Cells>{sheetRow("15-01-2020", 50, " ")}
                                  << nothing + "Row 2: the farmer's name is empty";
+        // The headings are not compared: a sheet of another layout fails on
+        // its rows.
+        QTest::newRow("another sheet's layout")
+            << QList<Cells>{{"Ram Lal", 12, "Main Road"}, {"Sita", 13, "Station Road"}}
+            << nothing + "Row 2: \"Ram Lal\" is no date\rRow 3: \"Sita\" is no date";
     }
     void badRowsStoreNothing()
     {
@@ -171,6 +217,33 @@ private slots:
         QCOMPARE(result.stored, 0);
         QCOMPARE(count("SELECT count(*) FROM Voucher"), 0);
         QCOMPARE(count("SELECT count(*) FROM Account"), accounts);
+    }
+
+    // A row the file refuses when it is stored is left out with its farmer,
+    // and named by its sheet row; the rows around it are stored, and a
+    // farmer whose first row failed comes in with his next one.
+    void aRowThatFailsToStore()
+    {
+        addFarmer(desk.db(), 7, 12, QStringLiteral("Ram Lal"));
+        desk.db().execute(QStringLiteral(
+            "CREATE TRIGGER refuse13 BEFORE INSERT ON Transaction1 WHEN NEW.Qty = 13 BEGIN "
+            "SELECT RAISE(ABORT, 'no 13 litres'); END"));
+        const QString file =
+            write({sheetRow("15-01-2020", 12, "Ram Lal"), sheetRow("15-01-2020", 60, "Mohan", 13),
+                   sheetRow("16-01-2020", 60, "Mohan"), sheetRow("16-01-2020", 61, "Sohan")});
+        const registers::MilkImport result =
+            registers::ImportMilkWorkbook(desk.db(), file, QDateTime(day(7), QTime(9, 0)));
+        QCOMPARE(result.stored, 3);
+        QCOMPARE(result.failed.size(), 1);
+        QCOMPARE(result.failed.first().row, 3);
+        QVERIFY(registers::ImportResultText(result).startsWith(QStringLiteral(
+            "3 Entries successfully imported\rThese rows were not stored:\rRow 3: ")));
+        QCOMPARE(count("SELECT count(*) FROM Transaction1"), 3);
+        QCOMPARE(count("SELECT count(*) FROM Account WHERE PartyCode = 60"), 1);
+        QCOMPARE(count("SELECT count(*) FROM Transaction1 t JOIN Account a ON a.AccountID = "
+                       "t.AccountID AND a.PartyCode = 60"),
+                 1);
+        QCOMPARE(count("SELECT count(*) FROM Account WHERE PartyCode = 61"), 1);
     }
 
     void notAWorkbook()

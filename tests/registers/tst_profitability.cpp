@@ -76,6 +76,8 @@ private slots:
     void sideLists()
     {
         const platform::Database &db = desk.db();
+        addFarmer(db, 7, 12, QStringLiteral("Ram Lal"));
+        addFarmer(db, 8, 13, QStringLiteral("Sita"));
         addLine(db, {.id = 1, .fat = 4, .fatKg = 0.4, .rate = 40});
         addLine(db, {.id = 2, .fat = 6.25, .fatKg = 1.8, .rate = 42.25});
         addLine(db, {.id = 3, .code = 13, .accountId = 8, .fat = 5, .fatKg = 0.125, .rate = 41});
@@ -112,6 +114,24 @@ private slots:
                              S{"Milk Purchase", "1200.00"}}));
     }
 
+    // A long period is read in two parts; every line counts once, and a
+    // farmer with lines in both parts is one supplier.
+    void aLongPeriod()
+    {
+        const platform::Database &db = desk.db();
+        addFarmer(db, 7, 12, QStringLiteral("Ram Lal"));
+        addLine(db, {.id = 1, .date = day(1, 2), .qty = 10, .fat = 4, .amount = 100});
+        addLine(db, {.id = 2, .date = day(1, 11), .qty = 10, .fat = 6, .amount = 100.25});
+        addLine(db, {.id = 3, .type = "Milk Sale", .date = day(31, 12), .qty = 4, .amount = 150});
+        const registers::MilkPeriod year = registers::ReadMilkPeriod(db, day(1, 1), day(31, 12));
+        QCOMPARE(registers::FillMilkProfit(year).at(0),
+                 (S{"Buffalo", "Morning", "20.00", "200.25", "4.00", "150.00", "-50.25"}));
+        const ReportRows statistics = registers::FillMilkStatistics(year);
+        QCOMPARE(statistics.at(0), (S{"No. of Suppliers", "1"}));
+        QCOMPARE(statistics.at(1), (S{"No. of Customers", "1"}));
+        QCOMPARE(statistics.at(3), (S{"FAT % (Average)", "5.00"}));
+    }
+
     // A period without entries: zeros in the milk table, empty values where
     // a sum or an average has nothing to go on.
     void emptyPeriod()
@@ -126,6 +146,13 @@ private slots:
         QCOMPARE(registers::FillBalances(db, day(1), day(1)).at(3), (S{"Today's Collection", ""}));
         for (const QStringList &row : registers::FillSalesAndPurchases(db, none, day(1), day(1)))
             QVERIFY(row.at(1).isEmpty() || row.at(1) == QStringLiteral("----------"));
+
+        // A reversed period holds no line either.
+        addLine(db, {.id = 1, .date = day(5)});
+        const registers::MilkPeriod reversed = registers::ReadMilkPeriod(db, day(10), day(1));
+        QCOMPARE(registers::FillMilkProfit(reversed).at(0).at(2), QStringLiteral("0.00"));
+        QCOMPARE(registers::FillMilkStatistics(reversed).at(0), (S{"No. of Suppliers", "0"}));
+        QCOMPARE(registers::FillBalances(db, day(10), day(1)).size(), 8);
     }
 
     // The screen opens on today; O.K. recomputes for the chosen period, and
@@ -139,6 +166,7 @@ private slots:
                                     requests << r;
                                     return static_cast<QWidget *>(nullptr);
                                 });
+        addFarmer(desk.db(), 7, 12, QStringLiteral("Ram Lal"));
         addLine(desk.db(), {.id = 1, .amount = 400});
         desk.db().execute(QStringLiteral("DELETE FROM Company"));
         desk.db().execute(QStringLiteral("INSERT INTO Company (CompanyName, City) VALUES "
