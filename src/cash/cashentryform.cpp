@@ -75,6 +75,8 @@ void CashEntryForm::buildForm()
     cboShortNarration->setEditable(true);
     cboShortNarration->setInsertPolicy(QComboBox::NoInsert);
     cboShortNarration->setCompleter(nullptr);
+    // Room for a note as the clerk writes it.
+    cboShortNarration->setMinimumWidth(240);
     cmdSave = ui::NamedButton(this, "cmdSave", SaveCaption);
     lblFarmerName = ui::make<QLabel>(this, "lblFarmerName");
     lblPrintName = ui::make<QLabel>(this, "lblPrintName");
@@ -128,10 +130,15 @@ void CashEntryForm::buildForm()
         connect(m_dayButtons.at(i), &QPushButton::clicked, this,
                 [this, move = moves[i]] { moveDay(move); });
     auto *cmdClose = makeCloseButton(QStringLiteral("&Close"));
+    // The receipt screen has Close before the day buttons, the payment
+    // screen after them.
     auto *bottom = new QHBoxLayout;
+    if (m_kind == Kind::Receipt)
+        bottom->addWidget(cmdClose);
     for (QPushButton *button : std::as_const(m_dayButtons))
         bottom->addWidget(button);
-    bottom->addWidget(cmdClose);
+    if (m_kind == Kind::Payment)
+        bottom->addWidget(cmdClose);
     bottom->addStretch(1);
     bottom->addWidget(new QLabel(QStringLiteral("Total Amount"), this));
     bottom->addWidget(txtTotalPaymentAmt);
@@ -154,6 +161,8 @@ void CashEntryForm::buildForm()
                          static_cast<QWidget *>(LVDr)})
         box->installEventFilter(this);
     cboShortNarration->lineEdit()->installEventFilter(this);
+    // The code box answers Enter with its lookup; the list opens its row.
+    setActsOnEnter(txtPartyCode);
     setActsOnEnter(LVDr);
     claimKeys({Qt::Key_F2, Qt::Key_F3});
     setFirstBox(dtpDate);
@@ -169,6 +178,9 @@ void CashEntryForm::Form_Load()
     dtpDate->setDate(modVoucherModify::InitDatePicker(*dtpDate));
     setNavigation(true);
     FillNotesList();
+    // The focus starts in the date box, whose focus gives the number box
+    // its look; a window opened behind another gets it here.
+    ApplyNumberingLook();
     setNew();
     RefreshDayList();
 }
@@ -212,9 +224,13 @@ bool CashEntryForm::loadStored(qint64 voucherId)
         return false;
     showSaveButton(may(data::Action::Modify));
     ClearFields();
+    ApplyNumberingLook();
     txtVchNo->setText(stored->entry.vchNo);
-    if (stored->entry.date.isValid())
+    if (stored->entry.date.isValid() && stored->entry.date != dtpDate->date()) {
+        // Opened from a book or a ledger: the list shows the voucher's day.
         dtpDate->setDate(stored->entry.date);
+        RefreshDayList();
+    }
     FillNotesList();
     if (!stored->posted) {
         // Shown by its number and date; a save writes both rows anew.
@@ -350,13 +366,27 @@ void CashEntryForm::NextEntryNumber()
 {
     const NumberProposal proposal = ProposeNumber(m_session.company(), m_kind, dtpDate->date());
     if (proposal.mode == QLatin1String(numbering::NotRequired)) {
-        // Still typed into by a click, but out of the way of Tab and Enter.
-        txtVchNo->setFocusPolicy(Qt::ClickFocus);
-        txtVchNo->setStyleSheet(QStringLiteral("background-color: #E0E0E0"));
+        showNumberNotRequired();
         return;
     }
     if (proposal.number)
         txtVchNo->setText(QString::number(*proposal.number));
+}
+
+void CashEntryForm::ApplyNumberingLook()
+{
+    const QString mode =
+        numbering::ReadMode(m_session.company(), QLatin1String(m_profile.numberingColumn));
+    if (mode == QLatin1String(numbering::NotRequired))
+        showNumberNotRequired();
+}
+
+void CashEntryForm::showNumberNotRequired()
+{
+    // Still typed into by a click, but out of the way of Tab and Enter for
+    // the rest of the screen's life.
+    txtVchNo->setFocusPolicy(Qt::ClickFocus);
+    txtVchNo->setStyleSheet(QStringLiteral("background-color: #E0E0E0"));
 }
 
 void CashEntryForm::txtVchNo_LostFocus()
@@ -385,9 +415,10 @@ void CashEntryForm::dtpDate_LostFocus()
 
 void CashEntryForm::FindFarmer()
 {
-    // An empty code box moves on like every other box of the screen.
+    // Enter in an empty code box goes down to the day's list, where Enter
+    // opens an entry and Delete deletes one.
     if (txtPartyCode->text().isEmpty()) {
-        ui::moveFocus(this, txtPartyCode, ui::Move::NextBox);
+        LVDr->setFocus(Qt::OtherFocusReason);
         return;
     }
     const qint64 found = AccountOfCode(m_session.company(), numbers::valOf(txtPartyCode->text()));
@@ -438,7 +469,11 @@ void CashEntryForm::deleteFromList()
             return;
         if (!ui::ConfirmEntryDelete(row->texts.value(1), row->texts.value(2), row->texts.value(3)))
             return;
-        DeleteVoucher(m_session.company(), row->voucherId);
+        if (!DeleteVoucher(m_session.company(), row->voucherId)) {
+            // Deleted meanwhile from another window: the list drops it.
+            RefreshDayList();
+            return;
+        }
         desktop::message(QStringLiteral("Entry has been deleted successfully"),
                          desktop::programTitle(), MsgIcon::Information);
         // The voucher shown for update is gone: the screen holds a new
@@ -512,6 +547,8 @@ bool CashEntryForm::eventFilter(QObject *watched, QEvent *event)
             NextEntryNumber();
             txtVchNo->selectAll();
         });
+    if (event->type() == QEvent::FocusIn && watched == dtpDate)
+        trapped([this] { ApplyNumberingLook(); });
     if (event->type() == QEvent::FocusOut && ui::leftForAnotherBox(event)) {
         if (watched == txtVchNo)
             txtVchNo_LostFocus();

@@ -71,6 +71,8 @@ private:
     void FillNotesList();
     void RefreshDayList();
     void NextEntryNumber();
+    void ApplyNumberingLook();
+    void showNumberNotRequired();
     void txtVchNo_LostFocus();
     void dtpDate_LostFocus();
     void FindFarmer();

@@ -66,7 +66,8 @@ ui::ListRow listRow(const cash::RegisterRow &row)
 {
     return {row.voucherId,
             {QString::number(row.voucherId), row.date, row.code, row.name, row.narration,
-             numbers::formatFixed(row.amount, 2)}};
+             numbers::formatFixed(row.amount, 2)},
+            row.amount};
 }
 
 // The print takes the rows as the list shows them.
@@ -105,6 +106,7 @@ void frmCashRegister::buildForm()
     m_list = new ui::PagedList(columns(), this);
     m_list->setOpensOnSpace(true); // Space opens the entry as Enter does
     m_list->setPageSize(RegisterPageSize);
+    m_list->setPageCaption(QLatin1String(m_profile.pageCaption));
     m_list->view()->header()->setSectionResizeMode(ColNarration, QHeaderView::Stretch);
 
     m_period =
@@ -154,20 +156,15 @@ void frmCashRegister::buildForm()
     connect(m_list, &ui::PagedList::rowActivated, this,
             [this](qint64 voucherId) { modVoucherModify::ModifyVoucher(m_session, voucherId); });
     // Every fill (a query, a page link, PageDown) asks the count first, then
-    // its rows; the total follows the rows now in the list.
-    m_list->setQuery({[this] {
-                          m_shown.clear();
-                          ShowTotal();
-                          return cash::CountRegister(m_session.company(), m_listed);
-                      },
+    // its rows; the total follows the rows now in the list, also those of
+    // a fill that failed halfway.
+    connect(m_list, &ui::PagedList::filled, this, &frmCashRegister::ShowTotal);
+    m_list->setQuery({[this] { return cash::CountRegister(m_session.company(), m_listed); },
                       [this](qint64 offset, qint64 limit) {
                           QList<ui::ListRow> rows;
                           for (const cash::RegisterRow &row :
-                               cash::RegisterPage(m_session.company(), m_listed, offset, limit)) {
-                              m_shown << row.amount;
+                               cash::RegisterPage(m_session.company(), m_listed, offset, limit))
                               rows << listRow(row);
-                          }
-                          ShowTotal();
                           return rows;
                       }});
 
@@ -206,8 +203,8 @@ void frmCashRegister::cmdOK_Click()
 void frmCashRegister::ShowTotal()
 {
     double total = 0;
-    for (double amount : std::as_const(m_shown))
-        total += amount;
+    for (const ui::ListRow &row : m_list->shownRows())
+        total += row.figure;
     txtBalance->setText(numbers::formatFixed(total, 2));
 }
 

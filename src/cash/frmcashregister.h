@@ -55,8 +55,6 @@ private:
     QPushButton *cmdBulkDelete = nullptr;
     // The filter of the last query: its period heads the print.
     cash::RegisterFilter m_listed;
-    // The amounts of the rows now in the list, for the total.
-    QList<double> m_shown;
 };
 
 class frmPaymentRegister : public frmCashRegister

@@ -11,33 +11,30 @@
 
 namespace cash {
 
-const RegisterProfile PaymentBook{"Payment",      screens::frmPaymentRegister,
-                                  "PAYMENT BOOK", "lblPaymentBook",
-                                  "PaymentBook",  "PAYMENT REGISTER FROM "};
-const RegisterProfile ReceiptBook{"Receipt",      screens::frmReceiptRegister,
-                                  "RECEIPT BOOK", "lblReceiptBook",
-                                  "ReceiptBook",  "RECEIPT REGISTER FROM "};
+const RegisterProfile PaymentBook{
+    "Payment",     screens::frmPaymentRegister, "PAYMENT BOOK", "lblPaymentBook",
+    "PaymentBook", "PAYMENT REGISTER FROM ",    "Page No. :"};
+const RegisterProfile ReceiptBook{
+    "Receipt",     screens::frmReceiptRegister, "RECEIPT BOOK", "lblReceiptBook",
+    "ReceiptBook", "RECEIPT REGISTER FROM ",    "Page No."};
 
 namespace {
 
 constexpr auto DayFormat = "dd-MM-yyyy";
 
-// No index leads with Tran's type and date, so the period comes through the
-// voucher headers' (TransactionType, Date) index, whose rows end in the
-// VoucherID: the order the list wants, without a sort of the whole year.
-// Each posting is then found by its VoucherID. The upper bound is the day
+// The kind's postings of the period through the index on Tran's type and
+// date, whose entries carry the VoucherID, the code and the name: the count
+// reads the index alone, and the order the list wants is the index's, so a
+// page reads its twenty rows without a sort. The upper bound is the day
 // after, so a date stored with a time still counts.
 data::FilteredRows postings(const RegisterFilter &filter)
 {
     data::FilteredRows rows;
-    rows.table = QStringLiteral("Voucher v JOIN Tran t ON t.VoucherID = v.VoucherID");
-    rows.where = QStringLiteral(" WHERE v.TransactionType = ? AND v.Date >= ? AND v.Date < ?"
-                                " AND t.TranType = ? AND t.Date >= ? AND t.Date < ?"
+    rows.table = QStringLiteral("Tran t");
+    rows.where = QStringLiteral(" WHERE t.TranType = ? AND t.Date >= ? AND t.Date < ?"
                                 " AND t.AccountName IS NOT NULL AND t.PartyCode IS NOT NULL");
-    const QString type = QLatin1String(filter.profile->tranType);
-    const QString from = filter.from.toString(Qt::ISODate);
-    const QString to = filter.to.addDays(1).toString(Qt::ISODate);
-    rows.values << type << from << to << type << from << to;
+    rows.values << QString::fromLatin1(filter.profile->tranType)
+                << filter.from.toString(Qt::ISODate) << filter.to.addDays(1).toString(Qt::ISODate);
     const auto startsWith = [&](const char *column, const QString &typed) {
         if (typed.isEmpty())
             return;
@@ -63,7 +60,7 @@ QList<RegisterRow> RegisterPage(const platform::Database &db, const RegisterFilt
         db, postings(filter),
         QStringLiteral("t.VoucherID, t.Date, t.PartyCode, t.AccountName, t.ShortNarration, "
                        "t.Amount"),
-        QStringLiteral("v.Date, v.VoucherID"), offset, limit);
+        QStringLiteral("t.Date, t.VoucherID"), offset, limit);
     QList<RegisterRow> rows;
     rows.reserve(rs.recordCount());
     for (const QVariantList &r : rs.rows()) {

@@ -21,6 +21,7 @@ struct RegisterProfile
     const char *regionalLabel; // the heading in the regional script, and
     const char *regionalKey;   // its caption key in the language pack
     const char *printTitle;    // the print's heading, before the period
+    const char *pageCaption;   // the caption before the page links
 };
 
 extern const RegisterProfile PaymentBook;

@@ -53,6 +53,10 @@ QList<Index> companyIndexes()
         index("Transaction1",
               {"AccountID", "TransactionType", "Shift", "milktype", "Date", "VoucherID"}),
         index("Tran", {"VoucherID"}),
+        // The payment and receipt books count a kind's postings of a period
+        // on every keystroke: code and name are in the index, so the count
+        // reads no posting's row.
+        index("Tran", {"TranType", "Date", "VoucherID", "PartyCode", "AccountName"}),
         // Balances, period sums, ledgers and the delete check read the
         // postings of one account up to a day (and below an entry); the
         // sides and amounts are in the index, so no posting's row is read.

@@ -22,6 +22,15 @@ namespace {
 constexpr int GroupSize = 5;
 // Rows asked for at a time while every row is listed.
 constexpr qint64 AllRowsChunk = 500;
+// Where a row keeps its figure beside its id.
+constexpr int FigureRole = Qt::UserRole + 1;
+
+// Tells the list's screen that the rows changed, whatever way the fill ends.
+struct FillDone
+{
+    PagedList *list;
+    ~FillDone() { emit list->filled(); }
+};
 
 // The hourglass while a page is rebuilt, whatever way the fill ends.
 class WaitCursor
@@ -88,7 +97,9 @@ PagedList::PagedList(const QList<ListColumn> &columns, QWidget *parent)
     fraWindow->setObjectName(QStringLiteral("fraWindow"));
     m_bar = new QHBoxLayout(fraWindow);
     m_bar->setContentsMargins(0, 0, 0, 0);
-    m_bar->addWidget(new QLabel(QStringLiteral("Page #"), fraWindow));
+    Label13 = new QLabel(QStringLiteral("Page #"), fraWindow);
+    Label13->setObjectName(QStringLiteral("Label13"));
+    m_bar->addWidget(Label13);
     m_bar->addStretch(1);
     T_Results = new QLabel(QStringLiteral("0"), fraWindow);
     T_Results->setObjectName(QStringLiteral("T_Results"));
@@ -109,6 +120,7 @@ PagedList::PagedList(const QList<ListColumn> &columns, QWidget *parent)
 
 void PagedList::ShowPage(int page)
 {
+    const FillDone done{this};
     LV1->clear();
     m_page = std::max(0, page);
     m_showingAll = false;
@@ -126,6 +138,7 @@ void PagedList::ShowPage(int page)
 
 void PagedList::ShowAll()
 {
+    const FillDone done{this};
     LV1->clear();
     m_showingAll = true;
     const qint64 total = m_query.count ? m_query.count() : 0;
@@ -163,6 +176,11 @@ void PagedList::T_Page_Click(int index)
     setUpdatesEnabled(true);
 }
 
+void PagedList::setPageCaption(const QString &caption)
+{
+    Label13->setText(caption);
+}
+
 void PagedList::setAllChecked(bool checked)
 {
     m_allChecked = checked;
@@ -175,7 +193,8 @@ QList<ListRow> PagedList::shownRows() const
     rows.reserve(LV1->topLevelItemCount());
     for (int i = 0; i < LV1->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *item = LV1->topLevelItem(i);
-        ListRow row{item->data(0, Qt::UserRole).toLongLong(), {}};
+        ListRow row{
+            item->data(0, Qt::UserRole).toLongLong(), {}, item->data(0, FigureRole).toDouble()};
         for (int c = 0; c < item->columnCount(); ++c)
             row.texts << item->text(c);
         rows << row;
@@ -284,6 +303,7 @@ void PagedList::fill(const QList<ListRow> &rows, bool append)
         auto *item = new QTreeWidgetItem(row.texts);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setData(0, Qt::UserRole, row.id);
+        item->setData(0, FigureRole, row.figure);
         item->setCheckState(0, m_allChecked ? Qt::Checked : Qt::Unchecked);
         for (int c = 0; c < m_columns.size(); ++c)
             item->setTextAlignment(c, m_columns.at(c).alignment | Qt::AlignVCenter);

@@ -26,6 +26,9 @@ struct ListRow
 {
     qint64 id = 0;
     QStringList texts;
+    // The row's figure as stored, for a total of the rows shown that adds
+    // the amounts themselves rather than their shown texts.
+    double figure = 0;
 };
 
 // What a paged list shows, asked anew on every fill: how many rows the
@@ -74,6 +77,8 @@ public:
     void setQuery(PagedQuery query) { m_query = std::move(query); }
     int pageSize() const { return m_pageSize; }
     void setPageSize(int rows) { m_pageSize = std::max(1, rows); }
+    // The caption before the page links ("Page #" unless a screen has its own).
+    void setPageCaption(const QString &caption);
 
     // Shows the zero-based page and rebuilds the page bar, the result count
     // and the shown range.
@@ -113,6 +118,8 @@ public:
 signals:
     // A row was double-clicked or opened by Enter.
     void rowActivated(qint64 id);
+    // A page or every row was filled in (also when the fill failed halfway).
+    void filled();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -136,6 +143,7 @@ private:
 
     QTreeWidget *LV1 = nullptr;
     QHBoxLayout *m_bar = nullptr;
+    QLabel *Label13 = nullptr;
     QList<QToolButton *> T_Page;
     QLabel *T_Results = nullptr;
     QLabel *T_Showing_Records = nullptr;

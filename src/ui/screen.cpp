@@ -147,12 +147,25 @@ void Screen::focusBox(QWidget *box)
     if (!box)
         return;
     m_last = box;
-    if (isActiveScreen()) {
+    if (isActiveScreen() || inFrontOfInactiveWindow()) {
+        // In front of a window that a message has just left: the window
+        // gives its focus to this box when it is active again.
         m_pendingFocus = nullptr;
         box->setFocus(Qt::OtherFocusReason);
         return;
     }
     m_pendingFocus = box;
+}
+
+bool Screen::inFrontOfInactiveWindow() const
+{
+    if (isActiveWindow())
+        return false;
+    if (const QMdiSubWindow *frame = frameOf(this)) {
+        const QMdiArea *area = frame->mdiArea();
+        return area && area->activeSubWindow() == frame;
+    }
+    return true;
 }
 
 bool Screen::event(QEvent *event)

@@ -152,6 +152,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Is the screen in front within a main window that is not active for
+    // the moment (a message box of the program has just closed)?
+    bool inFrontOfInactiveWindow() const;
     friend class Keyboard;
     void remember(QWidget *box) { m_last = box; }
 

@@ -3,8 +3,10 @@
 #include "cash/cashvoucher.h"
 #include "platform/db/database.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QString>
+#include <QTest>
 
 // The small company every cash test starts from: farmer Ramesh (code 101, owing
 // the centre 100 at the opening), farmer Sita (code 102, owed 50), and the
@@ -80,6 +82,13 @@ inline void addTemplate(const platform::Database &db, qint64 id, const QString &
     db.execute(
         QStringLiteral("INSERT INTO VatJournal (VatID, Tax, OM1, ON1, ON2) VALUES (?, ?, ?, ?, ?)"),
         {id, key, text, isDefault ? 1 : 0, enabled ? 1 : 0});
+}
+
+// Types into the box with the focus and presses Enter, as the clerk does.
+inline void enterTyped(const QString &typed)
+{
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
 }
 
 } // namespace cashfixture

@@ -2,6 +2,7 @@
 
 #include "cash/cashentryform.h"
 #include "support/companydesk.h"
+#include "support/httptestserver.h"
 #include "support/testmain.h"
 
 #include <QApplication>
@@ -140,38 +141,238 @@ private slots:
         QCOMPARE(label("lblBalance"), balance);
     }
 
-    // Another program holding the write lock: the error box, nothing
-    // written, and everything typed still there; the next press saves it.
-    void failedSaveKeepsTheEntry_data() { kinds_data(); }
-    void failedSaveKeepsTheEntry()
+    // Voucher, Tran and the deletion log as one comparable text.
+    QString stored() const
     {
-        QFETCH(Kind, kind);
-        open(kind);
-        typeEntry(QStringLiteral("102"), QStringLiteral("75"));
-        platform::Database other = platform::Database::open(m_desk.folder().companyFile());
-        other.execute(QStringLiteral("BEGIN IMMEDIATE"));
-        m_desk.session().company().setBusyTimeout(20);
-        m_desk.desktop().expectBox();
-        control<QPushButton>("cmdSave")->click();
-        QVERIFY(m_desk.desktop().boxTexts().last().startsWith(
-            QStringLiteral("Information Message No. : 3260")));
-        QCOMPARE(count("Voucher"), 0);
-        QCOMPARE(text("txtPartyCode"), QStringLiteral("102"));
-        QCOMPARE(text("txtAmount"), QStringLiteral("75"));
-        QCOMPARE(label("lblFarmerName"), QStringLiteral("Sita & Sons"));
-        QVERIFY(control<QPushButton>("cmdSave")->isEnabled());
-        other.execute(QStringLiteral("ROLLBACK"));
-        other.close();
-        control<QPushButton>("cmdSave")->click();
-        QCOMPARE(count("Voucher"), 1);
-        QCOMPARE(count("Tran"), 1);
+        QStringList rows;
+        for (const char *sql :
+             {"SELECT VoucherID, TransactionType, VchNo, AccountID FROM Voucher ORDER BY 1",
+              "SELECT VoucherID, AccountID, PartyCode, Amount, DC FROM Tran ORDER BY 1",
+              "SELECT ProcessID FROM RawMaterial ORDER BY 1"}) {
+            const platform::RecordSet rs = db().query(QLatin1String(sql));
+            for (const QVariantList &row : rs.rows()) {
+                QStringList cells;
+                for (const QVariant &cell : row)
+                    cells << cell.toString();
+                rows << cells.join(QLatin1Char('|'));
+            }
+            rows << QStringLiteral("--");
+        }
+        return rows.join(QLatin1Char('\n'));
+    }
+    // Presses what the step takes: Save, or Delete in the day list with Yes
+    // to its question. The box that follows is expected.
+    void press(const QString &step)
+    {
+        if (step == QLatin1String("delete")) {
+            auto *list = control<QTreeView>("LVDr");
+            list->setFocus(Qt::OtherFocusReason);
+            list->setCurrentIndex(list->model()->index(0, 0));
+            m_desk.desktop().answer(MsgAnswer::Yes);
+            m_desk.desktop().expectBox();
+            QTest::keyClick(list, Qt::Key_Delete);
+        } else {
+            m_desk.desktop().expectBox(); // the sender is missing: sent at once
+            control<QPushButton>("cmdSave")->click();
+        }
     }
 
-    // A code that names nobody forgets the farmer; a code edited after the
-    // lookup to another farmer's is refused at save.
+    // Save, update and delete on both screens, with the SMS gateway on the
+    // test server: each step writes its rows and moves the balance by the
+    // entry alone; under another program's write lock it shows the error
+    // box, leaves the file as it was, sends nothing and keeps the screen as
+    // it stood, and the same press once the lock is gone does the step.
+    void stepsOnBothScreens_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("locked");
+        for (const Kind kind : {Kind::Payment, Kind::Receipt}) {
+            for (const char *step : {"save", "update", "delete"}) {
+                for (const bool locked : {false, true}) {
+                    const QString name = QLatin1String(cash::ProfileOf(kind).transactionType) +
+                                         QLatin1Char(' ') + QLatin1String(step) +
+                                         (locked ? QStringLiteral(", locked") : QString());
+                    QTest::newRow(qPrintable(name)) << kind << QString::fromLatin1(step) << locked;
+                }
+            }
+        }
+    }
+    void stepsOnBothScreens()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QString, step);
+        QFETCH(bool, locked);
+        testsupport::HttpTestServer server;
+        QVERIFY(server.isListening());
+        server.setReply(QStringLiteral("/sms"), {200, "Accepted"});
+        setGateway(db(), server.urlText(QStringLiteral("/sms?to=")));
+        addTemplate(db(), 2, QLatin1String(cash::ProfileOf(kind).transactionType),
+                    QStringLiteral("{Party Name} {Receipt Amount}"));
+        const double side = kind == Kind::Payment ? 1 : -1;
+        qint64 id = 0;
+        if (step != QLatin1String("save")) {
+            cash::CashEntry e = entryFor(Ramesh, QStringLiteral("10"), m_day);
+            e.vchNo = QStringLiteral("1");
+            id = cash::SaveVoucher(db(), kind, e, 0).voucherId;
+        }
+        open(kind);
+        focus("dtpDate");
+        focus("LVDr");
+        if (step == QLatin1String("save")) {
+            typeEntry(QStringLiteral("102"), QStringLiteral("75"));
+        } else if (step == QLatin1String("update")) {
+            auto *list = control<QTreeView>("LVDr");
+            list->setCurrentIndex(list->model()->index(0, 0));
+            enter();
+            QCOMPARE(control<QPushButton>("cmdSave")->text(), QStringLiteral("&Update"));
+            focus("txtAmount");
+            control("txtAmount")->selectAll();
+            keys(QStringLiteral("20"));
+        }
+
+        const QString before = stored();
+        if (locked) {
+            platform::Database other = platform::Database::open(m_desk.folder().companyFile());
+            other.execute(QStringLiteral("BEGIN IMMEDIATE"));
+            m_desk.session().company().setBusyTimeout(20);
+            press(step);
+            other.execute(QStringLiteral("ROLLBACK"));
+            other.close();
+            QVERIFY(m_desk.desktop().boxTexts().last().startsWith(
+                QStringLiteral("Information Message No. : 3260")));
+            QCOMPARE(stored(), before);
+            QVERIFY(server.requests().isEmpty());
+            QVERIFY(control<QPushButton>("cmdSave")->isEnabled());
+            if (step == QLatin1String("save")) {
+                QCOMPARE(text("txtPartyCode"), QStringLiteral("102"));
+                QCOMPARE(text("txtAmount"), QStringLiteral("75"));
+                QCOMPARE(label("lblFarmerName"), QStringLiteral("Sita & Sons"));
+            } else if (step == QLatin1String("update")) {
+                QCOMPARE(control<QPushButton>("cmdSave")->text(), QStringLiteral("&Update"));
+                QCOMPARE(text("txtAmount"), QStringLiteral("20"));
+            } else {
+                QCOMPARE(listed(), 1);
+            }
+            m_desk.desktop().clear();
+        }
+        press(step);
+
+        QCOMPARE(control<QPushButton>("cmdSave")->text(), QStringLiteral("&Save"));
+        QCOMPARE(db().transactionDepth(), 0);
+        const auto smsTo = [&](const QByteArray &encoded) {
+            QCOMPARE(server.requests().size(), 1);
+            const QByteArray message = "&text=" + encoded + "&route=2";
+            QVERIFY2(server.requests().first().target.endsWith(message),
+                     server.requests().first().target.constData());
+        };
+        if (step == QLatin1String("save")) {
+            QCOMPARE(count("Voucher"), 1);
+            QCOMPARE(listed(), 1);
+            QCOMPARE(ledgerBalance(db(), Sita), -50 + side * 75);
+            smsTo("Sita%20%26%20Sons%2075");
+        } else if (step == QLatin1String("update")) {
+            QCOMPARE(db().scalar(QStringLiteral("SELECT VoucherID FROM Tran")).toLongLong(), id);
+            QCOMPARE(count("Tran"), 1);
+            QCOMPARE(ledgerBalance(db(), Ramesh), 100 + side * 20);
+            smsTo("Ramesh%20Patil%2020");
+        } else {
+            QCOMPARE(m_desk.desktop().boxTexts().last(),
+                     QStringLiteral("Entry has been deleted successfully"));
+            QCOMPARE(count("Voucher"), 0);
+            QCOMPARE(count("Tran"), 0);
+            QCOMPARE(db().scalar(QStringLiteral("SELECT ProcessID FROM RawMaterial")).toLongLong(),
+                     id);
+            QCOMPARE(listed(), 0);
+            QCOMPARE(ledgerBalance(db(), Ramesh), 100.0);
+            QVERIFY(server.requests().isEmpty());
+        }
+    }
+
+    // The number box by the numbering mode, reached from the date box by
+    // Tab: a proposed number, no number and out of the way, or the typed
+    // number checked against the kind's earlier ones.
+    void numberBoxByMode_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("reached");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("automatic") << "Automatic"
+                                   << "txtVchNo"
+                                   << "6";
+        QTest::newRow("daily, the shown day") << "Daily"
+                                              << "txtVchNo"
+                                              << "3";
+        QTest::newRow("manual") << "Manual"
+                                << "txtVchNo"
+                                << "";
+        QTest::newRow("not required: skipped") << "Not Required"
+                                               << "txtPartyCode"
+                                               << "";
+    }
+    void numberBoxByMode()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, reached);
+        QFETCH(QString, proposed);
+        for (const auto &[day, vchNo] : {std::pair{m_day, 2}, {m_day.addDays(-1), 5}}) {
+            cash::CashEntry e = entryFor(Ramesh, QStringLiteral("1"), day);
+            e.vchNo = QString::number(vchNo);
+            cash::SaveVoucher(db(), Kind::Payment, e, 0);
+        }
+        setNumbering(db(), mode, QStringLiteral("Automatic"));
+        open(Kind::Payment);
+        focus("dtpDate");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(focused(), reached);
+        QCOMPARE(text("txtVchNo"), proposed);
+        if (mode == QLatin1String("Manual")) {
+            keys(QStringLiteral("5"));
+            m_desk.desktop().expectBox();
+            enter();
+            QCOMPARE(m_desk.desktop().boxTexts().last(), QStringLiteral("Vch No Already exists"));
+            QCOMPARE(focused(), QStringLiteral("txtVchNo"));
+            QCOMPARE(text("txtVchNo"), QStringLiteral("5"));
+        }
+        if (mode == QLatin1String("Not Required")) {
+            keys(QStringLiteral("101"));
+            enter();
+            keys(QStringLiteral("4"));
+            control<QPushButton>("cmdSave")->click();
+            QCOMPARE(db().scalar(QStringLiteral("SELECT VchNo FROM Voucher ORDER BY VoucherID "
+                                                "DESC LIMIT 1"))
+                         .toInt(),
+                     0);
+            QCOMPARE(text("txtVchNo"), QString());
+        }
+    }
+
+    // A voucher of another day, opened as a book opens it, brings its day
+    // and that day's list.
+    void voucherOfAnotherDayShowsItsDay()
+    {
+        const qint64 id =
+            cash::SaveVoucher(db(), Kind::Receipt,
+                              entryFor(Sita, QStringLiteral("7"), m_day.addDays(3)), 0)
+                .voucherId;
+        open(Kind::Receipt);
+        QCOMPARE(listed(), 0);
+        m_screen->ShowVoucher(id);
+        QCOMPARE(control<QDateEdit>("dtpDate")->date(), m_day.addDays(3));
+        QCOMPARE(listed(), 1);
+        QCOMPARE(text("txtAmount"), QStringLiteral("7.00"));
+        QCOMPARE(control<QPushButton>("cmdSave")->text(), QStringLiteral("&Update"));
+    }
+
+    // Enter in an empty code box goes down to the day list. A code that
+    // names nobody forgets the farmer; a code edited after the lookup to
+    // another farmer's is refused at save.
     void codeAndFarmerStayInStep()
     {
         open(Kind::Payment);
+        focus("txtPartyCode");
+        enter();
+        QCOMPARE(focused(), QStringLiteral("LVDr"));
         typeEntry(QStringLiteral("101"), QStringLiteral("10"));
         control("txtPartyCode")->setText(QStringLiteral("102"));
         m_desk.desktop().expectBox();

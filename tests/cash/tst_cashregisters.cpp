@@ -166,8 +166,9 @@ private slots:
         QCOMPARE(rows.first().amount, 1250.0);
     }
 
-    // A keystroke reads one period of one kind through the index of type and
-    // date, never a walk over the whole history, and needs no sort.
+    // A keystroke reads one period of one kind through the postings' index
+    // of type and date, never a walk over the whole history; the count reads
+    // the index alone and the page needs no sort.
     void searchUsesTheIndex()
     {
         const platform::Database &db = desk.db();
@@ -178,14 +179,15 @@ private slots:
         cash::CountRegister(db, filter);
         int checked = 0;
         for (const QString &sql : log.statements()) {
-            if (!sql.contains(QStringLiteral("FROM Voucher")))
+            if (!sql.contains(QStringLiteral("FROM Tran t")))
                 continue;
             ++checked;
             const QString plan = testsupport::queryPlan(db, sql).join(QLatin1Char('\n'));
-            QVERIFY2(plan.contains(QStringLiteral("SEARCH v USING")) &&
-                         plan.contains(QStringLiteral("TransactionType=? AND Date>? AND Date<?")),
-                     qPrintable(plan));
-            QVERIFY2(plan.contains(QStringLiteral("SEARCH t USING INDEX ix_Tran_VoucherID")),
+            const QString index = sql.contains(QStringLiteral("count("))
+                                      ? QStringLiteral("SEARCH t USING COVERING INDEX ")
+                                      : QStringLiteral("SEARCH t USING INDEX ");
+            QVERIFY2(plan.contains(index + QStringLiteral("ix_Tran_TranType_Date")) &&
+                         plan.contains(QStringLiteral("TranType=? AND Date>? AND Date<?")),
                      qPrintable(plan));
             QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan));
         }
@@ -239,6 +241,7 @@ private slots:
         for (qint64 id = 1; id <= 21; ++id)
             addEntry(desk.db(), {.id = id, .date = day(5), .amount = double(100 * id)});
         open(cash::PaymentBook);
+        QCOMPARE(shown("Label13"), QStringLiteral("Page No. :"));
         QCOMPARE(shown("T_Results"), QStringLiteral("21"));
         QCOMPARE(shown("T_Showing_Records"), QStringLiteral("1 - 20"));
         QCOMPARE(pageCaptions(), QStringLiteral("1 2"));
@@ -261,6 +264,7 @@ private slots:
         for (qint64 id = 1; id <= 120; ++id)
             addEntry(desk.db(), {.id = id, .date = day(5)});
         open(cash::ReceiptBook);
+        QCOMPARE(shown("Label13"), QStringLiteral("Page No."));
         QCOMPARE(pageCaptions(), QStringLiteral(""));
         QCOMPARE(shown("T_Showing_Records"), QStringLiteral("0"));
         desk.db().execute(QStringLiteral("UPDATE Voucher SET TransactionType = 'Receipt'"));

@@ -81,11 +81,6 @@ private:
     {
         return m_screen->findChild<T *>(QLatin1String(name));
     }
-    void enterTyped(const QString &typed) const
-    {
-        QTest::keyClicks(QApplication::focusWidget(), typed);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    }
 
 private slots:
     void init()
