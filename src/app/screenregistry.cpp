@@ -11,9 +11,12 @@
 #include "milk_sale/salescreens.h"
 #include "rates/frmmilkrates.h"
 #include "registers/registerscreens.h"
+#include "settings/frmbackup.h"
 #include "settings/frmcalendar.h"
 #include "settings/frmcompany.h"
+#include "settings/frmoptions.h"
 #include "settings/frmremovenull.h"
+#include "settings/frmrestore.h"
 #include "settings/frmvouchernumbering.h"
 #include "sms/frmsmslog.h"
 #include "sms/frmsmstemplate.h"
@@ -37,6 +40,13 @@ void RegisterAllScreens(data::Session &session)
                                                     QLatin1String(screens::frmVoucherNumbering));
     mainwindow::RegisterScreen<frmRemoveNull>(session, QLatin1String(screens::frmRemoveNull));
     mainwindow::RegisterScreen<frmCalendar>(session, QLatin1String(screens::frmCalendar));
+    mainwindow::RegisterScreen<frmOptions>(session, QLatin1String(screens::frmOptions));
+    mainwindow::RegisterScreen<frmBackup, screens::CompanyRequest>(
+        session, QLatin1String(screens::frmBackup),
+        [](frmBackup *screen, const screens::CompanyRequest &company) {
+            screen->setCompany(company.companyFolder, company.companyName);
+        });
+    mainwindow::RegisterScreen<frmRestore>(session, QLatin1String(screens::frmRestore));
     mainwindow::RegisterScreen<frmCRViewer, modVoucherModify::ReportSnapshot>(
         session, QLatin1String(screens::frmCRViewer),
         [](frmCRViewer *screen, const modVoucherModify::ReportSnapshot &report) {
