@@ -3,6 +3,7 @@
 
 #include "billing/billingscreens.h"
 #include "cash/registerscreens.h"
+#include "company/frmchangefinancialyear.h"
 #include "company/frmcreatecompany.h"
 #include "login/loginscreens.h"
 #include "masters/frmaddressbook.h"
@@ -55,6 +56,11 @@ void RegisterAllScreens(data::Session &session)
     mainwindow::RegisterScreen<frmSMSTemplate>(session, QLatin1String(screens::frmSMSTemplate));
     mainwindow::RegisterScreen<frmSMSLog>(session, QLatin1String(screens::frmSMSLog));
     mainwindow::RegisterScreen<frmMilkRates>(session, QLatin1String(screens::frmMilkRates));
+    mainwindow::RegisterScreen<frmChangeFinancialYear, screens::YearChangeRequest>(
+        session, QLatin1String(screens::frmChangeFinancialYear),
+        [](frmChangeFinancialYear *screen, const screens::YearChangeRequest &request) {
+            screen->fill(request);
+        });
     mainwindow::RegisterScreen<frmCreateCompany, screens::CompanyDetailsRequest>(
         session, QLatin1String(screens::frmCreateCompany),
         [](frmCreateCompany *screen, const screens::CompanyDetailsRequest &) {
