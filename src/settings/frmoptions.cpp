@@ -85,7 +85,7 @@ QWidget *page(std::initializer_list<QWidget *> groups)
 } // namespace
 
 frmOptions::frmOptions(data::Session &session, QWidget *parent)
-    : ui::Screen(screens::frmOptions, QString(), parent), m_session(session)
+    : ui::Screen(screens::frmOptions, QStringLiteral("Settings"), parent), m_session(session)
 {
     buildAndLoad(&frmOptions::buildLayout, &frmOptions::Form_Load);
 }
@@ -341,6 +341,7 @@ void frmOptions::buildLayout()
     banner->addWidget(ui::make<QPushButton>(this, "cmdClose", QStringLiteral("&Close")));
 
     tabOptions = ui::make<QTabWidget>(this, "tabOptions");
+    tabOptions->setFocusPolicy(Qt::NoFocus); // its tab bar takes the focus
     tabOptions->addTab(milkPage(), QStringLiteral("&Milk Settings"));
     tabOptions->addTab(slipPage(), QStringLiteral("Purchase Sli&p"));
     tabOptions->addTab(ratesPage(), QStringLiteral("&Rates, Devices, Language"));
@@ -373,6 +374,7 @@ void frmOptions::buildLayout()
     connect(cboInputMethod, &QComboBox::currentIndexChanged, this,
             &frmOptions::cboInputMethod_Click);
     ui::ConnectHandlers(this);
+    setFirstBox(findChild<QComboBox *>(QStringLiteral("cboBuffaloMilkPurchaseSet")));
 }
 
 void frmOptions::Form_Load()
