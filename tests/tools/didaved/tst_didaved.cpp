@@ -7,7 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -143,6 +145,38 @@ private slots:
         QCOMPARE(other.scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString(),
                  QStringLiteral("Held"));
         other.close();
+    }
+
+    // The program runs on its own from a temporary folder holding a company
+    // file, and leaves the file as it was until the clerk acts.
+    void runsAsAProcessBesideACompanyFile()
+    {
+        testsupport::ProgramFolder folder;
+        const QString exe = QDir(folder.path()).filePath(QStringLiteral("didaved"));
+        QVERIFY(QFile::copy(QStringLiteral(DIDAVED_EXE), exe));
+        QFile::setPermissions(exe, QFile::permissions(QStringLiteral(DIDAVED_EXE)));
+        const QString file = folder.companyFile();
+        QVERIFY(QFile::copy(folder.companyFile(), file) || QFileInfo::exists(file));
+        const QByteArray before = [&file] {
+            QFile f(file);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(folder.path());
+        process.start(exe, {});
+        QVERIFY(process.waitForStarted(5000));
+        // Still up after its opening: it waits for the clerk.
+        QVERIFY(!process.waitForFinished(1500));
+        QCOMPARE(process.state(), QProcess::Running);
+        process.kill();
+        process.waitForFinished(5000);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
     }
 };
 
