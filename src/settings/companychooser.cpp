@@ -1,10 +1,13 @@
 #include "companychooser.h"
 
+#include "data/session.h"
+#include "ui/buttons.h"
 #include "ui/forms.h"
 #include "ui/screen.h"
 
 #include <QDir>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,6 +84,41 @@ void CompanyChooser::pick()
     setCompany(m_listed.at(row));
     lstCompanies->hide();
     m_select->setFocus();
+}
+
+CompanyFileScreen::CompanyFileScreen(const char *name, const QString &title, data::Session &session,
+                                     QWidget *parent)
+    : ui::Screen(name, title, parent), m_session(session)
+{
+}
+
+CompanyChooser *CompanyFileScreen::makeChooser(const QString &heading)
+{
+    m_chooser = new CompanyChooser(heading, this);
+    return m_chooser;
+}
+
+void CompanyFileScreen::loadSessionCompany()
+{
+    setPlacement(QPoint(0, 0));
+    m_chooser->setCompany(CompanyOfFolder(m_session.companyFolder()));
+}
+
+QHBoxLayout *CompanyFileScreen::lastRow(QPushButton *run, QPushButton *exit)
+{
+    QHBoxLayout *row = ui::ButtonRow({run, exit});
+    row->insertStretch(0);
+    return row;
+}
+
+bool CompanyFileScreen::previewKey(QWidget *target, QKeyEvent *event)
+{
+    return m_chooser->listKey(target, event) || ui::Screen::previewKey(target, event);
+}
+
+void CompanyFileScreen::cmdSelectCompany_Click()
+{
+    trapped([this] { m_chooser->showCompanies(); });
 }
 
 } // namespace settings

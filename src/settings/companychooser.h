@@ -2,8 +2,15 @@
 
 #include "backuprestore.h"
 
+#include "ui/screen.h"
+
 #include <QWidget>
 
+namespace data {
+class Session;
+}
+
+class QHBoxLayout;
 class QKeyEvent;
 class QLineEdit;
 class QTreeWidget;
@@ -41,6 +48,32 @@ private:
     QLineEdit *txtCompanyID = nullptr;
     QPushButton *m_select = nullptr;
     QTreeWidget *lstCompanies = nullptr;
+};
+
+// The base of the backup and restore screens: the company part, filled at
+// the opening with the session's company, and its keys.
+class CompanyFileScreen : public ui::Screen
+{
+    Q_OBJECT
+
+public:
+    bool previewKey(QWidget *target, QKeyEvent *event) override;
+
+protected:
+    CompanyFileScreen(const char *name, const QString &title, data::Session &session,
+                      QWidget *parent);
+    // Makes the company part under its heading.
+    CompanyChooser *makeChooser(const QString &heading);
+    // The session's company: the one last opened, created or carried on.
+    void loadSessionCompany();
+    // The buttons of the screen's last row, at its right.
+    static QHBoxLayout *lastRow(QPushButton *run, QPushButton *exit);
+
+    data::Session &m_session;
+    CompanyChooser *m_chooser = nullptr;
+
+protected slots:
+    void cmdSelectCompany_Click();
 };
 
 } // namespace settings

@@ -20,7 +20,7 @@
 namespace desktop = platform::desktop;
 
 frmBackup::frmBackup(data::Session &session, QWidget *parent)
-    : ui::Screen(screens::frmBackup, QStringLiteral("Backup"), parent), m_session(session)
+    : settings::CompanyFileScreen(screens::frmBackup, QStringLiteral("Backup"), session, parent)
 {
     buildAndLoad(&frmBackup::buildLayout, &frmBackup::Form_Load);
 }
@@ -30,7 +30,7 @@ void frmBackup::buildLayout()
     auto *Label2 =
         ui::make<QLabel>(this, "Label2", QStringLiteral("Select Path and Click on Create Backup."));
     Label2->setStyleSheet(QStringLiteral("color: red"));
-    m_chooser = new settings::CompanyChooser(QStringLiteral("Select Company To Backup"), this);
+    makeChooser(QStringLiteral("Select Company To Backup"));
     auto *target = new QGridLayout;
     target->addWidget(
         ui::make<QLabel>(this, "Label1_1", QStringLiteral("Select Path Where to Store Backup")), 0,
@@ -45,10 +45,7 @@ void frmBackup::buildLayout()
         ui::make<QPushButton>(this, "cmdCreateBackup", QStringLiteral("Create Backup"));
     auto *Command1 = ui::make<QPushButton>(this, "Command1", QStringLiteral("E&xit"));
     setCancelButton(Command1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdCreateBackup);
-    buttons->addWidget(Command1);
+    auto *buttons = lastRow(cmdCreateBackup, Command1);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Label2);
@@ -62,8 +59,7 @@ void frmBackup::buildLayout()
 
 void frmBackup::Form_Load()
 {
-    setPlacement(QPoint(0, 0));
-    m_chooser->setCompany(settings::CompanyOfFolder(m_session.companyFolder()));
+    loadSessionCompany();
 }
 
 void frmBackup::setCompany(const QString &folder, const QString &name)
@@ -71,20 +67,10 @@ void frmBackup::setCompany(const QString &folder, const QString &name)
     trapped([&] { m_chooser->setCompany(settings::CompanyOfFolder(folder, name)); });
 }
 
-bool frmBackup::previewKey(QWidget *target, QKeyEvent *event)
-{
-    return m_chooser->listKey(target, event) || ui::Screen::previewKey(target, event);
-}
-
 void frmBackup::cmdBrowse_Click()
 {
     txtPath->setText(QDir::toNativeSeparators(
         desktop::chooseFolder(QStringLiteral("Please select a folder"), txtPath->text())));
-}
-
-void frmBackup::cmdSelectCompany_Click()
-{
-    trapped([this] { m_chooser->showCompanies(); });
 }
 
 void frmBackup::cmdCreateBackup_Click()
@@ -109,7 +95,7 @@ void frmBackup::cmdCreateBackup_Click()
                                 settings::BackUpCompanyFile(source, target, progress);
                             });
     } catch (const He3Error &error) {
-        desktop::message(QString::number(error.number()) + QLatin1Char('\n') + error.description());
+        ShowHe3Error(error);
         return;
     } catch (const platform::DbError &error) {
         showError(error);

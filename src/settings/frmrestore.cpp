@@ -19,14 +19,14 @@
 namespace desktop = platform::desktop;
 
 frmRestore::frmRestore(data::Session &session, QWidget *parent)
-    : ui::Screen(screens::frmRestore, QStringLiteral("Restore"), parent), m_session(session)
+    : settings::CompanyFileScreen(screens::frmRestore, QStringLiteral("Restore"), session, parent)
 {
     buildAndLoad(&frmRestore::buildLayout, &frmRestore::Form_Load);
 }
 
 void frmRestore::buildLayout()
 {
-    m_chooser = new settings::CompanyChooser(QStringLiteral("Select Company To Restore"), this);
+    makeChooser(QStringLiteral("Select Company To Restore"));
     auto *file = new QGridLayout;
     file->addWidget(ui::make<QLabel>(this, "Label1_2",
                                      QStringLiteral("Select Backed Up File and Click on  "
@@ -42,10 +42,7 @@ void frmRestore::buildLayout()
     auto *cmdRestore = ui::make<QPushButton>(this, "cmdRestore", QStringLiteral("Restore It"));
     auto *cmdExit = ui::make<QPushButton>(this, "cmdExit", QStringLiteral("E&xit"));
     setCancelButton(cmdExit);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdRestore);
-    buttons->addWidget(cmdExit);
+    auto *buttons = lastRow(cmdRestore, cmdExit);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_chooser);
@@ -58,13 +55,7 @@ void frmRestore::buildLayout()
 
 void frmRestore::Form_Load()
 {
-    setPlacement(QPoint(0, 0));
-    m_chooser->setCompany(settings::CompanyOfFolder(m_session.companyFolder()));
-}
-
-bool frmRestore::previewKey(QWidget *target, QKeyEvent *event)
-{
-    return m_chooser->listKey(target, event) || ui::Screen::previewKey(target, event);
+    loadSessionCompany();
 }
 
 void frmRestore::cmdBrowse_Click()
@@ -72,11 +63,6 @@ void frmRestore::cmdBrowse_Click()
     const QString chosen = desktop::openFile(QStringLiteral("Select Backed Up File"),
                                              QStringLiteral("Backup files (*.bk);;All files (*)"));
     Label1_1->setText(QDir::toNativeSeparators(chosen));
-}
-
-void frmRestore::cmdSelectCompany_Click()
-{
-    trapped([this] { m_chooser->showCompanies(); });
 }
 
 void frmRestore::cmdRestore_Click()
@@ -105,7 +91,7 @@ void frmRestore::cmdRestore_Click()
                 ui::RunInBackground(QStringLiteral("Compressing Database"), work);
             });
     } catch (const He3Error &error) {
-        desktop::message(QString::number(error.number()) + QLatin1Char('\n') + error.description());
+        ShowHe3Error(error);
         return;
     } catch (const platform::DbError &error) {
         showError(error);

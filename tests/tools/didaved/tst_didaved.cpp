@@ -4,12 +4,12 @@
 #include "support/programfolder.h"
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"
+#include "support/toolprocess.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -152,31 +152,9 @@ private slots:
     void runsAsAProcessBesideACompanyFile()
     {
         testsupport::ProgramFolder folder;
-        const QString exe = QDir(folder.path()).filePath(QStringLiteral("didaved"));
-        QVERIFY(QFile::copy(QStringLiteral(DIDAVED_EXE), exe));
-        QFile::setPermissions(exe, QFile::permissions(QStringLiteral(DIDAVED_EXE)));
-        const QString file = folder.companyFile();
-        QVERIFY(QFile::copy(folder.companyFile(), file) || QFileInfo::exists(file));
-        const QByteArray before = [&file] {
-            QFile f(file);
-            f.open(QIODevice::ReadOnly);
-            return f.readAll();
-        }();
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(folder.path());
-        process.start(exe, {});
-        QVERIFY(process.waitForStarted(5000));
-        // Still up after its opening: it waits for the clerk.
-        QVERIFY(!process.waitForFinished(1500));
-        QCOMPARE(process.state(), QProcess::Running);
-        process.kill();
-        process.waitForFinished(5000);
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), before);
+        const QByteArray before = testsupport::fileBytes(folder.companyFile());
+        QVERIFY(testsupport::StaysUpInFolder(QStringLiteral(DIDAVED_EXE), folder.path()));
+        QCOMPARE(testsupport::fileBytes(folder.companyFile()), before);
     }
 };
 

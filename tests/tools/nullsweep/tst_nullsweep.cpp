@@ -4,11 +4,11 @@
 #include "support/programfolder.h"
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"
+#include "support/toolprocess.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -61,35 +61,15 @@ private slots:
     }
 
     // The program runs on its own from a temporary folder holding a company
-    // file, and leaves the file as it was until the clerk acts.
+    // file beside it, and leaves the file as it was until the clerk acts.
     void runsAsAProcessBesideACompanyFile()
     {
         testsupport::ProgramFolder folder;
-        const QString exe = QDir(folder.path()).filePath(QStringLiteral("nullsweep"));
-        QVERIFY(QFile::copy(QStringLiteral(NULLSWEEP_EXE), exe));
-        QFile::setPermissions(exe, QFile::permissions(QStringLiteral(NULLSWEEP_EXE)));
         const QString file = QDir(folder.path()).filePath(QStringLiteral("Kalvex12.mdb"));
-        QVERIFY(QFile::copy(folder.companyFile(), file) || QFileInfo::exists(file));
-        const QByteArray before = [&file] {
-            QFile f(file);
-            f.open(QIODevice::ReadOnly);
-            return f.readAll();
-        }();
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(folder.path());
-        process.start(exe, {});
-        QVERIFY(process.waitForStarted(5000));
-        // Still up after its opening: it waits for the clerk.
-        QVERIFY(!process.waitForFinished(1500));
-        QCOMPARE(process.state(), QProcess::Running);
-        process.kill();
-        process.waitForFinished(5000);
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), before);
+        QVERIFY(QFile::copy(folder.companyFile(), file));
+        const QByteArray before = testsupport::fileBytes(file);
+        QVERIFY(testsupport::StaysUpInFolder(QStringLiteral(NULLSWEEP_EXE), folder.path()));
+        QCOMPARE(testsupport::fileBytes(file), before);
     }
 };
 
