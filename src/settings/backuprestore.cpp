@@ -1,6 +1,7 @@
 #include "backuprestore.h"
 
 #include "clshuffman.h"
+#include "he3internal.h"
 
 #include "data/dbmodule.h"
 #include "data/session.h"
@@ -93,6 +94,9 @@ void BackUpCompanyFile(const QString &companyFile, const QString &target,
     if (!QFileInfo::exists(companyFile))
         throw He3Error(he3::ErrorNumber, QStringLiteral("clsHuffman.EncodeFile()"),
                        QStringLiteral("Source file does not exist"));
+    // Refused before the long snapshot, with the coder's own words.
+    if (const qint64 size = QFileInfo(companyFile).size(); size > he3::detail::MaxInput)
+        he3::detail::throwTooLarge(size, QStringLiteral("clsHuffman.EncodeFile()"));
     const QString snapshot = besideName(target, QStringLiteral(".snapshot"));
     try {
         platform::snapshotDatabase(companyFile, snapshot, platform::part(progress, 0, 20));
