@@ -3,6 +3,7 @@
 
 #include "billing/billingscreens.h"
 #include "cash/registerscreens.h"
+#include "company/frmchangefinancialyear.h"
 #include "company/frmcreatecompany.h"
 #include "login/loginscreens.h"
 #include "masters/frmaddressbook.h"
@@ -12,9 +13,12 @@
 #include "passbook/passbookscreens.h"
 #include "rates/frmmilkrates.h"
 #include "registers/registerscreens.h"
+#include "settings/frmbackup.h"
 #include "settings/frmcalendar.h"
 #include "settings/frmcompany.h"
+#include "settings/frmoptions.h"
 #include "settings/frmremovenull.h"
+#include "settings/frmrestore.h"
 #include "settings/frmvouchernumbering.h"
 #include "sms/frmsmslog.h"
 #include "sms/frmsmstemplate.h"
@@ -39,6 +43,13 @@ void RegisterAllScreens(data::Session &session)
                                                     QLatin1String(screens::frmVoucherNumbering));
     mainwindow::RegisterScreen<frmRemoveNull>(session, QLatin1String(screens::frmRemoveNull));
     mainwindow::RegisterScreen<frmCalendar>(session, QLatin1String(screens::frmCalendar));
+    mainwindow::RegisterScreen<frmOptions>(session, QLatin1String(screens::frmOptions));
+    mainwindow::RegisterScreen<frmBackup, screens::CompanyRequest>(
+        session, QLatin1String(screens::frmBackup),
+        [](frmBackup *screen, const screens::CompanyRequest &company) {
+            screen->setCompany(company.companyFolder, company.companyName);
+        });
+    mainwindow::RegisterScreen<frmRestore>(session, QLatin1String(screens::frmRestore));
     mainwindow::RegisterScreen<frmCRViewer, modVoucherModify::ReportSnapshot>(
         session, QLatin1String(screens::frmCRViewer),
         [](frmCRViewer *screen, const modVoucherModify::ReportSnapshot &report) {
@@ -47,6 +58,11 @@ void RegisterAllScreens(data::Session &session)
     mainwindow::RegisterScreen<frmSMSTemplate>(session, QLatin1String(screens::frmSMSTemplate));
     mainwindow::RegisterScreen<frmSMSLog>(session, QLatin1String(screens::frmSMSLog));
     mainwindow::RegisterScreen<frmMilkRates>(session, QLatin1String(screens::frmMilkRates));
+    mainwindow::RegisterScreen<frmChangeFinancialYear, screens::YearChangeRequest>(
+        session, QLatin1String(screens::frmChangeFinancialYear),
+        [](frmChangeFinancialYear *screen, const screens::YearChangeRequest &request) {
+            screen->fill(request);
+        });
     mainwindow::RegisterScreen<frmCreateCompany, screens::CompanyDetailsRequest>(
         session, QLatin1String(screens::frmCreateCompany),
         [](frmCreateCompany *screen, const screens::CompanyDetailsRequest &) {

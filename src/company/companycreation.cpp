@@ -86,8 +86,16 @@ void addFirstUser(const Database &db, const QString &userName, const QString &pa
          passwordhash::hash(password)});
 }
 
-void addRegisterRow(const Database &list, qint64 id, const QString &folder, const CompanyDetails &d)
+void addRegisterRow(const Database &list, qint64 id, const QString &folder, const CompanyDetails &d,
+                    bool withContacts)
 {
+    if (!withContacts) {
+        list.execute(QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, Path, StartDate, "
+                                    "EndDate) VALUES (?, ?, ?, ?, ?)"),
+                     {id, d.CompanyName, folder, d.StartDate.toString(Qt::ISODate),
+                      d.EndDate.toString(Qt::ISODate)});
+        return;
+    }
     list.execute(QStringLiteral("INSERT INTO Company (CompanyID, CompanyName, City, phone, Mobile,"
                                 " Email, Website, CSTNo, Path, StartDate, EndDate)"
                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -258,29 +266,17 @@ private:
     bool m_done = false;
 };
 
-// The new company's file, made and filled in its hidden folder and closed
-// again: the folder is renamed only with no connection open on it.
-void makeCompanyFile(const QString &folder, const NewCompany &request)
+// The new company's file, decoded from the template in its hidden folder and
+// filled there; the fill leaves no connection open on it, so the folder can
+// be renamed.
+void makeCompanyFile(const QString &folder, const FillStep &fill)
 {
     const QString file = QDir(folder).filePath(QLatin1String(dbModule::CompanyFileName));
     clsHuffman coder;
     coder.DecodeFile(dbModule::ProgramPath(QStringLiteral("DB/Kalvex12_Backup.bk")),
                      QDir(folder).filePath(QStringLiteral("Kalvex12_bk.mdb")), file);
     creationSteps.reached(QStringLiteral("decoded"));
-    Database db = Database::open(file);
-    try {
-        modDatabaseUpdate::UpgradeCompanyDatabase(db);
-        creationSteps.reached(QStringLiteral("upgraded"));
-        platform::WriteTransaction tx(db);
-        SaveFields(db, request.details);
-        addFirstUser(db, request.userName, request.password);
-        tx.commit();
-        creationSteps.reached(QStringLiteral("filled"));
-    } catch (...) {
-        db.close();
-        throw;
-    }
-    db.close();
+    fill(file);
 }
 
 } // namespace
@@ -376,6 +372,11 @@ void SetCreationStepHook(std::function<void(const QString &step)> hook)
     creationSteps.set(std::move(hook));
 }
 
+void ReachedStep(const QString &step)
+{
+    creationSteps.reached(step);
+}
+
 // The steps keep the company out of sight until it is whole. The folder is
 // made and filled under a hidden name; the register row is written next;
 // the rename to the real name is the one step that shows the company. A stop
@@ -384,11 +385,9 @@ void SetCreationStepHook(std::function<void(const QString &step)> hook)
 // removes both. A stop after it leaves a whole company with its row. The
 // other order would show a company that has no row when stopped between
 // the two.
-Created CreateCompany(data::Session &session, const NewCompany &request,
-                      const QString &dataFolderSetting)
+Created MakeCompany(const CompanyDetails &registerRow, bool withContacts,
+                    const QString &dataFolderSetting, const FillStep &fill)
 {
-    if (const QString refusal = YearOrderError(request.details); !refusal.isEmpty())
-        throw CreationError(InvalidYearNumber, refusal);
     if (!dbModule::OpenCompanyListDb())
         throw CreationError(platform::dberr::NotOpen,
                             QStringLiteral("The company register is not open."));
@@ -413,10 +412,10 @@ Created CreateCompany(data::Session &session, const NewCompany &request,
         creationSteps.reached(QStringLiteral("folder"));
 
         writingIn = plan.dataFolder; // where the clerk looks for it
-        makeCompanyFile(hidden, request);
+        makeCompanyFile(hidden, fill);
 
         writingIn = dbModule::ProgramFolder();
-        addRegisterRow(list, plan.companyId, plan.companyFolder, request.details);
+        addRegisterRow(list, plan.companyId, plan.companyFolder, registerRow, withContacts);
         undo.registered(plan.companyFolder);
         creationSteps.reached(QStringLiteral("registered"));
 
@@ -431,15 +430,39 @@ Created CreateCompany(data::Session &session, const NewCompany &request,
     } catch (const DbError &error) {
         throw creationFailure(writingIn, error.number(), error.description());
     }
-
     creationSteps.reached(QStringLiteral("renamed"));
+    return {plan.companyId, plan.companyFolder};
+}
+
+Created CreateCompany(data::Session &session, const NewCompany &request,
+                      const QString &dataFolderSetting)
+{
+    if (const QString refusal = YearOrderError(request.details); !refusal.isEmpty())
+        throw CreationError(InvalidYearNumber, refusal);
+    const Created created =
+        MakeCompany(request.details, true, dataFolderSetting, [&request](const QString &file) {
+            Database db = Database::open(file);
+            try {
+                modDatabaseUpdate::UpgradeCompanyDatabase(db);
+                creationSteps.reached(QStringLiteral("upgraded"));
+                platform::WriteTransaction tx(db);
+                SaveFields(db, request.details);
+                addFirstUser(db, request.userName, request.password);
+                tx.commit();
+                creationSteps.reached(QStringLiteral("filled"));
+            } catch (...) {
+                db.close();
+                throw;
+            }
+            db.close();
+        });
 
     // The company is made. The session moves to it; should its file not
     // open, the open has shown why, and the login that follows tries again.
     session.closeCompany();
-    session.setCompanyFolder(plan.companyFolder);
+    session.setCompanyFolder(created.folder);
     session.openCompany();
-    return {plan.companyId, plan.companyFolder};
+    return created;
 }
 
 } // namespace company

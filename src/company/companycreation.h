@@ -114,6 +114,20 @@ private:
 Created CreateCompany(data::Session &session, const NewCompany &request,
                       const QString &dataFolderSetting);
 
+// The steps every new company goes through, for creation and the year
+// change alike: the folder planned under the data folder setting and made
+// under its hidden name, the template decoded there, then fill (handed the
+// new data file, which it fills and leaves with no connection open), the
+// register row (name, path and dates; the contact columns only withContacts)
+// and the rename that shows the company. On failure (CreationError) nothing
+// is left behind: no folder, no file, no register row. The session is not
+// touched.
+using FillStep = std::function<void(const QString &companyFile)>;
+Created MakeCompany(const CompanyDetails &registerRow, bool withContacts,
+                    const QString &dataFolderSetting, const FillStep &fill);
+// Marks a step of a fill for the step hook below.
+void ReachedStep(const QString &step);
+
 // Test seam: called after each step of a creation ("folder", "decoded",
 // "upgraded", "filled", "registered", "renamed"); a test stops the program
 // there, or makes the step fail by throwing from it.

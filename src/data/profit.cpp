@@ -126,4 +126,15 @@ std::optional<double> NetProfitOn(const platform::Database &db, const QDate &dat
     }
 }
 
+QList<qint64> ProfitAccountIds(const platform::Database &db)
+{
+    QList<qint64> ids;
+    for (const QString &sql : {TradingAccounts, OtherProfitAccounts}) {
+        const platform::RecordSet accounts = data::openRecordset(db, sql);
+        for (const QVariantList &row : accounts.rows())
+            ids << row.at(0).toLongLong();
+    }
+    return ids;
+}
+
 } // namespace modVoucherModify

@@ -141,11 +141,16 @@ bool Session::may(RightsEntry entry, Action action) const
     return data::may(m_company, m_user.position, entry, action);
 }
 
+void Session::closeNewYear()
+{
+    m_newYear.close();
+    m_newYear = Database();
+}
+
 void Session::close()
 {
     closeCompany();
-    m_newYear.close();
-    m_newYear = Database();
+    closeNewYear();
 }
 
 } // namespace data

@@ -93,7 +93,9 @@ public:
     void setNewYearFolder(const QString &folder) { m_newYearFolder = folder; }
     QString newYearFilePath() const;
     bool openNewYear(); // the same rules as openCompany
+    void closeNewYear();
     const platform::Database &newYear() const { return m_newYear; }
+    platform::Database &newYear() { return m_newYear; }
     platform::RecordSet openNewYearRecordset(const QString &sql,
                                              const QVariantList &values = {}) const;
 

@@ -376,7 +376,12 @@ void frmCompanyMaster::cmdCreateCompany_Click()
 
 void frmCompanyMaster::cmdBackup_Click()
 {
-    screens::open(QLatin1String(screens::frmBackup));
+    // The chosen row's company, as the change of year takes it.
+    screens::Request request;
+    if (const QTreeWidgetItem *row = LV1->currentItem())
+        request.subject = screens::CompanyRequest{.companyFolder = row->text(Path),
+                                                  .companyName = row->text(Company)};
+    screens::open(QLatin1String(screens::frmBackup), request);
 }
 
 void frmCompanyMaster::cmdClose_Click()

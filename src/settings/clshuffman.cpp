@@ -113,6 +113,12 @@ void checkDataFile(const QString &path)
 
 } // namespace
 
+void ShowHe3Error(const He3Error &error)
+{
+    platform::desktop::message(QString::number(error.number()) + QLatin1Char('\n') +
+                               error.description());
+}
+
 clsHuffman::clsHuffman(QObject *parent) : QObject(parent) {}
 
 void clsHuffman::EncodeByte(QByteArray &ByteArray, qint64 ByteLen)
@@ -170,8 +176,7 @@ bool clsHuffman::EncodeFile(const QString &SourceFile, const QString &DestFile)
         EncodeFileOrThrow(SourceFile, DestFile);
         return true;
     } catch (const He3Error &error) {
-        platform::desktop::message(QString::number(error.number()) + QLatin1Char('\n') +
-                                   error.description());
+        ShowHe3Error(error);
         return false;
     }
 }

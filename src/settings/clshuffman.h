@@ -35,6 +35,10 @@ private:
     QString m_description;
 };
 
+// The box a failure of the coder ends in: its number, a line break, its
+// description.
+void ShowHe3Error(const He3Error &error);
+
 namespace he3 {
 inline constexpr qint64 ErrorNumber = -2147221504;
 inline constexpr qint64 OverflowNumber = 6;

@@ -61,14 +61,22 @@ struct YearChangeRequest
     QDate endDate{};
 };
 
+// A company of the company list (its folder and name) for the screens that
+// work on a chosen company.
+struct CompanyRequest
+{
+    QString companyFolder{};
+    QString companyName{};
+};
+
 // The company form on the open company's details rather than a new company.
 struct CompanyDetailsRequest
 {
 };
 
-using Subject =
-    std::variant<std::monostate, EntryRequest, AccountRequest, ItemRequest, LedgerRequest,
-                 modVoucherModify::ReportSnapshot, YearChangeRequest, CompanyDetailsRequest>;
+using Subject = std::variant<std::monostate, EntryRequest, AccountRequest, ItemRequest,
+                             LedgerRequest, modVoucherModify::ReportSnapshot, YearChangeRequest,
+                             CompanyDetailsRequest, CompanyRequest>;
 
 struct Request
 {

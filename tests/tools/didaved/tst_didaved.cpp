@@ -4,9 +4,11 @@
 #include "support/programfolder.h"
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"
+#include "support/toolprocess.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
@@ -143,6 +145,16 @@ private slots:
         QCOMPARE(other.scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString(),
                  QStringLiteral("Held"));
         other.close();
+    }
+
+    // The program runs on its own from a temporary folder holding a company
+    // file, and leaves the file as it was until the clerk acts.
+    void runsAsAProcessBesideACompanyFile()
+    {
+        testsupport::ProgramFolder folder;
+        const QByteArray before = testsupport::fileBytes(folder.companyFile());
+        QVERIFY(testsupport::StaysUpInFolder(QStringLiteral(DIDAVED_EXE), folder.path()));
+        QCOMPARE(testsupport::fileBytes(folder.companyFile()), before);
     }
 };
 

@@ -4,9 +4,11 @@
 #include "support/programfolder.h"
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"
+#include "support/toolprocess.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
 
@@ -56,6 +58,18 @@ private slots:
         QVERIFY(desktop.boxes().first().text.startsWith(QLatin1String("Error No. : 3024\n")));
         QVERIFY(desktop.boxes().first().text.endsWith(QLatin1String("Program vendor.")));
         QVERIFY(!QFile::exists(QDir(folder.path()).filePath(QStringLiteral("Kalvex12.mdb"))));
+    }
+
+    // The program runs on its own from a temporary folder holding a company
+    // file beside it, and leaves the file as it was until the clerk acts.
+    void runsAsAProcessBesideACompanyFile()
+    {
+        testsupport::ProgramFolder folder;
+        const QString file = QDir(folder.path()).filePath(QStringLiteral("Kalvex12.mdb"));
+        QVERIFY(QFile::copy(folder.companyFile(), file));
+        const QByteArray before = testsupport::fileBytes(file);
+        QVERIFY(testsupport::StaysUpInFolder(QStringLiteral(NULLSWEEP_EXE), folder.path()));
+        QCOMPARE(testsupport::fileBytes(file), before);
     }
 };
 

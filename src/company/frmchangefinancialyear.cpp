@@ -1,0 +1,148 @@
+#include "frmchangefinancialyear.h"
+
+#include "yearchange.h"
+
+#include "data/session.h"
+#include "platform/desktop/desktop.h"
+#include "ui/forms.h"
+#include "ui/requests.h"
+#include "ui/screennames.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace desktop = platform::desktop;
+
+frmChangeFinancialYear::frmChangeFinancialYear(data::Session &session, QWidget *parent)
+    : ui::Screen(screens::frmChangeFinancialYear, QStringLiteral("Change Financial Year"), parent),
+      m_session(session)
+{
+    buildAndLoad(&frmChangeFinancialYear::buildLayout, &frmChangeFinancialYear::Form_Load);
+}
+
+void frmChangeFinancialYear::buildLayout()
+{
+    auto *current =
+        ui::make<QGroupBox>(this, "fraCurrent", QStringLiteral("Current Company Details"));
+    auto *currentForm = new QFormLayout(current);
+    txtCompanyName = ui::make<QLineEdit>(current, "txtCompanyName");
+    txtFY = ui::make<QLineEdit>(current, "txtFY");
+    txtCompany = ui::make<QLineEdit>(current, "txtCompany");
+    for (QLineEdit *box : {txtCompanyName, txtFY, txtCompany}) {
+        box->setReadOnly(true);
+        box->setFocusPolicy(Qt::NoFocus);
+        box->setMinimumWidth(360);
+    }
+    currentForm->addRow(QStringLiteral("Company Name"), txtCompanyName);
+    currentForm->addRow(QStringLiteral("Financial Year Info:"), txtFY);
+    currentForm->addRow(QStringLiteral("Database Located at"), txtCompany);
+
+    auto *range =
+        ui::make<QGroupBox>(this, "fraRange", QStringLiteral("New Financial Year Date Range"));
+    auto *rangeForm = new QFormLayout(range);
+    dtpStartDate = ui::make<QDateEdit>(range, "dtpStartDate");
+    dtpEndDate = ui::make<QDateEdit>(range, "dtpEndDate");
+    for (QDateEdit *picker : {dtpStartDate, dtpEndDate}) {
+        picker->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+        picker->setCalendarPopup(true);
+        picker->setToolTip(QStringLiteral("Click to Choose Date"));
+    }
+    rangeForm->addRow(QStringLiteral("Start From"), dtpStartDate);
+    rangeForm->addRow(QStringLiteral("Ends On"), dtpEndDate);
+    connect(dtpStartDate, &QDateEdit::dateChanged, this,
+            &frmChangeFinancialYear::dtpStartDate_Change);
+
+    txtCompanyID = ui::make<QLineEdit>(this, "txtCompanyID");
+    txtCompanyID->hide();
+    cmdCreateCompany =
+        ui::make<QPushButton>(this, "cmdCreateCompany", QStringLiteral("Change Financial Year"));
+    auto *cmdClose = ui::make<QPushButton>(this, "cmdClose", QStringLiteral("&Close"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdCreateCompany);
+    buttons->addWidget(cmdClose);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(ui::Heading(this, QStringLiteral("Change Financial Year"), 1.4));
+    layout->addWidget(current);
+    layout->addWidget(range);
+    layout->addWidget(txtCompanyID);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    ui::ConnectHandlers(this);
+}
+
+void frmChangeFinancialYear::Form_Load()
+{
+    setPlacement(QPoint(0, 0));
+    // Nothing to change until the company list hands a company.
+    cmdCreateCompany->setEnabled(false);
+}
+
+void frmChangeFinancialYear::fill(const screens::YearChangeRequest &request)
+{
+    txtCompany->setText(request.companyFolder);
+    txtCompanyName->setText(request.companyName);
+    txtFY->setText(request.period);
+    // The proposed dates as they are; the rule of a changed start date is
+    // for the clerk's changes.
+    const QSignalBlocker blocker(dtpStartDate);
+    if (request.startDate.isValid())
+        dtpStartDate->setDate(request.startDate);
+    if (request.endDate.isValid())
+        dtpEndDate->setDate(request.endDate);
+    cmdCreateCompany->setEnabled(!request.companyFolder.isEmpty());
+    focusBox(dtpStartDate);
+}
+
+void frmChangeFinancialYear::dtpStartDate_Change()
+{
+    const QDate start = dtpStartDate->date();
+    if (start.year() == 9999)
+        return;
+    const QDate end = dtpEndDate->date();
+    const QDate moved(start.year() + 1, end.month(), end.day());
+    if (moved.isValid())
+        dtpEndDate->setDate(moved);
+}
+
+void frmChangeFinancialYear::cmdCreateCompany_Click()
+{
+    if (txtCompany->text().isEmpty()) {
+        desktop::message(QStringLiteral("Choose the company in the company list and press "
+                                        "Change Session."),
+                         QStringLiteral("Change Financial Year"), platform::MsgIcon::Information);
+        return;
+    }
+    cmdCreateCompany->setEnabled(false);
+    std::optional<company::Created> created;
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        created =
+            company::ChangeFinancialYear(m_session, {txtCompany->text(), txtCompanyName->text(),
+                                                     dtpStartDate->date(), dtpEndDate->date()});
+        QApplication::restoreOverrideCursor();
+    } catch (const company::CreationError &error) {
+        QApplication::restoreOverrideCursor();
+        desktop::message(QStringLiteral("Information Message No. : ") +
+                         QString::number(error.number()) + QLatin1Char('\r') + error.description());
+        close();
+        return;
+    }
+    if (created) {
+        txtCompanyID->setText(QString::number(created->companyId));
+        desktop::message(QStringLiteral("Financial Year Changed Successfully"));
+    }
+    close();
+}
+
+void frmChangeFinancialYear::cmdClose_Click()
+{
+    close();
+}

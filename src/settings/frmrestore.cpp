@@ -1,0 +1,108 @@
+#include "frmrestore.h"
+
+#include "backuprestore.h"
+#include "clshuffman.h"
+#include "companychooser.h"
+
+#include "data/session.h"
+#include "platform/desktop/desktop.h"
+#include "ui/background.h"
+#include "ui/forms.h"
+#include "ui/screennames.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace desktop = platform::desktop;
+
+frmRestore::frmRestore(data::Session &session, QWidget *parent)
+    : settings::CompanyFileScreen(screens::frmRestore, QStringLiteral("Restore"), session, parent)
+{
+    buildAndLoad(&frmRestore::buildLayout, &frmRestore::Form_Load);
+}
+
+void frmRestore::buildLayout()
+{
+    makeChooser(QStringLiteral("Select Company To Restore"));
+    auto *file = new QGridLayout;
+    file->addWidget(ui::make<QLabel>(this, "Label1_2",
+                                     QStringLiteral("Select Backed Up File and Click on  "
+                                                    "Restore Button")),
+                    0, 0, 1, 2);
+    file->addWidget(
+        ui::make<QLabel>(this, "Label1_0", QStringLiteral("Selected Back Up File Path")), 1, 0);
+    file->addWidget(ui::make<QPushButton>(this, "cmdBrowse", QStringLiteral("...")), 1, 1);
+    Label1_1 = ui::make<QLabel>(this, "Label1_1");
+    Label1_1->setMinimumWidth(420);
+    Label1_1->setWordWrap(true);
+    file->addWidget(Label1_1, 2, 0, 1, 2);
+    auto *cmdRestore = ui::make<QPushButton>(this, "cmdRestore", QStringLiteral("Restore It"));
+    auto *cmdExit = ui::make<QPushButton>(this, "cmdExit", QStringLiteral("E&xit"));
+    setCancelButton(cmdExit);
+    auto *buttons = lastRow(cmdRestore, cmdExit);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_chooser);
+    layout->addLayout(file);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    ui::ConnectHandlers(this);
+    setFirstBox(findChild<QPushButton *>(QStringLiteral("cmdBrowse")));
+}
+
+void frmRestore::Form_Load()
+{
+    loadSessionCompany();
+}
+
+void frmRestore::cmdBrowse_Click()
+{
+    const QString chosen = desktop::openFile(QStringLiteral("Select Backed Up File"),
+                                             QStringLiteral("Backup files (*.bk);;All files (*)"));
+    Label1_1->setText(QDir::toNativeSeparators(chosen));
+}
+
+void frmRestore::cmdRestore_Click()
+{
+    const settings::CompanyChoice company = m_chooser->company();
+    if (company.isEmpty()) {
+        desktop::message(QStringLiteral("Select Company to restore"), QString());
+        return;
+    }
+    if (Label1_1->text().isEmpty()) {
+        desktop::message(QStringLiteral("Select Backup File Path and then Click Restore "
+                                        "Button..."),
+                         QStringLiteral("Select Path ..."), platform::MsgIcon::Information);
+        return;
+    }
+    const QString file = QDir::fromNativeSeparators(Label1_1->text());
+    if (!desktop::askYesNo(QStringLiteral("The data of %1 will be replaced by the backup %2.\r"
+                                          "Do you want to restore it?")
+                               .arg(company.name, QDir::toNativeSeparators(file)),
+                           QStringLiteral("Restore")))
+        return;
+    try {
+        settings::RestoreCompanyFile(
+            m_session, file, company.folder,
+            [](const std::function<void(const platform::Progress &)> &work) {
+                ui::RunInBackground(QStringLiteral("Compressing Database"), work);
+            });
+    } catch (const He3Error &error) {
+        ShowHe3Error(error);
+        return;
+    } catch (const platform::DbError &error) {
+        showError(error);
+        return;
+    }
+    desktop::message(QStringLiteral("Restore completed: ") + company.name,
+                     QStringLiteral("Restore"), platform::MsgIcon::Information);
+    close();
+}
+
+void frmRestore::cmdExit_Click()
+{
+    close();
+}

@@ -1,0 +1,47 @@
+#include "optionsave.h"
+
+#include "data/dbmodule.h"
+#include "data/session.h"
+#include "platform/db/transaction.h"
+
+#include <QStringList>
+
+namespace settings {
+
+const QStringList &AxisIntervalColumns()
+{
+    static const QStringList columns{QStringLiteral("BFatInterval"), QStringLiteral("BSnfInterval"),
+                                     QStringLiteral("CFatInterval"),
+                                     QStringLiteral("CSNFInterval")};
+    return columns;
+}
+
+QString RefusedInterval(const QVariantMap &values)
+{
+    for (const QString &column : AxisIntervalColumns()) {
+        const auto it = values.constFind(column);
+        if (it != values.cend() && !(it->toDouble() > 0))
+            return column;
+    }
+    return {};
+}
+
+void SaveSettings(data::Session &session, const QVariantMap &values, qint64 languageId)
+{
+    // A file without its settings row is not given one here.
+    session.options().requireRow();
+    session.saveOptions(values);
+    if (!dbModule::OpenLanguagePack())
+        return;
+    const platform::Database &pack = dbModule::LanguageDatabase();
+    {
+        platform::WriteTransaction tx(pack);
+        pack.execute(QStringLiteral("Update Language Set Show = 'N'"));
+        pack.execute(QStringLiteral("Update Language Set Show = 'Y' Where LanguageID = ?"),
+                     {languageId});
+        tx.commit();
+    }
+    dbModule::CloseLanguagePack();
+}
+
+} // namespace settings
