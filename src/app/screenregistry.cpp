@@ -10,6 +10,7 @@
 #include "milk_purchase/purchasescreens.h"
 #include "milk_sale/salescreens.h"
 #include "rates/frmmilkrates.h"
+#include "ledgers/ledgerscreens.h"
 #include "registers/registerscreens.h"
 #include "settings/frmcalendar.h"
 #include "settings/frmcompany.h"
@@ -31,6 +32,7 @@ void RegisterAllScreens(data::Session &session)
     cash::RegisterScreens(session);
     stock::RegisterBookScreens(session);
     registers::RegisterScreens(session);
+    ledgers::RegisterScreens(session);
     mainwindow::RegisterScreen<frmAddressBook>(session, QLatin1String(screens::frmAddressBook));
     mainwindow::RegisterScreen<frmCompany>(session, QLatin1String(screens::frmCompany));
     mainwindow::RegisterScreen<frmVoucherNumbering>(session,

@@ -509,6 +509,33 @@ QHash<qint64, double> AccountBalancesOnEach(const platform::Database &db,
     return balances;
 }
 
+QHash<qint64, double> AccountBalancesEach(const platform::Database &db,
+                                          const QList<qint64> &accountIds)
+{
+    QHash<qint64, double> balances;
+    try {
+        for (const QVariantList &ids : accountGroups(accountIds)) {
+            const platform::RecordSet rs = data::openRecordset(
+                db,
+                QStringLiteral("SELECT AccountID, TOTAL(CASE WHEN DC = 'D' THEN Amount END) - "
+                               "TOTAL(CASE WHEN DC = 'C' THEN Amount END) FROM \"Tran\" "
+                               "WHERE AccountID IN (") +
+                    idMarks(ids.size(), 1) + QStringLiteral(") GROUP BY AccountID"),
+                ids);
+            QHash<qint64, double> sums;
+            for (const QVariantList &row : rs.rows())
+                sums.insert(row.at(0).toLongLong(), row.at(1).toDouble());
+            const QHash<qint64, double> opening = openingBalances(db, ids);
+            for (auto it = opening.cbegin(); it != opening.cend(); ++it)
+                balances.insert(it.key(), *it + sums.value(it.key()));
+        }
+    } catch (const DbError &error) {
+        computed::showError(error);
+        return {};
+    }
+    return balances;
+}
+
 std::optional<double> AccountBalanceAtVoucher(const platform::Database &db, qint64 accountId,
                                               qint64 voucherId, bool include)
 {
