@@ -1,0 +1,184 @@
+#include "ledgerwalk.h"
+
+#include "balances.h"
+#include "computed.h"
+
+#include "platform/core/numbers.h"
+
+namespace data {
+
+namespace {
+
+// Columns of the posting query, in order.
+enum Column
+{
+    Date,
+    TranType,
+    VoucherId,
+    Dc,
+    Amount,
+    Narration,
+    HasVoucher,
+    EntryType,
+    VchNo,
+    HasMilkLine,
+    Litres,
+    Fat,
+    Snf,
+};
+
+QString postingsSql(LedgerParticulars particulars)
+{
+    // The milk line's VchNo is the entry's; the farmer ledger reads its
+    // figures from there.
+    const bool milk = particulars == LedgerParticulars::MilkFigures;
+    return QStringLiteral("SELECT t.\"Date\", t.TranType, t.VoucherID, t.DC, t.Amount, "
+                          "t.ShortNarration, v.VoucherID IS NOT NULL, v.TransactionType, ") +
+           (milk ? QStringLiteral("m.VchNo, m.VoucherID IS NOT NULL, m.Qty, m.FatPercentage, "
+                                  "m.SNFPercentage ")
+                 : QStringLiteral("v.VchNo, 0, NULL, NULL, NULL ")) +
+           QStringLiteral("FROM \"Tran\" t LEFT JOIN Voucher v ON v.VoucherID = t.VoucherID ") +
+           (milk ? QStringLiteral("LEFT JOIN Transaction1 m ON m.VoucherID = t.VoucherID ")
+                 : QString()) +
+           QStringLiteral("WHERE t.AccountID = ? AND t.\"Date\" >= ? AND t.\"Date\" < ? "
+                          "ORDER BY t.\"Date\", t.VoucherID, t.DC");
+}
+
+// A stored number in its plain form; a Null is the empty text.
+QString plain(const QVariant &value)
+{
+    return value.isNull() ? QString() : numbers::plainNumber(platform::numberOf(value));
+}
+
+QString money(double amount)
+{
+    return numbers::formatFixed(amount, 2);
+}
+
+class Particulars
+{
+public:
+    Particulars(const platform::Database &db, LedgerParticulars how)
+        : m_how(how), m_saleLines(db.prepare(QStringLiteral(
+                          "SELECT ItemName, ShortNarration, Qty, Price FROM \"Transaction\" "
+                          "WHERE VoucherID = ? ORDER BY rowid")))
+    {
+    }
+
+    QString of(const QVariantList &row)
+    {
+        const QString narration = platform::textOf(row.at(Narration));
+        if (!row.at(HasVoucher).toBool())
+            return narration;
+        const QString kind =
+            platform::textOf(row.at(m_how == LedgerParticulars::EntrySlip ? EntryType : TranType));
+        if (kind == u"Milk Purchase" || kind == u"Milk Sale")
+            return milk(row, narration);
+        if (kind == u"Sale")
+            return sale(row.at(VoucherId));
+        return narration;
+    }
+
+private:
+    QString milk(const QVariantList &row, const QString &narration) const
+    {
+        const QString slip = QStringLiteral("Slip No. ") + plain(row.at(VchNo));
+        if (m_how == LedgerParticulars::EntrySlip)
+            return slip;
+        if (!row.at(HasMilkLine).toBool())
+            return narration;
+        return slip + QStringLiteral(" Ltr: ") + plain(row.at(Litres)) + QStringLiteral(" FAT: ") +
+               plain(row.at(Fat)) + QStringLiteral(" SNF: ") + plain(row.at(Snf));
+    }
+
+    QString sale(const QVariant &voucherId)
+    {
+        QString text;
+        const platform::RecordSet lines = m_saleLines.query({voucherId});
+        for (const QVariantList &line : lines.rows())
+            text += platform::textOf(line.at(0)) + QStringLiteral(" (") +
+                    platform::textOf(line.at(1)) + QStringLiteral(") ") +
+                    numbers::plainNumber(platform::numberOf(line.at(2))) + QStringLiteral(" x ") +
+                    money(platform::numberOf(line.at(3)));
+        return text;
+    }
+
+    LedgerParticulars m_how;
+    platform::Statement m_saleLines;
+};
+
+QString sideSuffix(double balance)
+{
+    return balance >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.");
+}
+
+} // namespace
+
+LedgerWalk WalkLedger(const platform::Database &db, qint64 accountId, const QDate &from,
+                      const QDate &to, LedgerParticulars particulars)
+{
+    LedgerWalk walk;
+    // Before `from` is on or before the day before it, whole days counted.
+    const modVoucherModify::computed::Result opening =
+        modVoucherModify::AccountBalanceOnResult(db, accountId, from.addDays(-1));
+    if (!opening.ok())
+        return walk;
+
+    walk.ok = true;
+    walk.opening = opening.value;
+    const double openingShown = numbers::roundHalfEven(qAbs(walk.opening), 2);
+    walk.openingText = money(openingShown);
+    walk.openingSide = walk.opening > 0 ? QStringLiteral("Dr.") : QStringLiteral("Cr.");
+
+    // The opening seeds the total of its side as shown.
+    QString suffix;
+    if (openingShown != 0) {
+        const bool debit = walk.openingSide == u"Dr.";
+        (debit ? walk.totalDebit : walk.totalCredit) = openingShown;
+        suffix = debit ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.");
+    }
+
+    const platform::RecordSet postings =
+        db.query(postingsSql(particulars), {accountId, modVoucherModify::computed::isoDay(from),
+                                            modVoucherModify::computed::isoDayAfter(to)});
+    Particulars particularsOf(db, particulars);
+    walk.rows.reserve(postings.recordCount());
+    double balance = walk.totalDebit - walk.totalCredit;
+    for (const QVariantList &posting : postings.rows()) {
+        LedgerRow row;
+        row.date = platform::dateOf(posting.at(Date));
+        row.dateText = row.date.toString(QStringLiteral("dd-MM-yyyy"));
+        row.type = platform::textOf(posting.at(TranType));
+        row.voucherId = qint64(platform::numberOf(posting.at(VoucherId)));
+        row.voucherIdText = plain(posting.at(VoucherId));
+        row.particulars = particularsOf.of(posting);
+        const QString dc = platform::textOf(posting.at(Dc));
+        const double amount = numbers::roundHalfEven(platform::numberOf(posting.at(Amount)), 2);
+        if (dc == u"D") {
+            row.side = u'D';
+            row.amount = amount;
+            row.debit = money(amount);
+            walk.totalDebit += amount;
+        } else if (dc == u"C") {
+            row.side = u'C';
+            row.amount = amount;
+            row.credit = money(amount);
+            walk.totalCredit += amount;
+        }
+        // Sums of two-decimal amounts: a balance that is zero to the cent is
+        // zero, whatever the last bit of the double says.
+        balance = numbers::roundHalfEven(walk.totalDebit - walk.totalCredit, 2);
+        row.balance = balance;
+        suffix = sideSuffix(balance);
+        row.balanceText = money(qAbs(balance)) + suffix;
+        walk.rows << row;
+    }
+
+    walk.totalDebitText = money(walk.totalDebit);
+    walk.totalCreditText = money(walk.totalCredit);
+    walk.closing = balance;
+    walk.closingText = money(qAbs(balance)) + suffix;
+    return walk;
+}
+
+} // namespace data
