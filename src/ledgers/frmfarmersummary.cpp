@@ -46,6 +46,13 @@ void frmFarmerSummary::buildForm()
     optPurchase = ui::make<QRadioButton>(this, "optPurchase", QStringLiteral("Purchase"));
     optSale = ui::make<QRadioButton>(this, "optSale", QStringLiteral("Sale"));
     optPurchase->setChecked(true);
+    // Exclusive by hand, so that Tab stops at both as at every other box.
+    for (QRadioButton *option : {optPurchase, optSale})
+        option->setAutoExclusive(false);
+    connect(optPurchase, &QRadioButton::toggled, optSale,
+            [this](bool on) { optSale->setChecked(!on); });
+    connect(optSale, &QRadioButton::toggled, optPurchase,
+            [this](bool on) { optPurchase->setChecked(!on); });
     chkDr = ui::make<QCheckBox>(this, "chkDr", QStringLiteral("Dr. Balance"));
     chkCr = ui::make<QCheckBox>(this, "chkCr", QStringLiteral("Cr. Balance"));
     chkZero = ui::make<QCheckBox>(this, "chkZero", QStringLiteral("Zero Balance"));

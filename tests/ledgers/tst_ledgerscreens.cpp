@@ -8,6 +8,7 @@
 #include "platform/report/report.h"
 #include "support/companydesk.h"
 #include "support/golden.h"
+#include "support/httptestserver.h"
 #include "support/testmain.h"
 #include "ui/bulksmspanel.h"
 #include "ui/ledgers.h"
@@ -288,6 +289,37 @@ private slots:
         QVERIFY(screen.isVisible());
         click(screen, "cmdClose");
         QVERIFY(!screen.isVisible());
+    }
+
+    // A text without placeholders goes out from the summary in one request
+    // naming every ticked farmer's mobile; the gateway's answer shows on the
+    // panel, and the log keeps no gateway address.
+    void summaryOneCallSend()
+    {
+        testsupport::HttpTestServer server;
+        QVERIFY(server.isListening());
+        server.setReply(QStringLiteral("/send"), {200, "Accepted 2"});
+        desk.db().execute(
+            QStringLiteral("INSERT INTO VatJournal (VatID, Tax, OM1, OM2, OM3) VALUES "
+                           "(90, 'SMS Setting', ?, '&text=', '&key=secret')"),
+            {server.urlText(QStringLiteral("/send?to="))});
+        frmFarmerSummary screen(desk.session());
+        screen.setAttribute(Qt::WA_DeleteOnClose, false);
+        child<QDateEdit>(screen, "dtpFromDate")->setDate(day(1));
+        child<QDateEdit>(screen, "dtpToDate")->setDate(day(10));
+        click(screen, "cmdOK");
+        child<QCheckBox>(screen, "chkSelectAll")->setChecked(true);
+        child<ui::BulkSmsPanel>(screen, "fraSMS")->setMessage(QStringLiteral("Milk & money"));
+        click(screen, "cmdSendSMS");
+        QCOMPARE(server.requests().size(), 1);
+        QCOMPARE(server.requests().first().target,
+                 QByteArray("/send?to=9000000001,9000000002&text=Milk%20%26%20money&key=secret"));
+        QCOMPARE(child<QLabel>(screen, "lblStatus")->text(), QStringLiteral("Accepted 2"));
+        QVERIFY(dbModule::OpenSmsDb());
+        const platform::RecordSet log =
+            dbModule::SmsDatabase().query(QStringLiteral("SELECT m1, M3 FROM Printing1"));
+        QCOMPARE(log.recordCount(), 1);
+        QVERIFY(log.at(0, u"m1").toString().isEmpty());
     }
 
 private:
