@@ -9,6 +9,7 @@
 #include "masters/masterscreens.h"
 #include "milk_purchase/purchasescreens.h"
 #include "milk_sale/salescreens.h"
+#include "passbook/passbookscreens.h"
 #include "rates/frmmilkrates.h"
 #include "ledgers/ledgerscreens.h"
 #include "registers/registerscreens.h"
@@ -32,7 +33,11 @@ void RegisterAllScreens(data::Session &session)
     cash::RegisterScreens(session);
     stock::RegisterBookScreens(session);
     registers::RegisterScreens(session);
+<<<<<<< HEAD
     ledgers::RegisterScreens(session);
+=======
+    passbook::RegisterScreens(session);
+>>>>>>> main
     mainwindow::RegisterScreen<frmAddressBook>(session, QLatin1String(screens::frmAddressBook));
     mainwindow::RegisterScreen<frmCompany>(session, QLatin1String(screens::frmCompany));
     mainwindow::RegisterScreen<frmVoucherNumbering>(session,

@@ -53,6 +53,7 @@ std::optional<double> PeriodCommission(const platform::Database &db, qint64 acco
                      QStringLiteral("DC = 'D' AND TranType = 'Commission'"));
 }
 
+<<<<<<< HEAD
 QHash<qint64, PeriodSums> PeriodSumsEach(const platform::Database &db,
                                          const QList<qint64> &accountIds, const QDate &from,
                                          const QDate &to)
@@ -97,6 +98,65 @@ QHash<qint64, PeriodSums> PeriodSumsEach(const platform::Database &db,
         data::reportError(error, data::ErrorSign::Information);
         return {};
     }
+=======
+namespace {
+
+// SUM over the rows that meet the condition, with a count beside it, so that
+// "no row" and "rows whose amounts are Null" stay apart.
+QString groupedSum(const QString &column, const QString &condition)
+{
+    return QStringLiteral("TOTAL(CASE WHEN ") + condition + QStringLiteral(" THEN ") + column +
+           QStringLiteral(" END), COUNT(CASE WHEN ") + condition + QStringLiteral(" THEN 1 END)");
+}
+
+std::optional<double> sumAt(const platform::RecordSet &rs, int pair)
+{
+    if (rs.value(2 * pair + 1).toLongLong() == 0)
+        return std::nullopt;
+    return rs.value(2 * pair).toDouble();
+}
+
+} // namespace
+
+StatementSums ReadStatementSums(const platform::Database &db, qint64 accountId, const QDate &from,
+                                const QDate &to)
+{
+    computed::checkDate(from);
+    computed::checkDate(to);
+    const QVariantList values{accountId, computed::isoDay(from), computed::isoDayAfter(to)};
+    const QString period =
+        QStringLiteral(" WHERE AccountID = ? AND \"Date\" >= ? AND \"Date\" < ?");
+    StatementSums sums;
+    const platform::RecordSet cash = data::openRecordset(
+        db,
+        QStringLiteral("SELECT ") +
+            groupedSum(QStringLiteral("Amount"),
+                       QStringLiteral("DC = 'D' AND TranType IN ('Combined Payment', 'Payment')")) +
+            QStringLiteral(", ") +
+            groupedSum(QStringLiteral("Amount"),
+                       QStringLiteral("DC = 'C' AND TranType IN ('Combined Receipt', 'Receipt')")) +
+            QStringLiteral(" FROM \"Tran\"") + period,
+        values);
+    sums.cashPayment = sumAt(cash, 0);
+    sums.cashReceipt = sumAt(cash, 1);
+    const platform::RecordSet items = data::openRecordset(
+        db,
+        QStringLiteral("SELECT ") +
+            groupedSum(QStringLiteral("Subtotal"), QStringLiteral("TransactionType = 'Sale'")) +
+            QStringLiteral(", ") +
+            groupedSum(QStringLiteral("Subtotal"), QStringLiteral("TransactionType = 'Purchase'")) +
+            QStringLiteral(" FROM \"Transaction\"") + period +
+            QStringLiteral(" AND TransactionType IN ('Sale', 'Purchase')"),
+        values);
+    sums.itemSales = sumAt(items, 0);
+    sums.itemPurchases = sumAt(items, 1);
+    const platform::RecordSet milk =
+        data::openRecordset(db,
+                            QStringLiteral("SELECT TOTAL(Subtotal), COUNT(*) FROM Transaction1") +
+                                period + QStringLiteral(" AND TransactionType = 'Milk Sale'"),
+                            values);
+    sums.milkSales = sumAt(milk, 0);
+>>>>>>> main
     return sums;
 }
 

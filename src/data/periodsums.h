@@ -24,6 +24,7 @@ std::optional<double> PeriodDebits(const platform::Database &db, qint64 accountI
 std::optional<double> PeriodCommission(const platform::Database &db, qint64 accountId,
                                        const QDate &from, const QDate &to);
 
+<<<<<<< HEAD
 // The three sums of many accounts, for a run over a thousand farmers: each
 // statement reads a few hundred accounts on the ledger index, adding each
 // account's rows in the order the single-account queries do, so every figure
@@ -37,5 +38,20 @@ struct PeriodSums
 QHash<qint64, PeriodSums> PeriodSumsEach(const platform::Database &db,
                                          const QList<qint64> &accountIds, const QDate &from,
                                          const QDate &to);
+=======
+// The statement's period sums of the farmer: each one sum of the rows of
+// its kind dated in the period, unset (not 0) when the farmer has no such
+// row; a Null amount in a row counts as 0. Throws platform::DbError; no box.
+struct StatementSums
+{
+    std::optional<double> cashPayment;   // Tran "D", "Payment" or "Combined Payment"
+    std::optional<double> cashReceipt;   // Tran "C", "Receipt" or "Combined Receipt"
+    std::optional<double> itemSales;     // Transaction "Sale" line amounts
+    std::optional<double> itemPurchases; // Transaction "Purchase" line amounts
+    std::optional<double> milkSales;     // Transaction1 "Milk Sale" line amounts
+};
+StatementSums ReadStatementSums(const platform::Database &db, qint64 accountId, const QDate &from,
+                                const QDate &to);
+>>>>>>> main
 
 } // namespace modVoucherModify

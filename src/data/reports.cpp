@@ -56,7 +56,17 @@ ReportSnapshot TakeReportSnapshot(const platform::Database &db, const ReportRequ
     }
     snapshot.fields = rs.fields();
     snapshot.rows = rs.rows();
+    if (snapshot.reportNo == ExternalReportNo)
+        snapshot.oneRowTables = ReadOneRowTables();
     return snapshot;
+}
+
+QList<OneRowTable> ReadOneRowTables()
+{
+    const QString name = QStringLiteral("Printing2");
+    const platform::RecordSet rs = dbModule::OpenCompanyListRecordset(
+        QStringLiteral("SELECT * FROM Printing2 ORDER BY rowid LIMIT 1"));
+    return {OneRowTable{name, rs.fields(), rs.isEmpty() ? QVariantList() : rs.rows().first()}};
 }
 
 QString ReportFilePath(const QString &fileName)

@@ -27,6 +27,15 @@ struct ReportRequest
 // The design file over Companies12.mdb's Printing.
 ReportRequest ExternalReport(const QString &designFile);
 
+// A one-row table that a design names beside its rows as "<name>.<column>"
+// ("Printing2.M1"); values is empty when the table holds no row.
+struct OneRowTable
+{
+    QString name;
+    QStringList fields;
+    QVariantList values;
+};
+
 // What a viewer shows: the request and the rows at the time of the call.
 struct ReportSnapshot
 {
@@ -35,11 +44,19 @@ struct ReportSnapshot
     QString tableName;
     QStringList fields;
     QList<QVariantList> rows;
+    // With 1001: Printing2 of Companies12.mdb, which the pass book's design
+    // reads its ledger from.
+    QList<OneRowTable> oneRowTables{};
 };
+
+// The one-row tables of Companies12.mdb that an external design may name:
+// Printing2, its first row. Throws platform::DbError.
+QList<OneRowTable> ReadOneRowTables();
 
 // Takes the snapshot: the built-in designs read the company file's Printing
 // (615 and 1001 read Companies12.mdb); with 1001 the table must be one of the
-// scratch tables. Throws platform::DbError.
+// scratch tables, and the one-row tables come along. Throws
+// platform::DbError.
 ReportSnapshot TakeReportSnapshot(const platform::Database &db, const ReportRequest &request);
 
 // The company's letterhead as the printing screens write it into C1 to C9 of

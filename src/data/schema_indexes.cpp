@@ -60,6 +60,8 @@ QList<Index> companyIndexes()
         index("Transaction", {"VoucherID"}),
         index("Transaction", {"ON1"}),
         index("Transaction", {"ItemID", "Date"}),
+        // A farmer's item lines of a period (the pass book's items and sums).
+        index("Transaction", {"AccountID", "Date"}),
         index("Transaction", {"TransactionType", "Date"}),
         index("Transaction2", {"VoucherID"}),
         index("Transaction2", {"Date"}),

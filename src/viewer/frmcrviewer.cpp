@@ -215,8 +215,11 @@ void frmCRViewer::showDesign(const std::function<report::Design()> &design)
                                         error.message());
         }
         m_designTitle = chosen.title();
-        CRViewer1->setDocument(report::layout(chosen, {m_report.fields, m_report.rows},
-                                              modReportControl::ProgramLayoutOptions()));
+        report::Table table{m_report.fields, m_report.rows, {}};
+        for (const modVoucherModify::OneRowTable &side : m_report.oneRowTables)
+            table.oneRowTables.append({side.name, side.fields, side.values});
+        CRViewer1->setDocument(
+            report::layout(chosen, table, modReportControl::ProgramLayoutOptions()));
         if (!m_designTitle.isEmpty())
             setWindowTitle(m_designTitle);
     });

@@ -113,7 +113,10 @@ report::Document LayOut(const DesignSource &design)
     }
     const platform::RecordSet rs =
         companyList().query(QStringLiteral("SELECT * FROM Printing ORDER BY rowid"));
-    return report::layout(chosen, {rs.fields(), rs.rows()}, ProgramLayoutOptions());
+    report::Table table{rs.fields(), rs.rows(), {}};
+    for (const modVoucherModify::OneRowTable &side : modVoucherModify::ReadOneRowTables())
+        table.oneRowTables.append({side.name, side.fields, side.values});
+    return report::layout(chosen, table, ProgramLayoutOptions());
 }
 
 void Print(const report::Document &document)

@@ -183,6 +183,19 @@ private:
 
 QVariant Layouter::value(int row, const QString &column) const
 {
+    if (const qsizetype dot = column.indexOf(QLatin1Char('.')); dot > 0) {
+        const QStringView name = QStringView(column).left(dot);
+        const QStringView field = QStringView(column).mid(dot + 1);
+        for (const Table::OneRow &side : table.oneRowTables) {
+            if (side.name.compare(name, Qt::CaseInsensitive) != 0)
+                continue;
+            for (qsizetype i = 0; i < side.fields.size(); ++i) {
+                if (side.fields.at(i).trimmed().compare(field, Qt::CaseInsensitive) == 0)
+                    return i < side.values.size() ? side.values.at(i) : QVariant();
+            }
+        }
+        return {};
+    }
     if (row < 0 || row >= rowCount)
         return {};
     const auto it = columnIndex.constFind(column.toLower());

@@ -38,6 +38,17 @@ struct Table
 {
     QStringList fields;
     QList<QVariantList> rows;
+
+    // A one-row table beside the rows (the pass book's ledger row in
+    // Printing2), which a design names as "<name>.<column>": the same value
+    // whichever row is being laid out.
+    struct OneRow
+    {
+        QString name;
+        QStringList fields;
+        QVariantList values; // empty: the table has no row; its columns show empty
+    };
+    QList<OneRow> oneRowTables{};
 };
 
 struct TextStyle

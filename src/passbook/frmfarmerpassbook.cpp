@@ -1,0 +1,395 @@
+#include "frmfarmerpassbook.h"
+
+#include "passbookprint.h"
+
+#include "data/dbmodule.h"
+#include "data/reports.h"
+#include "platform/desktop/desktop.h"
+#include "ui/boxes.h"
+#include "ui/buttons.h"
+#include "ui/datepickers.h"
+#include "ui/entryopen.h"
+#include "ui/farmercodebox.h"
+#include "ui/keyboard.h"
+#include "ui/regionalcaptions.h"
+#include "ui/screennames.h"
+#include "ui/showreport.h"
+#include "viewer/reportcontrol.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace desktop = platform::desktop;
+using passbook::MilkLine;
+
+namespace {
+
+// The columns of the two milk tables: widths in pixels, 0 hidden.
+QTreeWidget *milkTable(QWidget *parent, const char *name, const QStringList &hidden)
+{
+    QStringList headers{"Date", "BC"};
+    const QStringList shift{"Ltr", "Fat", "Price", "Fat Kg", "Snf Kg", "Amount"};
+    headers << shift << shift << QStringList{"Total Ltr", "Total Amt"} << hidden;
+    const QList<int> widths{66, 46, 53, 53, 66, 53, 53, 80, 53, 53, 66, 53, 53, 80, 66, 80};
+    QList<int> right;
+    for (int c = 2; c <= 15; ++c)
+        right << c;
+    QTreeWidget *list = ui::RowList(parent, name, headers, widths + QList<int>{0, 0, 0}, right);
+    list->headerItem()->setTextAlignment(1, Qt::AlignCenter);
+    for (int c = 16; c < passbook::MilkColumns; ++c)
+        list->setColumnHidden(c, true);
+    return list;
+}
+
+void fillTable(QTreeWidget *list, const QList<MilkLine> &lines)
+{
+    list->clear();
+    QList<QTreeWidgetItem *> items;
+    items.reserve(lines.size());
+    for (const MilkLine &line : lines) {
+        auto *item = new QTreeWidgetItem(line.cells);
+        item->setTextAlignment(1, Qt::AlignCenter);
+        for (int c = 2; c <= 15; ++c)
+            item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        items << item;
+    }
+    list->addTopLevelItems(items);
+}
+
+} // namespace
+
+frmFarmerPassBook::frmFarmerPassBook(data::Session &session, QWidget *parent)
+    : ui::Screen(screens::frmFarmerPassBook, QStringLiteral("FARMER PASS BOOK"), parent),
+      m_session(session)
+{
+    setPlacement(QPoint(0, 1));
+    buildAndLoad(&frmFarmerPassBook::buildForm, &frmFarmerPassBook::Form_Load);
+}
+
+void frmFarmerPassBook::buildForm()
+{
+    auto *title = ui::Heading(this, QStringLiteral("FARMER PASS BOOK"), 1.3, "Label11");
+    auto *regional = ui::make<QLabel>(this, "lblPassBook");
+    txtPartyCode = ui::make<QLineEdit>(this, "txtPartyCode");
+    txtPartyCode->setAlignment(Qt::AlignCenter);
+    ui::HoldChars(txtPartyCode, 8);
+    m_period = ui::MakePeriodPickers(this, QStringLiteral("Click to Choose End Date"),
+                                     QStringLiteral("&O.K."));
+    auto *cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
+    auto *cmdPrintSlip = ui::NamedButton(this, "cmdPrintSlip", QStringLiteral("&Slip Print"));
+    auto *cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
+    chkDetailed = ui::make<QCheckBox>(this, "chkDetailed", QStringLiteral("Show Details"));
+    chkDirectPrint = ui::make<QCheckBox>(this, "chkDirectPrint", QStringLiteral("Direct Print"));
+    lblFarmerName = ui::make<QLabel>(this, "lblFarmerName");
+    QFont big = lblFarmerName->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.4);
+    lblFarmerName->setFont(big);
+    lblPrintName = ui::make<QLabel>(this, "lblPrintName");
+    lblMobile = ui::make<QLabel>(this, "lblMobile");
+    ProgressBar1 = ui::make<QProgressBar>(this, "ProgressBar1");
+    ProgressBar1->hide();
+    // Escape closes through Close, so the choice of Direct Print is kept.
+    setCancelButton(cmdClose);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(title);
+    top->addWidget(regional);
+    top->addStretch(1);
+    top->addWidget(ui::make<QLabel>(this, "Label9", QStringLiteral("Party Code")));
+    top->addWidget(txtPartyCode);
+    top->addWidget(ui::make<QLabel>(this, "Label6", QStringLiteral("From")));
+    top->addWidget(m_period.from);
+    top->addWidget(ui::make<QLabel>(this, "Label5", QStringLiteral("To")));
+    top->addWidget(m_period.to);
+    top->addWidget(m_period.ok);
+    top->addWidget(cmdPrint);
+    top->addWidget(cmdPrintSlip);
+    top->addWidget(cmdClose);
+
+    auto *farmer = new QHBoxLayout;
+    farmer->addWidget(lblFarmerName);
+    farmer->addWidget(lblPrintName);
+    farmer->addWidget(lblMobile);
+    farmer->addStretch(1);
+    farmer->addWidget(ProgressBar1);
+    farmer->addWidget(chkDetailed);
+    farmer->addWidget(chkDirectPrint);
+
+    LV1 = milkTable(this, "LV1", {"CLR _m", "CLR -E", "Evening VchNo."});
+    LV3 = milkTable(this, "LV3", {"CLR_M", "CLR_E", ""});
+
+    // The totals strip: each box under its label.
+    auto *strip = new QGridLayout;
+    const std::pair<QLineEdit **, std::pair<const char *, const char *>> boxes[] = {
+        {&txtAverageRate, {"txtAverageRate", "Avg. Rate"}},
+        {&txtTotal3, {"txtTotal3", "Stock Sale"}},
+        {&txtTotal4, {"txtTotal4", "Cash Payment"}},
+        {&txtTotalReceipt, {"txtTotalReceipt", "Cash Receipt"}},
+        {&txtTotal6, {"txtTotal6", "Old Balance"}},
+        {&txtTotal5, {"txtTotal5", "Closing Balance"}},
+        {&txtTotal1, {"txtTotal1", "Milk Purchase Qty"}},
+        {&txtTotal2, {"txtTotal2", "Milk Purchase Amt"}},
+        {&txtTotal11, {"txtTotal11", "Milk Sale Qty"}},
+        {&txtTotal12, {"txtTotal12", "Milk Sale Amt"}},
+    };
+    int column = 0;
+    for (const auto &[box, names] : boxes) {
+        *box = ui::FigureBox(this, names.first);
+        strip->addWidget(new QLabel(QLatin1String(names.second), this), 0, column);
+        strip->addWidget(*box, 1, column);
+        ++column;
+    }
+
+    // The search list floats over the tables, under the code box.
+    fraLV = ui::make<QFrame>(this, "fraLV");
+    fraLV->setFrameShape(QFrame::StyledPanel);
+    lvwTemp = ui::make<QTreeWidget>(fraLV, "lvwTemp");
+    lvwTemp->setRootIsDecorated(false);
+    lvwTemp->setFocusPolicy(Qt::ClickFocus);
+    auto *listLayout = new QVBoxLayout(fraLV);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->addWidget(lvwTemp);
+    fraLV->resize(500, 380);
+    fraLV->hide();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(farmer);
+    layout->addWidget(ui::make<QLabel>(this, "Label17", QStringLiteral("MILK PURCHASE DETAILS")));
+    layout->addWidget(LV1, 1);
+    layout->addWidget(ui::make<QLabel>(this, "Label18", QStringLiteral("MILK SALE DETAILS")));
+    layout->addWidget(LV3, 1);
+    layout->addLayout(strip);
+
+    m_codeBox = new ui::FarmerCodeBox(
+        m_session.company(), txtPartyCode, fraLV, lvwTemp,
+        [this] { return m_book ? m_book->farmer.accountId : qint64(0); }, this);
+    connect(m_codeBox, &ui::FarmerCodeBox::farmerChosen, this, &frmFarmerPassBook::showFarmer);
+    connect(m_codeBox, &ui::FarmerCodeBox::notFound, this, [this] {
+        clearStatement();
+        setFarmerLabels({});
+    });
+    // The list gives way to the period and the tables.
+    for (QWidget *w : {static_cast<QWidget *>(m_period.from), static_cast<QWidget *>(m_period.to),
+                       static_cast<QWidget *>(m_period.ok), static_cast<QWidget *>(LV1),
+                       static_cast<QWidget *>(txtPartyCode)})
+        w->installEventFilter(this);
+    claimKeys({Qt::Key_Space, Qt::Key_F3});
+    ui::ConnectHandlers(this);
+    setFirstBox(txtPartyCode);
+}
+
+void frmFarmerPassBook::Form_Load()
+{
+    ui::ApplyRegionalCaptions(this, {{"lblPassBook", "PassBook", 3}, {"lblPrintName", nullptr, 5}});
+    m_session.openCompany();
+    m_period.from->setDate(modVoucherModify::InitDatePicker(*m_period.from));
+    m_period.to->setDate(modVoucherModify::InitDatePicker(*m_period.to));
+    chkDirectPrint->setChecked(m_session.options().stored(u"ON11") == QVariant(1));
+}
+
+QSize frmFarmerPassBook::sizeHint() const
+{
+    return QSize(1340, 660).expandedTo(ui::Screen::sizeHint());
+}
+
+bool frmFarmerPassBook::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == txtPartyCode) {
+            // Under the code box, over the tables.
+            fraLV->move(txtPartyCode->mapTo(this, QPoint(0, txtPartyCode->height())));
+            fraLV->raise();
+        } else {
+            m_codeBox->hideSearchList();
+        }
+    }
+    return ui::Screen::eventFilter(watched, event);
+}
+
+bool frmFarmerPassBook::previewKey(QWidget *target, QKeyEvent *event)
+{
+    if (m_codeBox->previewKey(target, event))
+        return true;
+    if (target == LV1 && event->modifiers() == Qt::NoModifier) {
+        if (event->key() == Qt::Key_Space) {
+            LV1_DblClick();
+            return true;
+        }
+        // The line's entry opens, then Enter moves on as everywhere.
+        if (ui::isEnter(event->key()))
+            LV1_DblClick();
+    }
+    return ui::Screen::previewKey(target, event);
+}
+
+void frmFarmerPassBook::clearStatement()
+{
+    m_book.reset();
+    LV1->clear();
+    LV3->clear();
+    showPanel({});
+}
+
+void frmFarmerPassBook::setFarmerLabels(const passbook::Farmer &farmer)
+{
+    lblFarmerName->setText(farmer.name);
+    lblPrintName->setText(farmer.printName);
+    lblMobile->setText(farmer.mobile);
+}
+
+void frmFarmerPassBook::showFarmer(qint64 accountId)
+{
+    // Another farmer: nothing of the one shown before stays.
+    clearStatement();
+    trapped([&] {
+        const std::optional<passbook::Farmer> farmer =
+            passbook::FarmerById(m_session.company(), accountId);
+        if (!farmer)
+            return;
+        setFarmerLabels(*farmer);
+        txtPartyCode->setText(farmer->code);
+    });
+}
+
+void frmFarmerPassBook::showPanel(const passbook::Panel &p)
+{
+    txtAverageRate->setText(p.averageRate);
+    txtTotal3->setText(p.stockSale);
+    txtTotal4->setText(p.cashPayment);
+    txtTotalReceipt->setText(p.cashReceipt);
+    txtTotal6->setText(p.oldBalance);
+    txtTotal5->setText(p.closingBalance);
+    txtTotal1->setText(p.purchaseQty);
+    txtTotal2->setText(p.purchaseAmount);
+    txtTotal11->setText(p.saleQty);
+    txtTotal12->setText(p.saleAmount);
+}
+
+void frmFarmerPassBook::showPassBook(const passbook::PassBook &book)
+{
+    fillTable(LV1, book.purchases.lines);
+    fillTable(LV3, book.sales.lines);
+    showPanel(book.panel);
+}
+
+passbook::PassBook frmFarmerPassBook::readWithProgress(const passbook::Farmer &farmer,
+                                                       const QDate &from, const QDate &to,
+                                                       bool detailed)
+{
+    // A period of one day shows no bar.
+    const qint64 days = from.daysTo(to);
+    if (days > 0) {
+        ProgressBar1->setRange(0, int(days) + 1);
+        ProgressBar1->setValue(0);
+        ProgressBar1->show();
+    }
+    struct Hide
+    {
+        QProgressBar *bar;
+        ~Hide() { bar->hide(); }
+    } hide{ProgressBar1};
+    passbook::PassBook book =
+        passbook::ReadPassBook(m_session.company(), farmer, from, to, detailed);
+    ProgressBar1->setValue(ProgressBar1->maximum());
+    return book;
+}
+
+void frmFarmerPassBook::cmdOK_Click()
+{
+    trapped([&] {
+        const QString code = txtPartyCode->text();
+        if (code.isEmpty()) {
+            desktop::message(QStringLiteral("No Party Code Entered"), desktop::programTitle(),
+                             platform::MsgIcon::Information);
+            return;
+        }
+        const std::optional<passbook::Farmer> farmer =
+            passbook::FindFarmerByCode(m_session.company(), code);
+        clearStatement();
+        if (!farmer) {
+            setFarmerLabels({});
+            desktop::message(QStringLiteral("No Party Found of this Code"));
+            focusBox(txtPartyCode);
+            return;
+        }
+        setFarmerLabels(*farmer);
+        const QDate from = m_period.from->date(), to = m_period.to->date();
+        if (from > to) {
+            desktop::message(QStringLiteral("Starting Date Should be less than or equal to End "
+                                            "Date"));
+            return;
+        }
+        m_book = readWithProgress(*farmer, from, to, chkDetailed->isChecked());
+        showPassBook(*m_book);
+    });
+}
+
+void frmFarmerPassBook::cmdPrint_Click()
+{
+    if (!m_book || !m_book->hasMilk())
+        return;
+    trapped([&] {
+        const passbook::PassBookDesign design = passbook::ChosenPassBookDesign();
+        // Rows that were not all written are never shown.
+        if (!passbook::SendToPrinting(m_session.company(), *m_book, design))
+            return;
+        modVoucherModify::ShowReport(
+            m_session.company(),
+            design == passbook::PassBookDesign::External
+                ? modVoucherModify::ExternalReport(QLatin1String(passbook::PassBookDesignFile))
+                : modVoucherModify::ReportRequest{passbook::BuiltInPassBookNo});
+    });
+}
+
+void frmFarmerPassBook::cmdPrintSlip_Click()
+{
+    if (!m_book || !m_book->hasMilk())
+        return;
+    trapped([&] {
+        // The slip has no built-in design: without the file, the viewer's
+        // "report design missing" before anything is written.
+        modReportControl::FolderDesign(QLatin1String(passbook::DailySlipDesignFile))();
+        if (!passbook::WriteDailySlip(m_session.company(), *m_book))
+            return;
+        modVoucherModify::ShowReport(
+            m_session.company(),
+            modVoucherModify::ExternalReport(QLatin1String(passbook::DailySlipDesignFile)));
+    });
+}
+
+void frmFarmerPassBook::LV1_DblClick()
+{
+    if (!m_book || !LV1->currentItem())
+        return;
+    const int line = LV1->indexOfTopLevelItem(LV1->currentItem());
+    if (line < 0 || line >= m_book->purchases.lines.size())
+        return;
+    // A summary line stands for many entries and opens none.
+    const qint64 voucherId = m_book->purchases.lines.at(line).entryToOpen();
+    if (voucherId == 0)
+        return;
+    trapped([&] { modVoucherModify::ModifyVoucher(m_session, voucherId); });
+}
+
+void frmFarmerPassBook::cmdClose_Click()
+{
+    // The choice is stored even when the settings cannot be written: the
+    // screen still closes, after the box.
+    trapped([&] {
+        m_session.saveOptions({{QStringLiteral("ON11"), chkDirectPrint->isChecked() ? 1 : 0}});
+    });
+    close();
+}
