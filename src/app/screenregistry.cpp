@@ -33,11 +33,8 @@ void RegisterAllScreens(data::Session &session)
     cash::RegisterScreens(session);
     stock::RegisterBookScreens(session);
     registers::RegisterScreens(session);
-<<<<<<< HEAD
     ledgers::RegisterScreens(session);
-=======
     passbook::RegisterScreens(session);
->>>>>>> main
     mainwindow::RegisterScreen<frmAddressBook>(session, QLatin1String(screens::frmAddressBook));
     mainwindow::RegisterScreen<frmCompany>(session, QLatin1String(screens::frmCompany));
     mainwindow::RegisterScreen<frmVoucherNumbering>(session,

@@ -53,7 +53,6 @@ std::optional<double> PeriodCommission(const platform::Database &db, qint64 acco
                      QStringLiteral("DC = 'D' AND TranType = 'Commission'"));
 }
 
-<<<<<<< HEAD
 QHash<qint64, PeriodSums> PeriodSumsEach(const platform::Database &db,
                                          const QList<qint64> &accountIds, const QDate &from,
                                          const QDate &to)
@@ -98,7 +97,9 @@ QHash<qint64, PeriodSums> PeriodSumsEach(const platform::Database &db,
         data::reportError(error, data::ErrorSign::Information);
         return {};
     }
-=======
+    return sums;
+}
+
 namespace {
 
 // SUM over the rows that meet the condition, with a count beside it, so that
@@ -156,7 +157,6 @@ StatementSums ReadStatementSums(const platform::Database &db, qint64 accountId, 
                                 period + QStringLiteral(" AND TransactionType = 'Milk Sale'"),
                             values);
     sums.milkSales = sumAt(milk, 0);
->>>>>>> main
     return sums;
 }
 

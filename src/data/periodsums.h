@@ -24,7 +24,6 @@ std::optional<double> PeriodDebits(const platform::Database &db, qint64 accountI
 std::optional<double> PeriodCommission(const platform::Database &db, qint64 accountId,
                                        const QDate &from, const QDate &to);
 
-<<<<<<< HEAD
 // The three sums of many accounts, for a run over a thousand farmers: each
 // statement reads a few hundred accounts on the ledger index, adding each
 // account's rows in the order the single-account queries do, so every figure
@@ -38,7 +37,7 @@ struct PeriodSums
 QHash<qint64, PeriodSums> PeriodSumsEach(const platform::Database &db,
                                          const QList<qint64> &accountIds, const QDate &from,
                                          const QDate &to);
-=======
+
 // The statement's period sums of the farmer: each one sum of the rows of
 // its kind dated in the period, unset (not 0) when the farmer has no such
 // row; a Null amount in a row counts as 0. Throws platform::DbError; no box.
@@ -52,6 +51,5 @@ struct StatementSums
 };
 StatementSums ReadStatementSums(const platform::Database &db, qint64 accountId, const QDate &from,
                                 const QDate &to);
->>>>>>> main
 
 } // namespace modVoucherModify

@@ -4,6 +4,7 @@
 
 #include "data/dbmodule.h"
 #include "data/reports.h"
+#include "passbook/passbookprint.h"
 #include "ui/boxes.h"
 #include "ui/bulksmspanel.h"
 #include "ui/buttons.h"
@@ -295,7 +296,20 @@ void frmFarmerSummary::cmdPrintLedgers_Click()
         modVoucherModify::PrintFarmerLedger(m_session.company(), id, from, to);
 }
 
-void frmFarmerSummary::cmdPrintPassBooks_Click() {}
+void frmFarmerSummary::cmdPrintPassBooks_Click()
+{
+    const QDate from = dtpFromDate->date(), to = dtpToDate->date();
+    for (qint64 id : TickedIds(LV1, IdColumn)) {
+        // One farmer's failure is shown and the next one is printed; a
+        // farmer without milk in the period prints nothing, never the rows
+        // of the farmer before.
+        trapped([&] {
+            if (const std::optional<passbook::Farmer> farmer =
+                    passbook::FarmerById(m_session.company(), id))
+                passbook::PrintPassBook(m_session.company(), *farmer, from, to);
+        });
+    }
+}
 
 void frmFarmerSummary::cmdSMS_Click()
 {

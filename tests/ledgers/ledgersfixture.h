@@ -45,7 +45,8 @@ inline void milk(const platform::Database &db, qint64 voucherId, qint64 accountI
          date);
     db.execute(QStringLiteral("INSERT INTO Transaction1 (VoucherID, TransactionType, \"Date\", "
                               "VchNo, AccountID, Qty, FatPercentage, SNFPercentage, FatKG, "
-                              "FatRate, Subtotal) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                              "FatRate, Subtotal, Shift, milktype) VALUES "
+                              "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'Morning', 'Buffalo')"),
                {voucherId, QLatin1String(type), date.toString(Qt::ISODate), voucherId, accountId,
                 qty, qty ? 100 * fatKg / qty : 0.0, snf, fatKg, fatRate, amount});
 }

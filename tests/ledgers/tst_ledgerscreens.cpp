@@ -210,8 +210,8 @@ private slots:
     }
 
     // The summary's prints state the period of the filled rows; the bulk
-    // ledger print prints the ticked farmers' ledgers in list order, and a
-    // ledger without lines prints nothing.
+    // prints print the ticked farmers' ledgers and pass books in list order,
+    // and a farmer without lines or milk gets nothing.
     void summaryPrintsAndBulkLedgers()
     {
         ledgers::RegisterScreens(desk.session());
@@ -237,6 +237,17 @@ private slots:
         child<QCheckBox>(screen, "chkSelectAll")->setChecked(true);
         click(screen, "cmdPrintLedgers");
         QCOMPARE(printed.size(), 2); // farmer 3 has no lines of the period
+        QVERIFY(printed.at(0).contains(QStringLiteral("Farmer 1")));
+        QVERIFY(printed.at(1).contains(QStringLiteral("Farmer 2")));
+        QCOMPARE(viewed.size(), 1);
+
+        // The pass books of the same rows: farmer 3 has no milk in the
+        // period and gets nothing, not the rows of the farmer before him.
+        QVERIFY(QFile::copy(QStringLiteral(LEDGERS_REPORTS_DIR "/FarmerPassBook.rpt"),
+                            desk.folder().filePath(QStringLiteral("FarmerPassBook.rpt"))));
+        printed.clear();
+        click(screen, "cmdPrintPassBooks");
+        QCOMPARE(printed.size(), 2);
         QVERIFY(printed.at(0).contains(QStringLiteral("Farmer 1")));
         QVERIFY(printed.at(1).contains(QStringLiteral("Farmer 2")));
         QCOMPARE(viewed.size(), 1);
