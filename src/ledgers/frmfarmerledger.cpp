@@ -2,6 +2,7 @@
 
 #include "farmerledger.h"
 
+#include "data/balances.h"
 #include "data/dbmodule.h"
 #include "data/reports.h"
 #include "platform/core/numbers.h"
@@ -157,6 +158,10 @@ void frmFarmerLedger::clearFarmer()
     lblPrintName->clear();
     lblMobile->clear();
     LV1->clear();
+    // Nothing of the farmer shown before stays to be read as this code's.
+    for (QLineEdit *box : {txtOpBal, txtTotalDr, txtTotalCr, txtBalance})
+        box->clear();
+    lblDC->clear();
 }
 
 bool frmFarmerLedger::FindFarmer()
@@ -205,6 +210,16 @@ void frmFarmerLedger::FillLedger()
     m_from = from;
     m_to = to;
     showWalk(walk);
+    // The closing balance is the account's balance on the last day, the
+    // figure the balance list, the summary and the bills show. The lines add
+    // their amounts as shown, to the cent, so where stored amounts carry a
+    // third decimal the last line's running balance can differ from it by a
+    // cent; the closing never does.
+    if (walk.ok && !walk.rows.isEmpty()) {
+        if (const std::optional<double> closing =
+                modVoucherModify::AccountBalanceOn(m_session.company(), accountId, to))
+            txtBalance->setText(data::BalanceText(*closing, data::ZeroSide::Debit));
+    }
 }
 
 void frmFarmerLedger::showWalk(const data::LedgerWalk &walk)

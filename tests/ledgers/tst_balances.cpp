@@ -5,11 +5,13 @@
 #include "data/periodsums.h"
 #include "ledgers/balancelist.h"
 #include "ledgers/farmersummary.h"
+#include "ledgers/frmfarmerledger.h"
 #include "masters/farmerworkbook.h"
 #include "platform/workbook/workbook.h"
 #include "support/companydesk.h"
 #include "support/testmain.h"
 
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -65,16 +67,13 @@ private slots:
             QVERIFY(found != summary->rows.cend());
             QCOMPARE(found->closing, single);
             QCOMPARE(found->opening, *modVoucherModify::AccountBalanceBefore(db, row.id, day(1)));
-            // The ledger adds the amounts as it shows them, to the cent: with
-            // amounts of two decimals (a tie in the opening balance and in a
-            // milk amount included) it closes on the same figure. Farmer 1's
-            // amount of three decimals is shown as 1233.71, so his ledger
-            // closes a cent below his balance.
-            const data::LedgerWalk walk =
-                data::WalkLedger(db, row.id, day(1), date, data::LedgerParticulars::MilkFigures);
-            QCOMPARE(walk.closingText, row.id == 1
-                                           ? QStringLiteral("1233.61 Dr.")
-                                           : data::BalanceText(single, data::ZeroSide::Debit));
+            // The ledger screen closes on the same figure, though its lines
+            // add the amounts as shown (farmer 1's 1233.715 shows 1233.71).
+            frmFarmerLedger ledger(desk.session());
+            ledger.setAttribute(Qt::WA_DeleteOnClose, false);
+            ledger.ShowLedger({row.id, row.code, row.name, {}, {}}, day(1), date);
+            QCOMPARE(ledger.findChild<QLineEdit *>(QStringLiteral("txtBalance"))->text(),
+                     data::BalanceText(single, data::ZeroSide::Debit));
         }
         // 1233.715 - 0.1: shown "1233.62"; the tie 0.125 + 4.5 - 3.825.
         QCOMPARE(ledgers::BalanceCells(list->rows.at(1)),
