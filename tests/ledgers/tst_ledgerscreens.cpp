@@ -205,7 +205,7 @@ private slots:
         QCOMPARE(desk.desktop().boxTexts().last(), QStringLiteral("No Party Found of this Code"));
         QCOMPARE(list->topLevelItemCount(), 0);
         QVERIFY(child<QLabel>(screen, "lblFarmerName")->text().isEmpty());
-        QVERIFY(child<QLineEdit>(screen, "txtBalance")->text().isEmpty());
+        QCOMPARE(child<QLineEdit>(screen, "txtBalance")->text(), QStringLiteral("0.00"));
         click(screen, "cmdPrint");
         QCOMPARE(viewed.size(), 1); // nothing of the farmer before
     }
