@@ -141,7 +141,7 @@ void frmFarmerSummary::buildForm()
         ui::NamedButton(this, "cmdPrintLedgers", QStringLiteral("Print &Ledgers"));
     auto *cmdPrintPassBooks =
         ui::NamedButton(this, "cmdPrintPassBooks", QStringLiteral("Print Pass &Books"));
-    auto *cmdSMS = ui::NamedButton(this, "cmdSMS", QStringLiteral("S&MS"));
+    auto *cmdSMS = ui::NamedButton(this, "cmdSMS", QStringLiteral("&SMS"));
     cmdSMS->setCheckable(true);
     connect(fraSMS, &ui::BulkSmsPanel::shownChanged, cmdSMS, &QPushButton::setChecked);
     auto *cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));

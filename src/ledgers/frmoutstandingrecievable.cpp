@@ -66,7 +66,7 @@ void frmOutstandingRecievable::buildForm()
     auto *cmdOK = ui::NamedButton(this, "cmdOK", QStringLiteral("&OK"));
     auto *cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
     auto *cmdPrintSlip = ui::NamedButton(this, "cmdPrintSlip", QStringLiteral("Print &Slips"));
-    auto *cmdSMS = ui::NamedButton(this, "cmdSMS", QStringLiteral("S&MS"));
+    auto *cmdSMS = ui::NamedButton(this, "cmdSMS", QStringLiteral("SMS"));
     cmdSMS->setCheckable(true);
     auto *cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("Close"));
     setCancelButton(cmdClose);
