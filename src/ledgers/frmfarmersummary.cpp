@@ -204,17 +204,12 @@ bool frmFarmerSummary::FillSummary()
                     {chkDr->isChecked(), chkCr->isChecked(), chkZero->isChecked()});
     if (!summary)
         return false; // the read has shown its box
-    QList<QTreeWidgetItem *> items;
-    items.reserve(summary->rows.size());
-    for (const SummaryRow &row : summary->rows) {
-        auto *item = new QTreeWidgetItem(SummaryCells(row));
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(0, Qt::Unchecked);
-        for (int c = OpeningColumn; c <= ClosingColumn; ++c)
-            item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        items << item;
-    }
-    LV1->addTopLevelItems(items);
+    QList<QStringList> rows;
+    for (const SummaryRow &row : summary->rows)
+        rows << SummaryCells(row);
+    AddTickableRows(LV1, rows,
+                    {OpeningColumn, LitresColumn, FatColumn, FatRateColumn, SnfColumn,
+                     MilkAmountColumn, AdvanceColumn, CommissionColumn, ClosingColumn});
     const SummaryTotalTexts totals = SummaryTotalsText(summary->totals);
     txtV1->setText(totals.opening);
     txtV5->setText(totals.litres);
@@ -318,9 +313,6 @@ void frmFarmerSummary::cmdSMS_Click()
 
 void frmFarmerSummary::cmdClose_Click()
 {
-    if (fraSMS->isVisible()) {
-        fraSMS->cmdSMS_Click();
-        return;
-    }
-    close();
+    if (!HidePanelFirst(fraSMS))
+        close();
 }

@@ -172,17 +172,10 @@ bool frmOutstandingRecievable::FillBalanceList()
         ledgers::ReadBalanceList(m_session.company(), date);
     if (!list)
         return false; // the read has shown its box
-    QList<QTreeWidgetItem *> items;
-    items.reserve(list->rows.size());
-    for (const ledgers::BalanceRow &row : list->rows) {
-        auto *item = new QTreeWidgetItem(ledgers::BalanceCells(row));
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(0, Qt::Unchecked);
-        item->setTextAlignment(DrColumn, Qt::AlignRight | Qt::AlignVCenter);
-        item->setTextAlignment(CrColumn, Qt::AlignRight | Qt::AlignVCenter);
-        items << item;
-    }
-    LV1->addTopLevelItems(items);
+    QList<QStringList> rows;
+    for (const ledgers::BalanceRow &row : list->rows)
+        rows << ledgers::BalanceCells(row);
+    ledgers::AddTickableRows(LV1, rows, {DrColumn, CrColumn});
     txtBalance->setText(ledgers::TotalText(list->debit));
     txtCrBalance->setText(ledgers::TotalText(list->credit));
     m_listed = date;
@@ -245,11 +238,8 @@ void frmOutstandingRecievable::cmdSMS_Click()
 
 void frmOutstandingRecievable::cmdClose_Click()
 {
-    if (fraSMS->isVisible()) {
-        fraSMS->cmdSMS_Click();
-        return;
-    }
-    close();
+    if (!ledgers::HidePanelFirst(fraSMS))
+        close();
 }
 
 void frmOutstandingRecievable::cmdExport_Click()

@@ -56,6 +56,30 @@ QList<QStringList> RowTexts(const QTreeWidget *list)
     return rows;
 }
 
+void AddTickableRows(QTreeWidget *list, const QList<QStringList> &rows,
+                     const QList<int> &rightAligned)
+{
+    QList<QTreeWidgetItem *> items;
+    items.reserve(rows.size());
+    for (const QStringList &texts : rows) {
+        auto *item = new QTreeWidgetItem(texts);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, Qt::Unchecked);
+        for (int c : rightAligned)
+            item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        items << item;
+    }
+    list->addTopLevelItems(items);
+}
+
+bool HidePanelFirst(ui::BulkSmsPanel *panel)
+{
+    if (!panel->isVisible())
+        return false;
+    panel->cmdSMS_Click();
+    return true;
+}
+
 ui::BulkSmsPanel *MakeListSmsPanel(data::Session &session, const QString &templateKey,
                                    QTreeWidget *list, int idColumn, int mobileColumn,
                                    const SmsColumns &columns, std::function<SmsDates()> dates,
