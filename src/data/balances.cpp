@@ -197,6 +197,16 @@ double difference(double debits, double credits)
 // leave them: debits, credits.
 using Sides = std::pair<double, double>;
 
+// The sides of the group's accounts among those read.
+QHash<qint64, Sides> sidesOf(const QHash<qint64, Sides> &sides, const QVariantList &ids)
+{
+    QHash<qint64, Sides> own;
+    for (const QVariant &id : ids)
+        if (const auto it = sides.constFind(id.toLongLong()); it != sides.cend())
+            own.insert(it.key(), *it);
+    return own;
+}
+
 // The walk of every row before the period, the long part of a balance.
 // Throws DbError.
 QHash<qint64, Sides> earlierSides(const platform::Database &db, const QVariantList &ids,
@@ -267,18 +277,21 @@ void addBalances(QHash<qint64, PeriodBalances> &balances, const platform::Databa
 }
 
 // postings() with AccountBalanceOn's condition, grouped by account: the
-// debits - credits of each account's rows before the day; an account
-// without rows is left out (0). Throws DbError.
+// debits - credits of each account's rows before the day (an empty day: all
+// its rows); an account without rows is left out (0). Throws DbError.
 QHash<qint64, double> sumsBefore(const platform::Database &db, const QVariantList &ids,
                                  const QString &day)
 {
+    const bool dated = !day.isEmpty();
     const platform::RecordSet rs = data::openRecordset(
         db,
         QStringLiteral("SELECT AccountID, TOTAL(CASE WHEN DC = 'D' THEN Amount END) - "
                        "TOTAL(CASE WHEN DC = 'C' THEN Amount END) FROM \"Tran\" "
                        "WHERE AccountID IN (") +
-            idMarks(ids.size(), 2) + QStringLiteral(") AND \"Date\" < ?1 GROUP BY AccountID"),
-        QVariantList{day} + ids);
+            idMarks(ids.size(), dated ? 2 : 1) +
+            (dated ? QStringLiteral(") AND \"Date\" < ?1 GROUP BY AccountID")
+                   : QStringLiteral(") GROUP BY AccountID")),
+        dated ? QVariantList{day} + ids : ids);
     QHash<qint64, double> sums;
     for (const QVariantList &row : rs.rows())
         sums.insert(row.at(0).toLongLong(), row.at(1).toDouble());
@@ -343,21 +356,11 @@ namespace {
 template <class T>
 using SliceSums = std::function<QHash<qint64, T>(const platform::Database &, const QVariantList &)>;
 
-// Debits - credits of every row of each account of the group; an account
-// without rows is left out (0). Throws DbError.
+// Debits - credits of every row of each account of the group, whatever its
+// date; an account without rows is left out (0). Throws DbError.
 QHash<qint64, double> allSums(const platform::Database &db, const QVariantList &ids)
 {
-    const platform::RecordSet rs = data::openRecordset(
-        db,
-        QStringLiteral("SELECT AccountID, TOTAL(CASE WHEN DC = 'D' THEN Amount END) - "
-                       "TOTAL(CASE WHEN DC = 'C' THEN Amount END) FROM \"Tran\" "
-                       "WHERE AccountID IN (") +
-            idMarks(ids.size(), 1) + QStringLiteral(") GROUP BY AccountID"),
-        ids);
-    QHash<qint64, double> sums;
-    for (const QVariantList &row : rs.rows())
-        sums.insert(row.at(0).toLongLong(), row.at(1).toDouble());
-    return sums;
+    return sumsBefore(db, ids, {});
 }
 
 // The sums of every account, read slice by slice at once: the first slice
@@ -458,11 +461,7 @@ QHash<qint64, PeriodBalances> AccountBalancesAroundEach(const platform::Database
                 return earlierSides(reader, ids, before);
             });
         for (const QVariantList &ids : groupsOf(accounts)) {
-            QHash<qint64, Sides> own;
-            for (const QVariant &id : ids)
-                if (const auto it = sides.constFind(id.toLongLong()); it != sides.cend())
-                    own.insert(it.key(), *it);
-            addBalances(balances, db, ids, carriedSums(db, ids, before, on, own));
+            addBalances(balances, db, ids, carriedSums(db, ids, before, on, sidesOf(sides, ids)));
         }
     } catch (const DbError &error) {
         computed::showError(error);
@@ -551,11 +550,8 @@ QHash<qint64, PeriodBalances> PeriodBalancesAhead::groupBalances(qsizetype group
             const QString on = computed::isoDayAfter(m_to);
             QHash<qint64, PeriodBalances> balances;
             for (const QVariantList &ids : accountGroups(accounts)) {
-                QHash<qint64, Sides> own;
-                for (const QVariant &id : ids)
-                    if (const auto it = sides.constFind(id.toLongLong()); it != sides.cend())
-                        own.insert(it.key(), *it);
-                addBalances(balances, m_db, ids, carriedSums(m_db, ids, before, on, own));
+                addBalances(balances, m_db, ids,
+                            carriedSums(m_db, ids, before, on, sidesOf(sides, ids)));
             }
             return balances;
         } catch (...) {
