@@ -373,14 +373,18 @@ template <class T>
 QHash<qint64, T> sumsInSlices(const platform::Database &db, const QVariantList &accounts,
                               const SliceSums<T> &sums)
 {
+    // Two readers from two accounts on, one more for each hundred up to six;
+    // this connection takes the smallest slice, as it has other work.
     constexpr qsizetype Readers = 6, LeastPerReader = 100;
-    const qsizetype readers =
-        db.transactionDepth() == 0 && !db.path().isEmpty()
-            ? std::clamp<qsizetype>(accounts.size() / LeastPerReader, 1, Readers)
-            : 1;
-    const qsizetype per = (accounts.size() + readers - 1) / std::max<qsizetype>(readers, 1);
+    const qsizetype n = accounts.size();
+    const qsizetype readers = db.transactionDepth() == 0 && !db.path().isEmpty() && n >= 2
+                                  ? std::clamp<qsizetype>(n / LeastPerReader, 2, Readers)
+                                  : 1;
+    const qsizetype per = (n + readers - 1) / readers;
     QList<QVariantList> slices;
-    for (qsizetype i = 0; i < accounts.size(); i += per)
+    const qsizetype first = n - per * (readers - 1);
+    slices << accounts.mid(0, first);
+    for (qsizetype i = first; i < n; i += per)
         slices << accounts.mid(i, per);
     const auto readSlice = [&sums](const platform::Database &on, const QVariantList &slice) {
         QHash<qint64, T> result;
