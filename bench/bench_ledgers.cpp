@@ -10,6 +10,7 @@
 #include "keptcompany.h"
 #include "ledgers/balancelist.h"
 #include "ledgers/farmersummary.h"
+#include "platform/db/transaction.h"
 #include "support/scripteddesktop.h"
 
 #include <QApplication>
@@ -106,6 +107,12 @@ int main(int argc, char *argv[])
     cold("balances of all accounts",
          [&](const platform::Database &d) { modVoucherModify::AccountBalancesOnEach(d, ids, to); });
     cold("balance list", [&](const platform::Database &d) { ledgers::ReadBalanceList(d, to); });
+    // The same read on one connection alone (inside a transaction no other
+    // reader is asked), for comparison.
+    cold("balances, one connection", [&](const platform::Database &d) {
+        platform::WriteTransaction tx(d);
+        modVoucherModify::AccountBalancesOnEach(d, ids, to);
+    });
     cold("summary of ten days", [&](const platform::Database &d) {
         ledgers::ReadSummary(d, to.addDays(-9), to, ledgers::SummaryMilk::Purchase, {});
     });
