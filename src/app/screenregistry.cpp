@@ -12,6 +12,7 @@
 #include "milk_sale/salescreens.h"
 #include "passbook/passbookscreens.h"
 #include "rates/frmmilkrates.h"
+#include "ledgers/ledgerscreens.h"
 #include "registers/registerscreens.h"
 #include "settings/frmbackup.h"
 #include "settings/frmcalendar.h"
@@ -36,6 +37,7 @@ void RegisterAllScreens(data::Session &session)
     cash::RegisterScreens(session);
     stock::RegisterScreens(session);
     registers::RegisterScreens(session);
+    ledgers::RegisterScreens(session);
     passbook::RegisterScreens(session);
     mainwindow::RegisterScreen<frmAddressBook>(session, QLatin1String(screens::frmAddressBook));
     mainwindow::RegisterScreen<frmCompany>(session, QLatin1String(screens::frmCompany));

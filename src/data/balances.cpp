@@ -7,8 +7,10 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <future>
 #include <limits>
 #include <system_error>
@@ -195,6 +197,16 @@ double difference(double debits, double credits)
 // leave them: debits, credits.
 using Sides = std::pair<double, double>;
 
+// The sides of the group's accounts among those read.
+QHash<qint64, Sides> sidesOf(const QHash<qint64, Sides> &sides, const QVariantList &ids)
+{
+    QHash<qint64, Sides> own;
+    for (const QVariant &id : ids)
+        if (const auto it = sides.constFind(id.toLongLong()); it != sides.cend())
+            own.insert(it.key(), *it);
+    return own;
+}
+
 // The walk of every row before the period, the long part of a balance.
 // Throws DbError.
 QHash<qint64, Sides> earlierSides(const platform::Database &db, const QVariantList &ids,
@@ -265,18 +277,21 @@ void addBalances(QHash<qint64, PeriodBalances> &balances, const platform::Databa
 }
 
 // postings() with AccountBalanceOn's condition, grouped by account: the
-// debits - credits of each account's rows before the day; an account
-// without rows is left out (0). Throws DbError.
+// debits - credits of each account's rows before the day (an empty day: all
+// its rows); an account without rows is left out (0). Throws DbError.
 QHash<qint64, double> sumsBefore(const platform::Database &db, const QVariantList &ids,
                                  const QString &day)
 {
+    const bool dated = !day.isEmpty();
     const platform::RecordSet rs = data::openRecordset(
         db,
         QStringLiteral("SELECT AccountID, TOTAL(CASE WHEN DC = 'D' THEN Amount END) - "
                        "TOTAL(CASE WHEN DC = 'C' THEN Amount END) FROM \"Tran\" "
                        "WHERE AccountID IN (") +
-            idMarks(ids.size(), 2) + QStringLiteral(") AND \"Date\" < ?1 GROUP BY AccountID"),
-        QVariantList{day} + ids);
+            idMarks(ids.size(), dated ? 2 : 1) +
+            (dated ? QStringLiteral(") AND \"Date\" < ?1 GROUP BY AccountID")
+                   : QStringLiteral(") GROUP BY AccountID")),
+        dated ? QVariantList{day} + ids : ids);
     QHash<qint64, double> sums;
     for (const QVariantList &row : rs.rows())
         sums.insert(row.at(0).toLongLong(), row.at(1).toDouble());
@@ -336,6 +351,96 @@ PeriodBalances AccountBalancesAround(const platform::Database &db, qint64 accoun
     return balances;
 }
 
+namespace {
+
+template <class T>
+using SliceSums = std::function<QHash<qint64, T>(const platform::Database &, const QVariantList &)>;
+
+// Debits - credits of every row of each account of the group, whatever its
+// date; an account without rows is left out (0). Throws DbError.
+QHash<qint64, double> allSums(const platform::Database &db, const QVariantList &ids)
+{
+    return sumsBefore(db, ids, {});
+}
+
+// The sums of every account, read slice by slice at once: the first slice
+// on this connection, each other one on a read-only connection of its own,
+// since the walk of years of ledger rows is the whole cost and a cold cache
+// answers several readers at once about as fast as one. Only outside a
+// transaction, whose rows another connection would not see; a slice whose
+// reader cannot be had or fails is read on this connection. Throws DbError.
+template <class T>
+QHash<qint64, T> sumsInSlices(const platform::Database &db, const QVariantList &accounts,
+                              const SliceSums<T> &sums)
+{
+    // Two readers from two accounts on, one more for each hundred up to six;
+    // this connection takes the smallest slice, as it has other work.
+    constexpr qsizetype Readers = 6, LeastPerReader = 100;
+    const qsizetype n = accounts.size();
+    const qsizetype readers = db.transactionDepth() == 0 && !db.path().isEmpty() && n >= 2
+                                  ? std::clamp<qsizetype>(n / LeastPerReader, 2, Readers)
+                                  : 1;
+    const qsizetype per = (n + readers - 1) / readers;
+    QList<QVariantList> slices;
+    const qsizetype first = n - per * (readers - 1);
+    slices << accounts.mid(0, first);
+    for (qsizetype i = first; i < n; i += per)
+        slices << accounts.mid(i, per);
+    const auto readSlice = [&sums](const platform::Database &on, const QVariantList &slice) {
+        QHash<qint64, T> result;
+        for (const QVariantList &ids : groupsOf(slice))
+            result.insert(sums(on, ids));
+        return result;
+    };
+    std::vector<std::future<QHash<qint64, T>>> others;
+    for (qsizetype i = 1; i < slices.size(); ++i) {
+        try {
+            others.push_back(
+                std::async(std::launch::async, [path = db.path(), slice = slices.at(i), readSlice] {
+                    platform::Database own =
+                        platform::Database::open(path, platform::Database::Mode::ReadOnly);
+                    QHash<qint64, T> result = readSlice(own, slice);
+                    own.close();
+                    return result;
+                }));
+        } catch (const std::system_error &) {
+            others.emplace_back(); // no thread to be had: read here below
+        }
+    }
+    QHash<qint64, T> result = slices.isEmpty() ? QHash<qint64, T>() : readSlice(db, slices.first());
+    for (qsizetype i = 1; i < slices.size(); ++i) {
+        std::future<QHash<qint64, T>> &other = others.at(std::size_t(i - 1));
+        try {
+            if (other.valid()) {
+                result.insert(other.get());
+                continue;
+            }
+        } catch (...) {
+            // Read again here, where a failure reaches the caller.
+        }
+        result.insert(readSlice(db, slices.at(i)));
+    }
+    return result;
+}
+
+// Opening balance + the sums, for every account that is there.
+QHash<qint64, double> withOpening(const platform::Database &db, const QVariantList &accounts,
+                                  const QHash<qint64, double> &sums, bool missingToo)
+{
+    QHash<qint64, double> balances;
+    for (const QVariantList &ids : groupsOf(accounts)) {
+        const QHash<qint64, double> opening = openingBalances(db, ids);
+        for (const QVariant &id : ids) {
+            const qint64 account = id.toLongLong();
+            if (missingToo || opening.contains(account))
+                balances.insert(account, opening.value(account) + sums.value(account));
+        }
+    }
+    return balances;
+}
+
+} // namespace
+
 QHash<qint64, PeriodBalances> AccountBalancesAroundEach(const platform::Database &db,
                                                         const QList<qint64> &accountIds,
                                                         const QDate &from, const QDate &to)
@@ -347,10 +452,21 @@ QHash<qint64, PeriodBalances> AccountBalancesAroundEach(const platform::Database
         const QString before = computed::isoDay(from);
         const QString on = computed::isoDayAfter(to);
         const bool carryOn = before < on && totalIsRunningSum(db);
-        for (const QVariantList &ids : accountGroups(accountIds))
-            addBalances(balances, db, ids,
-                        carryOn ? carriedSums(db, ids, before, on, earlierSides(db, ids, before))
-                                : groupedSums(db, ids, before, on));
+        if (!carryOn) {
+            for (const QVariantList &ids : accountGroups(accountIds))
+                addBalances(balances, db, ids, groupedSums(db, ids, before, on));
+            return balances;
+        }
+        // The rows before the period are the long part: read in slices at
+        // once; the period's few rows are added on here.
+        const QVariantList accounts = distinctIds(accountIds);
+        const QHash<qint64, Sides> sides = sumsInSlices<Sides>(
+            db, accounts, [before](const platform::Database &reader, const QVariantList &ids) {
+                return earlierSides(reader, ids, before);
+            });
+        for (const QVariantList &ids : groupsOf(accounts)) {
+            addBalances(balances, db, ids, carriedSums(db, ids, before, on, sidesOf(sides, ids)));
+        }
     } catch (const DbError &error) {
         computed::showError(error);
         return {};
@@ -438,11 +554,8 @@ QHash<qint64, PeriodBalances> PeriodBalancesAhead::groupBalances(qsizetype group
             const QString on = computed::isoDayAfter(m_to);
             QHash<qint64, PeriodBalances> balances;
             for (const QVariantList &ids : accountGroups(accounts)) {
-                QHash<qint64, Sides> own;
-                for (const QVariant &id : ids)
-                    if (const auto it = sides.constFind(id.toLongLong()); it != sides.cend())
-                        own.insert(it.key(), *it);
-                addBalances(balances, m_db, ids, carriedSums(m_db, ids, before, on, own));
+                addBalances(balances, m_db, ids,
+                            carriedSums(m_db, ids, before, on, sidesOf(sides, ids)));
             }
             return balances;
         } catch (...) {
@@ -455,58 +568,33 @@ QHash<qint64, PeriodBalances> PeriodBalancesAhead::groupBalances(qsizetype group
 QHash<qint64, double> AccountBalancesOnEach(const platform::Database &db,
                                             const QList<qint64> &accountIds, const QDate &date)
 {
-    QHash<qint64, double> balances;
     try {
         computed::checkDate(date);
         const QString day = computed::isoDayAfter(date);
         const QVariantList accounts = distinctIds(accountIds);
-        QList<QVariantList> groups = groupsOf(accounts);
-        // The walk of years of ledger rows is the whole cost: the list is
-        // read in two halves at once, the second on a connection of its own.
-        // Only outside a transaction, whose rows that connection would not
-        // see.
-        std::future<QHash<qint64, double>> secondHalf;
-        QList<QVariantList> theirs;
-        if (accounts.size() >= 2 && db.transactionDepth() == 0 && !db.path().isEmpty()) {
-            theirs = groupsOf(accounts.mid(accounts.size() / 2));
-            try {
-                secondHalf = std::async(std::launch::async, [path = db.path(), theirs, day] {
-                    platform::Database own =
-                        platform::Database::open(path, platform::Database::Mode::ReadOnly);
-                    QHash<qint64, double> sums;
-                    for (const QVariantList &ids : theirs)
-                        sums.insert(sumsBefore(own, ids, day));
-                    own.close();
-                    return sums;
-                });
-                groups = groupsOf(accounts.first(accounts.size() / 2));
-            } catch (const std::system_error &) {
-                // No thread to be had: all on this connection.
-            }
-        }
-        QHash<qint64, double> sums;
-        for (const QVariantList &ids : std::as_const(groups))
-            sums.insert(sumsBefore(db, ids, day));
-        if (secondHalf.valid()) {
-            try {
-                sums.insert(secondHalf.get());
-            } catch (...) {
-                for (const QVariantList &ids : std::as_const(theirs))
-                    sums.insert(sumsBefore(db, ids, day));
-            }
-            groups += theirs;
-        }
-        for (const QVariantList &ids : std::as_const(groups)) {
-            const QHash<qint64, double> opening = openingBalances(db, ids);
-            for (const QVariant &id : ids)
-                balances.insert(id.toLongLong(),
-                                opening.value(id.toLongLong()) + sums.value(id.toLongLong()));
-        }
+        return withOpening(
+            db, accounts,
+            sumsInSlices<double>(db, accounts,
+                                 [day](const platform::Database &on, const QVariantList &ids) {
+                                     return sumsBefore(on, ids, day);
+                                 }),
+            true);
     } catch (const DbError &error) {
         computed::showError(error);
         return {};
     }
-    return balances;
+}
+
+QHash<qint64, double> AccountBalancesEach(const platform::Database &db,
+                                          const QList<qint64> &accountIds)
+{
+    try {
+        const QVariantList accounts = distinctIds(accountIds);
+        return withOpening(db, accounts, sumsInSlices<double>(db, accounts, allSums), false);
+    } catch (const DbError &error) {
+        computed::showError(error);
+        return {};
+    }
 }
 
 std::optional<double> AccountBalanceAtVoucher(const platform::Database &db, qint64 accountId,

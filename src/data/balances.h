@@ -49,6 +49,10 @@ QHash<qint64, PeriodBalances> AccountBalancesAroundEach(const platform::Database
                                                         const QDate &from, const QDate &to);
 QHash<qint64, double> AccountBalancesOnEach(const platform::Database &db,
                                             const QList<qint64> &accountIds, const QDate &date);
+// AccountBalance of many accounts (every row, whatever its date), read the
+// same way; a missing account has no value.
+QHash<qint64, double> AccountBalancesEach(const platform::Database &db,
+                                          const QList<qint64> &accountIds);
 
 // AccountBalancesAroundEach for a run that posts to the accounts as it goes
 // and asks for their balances a group at a time, in an order known at the

@@ -4,6 +4,8 @@
 #include "errorreport.h"
 #include "session.h"
 
+#include <QSet>
+
 namespace modVoucherModify {
 
 namespace {
@@ -49,6 +51,53 @@ std::optional<double> PeriodCommission(const platform::Database &db, qint64 acco
 {
     return periodSum(db, accountId, from, to,
                      QStringLiteral("DC = 'D' AND TranType = 'Commission'"));
+}
+
+QHash<qint64, PeriodSums> PeriodSumsEach(const platform::Database &db,
+                                         const QList<qint64> &accountIds, const QDate &from,
+                                         const QDate &to)
+{
+    // Well inside the engine's limit on bound values.
+    constexpr qsizetype AccountsPerStatement = 400;
+    QHash<qint64, PeriodSums> sums;
+    try {
+        computed::checkDate(from);
+        computed::checkDate(to);
+        QVariantList ids;
+        QSet<qint64> seen;
+        for (qint64 id : accountIds) {
+            if (id != 0 && !seen.contains(id)) {
+                seen.insert(id);
+                ids << id;
+                sums.insert(id, {});
+            }
+        }
+        for (qsizetype i = 0; i < ids.size(); i += AccountsPerStatement) {
+            const QVariantList group = ids.mid(i, AccountsPerStatement);
+            QStringList marks;
+            for (qsizetype m = 0; m < group.size(); ++m)
+                marks << QStringLiteral("?") + QString::number(m + 3);
+            // TOTAL skips the Nulls of the rows a sum leaves out, so each sum
+            // adds the same rows in the same order as its own query.
+            const platform::RecordSet rs = data::openRecordset(
+                db,
+                QStringLiteral("SELECT AccountID, TOTAL(CASE WHEN DC = 'C' THEN Amount END), "
+                               "TOTAL(CASE WHEN DC = 'D' AND TranType IS NOT 'Commission' "
+                               "THEN Amount END), "
+                               "TOTAL(CASE WHEN DC = 'D' AND TranType = 'Commission' "
+                               "THEN Amount END) FROM \"Tran\" WHERE AccountID IN (") +
+                    marks.join(QStringLiteral(", ")) +
+                    QStringLiteral(") AND \"Date\" >= ?1 AND \"Date\" < ?2 GROUP BY AccountID"),
+                QVariantList{computed::isoDay(from), computed::isoDayAfter(to)} + group);
+            for (const QVariantList &row : rs.rows())
+                sums.insert(row.at(0).toLongLong(),
+                            {row.at(1).toDouble(), row.at(2).toDouble(), row.at(3).toDouble()});
+        }
+    } catch (const platform::DbError &error) {
+        data::reportError(error, data::ErrorSign::Information);
+        return {};
+    }
+    return sums;
 }
 
 namespace {

@@ -3,6 +3,8 @@
 #include "platform/db/database.h"
 
 #include <QDate>
+#include <QHash>
+#include <QList>
 
 #include <optional>
 
@@ -21,6 +23,20 @@ std::optional<double> PeriodDebits(const platform::Database &db, qint64 accountI
 // Commission debits ("D" with TranType "Commission").
 std::optional<double> PeriodCommission(const platform::Database &db, qint64 accountId,
                                        const QDate &from, const QDate &to);
+
+// The three sums of many accounts, for a run over a thousand farmers: each
+// statement reads a few hundred accounts on the ledger index, adding each
+// account's rows in the order the single-account queries do, so every figure
+// is the same to the last bit. An account without postings in the period has
+// three zeros; id 0 is left out. A failure shows the box once and gives no
+// figures at all.
+struct PeriodSums
+{
+    double credits = 0, debits = 0, commission = 0;
+};
+QHash<qint64, PeriodSums> PeriodSumsEach(const platform::Database &db,
+                                         const QList<qint64> &accountIds, const QDate &from,
+                                         const QDate &to);
 
 // The statement's period sums of the farmer: each one sum of the rows of
 // its kind dated in the period, unset (not 0) when the farmer has no such

@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 namespace desktop = platform::desktop;
@@ -170,9 +171,25 @@ int BulkSmsPanel::senderPause() const
     return tmrSender->interval();
 }
 
+void BulkSmsPanel::setLineBreakLength(int chars)
+{
+    m_lineBreakChars = std::max(1, chars);
+    txtMessage_Change();
+}
+
+int BulkSmsPanel::TextLength(const QString &text) const
+{
+    return int(text.size() + (m_lineBreakChars - 1) * text.count(QLatin1Char('\n')));
+}
+
 int BulkSmsPanel::SmsCount(const QString &text)
 {
-    return int((text.size() + SmsLength - 1) / SmsLength);
+    return SmsCount(int(text.size()));
+}
+
+int BulkSmsPanel::SmsCount(int length)
+{
+    return (length + SmsLength - 1) / SmsLength;
 }
 
 QString BulkSmsPanel::message() const
@@ -220,9 +237,9 @@ bool BulkSmsPanel::previewKey(QWidget *target, QKeyEvent *event)
 
 void BulkSmsPanel::txtMessage_Change()
 {
-    const QString text = message();
-    lblLength->setText(QString::number(text.size()));
-    lblSMS->setText(QString::number(SmsCount(text)));
+    const int length = TextLength(message());
+    lblLength->setText(QString::number(length));
+    lblSMS->setText(QString::number(SmsCount(length)));
 }
 
 void BulkSmsPanel::GridSMS_DblClick()

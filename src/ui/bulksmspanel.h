@@ -71,6 +71,12 @@ public:
     void setExpand(Expand expand) { m_expand = std::move(expand); }
     void setSenderPause(int ms);
     int senderPause() const;
+    // How many characters a line break of the text counts in the counter
+    // (1 unless the screen counts it as the two of a CR LF).
+    void setLineBreakLength(int chars);
+    int lineBreakLength() const { return m_lineBreakChars; }
+    // The text's length as the counter counts it.
+    int TextLength(const QString &text) const;
 
     // Fills the template grid and puts the first template into the text box
     // (enabled ones first, the default first among them). Throws
@@ -86,6 +92,7 @@ public:
 
     // The number of messages of 160 characters that a text fills.
     static int SmsCount(const QString &text);
+    static int SmsCount(int length);
 
     // The hosting screen hands its keys here first: Enter in the template
     // grid takes the template.
@@ -110,6 +117,7 @@ private:
     QString m_templateKey;
     Recipients m_recipients;
     Expand m_expand;
+    int m_lineBreakChars = 1;
 
     QPushButton *lblClose = nullptr;
     QPlainTextEdit *txtMessage = nullptr;

@@ -54,9 +54,10 @@ private slots:
     void stagedProgramFolderIsComplete_data()
     {
         QTest::addColumn<QString>("file");
-        for (const char *file : {"orvanta", "wexolin", "didaved", "nullsweep", "Companies12.mdb",
-                                 "SMS.mdb", "FarmerBill.rpt", "Payment.rpt", "Receipt.rpt",
-                                 "Profitability.rpt", "DB/Kalvex12_Backup.bk"})
+        for (const char *file :
+             {"orvanta", "wexolin", "didaved", "nullsweep", "Companies12.mdb", "SMS.mdb",
+              "FarmerBill.rpt", "Payment.rpt", "Receipt.rpt", "Balances.rpt", "FarmerLedger.rpt",
+              "Profitability.rpt", "DB/Kalvex12_Backup.bk"})
             QTest::newRow(file) << QString::fromLatin1(file);
     }
 

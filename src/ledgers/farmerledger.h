@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The prints of a farmer's ledger as the ledger screen shows it: its rows,
+// copied cell by cell, with the farmer, the period, the opening, the totals
+// and the closing repeated on each.
+namespace ledgers {
+
+inline constexpr int LedgerReportNo = 10;
+inline constexpr auto LedgerDesign = "Ledger";               // replaces the built-in design
+inline constexpr auto LedgerSlipDesign = "FarmerLedger.rpt"; // the slip, no built-in design
+
+// The list's columns: "Date", "Type", "Voucher ID", "Name", "Debit",
+// "Credit", "Balance".
+enum LedgerColumn
+{
+    DateColumn,
+    TypeColumn,
+    VoucherColumn,
+    ParticularsColumn,
+    DebitColumn,
+    CreditColumn,
+    BalanceColumn,
+};
+
+struct LedgerPrint
+{
+    QString code, name, printName; // of the farmer whose ledger is loaded
+    QDate from, to;
+    QList<QStringList> rows; // the list's cells, in list order
+    QString opening, openingSide, totalDebit, totalCredit, closing; // as shown
+    bool letterhead = false; // Options.PrintCompanyName exactly "Y"
+};
+
+// Printing of target emptied and one row per ledger line: the report's
+// columns, or with slip the slip's (no print name, no column captions). The
+// letterhead is read from the company file. One transaction. Throws
+// platform::DbError.
+void FillLedgerPrint(const platform::Database &target, const platform::Database &company,
+                     const LedgerPrint &print, bool slip);
+
+} // namespace ledgers

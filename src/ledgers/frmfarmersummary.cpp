@@ -1,0 +1,318 @@
+#include "frmfarmersummary.h"
+
+#include "smsrows.h"
+
+#include "data/dbmodule.h"
+#include "data/reports.h"
+#include "passbook/passbookprint.h"
+#include "ui/boxes.h"
+#include "ui/bulksmspanel.h"
+#include "ui/buttons.h"
+#include "ui/datepickers.h"
+#include "ui/forms.h"
+#include "ui/ledgers.h"
+#include "ui/regionalcaptions.h"
+#include "ui/screennames.h"
+#include "ui/showreport.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace ledgers;
+
+frmFarmerSummary::frmFarmerSummary(data::Session &session, QWidget *parent)
+    : ui::Screen(screens::frmFarmerSummary, QStringLiteral("SUMMARY"), parent), m_session(session)
+{
+    setPlacement(QPoint(2, 2));
+    buildAndLoad(&frmFarmerSummary::buildForm, &frmFarmerSummary::Form_Load);
+}
+
+void frmFarmerSummary::buildForm()
+{
+    auto *title = ui::Heading(this, QStringLiteral("SUMMARY"), 1.3, "Label11");
+    auto *regional = ui::make<QLabel>(this, "lblSummary");
+    dtpFromDate =
+        ui::DatePicker(this, "dtpFromDate", QStringLiteral("Click to Choose Starting Date"));
+    dtpToDate = ui::DatePicker(this, "dtpToDate", QStringLiteral("Click to Choose End Date"));
+    optPurchase = ui::make<QRadioButton>(this, "optPurchase", QStringLiteral("Purchase"));
+    optSale = ui::make<QRadioButton>(this, "optSale", QStringLiteral("Sale"));
+    optPurchase->setChecked(true);
+    // Exclusive by hand, so that Tab stops at both as at every other box.
+    for (QRadioButton *option : {optPurchase, optSale})
+        option->setAutoExclusive(false);
+    connect(optPurchase, &QRadioButton::toggled, optSale,
+            [this](bool on) { optSale->setChecked(!on); });
+    connect(optSale, &QRadioButton::toggled, optPurchase,
+            [this](bool on) { optPurchase->setChecked(!on); });
+    chkDr = ui::make<QCheckBox>(this, "chkDr", QStringLiteral("Dr. Balance"));
+    chkCr = ui::make<QCheckBox>(this, "chkCr", QStringLiteral("Cr. Balance"));
+    chkZero = ui::make<QCheckBox>(this, "chkZero", QStringLiteral("Zero Balance"));
+    for (QCheckBox *box : {chkDr, chkCr, chkZero})
+        box->setChecked(true);
+    chkSelectAll = ui::make<QCheckBox>(this, "chkSelectAll", QStringLiteral("Select &All"));
+    auto *cmdOK = ui::NamedButton(this, "cmdOK", QStringLiteral("&OK"));
+
+    auto *titles = new QVBoxLayout;
+    titles->addWidget(title);
+    titles->addWidget(regional);
+    auto *top = new QHBoxLayout;
+    top->addLayout(titles);
+    top->addSpacing(12);
+    top->addWidget(new QLabel(QStringLiteral("From Date"), this));
+    top->addWidget(dtpFromDate);
+    top->addWidget(new QLabel(QStringLiteral("To Date"), this));
+    top->addWidget(dtpToDate);
+    for (QWidget *w : std::initializer_list<QWidget *>{optPurchase, optSale, chkDr, chkCr, chkZero,
+                                                       cmdOK, chkSelectAll})
+        top->addWidget(w);
+    top->addStretch(1);
+
+    QList<ui::ListColumn> columns;
+    const QStringList &headings = SummaryHeadings();
+    for (int c = 0; c < SummaryColumnCount; ++c) {
+        const bool right = c >= OpeningColumn && c <= ClosingColumn;
+        columns.append({headings.at(c), right ? Qt::AlignRight : Qt::AlignLeft,
+                        c == NameColumn ? 190 : (c == CodeColumn ? 70 : 85)});
+    }
+    LV1 = ui::RowList(this, "LV1", columns);
+    LV1->setColumnHidden(IdColumn, true);
+    LV1->setColumnHidden(FatRateColumn, true);
+    for (int c = FirstFarmerColumn; c < SummaryColumnCount; ++c)
+        LV1->setColumnHidden(c, true);
+
+    fraSMS = MakeListSmsPanel(
+        m_session, QStringLiteral("Summary"), LV1, IdColumn, MobileColumn,
+        {{QStringLiteral("Code"), CodeColumn},
+         {QStringLiteral("Party Name"), NameColumn},
+         {QStringLiteral("Mobile"), MobileColumn},
+         {QStringLiteral("Op. Bal."), OpeningColumn},
+         {QStringLiteral("Milk Ltr."), LitresColumn},
+         {QStringLiteral("Average Fat%"), FatColumn},
+         {QStringLiteral("Average Fat Rate"), FatRateColumn},
+         {QStringLiteral("Average SNF%"), SnfColumn},
+         {QStringLiteral("Milk Amt."), MilkAmountColumn},
+         {QStringLiteral("Advance"), AdvanceColumn},
+         {QStringLiteral("Commission"), CommissionColumn},
+         {QStringLiteral("Balance Amt."), ClosingColumn}},
+        [this] {
+            return SmsDates{{QStringLiteral("From Date"), m_from},
+                            {QStringLiteral("To Date"), m_to}};
+        },
+        this);
+    fraSMS->setMinimumWidth(320);
+    fraSMS->setMaximumWidth(400);
+    auto *middle = new QHBoxLayout;
+    middle->addWidget(LV1, 1);
+    middle->addWidget(fraSMS);
+
+    txtV1 = ui::FigureBox(this, "txtV1");
+    txtV5 = ui::FigureBox(this, "txtV5");
+    txtV2 = ui::FigureBox(this, "txtV2");
+    txtV3 = ui::FigureBox(this, "txtV3");
+    txtV6 = ui::FigureBox(this, "txtV6");
+    txtV4 = ui::FigureBox(this, "txtV4");
+    auto *totals = new QGridLayout;
+    int column = 0;
+    for (const auto &[caption, box] :
+         QList<std::pair<QString, QLineEdit *>>{{QStringLiteral("Opening Balance"), txtV1},
+                                                {QStringLiteral("Milk Ltrs"), txtV5},
+                                                {QStringLiteral("Milk Amt"), txtV2},
+                                                {QStringLiteral("Advance"), txtV3},
+                                                {QStringLiteral("Commission"), txtV6},
+                                                {QStringLiteral("Balance Amt."), txtV4}}) {
+        totals->addWidget(new QLabel(caption, this), 0, column);
+        totals->addWidget(box, 1, column++);
+    }
+
+    auto *cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
+    auto *cmdDetails = ui::NamedButton(this, "cmdDetails", QStringLiteral("&Details"));
+    auto *cmdSummary = ui::NamedButton(this, "cmdSummary", QStringLiteral("Summar&y"));
+    auto *cmdPrintLedgers =
+        ui::NamedButton(this, "cmdPrintLedgers", QStringLiteral("Print &Ledgers"));
+    auto *cmdPrintPassBooks =
+        ui::NamedButton(this, "cmdPrintPassBooks", QStringLiteral("Print Pass &Books"));
+    auto *cmdSMS = ui::NamedButton(this, "cmdSMS", QStringLiteral("&SMS"));
+    cmdSMS->setCheckable(true);
+    connect(fraSMS, &ui::BulkSmsPanel::shownChanged, cmdSMS, &QPushButton::setChecked);
+    auto *cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
+    setCancelButton(cmdClose);
+    auto *buttons = ui::ButtonRow(
+        {cmdPrint, cmdDetails, cmdSummary, cmdPrintLedgers, cmdPrintPassBooks, cmdSMS, cmdClose});
+    buttons->addStretch(1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(middle, 1);
+    layout->addLayout(totals);
+    layout->addLayout(buttons);
+
+    ui::ConnectHandlers(this, {chkSelectAll});
+    connect(chkSelectAll, &QCheckBox::toggled, this, &frmFarmerSummary::chkSelectAll_Click);
+    connect(LV1, &QTreeWidget::itemDoubleClicked, this, [this] { openSelected(); });
+    setActsOnEnter(LV1);
+    setFirstBox(dtpFromDate);
+}
+
+void frmFarmerSummary::Form_Load()
+{
+    ui::ApplyRegionalCaptions(this, {{"lblSummary", "Summary", 3}});
+    m_session.openCompany();
+    dtpFromDate->setDate(modVoucherModify::InitDatePicker(*dtpFromDate));
+    dtpToDate->setDate(modVoucherModify::InitDatePicker(*dtpToDate));
+    fraSMS->LoadSmsTemplates();
+}
+
+QSize frmFarmerSummary::sizeHint() const
+{
+    return QSize(1300, 600).expandedTo(ui::Screen::sizeHint());
+}
+
+void frmFarmerSummary::clearList()
+{
+    LV1->clear();
+    for (QLineEdit *box : {txtV1, txtV2, txtV3, txtV4, txtV5, txtV6})
+        box->clear();
+    m_from = m_to = QDate();
+}
+
+void frmFarmerSummary::cmdOK_Click()
+{
+    // A failed fill leaves no rows or totals that a print could take for
+    // the period's.
+    clearList();
+    bool filled = false;
+    trapped([&] { filled = FillSummary(); });
+    if (!filled)
+        clearList();
+}
+
+bool frmFarmerSummary::FillSummary()
+{
+    const std::optional<Summary> summary =
+        ReadSummary(m_session.company(), dtpFromDate->date(), dtpToDate->date(),
+                    optPurchase->isChecked() ? SummaryMilk::Purchase : SummaryMilk::Sale,
+                    {chkDr->isChecked(), chkCr->isChecked(), chkZero->isChecked()});
+    if (!summary)
+        return false; // the read has shown its box
+    QList<QStringList> rows;
+    for (const SummaryRow &row : summary->rows)
+        rows << SummaryCells(row);
+    AddTickableRows(LV1, rows,
+                    {OpeningColumn, LitresColumn, FatColumn, FatRateColumn, SnfColumn,
+                     MilkAmountColumn, AdvanceColumn, CommissionColumn, ClosingColumn});
+    const SummaryTotalTexts totals = SummaryTotalsText(summary->totals);
+    txtV1->setText(totals.opening);
+    txtV5->setText(totals.litres);
+    txtV2->setText(totals.milkAmount);
+    txtV3->setText(totals.advance);
+    txtV6->setText(totals.commission);
+    txtV4->setText(totals.closing);
+    m_from = summary->from;
+    m_to = summary->to;
+    return true;
+}
+
+void frmFarmerSummary::chkSelectAll_Click()
+{
+    TickAll(LV1, chkSelectAll->isChecked());
+}
+
+void frmFarmerSummary::openSelected()
+{
+    const QTreeWidgetItem *item = LV1->currentItem();
+    if (LV1->topLevelItemCount() == 0 || !item)
+        return;
+    modVoucherModify::OpenFarmerLedger(m_session.company(), item->text(IdColumn).toLongLong(),
+                                       dtpFromDate->date(), dtpToDate->date());
+}
+
+bool frmFarmerSummary::previewKey(QWidget *target, QKeyEvent *event)
+{
+    if (fraSMS->previewKey(target, event))
+        return true;
+    if (target == LV1 && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        openSelected();
+        return true;
+    }
+    return ui::Screen::previewKey(target, event);
+}
+
+void frmFarmerSummary::printTo(const platform::Database &target,
+                               const modVoucherModify::ReportRequest &report)
+{
+    // No viewer opens on rows of a fill that failed.
+    trapped([&] {
+        FillSummaryPrint(target, m_session.company(),
+                         {RowTexts(LV1),
+                          {txtV1->text(), txtV5->text(), txtV2->text(), txtV3->text(),
+                           txtV6->text(), txtV4->text()},
+                          m_from.isValid() ? m_from : dtpFromDate->date(),
+                          m_to.isValid() ? m_to : dtpToDate->date()});
+        modVoucherModify::ShowReport(m_session.company(), report);
+    });
+}
+
+void frmFarmerSummary::cmdPrint_Click()
+{
+    if (modVoucherModify::ReportFileExists(QStringLiteral("FarmerSummary"))) {
+        if (!dbModule::OpenCompanyListDb())
+            return;
+        printTo(dbModule::CompanyListDatabase(),
+                modVoucherModify::ExternalReport(QLatin1String(SummaryDesign)));
+        return;
+    }
+    printTo(m_session.company(), {SummarySlipReportNo});
+}
+
+void frmFarmerSummary::cmdDetails_Click()
+{
+    printTo(m_session.company(), {SummaryDetailsReportNo});
+}
+
+void frmFarmerSummary::cmdSummary_Click()
+{
+    printTo(m_session.company(), {SummaryReportNo});
+}
+
+void frmFarmerSummary::cmdPrintLedgers_Click()
+{
+    const QDate from = dtpFromDate->date(), to = dtpToDate->date();
+    for (qint64 id : TickedIds(LV1, IdColumn))
+        modVoucherModify::PrintFarmerLedger(m_session.company(), id, from, to);
+}
+
+void frmFarmerSummary::cmdPrintPassBooks_Click()
+{
+    const QDate from = dtpFromDate->date(), to = dtpToDate->date();
+    for (qint64 id : TickedIds(LV1, IdColumn)) {
+        // One farmer's failure is shown and the next one is printed; a
+        // farmer without milk in the period prints nothing, never the rows
+        // of the farmer before.
+        trapped([&] {
+            if (const std::optional<passbook::Farmer> farmer =
+                    passbook::FarmerById(m_session.company(), id))
+                passbook::PrintPassBook(m_session.company(), *farmer, from, to);
+        });
+    }
+}
+
+void frmFarmerSummary::cmdSMS_Click()
+{
+    fraSMS->cmdSMS_Click();
+}
+
+void frmFarmerSummary::cmdClose_Click()
+{
+    if (!HidePanelFirst(fraSMS))
+        close();
+}

@@ -1,0 +1,344 @@
+#include "ledgersfixture.h"
+
+#include "data/dbmodule.h"
+#include "ledgers/frmfarmerledger.h"
+#include "ledgers/frmfarmersummary.h"
+#include "ledgers/frmoutstandingrecievable.h"
+#include "ledgers/ledgerscreens.h"
+#include "platform/report/report.h"
+#include "support/companydesk.h"
+#include "support/golden.h"
+#include "support/httptestserver.h"
+#include "support/testmain.h"
+#include "ui/bulksmspanel.h"
+#include "ui/ledgers.h"
+#include "ui/screennames.h"
+#include "ui/screens.h"
+#include "ui/showreport.h"
+#include "viewer/frmcrviewer.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace ledgerstest;
+
+namespace {
+
+template <class W> W *child(const QWidget &screen, const char *name)
+{
+    return screen.findChild<W *>(QLatin1String(name));
+}
+
+void click(const QWidget &screen, const char *name)
+{
+    child<QPushButton>(screen, name)->click();
+}
+
+QVariant cell(const modVoucherModify::ReportSnapshot &report, int row, const char *field)
+{
+    return report.rows.at(row).value(report.fields.indexOf(QLatin1String(field)));
+}
+
+} // namespace
+
+// Where each print goes: the viewer (the request it was opened with), the
+// printer (the documents printed) or the report control's preview.
+class TestLedgerScreens : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QVERIFY(desk.start());
+        viewed.clear();
+        printed.clear();
+        screens::registerOpener(QLatin1String(modVoucherModify::ReportViewerScreen),
+                                [this](const screens::Request &r) {
+                                    if (const auto *s = r.as<modVoucherModify::ReportSnapshot>())
+                                        viewed << *s;
+                                    return static_cast<QWidget *>(nullptr);
+                                });
+        frmCRViewer::setPrintFunction([this](const platform::report::Document &d, QString *) {
+            printed << d.dump();
+            return true;
+        });
+        const platform::Database &db = desk.db();
+        db.execute(QStringLiteral("DELETE FROM Account"));
+        db.execute(QStringLiteral("DELETE FROM Company"));
+        db.execute(QStringLiteral(
+            "INSERT INTO Company (CompanyName, City) VALUES ('Shree Dairy Alpur', 'Alpur')"));
+        farmer(db, 1, 101, 100, QStringLiteral("9000000001"));
+        farmer(db, 2, 102, QVariant(), QStringLiteral("9000000002"));
+        farmer(db, 3, 103, -40);
+        milk(db, 11, 1, 5.5, 0.341, 8.5, 6, 200, day(3));
+        post(db, 12, 1, "Payment", "D", 300, day(3));
+        milk(db, 13, 2, 10, 0.6, 9, 7, 412.125, day(4));
+    }
+    void cleanup()
+    {
+        frmCRViewer::setPrintFunction({});
+        screens::unregisterOpener(QLatin1String(modVoucherModify::ReportViewerScreen));
+        screens::unregisterOpener(QLatin1String(screens::frmFarmerLedger));
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("ReportControlPreview"))
+                delete w;
+        desk.finish();
+    }
+
+    // The list, its totals and its print: the rows as shown, under the
+    // report date; a failed fill leaves neither rows nor totals.
+    void balanceList()
+    {
+        frmOutstandingRecievable screen(desk.session());
+        screen.setAttribute(Qt::WA_DeleteOnClose, false);
+        child<QDateEdit>(screen, "dtpToDate")->setDate(day(10));
+        click(screen, "cmdOK");
+        auto *list = child<QTreeWidget>(screen, "LV1");
+        QCOMPARE(list->topLevelItemCount(), 3);
+        QCOMPARE(list->topLevelItem(1)->text(5), QStringLiteral("412.12")); // the tie 412.125 Cr.
+        QCOMPARE(child<QLineEdit>(screen, "txtCrBalance")->text(), QStringLiteral("452.12"));
+        QCOMPARE(child<QLineEdit>(screen, "txtBalance")->text(), QStringLiteral("200.00"));
+        list->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        click(screen, "cmdOK");
+        QCOMPARE(list->topLevelItem(0)->checkState(0), Qt::Unchecked);
+
+        click(screen, "cmdPrint");
+        QCOMPARE(viewed.size(), 1);
+        QCOMPARE(viewed.first().reportNo, 13);
+        QCOMPARE(cell(viewed.first(), 1, "N3").toDouble(), 412.12);
+        QCOMPARE(cell(viewed.first(), 0, "T17").toString(), QStringLiteral("10-03-2025"));
+        const platform::report::Document doc = platform::report::layout(
+            platform::report::Design::builtIn(13), {viewed.first().fields, viewed.first().rows});
+        testsupport::compareWithGolden(QStringLiteral(LEDGERS_GOLDEN_DIR),
+                                       QStringLiteral("13-balancelist.txt"), doc.dump());
+
+        desk.db().execute(QStringLiteral("DROP TABLE \"Tran\""));
+        desk.desktop().expectBox();
+        click(screen, "cmdOK");
+        QCOMPARE(list->topLevelItemCount(), 0);
+        QVERIFY(child<QLineEdit>(screen, "txtBalance")->text().isEmpty());
+        QVERIFY(child<QLineEdit>(screen, "txtCrBalance")->text().isEmpty());
+    }
+
+    // The slips by OT19 and OT4: the viewer, the control's preview or the
+    // printer.
+    void slipRouting_data()
+    {
+        QTest::addColumn<QVariant>("ot19");
+        QTest::addColumn<QVariant>("ot4");
+        QTest::addColumn<QString>("where");
+        QTest::newRow("OT19 Null") << QVariant() << QVariant(QStringLiteral("Y")) << "viewer";
+        QTest::newRow("OT19 y") << QVariant(QStringLiteral("y")) << QVariant() << "viewer";
+        QTest::newRow("OT19 Y, OT4 Null")
+            << QVariant(QStringLiteral("Y")) << QVariant() << "preview";
+        QTest::newRow("OT19 Y, OT4 Y")
+            << QVariant(QStringLiteral("Y")) << QVariant(QStringLiteral("Y")) << "printer";
+    }
+    void slipRouting()
+    {
+        QFETCH(QVariant, ot19);
+        QFETCH(QVariant, ot4);
+        QFETCH(QString, where);
+        desk.session().saveOptions({{QStringLiteral("OT19"), ot19}, {QStringLiteral("OT4"), ot4}});
+        QVERIFY(QFile::copy(QStringLiteral(LEDGERS_REPORTS_DIR "/Balances.rpt"),
+                            desk.folder().filePath(QStringLiteral("Balances.rpt"))));
+        frmOutstandingRecievable screen(desk.session());
+        screen.setAttribute(Qt::WA_DeleteOnClose, false);
+        child<QDateEdit>(screen, "dtpToDate")->setDate(day(10));
+        click(screen, "cmdOK");
+        click(screen, "cmdPrintSlip");
+        bool preview = false;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            preview = preview || w->objectName() == QLatin1String("ReportControlPreview");
+        QCOMPARE(viewed.size(), where == QLatin1String("viewer") ? 1 : 0);
+        QCOMPARE(printed.size(), where == QLatin1String("printer") ? 1 : 0);
+        QCOMPARE(preview, where == QLatin1String("preview"));
+        const platform::RecordSet rows = dbModule::CompanyListDatabase().query(
+            QStringLiteral("SELECT T4, N2 FROM Printing ORDER BY rowid"));
+        QCOMPARE(rows.recordCount(), 3);
+        QCOMPARE(rows.at(0, u"T4").toString(), QStringLiteral("200 Dr."));
+        QCOMPARE(rows.at(1, u"T4").toString(), QStringLiteral("412.12 Cr."));
+        QCOMPARE(rows.at(1, u"N2").toDouble(), 0.0);
+    }
+
+    // The ledger: a code no farmer has clears the farmer shown before, and
+    // the print takes the loaded farmer; without Ledger.rpt a direct print
+    // goes to the printer, otherwise the viewer shows design 10.
+    void farmerLedger()
+    {
+        frmFarmerLedger screen(desk.session());
+        screen.setAttribute(Qt::WA_DeleteOnClose, false);
+        screen.ShowLedger(
+            {1, QStringLiteral("101"), QStringLiteral("Farmer 1"), QStringLiteral("print 1"), {}},
+            day(1), day(10));
+        auto *list = child<QTreeWidget>(screen, "LV1");
+        QCOMPARE(list->topLevelItemCount(), 2);
+        QCOMPARE(list->topLevelItem(0)->text(3),
+                 QStringLiteral("Slip No. 11 Ltr: 5.5 FAT: 6.2 SNF: 8.5"));
+        QCOMPARE(child<QLineEdit>(screen, "txtBalance")->text(), QStringLiteral("200.00 Dr."));
+        click(screen, "cmdPrint");
+        QCOMPARE(viewed.size(), 1);
+        QCOMPARE(viewed.first().reportNo, 10);
+        QCOMPARE(cell(viewed.first(), 0, "T15").toString(), QStringLiteral("101"));
+        QCOMPARE(cell(viewed.first(), 0, "T8").toString(), QStringLiteral("Op. Bal. = 100.00 Dr."));
+        QCOMPARE(cell(viewed.first(), 1, "T11").toString(), QStringLiteral("200.00 Dr."));
+        const platform::report::Document doc = platform::report::layout(
+            platform::report::Design::builtIn(10), {viewed.first().fields, viewed.first().rows});
+        testsupport::compareWithGolden(QStringLiteral(LEDGERS_GOLDEN_DIR),
+                                       QStringLiteral("10-farmerledger.txt"), doc.dump());
+        screen.SendToPrinting(true);
+        QCOMPARE(printed.size(), 1);
+        QCOMPARE(viewed.size(), 1);
+
+        child<QLineEdit>(screen, "txtPartyCode")->setText(QStringLiteral("999"));
+        desk.desktop().expectBox();
+        click(screen, "cmdOK");
+        QCOMPARE(desk.desktop().boxTexts().last(), QStringLiteral("No Party Found of this Code"));
+        QCOMPARE(list->topLevelItemCount(), 0);
+        QVERIFY(child<QLabel>(screen, "lblFarmerName")->text().isEmpty());
+        QCOMPARE(child<QLineEdit>(screen, "txtBalance")->text(), QStringLiteral("0.00"));
+        click(screen, "cmdPrint");
+        QCOMPARE(viewed.size(), 1); // nothing of the farmer before
+    }
+
+    // The summary's prints state the period of the filled rows; the bulk
+    // prints print the ticked farmers' ledgers and pass books in list order,
+    // and a farmer without lines or milk gets nothing.
+    void summaryPrintsAndBulkLedgers()
+    {
+        ledgers::RegisterScreens(desk.session());
+        frmFarmerSummary screen(desk.session());
+        screen.setAttribute(Qt::WA_DeleteOnClose, false);
+        child<QDateEdit>(screen, "dtpFromDate")->setDate(day(1));
+        child<QDateEdit>(screen, "dtpToDate")->setDate(day(10));
+        click(screen, "cmdOK");
+        auto *list = child<QTreeWidget>(screen, "LV1");
+        QCOMPARE(list->topLevelItemCount(), 3);
+        child<QDateEdit>(screen, "dtpToDate")->setDate(day(20));
+        click(screen, "cmdSummary");
+        QCOMPARE(viewed.size(), 1);
+        QCOMPARE(viewed.first().reportNo, 622);
+        QCOMPARE(cell(viewed.first(), 0, "T16").toString(),
+                 QStringLiteral("FARMER SUMMARY FROM 01-03-2025 TO 10-03-2025"));
+        QCOMPARE(cell(viewed.first(), 1, "N6").toDouble(), 412.12);
+        const platform::report::Document doc = platform::report::layout(
+            platform::report::Design::builtIn(622), {viewed.first().fields, viewed.first().rows});
+        testsupport::compareWithGolden(QStringLiteral(LEDGERS_GOLDEN_DIR),
+                                       QStringLiteral("622-summary.txt"), doc.dump());
+
+        child<QCheckBox>(screen, "chkSelectAll")->setChecked(true);
+        click(screen, "cmdPrintLedgers");
+        QCOMPARE(printed.size(), 2); // farmer 3 has no lines of the period
+        QVERIFY(printed.at(0).contains(QStringLiteral("Farmer 1")));
+        QVERIFY(printed.at(1).contains(QStringLiteral("Farmer 2")));
+        QCOMPARE(viewed.size(), 1);
+
+        // The pass books of the same rows: farmer 3 has no milk in the
+        // period and gets nothing, not the rows of the farmer before him.
+        QVERIFY(QFile::copy(QStringLiteral(LEDGERS_REPORTS_DIR "/FarmerPassBook.rpt"),
+                            desk.folder().filePath(QStringLiteral("FarmerPassBook.rpt"))));
+        printed.clear();
+        click(screen, "cmdPrintPassBooks");
+        QCOMPARE(printed.size(), 2);
+        QVERIFY(printed.at(0).contains(QStringLiteral("Farmer 1")));
+        QVERIFY(printed.at(1).contains(QStringLiteral("Farmer 2")));
+        QCOMPARE(viewed.size(), 1);
+
+        // A failed fill opens no viewer.
+        desk.db().execute(QStringLiteral("DROP TABLE Printing"));
+        desk.desktop().expectBox();
+        click(screen, "cmdDetails");
+        QCOMPARE(viewed.size(), 1);
+    }
+
+    // The panel of the balance list: a line break counts two characters, the
+    // placeholders come from the row as shown, and the queue keeps what it
+    // held.
+    void smsPanel()
+    {
+        const platform::Database &db = desk.db();
+        db.execute(QStringLiteral("INSERT INTO VatJournal (VatID, Tax, OM1, OM2, OM3) VALUES "
+                                  "(90, 'SMS Setting', 'http://127.0.0.1:1/?to=', '&text=', '')"));
+        QVERIFY(dbModule::OpenSmsDb());
+        dbModule::SmsDatabase().execute(
+            QStringLiteral("INSERT INTO Printing (m1, M3, M4) VALUES ('x', '1', 'earlier')"));
+        frmOutstandingRecievable screen(desk.session());
+        screen.setAttribute(Qt::WA_DeleteOnClose, false);
+        child<QDateEdit>(screen, "dtpToDate")->setDate(day(10));
+        click(screen, "cmdOK");
+        auto *panel = child<ui::BulkSmsPanel>(screen, "fraSMS");
+        panel->setMessage(QStringLiteral("Dear {Party Name}\nBalance {Balance Amt.} on {To Date}"));
+        QCOMPARE(child<QLabel>(screen, "lblLength")->text(), QStringLiteral("54"));
+        auto *list = child<QTreeWidget>(screen, "LV1");
+        list->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        list->topLevelItem(1)->setCheckState(0, Qt::Checked);
+        desk.desktop().expectBox(); // the bulk sender is not in the test's folder
+        click(screen, "cmdSendSMS");
+        const platform::RecordSet queue = dbModule::SmsDatabase().query(
+            QStringLiteral("SELECT M3, M4, m1 FROM Printing ORDER BY rowid"));
+        QCOMPARE(queue.recordCount(), 3);
+        QCOMPARE(queue.at(1, u"M4").toString(),
+                 QStringLiteral("Dear Farmer 1\nBalance 200.00 on 10-03-2025"));
+        QCOMPARE(queue.at(2, u"M4").toString(),
+                 QStringLiteral("Dear Farmer 2\nBalance  on 10-03-2025"));
+        QVERIFY(queue.at(1, u"m1").toString().contains(QStringLiteral("Dear%20Farmer%201")));
+
+        // Close first hides the panel, then closes the screen.
+        screen.show();
+        panel->cmdSMS_Click();
+        QVERIFY(panel->isVisible());
+        click(screen, "cmdClose");
+        QVERIFY(!panel->isVisible());
+        QVERIFY(screen.isVisible());
+        click(screen, "cmdClose");
+        QVERIFY(!screen.isVisible());
+    }
+
+    // A text without placeholders goes out from the summary in one request
+    // naming every ticked farmer's mobile; the gateway's answer shows on the
+    // panel, and the log keeps no gateway address.
+    void summaryOneCallSend()
+    {
+        testsupport::HttpTestServer server;
+        QVERIFY(server.isListening());
+        server.setReply(QStringLiteral("/send"), {200, "Accepted 2"});
+        desk.db().execute(
+            QStringLiteral("INSERT INTO VatJournal (VatID, Tax, OM1, OM2, OM3) VALUES "
+                           "(90, 'SMS Setting', ?, '&text=', '&key=secret')"),
+            {server.urlText(QStringLiteral("/send?to="))});
+        frmFarmerSummary screen(desk.session());
+        screen.setAttribute(Qt::WA_DeleteOnClose, false);
+        child<QDateEdit>(screen, "dtpFromDate")->setDate(day(1));
+        child<QDateEdit>(screen, "dtpToDate")->setDate(day(10));
+        click(screen, "cmdOK");
+        child<QCheckBox>(screen, "chkSelectAll")->setChecked(true);
+        child<ui::BulkSmsPanel>(screen, "fraSMS")->setMessage(QStringLiteral("Milk & money"));
+        click(screen, "cmdSendSMS");
+        QCOMPARE(server.requests().size(), 1);
+        QCOMPARE(server.requests().first().target,
+                 QByteArray("/send?to=9000000001,9000000002&text=Milk%20%26%20money&key=secret"));
+        QCOMPARE(child<QLabel>(screen, "lblStatus")->text(), QStringLiteral("Accepted 2"));
+        QVERIFY(dbModule::OpenSmsDb());
+        const platform::RecordSet log =
+            dbModule::SmsDatabase().query(QStringLiteral("SELECT m1, M3 FROM Printing1"));
+        QCOMPARE(log.recordCount(), 1);
+        QVERIFY(log.at(0, u"m1").toString().isEmpty());
+    }
+
+private:
+    testsupport::CompanyDesk desk;
+    QList<modVoucherModify::ReportSnapshot> viewed;
+    QStringList printed;
+};
+
+ORVANTA_TEST(TestLedgerScreens)
+#include "tst_ledgerscreens.moc"
