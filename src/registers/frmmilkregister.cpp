@@ -30,8 +30,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeView>
 #include <QScopedValueRollback>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 using registers::Design;

@@ -20,7 +20,8 @@ using platform::desktop::RunInBackground;
 // routines that go on without a value) are reported here first. A
 // connection with no file, or inside a transaction (whose rows another
 // connection would not see), is read on directly here, with no bar.
-void ReadInBackground(const QString &label, const platform::Database &db,
-                      const std::function<void(const platform::Database &, const Progress &)> &read);
+void ReadInBackground(
+    const QString &label, const platform::Database &db,
+    const std::function<void(const platform::Database &, const Progress &)> &read);
 
 } // namespace ui
