@@ -7,7 +7,7 @@ namespace ui {
 void ReadInBackground(const QString &label, const platform::Database &db,
                       const std::function<void(const platform::Database &, const Progress &)> &read)
 {
-    if (db.path().isEmpty() || db.transactionDepth() > 0) {
+    if (!db.isOpen() || db.path().isEmpty() || db.transactionDepth() > 0) {
         read(db, [](int) {});
         return;
     }

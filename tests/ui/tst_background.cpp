@@ -218,6 +218,16 @@ private slots:
         } catch (const platform::DbError &) {
         }
         QCOMPARE(reported.size(), 1);
+
+        // A closed connection lends nothing: the read meets it closed, as
+        // it would without the bar, and fails as it would.
+        platform::Database(db).close();
+        bool metClosed = false;
+        ui::ReadInBackground(QStringLiteral("Reading"), db,
+                             [&](const platform::Database &own, const ui::Progress &) {
+                                 metClosed = !own.isOpen();
+                             });
+        QVERIFY(metClosed);
     }
 };
 
