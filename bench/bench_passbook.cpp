@@ -2,6 +2,8 @@
 // benchmark's kept folder): one farmer's month and year, by day and by
 // entry, read as the screen and the bulk print read it, with the plans of
 // the statements a month's read runs.
+#include "data/dbmodule.h"
+#include "data/schema.h"
 #include "data/session.h"
 #include "keptcompany.h"
 #include "passbook/passbookmodel.h"
@@ -44,6 +46,13 @@ int main(int argc, char *argv[])
     if (!bench::OpenKeptCompany(dir, session))
         return 1;
     const platform::Database &db = session.company();
+    // As the program's start does: the indexes added since the fill, and
+    // fresh statistics.
+    const schema::EnsureResult updated = schema::ensureSchema(db, schema::DataFile::Company);
+    if (!updated.addedIndexes.isEmpty())
+        std::printf("indexes added: %s\n",
+                    qPrintable(updated.addedIndexes.join(QStringLiteral(", "))));
+    schema::refreshStatistics(db, schema::DataFile::Company);
     const QDate last = QDate::fromString(
         db.scalar(QStringLiteral("SELECT max(\"Date\") FROM Transaction1 WHERE TransactionType = "
                                  "'Milk Purchase'"))
@@ -91,5 +100,7 @@ int main(int argc, char *argv[])
     if (!desktop.boxes().isEmpty())
         std::printf("boxes shown: %s\n",
                     qPrintable(desktop.boxTexts().join(QStringLiteral(" | "))));
+    // The print opened Companies12.mdb; it closes before the application.
+    dbModule::CloseAll();
     return 0;
 }

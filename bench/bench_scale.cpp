@@ -4,6 +4,7 @@
 
 #include "scale/cashtopup.h"
 #include "scale/entry.h"
+#include "scale/itemtopup.h"
 #include "scale/milksaletopup.h"
 #include "scale/scale.h"
 
@@ -459,7 +460,8 @@ int main(int argc, char *argv[])
         if (!scale::ensureFilled(s))
             return 1;
         Database db = Database::open(scale::companyFile(s));
-        if (!scale::ensureCashToppedUp(s.dir, db) || !scale::ensureMilkSalesToppedUp(s.dir, db))
+        if (!scale::ensureCashToppedUp(s.dir, db) || !scale::ensureMilkSalesToppedUp(s.dir, db) ||
+            !scale::ensureItemsToppedUp(s.dir, db))
             return 1;
         const qint64 lines =
             db.scalar(QStringLiteral("SELECT count(*) FROM Transaction1")).toLongLong();

@@ -1,7 +1,7 @@
 // The stock books on a year of item trade, offscreen through the real
 // screens: the stock register and an item ledger over the year, and what one
-// keystroke in the sale book costs. It reads a kept scale folder (--dir)
-// when that holds item lines; otherwise it fills a company of its own in
+// keystroke in the sale book costs. It reads a kept scale folder (--dir),
+// topped up with item trade once; otherwise it fills a company of its own in
 // /var/tmp/stockbench once (a sale per farmer every ten days, a weekly
 // purchase of each item) and keeps it for the next run.
 #include "data/dbmodule.h"
@@ -9,6 +9,7 @@
 #include "data/session.h"
 #include "keptcompany.h"
 #include "platform/db/transaction.h"
+#include "scale/itemtopup.h"
 #include "stock/itemledger.h"
 #include "stock/itemledgerform.h"
 #include "stock/salebook.h"
@@ -183,7 +184,8 @@ int main(int argc, char *argv[])
     const QString kept = bench::argumentValue(app.arguments(), "--dir", QString());
     bool opened = false;
     if (!kept.isEmpty() && bench::OpenKeptCompany(kept, session)) {
-        if (itemLines(session.company()) > 0)
+        // A kept scale folder is topped up with item trade once.
+        if (scale::ensureItemsToppedUp(kept, session.company()) && itemLines(session.company()) > 0)
             opened = true;
         else
             std::printf("%s holds no item lines yet; using the bench's own company\n",

@@ -18,7 +18,7 @@
 #include "settings/frmvouchernumbering.h"
 #include "sms/frmsmslog.h"
 #include "sms/frmsmstemplate.h"
-#include "stock/bookscreens.h"
+#include "stock/stockscreens.h"
 #include "ui/mainwindow.h"
 #include "viewer/frmcrviewer.h"
 
@@ -30,7 +30,7 @@ void RegisterAllScreens(data::Session &session)
     milk_sale::RegisterScreens(session);
     billing::RegisterScreens(session);
     cash::RegisterScreens(session);
-    stock::RegisterBookScreens(session);
+    stock::RegisterScreens(session);
     registers::RegisterScreens(session);
     passbook::RegisterScreens(session);
     mainwindow::RegisterScreen<frmAddressBook>(session, QLatin1String(screens::frmAddressBook));

@@ -2,6 +2,7 @@
 
 #include "data/balances.h"
 #include "data/dbmodule.h"
+#include "data/ledgerwalk.h"
 #include "data/lookups.h"
 #include "data/reports.h"
 #include "platform/core/numbers.h"
@@ -31,21 +32,6 @@ QString money(double amount)
     return numbers::formatFixed(amount, 2);
 }
 
-// The items of a sale to the farmer, back to back: "Feed (bag) 2 x 450.00".
-QString saleDescription(const platform::Database &db, qint64 voucherId)
-{
-    const platform::RecordSet items =
-        db.query(QStringLiteral("SELECT ItemName, ShortNarration, Qty, Price FROM \"Transaction\" "
-                                "WHERE VoucherID = ? ORDER BY rowid"),
-                 {voucherId});
-    QString text;
-    for (const QVariantList &item : items.rows())
-        text += platform::textOf(item.at(0)) + QStringLiteral(" (") + platform::textOf(item.at(1)) +
-                QStringLiteral(") ") + numbers::plainNumber(item.at(2).toDouble()) +
-                QStringLiteral(" x ") + money(item.at(3).toDouble());
-    return text;
-}
-
 // vchNo: the VchNo of the row's voucher (Null without one).
 QString description(const platform::Database &db, const QString &type, qint64 voucherId,
                     const QVariant &narration, const QVariant &vchNo)
@@ -54,7 +40,7 @@ QString description(const platform::Database &db, const QString &type, qint64 vo
         return QStringLiteral("Slip No. ") +
                (vchNo.isNull() ? QString() : numbers::plainNumber(vchNo.toDouble()));
     if (type == u"Sale")
-        return saleDescription(db, voucherId);
+        return data::ItemSaleParticulars(db, voucherId);
     return platform::textOf(narration);
 }
 

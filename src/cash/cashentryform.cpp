@@ -52,14 +52,6 @@ QLineEdit *centredBox(QWidget *parent, const char *name)
     return box;
 }
 
-// Leaving a box for another box runs its handler; the window losing the
-// focus, or a pop-up opening, does not.
-bool leftForAnotherBox(const QEvent *event)
-{
-    const auto reason = static_cast<const QFocusEvent *>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
-
 } // namespace
 
 CashEntryForm::CashEntryForm(data::Session &session, Kind kind, QWidget *parent)
@@ -444,11 +436,7 @@ void CashEntryForm::deleteFromList()
         const std::optional<ui::DayRow> row = m_dayRows->row(LVDr->currentIndex().row());
         if (!row)
             return;
-        const QString question = QStringLiteral("Are you sure to delete this entry\rEntry No. : ") +
-                                 row->texts.value(1) + QStringLiteral("\rCode : ") +
-                                 row->texts.value(2) + QStringLiteral("\rName : ") +
-                                 row->texts.value(3);
-        if (!desktop::askYesNo(question, QStringLiteral("Confirm Delete"), MsgIcon::Question))
+        if (!ui::ConfirmEntryDelete(row->texts.value(1), row->texts.value(2), row->texts.value(3)))
             return;
         DeleteVoucher(m_session.company(), row->voucherId);
         desktop::message(QStringLiteral("Entry has been deleted successfully"),
@@ -524,7 +512,7 @@ bool CashEntryForm::eventFilter(QObject *watched, QEvent *event)
             NextEntryNumber();
             txtVchNo->selectAll();
         });
-    if (event->type() == QEvent::FocusOut && leftForAnotherBox(event)) {
+    if (event->type() == QEvent::FocusOut && ui::leftForAnotherBox(event)) {
         if (watched == txtVchNo)
             txtVchNo_LostFocus();
         else if (watched == dtpDate)

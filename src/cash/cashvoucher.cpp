@@ -1,5 +1,6 @@
 #include "cashvoucher.h"
 
+#include "data/lookups.h"
 #include "data/numbering.h"
 #include "platform/core/numbers.h"
 #include "platform/db/transaction.h"
@@ -38,11 +39,7 @@ const KindProfile &ProfileOf(Kind kind)
 
 qint64 AccountOfCode(const Database &db, double code)
 {
-    const QVariant id = db.scalar(
-        QStringLiteral("SELECT AccountID FROM Account WHERE PartyCode = ? ORDER BY AccountID "
-                       "LIMIT 1"),
-        {code});
-    return id.isValid() ? id.toLongLong() : 0;
+    return modVoucherModify::AccountOfCode(db, code);
 }
 
 SaveResult SaveVoucher(const Database &db, Kind kind, const CashEntry &entry, qint64 voucherId)
@@ -162,28 +159,7 @@ DayList ReadDayList(const Database &db, Kind kind, const QDate &date)
 
 QStringList EarlierNotes(const Database &db, Kind kind)
 {
-    // Each note once: the box completes from the first that fits, so a note
-    // used a thousand times needs one entry, not a thousand. The list is
-    // refilled after every save, so it hops from one note to the next
-    // through the (TransactionType, LongNarration) index, a seek per note,
-    // instead of reading every voucher of the kind. "> ''" leaves out the
-    // empty and Null notes; the column compares without regard to case, as
-    // DISTINCT did.
-    const platform::RecordSet rs =
-        db.query(QStringLiteral("WITH RECURSIVE note(text) AS ("
-                                " SELECT MIN(LongNarration) FROM Voucher"
-                                "  WHERE TransactionType = ?1 AND LongNarration > ''"
-                                " UNION ALL"
-                                " SELECT (SELECT MIN(LongNarration) FROM Voucher"
-                                "  WHERE TransactionType = ?1 AND LongNarration > note.text)"
-                                " FROM note WHERE note.text IS NOT NULL)"
-                                " SELECT text FROM note WHERE text IS NOT NULL"),
-                 {typeOf(kind)});
-    QStringList notes;
-    notes.reserve(rs.recordCount());
-    for (const QVariantList &row : rs.rows())
-        notes << row.at(0).toString();
-    return notes;
+    return vouchers::EarlierNarrations(db, typeOf(kind));
 }
 
 } // namespace cash

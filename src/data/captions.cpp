@@ -242,4 +242,9 @@ QString MilkTypeKey(int position, bool withBoth)
     return pairKey(position, withBoth, "Buffalo", "Cow");
 }
 
+int ShiftIndexAt(const QTime &time)
+{
+    return time.hour() < 12 ? 0 : 1;
+}
+
 } // namespace modVoucherModify

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTime>
 
 // Captions in the regional language, from the active row (Show = "Y") of the
 // optional language pack LanguagePack12.mdb in the program folder. The data
@@ -41,5 +42,9 @@ QStringList MilkTypeCaptions(bool withBoth = false);
 // equal or empty captions can never store the wrong word.
 QString ShiftKey(int position, bool withBoth = false);
 QString MilkTypeKey(int position, bool withBoth = false);
+
+// The position of the shift the clock is in: the morning shift (0) before
+// noon, the evening shift (1) from noon on.
+int ShiftIndexAt(const QTime &time);
 
 } // namespace modVoucherModify

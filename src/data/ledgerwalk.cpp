@@ -55,13 +55,28 @@ QString money(double amount)
     return numbers::formatFixed(amount, 2);
 }
 
+QString saleLinesText(platform::Statement &lines, qint64 voucherId)
+{
+    QString text;
+    const platform::RecordSet rs = lines.query({voucherId});
+    for (const QVariantList &line : rs.rows())
+        text += platform::textOf(line.at(0)) + QStringLiteral(" (") + platform::textOf(line.at(1)) +
+                QStringLiteral(") ") + numbers::plainNumber(platform::numberOf(line.at(2))) +
+                QStringLiteral(" x ") + money(platform::numberOf(line.at(3)));
+    return text;
+}
+
+platform::Statement saleLines(const platform::Database &db)
+{
+    return db.prepare(QStringLiteral("SELECT ItemName, ShortNarration, Qty, Price FROM "
+                                     "\"Transaction\" WHERE VoucherID = ? ORDER BY rowid"));
+}
+
 class Particulars
 {
 public:
     Particulars(const platform::Database &db, LedgerParticulars how)
-        : m_how(how), m_saleLines(db.prepare(QStringLiteral(
-                          "SELECT ItemName, ShortNarration, Qty, Price FROM \"Transaction\" "
-                          "WHERE VoucherID = ? ORDER BY rowid")))
+        : m_how(how), m_saleLines(saleLines(db))
     {
     }
 
@@ -75,7 +90,7 @@ public:
         if (kind == u"Milk Purchase" || kind == u"Milk Sale")
             return milk(row, narration);
         if (kind == u"Sale")
-            return sale(row.at(VoucherId));
+            return saleLinesText(m_saleLines, qint64(platform::numberOf(row.at(VoucherId))));
         return narration;
     }
 
@@ -91,18 +106,6 @@ private:
                plain(row.at(Fat)) + QStringLiteral(" SNF: ") + plain(row.at(Snf));
     }
 
-    QString sale(const QVariant &voucherId)
-    {
-        QString text;
-        const platform::RecordSet lines = m_saleLines.query({voucherId});
-        for (const QVariantList &line : lines.rows())
-            text += platform::textOf(line.at(0)) + QStringLiteral(" (") +
-                    platform::textOf(line.at(1)) + QStringLiteral(") ") +
-                    numbers::plainNumber(platform::numberOf(line.at(2))) + QStringLiteral(" x ") +
-                    money(platform::numberOf(line.at(3)));
-        return text;
-    }
-
     LedgerParticulars m_how;
     platform::Statement m_saleLines;
 };
@@ -113,6 +116,12 @@ QString sideSuffix(double balance)
 }
 
 } // namespace
+
+QString ItemSaleParticulars(const platform::Database &db, qint64 voucherId)
+{
+    platform::Statement lines = saleLines(db);
+    return saleLinesText(lines, voucherId);
+}
 
 LedgerWalk WalkLedger(const platform::Database &db, qint64 accountId, const QDate &from,
                       const QDate &to, LedgerParticulars particulars)

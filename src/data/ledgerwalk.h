@@ -72,6 +72,11 @@ struct LedgerWalk
     QString closingText;
 };
 
+// The particulars of an item sale: its item lines in stored order, back to
+// back, each "ItemName (remarks) Qty x Price" with the price "0.00"; the
+// empty text without lines. Throws platform::DbError.
+QString ItemSaleParticulars(const platform::Database &db, qint64 voucherId);
+
 // Reads the ledger of the account for from..to (the caller has refused a
 // reversed period). The opening is the account's balance before `from`
 // (OPBal plus the postings before it; account 0 opens at 0). A query that

@@ -135,4 +135,13 @@ QVariant AverageFat(const platform::Database &db, qint64 accountId, const QDate 
     return sum / static_cast<double>(rs.recordCount());
 }
 
+qint64 AccountOfCode(const platform::Database &db, double code)
+{
+    const QVariant id = db.scalar(
+        QStringLiteral("SELECT AccountID FROM Account WHERE PartyCode = ? ORDER BY AccountID "
+                       "LIMIT 1"),
+        {code});
+    return id.isValid() ? id.toLongLong() : 0;
+}
+
 } // namespace modVoucherModify

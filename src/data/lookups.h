@@ -33,4 +33,8 @@ qint64 NextKey(const platform::Database &db, const QString &table, const QString
 QVariant AverageFat(const platform::Database &db, qint64 accountId, const QDate &date,
                     const QString &milkType);
 
+// The first account with the code (compared as a number), ordered by id; 0
+// for none.
+qint64 AccountOfCode(const platform::Database &db, double code);
+
 } // namespace modVoucherModify

@@ -256,6 +256,7 @@ double Options::weightDivisor() const { return meaning(u"ON5").toDouble(); }
 bool Options::printsSlip() const { return flag("OT2"); }
 bool Options::sharesSlip() const { return flag("OT25"); }
 bool Options::asksBeforeSlip() const { return flag("AskForBillPrinting"); }
+bool Options::asksBeforeBill() const { return text("AskForBillPrinting").toUpper() == QLatin1String("Y"); }
 bool Options::slipFromDesign() const { return flag("OT3"); }
 bool Options::slipToPrinter() const { return flag("OT4"); }
 bool Options::printsDesignDirect() const { return flag("OT19"); }

@@ -97,6 +97,7 @@ public:
     bool printsSlip() const;         // OT2
     bool sharesSlip() const;         // OT25: the WhatsApp share
     bool asksBeforeSlip() const;     // AskForBillPrinting
+    bool asksBeforeBill() const;     // AskForBillPrinting, "y" too
     bool slipFromDesign() const;     // OT3: the external slip design
     bool slipToPrinter() const;      // OT4
     bool printsDesignDirect() const; // OT19: the design's own print, not the viewer

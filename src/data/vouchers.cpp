@@ -172,4 +172,30 @@ void LogDeletion(const Database &db, qint64 processId, const QString &processNam
                    {processId, processName});
 }
 
+QStringList EarlierNarrations(const Database &db, const QString &transactionType)
+{
+    // Each note once: the box completes from the first that fits, so a note
+    // used a thousand times needs one entry, not a thousand. The list is
+    // refilled after every save, so it hops from one note to the next
+    // through the (TransactionType, LongNarration) index, a seek per note,
+    // instead of reading every voucher of the type. "> ''" leaves out the
+    // empty and Null notes; the column compares without regard to case, as
+    // DISTINCT did.
+    const platform::RecordSet rs =
+        db.query(QStringLiteral("WITH RECURSIVE note(text) AS ("
+                                " SELECT MIN(LongNarration) FROM Voucher"
+                                "  WHERE TransactionType = ?1 AND LongNarration > ''"
+                                " UNION ALL"
+                                " SELECT (SELECT MIN(LongNarration) FROM Voucher"
+                                "  WHERE TransactionType = ?1 AND LongNarration > note.text)"
+                                " FROM note WHERE note.text IS NOT NULL)"
+                                " SELECT text FROM note WHERE text IS NOT NULL"),
+                 {transactionType});
+    QStringList notes;
+    notes.reserve(rs.recordCount());
+    for (const QVariantList &row : rs.rows())
+        notes << row.at(0).toString();
+    return notes;
+}
+
 } // namespace vouchers

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <initializer_list>
@@ -123,5 +124,10 @@ inline constexpr auto DeletedAccount = "Account";
 // Null), a master by its id and its kind's name (DeletedAccount).
 void LogDeletion(const platform::Database &db, qint64 processId,
                  const QString &processName = QString());
+
+// The notes (LongNarration) of the type's stored vouchers, each once, in
+// their order, without the empty ones: the list a notes or remarks box
+// completes from.
+QStringList EarlierNarrations(const platform::Database &db, const QString &transactionType);
 
 } // namespace vouchers

@@ -66,14 +66,6 @@ template <class F> void runTrapped(F &&handler)
     }
 }
 
-// Why a box lost the focus: leaving it for another box of the screen runs
-// its handler; the window losing the focus, or a pop-up opening, does not.
-bool leftForAnotherBox(const QFocusEvent *event)
-{
-    return event->reason() != Qt::ActiveWindowFocusReason &&
-           event->reason() != Qt::PopupFocusReason;
-}
-
 } // namespace
 
 CollectionForm::CollectionForm(data::Session &session, Variant variant, const char *name,
@@ -130,7 +122,7 @@ CollectionForm::~CollectionForm()
 
 int CollectionForm::ShiftIndexAt(const QTime &time)
 {
-    return time.hour() < 12 ? 0 : 1;
+    return modVoucherModify::ShiftIndexAt(time);
 }
 
 bool CollectionForm::may(data::Action action) const
@@ -602,7 +594,7 @@ bool CollectionForm::eventFilter(QObject *watched, QEvent *event)
         focusIn(widget);
         break;
     case QEvent::FocusOut:
-        if (leftForAnotherBox(static_cast<QFocusEvent *>(event)))
+        if (ui::leftForAnotherBox(static_cast<QFocusEvent *>(event)))
             focusOut(widget);
         break;
     case QEvent::KeyRelease:

@@ -47,6 +47,8 @@ QTreeWidget *milkTable(QWidget *parent, const char *name, const QStringList &hid
         right << c;
     QTreeWidget *list = ui::RowList(parent, name, headers, widths + QList<int>{0, 0, 0}, right);
     list->headerItem()->setTextAlignment(1, Qt::AlignCenter);
+    // The hidden columns come last: no shown column takes the rest.
+    list->header()->setStretchLastSection(false);
     for (int c = 16; c < passbook::MilkColumns; ++c)
         list->setColumnHidden(c, true);
     return list;
@@ -205,13 +207,24 @@ QSize frmFarmerPassBook::sizeHint() const
     return QSize(1340, 660).expandedTo(ui::Screen::sizeHint());
 }
 
+void frmFarmerPassBook::placeSearchList()
+{
+    // Under the code box, over the tables.
+    fraLV->move(txtPartyCode->mapTo(this, QPoint(0, txtPartyCode->height())));
+    fraLV->raise();
+}
+
+void frmFarmerPassBook::resizeEvent(QResizeEvent *event)
+{
+    ui::Screen::resizeEvent(event);
+    placeSearchList();
+}
+
 bool frmFarmerPassBook::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn) {
         if (watched == txtPartyCode) {
-            // Under the code box, over the tables.
-            fraLV->move(txtPartyCode->mapTo(this, QPoint(0, txtPartyCode->height())));
-            fraLV->raise();
+            placeSearchList();
         } else {
             m_codeBox->hideSearchList();
         }

@@ -38,6 +38,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 public:
     // The pass book of the last successful query; none before one, or
@@ -56,6 +57,7 @@ private slots:
 private:
     void buildForm();
     void Form_Load();
+    void placeSearchList();
     void clearStatement();
     void showFarmer(qint64 accountId);
     void setFarmerLabels(const passbook::Farmer &farmer);

@@ -73,6 +73,8 @@ void frmStockRegister::buildForm()
          QStringLiteral("Purchase"), QStringLiteral("Sale"), QStringLiteral("Closing Bal.")},
         {60, 280, 110, 110, 110, 110}, {ColOpening, ColPurchase, ColSale, ColClosing});
     LV1->header()->setSectionResizeMode(ColName, QHeaderView::Stretch);
+    // Wide enough for every column at its width, the name's included.
+    LV1->setMinimumWidth(800);
     ProgressBar1 = ui::make<QProgressBar>(this, "ProgressBar1");
     ProgressBar1->setVisible(false);
 

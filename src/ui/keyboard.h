@@ -42,6 +42,11 @@ enum class Move
 // Return or the keypad's Enter.
 bool isEnter(int key);
 
+// Why a box lost (or took) the focus: leaving it for another box of the
+// screen runs its handler; the window losing the focus, or a pop-up
+// opening or closing, does not. The event must be a focus event.
+bool leftForAnotherBox(const QEvent *event);
+
 // Moves the focus to the box after (or before) the one holding current in
 // the screen's visual order, going round at the ends.
 void moveFocus(Screen *screen, QWidget *current, Move move);

@@ -156,15 +156,22 @@ void ReportRow::addLetterhead(const data::CompanyRecord &company)
 
 void ReportRow::writeAsOnlyRow() const
 {
+    WriteRows({*this});
+}
+
+void ReportRow::WriteRows(const QList<ReportRow> &rows)
+{
     const platform::Database &list = companyList();
-    QStringList marks;
-    for (qsizetype i = 0; i < m_names.size(); ++i)
-        marks << QStringLiteral("?");
     platform::WriteTransaction tx(list);
     list.execute(QStringLiteral("DELETE FROM Printing"));
-    list.execute(QStringLiteral("INSERT INTO Printing (") + m_names.join(u", ") +
-                     QStringLiteral(") VALUES (") + marks.join(u", ") + u')',
-                 m_values);
+    for (const ReportRow &row : rows) {
+        QStringList marks;
+        for (qsizetype i = 0; i < row.m_names.size(); ++i)
+            marks << QStringLiteral("?");
+        list.execute(QStringLiteral("INSERT INTO Printing (") + row.m_names.join(u", ") +
+                         QStringLiteral(") VALUES (") + marks.join(u", ") + u')',
+                     row.m_values);
+    }
     tx.commit();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/report/report.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -68,6 +69,9 @@ public:
     // Empties Printing and writes this row as its only row, in one
     // transaction. Throws platform::DbError.
     void writeAsOnlyRow() const;
+    // Empties Printing and writes the rows, in their order, in one
+    // transaction. Throws platform::DbError.
+    static void WriteRows(const QList<ReportRow> &rows);
 
 private:
     QStringList m_names;

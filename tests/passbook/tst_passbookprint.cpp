@@ -7,6 +7,7 @@
 #include "support/ledgerfixture.h"
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"
+#include "viewer/frmcrviewer.h"
 
 #include <QFile>
 #include <QTest>
@@ -243,6 +244,11 @@ private slots:
         testsupport::ScriptedDesktop desk;
         statement(f);
         const passbook::Farmer farmer{7, QStringLiteral("107"), QStringLiteral("Farmer 7"), {}, {}};
+        QList<report::Document> printed;
+        frmCRViewer::setPrintFunction([&](const report::Document &doc, QString *) {
+            printed << doc;
+            return true;
+        });
         try {
             passbook::PrintPassBook(f.db(), farmer, From, To);
             QFAIL("printed without the design");
@@ -251,6 +257,15 @@ private slots:
         }
         QVERIFY(dbModule::OpenCompanyListDb());
         QCOMPARE(count(dbModule::CompanyListDatabase(), "Printing2"), 0);
+
+        copyDesign(f, "FarmerPassBook.rpt", QStringLiteral("FarmerPassBook.rpt"));
+        QVERIFY(passbook::PrintPassBook(f.db(), farmer, From, To));
+        QCOMPARE(printed.size(), 1);
+        QVERIFY(printed.first().dump().contains(QLatin1String("\"Slip No. 12\"")));
+        f.account(8, 0.0);
+        QVERIFY(!passbook::PrintPassBook(f.db(), {8, "108", "Farmer 8", {}, {}}, From, To));
+        QCOMPARE(printed.size(), 1);
+        frmCRViewer::setPrintFunction({});
     }
 };
 

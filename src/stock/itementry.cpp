@@ -1,0 +1,258 @@
+#include "itementry.h"
+
+#include "data/lookups.h"
+#include "data/numbering.h"
+#include "platform/core/numbers.h"
+#include "platform/db/recordset.h"
+#include "platform/db/transaction.h"
+
+namespace stock {
+
+using platform::Database;
+using Status = SaveResult::Status;
+
+namespace {
+
+constexpr ItemProfile Profiles[] = {
+    {"Sale", vouchers::Side::Debit, data::rights::StockSale, "Sale", "frmSale1", "SALE", "lblSale",
+     "Sale", "Stock Sale", "Sale Transaction Saved", "SaleSlip.rpt"},
+    {"Purchase", vouchers::Side::Credit, data::rights::StockPurchase, "Purchase", "frmPurchase",
+     "PURCHASE", "lblPurchase", "Purchase", "Stock Purchase", "Purchase Transaction Saved",
+     "Sales_Bill2.rpt"},
+};
+
+QString typeOf(ItemKind kind)
+{
+    return QLatin1String(ProfileOf(kind).transactionType);
+}
+
+QString numberText(const QVariant &v)
+{
+    return v.isNull() ? QString() : numbers::plainNumber(v.toDouble());
+}
+
+QString fixedText(const QVariant &v)
+{
+    return v.isNull() ? QString() : numbers::formatFixed(v.toDouble(), 2);
+}
+
+const QString LineSql = QStringLiteral(
+    "INSERT INTO \"Transaction\" (VoucherID, \"Date\", Shift, VchNo, PartyCode, TransactionType, "
+    "AccountID, AccountName, ItemID, ItemName, ShortNarration, Qty, Price, Subtotal) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
+QString textOrEmpty(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+} // namespace
+
+const ItemProfile &ProfileOf(ItemKind kind)
+{
+    return Profiles[static_cast<int>(kind)];
+}
+
+std::optional<QString> ComputeAmount(const QString &qty, const QString &rate, qint64 itemId)
+{
+    const double q = numbers::valOf(qty);
+    const double r = numbers::valOf(rate);
+    if (q == 0 || r == 0 || itemId == 0)
+        return std::nullopt;
+    return numbers::plainNumber(numbers::roundHalfEven(q * r, 2));
+}
+
+std::optional<QString> RateFromAmount(const QString &qty, const QString &rate,
+                                      const QString &amount, qint64 itemId)
+{
+    const double q = numbers::valOf(qty);
+    if (qty.isEmpty() || rate.isEmpty() || itemId == 0 || q == 0)
+        return std::nullopt;
+    return numbers::plainNumber(numbers::roundHalfEven(numbers::valOf(amount) / q, 2));
+}
+
+SaveResult SaveItemEntry(const Database &db, ItemKind kind, const ItemEntry &entry,
+                         qint64 voucherId)
+{
+    const ItemProfile &profile = ProfileOf(kind);
+    platform::WriteTransaction tx(db);
+    if (entry.accountId <= 0 || entry.partyCode.trimmed().isEmpty() ||
+        modVoucherModify::AccountOfCode(db, numbers::valOf(entry.partyCode)) != entry.accountId)
+        return {Status::InvalidParty, voucherId};
+    qint64 id = voucherId;
+    if (id > 0) {
+        if (vouchers::RemoveRows(db, id, {vouchers::LineTable::Transaction}) == 0)
+            return {Status::VoucherMissing, id};
+    } else {
+        id = vouchers::NextVoucherId(db);
+    }
+    const double vchNo = numbers::valOf(entry.vchNo);
+    const double qty = numbers::valOf(entry.qty);
+    const double amount = numbers::valOf(entry.amount);
+    const QString code = textOrEmpty(entry.partyCode);
+    vouchers::WriteHeader(db, {.voucherId = id,
+                               .transactionType = typeOf(kind),
+                               .vchNo = vchNo,
+                               .date = entry.date,
+                               .accountId = entry.accountId,
+                               .accountName = entry.accountName,
+                               .partyCode = code,
+                               .longNarration = entry.remarks,
+                               .shift = entry.shift});
+    // The header's totals are this entry's own: one line, its quantity and
+    // its amount.
+    db.execute(QStringLiteral("UPDATE Voucher SET TotalQty = ?, ItemsAmount = ?, "
+                              "BillSundryAmount = 0, TotalAmount = ? WHERE VoucherID = ?"),
+               {numbers::plainNumber(qty), amount, amount, id});
+    db.execute(LineSql, {id, entry.date.toString(Qt::ISODate), textOrEmpty(entry.shift), vchNo,
+                         code, typeOf(kind), entry.accountId, textOrEmpty(entry.accountName),
+                         entry.itemId, textOrEmpty(entry.itemName), textOrEmpty(entry.remarks), qty,
+                         numbers::valOf(entry.price), amount});
+    vouchers::Post(db, {.voucherId = id,
+                        .date = entry.date,
+                        .tranType = typeOf(kind),
+                        .accountId = entry.accountId,
+                        .accountName = entry.accountName,
+                        .amount = amount,
+                        .side = profile.side,
+                        .narration = QVariant(),
+                        .partyCode = code});
+    tx.commit();
+    return {Status::Saved, id};
+}
+
+std::optional<StoredItemEntry> LoadItemEntry(const Database &db, ItemKind kind, qint64 voucherId)
+{
+    const platform::RecordSet voucher =
+        db.query(QStringLiteral("SELECT v.PartyCode, v.AccountID, v.VchNo, v.\"Date\", v.Shift, "
+                                "a.AccountName, a.PrintName, a.Mobile, a.AccountID FROM Voucher v "
+                                "LEFT JOIN Account a ON a.AccountID = v.AccountID "
+                                "WHERE v.VoucherID = ? AND v.TransactionType = ?"),
+                 {voucherId, typeOf(kind)});
+    if (voucher.isEmpty())
+        return std::nullopt;
+    const QVariantList v = voucher.rows().first();
+    StoredItemEntry stored;
+    ItemEntry &e = stored.entry;
+    e.partyCode = numberText(v.at(0));
+    e.accountId = v.at(1).toLongLong();
+    e.vchNo = numberText(v.at(2));
+    e.date = platform::dateOf(v.at(3));
+    e.shift = v.at(4).toString();
+    if (e.shift == QLatin1String("Morning"))
+        stored.shiftIndex = 0;
+    else if (e.shift == QLatin1String("Evening"))
+        stored.shiftIndex = 1;
+    stored.hasParty = !v.at(8).isNull();
+    if (stored.hasParty) {
+        e.accountName = v.at(5).toString();
+        stored.printName = v.at(6).toString();
+        stored.mobile = v.at(7).toString();
+    }
+    const platform::RecordSet line = db.query(
+        QStringLiteral("SELECT ItemID, ItemName, ShortNarration, Qty, Price, Subtotal FROM "
+                       "\"Transaction\" WHERE VoucherID = ? ORDER BY rowid LIMIT 1"),
+        {voucherId});
+    if (!line.isEmpty()) {
+        const QVariantList l = line.rows().first();
+        e.itemId = l.at(0).toLongLong();
+        e.itemName = l.at(1).toString();
+        e.remarks = l.at(2).toString();
+        e.qty = numberText(l.at(3));
+        e.price = fixedText(l.at(4));
+        e.amount = fixedText(l.at(5));
+    }
+    return stored;
+}
+
+bool DeleteItemEntry(const Database &db, ItemKind kind, qint64 voucherId)
+{
+    if (voucherId <= 0)
+        return false;
+    platform::WriteTransaction tx(db);
+    // Ids are reused once the highest is gone: the id listed may now name
+    // an entry of another kind, which this screen must not touch.
+    if (db.scalar(QStringLiteral(
+                      "SELECT count(*) FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"),
+                  {voucherId, typeOf(kind)})
+            .toLongLong() == 0)
+        return false;
+    if (!vouchers::DeleteVoucher(db, voucherId, {vouchers::LineTable::Transaction}))
+        return false;
+    tx.commit();
+    return true;
+}
+
+QList<ui::ListColumn> ItemDayColumns()
+{
+    return {{QStringLiteral("VoucherID"), Qt::AlignLeft, 0},
+            {QStringLiteral("Entry No."), Qt::AlignLeft, 80},
+            {QStringLiteral("Code"), Qt::AlignCenter, 80},
+            {QStringLiteral("Farmer"), Qt::AlignLeft, 200},
+            {QStringLiteral("Item"), Qt::AlignLeft, 140},
+            {QStringLiteral("Remarks"), Qt::AlignLeft, 140},
+            {QStringLiteral("Qty"), Qt::AlignRight, 90},
+            {QStringLiteral("Price"), Qt::AlignRight, 90},
+            {QStringLiteral("Amount"), Qt::AlignRight, 110}};
+}
+
+ItemDayList ReadItemDayList(const Database &db, ItemKind kind, const QDate &date,
+                            const QString &shift)
+{
+    const platform::RecordSet rs = db.query(
+        QStringLiteral("SELECT VoucherID, VchNo, PartyCode, AccountName, ItemName, "
+                       "ShortNarration, Qty, Price, Subtotal FROM \"Transaction\" "
+                       "WHERE TransactionType = ? AND \"Date\" >= ? AND \"Date\" < ? AND "
+                       "Shift = ? ORDER BY \"Date\", VchNo DESC, VoucherID DESC"),
+        {typeOf(kind), date.toString(Qt::ISODate), date.addDays(1).toString(Qt::ISODate), shift});
+    ItemDayList list;
+    double qty = 0;
+    list.lines.reserve(rs.recordCount());
+    for (const QVariantList &row : rs.rows()) {
+        qty += row.at(6).toDouble();
+        list.amount += row.at(8).toDouble();
+        list.lines.append({row.at(0).toLongLong(),
+                           {row.at(0).toString(), numberText(row.at(1)), numberText(row.at(2)),
+                            row.at(3).toString(), row.at(4).toString(), row.at(5).toString(),
+                            fixedText(row.at(6)), fixedText(row.at(7)), fixedText(row.at(8))}});
+    }
+    list.totalQty = numbers::formatFixed(qty, 2);
+    list.totalAmount = numbers::formatFixed(list.amount, 2);
+    return list;
+}
+
+QStringList EarlierRemarks(const Database &db, ItemKind kind)
+{
+    // The remarks are kept in the header's notes too, whose index gives
+    // each of them once.
+    return vouchers::EarlierNarrations(db, typeOf(kind));
+}
+
+NumberProposal ProposeNumber(const Database &db, ItemKind kind, const QDate &date,
+                             const QString &shift)
+{
+    NumberProposal proposal;
+    proposal.mode = numbering::ReadMode(db, QLatin1String(ProfileOf(kind).numberingColumn));
+    const QVariant next =
+        numbering::NextVoucherNumber(db, proposal.mode, typeOf(kind), date, shift);
+    if (next.isValid())
+        proposal.number = qint64(numbers::roundHalfEven(next.toDouble(), 0));
+    return proposal;
+}
+
+bool NumberTaken(const Database &db, ItemKind kind, const QString &vchNo)
+{
+    return numbering::EntryNumberTaken(db, typeOf(kind), vchNo,
+                                       QLatin1String(ProfileOf(kind).numberingColumn));
+}
+
+std::optional<QString> SalePriceOf(const Database &db, qint64 itemId)
+{
+    const platform::RecordSet rs =
+        db.query(QStringLiteral("SELECT SalePrice FROM Items WHERE ItemID = ?"), {itemId});
+    if (rs.isEmpty())
+        return std::nullopt;
+    return numberText(rs.value(0));
+}
+
+} // namespace stock

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "data/rights.h"
+#include "data/vouchers.h"
+#include "platform/db/database.h"
+#include "ui/forms.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// An item sold to a farmer or bought from a party: one Voucher header, one
+// Transaction item line and one Tran posting under one VoucherID, posted to
+// the party's account on the kind's side. A sale takes the item out of the
+// stock and the farmer owes its amount; a purchase brings it in and the
+// party is owed. The two kinds differ only in their profile; everything else
+// is one service for both. Engine failures throw platform::DbError.
+namespace stock {
+
+enum class ItemKind
+{
+    Sale,
+    Purchase,
+};
+
+struct ItemProfile
+{
+    const char *transactionType; // Voucher/Transaction.TransactionType and Tran.TranType
+    vouchers::Side side;         // Tran.DC
+    data::RightsEntry rights;    // the rights entry of the screen
+    const char *numberingColumn; // its column of VoucherNumbering
+    const char *screenName;      // the entry screen's registered name
+    const char *heading;         // the screen's title
+    const char *regionalLabel;   // the label of the regional title
+    const char *regionalKey;     // its language pack key
+    const char *smsKey;          // the SMS template's key
+    const char *savedMessage;    // the confirmation after a save
+    const char *printDesign;     // the slip (sale) or bill (purchase) design
+};
+const ItemProfile &ProfileOf(ItemKind kind);
+
+// The amount of quantity x rate rounded to two decimals (half to even), as
+// plain number text (12.5, not 12.50); none, so the amount box stays as it
+// is, unless quantity, rate and item are all non-zero.
+std::optional<QString> ComputeAmount(const QString &qty, const QString &rate, qint64 itemId);
+// The rate of an amount typed for the quantity, amount / quantity rounded
+// to two decimals, as plain number text; none unless the quantity and rate
+// boxes hold text, an item is chosen and the quantity is not 0.
+std::optional<QString> RateFromAmount(const QString &qty, const QString &rate,
+                                      const QString &amount, qint64 itemId);
+
+// An entry as the screen holds it: the boxes' texts, the item chosen and
+// the party of the last successful lookup.
+struct ItemEntry
+{
+    QDate date;
+    QString shift;     // the stored word of the shift box's position
+    QString vchNo;     // the number box as typed
+    QString partyCode; // the code box as typed
+    qint64 accountId = 0;
+    QString accountName;
+    qint64 itemId = 0; // 0: no item chosen
+    QString itemName;
+    QString remarks;
+    QString qty, price, amount; // the boxes as typed
+};
+
+struct SaveResult
+{
+    enum class Status
+    {
+        Saved,
+        // The code in the box names no party, or another one than chosen:
+        // nothing is written.
+        InvalidParty,
+        // The entry in hand was deleted meanwhile: nothing is written, so a
+        // deleted entry never comes back under its old id.
+        VoucherMissing,
+    };
+    Status status = Status::Saved;
+    qint64 voucherId = 0;
+};
+
+// Saves the entry: a new voucher under the next VoucherID when voucherId is
+// 0, else the stored voucher's three rows written again under its id. The
+// code is resolved again inside the transaction. The header's totals are
+// the entry's own quantity and amount. One transaction: a failure throws and
+// leaves the file as it was.
+SaveResult SaveItemEntry(const platform::Database &db, ItemKind kind, const ItemEntry &entry,
+                         qint64 voucherId);
+
+// A stored entry of the kind as its screen shows it.
+struct StoredItemEntry
+{
+    ItemEntry entry;
+    int shiftIndex = -1; // 0 Morning, 1 Evening, -1 any other word
+    bool hasParty = false;
+    QString printName, mobile; // the party's, as stored now
+};
+// nullopt when no voucher of the kind has the id.
+std::optional<StoredItemEntry> LoadItemEntry(const platform::Database &db, ItemKind kind,
+                                             qint64 voucherId);
+
+// Deletes the entry's header, item line and posting and logs its id, in one
+// transaction; false when no entry of the kind has the id.
+bool DeleteItemEntry(const platform::Database &db, ItemKind kind, qint64 voucherId);
+
+// The item lines of the kind on the day and shift, the highest number
+// first: per line its id and the texts of the nine columns, and the totals
+// of the stored quantities and amounts, "0.00".
+struct ItemDayList
+{
+    QList<ui::DayRow> lines;
+    QString totalQty, totalAmount;
+    double amount = 0; // the unrounded total amount
+};
+ItemDayList ReadItemDayList(const platform::Database &db, ItemKind kind, const QDate &date,
+                            const QString &shift);
+// The day list's columns.
+QList<ui::ListColumn> ItemDayColumns();
+
+// The remarks of the kind's earlier entries, each once, in their order.
+QStringList EarlierRemarks(const platform::Database &db, ItemKind kind);
+
+// The number offered to a new entry on the date and shift under the kind's
+// mode; no value under the other modes.
+struct NumberProposal
+{
+    QString mode;
+    std::optional<qint64> number;
+};
+NumberProposal ProposeNumber(const platform::Database &db, ItemKind kind, const QDate &date,
+                             const QString &shift);
+// Under "Manual": does an entry of the kind already carry the typed number?
+bool NumberTaken(const platform::Database &db, ItemKind kind, const QString &vchNo);
+
+// The item's sale price as plain text (empty when Null); none when the item
+// is not stored.
+std::optional<QString> SalePriceOf(const platform::Database &db, qint64 itemId);
+
+} // namespace stock
