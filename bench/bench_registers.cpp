@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -34,22 +35,35 @@ public:
     Timings() { m_clock.start(); }
     template <class F> void measure(F &&step)
     {
+        // A 10 ms heartbeat on the window's thread: its longest gap is how
+        // long the windows went unanswered.
+        QElapsedTimer sinceTick;
+        qint64 gap = 0;
+        QTimer heartbeat;
+        heartbeat.setInterval(10);
+        QObject::connect(&heartbeat, &QTimer::timeout,
+                         [&] { gap = std::max(gap, sinceTick.restart()); });
+        heartbeat.start();
+        sinceTick.start();
         const qint64 start = m_clock.nsecsElapsed();
         step();
+        gap = std::max(gap, sinceTick.elapsed());
         QApplication::processEvents();
         m_ms.push_back(double(m_clock.nsecsElapsed() - start) / 1e6);
+        m_gap = std::max(m_gap, gap);
     }
     void print(const char *what) const
     {
         std::vector<double> sorted = m_ms;
         std::ranges::sort(sorted);
-        std::printf("  %-28s %8.1f / %8.1f ms\n", what, sorted.at(sorted.size() / 2),
-                    sorted.back());
+        std::printf("  %-28s %8.1f / %8.1f ms, unanswered up to %lld ms\n", what,
+                    sorted.at(sorted.size() / 2), sorted.back(), static_cast<long long>(m_gap));
     }
 
 private:
     QElapsedTimer m_clock;
     std::vector<double> m_ms;
+    qint64 m_gap = 0;
 };
 
 void printPlan(const platform::Database &db, const registers::RegisterFilter &filter)

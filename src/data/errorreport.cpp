@@ -10,7 +10,23 @@ ErrorReporter &reporter()
     static ErrorReporter installed;
     return installed;
 }
+// The failures of this thread go here while a HoldErrorReports lives.
+thread_local HeldErrors *holding = nullptr;
+
 } // namespace
+
+HoldErrorReports::HoldErrorReports(HeldErrors &held) : m_outer(std::exchange(holding, &held)) {}
+
+HoldErrorReports::~HoldErrorReports()
+{
+    holding = m_outer;
+}
+
+void reportErrors(const HeldErrors &held)
+{
+    for (const auto &[error, sign] : held)
+        reportError(error, sign);
+}
 
 void setErrorReporter(ErrorReporter r)
 {
@@ -19,7 +35,9 @@ void setErrorReporter(ErrorReporter r)
 
 void reportError(const platform::DbError &error, ErrorSign sign)
 {
-    if (reporter())
+    if (holding)
+        holding->emplace_back(error, sign);
+    else if (reporter())
         reporter()(error, sign);
     else
         qWarning().noquote() << "Error" << error.number() << error.description();

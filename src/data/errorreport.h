@@ -3,6 +3,8 @@
 #include "platform/db/dberror.h"
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 // Routines of the data layer that go on without their result when the engine
 // fails (a balance that cannot be read, a file that does not open) hand the
@@ -24,6 +26,28 @@ using ErrorReporter = std::function<void(const platform::DbError &error, ErrorSi
 // Installs the reporter; an empty one puts the failures in the log only.
 void setErrorReporter(ErrorReporter reporter);
 void reportError(const platform::DbError &error, ErrorSign sign = ErrorSign::None);
+
+// Failures kept to be reported later, in the order they came.
+using HeldErrors = std::vector<std::pair<platform::DbError, ErrorSign>>;
+
+// While one lives, the failures reported on its thread go into `held`
+// instead of reaching the clerk: work on a worker thread, which must show no
+// box, keeps them so that the window's thread reports them once the work is
+// done. Scopes nest; the innermost keeps.
+class HoldErrorReports
+{
+public:
+    explicit HoldErrorReports(HeldErrors &held);
+    ~HoldErrorReports();
+    HoldErrorReports(const HoldErrorReports &) = delete;
+    HoldErrorReports &operator=(const HoldErrorReports &) = delete;
+
+private:
+    HeldErrors *m_outer;
+};
+
+// Reports the held failures, in their order, on the calling thread.
+void reportErrors(const HeldErrors &held);
 
 // Did the engine find the data file damaged (malformed, not a database)?
 bool IsDamagedFile(const platform::DbError &error);

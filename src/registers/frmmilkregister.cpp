@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -245,9 +246,25 @@ void frmMilkRegister::cmdOK_Click()
         modVoucherModify::ShiftKey(cboShift->currentIndex(), true),
         txtSearch->text(),
         txtSearch1->text()};
+    // A fill can come again while one runs behind the bar (the window
+    // activated meanwhile); the one running lists the same.
+    if (m_filling)
+        return;
+    const QScopedValueRollback filling(m_filling, true);
     trapped([&] {
-        QList<registers::RegisterLine> lines = registers::ReadRegister(m_session.company(), filter);
-        const registers::RegisterTotals totals = registers::TotalsOf(lines, *filter.kind);
+        QList<registers::RegisterLine> lines;
+        registers::RegisterTotals totals;
+        const auto read = [&](const platform::Database &db, const ui::Progress &) {
+            lines = registers::ReadRegister(db, filter);
+            totals = registers::TotalsOf(lines, *filter.kind);
+        };
+        // A day's list (a search at each keystroke) is read at once; a longer
+        // period behind the bar.
+        if (filter.from.daysTo(filter.to) > 0)
+            ui::ReadInBackground(QStringLiteral("Reading the register ..."), m_session.company(),
+                                 read);
+        else
+            read(m_session.company(), {});
         // The plain purchase register ticks the new rows as "&All" stands;
         // every other register lists them unticked.
         const bool ticked = isPlain() && isPurchase() && chkSelectAll->isChecked();

@@ -92,6 +92,7 @@ private:
     // The filter and totals of the last fill: a print states its period.
     registers::RegisterFilter m_listed;
     registers::RegisterTotals m_totals;
+    bool m_filling = false;
 };
 
 class frmMilkPurchaseRegister : public frmMilkRegister

@@ -2,6 +2,7 @@
 
 #include "data/dbmodule.h"
 #include "data/reports.h"
+#include "ui/background.h"
 #include "ui/buttons.h"
 #include "ui/datepickers.h"
 #include "ui/regionalcaptions.h"
@@ -16,7 +17,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <exception>
 #include <future>
+#include <optional>
 
 namespace {
 
@@ -126,30 +129,58 @@ void frmProfitability::cmdOK_Click()
     const QDate from = m_period.from->date(), to = m_period.to->date();
     m_from = from;
     m_to = to;
-    const platform::Database &db = m_session.company();
     for (QTreeWidget *list : {lv14, lv15, lv16, lv17})
         list->clear();
     // The milk lines are read once for the three lists that show them; the
     // balances stand on their own, so one failing read leaves the other's
-    // lists standing. Over a year each read is a walk of its own table: the
-    // milk lines are read on a connection of their own meanwhile.
-    std::future<registers::MilkLists> milk;
-    if (!db.path().isEmpty() && db.transactionDepth() == 0) {
-        milk = std::async(std::launch::async, [path = db.path(), from, to] {
-            platform::Database own =
-                platform::Database::open(path, platform::Database::Mode::ReadOnly);
-            registers::MilkLists lists = registers::ReadMilkLists(own, from, to);
-            own.close();
-            return lists;
-        });
-    }
-    trapped([&] { fill(lv16, registers::FillBalances(db, from, to)); });
+    // lists standing. Over a year each read is a walk of its own table: both
+    // run behind the bar, the milk lines on a connection of their own
+    // meanwhile.
+    std::optional<registers::ReportRows> balances;
+    std::optional<registers::MilkLists> milk;
+    std::exception_ptr balancesFailed, milkFailed;
     trapped([&] {
-        const registers::MilkLists lists =
-            milk.valid() ? milk.get() : registers::ReadMilkLists(db, from, to);
-        fill(lv14, lists.milk);
-        fill(lv15, lists.statistics);
-        fill(lv17, lists.trading);
+        ui::ReadInBackground(
+            QStringLiteral("Working out the profitability ..."), m_session.company(),
+            [&](const platform::Database &db, const ui::Progress &progress) {
+                std::future<registers::MilkLists> ahead;
+                if (!db.path().isEmpty() && db.transactionDepth() == 0) {
+                    ahead = std::async(std::launch::async, [path = db.path(), from, to] {
+                        platform::Database own =
+                            platform::Database::open(path, platform::Database::Mode::ReadOnly);
+                        registers::MilkLists lists = registers::ReadMilkLists(own, from, to);
+                        own.close();
+                        return lists;
+                    });
+                }
+                try {
+                    balances = registers::FillBalances(db, from, to);
+                } catch (...) {
+                    balancesFailed = std::current_exception();
+                }
+                progress(50);
+                try {
+                    milk = ahead.valid() ? ahead.get() : registers::ReadMilkLists(db, from, to);
+                } catch (...) {
+                    milkFailed = std::current_exception();
+                }
+                progress(100);
+            });
+    });
+    trapped([&] {
+        if (balancesFailed)
+            std::rethrow_exception(balancesFailed);
+        if (balances)
+            fill(lv16, *balances);
+    });
+    trapped([&] {
+        if (milkFailed)
+            std::rethrow_exception(milkFailed);
+        if (!milk)
+            return;
+        fill(lv14, milk->milk);
+        fill(lv15, milk->statistics);
+        fill(lv17, milk->trading);
     });
 }
 

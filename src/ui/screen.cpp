@@ -4,10 +4,12 @@
 #include "fieldcolours.h"
 #include "keyboard.h"
 
+#include "platform/desktop/background.h"
 #include "platform/desktop/desktop.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -170,9 +172,25 @@ bool Screen::inFrontOfInactiveWindow() const
 
 bool Screen::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate && isWindow())
-        emit activated();
+    // The progress bar takes the activation while work runs and gives it
+    // back when done: the clerk never left the window, and a screen that
+    // lists again on activation would start its work once more, without end.
+    if (event->type() == QEvent::WindowDeactivate)
+        m_behindBar = platform::desktop::IsProgressBar(QApplication::activeModalWidget());
+    if (event->type() == QEvent::WindowActivate) {
+        if (isWindow() && !m_behindBar)
+            emit activated();
+        // The child window's own activation comes in the same turn.
+        if (m_behindBar)
+            QTimer::singleShot(0, this, [this] { m_behindBar = false; });
+    }
     return QWidget::event(event);
+}
+
+void Screen::frameActivated()
+{
+    if (!m_behindBar)
+        emit activated();
 }
 
 void Screen::showEvent(QShowEvent *event)
@@ -181,7 +199,7 @@ void Screen::showEvent(QShowEvent *event)
     // The screen stands in its child window by now (it is held a few levels
     // down, in the frame's scrolling holder).
     if (QMdiSubWindow *frame = frameOf(this))
-        connect(frame, &QMdiSubWindow::aboutToActivate, this, &Screen::activated,
+        connect(frame, &QMdiSubWindow::aboutToActivate, this, &Screen::frameActivated,
                 Qt::UniqueConnection);
     if (m_focusedOnce)
         return;

@@ -157,6 +157,7 @@ private:
     bool inFrontOfInactiveWindow() const;
     friend class Keyboard;
     void remember(QWidget *box) { m_last = box; }
+    void frameActivated();
 
     ErrorBox m_errorBox;
     std::optional<QPoint> m_placement;
@@ -168,6 +169,8 @@ private:
     QList<QPointer<QWidget>> m_actsOnEnter;
     QList<QPointer<QWidget>> m_passedOver;
     bool m_focusedOnce = false;
+    // The window was left for the progress bar, which gives it back.
+    bool m_behindBar = false;
 };
 
 // The child window of the main window that holds the screen; nullptr when

@@ -210,6 +210,40 @@ private slots:
                                        QStringLiteral("Profitability.txt"), doc.dump());
     }
 
+    // Each read stands on its own behind the bar: a failing one shows the
+    // screen's box once and leaves the other's lists filled.
+    void aFailingReadLeavesTheOthersLists_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("milkShown");
+        QTest::addColumn<bool>("balancesShown");
+        QTest::newRow("the balances") << "Tran" << true << false;
+        QTest::newRow("the milk lines") << "Transaction1" << false << true;
+    }
+    void aFailingReadLeavesTheOthersLists()
+    {
+        QFETCH(QString, table);
+        QFETCH(bool, milkShown);
+        QFETCH(bool, balancesShown);
+        addLine(desk.db(), {.id = 1, .amount = 400});
+        frmProfitability screen(desk.session());
+        screen.setAttribute(Qt::WA_DeleteOnClose, false);
+        screen.findChild<QDateEdit *>(QStringLiteral("dtpFromDate"))->setDate(day(1));
+        screen.findChild<QDateEdit *>(QStringLiteral("dtpToDate"))->setDate(day(30));
+        desk.db().execute(QStringLiteral("ALTER TABLE %1 RENAME TO Gone").arg(table));
+        const qsizetype before = desk.desktop().boxes().size();
+        desk.desktop().expectBox();
+        screen.findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        QCOMPARE(desk.desktop().boxes().size(), before + 1);
+        QCOMPARE(screen.findChild<QTreeWidget *>(QStringLiteral("lv14"))->topLevelItemCount() > 0,
+                 milkShown);
+        QCOMPARE(screen.findChild<QTreeWidget *>(QStringLiteral("lv17"))->topLevelItemCount() > 0,
+                 milkShown);
+        QCOMPARE(screen.findChild<QTreeWidget *>(QStringLiteral("lv16"))->topLevelItemCount() > 0,
+                 balancesShown);
+        desk.db().execute(QStringLiteral("ALTER TABLE Gone RENAME TO %1").arg(table));
+    }
+
 private:
     void post(qint64 id, const char *type, qint64 account, const char *side, double amount,
               const QDate &date)

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QThread>
 #include <QWidget>
 
 #include <QTest>
@@ -75,6 +76,12 @@ void ScriptedDesktop::unexpectedBox(const QString &what)
 
 MsgAnswer ScriptedDesktop::messageBox(const platform::MessageBoxRequest &request)
 {
+    // A real box can show on the window's thread only: one asked from a
+    // worker is a fault the test reports when it ends.
+    if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        m_unexpected << QStringLiteral("from a worker thread: ") + request.text;
+        return firstButton(request.buttons);
+    }
     m_boxes << Box{request.text, request.title, request.icon, request.buttons};
     if (m_boxesTakeFocus) {
         if (QPointer<QWidget> had = QApplication::focusWidget()) {

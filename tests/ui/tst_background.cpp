@@ -1,16 +1,22 @@
 #include "ui/background.h"
 
+#include "data/errorreport.h"
+#include "platform/db/transaction.h"
 #include "support/testmain.h"
+#include "ui/trap.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 
 #include <atomic>
+#include <memory>
 #include <stdexcept>
+#include <tuple>
 
 class TestBackground : public QObject
 {
@@ -150,6 +156,78 @@ private slots:
             QCOMPARE(QByteArray(error.what()), QByteArray("handler failed"));
         }
         QVERIFY(done);
+    }
+
+    // A read behind the bar runs on a worker with a connection of its own
+    // to the same file; the failures the data layer reports meanwhile reach
+    // the clerk on the window's thread, in their order, once it is done.
+    // Inside a transaction the read stays on the connection itself, which
+    // alone sees the rows not yet committed.
+    void readOnAConnectionOfItsOwn()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const platform::Database db = platform::Database::open(
+            dir.filePath(QStringLiteral("company.db")), platform::Database::Mode::Create);
+        db.execute(QStringLiteral("CREATE TABLE Line (Qty INTEGER)"));
+        db.execute(QStringLiteral("INSERT INTO Line VALUES (4)"));
+        QList<std::pair<int, Qt::HANDLE>> reported;
+        // The boxes come back for the tests that follow.
+        const std::shared_ptr<void> boxesBack(nullptr, [](void *) { ui::InstallErrorBoxes(); });
+        data::setErrorReporter([&](const platform::DbError &error, data::ErrorSign) {
+            reported.append({error.number(), QThread::currentThreadId()});
+        });
+        const auto readSum = [&] {
+            Qt::HANDLE reader = nullptr;
+            const QString connection = db.handle().connectionName();
+            bool sameConnection = false;
+            qint64 sum = 0;
+            ui::ReadInBackground(
+                QStringLiteral("Reading"), db,
+                [&](const platform::Database &own, const ui::Progress &) {
+                    reader = QThread::currentThreadId();
+                    sameConnection = own.handle().connectionName() == connection;
+                    sum = own.scalar(QStringLiteral("SELECT SUM(Qty) FROM Line")).toLongLong();
+                    data::reportError(platform::DbError(3021, QString()));
+                    data::reportError(platform::DbError(3024, QString()));
+                });
+            return std::tuple(reader != QThread::currentThreadId(), sameConnection, sum);
+        };
+        QCOMPARE(readSum(), std::tuple(true, false, qint64(4)));
+        const QList<std::pair<int, Qt::HANDLE>> here{{3021, QThread::currentThreadId()},
+                                                     {3024, QThread::currentThreadId()}};
+        QCOMPARE(reported, here);
+
+        reported.clear();
+        {
+            platform::WriteTransaction transaction(db);
+            db.execute(QStringLiteral("INSERT INTO Line VALUES (5)"));
+            QCOMPARE(readSum(), std::tuple(false, true, qint64(9)));
+        }
+        QCOMPARE(reported, here);
+
+        // A read that fails still reports what came before its failure.
+        reported.clear();
+        try {
+            ui::ReadInBackground(QStringLiteral("Reading"), db,
+                                 [&](const platform::Database &own, const ui::Progress &) {
+                                     data::reportError(platform::DbError(3021, QString()));
+                                     own.query(QStringLiteral("SELECT * FROM Missing"));
+                                 });
+            QFAIL("no error");
+        } catch (const platform::DbError &) {
+        }
+        QCOMPARE(reported.size(), 1);
+
+        // A closed connection lends nothing: the read meets it closed, as
+        // it would without the bar, and fails as it would.
+        platform::Database(db).close();
+        bool metClosed = false;
+        ui::ReadInBackground(QStringLiteral("Reading"), db,
+                             [&](const platform::Database &own, const ui::Progress &) {
+                                 metClosed = !own.isOpen();
+                             });
+        QVERIFY(metClosed);
     }
 };
 

@@ -139,6 +139,11 @@ void runBehindBar(const QString &label, const std::function<void(const Progress 
 
 } // namespace
 
+bool IsProgressBar(const QWidget *widget)
+{
+    return dynamic_cast<const BusyDialog *>(widget) != nullptr;
+}
+
 void RunInBackground(const QString &label, const std::function<void(const Progress &)> &work)
 {
     runBehindBar(label, work, nullptr);

@@ -18,6 +18,9 @@ using Progress = std::function<void(int percent)>;
 // widgets or the connections of the window's thread.
 void RunInBackground(const QString &label, const std::function<void(const Progress &)> &work);
 
+// Is it the bar RunInBackground shows in front of the windows?
+bool IsProgressBar(const QWidget *widget);
+
 // True once the operator asked the work to stop; may be asked from the
 // worker thread as often as the work likes.
 using CancelRequested = std::function<bool()>;
