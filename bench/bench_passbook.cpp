@@ -3,34 +3,26 @@
 // entry, read as the screen and the bulk print read it, with the plans of
 // the statements a month's read runs.
 #include "data/dbmodule.h"
-#include "data/schema.h"
 #include "data/session.h"
 #include "keptcompany.h"
 #include "passbook/passbookmodel.h"
 #include "passbook/passbookprint.h"
 #include "support/queryplans.h"
 #include "support/scripteddesktop.h"
+#include "timings.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
 template <class F> void time(const char *what, int runs, F &&step)
 {
-    std::vector<double> ms;
-    QElapsedTimer clock;
-    for (int i = 0; i < runs; ++i) {
-        clock.start();
-        step();
-        ms.push_back(double(clock.nsecsElapsed()) / 1e6);
-    }
-    std::ranges::sort(ms);
-    std::printf("  %-34s %8.1f / %8.1f ms\n", what, ms.at(ms.size() / 2), ms.back());
+    bench::Timings times;
+    for (int i = 0; i < runs; ++i)
+        times.measure(step);
+    times.print(what, 34);
 }
 
 } // namespace
@@ -43,16 +35,9 @@ int main(int argc, char *argv[])
     data::Session session;
     const QString dir =
         bench::argumentValue(app.arguments(), "--dir", QStringLiteral("/var/tmp/scale-1y-pb"));
-    if (!bench::OpenKeptCompany(dir, session))
+    if (!bench::OpenKeptCompany(dir, session) || !bench::BringUpToDate(session))
         return 1;
     const platform::Database &db = session.company();
-    // As the program's start does: the indexes added since the fill, and
-    // fresh statistics.
-    const schema::EnsureResult updated = schema::ensureSchema(db, schema::DataFile::Company);
-    if (!updated.addedIndexes.isEmpty())
-        std::printf("indexes added: %s\n",
-                    qPrintable(updated.addedIndexes.join(QStringLiteral(", "))));
-    schema::refreshStatistics(db, schema::DataFile::Company);
     const QDate last = QDate::fromString(
         db.scalar(QStringLiteral("SELECT max(\"Date\") FROM Transaction1 WHERE TransactionType = "
                                  "'Milk Purchase'"))

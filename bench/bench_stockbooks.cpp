@@ -18,6 +18,7 @@
 #include "stock/stockregisterform.h"
 #include "support/queryplans.h"
 #include "support/scripteddesktop.h"
+#include "timings.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -38,31 +39,6 @@ constexpr int ItemCount = 20;
 constexpr int FirstFarmer = 1000;
 const QDate YearStart(2024, 4, 1);
 const QDate YearEnd(2025, 3, 31);
-
-// The times of one step over the runs, read back as the median and the worst.
-class Timings
-{
-public:
-    Timings() { m_clock.start(); }
-    template <class F> void measure(F &&step)
-    {
-        const qint64 start = m_clock.nsecsElapsed();
-        step();
-        QApplication::processEvents();
-        m_ms.push_back(double(m_clock.nsecsElapsed() - start) / 1e6);
-    }
-    void print(const char *what) const
-    {
-        std::vector<double> sorted = m_ms;
-        std::ranges::sort(sorted);
-        std::printf("  %-34s %8.1f / %6.1f ms\n", what, sorted.at(sorted.size() / 2),
-                    sorted.back());
-    }
-
-private:
-    QElapsedTimer m_clock;
-    std::vector<double> m_ms;
-};
 
 qint64 itemLines(const platform::Database &db)
 {
@@ -234,7 +210,7 @@ int main(int argc, char *argv[])
         printPlans(db, log, "a sale book keystroke");
     }
 
-    Timings registerTimes, ledgerTimes;
+    bench::Timings registerTimes, ledgerTimes;
     int ledgerRows = 0;
     for (int i = 0; i < 5; ++i) {
         frmStockRegister reg(session);
@@ -246,7 +222,7 @@ int main(int argc, char *argv[])
         ledgerRows = ledger.findChild<QTreeWidget *>(QStringLiteral("LV1"))->topLevelItemCount();
     }
 
-    Timings open, code, name, item, cleared;
+    bench::Timings open, code, name, item, cleared;
     const QString codeKeys = QStringLiteral("123");
     const QString nameKeys = QStringLiteral("far");
     const QString itemKeys = QStringLiteral("ite");
@@ -270,15 +246,15 @@ int main(int argc, char *argv[])
         cleared.measure([&] { txtSearch2->clear(); });
     }
     std::printf("over a year, median / worst of 5 runs:\n");
-    registerTimes.print("stock register (aim 200 ms)");
+    registerTimes.print("stock register (aim 200 ms)", 34);
     ledgerTimes.print(
-        qPrintable(QStringLiteral("item ledger, %1 lines (aim 200 ms)").arg(ledgerRows)));
+        qPrintable(QStringLiteral("item ledger, %1 lines (aim 200 ms)").arg(ledgerRows)), 34);
     std::printf("sale book keystroke (aim 50 ms):\n");
-    open.print("open (no search)");
-    code.print("a code digit typed");
-    name.print("a name letter typed");
-    item.print("an item letter typed");
-    cleared.print("a box cleared");
+    open.print("open (no search)", 34);
+    code.print("a code digit typed", 34);
+    name.print("a name letter typed", 34);
+    item.print("an item letter typed", 34);
+    cleared.print("a box cleared", 34);
     if (!desktop.boxes().isEmpty())
         std::printf("boxes shown: %s\n",
                     qPrintable(desktop.boxTexts().join(QStringLiteral(" | "))));

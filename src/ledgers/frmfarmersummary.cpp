@@ -31,7 +31,8 @@
 using namespace ledgers;
 
 frmFarmerSummary::frmFarmerSummary(data::Session &session, QWidget *parent)
-    : ui::Screen(screens::frmFarmerSummary, QStringLiteral("SUMMARY"), parent), m_session(session)
+    : ui::AccountListScreen(session, screens::frmFarmerSummary, QStringLiteral("SUMMARY"), IdColumn,
+                            parent)
 {
     setPlacement(QPoint(2, 2));
     buildAndLoad(&frmFarmerSummary::buildForm, &frmFarmerSummary::Form_Load);
@@ -158,8 +159,7 @@ void frmFarmerSummary::buildForm()
 
     ui::ConnectHandlers(this, {chkSelectAll});
     connect(chkSelectAll, &QCheckBox::toggled, this, &frmFarmerSummary::chkSelectAll_Click);
-    connect(LV1, &QTreeWidget::itemDoubleClicked, this, [this] { openSelected(); });
-    setActsOnEnter(LV1);
+    listOpensLedger();
     setFirstBox(dtpFromDate);
 }
 
@@ -187,13 +187,7 @@ void frmFarmerSummary::clearList()
 
 void frmFarmerSummary::cmdOK_Click()
 {
-    // A failed fill leaves no rows or totals that a print could take for
-    // the period's.
-    clearList();
-    bool filled = false;
-    trapped([&] { filled = FillSummary(); });
-    if (!filled)
-        clearList();
+    refill([this] { return FillSummary(); });
 }
 
 bool frmFarmerSummary::FillSummary()
@@ -227,24 +221,9 @@ void frmFarmerSummary::chkSelectAll_Click()
     TickAll(LV1, chkSelectAll->isChecked());
 }
 
-void frmFarmerSummary::openSelected()
+std::pair<QDate, QDate> frmFarmerSummary::ledgerPeriod() const
 {
-    const QTreeWidgetItem *item = LV1->currentItem();
-    if (LV1->topLevelItemCount() == 0 || !item)
-        return;
-    modVoucherModify::OpenFarmerLedger(m_session.company(), item->text(IdColumn).toLongLong(),
-                                       dtpFromDate->date(), dtpToDate->date());
-}
-
-bool frmFarmerSummary::previewKey(QWidget *target, QKeyEvent *event)
-{
-    if (fraSMS->previewKey(target, event))
-        return true;
-    if (target == LV1 && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        openSelected();
-        return true;
-    }
-    return ui::Screen::previewKey(target, event);
+    return {dtpFromDate->date(), dtpToDate->date()};
 }
 
 void frmFarmerSummary::printTo(const platform::Database &target,
@@ -304,15 +283,4 @@ void frmFarmerSummary::cmdPrintPassBooks_Click()
                 passbook::PrintPassBook(m_session.company(), *farmer, from, to);
         });
     }
-}
-
-void frmFarmerSummary::cmdSMS_Click()
-{
-    fraSMS->cmdSMS_Click();
-}
-
-void frmFarmerSummary::cmdClose_Click()
-{
-    if (!HidePanelFirst(fraSMS))
-        close();
 }

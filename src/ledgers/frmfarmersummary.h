@@ -4,17 +4,12 @@
 
 #include "data/reports.h"
 #include "data/session.h"
-#include "ui/screen.h"
+#include "ui/accountlistscreen.h"
 
 class QCheckBox;
 class QDateEdit;
 class QLineEdit;
 class QRadioButton;
-class QTreeWidget;
-
-namespace ui {
-class BulkSmsPanel;
-}
 
 // The farmer summary of a period: per account the opening balance, the milk
 // of the period (purchases or sales) with its averages, the milk amount,
@@ -22,7 +17,7 @@ class BulkSmsPanel;
 // closing balance; six totals. O.K. fills it; a row opens the farmer's
 // ledger of the period. Prints the list three ways, prints the ledgers of
 // the ticked rows, and texts them.
-class frmFarmerSummary : public ui::Screen
+class frmFarmerSummary : public ui::AccountListScreen
 {
     Q_OBJECT
 
@@ -30,7 +25,6 @@ public:
     explicit frmFarmerSummary(data::Session &session, QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
-    bool previewKey(QWidget *target, QKeyEvent *event) override;
 
 public slots:
     void cmdOK_Click();
@@ -42,27 +36,22 @@ private slots:
     void cmdSummary_Click();
     void cmdPrintLedgers_Click();
     void cmdPrintPassBooks_Click();
-    void cmdSMS_Click();
-    void cmdClose_Click();
 
 private:
     void buildForm();
     void Form_Load();
     bool FillSummary();
-    void clearList();
-    void openSelected();
+    void clearList() override;
+    std::pair<QDate, QDate> ledgerPeriod() const override;
     // Fills Printing of target from the list and opens the viewer on the
     // report; nothing opens when the fill fails.
     void printTo(const platform::Database &target, const modVoucherModify::ReportRequest &report);
 
-    data::Session &m_session;
     QDateEdit *dtpFromDate = nullptr, *dtpToDate = nullptr;
     QRadioButton *optPurchase = nullptr, *optSale = nullptr;
     QCheckBox *chkDr = nullptr, *chkCr = nullptr, *chkZero = nullptr, *chkSelectAll = nullptr;
-    QTreeWidget *LV1 = nullptr;
     QLineEdit *txtV1 = nullptr, *txtV2 = nullptr, *txtV3 = nullptr, *txtV4 = nullptr,
               *txtV5 = nullptr, *txtV6 = nullptr;
-    ui::BulkSmsPanel *fraSMS = nullptr;
     // The period of the rows shown: the prints and messages state it.
     QDate m_from, m_to;
 };

@@ -48,8 +48,8 @@ constexpr auto ExportQuestion = "This Will Export all the Farmers to excel file\
 } // namespace
 
 frmOutstandingRecievable::frmOutstandingRecievable(data::Session &session, QWidget *parent)
-    : ui::Screen(screens::frmOutstandingRecievable, QStringLiteral("BALANCE LIST"), parent),
-      m_session(session)
+    : ui::AccountListScreen(session, screens::frmOutstandingRecievable,
+                            QStringLiteral("BALANCE LIST"), IdColumn, parent)
 {
     setPlacement(QPoint(2, 2));
     buildAndLoad(&frmOutstandingRecievable::buildForm, &frmOutstandingRecievable::Form_Load);
@@ -128,8 +128,7 @@ void frmOutstandingRecievable::buildForm()
     layout->addLayout(bottom);
 
     ui::ConnectHandlers(this);
-    connect(LV1, &QTreeWidget::itemDoubleClicked, this, [this] { openSelected(); });
-    setActsOnEnter(LV1);
+    listOpensLedger();
     setFirstBox(dtpToDate);
 }
 
@@ -156,13 +155,7 @@ void frmOutstandingRecievable::clearList()
 
 void frmOutstandingRecievable::cmdOK_Click()
 {
-    // A fill that fails leaves neither rows nor totals that a print or a
-    // message could take for the balances of the day.
-    clearList();
-    bool filled = false;
-    trapped([&] { filled = FillBalanceList(); });
-    if (!filled)
-        clearList();
+    refill([this] { return FillBalanceList(); });
 }
 
 bool frmOutstandingRecievable::FillBalanceList()
@@ -182,24 +175,9 @@ bool frmOutstandingRecievable::FillBalanceList()
     return true;
 }
 
-void frmOutstandingRecievable::openSelected()
+std::pair<QDate, QDate> frmOutstandingRecievable::ledgerPeriod() const
 {
-    const QTreeWidgetItem *item = LV1->currentItem();
-    if (LV1->topLevelItemCount() == 0 || !item)
-        return;
-    modVoucherModify::OpenFarmerLedger(m_session.company(), item->text(IdColumn).toLongLong(),
-                                       m_listed, m_listed);
-}
-
-bool frmOutstandingRecievable::previewKey(QWidget *target, QKeyEvent *event)
-{
-    if (fraSMS->previewKey(target, event))
-        return true;
-    if (target == LV1 && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        openSelected();
-        return true;
-    }
-    return ui::Screen::previewKey(target, event);
+    return {m_listed, m_listed};
 }
 
 ledgers::BalancePrint frmOutstandingRecievable::shownPrint() const
@@ -229,17 +207,6 @@ void frmOutstandingRecievable::cmdPrintSlip_Click()
                                   shownPrint());
         ledgers::ShowFolderDesign(m_session, QLatin1String(ledgers::BalanceSlipDesign));
     });
-}
-
-void frmOutstandingRecievable::cmdSMS_Click()
-{
-    fraSMS->cmdSMS_Click();
-}
-
-void frmOutstandingRecievable::cmdClose_Click()
-{
-    if (!ledgers::HidePanelFirst(fraSMS))
-        close();
 }
 
 void frmOutstandingRecievable::cmdExport_Click()

@@ -3,16 +3,11 @@
 #include "balancelist.h"
 
 #include "data/session.h"
-#include "ui/screen.h"
+#include "ui/accountlistscreen.h"
 
 class QDateEdit;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
-
-namespace ui {
-class BulkSmsPanel;
-}
 
 // The balance list: every account whose balance on the report date is not
 // zero, in a Dr. or a Cr. column, with the two totals. Listed again by O.K.
@@ -20,7 +15,7 @@ class BulkSmsPanel;
 // account's ledger of that one day. Prints the list or a slip per account,
 // writes every account's current balance to a farmer workbook, and texts
 // the ticked rows.
-class frmOutstandingRecievable : public ui::Screen
+class frmOutstandingRecievable : public ui::AccountListScreen
 {
     Q_OBJECT
 
@@ -28,7 +23,6 @@ public:
     explicit frmOutstandingRecievable(data::Session &session, QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
-    bool previewKey(QWidget *target, QKeyEvent *event) override;
 
 public slots:
     void cmdOK_Click();
@@ -36,22 +30,17 @@ public slots:
 private slots:
     void cmdPrint_Click();
     void cmdPrintSlip_Click();
-    void cmdSMS_Click();
-    void cmdClose_Click();
     void cmdExport_Click();
 
 private:
     void buildForm();
     void Form_Load();
     bool FillBalanceList();
-    void clearList();
-    void openSelected();
+    void clearList() override;
+    std::pair<QDate, QDate> ledgerPeriod() const override;
     ledgers::BalancePrint shownPrint() const;
 
-    data::Session &m_session;
     QDateEdit *dtpToDate = nullptr;
-    QTreeWidget *LV1 = nullptr;
     QLineEdit *txtBalance = nullptr, *txtCrBalance = nullptr;
-    ui::BulkSmsPanel *fraSMS = nullptr;
     QDate m_listed; // the report date of the rows shown
 };

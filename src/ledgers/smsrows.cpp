@@ -72,14 +72,6 @@ void AddTickableRows(QTreeWidget *list, const QList<QStringList> &rows,
     list->addTopLevelItems(items);
 }
 
-bool HidePanelFirst(ui::BulkSmsPanel *panel)
-{
-    if (!panel->isVisible())
-        return false;
-    panel->cmdSMS_Click();
-    return true;
-}
-
 ui::BulkSmsPanel *MakeListSmsPanel(data::Session &session, const QString &templateKey,
                                    QTreeWidget *list, int idColumn, int mobileColumn,
                                    const SmsColumns &columns, std::function<SmsDates()> dates,

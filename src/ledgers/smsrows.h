@@ -44,8 +44,5 @@ QList<QStringList> RowTexts(const QTreeWidget *list);
 // Adds the rows unticked, the given columns aligned right.
 void AddTickableRows(QTreeWidget *list, const QList<QStringList> &rows,
                      const QList<int> &rightAligned);
-// The Close of a list with a panel: an open panel is hidden first (true),
-// else nothing (false) and the screen closes.
-bool HidePanelFirst(ui::BulkSmsPanel *panel);
 
 } // namespace ledgers

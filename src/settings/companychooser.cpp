@@ -1,5 +1,7 @@
 #include "companychooser.h"
 
+#include "clshuffman.h"
+
 #include "data/session.h"
 #include "ui/buttons.h"
 #include "ui/forms.h"
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace settings {
 
@@ -104,11 +107,35 @@ void CompanyFileScreen::loadSessionCompany()
     m_chooser->setCompany(CompanyOfFolder(m_session.companyFolder()));
 }
 
-QHBoxLayout *CompanyFileScreen::lastRow(QPushButton *run, QPushButton *exit)
+void CompanyFileScreen::layOut(QWidget *note, QLayout *file, QPushButton *browse, QPushButton *run,
+                               QPushButton *exit)
 {
-    QHBoxLayout *row = ui::ButtonRow({run, exit});
-    row->insertStretch(0);
-    return row;
+    setCancelButton(exit);
+    QHBoxLayout *buttons = ui::ButtonRow({run, exit});
+    buttons->insertStretch(0);
+    auto *layout = new QVBoxLayout(this);
+    if (note)
+        layout->addWidget(note);
+    layout->addWidget(m_chooser);
+    layout->addLayout(file);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    ui::ConnectHandlers(this);
+    setFirstBox(browse);
+}
+
+bool CompanyFileScreen::runShown(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const He3Error &error) {
+        ShowHe3Error(error);
+        return false;
+    } catch (const platform::DbError &error) {
+        showError(error);
+        return false;
+    }
+    return true;
 }
 
 bool CompanyFileScreen::previewKey(QWidget *target, QKeyEvent *event)

@@ -6,12 +6,14 @@
 
 #include <QWidget>
 
+#include <functional>
+
 namespace data {
 class Session;
 }
 
-class QHBoxLayout;
 class QKeyEvent;
+class QLayout;
 class QLineEdit;
 class QTreeWidget;
 class QPushButton;
@@ -66,8 +68,15 @@ protected:
     CompanyChooser *makeChooser(const QString &heading);
     // The session's company: the one last opened, created or carried on.
     void loadSessionCompany();
-    // The buttons of the screen's last row, at its right.
-    static QHBoxLayout *lastRow(QPushButton *run, QPushButton *exit);
+    // Lays the screen out at a fixed size: the note (none when null) over
+    // the company part, the file part, and the run and exit buttons at the
+    // right of the last row. Escape presses exit, the handlers are
+    // connected and the focus starts on browse.
+    void layOut(QWidget *note, QLayout *file, QPushButton *browse, QPushButton *run,
+                QPushButton *exit);
+    // Runs the backup or restore work; a failure of the file or of the
+    // data is shown (false).
+    bool runShown(const std::function<void()> &work);
 
     data::Session &m_session;
     CompanyChooser *m_chooser = nullptr;

@@ -1,6 +1,5 @@
 #include "frmbackup.h"
 
-#include "clshuffman.h"
 #include "companychooser.h"
 
 #include "data/dbmodule.h"
@@ -15,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace desktop = platform::desktop;
 
@@ -40,21 +38,12 @@ void frmBackup::buildLayout()
     txtPath->setFocusPolicy(Qt::NoFocus);
     txtPath->setMinimumWidth(380);
     target->addWidget(txtPath, 1, 0);
-    target->addWidget(ui::make<QPushButton>(this, "cmdBrowse", QStringLiteral("...")), 1, 1);
+    auto *cmdBrowse = ui::make<QPushButton>(this, "cmdBrowse", QStringLiteral("..."));
+    target->addWidget(cmdBrowse, 1, 1);
     auto *cmdCreateBackup =
         ui::make<QPushButton>(this, "cmdCreateBackup", QStringLiteral("Create Backup"));
     auto *Command1 = ui::make<QPushButton>(this, "Command1", QStringLiteral("E&xit"));
-    setCancelButton(Command1);
-    auto *buttons = lastRow(cmdCreateBackup, Command1);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Label2);
-    layout->addWidget(m_chooser);
-    layout->addLayout(target);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    ui::ConnectHandlers(this);
-    setFirstBox(findChild<QPushButton *>(QStringLiteral("cmdBrowse")));
+    layOut(Label2, target, cmdBrowse, cmdCreateBackup, Command1);
 }
 
 void frmBackup::Form_Load()
@@ -89,18 +78,13 @@ void frmBackup::cmdCreateBackup_Click()
     const QString target =
         settings::BackupFilePath(QDir::fromNativeSeparators(txtPath->text()), company);
     const QString source = QDir(company.folder).filePath(QLatin1String(dbModule::CompanyFileName));
-    try {
-        ui::RunInBackground(QStringLiteral("Compressing Database"),
-                            [&](const platform::Progress &progress) {
-                                settings::BackUpCompanyFile(source, target, progress);
-                            });
-    } catch (const He3Error &error) {
-        ShowHe3Error(error);
+    if (!runShown([&] {
+            ui::RunInBackground(QStringLiteral("Compressing Database"),
+                                [&](const platform::Progress &progress) {
+                                    settings::BackUpCompanyFile(source, target, progress);
+                                });
+        }))
         return;
-    } catch (const platform::DbError &error) {
-        showError(error);
-        return;
-    }
     desktop::message(QStringLiteral("Backup created:\r") + QDir::toNativeSeparators(target),
                      QStringLiteral("Backup"), platform::MsgIcon::Information);
     close();

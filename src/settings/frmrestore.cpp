@@ -1,7 +1,6 @@
 #include "frmrestore.h"
 
 #include "backuprestore.h"
-#include "clshuffman.h"
 #include "companychooser.h"
 
 #include "data/session.h"
@@ -14,7 +13,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace desktop = platform::desktop;
 
@@ -34,23 +32,15 @@ void frmRestore::buildLayout()
                     0, 0, 1, 2);
     file->addWidget(
         ui::make<QLabel>(this, "Label1_0", QStringLiteral("Selected Back Up File Path")), 1, 0);
-    file->addWidget(ui::make<QPushButton>(this, "cmdBrowse", QStringLiteral("...")), 1, 1);
+    auto *cmdBrowse = ui::make<QPushButton>(this, "cmdBrowse", QStringLiteral("..."));
+    file->addWidget(cmdBrowse, 1, 1);
     Label1_1 = ui::make<QLabel>(this, "Label1_1");
     Label1_1->setMinimumWidth(420);
     Label1_1->setWordWrap(true);
     file->addWidget(Label1_1, 2, 0, 1, 2);
     auto *cmdRestore = ui::make<QPushButton>(this, "cmdRestore", QStringLiteral("Restore It"));
     auto *cmdExit = ui::make<QPushButton>(this, "cmdExit", QStringLiteral("E&xit"));
-    setCancelButton(cmdExit);
-    auto *buttons = lastRow(cmdRestore, cmdExit);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_chooser);
-    layout->addLayout(file);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    ui::ConnectHandlers(this);
-    setFirstBox(findChild<QPushButton *>(QStringLiteral("cmdBrowse")));
+    layOut(nullptr, file, cmdBrowse, cmdRestore, cmdExit);
 }
 
 void frmRestore::Form_Load()
@@ -84,19 +74,14 @@ void frmRestore::cmdRestore_Click()
                                .arg(company.name, QDir::toNativeSeparators(file)),
                            QStringLiteral("Restore")))
         return;
-    try {
-        settings::RestoreCompanyFile(
-            m_session, file, company.folder,
-            [](const std::function<void(const platform::Progress &)> &work) {
-                ui::RunInBackground(QStringLiteral("Compressing Database"), work);
-            });
-    } catch (const He3Error &error) {
-        ShowHe3Error(error);
+    if (!runShown([&] {
+            settings::RestoreCompanyFile(
+                m_session, file, company.folder,
+                [](const std::function<void(const platform::Progress &)> &work) {
+                    ui::RunInBackground(QStringLiteral("Compressing Database"), work);
+                });
+        }))
         return;
-    } catch (const platform::DbError &error) {
-        showError(error);
-        return;
-    }
     desktop::message(QStringLiteral("Restore completed: ") + company.name,
                      QStringLiteral("Restore"), platform::MsgIcon::Information);
     close();

@@ -3,6 +3,7 @@
 #include "data/options.h"
 #include "passbook/frmfarmerpassbook.h"
 #include "support/companydesk.h"
+#include "support/screenrequests.h"
 #include "support/testmain.h"
 #include "ui/screennames.h"
 #include "ui/screens.h"
@@ -30,14 +31,8 @@ private slots:
     {
         QVERIFY(desk.start());
         desk.session().signIn({1, QStringLiteral("admin"), QStringLiteral("SUPER USER")}, 1);
-        requests.clear();
-        for (const char *name : {screens::frmMilkPurchase, screens::frmMilkPurchase2,
-                                 modVoucherModify::ReportViewerScreen}) {
-            screens::registerOpener(QLatin1String(name), [this](const screens::Request &r) {
-                requests << r;
-                return static_cast<QWidget *>(nullptr);
-            });
-        }
+        testsupport::RecordScreens(requests, {screens::frmMilkPurchase, screens::frmMilkPurchase2,
+                                              modVoucherModify::ReportViewerScreen});
         const platform::Database &db = desk.db();
         db.execute(QStringLiteral("INSERT INTO Account (AccountID, AccountName, PartyCode, "
                                   "PrintName, Mobile, OPBal) VALUES (7, 'Ram Lal', 7, NULL, "
@@ -211,31 +206,14 @@ private:
     {
         return screen->findChild<W *>(QLatin1String(name));
     }
-    QList<qint64> opened() const
-    {
-        QList<qint64> ids;
-        for (const screens::Request &r : requests) {
-            if (const auto *entry = std::get_if<screens::EntryRequest>(&r.subject))
-                ids << entry->voucherId;
-        }
-        return ids;
-    }
+    QList<qint64> opened() const { return testsupport::OpenedEntries(requests); }
     QList<modVoucherModify::ReportSnapshot> printed() const
     {
-        QList<modVoucherModify::ReportSnapshot> reports;
-        for (const screens::Request &r : requests) {
-            if (const auto *report = std::get_if<modVoucherModify::ReportSnapshot>(&r.subject))
-                reports << *report;
-        }
-        return reports;
+        return testsupport::PrintedReports(requests);
     }
     static QStringList column(const modVoucherModify::ReportSnapshot &report, const char *name)
     {
-        const int at = report.fields.indexOf(QLatin1String(name));
-        QStringList values;
-        for (const QVariantList &row : report.rows)
-            values << row.value(at).toString();
-        return values;
+        return testsupport::ReportColumn(report, name);
     }
 
     testsupport::CompanyDesk desk;

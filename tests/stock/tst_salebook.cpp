@@ -6,6 +6,7 @@
 #include "support/companydesk.h"
 #include "support/golden.h"
 #include "support/queryplans.h"
+#include "support/screenrequests.h"
 #include "support/testmain.h"
 #include "ui/pagedlist.h"
 #include "ui/screennames.h"
@@ -509,31 +510,14 @@ private:
         QVERIFY2(at != links.end(), qPrintable(caption));
         screen->findChild<ui::PagedList *>()->T_Page_Click(int(at - links.begin()));
     }
-    QList<qint64> opened() const
-    {
-        QList<qint64> result;
-        for (const screens::Request &r : requests) {
-            if (const auto *entry = std::get_if<screens::EntryRequest>(&r.subject))
-                result << entry->voucherId;
-        }
-        return result;
-    }
+    QList<qint64> opened() const { return testsupport::OpenedEntries(requests); }
     QList<modVoucherModify::ReportSnapshot> printed() const
     {
-        QList<modVoucherModify::ReportSnapshot> reports;
-        for (const screens::Request &r : requests) {
-            if (const auto *report = std::get_if<modVoucherModify::ReportSnapshot>(&r.subject))
-                reports << *report;
-        }
-        return reports;
+        return testsupport::PrintedReports(requests);
     }
     static QStringList column(const modVoucherModify::ReportSnapshot &report, const char *name)
     {
-        const int at = report.fields.indexOf(QLatin1String(name));
-        QStringList values;
-        for (const QVariantList &row : report.rows)
-            values << row.value(at).toString();
-        return values;
+        return testsupport::ReportColumn(report, name);
     }
 
     testsupport::CompanyDesk desk;

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "screen.h"
+
+#include "data/session.h"
+
+#include <QDate>
+
+#include <functional>
+#include <utility>
+
+class QTreeWidget;
+
+namespace ui {
+
+class BulkSmsPanel;
+
+// A screen listing farmer accounts beside a bulk SMS panel: Enter or a
+// double click on a row opens the account's ledger of the period the
+// screen names, the keys of an open panel go to the panel first, SMS shows
+// or hides the panel, and Close hides an open panel before it closes the
+// screen. The screen builds LV1 (the account id in idColumn) and fraSMS.
+class AccountListScreen : public Screen
+{
+    Q_OBJECT
+
+public:
+    bool previewKey(QWidget *target, QKeyEvent *event) override;
+
+protected:
+    AccountListScreen(data::Session &session, const char *name, const QString &title, int idColumn,
+                      QWidget *parent = nullptr);
+
+    // The period of the ledger that a row opens.
+    virtual std::pair<QDate, QDate> ledgerPeriod() const = 0;
+    // Empties the list and the totals beside it.
+    virtual void clearList() = 0;
+
+    // Lists anew: clears, then fills; a fill that fails or throws leaves
+    // neither rows nor totals that a print or a message could take for the
+    // period's.
+    void refill(const std::function<bool()> &fill);
+    // Opens the ledger of the current row, when there is one.
+    void openSelected();
+    // Wires the list's double click and Enter to openSelected.
+    void listOpensLedger();
+
+    data::Session &m_session;
+    QTreeWidget *LV1 = nullptr;
+    BulkSmsPanel *fraSMS = nullptr;
+
+protected slots:
+    void cmdSMS_Click();
+    void cmdClose_Click();
+
+private:
+    int m_idColumn;
+};
+
+} // namespace ui
