@@ -46,13 +46,8 @@ int main(int argc, char *argv[])
     if (!bench::OpenKeptCompany(dir, session))
         return 1;
     const platform::Database &db = session.company();
-    // As the program's start does: the indexes added since the fill, and
-    // fresh statistics.
-    const schema::EnsureResult updated = schema::ensureSchema(db, schema::DataFile::Company);
-    if (!updated.addedIndexes.isEmpty())
-        std::printf("indexes added: %s\n",
-                    qPrintable(updated.addedIndexes.join(QStringLiteral(", "))));
-    schema::refreshStatistics(db, schema::DataFile::Company);
+    if (!bench::UpdateKeptCompany(session))
+        return 1;
     const QDate last = QDate::fromString(
         db.scalar(QStringLiteral("SELECT max(\"Date\") FROM Transaction1 WHERE TransactionType = "
                                  "'Milk Purchase'"))

@@ -23,18 +23,8 @@ inline bool OpenToppedUpCompany(const QString &dir, data::Session &session)
 {
     if (!OpenKeptCompany(dir, session))
         return false;
-    try {
-        const schema::EnsureResult updated =
-            schema::ensureSchema(session.company(), schema::DataFile::Company);
-        if (!updated.addedIndexes.isEmpty())
-            std::fprintf(stderr, "indexes added: %s\n",
-                         qPrintable(updated.addedIndexes.join(QStringLiteral(", "))));
-        schema::refreshStatistics(session.company(), schema::DataFile::Company);
-    } catch (const platform::DbError &error) {
-        std::fprintf(stderr, "bringing the company up to date failed: %s\n",
-                     qPrintable(error.description()));
+    if (!UpdateKeptCompany(session))
         return false;
-    }
     session.signIn({1, QStringLiteral("admin"), QStringLiteral("SUPER USER")}, 1);
     return scale::ensureCashToppedUp(dir, session.company());
 }

@@ -1,7 +1,9 @@
 #include "keptcompany.h"
 
 #include "data/dbmodule.h"
+#include "data/schema.h"
 #include "data/session.h"
+#include "platform/db/database.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -56,6 +58,23 @@ bool OpenKeptCompany(const QString &dir, data::Session &session)
     session.setCompanyFolder(company);
     if (!session.openCompany()) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(company));
+        return false;
+    }
+    return true;
+}
+
+bool UpdateKeptCompany(const data::Session &session)
+{
+    try {
+        const schema::EnsureResult updated =
+            schema::ensureSchema(session.company(), schema::DataFile::Company);
+        if (!updated.addedIndexes.isEmpty())
+            std::fprintf(stderr, "indexes added: %s\n",
+                         qPrintable(updated.addedIndexes.join(QStringLiteral(", "))));
+        schema::refreshStatistics(session.company(), schema::DataFile::Company);
+    } catch (const platform::DbError &error) {
+        std::fprintf(stderr, "bringing the company up to date failed: %s\n",
+                     qPrintable(error.description()));
         return false;
     }
     return true;
