@@ -35,7 +35,7 @@ int main(int argc, char *argv[])
     data::Session session;
     const QString dir =
         bench::argumentValue(app.arguments(), "--dir", QStringLiteral("/var/tmp/scale-1y-pb"));
-    if (!bench::OpenKeptCompany(dir, session) || !bench::BringUpToDate(session))
+    if (!bench::OpenKeptCompany(dir, session) || !bench::UpdateKeptCompany(session))
         return 1;
     const platform::Database &db = session.company();
     const QDate last = QDate::fromString(

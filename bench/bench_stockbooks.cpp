@@ -159,7 +159,8 @@ int main(int argc, char *argv[])
     data::Session session;
     const QString kept = bench::argumentValue(app.arguments(), "--dir", QString());
     bool opened = false;
-    if (!kept.isEmpty() && bench::OpenKeptCompany(kept, session)) {
+    if (!kept.isEmpty() && bench::OpenKeptCompany(kept, session) &&
+        bench::UpdateKeptCompany(session)) {
         // A kept scale folder is topped up with item trade once.
         if (scale::ensureItemsToppedUp(kept, session.company()) && itemLines(session.company()) > 0)
             opened = true;

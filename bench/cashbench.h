@@ -17,7 +17,7 @@ namespace bench {
 // the super user and topped up with cash.
 inline bool OpenToppedUpCompany(const QString &dir, data::Session &session)
 {
-    if (!OpenKeptCompany(dir, session) || !BringUpToDate(session))
+    if (!OpenKeptCompany(dir, session) || !UpdateKeptCompany(session))
         return false;
     session.signIn({1, QStringLiteral("admin"), QStringLiteral("SUPER USER")}, 1);
     return scale::ensureCashToppedUp(dir, session.company());

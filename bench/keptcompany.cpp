@@ -3,6 +3,7 @@
 #include "data/dbmodule.h"
 #include "data/schema.h"
 #include "data/session.h"
+#include "platform/db/database.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -62,7 +63,7 @@ bool OpenKeptCompany(const QString &dir, data::Session &session)
     return true;
 }
 
-bool BringUpToDate(data::Session &session)
+bool UpdateKeptCompany(const data::Session &session)
 {
     try {
         const schema::EnsureResult updated =

@@ -20,9 +20,9 @@ QString argumentValue(const QStringList &args, const char *name, const QString &
 // bench_scale has not filled, or a company that does not open.
 bool OpenKeptCompany(const QString &dir, data::Session &session);
 
-// Brings the session's company up to the program's definition (the indexes
-// added since the fill, named on stderr) and refreshes its statistics, as the
-// program's start does. False after saying why on stderr.
-bool BringUpToDate(data::Session &session);
+// Brings the open company up to the program's definition (the indexes added
+// since the fill, on stderr) and refreshes its statistics, as the program's
+// start does. False after saying why on stderr.
+bool UpdateKeptCompany(const data::Session &session);
 
 } // namespace bench

@@ -11,7 +11,8 @@ class Session;
 }
 namespace ui {
 class DayRowsModel;
-}
+struct FarmerLabels;
+} // namespace ui
 
 class QComboBox;
 class QDateEdit;
@@ -68,6 +69,7 @@ private:
     void afterSave(qint64 voucherId);
     void ClearFields();
     void clearFarmer();
+    ui::FarmerLabels farmerLabels() const;
     void FillNotesList();
     void RefreshDayList();
     void NextEntryNumber();

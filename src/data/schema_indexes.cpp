@@ -66,7 +66,11 @@ QList<Index> companyIndexes()
         index("Transaction", {"ItemID", "Date"}),
         // A farmer's item lines of a period (the pass book's items and sums).
         index("Transaction", {"AccountID", "Date"}),
-        index("Transaction", {"TransactionType", "Date"}),
+        // The sale and purchase books count a kind's item lines of a period
+        // on every keystroke: shift, code, name and item are in the index,
+        // so the count reads no line's row and the page reads only its own.
+        index("Transaction",
+              {"TransactionType", "Date", "Shift", "PartyCode", "AccountName", "ItemName"}),
         index("Transaction2", {"VoucherID"}),
         index("Transaction2", {"Date"}),
         index("Account", {"PartyCode"}),
@@ -94,9 +98,11 @@ const QList<Index> &indexes(DataFile file)
 
 const QStringList &retiredIndexes(DataFile file)
 {
-    // Tran (AccountID, Date) is the start of the index that covers the
-    // balances, which serves every query it served.
-    static const QStringList company = {QStringLiteral("ix_Tran_AccountID_Date")};
+    // Each is the start of a wider index that serves every query it served:
+    // Tran (AccountID, Date) of the one that covers the balances, item lines'
+    // (TransactionType, Date) of the one that covers the sale book's count.
+    static const QStringList company = {QStringLiteral("ix_Tran_AccountID_Date"),
+                                        QStringLiteral("ix_Transaction_TransactionType_Date")};
     static const QStringList none;
     return file == DataFile::Company ? company : none;
 }

@@ -16,6 +16,7 @@
 #include "ui/combos.h"
 #include "ui/datepickers.h"
 #include "ui/daylist.h"
+#include "ui/farmerlabels.h"
 #include "ui/forms.h"
 #include "ui/keyboard.h"
 #include "ui/keyfilters.h"
@@ -402,8 +403,12 @@ void ItemEntryForm::ClearEntry()
 void ItemEntryForm::clearFarmer()
 {
     m_accountId = 0;
-    for (QLabel *label : {lblFarmerName, lblPrintName, lblMobile, lblBalance})
-        label->clear();
+    farmerLabels().clear();
+}
+
+ui::FarmerLabels ItemEntryForm::farmerLabels() const
+{
+    return {lblFarmerName, lblPrintName, lblMobile, lblBalance};
 }
 
 void ItemEntryForm::FillRemarksList()
@@ -519,18 +524,8 @@ void ItemEntryForm::txtPartyCode_Enter()
 
 void ItemEntryForm::showFarmer(qint64 accountId)
 {
-    const platform::RecordSet rs = m_session.openRecordset(
-        QStringLiteral("SELECT AccountName, PrintName, Mobile FROM Account WHERE AccountID = ?"),
-        {accountId});
     m_accountId = accountId;
-    lblFarmerName->setText(rs.value(0).toString());
-    lblPrintName->setText(rs.value(1).toString());
-    lblMobile->setText(rs.value(2).toString());
-    const std::optional<double> balance =
-        modVoucherModify::AccountBalanceOn(m_session.company(), accountId, dtpDate->date());
-    lblBalance->setText(balance ? QStringLiteral("Bal. = Rs. ") +
-                                      data::BalanceText(*balance, data::ZeroSide::Credit)
-                                : QString());
+    farmerLabels().show(m_session, accountId, dtpDate->date());
 }
 
 void ItemEntryForm::cboItemName_Enter()

@@ -13,7 +13,8 @@ struct EntryRequest;
 }
 namespace ui {
 class DayRowsModel;
-}
+struct FarmerLabels;
+} // namespace ui
 
 class QAbstractItemView;
 class QComboBox;
@@ -77,6 +78,7 @@ private:
     void printAfterSave(qint64 voucherId);
     void ClearEntry();
     void clearFarmer();
+    ui::FarmerLabels farmerLabels() const;
     void FillRemarksList();
     void FillItemList();
     void RefreshDayList();

@@ -41,8 +41,9 @@ QString dayText(const QVariant &stored)
         .toString(QLatin1String(DayFormat));
 }
 
-// The lines of the kind and period come through the (TransactionType, Date)
-// index of the item lines. The upper bound is the day after, so a date
+// The lines of the kind and period come through the item lines' index that
+// starts with (TransactionType, Date) and carries every column the boxes
+// match, so the count never reads a line's row. The upper bound is the day after, so a date
 // stored with a time still counts. A missing shift, code, name or item never
 // matches a pattern, so such a line stays out even when every box is empty.
 data::FilteredRows bookRows(const BookFilter &filter)
