@@ -55,6 +55,8 @@ void frmItemsBook::buildForm()
     m_list->setOpensOnSpace(true); // Space opens the item as Enter does
     m_list->setPageSize(ui::StandardPageSize);
     m_list->view()->header()->setSectionResizeMode(ColName, QHeaderView::Stretch);
+    // Wide enough for its three columns, so the rate is never cut off.
+    m_list->setMinimumWidth(520);
 
     txtSearch = ui::SearchBox(this, "txtSearch");
     chkEnableFastSearch =
