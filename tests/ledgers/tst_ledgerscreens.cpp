@@ -1,10 +1,12 @@
 #include "ledgersfixture.h"
 
 #include "data/dbmodule.h"
+#include "data/sms.h"
 #include "ledgers/frmfarmerledger.h"
 #include "ledgers/frmfarmersummary.h"
 #include "ledgers/frmoutstandingrecievable.h"
 #include "ledgers/ledgerscreens.h"
+#include "platform/db/transaction.h"
 #include "platform/report/report.h"
 #include "support/companydesk.h"
 #include "support/golden.h"
@@ -25,6 +27,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -258,6 +261,100 @@ private slots:
         desk.desktop().expectBox();
         click(screen, "cmdDetails");
         QCOMPARE(viewed.size(), 1);
+    }
+
+    // A big tick on the summary: Print Ledgers and Print Pass Books print
+    // each ticked farmer with milk once, in list order, skip the one without
+    // milk and leave no hidden ledger behind; a text with placeholders queues
+    // one row per ticked farmer and starts the sender.
+    void summaryBulkRunOnManyFarmers()
+    {
+        testsupport::HttpTestServer server;
+        QVERIFY(server.isListening());
+        const platform::Database &db = desk.db();
+        db.execute(QStringLiteral("DELETE FROM Account"));
+        db.execute(QStringLiteral("DELETE FROM Voucher"));
+        db.execute(QStringLiteral("DELETE FROM \"Tran\""));
+        db.execute(QStringLiteral("DELETE FROM Transaction1"));
+        db.execute(QStringLiteral("INSERT INTO VatJournal (VatID, Tax, OM1, OM2, OM3) VALUES "
+                                  "(90, 'SMS Setting', ?, '&text=', '')"),
+                   {server.urlText(QStringLiteral("/send?to="))});
+        {
+            platform::WriteTransaction write(db);
+            // Codes run against the ids, and the farmer without milk sits in
+            // the middle of the list.
+            for (int i = 1; i <= 100; ++i) {
+                farmer(db, 1000 + i, 2 * (101 - i), 0,
+                       QStringLiteral("9%1").arg(i, 9, 10, QLatin1Char('0')));
+                milk(db, 5000 + i, 1000 + i, 4, 0.25, 8.5, 6, 100 + i, day(5));
+            }
+            farmer(db, 999, 101, 0, QStringLiteral("9999999999"));
+            write.commit();
+        }
+        QVERIFY(QFile::copy(QStringLiteral(LEDGERS_REPORTS_DIR "/FarmerPassBook.rpt"),
+                            desk.folder().filePath(QStringLiteral("FarmerPassBook.rpt"))));
+        ledgers::RegisterScreens(desk.session());
+        frmFarmerSummary screen(desk.session());
+        screen.setAttribute(Qt::WA_DeleteOnClose, false);
+        child<QDateEdit>(screen, "dtpFromDate")->setDate(day(1));
+        child<QDateEdit>(screen, "dtpToDate")->setDate(day(10));
+        click(screen, "cmdOK");
+        auto *list = child<QTreeWidget>(screen, "LV1");
+        QCOMPARE(list->topLevelItemCount(), 101);
+        child<QCheckBox>(screen, "chkSelectAll")->setChecked(true);
+        QStringList withMilk;
+        for (int r = 0; r < list->topLevelItemCount(); ++r) {
+            QCOMPARE(list->topLevelItem(r)->checkState(0), Qt::Checked);
+            const QString name = list->topLevelItem(r)->text(ledgers::NameColumn);
+            if (name != QLatin1String("Farmer 999"))
+                withMilk << name;
+        }
+        QCOMPARE(withMilk.size(), 100);
+        QVERIFY(withMilk.first() != QLatin1String("Farmer 1001")); // not in id order
+
+        const auto openLedgers = [] {
+            int open = 0;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                open += int(qobject_cast<frmFarmerLedger *>(w) != nullptr) +
+                        int(w->findChildren<frmFarmerLedger *>().size());
+            return open;
+        };
+        for (const char *button : {"cmdPrintLedgers", "cmdPrintPassBooks"}) {
+            printed.clear();
+            click(screen, button);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCOMPARE(printed.size(), withMilk.size());
+            for (qsizetype i = 0; i < printed.size(); ++i) {
+                QVERIFY2(printed.at(i).contains(withMilk.at(i)), qPrintable(withMilk.at(i)));
+                QVERIFY(!printed.at(i).contains(QStringLiteral("Farmer 999")));
+            }
+            QCOMPARE(openLedgers(), 0);
+        }
+        QVERIFY(viewed.isEmpty());
+        QVERIFY(desk.desktop().boxes().isEmpty());
+
+        QFile sender(dbModule::ProgramPath(QLatin1String(modVoucherModify::BulkSmsSenderProgram)));
+        QVERIFY(sender.open(QIODevice::WriteOnly));
+        sender.write("#!/bin/sh\n");
+        sender.close();
+        QVERIFY(sender.setPermissions(sender.permissions() | QFileDevice::ExeOwner));
+        auto *panel = child<ui::BulkSmsPanel>(screen, "fraSMS");
+        panel->setSenderPause(0);
+        panel->setMessage(QStringLiteral("Dear {Party Name}"));
+        click(screen, "cmdSendSMS");
+        QVERIFY(server.requests().isEmpty());
+        QVERIFY(dbModule::OpenSmsDb());
+        const platform::RecordSet queue =
+            dbModule::SmsDatabase().query(QStringLiteral("SELECT M3, M4 FROM Printing"));
+        QCOMPARE(queue.recordCount(), 101);
+        QSet<QString> mobiles;
+        for (int r = 0; r < queue.recordCount(); ++r)
+            mobiles << queue.at(r, u"M3").toString();
+        QCOMPARE(mobiles.size(), 101);
+        QCOMPARE(child<QLabel>(screen, "lblStatus")->text(),
+                 QStringLiteral("101 messages queued for sending."));
+        QTRY_COMPARE(desk.desktop().startedPrograms().size(), 1);
+        QCOMPARE(desk.desktop().startedPrograms().first().program, sender.fileName());
     }
 
     // The panel of the balance list: a line break counts two characters, the
