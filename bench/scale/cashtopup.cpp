@@ -16,24 +16,6 @@ namespace {
 
 const QString kMarker = QStringLiteral("scale-bench.ini");
 
-struct Party
-{
-    qint64 accountId = 0;
-    qint64 code = 0;
-    QString name;
-};
-
-std::vector<Party> farmersOf(const platform::Database &db)
-{
-    std::vector<Party> parties;
-    const platform::RecordSet rs = db.query(QStringLiteral(
-        "SELECT AccountID, PartyCode, AccountName FROM Account WHERE PartyCode IS NOT NULL "
-        "ORDER BY PartyCode"));
-    for (const QVariantList &r : rs.rows())
-        parties.push_back({r.at(0).toLongLong(), r.at(1).toLongLong(), r.at(2).toString()});
-    return parties;
-}
-
 QDate dayOf(const QVariant &stored)
 {
     return QDate::fromString(stored.toString().left(10), Qt::ISODate);
@@ -67,6 +49,17 @@ qint64 writeDay(vouchers::Writer &writer, const std::vector<Party> &parties, con
 }
 
 } // namespace
+
+std::vector<Party> farmersOf(const platform::Database &db)
+{
+    std::vector<Party> parties;
+    const platform::RecordSet rs = db.query(QStringLiteral(
+        "SELECT AccountID, PartyCode, AccountName FROM Account WHERE PartyCode IS NOT NULL "
+        "ORDER BY PartyCode"));
+    for (const QVariantList &r : rs.rows())
+        parties.push_back({r.at(0).toLongLong(), r.at(1).toLongLong(), r.at(2).toString()});
+    return parties;
+}
 
 bool topUpOnce(const QString &dir, const platform::Database &db, const TopUp &topUp)
 {

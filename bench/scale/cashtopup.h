@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace scale {
 
@@ -30,5 +31,15 @@ struct TopUp
 // Runs the top-up unless the marker records it; false (with a message on
 // stderr) when it fails.
 bool topUpOnce(const QString &dir, const platform::Database &db, const TopUp &topUp);
+
+// A farmer of the kept company as the top-ups post to him.
+struct Party
+{
+    qint64 accountId = 0;
+    qint64 code = 0;
+    QString name;
+};
+// Every account with a farmer code, by code.
+std::vector<Party> farmersOf(const platform::Database &db);
 
 } // namespace scale
