@@ -247,7 +247,7 @@ int main(int argc, char *argv[])
         cleared.measure([&] { txtSearch2->clear(); });
     }
     std::printf("over a year, median / worst of 5 runs:\n");
-    registerTimes.print("stock register (aim 200 ms)", 34);
+    registerTimes.print("stock register (aim 100 ms)", 34);
     ledgerTimes.print(
         qPrintable(QStringLiteral("item ledger, %1 lines (aim 200 ms)").arg(ledgerRows)), 34);
     std::printf("sale book keystroke (aim 50 ms):\n");

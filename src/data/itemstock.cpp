@@ -16,6 +16,14 @@ const QString Outward =
     QStringLiteral("('Sale', 'Purchase Return', 'Consumption', 'Milling Cons', 'Unassemble Cons', "
                    "'Items Issued', 'Items Issue', 'Party Cons')");
 
+// A line's effect on stock: its quantity in, its quantity out, or nothing.
+QString signedQty()
+{
+    return QStringLiteral("CASE WHEN TransactionType IN ") + Inward +
+           QStringLiteral(" THEN Qty WHEN TransactionType IN ") + Outward +
+           QStringLiteral(" THEN -Qty ELSE 0 END");
+}
+
 std::optional<double> stock(const platform::Database &db, qint64 itemId, const QDate &date,
                             bool onTheDay)
 {
@@ -27,10 +35,8 @@ std::optional<double> stock(const platform::Database &db, qint64 itemId, const Q
         const QString day = onTheDay ? computed::isoDayAfter(date) : computed::isoDay(date);
         const platform::RecordSet lines = data::openRecordset(
             db,
-            QStringLiteral("SELECT TOTAL(CASE WHEN TransactionType IN ") + Inward +
-                QStringLiteral(" THEN Qty END) - TOTAL(CASE WHEN TransactionType IN ") + Outward +
-                QStringLiteral(" THEN Qty END) FROM \"Transaction\" "
-                               "WHERE ItemID = ? AND \"Date\" < ?"),
+            QStringLiteral("SELECT TOTAL(") + signedQty() +
+                QStringLiteral(") FROM \"Transaction\" WHERE ItemID = ? AND \"Date\" < ?"),
             {itemId, day});
         return opening + lines.value(0).toDouble();
     } catch (const platform::DbError &error) {
@@ -50,6 +56,39 @@ std::optional<double> ItemStockBefore(const platform::Database &db, qint64 itemI
 std::optional<double> ItemStockOn(const platform::Database &db, qint64 itemId, const QDate &date)
 {
     return stock(db, itemId, date, true);
+}
+
+QHash<qint64, ItemPeriodStock> ItemStocksOfPeriod(const platform::Database &db, const QDate &from,
+                                                  const QDate &to)
+{
+    computed::checkDate(from);
+    computed::checkDate(to);
+    // One pass over the lines up to the period's end, in item order through
+    // the index that carries the type and quantity, so no line's row is read
+    // and no item's history is walked twice.
+    const platform::RecordSet rows = data::openRecordset(
+        db,
+        QStringLiteral("SELECT i.ItemID, TOTAL(i.OpStock), TOTAL(m.before), TOTAL(m.bought), "
+                       "TOTAL(m.sold), TOTAL(m.moved) FROM Items i LEFT JOIN ("
+                       "SELECT ItemID, TOTAL(CASE WHEN \"Date\" < ?1 THEN ") +
+            signedQty() +
+            QStringLiteral(" END) AS before, TOTAL(CASE WHEN \"Date\" >= ?1 AND "
+                           "TransactionType = 'Purchase' THEN Qty END) AS bought, "
+                           "TOTAL(CASE WHEN \"Date\" >= ?1 AND TransactionType = 'Sale' "
+                           "THEN Qty END) AS sold, TOTAL(") +
+            signedQty() +
+            QStringLiteral(") AS moved FROM \"Transaction\" WHERE ItemID IS NOT NULL AND "
+                           "\"Date\" < ?2 GROUP BY ItemID) m ON m.ItemID = i.ItemID "
+                           "GROUP BY i.ItemID"),
+        {computed::isoDay(from), computed::isoDayAfter(to)});
+    QHash<qint64, ItemPeriodStock> stocks;
+    for (const QVariantList &row : rows.rows()) {
+        const double opening = row.at(1).toDouble();
+        stocks.insert(row.at(0).toLongLong(),
+                      {opening + row.at(2).toDouble(), row.at(3).toDouble(), row.at(4).toDouble(),
+                       opening + row.at(5).toDouble()});
+    }
+    return stocks;
 }
 
 } // namespace modVoucherModify

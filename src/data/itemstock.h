@@ -3,6 +3,7 @@
 #include "platform/db/database.h"
 
 #include <QDate>
+#include <QHash>
 
 #include <optional>
 
@@ -17,5 +18,19 @@ std::optional<double> ItemStockBefore(const platform::Database &db, qint64 itemI
                                       const QDate &date);
 // Lines dated on or before the day.
 std::optional<double> ItemStockOn(const platform::Database &db, qint64 itemId, const QDate &date);
+
+// Every item's stock before a period and on its last day, with its
+// "Purchase" and "Sale" quantities dated in the period (both days included),
+// from one read of the lines; by ItemID. Engine failures throw
+// platform::DbError and show no box.
+struct ItemPeriodStock
+{
+    double before = 0;
+    double purchase = 0;
+    double sale = 0;
+    double after = 0;
+};
+QHash<qint64, ItemPeriodStock> ItemStocksOfPeriod(const platform::Database &db, const QDate &from,
+                                                  const QDate &to);
 
 } // namespace modVoucherModify

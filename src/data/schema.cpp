@@ -5,8 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -337,7 +339,99 @@ EnsureResult ensureSchema(const Database &db, DataFile file)
     return result;
 }
 
-void refreshStatistics(const Database &db, DataFile file)
+namespace {
+
+// Distinct values a leading column holds, one seek each, up to a bound; no
+// figure when the column holds more (its sampled figure is then right
+// enough: a value that nearly identifies its row).
+std::optional<qint64> distinctValues(const Database &db, const QString &table,
+                                     const QString &column)
+{
+    constexpr int kMostSeeks = 4096;
+    const QString t = Database::quoted(table);
+    const QString c = Database::quoted(column);
+    const QVariant count =
+        db.scalar(QLatin1String("WITH RECURSIVE d(v) AS (SELECT MIN(") + c +
+                  QLatin1String(") FROM ") + t + QLatin1String(" UNION ALL SELECT (SELECT MIN(") +
+                  c + QLatin1String(") FROM ") + t + QLatin1String(" WHERE ") + c +
+                  QLatin1String(" > d.v) FROM d WHERE d.v IS NOT NULL LIMIT ") +
+                  QString::number(kMostSeeks + 1) + QLatin1String(") SELECT count(v) FROM d"));
+    const qint64 n = count.toLongLong();
+    if (n <= 0 || n > kMostSeeks)
+        return std::nullopt;
+    return n;
+}
+
+// The engine's sampled analysis looks at a bounded number of each index's
+// entries, so on a big file every leading column seems to hold about a
+// thousand rows a value: a farmer's years of milk lines then look no more
+// selective than a kind's millions, and the planner may read one farmer's
+// month through the kind's index, every farmer's lines of the period. The
+// leading column's rows a value are therefore set from the table's rows and
+// the column's distinct values, counted exactly, which holds at any size.
+void correctLeadingEstimates(const Database &db, DataFile file, qint64 worthCorrecting)
+{
+    if (!db.tableExists(QStringLiteral("sqlite_stat1")))
+        return;
+    QHash<QString, std::optional<qint64>> distinct; // "table.column"
+    QHash<QString, qint64> rows;
+    bool changed = false;
+    platform::WriteTransaction tx(db);
+    for (const Index &ix : indexes(file)) {
+        if (ix.unique || ix.columns.isEmpty() || !db.tableExists(ix.table))
+            continue;
+        const QString stat = db.scalar(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE "
+                                                      "tbl = ? COLLATE NOCASE AND idx = ? "
+                                                      "COLLATE NOCASE"),
+                                       {ix.table, ix.name})
+                                 .toString();
+        QStringList figures = stat.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (figures.size() < 2)
+            continue;
+        if (!rows.contains(ix.table))
+            rows.insert(ix.table, db.scalar(QLatin1String("SELECT MAX(rowid) FROM ") +
+                                            Database::quoted(ix.table))
+                                      .toLongLong());
+        const qint64 total = rows.value(ix.table);
+        if (total < worthCorrecting)
+            continue;
+        const QString key = ix.table + QLatin1Char('.') + ix.columns.first();
+        if (!distinct.contains(key))
+            distinct.insert(key, distinctValues(db, ix.table, ix.columns.first()));
+        const std::optional<qint64> values = distinct.value(key);
+        if (!values)
+            continue;
+        const qint64 perValue = std::max<qint64>(1, (total + *values - 1) / *values);
+        QStringList corrected{QString::number(total), QString::number(perValue)};
+        // A longer prefix never holds more rows a value than a shorter one.
+        qint64 bound = perValue;
+        for (int i = 2; i < figures.size(); ++i) {
+            bool number = false;
+            const qint64 figure = figures.at(i).toLongLong(&number);
+            if (!number) {
+                corrected << figures.at(i); // the engine's own flags
+                continue;
+            }
+            bound = std::min(bound, figure);
+            corrected << QString::number(bound);
+        }
+        const QString text = corrected.join(QLatin1Char(' '));
+        if (text == stat)
+            continue;
+        db.execute(QStringLiteral("UPDATE sqlite_stat1 SET stat = ? WHERE tbl = ? COLLATE NOCASE "
+                                  "AND idx = ? COLLATE NOCASE"),
+                   {text, ix.table, ix.name});
+        changed = true;
+    }
+    tx.commit();
+    // The planner reads the figures when the schema loads; this reloads them.
+    if (changed)
+        db.execute(QStringLiteral("ANALYZE sqlite_schema"));
+}
+
+} // namespace
+
+void refreshStatistics(const Database &db, DataFile file, Recount recount)
 {
     // Below this many rows a table is read fast under any plan, and the
     // engine keeps no statistics of an empty one: such tables need none.
@@ -360,7 +454,19 @@ void refreshStatistics(const Database &db, DataFile file)
                             QString::number(kRowsWorthAnalysing) + QLatin1Char(')'))
                           .toInt() >= kRowsWorthAnalysing;
     }
+    const auto statistics = [&db] {
+        return db.tableExists(QStringLiteral("sqlite_stat1"))
+                   ? db.scalar(QStringLiteral("SELECT group_concat(tbl || ' ' || idx || ' ' || "
+                                              "stat, ';') FROM sqlite_stat1"))
+                         .toString()
+                   : QString();
+    };
+    const QString before = statistics();
     db.execute(missing ? QStringLiteral("ANALYZE") : QStringLiteral("PRAGMA optimize"));
+    // The counts read a page per distinct value, which costs on a cold file:
+    // they run when the engine rewrote figures, or when asked.
+    if (recount == Recount::Always || statistics() != before)
+        correctLeadingEstimates(db, file, kRowsWorthAnalysing);
 }
 
 } // namespace schema

@@ -152,7 +152,17 @@ bool holdsCompanyEssentials(const platform::Database &db);
 // (a new file, or one the upgrade just gave an index), otherwise lets the
 // engine refresh what the queries of this connection showed to be stale.
 // Either way only a bounded sample of each index is read, so it stays quick
-// on a file of many years. Throws platform::DbError.
-void refreshStatistics(const platform::Database &db, DataFile file);
+// on a file of many years; the leading column's figure of each of the
+// program's indexes is then set from exact counts, so a big file keeps the
+// plans a small one gets. Throws platform::DbError.
+// Always: also when the engine changed no figure (a file analysed by an
+// earlier release); the program does so when it closes the company.
+enum class Recount
+{
+    IfChanged,
+    Always
+};
+void refreshStatistics(const platform::Database &db, DataFile file,
+                       Recount recount = Recount::IfChanged);
 
 } // namespace schema

@@ -63,7 +63,10 @@ QList<Index> companyIndexes()
         index("Tran", {"AccountID", "Date", "DC", "Amount", "VoucherID"}),
         index("Transaction", {"VoucherID"}),
         index("Transaction", {"ON1"}),
-        index("Transaction", {"ItemID", "Date"}),
+        // An item's stock up to a day, and the stock register's one pass over
+        // every item's lines: type and quantity are in the index, so no
+        // line's row is read.
+        index("Transaction", {"ItemID", "Date", "TransactionType", "Qty"}),
         // A farmer's item lines of a period (the pass book's items and sums).
         index("Transaction", {"AccountID", "Date"}),
         // The sale and purchase books count a kind's item lines of a period
@@ -100,9 +103,11 @@ const QStringList &retiredIndexes(DataFile file)
 {
     // Each is the start of a wider index that serves every query it served:
     // Tran (AccountID, Date) of the one that covers the balances, item lines'
-    // (TransactionType, Date) of the one that covers the sale book's count.
+    // (TransactionType, Date) of the one that covers the sale book's count,
+    // item lines' (ItemID, Date) of the one that covers the stock.
     static const QStringList company = {QStringLiteral("ix_Tran_AccountID_Date"),
-                                        QStringLiteral("ix_Transaction_TransactionType_Date")};
+                                        QStringLiteral("ix_Transaction_TransactionType_Date"),
+                                        QStringLiteral("ix_Transaction_ItemID_Date")};
     static const QStringList none;
     return file == DataFile::Company ? company : none;
 }

@@ -71,7 +71,8 @@ void Session::closeCompany()
     // queries of this connection found stale. Nothing to report if it cannot.
     if (m_company.isOpen()) {
         try {
-            schema::refreshStatistics(m_company, schema::DataFile::Company);
+            schema::refreshStatistics(m_company, schema::DataFile::Company,
+                                      schema::Recount::Always);
         } catch (const DbError &) {
         }
     }

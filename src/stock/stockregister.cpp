@@ -28,12 +28,8 @@ StockRegister BuildStockRegister(const platform::Database &db, const QDate &from
 {
     const platform::RecordSet items = data::openRecordset(
         db, QStringLiteral("SELECT ItemID, ItemName FROM Items ORDER BY ItemName, ItemID"));
-    platform::Statement sums = db.prepare(QStringLiteral(
-        "SELECT TOTAL(CASE WHEN TransactionType = 'Purchase' THEN Qty END), "
-        "TOTAL(CASE WHEN TransactionType = 'Sale' THEN Qty END) FROM \"Transaction\" "
-        "WHERE ItemID = ? AND Date >= ? AND Date < ? AND TransactionType IN ('Purchase', 'Sale')"));
-    const QString first = modVoucherModify::computed::isoDay(from);
-    const QString afterLast = modVoucherModify::computed::isoDayAfter(to);
+    const QHash<qint64, modVoucherModify::ItemPeriodStock> stocks =
+        modVoucherModify::ItemStocksOfPeriod(db, from, to);
 
     StockRegister reg;
     double opening = 0, purchase = 0, sale = 0, closing = 0;
@@ -41,17 +37,14 @@ StockRegister BuildStockRegister(const platform::Database &db, const QDate &from
     int count = 0;
     for (const QVariantList &item : items.rows()) {
         const qint64 id = item.at(0).toLongLong();
-        const double before = modVoucherModify::ItemStockBefore(db, id, from).value_or(0);
-        const platform::RecordSet period = sums.query({id, first, afterLast});
-        const double bought = period.value(0).toDouble();
-        const double sold = period.value(1).toDouble();
-        const double after = modVoucherModify::ItemStockOn(db, id, to).value_or(0);
-        reg.rows.append({id, item.at(1).toString(), TwoDecimals(before), periodSum(bought),
-                         periodSum(sold), TwoDecimals(after)});
-        opening += before;
-        purchase += bought;
-        sale += sold;
-        closing += after;
+        const modVoucherModify::ItemPeriodStock stock = stocks.value(id);
+        reg.rows.append({id, item.at(1).toString(), TwoDecimals(stock.before),
+                         periodSum(stock.purchase), periodSum(stock.sale),
+                         TwoDecimals(stock.after)});
+        opening += stock.before;
+        purchase += stock.purchase;
+        sale += stock.sale;
+        closing += stock.after;
         if (done)
             done(++count, total);
     }

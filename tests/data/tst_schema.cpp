@@ -1,6 +1,7 @@
 #include "data/schema.h"
 #include "platform/db/database.h"
 #include "support/catalogue.h"
+#include "support/queryplans.h"
 #include "support/testmain.h"
 
 #include <QDir>
@@ -257,6 +258,66 @@ private slots:
         QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
         QVERIFY(taken.open(QIODevice::ReadOnly));
         QCOMPARE(taken.readAll(), QByteArray("keep me"));
+    }
+
+    // A big file's sampled analysis reads about a thousand entries of each
+    // index, so a farmer's lines look as many as a kind's: these are the
+    // figures it gave on five years of a thousand farmers. The statements
+    // that read one farmer must still go through his index.
+    void perFarmerReadsKeepTheirIndexAtAnySize_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("index");
+        QTest::newRow("milk lines of a month")
+            << "SELECT Date, Qty FROM Transaction1 WHERE AccountID = ? AND TransactionType = ? "
+               "AND Date >= ? AND Date < ?"
+            << "ix_Transaction1_AccountID_Date";
+        QTest::newRow("milk sums of a period")
+            << "SELECT TOTAL(Qty), TOTAL(Subtotal) FROM Transaction1 WHERE AccountID = ? AND "
+               "TransactionType = ? AND Date >= ? AND Date < ?"
+            << "ix_Transaction1_AccountID_Date";
+        QTest::newRow("postings of a month")
+            << "SELECT Date, DC, Amount FROM Tran WHERE AccountID = ? AND TranType = ? AND "
+               "Date >= ? AND Date < ?"
+            << "ix_Tran_AccountID_Date_DC_Amount_VoucherID";
+        QTest::newRow("balance up to a day")
+            << "SELECT TOTAL(Amount) FROM Tran WHERE AccountID = ? AND TranType = ? AND Date < ?"
+            << "ix_Tran_AccountID_Date_DC_Amount_VoucherID";
+    }
+    void perFarmerReadsKeepTheirIndexAtAnySize()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, index);
+        Database db = freshCompanyFile();
+        // Forty farmers over two hundred days, two shifts: a thousand rows
+        // a farmer over a whole kind's sixteen thousand.
+        db.execute(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 16000) "
+            "INSERT INTO Transaction1 (VoucherID, Date, TransactionType, AccountID, Shift, "
+            "milktype) SELECT i, date('2025-04-01', '+' || (i / 80) || ' days'), "
+            "'Milk Purchase', 10 + i % 40, 'Morning', 'Cow' FROM n"));
+        db.execute(QStringLiteral(
+            "INSERT INTO Tran (VoucherID, Date, TranType, AccountID, DC, Amount) "
+            "SELECT VoucherID, Date, 'Milk Purchase', AccountID, 'C', 1 FROM Transaction1"));
+        db.execute(QStringLiteral("ANALYZE"));
+        const QList<QPair<const char *, const char *>> sampled = {
+            {"ix_Transaction1_AccountID_TransactionType_Shift_milktype_Date_VoucherID",
+             "3201660 1001 1001 1001 1001 1 1"},
+            {"ix_Transaction1_TransactionType_Date", "2412800 1001 20"},
+            {"ix_Transaction1_Date_Shift_TransactionType", "2916000 1001 501 334"},
+            {"ix_Transaction1_AccountID_Date", "3487472 1001 2"},
+            {"ix_Tran_AccountID_Date_DC_Amount_VoucherID", "3927296 1001 3 2 1 1"},
+            {"ix_Tran_TranType_Date_VoucherID_PartyCode_AccountName", "3615462 1001 20 1 1 1"},
+        };
+        for (const auto &[name, stat] : sampled)
+            db.execute(QStringLiteral("UPDATE sqlite_stat1 SET stat = ? WHERE idx = ?"),
+                       {QLatin1String(stat), QLatin1String(name)});
+        db.execute(QStringLiteral("ANALYZE sqlite_schema"));
+
+        schema::refreshStatistics(db, DataFile::Company, schema::Recount::Always);
+        const QString plan = testsupport::queryPlan(db, sql).join(QLatin1Char('\n'));
+        QVERIFY2(plan.contains(QLatin1String("INDEX ") + index + QLatin1Char(' ')),
+                 qPrintable(plan));
     }
 
     void ensureSchemaLeavesCurrentFileAlone()
