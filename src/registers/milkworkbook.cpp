@@ -415,15 +415,9 @@ MilkImport StoreMilkSheet(const platform::Database &db, const MilkSheet &sheet,
 }
 
 MilkImport ImportMilkWorkbook(const platform::Database &db, const QString &path,
-                              const QDateTime &now, const platform::Progress &progress)
+                              const QDateTime &now)
 {
-    const auto part = [&](int from, int to) -> platform::Progress {
-        if (!progress)
-            return {};
-        return [=](int percent) { progress(from + (to - from) * percent / 100); };
-    };
-    const MilkSheet sheet = ReadMilkWorkbook(db, path, part(0, 40));
-    return StoreMilkSheet(db, sheet, now, part(40, 100));
+    return StoreMilkSheet(db, ReadMilkWorkbook(db, path), now);
 }
 
 QString AlreadyStoredQuestion(const MilkSheet &sheet)

@@ -81,9 +81,10 @@ MilkSheet ReadMilkWorkbook(const platform::Database &db, const QString &path,
 MilkImport StoreMilkSheet(const platform::Database &db, const MilkSheet &sheet,
                           const QDateTime &now, const platform::Progress &progress = {});
 
-// Both in one go, with no question between.
+// Both in one go, with no question between: the rows stored already are
+// left out.
 MilkImport ImportMilkWorkbook(const platform::Database &db, const QString &path,
-                              const QDateTime &now, const platform::Progress &progress = {});
+                              const QDateTime &now);
 
 // The question before a sheet whose rows are partly stored already is
 // imported: Yes leaves those rows out, No imports nothing.
