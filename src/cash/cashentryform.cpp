@@ -301,6 +301,9 @@ void CashEntryForm::SaveVoucher()
     case Status::Saved:
         break;
     }
+    if (result.renumberedTo)
+        desktop::message(numbering::RenumberedText(txtVchNo->text(), *result.renumberedTo),
+                         desktop::programTitle(), MsgIcon::Information);
     afterSave(result.voucherId);
 }
 

@@ -51,15 +51,18 @@ SaveResult SaveVoucher(const Database &db, Kind kind, const CashEntry &entry, qi
         AccountOfCode(db, code) != entry.accountId)
         return {Status::InvalidParty, voucherId};
     qint64 id = voucherId;
+    std::optional<qint64> renumbered;
     if (id > 0) {
         if (vouchers::RemoveRows(db, id, {}) == 0)
             return {Status::VoucherMissing, id};
     } else {
         id = vouchers::NextVoucherId(db);
+        renumbered = numbering::FreeNumberAtSave(db, QLatin1String(profile.numberingColumn),
+                                                 typeOf(kind), entry.vchNo, entry.date);
     }
     vouchers::WriteHeader(db, {.voucherId = id,
                                .transactionType = typeOf(kind),
-                               .vchNo = numberIn(entry.vchNo),
+                               .vchNo = renumbered ? QVariant(*renumbered) : numberIn(entry.vchNo),
                                .date = entry.date,
                                .accountId = entry.accountId,
                                .accountName = entry.accountName,
@@ -74,7 +77,7 @@ SaveResult SaveVoucher(const Database &db, Kind kind, const CashEntry &entry, qi
                         .narration = entry.notes.isNull() ? QStringLiteral("") : entry.notes,
                         .partyCode = code});
     tx.commit();
-    return {Status::Saved, id};
+    return {Status::Saved, id, renumbered};
 }
 
 std::optional<StoredVoucher> LoadVoucher(const Database &db, Kind kind, qint64 voucherId)

@@ -67,13 +67,17 @@ struct SaveResult
     };
     Status status = Status::Saved;
     qint64 voucherId = 0;
+    // A new voucher whose proposed number another entry took meanwhile:
+    // the number it was stored under instead.
+    std::optional<qint64> renumberedTo{};
 };
 
 // Saves the entry: a new voucher under the next VoucherID when voucherId is
 // 0, else the stored voucher's rows written again under its id. The code is
 // resolved again inside the transaction, so the account posted is always
-// the one whose code the entry stores. One transaction: a failure throws
-// platform::DbError and leaves the file as it was.
+// the one whose code the entry stores, and a new voucher's number is checked
+// again there (numbering::FreeNumberAtSave). One transaction: a failure
+// throws platform::DbError and leaves the file as it was.
 SaveResult SaveVoucher(const platform::Database &db, Kind kind, const CashEntry &entry,
                        qint64 voucherId);
 

@@ -196,6 +196,46 @@ QVariant NextVoucherNumber(const platform::Database &db, const QString &mode,
     return highest.toLongLong() + 1;
 }
 
+std::optional<qint64> FreeNumberAtSave(const platform::Database &db, const QString &modeColumn,
+                                       const QString &transactionType, const QString &vchNo,
+                                       const QDate &date, const QString &shift)
+{
+    if (db.transactionDepth() == 0)
+        throw DbError(platform::dberr::Generic,
+                      QStringLiteral("checking an entry number outside a transaction"));
+    if (vchNo.trimmed().isEmpty())
+        return std::nullopt;
+    const QString mode = ReadMode(db, modeColumn);
+    const bool daily = mode == QLatin1String(Daily);
+    if (!daily && mode != QLatin1String(Automatic))
+        return std::nullopt;
+    QString sql = QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND VchNo = ?");
+    QVariantList values{transactionType, numbers::valOf(vchNo)};
+    if (daily) {
+        sql += QStringLiteral(" AND Date = ?");
+        values << date.toString(Qt::ISODate);
+        if (!shift.isEmpty()) {
+            sql += QStringLiteral(" AND Shift = ?");
+            values << shift;
+        }
+    }
+    if (!db.scalar(sql + QStringLiteral(" LIMIT 1"), values).isValid())
+        return std::nullopt;
+    // Read inside the writing transaction, the highest + 1 is free until it
+    // commits. A fractional highest gives a whole number above it, as the
+    // proposals give.
+    const QVariant next = NextVoucherNumber(db, mode, transactionType, date, shift);
+    return qint64(numbers::roundHalfEven(next.toDouble(), 0));
+}
+
+QString RenumberedText(const QString &shown, qint64 stored)
+{
+    return QStringLiteral("Entry No. %1 was taken by another entry meanwhile: this entry has "
+                          "been saved as Entry No. %2")
+        .arg(shown.trimmed())
+        .arg(stored);
+}
+
 qint64 Renumber(const platform::Database &db, const QString &listEntry, const QString &mode)
 {
     const QString type = TransactionTypeOf(listEntry);

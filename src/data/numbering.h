@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
+
 // Entry numbering modes (one row of VoucherNumbering, one column per entry
 // type) and the renumbering of stored entries under a new mode.
 namespace numbering {
@@ -44,6 +46,22 @@ QVariant NextVoucherNumber(const platform::Database &db, const QString &mode,
 // vchNo, on any date. An empty vchNo is never taken. Throws platform::DbError.
 bool EntryNumberTaken(const platform::Database &db, const QString &transactionType,
                       const QString &vchNo, const QString &modeColumn);
+
+// A new entry's number checked again inside the transaction that stores it.
+// Under a mode that proposes numbers ("Automatic", "Daily") the number was
+// offered before the save began, so another program saving on the same file
+// may have stored it meanwhile. When a stored voucher of the type already
+// carries vchNo (on the date, and on the shift when one is given, under
+// "Daily", as the proposal counts), the next free number is returned for the
+// entry to be stored under; nothing when vchNo is free or empty, or the mode
+// proposes none. Throws platform::DbError, also when no transaction is open.
+std::optional<qint64> FreeNumberAtSave(const platform::Database &db, const QString &modeColumn,
+                                       const QString &transactionType, const QString &vchNo,
+                                       const QDate &date, const QString &shift = {});
+
+// What the clerk is told when the entry was stored under another number
+// than the one its box showed.
+QString RenumberedText(const QString &shown, qint64 stored);
 
 // Gives the stored entries of the list entry's type new numbers under the
 // mode (Automatic, Daily, Not Required; Separate for Sale and SaleReturn).

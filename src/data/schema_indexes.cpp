@@ -76,6 +76,8 @@ QList<Index> companyIndexes()
               {"TransactionType", "Date", "Shift", "PartyCode", "AccountName", "ItemName"}),
         index("Transaction2", {"VoucherID"}),
         index("Transaction2", {"Date"}),
+        // A new voucher's key is above the highest deleted one the log names.
+        index("RawMaterial", {"ProcessName", "ProcessID"}),
         index("Account", {"PartyCode"}),
         index("Account", {"AccountName"}),
         index("Account", {"Mobile"}),

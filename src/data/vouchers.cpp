@@ -23,6 +23,14 @@ const QString PostingSql =
 
 const QString MaxIdSql = QStringLiteral("SELECT MAX(VoucherID) FROM Voucher");
 
+// A new key is above every deleted voucher the log still names too: a reader
+// of the log deletes the vouchers it names, so a key of the log given to a
+// new entry would take the live entry with it. Each side is one seek at the
+// end of its index.
+const QString NextIdSql = QStringLiteral(
+    "SELECT MAX(COALESCE((SELECT MAX(VoucherID) FROM Voucher), 0), "
+    "COALESCE((SELECT MAX(ProcessID) FROM RawMaterial WHERE ProcessName IS NULL), 0)) + 1");
+
 // Only a key taken inside the transaction that writes it is unique: another
 // screen saving at the same time waits for the write lock.
 void requireTransaction(const Database &db)
@@ -32,9 +40,9 @@ void requireTransaction(const Database &db)
                       QStringLiteral("taking a voucher number outside a transaction"));
 }
 
-qint64 highestOf(const platform::RecordSet &maxId)
+qint64 firstOf(const platform::RecordSet &rs)
 {
-    return maxId.isEmpty() ? 0 : maxId.rows().first().at(0).toLongLong();
+    return rs.isEmpty() ? 0 : rs.rows().first().at(0).toLongLong();
 }
 
 QString isoDate(const QDate &date)
@@ -103,14 +111,14 @@ QString sideWord(Side side)
 }
 
 Writer::Writer(const Database &db)
-    : m_db(db), m_maxId(db, MaxIdSql), m_header(db, HeaderSql), m_posting(db, PostingSql)
+    : m_db(db), m_nextId(db, NextIdSql), m_header(db, HeaderSql), m_posting(db, PostingSql)
 {
 }
 
 qint64 Writer::nextId()
 {
     requireTransaction(m_db);
-    return highestOf(m_maxId.query()) + 1;
+    return firstOf(m_nextId.query());
 }
 
 void Writer::writeHeader(const Header &header)
@@ -126,12 +134,12 @@ void Writer::post(const Posting &posting)
 qint64 NextVoucherId(const Database &db)
 {
     requireTransaction(db);
-    return highestOf(db.query(MaxIdSql)) + 1;
+    return firstOf(db.query(NextIdSql));
 }
 
 qint64 HighestVoucherId(const Database &db)
 {
-    return highestOf(db.query(MaxIdSql));
+    return firstOf(db.query(MaxIdSql));
 }
 
 void WriteHeader(const Database &db, const Header &header)

@@ -88,17 +88,19 @@ public:
     explicit Writer(const platform::Database &db);
 
     // MAX(VoucherID) + 1 over vouchers of every type (the key is shared by
-    // all entries), 1 for the first. Throws when no transaction is open:
-    // only a key taken inside the transaction that writes it is unique.
+    // all entries) and the deleted vouchers RawMaterial still names, 1 for
+    // the first. Throws when no transaction is open: only a key taken inside
+    // the transaction that writes it is unique.
     qint64 nextId();
     void writeHeader(const Header &header);
     void post(const Posting &posting);
 
 private:
     platform::Database m_db;
-    platform::Statement m_maxId, m_header, m_posting;
+    platform::Statement m_nextId, m_header, m_posting;
 };
 
+// The key Writer::nextId gives, on the entry screens' connection.
 qint64 NextVoucherId(const platform::Database &db);
 // The largest id stored, 0 for none; a read that needs no transaction.
 qint64 HighestVoucherId(const platform::Database &db);

@@ -775,7 +775,7 @@ void CollectionForm::cmdSave_Click()
         if (m_profile.checksPour)
             CompleteEntry(boxes);
         copyBack(boxes, boxes.filled());
-        const MilkEntry entry = gatherEntry();
+        MilkEntry entry = gatherEntry();
         const SaveResult result =
             m_saver(m_session.company(), entry, SaveMode::Screen, QDateTime::currentDateTime());
         switch (result.status) {
@@ -798,6 +798,11 @@ void CollectionForm::cmdSave_Click()
             break;
         case SaveResult::Status::Saved:
             lblTime->setText(result.time);
+            if (result.renumberedTo) {
+                desktop::message(numbering::RenumberedText(entry.vchNo, *result.renumberedTo),
+                                 desktop::programTitle(), MsgIcon::Information);
+                entry.vchNo = QString::number(*result.renumberedTo);
+            }
             // The entry is stored: whatever the slip, SMS or WhatsApp do, the
             // screen moves on to the next entry.
             if (m_profile.afterSave)

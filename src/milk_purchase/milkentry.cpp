@@ -204,6 +204,7 @@ SaveResult SaveEntry(const Database &db, const MilkEntry &entry, SaveMode mode,
     if (!farmerMatches(db, entry))
         return refused(SaveResult::Status::InvalidFarmer);
 
+    MilkEntry stored = entry;
     qint64 id = 0;
     if (update) {
         if (const std::optional<QString> bill = BillHolding(db, entry.voucherId))
@@ -219,16 +220,24 @@ SaveResult SaveEntry(const Database &db, const MilkEntry &entry, SaveMode mode,
 
     SaveResult result;
     result.voucherId = id;
+    // The import stores each row under the sheet's own number.
+    if (!update && mode == SaveMode::Screen) {
+        result.renumberedTo =
+            numbering::FreeNumberAtSave(db, QStringLiteral("MilkPurchase"), entry.transactionType,
+                                        entry.vchNo, entry.date, entry.shift);
+        if (result.renumberedTo)
+            stored.vchNo = QString::number(*result.renumberedTo);
+    }
     // A sale is posted whatever the purchases' setting, and its rows keep no
     // flag (Null), so no farmer bill ever takes it.
     const bool sale = entry.posting == PostingRule::DebitAlways;
     result.postingFlag = sale ? PostedFlag : postingFlag(db);
     result.time = entryTimeText(now.time());
     const QVariant storedFlag = sale ? QVariant() : QVariant(result.postingFlag);
-    insertVoucher(db, id, entry, result.time, storedFlag);
-    insertMilkLine(db, id, entry, storedFlag);
+    insertVoucher(db, id, stored, result.time, storedFlag);
+    insertMilkLine(db, id, stored, storedFlag);
     if (result.postingFlag == PostedFlag)
-        insertPosting(db, id, entry);
+        insertPosting(db, id, stored);
     tx.commit();
     return result;
 }

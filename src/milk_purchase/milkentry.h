@@ -73,6 +73,9 @@ struct SaveResult
     QString billNo;       // with BillLocked
     QString postingFlag;  // "Y" posted (a Tran row), "N" waiting for its bill; a sale "Y"
     QString time;         // the save's time, "hh:mm:ss AM/PM" (Voucher.Transport)
+    // A new entry whose proposed number another entry took meanwhile: the
+    // number it was stored under instead.
+    std::optional<qint64> renumberedTo{};
 };
 
 // The completions of Save before the rows are written: fat kilograms, SNF

@@ -385,20 +385,33 @@ void frmMilkRegister::cmdImport_Click()
                                "complete\r\rAre you sure to fetch data from Excel Sheet"),
                 QStringLiteral("Confirm Fetch")))
             return;
+        registers::MilkSheet sheet;
         registers::MilkImport result;
         const QString companyFile = m_session.companyFilePath();
         const QDateTime now = QDateTime::currentDateTime();
         try {
-            ui::RunInBackground(QStringLiteral("Importing milk purchases ..."),
+            ui::RunInBackground(QStringLiteral("Reading the sheet ..."),
                                 [&](const ui::Progress &progress) {
                                     const auto db = platform::Database::open(companyFile);
-                                    result = registers::ImportMilkWorkbook(db, path, now, progress);
+                                    sheet = registers::ReadMilkWorkbook(db, path, progress);
                                 });
         } catch (const platform::workbook::WorkbookError &error) {
             platform::desktop::message(error.message(), platform::desktop::programTitle(),
                                        platform::MsgIcon::Critical);
             return;
         }
+        // A sheet imported again, after an import that was cut off, would
+        // store its first rows twice.
+        if (sheet.refused.isEmpty() && sheet.alreadyStored > 0 &&
+            !platform::desktop::askYesNo(registers::AlreadyStoredQuestion(sheet),
+                                         QStringLiteral("Rows Already Stored"),
+                                         platform::MsgIcon::Question))
+            return;
+        ui::RunInBackground(QStringLiteral("Importing milk purchases ..."),
+                            [&](const ui::Progress &progress) {
+                                const auto db = platform::Database::open(companyFile);
+                                result = registers::StoreMilkSheet(db, sheet, now, progress);
+                            });
         imported = result.stored > 0;
         platform::desktop::message(registers::ImportResultText(result),
                                    platform::desktop::programTitle());

@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
+#include <tuple>
 
 namespace registers {
 
@@ -60,23 +62,40 @@ struct SheetEntry
     double no = 0, code = 0;
     QString name;
     double figures[std::size(FigureColumns)] = {};
-    qint64 accountId = 0; // 0: a farmer new to the file
+    qint64 accountId = 0;       // 0: a farmer new to the file
+    bool alreadyStored = false; // a stored entry matches it
 };
+
+// A figure as the entry stores it: the text the import puts in its box, read
+// back as the entry reads it.
+double storedNumber(double value)
+{
+    return numbers::valOf(numbers::plainNumber(value));
+}
 
 QString cellText(const QVariant &cell)
 {
-    if (cell.typeId() == QMetaType::Double)
-        return numbers::plainNumber(cell.toDouble());
-    return cell.toString();
+    if (cell.typeId() != QMetaType::Double)
+        return cell.toString();
+    // A number cell may hold what a file writer made of a failed sum.
+    const double value = cell.toDouble();
+    if (std::isnan(value))
+        return QStringLiteral("NaN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    return numbers::plainNumber(value);
 }
 
 // A number cell: a number, a text that is a whole number, or nothing (0).
+// NaN and infinity are no number of any entry.
 std::optional<double> numberIn(const QVariant &cell)
 {
     if (!cell.isValid())
         return 0.0;
-    if (cell.typeId() == QMetaType::Double)
-        return cell.toDouble();
+    if (cell.typeId() == QMetaType::Double) {
+        const double value = cell.toDouble();
+        return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+    }
     if (cell.typeId() == QMetaType::Bool)
         return std::nullopt;
     const QString text = cell.toString().trimmed();
@@ -258,12 +277,58 @@ void ExportMilkWorkbook(const QList<RegisterLine> &lines, const QString &path,
         progress(100);
 }
 
-MilkImport ImportMilkWorkbook(const platform::Database &db, const QString &path,
-                              const QDateTime &now, const platform::Progress &progress)
+struct MilkSheetRows
 {
-    MilkImport result;
-    QHash<double, Farmer> farmers = storedFarmers(db);
     QList<SheetEntry> entries;
+    QHash<double, Farmer> farmers; // by code; id 0: new to the file
+};
+
+namespace {
+
+// Marks the rows whose entry is stored already. Each stored entry answers
+// for one row only, so a sheet that holds a pour twice, stored once, brings
+// the second in. The farmer's rows of the day are found through the
+// (AccountID, Date) index.
+int markStoredRows(const platform::Database &db, QList<SheetEntry> &entries)
+{
+    platform::Statement count = db.prepare(QStringLiteral(
+        "SELECT count(*) FROM Transaction1 WHERE AccountID = ? AND \"Date\" >= ? AND "
+        "\"Date\" < ? AND Shift = ? AND VchNo = ? AND Qty = ? AND TransactionType = ?"));
+    using Key = std::tuple<qint64, qint64, QString, double, double>;
+    std::map<Key, qint64> unmatched; // stored entries of a key no row has taken yet
+    int marked = 0;
+    for (SheetEntry &entry : entries) {
+        if (entry.accountId == 0)
+            continue; // a farmer new to the file has nothing stored
+        const double vchNo = storedNumber(entry.no);
+        const double qty = storedNumber(entry.figures[0]);
+        const Key key{entry.accountId, entry.date.toJulianDay(), entry.shift, vchNo, qty};
+        auto left = unmatched.find(key);
+        if (left == unmatched.end()) {
+            const platform::RecordSet rs =
+                count.query({entry.accountId, entry.date.toString(Qt::ISODate),
+                             entry.date.addDays(1).toString(Qt::ISODate), entry.shift, vchNo, qty,
+                             QLatin1String(milk_purchase::MilkPurchaseType)});
+            left = unmatched.emplace(key, rs.isEmpty() ? 0 : rs.rows().first().at(0).toLongLong())
+                       .first;
+        }
+        if (left->second > 0) {
+            --left->second;
+            entry.alreadyStored = true;
+            ++marked;
+        }
+    }
+    return marked;
+}
+
+} // namespace
+
+MilkSheet ReadMilkWorkbook(const platform::Database &db, const QString &path,
+                           const platform::Progress &progress)
+{
+    MilkSheet sheet;
+    auto rows = std::make_shared<MilkSheetRows>();
+    rows->farmers = storedFarmers(db);
     wb::SheetStream stream = wb::SheetStream::openActive(path);
     const bool date1904 = stream.uses1904Dates();
     wb::SheetRow row;
@@ -276,17 +341,39 @@ MilkImport ImportMilkWorkbook(const platform::Database &db, const QString &path,
         if (row.number() != expected || !first.isValid() || cellText(first).trimmed().isEmpty())
             break;
         ++expected;
-        ++result.read;
+        ++sheet.read;
         SheetEntry entry;
-        if (const std::optional<QString> refused = readRow(row, date1904, farmers, entry))
-            result.refused.append({entry.row, *refused});
+        if (const std::optional<QString> refused = readRow(row, date1904, rows->farmers, entry))
+            sheet.refused.append({entry.row, *refused});
+        else
+            rows->entries << entry;
+        if (progress && sheet.read % 500 == 0)
+            progress(std::min(90, stream.percentRead() * 90 / 100));
+    }
+    if (sheet.refused.isEmpty())
+        sheet.alreadyStored = markStoredRows(db, rows->entries);
+    sheet.rows = std::move(rows);
+    if (progress)
+        progress(100);
+    return sheet;
+}
+
+MilkImport StoreMilkSheet(const platform::Database &db, const MilkSheet &sheet,
+                          const QDateTime &now, const platform::Progress &progress)
+{
+    MilkImport result;
+    result.read = sheet.read;
+    result.refused = sheet.refused;
+    if (!result.refused.isEmpty() || !sheet.rows)
+        return result;
+    QList<SheetEntry> entries;
+    for (const SheetEntry &entry : sheet.rows->entries) {
+        if (entry.alreadyStored)
+            ++result.skipped;
         else
             entries << entry;
-        if (progress && result.read % 500 == 0)
-            progress(std::min(40, stream.percentRead() * 40 / 100));
     }
-    if (!result.refused.isEmpty())
-        return result;
+    QHash<double, Farmer> farmers = sheet.rows->farmers;
 
     // The rows go in batches, each one transaction, which spares the file's
     // indexes a write of their pages for every row. A batch in which a row
@@ -320,11 +407,27 @@ MilkImport ImportMilkWorkbook(const platform::Database &db, const QString &path,
             }
         }
         if (progress)
-            progress(40 + int(60 * end / entries.size()));
+            progress(int(100 * end / entries.size()));
     }
     if (progress)
         progress(100);
     return result;
+}
+
+MilkImport ImportMilkWorkbook(const platform::Database &db, const QString &path,
+                              const QDateTime &now)
+{
+    return StoreMilkSheet(db, ReadMilkWorkbook(db, path), now);
+}
+
+QString AlreadyStoredQuestion(const MilkSheet &sheet)
+{
+    return QStringLiteral("%1 of the %2 rows of this sheet are stored already (the same date, "
+                          "shift, number, farmer and litres), as after an import that was cut "
+                          "off.\r\rLeave those rows out and import the other %3?")
+        .arg(sheet.alreadyStored)
+        .arg(sheet.read)
+        .arg(sheet.read - sheet.alreadyStored);
 }
 
 QString ImportResultText(const MilkImport &result)
@@ -345,6 +448,8 @@ QString ImportResultText(const MilkImport &result)
                list(result.refused);
     QString text =
         QString::number(result.stored) + QStringLiteral(" Entries successfully imported");
+    if (result.skipped > 0)
+        text += QStringLiteral("\r%1 rows stored already were left out").arg(result.skipped);
     if (!result.failed.isEmpty())
         text += QStringLiteral("\rThese rows were not stored:") + list(result.failed);
     return text;

@@ -80,13 +80,17 @@ SaveResult SaveItemEntry(const Database &db, ItemKind kind, const ItemEntry &ent
         modVoucherModify::AccountOfCode(db, numbers::valOf(entry.partyCode)) != entry.accountId)
         return {Status::InvalidParty, voucherId};
     qint64 id = voucherId;
+    std::optional<qint64> renumbered;
     if (id > 0) {
         if (vouchers::RemoveRows(db, id, {vouchers::LineTable::Transaction}) == 0)
             return {Status::VoucherMissing, id};
     } else {
         id = vouchers::NextVoucherId(db);
+        renumbered =
+            numbering::FreeNumberAtSave(db, QLatin1String(profile.numberingColumn), typeOf(kind),
+                                        entry.vchNo, entry.date, entry.shift);
     }
-    const double vchNo = numbers::valOf(entry.vchNo);
+    const double vchNo = renumbered ? double(*renumbered) : numbers::valOf(entry.vchNo);
     const double qty = numbers::valOf(entry.qty);
     const double amount = numbers::valOf(entry.amount);
     const QString code = textOrEmpty(entry.partyCode);
@@ -118,7 +122,7 @@ SaveResult SaveItemEntry(const Database &db, ItemKind kind, const ItemEntry &ent
                         .narration = QVariant(),
                         .partyCode = code});
     tx.commit();
-    return {Status::Saved, id};
+    return {Status::Saved, id, renumbered};
 }
 
 std::optional<StoredItemEntry> LoadItemEntry(const Database &db, ItemKind kind, qint64 voucherId)

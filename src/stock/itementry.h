@@ -82,11 +82,15 @@ struct SaveResult
     };
     Status status = Status::Saved;
     qint64 voucherId = 0;
+    // A new entry whose proposed number another entry took meanwhile: the
+    // number it was stored under instead.
+    std::optional<qint64> renumberedTo{};
 };
 
 // Saves the entry: a new voucher under the next VoucherID when voucherId is
 // 0, else the stored voucher's three rows written again under its id. The
-// code is resolved again inside the transaction. The header's totals are
+// code, and a new entry's number (numbering::FreeNumberAtSave), are checked
+// again inside the transaction. The header's totals are
 // the entry's own quantity and amount. One transaction: a failure throws and
 // leaves the file as it was.
 SaveResult SaveItemEntry(const platform::Database &db, ItemKind kind, const ItemEntry &entry,

@@ -350,6 +350,9 @@ void ItemEntryForm::SaveEntry()
     case Status::Saved:
         break;
     }
+    if (result.renumberedTo)
+        desktop::message(numbering::RenumberedText(txtVchNo->text(), *result.renumberedTo),
+                         desktop::programTitle(), MsgIcon::Information);
     afterSave(result.voucherId);
 }
 

@@ -394,6 +394,30 @@ private slots:
     // A voucher opened from the list and then deleted there, or left for
     // another day, gives way to a new entry: Update can never store it
     // again under its old id.
+    // Another program stored the number shown meanwhile: the entry is
+    // saved under the next free one, and the clerk is told which.
+    void numberTakenMeanwhileIsTold()
+    {
+        open(Kind::Payment);
+        typeEntry(QStringLiteral("101"), QStringLiteral("500"));
+        QCOMPARE(text("txtVchNo"), QStringLiteral("1"));
+        const platform::Database other = platform::Database::open(db().path());
+        cash::CashEntry theirs = entryFor(Sita, QStringLiteral("20"), m_day);
+        theirs.vchNo = QStringLiteral("1");
+        QCOMPARE(cash::SaveVoucher(other, Kind::Payment, theirs, 0).status,
+                 cash::SaveResult::Status::Saved);
+        m_desk.desktop().expectBox();
+        control<QPushButton>("cmdSave")->click();
+        QCOMPARE(m_desk.desktop().boxTexts(),
+                 QStringList{QStringLiteral("Entry No. 1 was taken by another entry meanwhile: "
+                                            "this entry has been saved as Entry No. 2")});
+        QCOMPARE(
+            db().scalar(QStringLiteral("SELECT VchNo FROM Voucher WHERE AccountID = ?"), {Ramesh})
+                .toInt(),
+            2);
+        QCOMPARE(text("txtVchNo"), QStringLiteral("3"));
+    }
+
     void deletedOrLeftVoucherIsNotStoredAgain()
     {
         for (const auto &[day, vchNo] : {std::pair{m_day, 1}, {m_day, 2}, {m_day.addDays(3), 1}}) {

@@ -247,6 +247,61 @@ private slots:
         QVERIFY(!cash::NumberTaken(db(), Kind::Receipt, QString()));
     }
 
+    // Two programs on one company are offered the same number. The second
+    // to save finds it taken inside its save and stores the next free one,
+    // and says so; a free number, or one the clerk numbers by hand, stays.
+    void numberTakenMeanwhile_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("dayAfter");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<qint64>("stored");
+        QTest::addColumn<bool>("renumbered");
+        QTest::newRow("automatic, taken meanwhile") << "Automatic" << 0 << "3" << 4LL << true;
+        QTest::newRow("automatic, taken on another day") << "Automatic" << 1 << "3" << 4LL << true;
+        QTest::newRow("daily, taken the same day") << "Daily" << 0 << "3" << 4LL << true;
+        QTest::newRow("daily, free on another day") << "Daily" << 1 << "3" << 3LL << false;
+        QTest::newRow("a free number typed") << "Automatic" << 0 << "7" << 7LL << false;
+        QTest::newRow("numbered by hand") << "Manual" << 0 << "3" << 3LL << false;
+    }
+    void numberTakenMeanwhile()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, dayAfter);
+        QFETCH(QString, typed);
+        QFETCH(qint64, stored);
+        QFETCH(bool, renumbered);
+        const QDate day(2024, 5, 1);
+        setNumbering(db(), mode, QStringLiteral("Automatic"));
+        cash::CashEntry first = entryFor(Ramesh, QStringLiteral("10"), day);
+        first.vchNo = QStringLiteral("2");
+        QCOMPARE(cash::SaveVoucher(db(), Kind::Payment, first, 0).status, Status::Saved);
+        // A receipt of that number is numbered apart.
+        QVERIFY(!cash::SaveVoucher(db(), Kind::Receipt, first, 0).renumberedTo);
+
+        const platform::Database other = platform::Database::open(db().path());
+        cash::CashEntry theirs = entryFor(Sita, QStringLiteral("20"), day);
+        theirs.vchNo = QStringLiteral("3");
+        QVERIFY(!cash::SaveVoucher(other, Kind::Payment, theirs, 0).renumberedTo);
+
+        cash::CashEntry ours = entryFor(Ramesh, QStringLiteral("30"), day.addDays(dayAfter));
+        ours.vchNo = typed;
+        const cash::SaveResult result = cash::SaveVoucher(db(), Kind::Payment, ours, 0);
+        QCOMPARE(result.status, Status::Saved);
+        QCOMPARE(result.renumberedTo.has_value(), renumbered);
+        if (renumbered)
+            QCOMPARE(*result.renumberedTo, stored);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT VchNo FROM Voucher WHERE VoucherID = ?"),
+                             {result.voucherId})
+                     .toLongLong(),
+                 stored);
+        QCOMPARE(other
+                     .scalar(QStringLiteral("SELECT count(*) FROM Voucher WHERE TransactionType = "
+                                            "'Payment' AND VchNo = 3"))
+                     .toInt(),
+                 stored == 3 ? 2 : 1);
+    }
+
     // After any mix of saves, updates and deletes of both kinds the balance
     // is the opening plus the debits minus the credits, as the balance
     // routine reads it.

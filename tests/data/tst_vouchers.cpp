@@ -1,6 +1,7 @@
 #include "data/vouchers.h"
 #include "platform/db/transaction.h"
 #include "support/ledgerfixture.h"
+#include "support/queryplans.h"
 #include "support/testmain.h"
 
 #include <QTest>
@@ -104,6 +105,48 @@ private slots:
         tx.commit();
 
         QVERIFY_THROWS_EXCEPTION(platform::DbError, NextVoucherId(db));
+    }
+
+    // A new key is above every deleted voucher the log still names, since a
+    // reader of the log deletes the vouchers it names; a deleted farmer's
+    // id is of another kind and does not count. Both ways of taking a key
+    // find it at the end of an index.
+    void nextIdAboveTheDeletionLog_data()
+    {
+        QTest::addColumn<QList<qint64>>("deleted");
+        QTest::addColumn<QList<qint64>>("deletedAccounts");
+        QTest::addColumn<qint64>("next");
+        QTest::newRow("nothing deleted") << QList<qint64>{} << QList<qint64>{} << qint64(7);
+        QTest::newRow("the newest deleted") << QList<qint64>{6} << QList<qint64>{} << qint64(7);
+        QTest::newRow("every voucher deleted")
+            << QList<qint64>{5, 6} << QList<qint64>{} << qint64(7);
+        QTest::newRow("a deleted farmer's id")
+            << QList<qint64>{6} << QList<qint64>{40} << qint64(7);
+    }
+    void nextIdAboveTheDeletionLog()
+    {
+        QFETCH(QList<qint64>, deleted);
+        QFETCH(QList<qint64>, deletedAccounts);
+        QFETCH(qint64, next);
+        CompanyFixture f;
+        const platform::Database &db = f.db();
+        storeVoucher(db, 5);
+        storeVoucher(db, 6);
+        for (qint64 id : deleted)
+            QVERIFY(DeleteVoucher(db, id, {LineTable::Transaction1}));
+        for (qint64 id : deletedAccounts)
+            LogDeletion(db, id, QLatin1String(DeletedAccount));
+        platform::WriteTransaction tx(db);
+        testsupport::StatementLog log(db);
+        QCOMPARE(NextVoucherId(db), next);
+        Writer writer(db);
+        QCOMPARE(writer.nextId(), next);
+        const QString plan =
+            testsupport::queryPlan(db, log.statements().first()).join(QLatin1Char('\n'));
+        QVERIFY2(plan.contains(QStringLiteral("ix_RawMaterial_ProcessName_ProcessID")) &&
+                     !plan.contains(QStringLiteral("SCAN RawMaterial")) &&
+                     !plan.contains(QStringLiteral("SCAN Voucher")),
+                 qPrintable(plan));
     }
 
     // Texts left empty are stored as the empty text; the party code, the

@@ -348,6 +348,32 @@ private slots:
         QVERIFY(m_saved.isEmpty());
     }
 
+    // Another program stores the number shown while the clerk saves: the
+    // entry is saved under the next free one, and the clerk is told which.
+    void numberTakenMeanwhileIsTold()
+    {
+        db().execute(QStringLiteral("UPDATE VoucherNumbering SET MilkPurchase = 'Automatic'"));
+        open("frmMilkPurchase2");
+        chooseFarmer(40);
+        control("txtVchNo")->setText(QStringLiteral("1"));
+        control("txtQty")->setText(QStringLiteral("10"));
+        m_screen->setSaver([](const platform::Database &db, const MilkEntry &entry,
+                              milk_purchase::SaveMode mode, const QDateTime &now) {
+            const platform::Database other = platform::Database::open(db.path());
+            milk_purchase::SaveEntry(other, entry, mode, now);
+            return milk_purchase::SaveEntry(db, entry, mode, now);
+        });
+        m_desk.desktop().expectBox();
+        QTest::mouseClick(control<QPushButton>("cmdSave"), Qt::LeftButton);
+        QCOMPARE(m_desk.desktop().boxTexts(),
+                 QStringList{QStringLiteral("Entry No. 1 was taken by another entry meanwhile: "
+                                            "this entry has been saved as Entry No. 2")});
+        QCOMPARE(db().scalar(QStringLiteral("SELECT group_concat(VchNo) FROM (SELECT VchNo FROM "
+                                            "Transaction1 ORDER BY VoucherID)"))
+                     .toString(),
+                 QStringLiteral("1,2"));
+    }
+
     // Two quick Enters on Save store the entry once: Save is off while the
     // save runs.
     void saveRunsOnce()

@@ -632,6 +632,28 @@ private slots:
                  int(NumberProposal::Kind::Typed));
     }
 
+    // Two programs offered the same number: the second to save stores the
+    // next free one of its day and shift, on the voucher and its line; the
+    // other shift counts apart, and an import keeps the sheet's number.
+    void numberTakenMeanwhile()
+    {
+        setNumbering(QStringLiteral("Daily"), QStringLiteral("Automatic"));
+        const platform::Database other = platform::Database::open(m_folder->companyFile());
+        QVERIFY(!SaveEntry(other, entry(), SaveMode::Screen, m_now).renumberedTo);
+        const SaveResult ours = save(entry(12, QStringLiteral("102")));
+        QCOMPARE(ours.renumberedTo, std::optional<qint64>(15));
+        for (const char *table : {"Voucher", "Transaction1"})
+            QCOMPARE(count(QStringLiteral("SELECT VchNo FROM %1 WHERE VoucherID = ?")
+                               .arg(QLatin1String(table)),
+                           {ours.voucherId}),
+                     15);
+        MilkEntry morning = entry(13, QStringLiteral("103"));
+        morning.shift = QStringLiteral("Morning");
+        QVERIFY(!save(morning).renumberedTo);
+        QVERIFY(!save(entry(13, QStringLiteral("103")), SaveMode::Import).renumberedTo);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM Voucher WHERE VchNo = 14")), 3);
+    }
+
     void entryNumberTaken_data()
     {
         QTest::addColumn<QString>("purchaseMode");

@@ -7,13 +7,19 @@
 #include "registers/milkworkbook.h"
 #include "registers/registermodel.h"
 #include "support/companydesk.h"
+#include "support/queryplans.h"
 #include "support/testmain.h"
+#include "xlsxpackage.h"
 
 #include <QDateEdit>
 #include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
+#include <limits>
 
 using registertest::addFarmer;
 using registertest::addLine;
@@ -30,6 +36,51 @@ Cells sheetRow(const QVariant &date, const QVariant &code, const QVariant &name,
                const QVariant &qty = 10)
 {
     return {date, "M", "BM", 3, code, name, qty, 4, 28, 8.5, 40, 5, 2, 0.4, 0.85, 300, 100, 400};
+}
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double Inf = std::numeric_limits<double>::infinity();
+
+Cells withCell(Cells row, int column, const QVariant &value)
+{
+    row[column - 1] = value;
+    return row;
+}
+
+bool holdsNoNumber(const QList<Cells> &rows)
+{
+    for (const Cells &row : rows)
+        for (const QVariant &cell : row)
+            if (cell.typeId() == QMetaType::Double && !std::isfinite(cell.toDouble()))
+                return true;
+    return false;
+}
+
+// The sheet as other programs write NaN and infinity into number cells,
+// which our own writer refuses to do.
+QByteArray sheetData(const QList<Cells> &rows)
+{
+    QByteArray data;
+    for (int r = 0; r < rows.size(); ++r) {
+        const QByteArray number = QByteArray::number(r + 1);
+        data += "<row r=\"" + number + "\">";
+        for (int c = 0; c < rows.at(r).size(); ++c) {
+            const QVariant &cell = rows.at(r).at(c);
+            const QByteArray ref = "r=\"" + QByteArray(1, char('A' + c)) + number + "\"";
+            if (cell.typeId() == QMetaType::QString) {
+                data += "<c " + ref + " t=\"inlineStr\"><is><t>" +
+                        cell.toString().toHtmlEscaped().toUtf8() + "</t></is></c>";
+                continue;
+            }
+            const double value = cell.toDouble();
+            const QByteArray text = std::isnan(value)   ? QByteArray("NaN")
+                                    : std::isinf(value) ? QByteArray(value > 0 ? "INF" : "-INF")
+                                                        : QByteArray::number(value, 'g', 17);
+            data += "<c " + ref + "><v>" + text + "</v></c>";
+        }
+        data += "</row>";
+    }
+    return data;
 }
 
 } // namespace
@@ -195,6 +246,21 @@ private slots:
             << QList<Cells>{sheetRow("15-01-2020", 50, "Mohan"),
                             sheetRow("15-01-2020", 50, "Sohan")}
             << nothing + "Row 3: the code 50 belongs to Mohan, not to Sohan";
+        QTest::newRow("NaN litres") << QList<Cells>{sheetRow("15-01-2020", 12, "Ram Lal", NaN)}
+                                    << nothing + "Row 2: Qty (Ltrs) \"NaN\" is no number";
+        QTest::newRow("infinite litres") << QList<Cells>{sheetRow("15-01-2020", 50, "New"),
+                                                         sheetRow("15-01-2020", 12, "Ram Lal", Inf)}
+                                         << nothing + "Row 3: Qty (Ltrs) \"INF\" is no number";
+        QTest::newRow("minus infinity of FAT")
+            << QList<Cells>{withCell(sheetRow("15-01-2020", 12, "Ram Lal"), 8, -Inf)}
+            << nothing + "Row 2: FAT % \"-INF\" is no number";
+        QTest::newRow("NaN amount")
+            << QList<Cells>{withCell(sheetRow("15-01-2020", 12, "Ram Lal"), 18, NaN)}
+            << nothing + "Row 2: Total Amt \"NaN\" is no number";
+        QTest::newRow("NaN code") << QList<Cells>{sheetRow("15-01-2020", NaN, "Mohan")}
+                                  << nothing + "Row 2: Code \"NaN\" is no number";
+        QTest::newRow("NaN date") << QList<Cells>{sheetRow(NaN, 12, "Ram Lal")}
+                                  << nothing + "Row 2: \"NaN\" is no date";
         QTest::newRow("no code") << QList<Cells>{sheetRow("15-01-2020", "", "Mohan")}
                                  << nothing + "Row 2: the code \"\" is no farmer code";
         QTest::newRow("no name") << QList<Cells>{sheetRow("15-01-2020", 50, " ")}
@@ -246,6 +312,113 @@ private slots:
         QCOMPARE(count("SELECT count(*) FROM Account WHERE PartyCode = 61"), 1);
     }
 
+    // A sheet imported again after an import was cut off: the rows stored
+    // already are counted, each stored entry answering for one row only,
+    // and left out; the count seeks each farmer's day in an index.
+    void rowsStoredAlready_data()
+    {
+        QTest::addColumn<QList<Cells>>("before");
+        QTest::addColumn<QList<Cells>>("rows");
+        QTest::addColumn<int>("alreadyStored");
+        const Cells ram = sheetRow("15-01-2020", 12, "Ram Lal");
+        const Cells mohan = sheetRow("15-01-2020", 60, "Mohan"); // new to the file at first
+        const Cells ramNext = sheetRow("16-01-2020", 12, "Ram Lal");
+        const Cells sohan = sheetRow("16-01-2020", 61, "Sohan");
+        QTest::newRow("cut off after two of four rows")
+            << QList<Cells>{ram, mohan} << QList<Cells>{ram, mohan, ramNext, sohan} << 2;
+        QTest::newRow("imported whole before")
+            << QList<Cells>{ram, mohan} << QList<Cells>{ram, mohan} << 2;
+        QTest::newRow("a pour twice on the sheet, stored once")
+            << QList<Cells>{ram} << QList<Cells>{ram, ram, ramNext} << 1;
+        QTest::newRow("other litres")
+            << QList<Cells>{ram} << QList<Cells>{sheetRow("15-01-2020", 12, "Ram Lal", 11)} << 0;
+        QTest::newRow("another shift")
+            << QList<Cells>{ram} << QList<Cells>{withCell(ram, 2, "E")} << 0;
+        QTest::newRow("another number")
+            << QList<Cells>{ram} << QList<Cells>{withCell(ram, 4, 4)} << 0;
+        QTest::newRow("another day")
+            << QList<Cells>{ram} << QList<Cells>{withCell(ram, 1, "16-01-2020")} << 0;
+        QTest::newRow("another farmer")
+            << QList<Cells>{ram} << QList<Cells>{sheetRow("15-01-2020", 13, "Gita")} << 0;
+    }
+    void rowsStoredAlready()
+    {
+        QFETCH(QList<Cells>, before);
+        QFETCH(QList<Cells>, rows);
+        QFETCH(int, alreadyStored);
+        addFarmer(desk.db(), 7, 12, QStringLiteral("Ram Lal"));
+        addFarmer(desk.db(), 8, 13, QStringLiteral("Gita"));
+        const QDateTime now(day(7), QTime(9, 0));
+        QCOMPARE(registers::ImportMilkWorkbook(desk.db(), write(before), now).stored,
+                 int(before.size()));
+
+        testsupport::StatementLog log(desk.db());
+        const registers::MilkSheet sheet = registers::ReadMilkWorkbook(desk.db(), write(rows));
+        QCOMPARE(sheet.alreadyStored, alreadyStored);
+        const QStringList counts =
+            log.statements().filter(QRegularExpression(QStringLiteral("^SELECT count.*Qty")));
+        QCOMPARE(counts.size(), 1);
+        const QString plan = testsupport::queryPlan(desk.db(), counts.first()).join(u'\n');
+        QVERIFY2(plan.contains(QStringLiteral("SEARCH Transaction1 USING INDEX")),
+                 qPrintable(plan));
+
+        const registers::MilkImport result = registers::StoreMilkSheet(desk.db(), sheet, now);
+        QCOMPARE(result.skipped, alreadyStored);
+        QCOMPARE(result.stored, int(rows.size()) - alreadyStored);
+        QCOMPARE(count("SELECT count(*) FROM Transaction1"),
+                 int(before.size() + rows.size()) - alreadyStored);
+        QCOMPARE(count("SELECT count(*) FROM Account WHERE PartyCode = 60"),
+                 int(before.size() > 1));
+        if (alreadyStored > 0)
+            QVERIFY(registers::ImportResultText(result).endsWith(
+                QStringLiteral(" Entries successfully imported\r%1 rows stored already were left "
+                               "out")
+                    .arg(alreadyStored)));
+    }
+
+    // The screen asks before it imports a sheet whose rows are partly
+    // stored, naming how many: Yes leaves them out, No imports nothing.
+    void screenAsksBeforeStoringRowsTwice_data()
+    {
+        QTest::addColumn<bool>("leaveOut");
+        QTest::addColumn<int>("entries");
+        QTest::newRow("leave them out") << true << 3;
+        QTest::newRow("stop") << false << 1;
+    }
+    void screenAsksBeforeStoringRowsTwice()
+    {
+        QFETCH(bool, leaveOut);
+        QFETCH(int, entries);
+        addFarmer(desk.db(), 7, 12, QStringLiteral("Ram Lal"));
+        const Cells ram = sheetRow("15-01-2020", 12, "Ram Lal");
+        registers::ImportMilkWorkbook(desk.db(), write({ram}), QDateTime(day(7), QTime(9, 0)));
+        const QString file = write(
+            {ram, sheetRow("16-01-2020", 12, "Ram Lal"), sheetRow("17-01-2020", 12, "Ram Lal")});
+        frmMilkPurchaseRegister screen(desk.session());
+        screen.setAttribute(Qt::WA_DeleteOnClose, false);
+        QVERIFY(testsupport::showActive(&screen));
+
+        desk.desktop().answerFile(file);
+        desk.desktop().answer(platform::MsgAnswer::Yes);
+        desk.desktop().answer(leaveOut ? platform::MsgAnswer::Yes : platform::MsgAnswer::No);
+        if (leaveOut)
+            desk.desktop().expectBox();
+        screen.findChild<QPushButton *>(QStringLiteral("cmdImport"))->click();
+        const auto boxes = desk.desktop().boxes();
+        QCOMPARE(boxes.size(), leaveOut ? 3 : 2);
+        QCOMPARE(boxes.at(1).title, QStringLiteral("Rows Already Stored"));
+        QCOMPARE(boxes.at(1).text,
+                 QStringLiteral("1 of the 3 rows of this sheet are stored already (the same "
+                                "date, shift, number, farmer and litres), as after an import "
+                                "that was cut off.\r\rLeave those rows out and import the "
+                                "other 2?"));
+        if (leaveOut)
+            QCOMPARE(boxes.last().text, QStringLiteral("2 Entries successfully imported\r1 rows "
+                                                       "stored already were left out"));
+        QCOMPARE(count("SELECT count(*) FROM Transaction1"), entries);
+        screen.close();
+    }
+
     void notAWorkbook()
     {
         const QString file = dir.filePath(QStringLiteral("notes.xlsx"));
@@ -274,6 +447,8 @@ private slots:
         QVERIFY(QFile::exists(file));
         QCOMPARE(desk.desktop().openedUrls().last(), QUrl::fromLocalFile(file));
 
+        // The stored line changed since, so the sheet's row is not stored yet.
+        desk.db().execute(QStringLiteral("UPDATE Transaction1 SET Qty = 11"));
         desk.desktop().answerFile(file);
         desk.desktop().answer(platform::MsgAnswer::Yes);
         desk.desktop().expectBox();
@@ -289,6 +464,15 @@ private:
     QString write(const QList<Cells> &rows)
     {
         const QString file = dir.filePath(QStringLiteral("in%1.xlsx").arg(++written));
+        if (holdsNoNumber(rows)) {
+            Cells headings;
+            for (const QString &heading : registers::MilkWorkbookHeadings())
+                headings << heading;
+            workbooktest::Package package;
+            package.sheetData = {sheetData(QList<Cells>{headings} + rows)};
+            [&] { QVERIFY(workbooktest::writeZip(file, workbooktest::packageParts(package))); }();
+            return file;
+        }
         wb::WorkbookWriter writer(file);
         const int sheet = writer.addSheet();
         writer.writeHeaderRow(sheet, 1, registers::MilkWorkbookHeadings());

@@ -486,6 +486,29 @@ private slots:
         }
     }
 
+    // Two programs offered the same number: the second to save stores the
+    // next free one of the day and shift, on the voucher and its line.
+    void numberTakenMeanwhile()
+    {
+        const platform::Database other = platform::Database::open(db().path());
+        stock::ItemEntry theirs = entryFor(Sita, QStringLiteral("1"));
+        theirs.vchNo = QStringLiteral("3");
+        QVERIFY(!stock::SaveItemEntry(other, ItemKind::Sale, theirs, 0).renumberedTo);
+        stock::ItemEntry ours = entryFor(Ramesh, QStringLiteral("2"));
+        ours.vchNo = QStringLiteral("3");
+        const stock::SaveResult result = stock::SaveItemEntry(db(), ItemKind::Sale, ours, 0);
+        QCOMPARE(result.renumberedTo, std::optional<qint64>(4));
+        for (const char *table : {"Voucher", "Transaction"})
+            QCOMPARE(db().scalar(QStringLiteral("SELECT VchNo FROM \"%1\" WHERE VoucherID = ?")
+                                     .arg(QLatin1String(table)),
+                                 {result.voucherId})
+                         .toInt(),
+                     4);
+        stock::ItemEntry evening = entryFor(Ramesh, QStringLiteral("2"), QStringLiteral("Evening"));
+        evening.vchNo = QStringLiteral("3");
+        QVERIFY(!stock::SaveItemEntry(db(), ItemKind::Sale, evening, 0).renumberedTo);
+    }
+
     // "Not Required": no number, the box out of the way of Tab.
     void numberNotRequired()
     {

@@ -21,14 +21,14 @@ namespace {
 QAtomicInteger<quint64> g_connectionCounter;
 
 // Qt's driver keeps the engine's result code as the native error code.
-DbError errorOf(const QSqlError &error, const QString &operation)
+DbError errorOf(const QSqlError &error, const QString &operation, const QString &file = {})
 {
     QString text = error.databaseText();
     if (text.isEmpty())
         text = error.driverText();
     bool numeric = false;
     const int code = error.nativeErrorCode().toInt(&numeric);
-    return DbError::fromSqlite(numeric ? code : SQLITE_ERROR, text, operation);
+    return DbError::fromSqlite(numeric ? code : SQLITE_ERROR, text, operation, file);
 }
 
 // The live data files: canonical path -> open connections. Never destroyed,
@@ -141,7 +141,7 @@ Database Database::open(const QString &path, Mode mode)
     db.setConnectOptions(options);
     const QString operation = openingLabel(path);
     if (!db.open()) {
-        const DbError error = errorOf(db.lastError(), operation);
+        const DbError error = errorOf(db.lastError(), operation, path);
         db = QSqlDatabase();
         connection->closeNow();
         throw error;

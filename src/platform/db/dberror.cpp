@@ -1,6 +1,11 @@
 #include "dberror.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <sqlite3.h>
+
+#include <cerrno>
 
 namespace platform {
 
@@ -52,6 +57,31 @@ int numberOf(int resultCode, const QString &engineText)
     }
 }
 
+// The engine says "database or disk is full" for a write that found no room,
+// and only "disk I/O error" when growing a side file failed for want of room;
+// the system's error number tells the second apart from other I/O faults.
+bool diskIsFull(int resultCode, int systemError)
+{
+    switch (resultCode & 0xff) {
+    case SQLITE_FULL:
+        return true;
+    case SQLITE_IOERR:
+        return systemError == ENOSPC || systemError == EDQUOT;
+    default:
+        return false;
+    }
+}
+
+QString diskFullText(const QString &file)
+{
+    if (file.isEmpty())
+        return QStringLiteral("The disk is full. Free some space on the disk and try again.");
+    const QFileInfo info(file);
+    return QStringLiteral("The disk is full: there is no room left in %1 for %2. Free some space "
+                          "on the disk and try again.")
+        .arg(QDir::toNativeSeparators(info.absolutePath()), info.fileName());
+}
+
 } // namespace
 
 DbError::DbError(int number, const QString &description)
@@ -65,8 +95,11 @@ DbError::DbError(int number, const QString &operation, const QString &engineText
     m_engineText = engineText;
 }
 
-DbError DbError::fromSqlite(int resultCode, const QString &engineText, const QString &operation)
+DbError DbError::fromSqlite(int resultCode, const QString &engineText, const QString &operation,
+                            const QString &file, int systemError)
 {
+    if (diskIsFull(resultCode, systemError))
+        return DbError(dberr::DiskFull, operation, diskFullText(file));
     const QString text = engineText.trimmed();
     return DbError(numberOf(resultCode, text), operation, text);
 }

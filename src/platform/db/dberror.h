@@ -34,7 +34,12 @@ public:
 
     // Maps an SQLite result code (extended or primary) to the numbers above.
     // `operation` says what failed; `engineText` is the engine's message.
-    static DbError fromSqlite(int resultCode, const QString &engineText, const QString &operation);
+    // `file` is the data file the engine was working on and `systemError`
+    // the system's error number it saw (0 for none), when known: a full
+    // disk, which the engine reports as "database or disk is full" or as a
+    // bare "disk I/O error", is then told as such, naming the file's folder.
+    static DbError fromSqlite(int resultCode, const QString &engineText, const QString &operation,
+                              const QString &file = {}, int systemError = 0);
     // The same engine failure, reported as part of a larger operation.
     DbError during(const QString &operation) const;
 

@@ -10,7 +10,9 @@ namespace {
 DbError engineError(sqlite3 *db, const QString &sql)
 {
     return DbError::fromSqlite(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)),
-                               QLatin1String("running ") + statementLabel(sql));
+                               QLatin1String("running ") + statementLabel(sql),
+                               QString::fromUtf8(sqlite3_db_filename(db, "main")),
+                               sqlite3_system_errno(db));
 }
 
 DbError engineError(const StatementHandle &handle)

@@ -3,12 +3,16 @@
 #include "platform/db/transaction.h"
 #include "support/testmain.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sqlite3.h>
+
+#include <cerrno>
 
 using platform::Database;
 using platform::DbError;
@@ -145,6 +149,52 @@ private slots:
         }
     }
 
+    // A full disk is told as such, with the folder that has no room left,
+    // whichever words the engine used; other faults keep the engine's words.
+    void fullDiskIsNamed_data()
+    {
+        QTest::addColumn<int>("resultCode");
+        QTest::addColumn<int>("systemError");
+        QTest::addColumn<QString>("engineText");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("description");
+        const QString full =
+            QStringLiteral("saving: The disk is full: there is no room left in %1 for "
+                           "Kalvex12.mdb. Free some space on the disk and try again.")
+                .arg(QDir::toNativeSeparators(QStringLiteral("/data/Dairy")));
+        const QString file = QStringLiteral("/data/Dairy/Kalvex12.mdb");
+        QTest::newRow("a write without room") << SQLITE_FULL << 0 << "database or disk is full"
+                                              << file << platform::dberr::DiskFull << full;
+        QTest::newRow("a side file that cannot grow")
+            << SQLITE_IOERR_SHMSIZE << ENOSPC << "disk I/O error" << file
+            << platform::dberr::DiskFull << full;
+        QTest::newRow("over the disk quota") << SQLITE_IOERR_WRITE << EDQUOT << "disk I/O error"
+                                             << file << platform::dberr::DiskFull << full;
+        QTest::newRow("no file known")
+            << SQLITE_FULL << 0 << "database or disk is full" << QString()
+            << platform::dberr::DiskFull
+            << "saving: The disk is full. Free some space on the disk and try again.";
+        QTest::newRow("another I/O fault") << SQLITE_IOERR_READ << EIO << "disk I/O error" << file
+                                           << platform::dberr::Generic << "saving: disk I/O error";
+    }
+    void fullDiskIsNamed()
+    {
+        QFETCH(int, resultCode);
+        QFETCH(int, systemError);
+        QFETCH(QString, engineText);
+        QFETCH(QString, file);
+        QFETCH(int, number);
+        QFETCH(QString, description);
+        const DbError error = DbError::fromSqlite(resultCode, engineText, QStringLiteral("saving"),
+                                                  file, systemError);
+        QCOMPARE(error.number(), number);
+        QCOMPARE(error.description(), description);
+        // Reported again as part of a larger step, the cause stays.
+        QCOMPARE(error.during(QStringLiteral("opening")).description(),
+                 QStringLiteral("opening") + description.mid(int(qstrlen("saving"))));
+    }
+
     void badFiles_data()
     {
         QTest::addColumn<QString>("kind");
@@ -265,6 +315,12 @@ private slots:
                 QFAIL("no error");
             } catch (const DbError &e) {
                 QCOMPARE(e.number(), platform::dberr::DiskFull);
+                const QString folder =
+                    QDir::toNativeSeparators(QFileInfo(m_dir.path()).canonicalFilePath());
+                QVERIFY2(e.description().contains(QStringLiteral("The disk is full: there is no "
+                                                                 "room left in ") +
+                                                  folder + QStringLiteral(" for full.db.")),
+                         qPrintable(e.description()));
             }
             QVERIFY_THROWS_EXCEPTION(
                 DbError, db.execute(QStringLiteral("INSERT INTO Account VALUES (3, 'c', 0)")));
