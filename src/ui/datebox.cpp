@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 #include <algorithm>
 #include <array>
@@ -143,6 +144,14 @@ bool someDate(const QList<int> &days, const QList<int> &months, const QList<int>
     return false;
 }
 
+// The part of the shown "dd-MM-yyyy" at a caret position.
+QDateTimeEdit::Section partAt(int position)
+{
+    return position <= 2   ? QDateTimeEdit::DaySection
+           : position <= 5 ? QDateTimeEdit::MonthSection
+                           : QDateTimeEdit::YearSection;
+}
+
 bool inRange(const QDate &date)
 {
     return date.isValid() && date.year() >= FirstYear && date.year() <= LastYear;
@@ -217,6 +226,21 @@ DateBox::DateBox(QWidget *parent) : QDateEdit(parent)
     setDisplayFormat(QLatin1String(modVoucherModify::DatePickerFormat));
     setMinimumDate(QDate(FirstYear, 1, 1));
     setMaximumDate(QDate(LastYear, 12, 31));
+    // A click in the text ends the typing; the part clicked is the one
+    // digits alone change, even once the click has selected the whole text.
+    lineEdit()->installEventFilter(this);
+}
+
+bool DateBox::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == lineEdit() &&
+        (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
+        endTyping();
+        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+        m_clicked = partAt(lineEdit()->cursorPositionAt(at));
+    }
+    return QDateEdit::eventFilter(watched, event);
 }
 
 void DateBox::keyPressEvent(QKeyEvent *event)
@@ -235,13 +259,22 @@ void DateBox::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    endTyping();
+    // A modifier held for the next character (Shift for a "/") goes on
+    // with the typing; any other key ends it.
+    static constexpr std::array<int, 7> modifiers{Qt::Key_Shift,  Qt::Key_Control, Qt::Key_Alt,
+                                                  Qt::Key_Meta,   Qt::Key_AltGr,   Qt::Key_CapsLock,
+                                                  Qt::Key_NumLock};
+    if (std::find(modifiers.cbegin(), modifiers.cend(), event->key()) == modifiers.cend()) {
+        endTyping();
+        m_clicked = DaySection;
+    }
     QDateEdit::keyPressEvent(event);
 }
 
 void DateBox::focusOutEvent(QFocusEvent *event)
 {
     endTyping();
+    m_clicked = DaySection;
     QDateEdit::focusOutEvent(event);
 }
 
@@ -254,11 +287,12 @@ void DateBox::mousePressEvent(QMouseEvent *event)
 void DateBox::type(QChar key)
 {
     if (!m_typing) {
-        // With the whole text selected the typing replaces the whole date;
-        // otherwise the caret's part decides what digits alone change.
+        // With the whole text selected by the keys the typing replaces the
+        // whole date; otherwise the part the caret or a click is in decides
+        // what digits alone change.
         const QLineEdit *edit = lineEdit();
         const bool all = edit->hasSelectedText() && edit->selectedText() == edit->text();
-        m_from = all ? DaySection : currentSection();
+        m_from = all ? m_clicked : currentSection();
         m_start = date();
         m_keys.clear();
     }

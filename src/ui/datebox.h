@@ -19,6 +19,7 @@ public:
     explicit DateBox(QWidget *parent = nullptr);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -30,9 +31,10 @@ private:
     void endTyping();
 
     bool m_typing = false;
-    QString m_keys;              // typed since the clerk began this date
-    QDate m_start;               // the date before, which fills the parts not typed
-    Section m_from = DaySection; // where the caret stood when the typing began
+    QString m_keys;                 // typed since the clerk began this date
+    QDate m_start;                  // the date before, which fills the parts not typed
+    Section m_from = DaySection;    // where the caret stood when the typing began
+    Section m_clicked = DaySection; // the part a click put the caret in
 };
 
 } // namespace ui

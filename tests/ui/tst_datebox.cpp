@@ -25,6 +25,8 @@ enum class Caret
     MonthSelected,
     YearSelected,
     AllSelected,
+    ClickOnMonth, // from another box: the click selects the whole text
+    ClickOnYear,
 };
 
 // How the clerk leaves the box.
@@ -77,7 +79,29 @@ private:
         case Caret::AllSelected:
             m_box->selectAll();
             break;
+        case Caret::ClickOnMonth:
+            click(4);
+            break;
+        case Caret::ClickOnYear:
+            click(8);
+            break;
         }
+    }
+
+    // Clicks the box's text at a caret position, the focus coming from the
+    // box after it, and lets the click select the text.
+    void click(int position)
+    {
+        m_next->setFocus(Qt::TabFocusReason);
+        QTest::mouseClick(text(), Qt::LeftButton, {}, pointAt(position));
+        QTRY_COMPARE(text()->selectedText(), text()->text());
+    }
+    QPoint pointAt(int position) const
+    {
+        QPoint at(0, text()->height() / 2);
+        while (at.x() < text()->width() && text()->cursorPositionAt(at) < position)
+            at.rx() += 1;
+        return at;
     }
 
 private slots:
@@ -142,6 +166,11 @@ private slots:
         row("the month alone, selected", Caret::MonthSelected, "04", "19-04-2026");
         row("the year alone", Caret::InYear, "2025", "19-12-2025", Leave::Tab);
         row("the year alone in two digits", Caret::YearSelected, "27", "19-12-2027");
+        row("the year alone after a click on it", Caret::ClickOnYear, "2025", "19-12-2025");
+        row("the month alone after a click on it", Caret::ClickOnMonth, "7", "19-07-2026");
+        row("as shown after a click on the year", Caret::ClickOnYear, "05-12-2026", "05-12-2026");
+        row("eight digits after a click on the month", Caret::ClickOnMonth, "05112026",
+            "05-11-2026");
         row("the day and month, the year kept", Caret::DaySelected, "5-1", "05-01-2026");
         row("day 32 refused", Caret::InDay, "321-12-2026", "31-12-2026");
         row("month 13 refused", Caret::InDay, "05-132-2026", "05-12-2026");
@@ -209,9 +238,21 @@ private slots:
         QTest::keyClicks(m_box, QStringLiteral("06"));
         QCOMPARE(m_box->date(), QDate(2026, 11, 6));
 
+        // A click ends the typing: the part clicked takes the digits typed next.
+        QTest::mouseClick(text(), Qt::LeftButton, {}, pointAt(8));
+        QTest::keyClicks(m_box, QStringLiteral("2025"));
+        QCOMPARE(m_box->date(), QDate(2025, 11, 6));
+
         m_box->setSelectedSection(QDateTimeEdit::YearSection);
         QTest::keyClick(m_box, Qt::Key_Up);
-        QCOMPARE(m_box->date(), QDate(2027, 11, 6));
+        QCOMPARE(m_box->date(), QDate(2026, 11, 6));
+
+        // A Shift held for a "/" goes on with the typing.
+        m_box->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(m_box, QStringLiteral("05"));
+        QTest::keyClick(m_box, Qt::Key_Shift);
+        QTest::keyClicks(m_box, QStringLiteral("/12/2027"));
+        QCOMPARE(m_box->date(), QDate(2027, 12, 5));
 
         m_box->setDate(QDate(2099, 12, 31));
         m_box->setSelectedSection(QDateTimeEdit::DaySection);
