@@ -4,6 +4,7 @@
 #include "data/texthelpers.h"
 #include "platform/desktop/desktop.h"
 #include "ui/buttons.h"
+#include "ui/datebox.h"
 #include "ui/datepickers.h"
 #include "ui/forms.h"
 #include "ui/liststripes.h"
@@ -94,7 +95,7 @@ void frmBill::buildForm()
 {
     auto *lblHeader = ui::Heading(this, QLatin1String(BillTitle), 1.4, "lblHeader");
 
-    dtpDate = ui::make<QDateEdit>(this, "dtpDate");
+    dtpDate = ui::make<ui::DateBox>(this, "dtpDate");
     dtpDate->setReadOnly(true);
     dtpDate->setButtonSymbols(QAbstractSpinBox::NoButtons);
     txtVchNo = shownBox(this, "txtVchNo");

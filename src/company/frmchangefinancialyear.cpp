@@ -4,6 +4,7 @@
 
 #include "data/session.h"
 #include "platform/desktop/desktop.h"
+#include "ui/datebox.h"
 #include "ui/forms.h"
 #include "ui/requests.h"
 #include "ui/screennames.h"
@@ -46,8 +47,8 @@ void frmChangeFinancialYear::buildLayout()
     auto *range =
         ui::make<QGroupBox>(this, "fraRange", QStringLiteral("New Financial Year Date Range"));
     auto *rangeForm = new QFormLayout(range);
-    dtpStartDate = ui::make<QDateEdit>(range, "dtpStartDate");
-    dtpEndDate = ui::make<QDateEdit>(range, "dtpEndDate");
+    dtpStartDate = ui::make<ui::DateBox>(range, "dtpStartDate");
+    dtpEndDate = ui::make<ui::DateBox>(range, "dtpEndDate");
     for (QDateEdit *picker : {dtpStartDate, dtpEndDate}) {
         picker->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
         picker->setCalendarPopup(true);

@@ -10,6 +10,7 @@
 #include "platform/db/transaction.h"
 #include "platform/desktop/desktop.h"
 #include "ui/buttons.h"
+#include "ui/datebox.h"
 #include "ui/forms.h"
 #include "ui/keyfilters.h"
 #include "ui/screens.h"
@@ -102,8 +103,8 @@ void frmCreateCompany::buildLayout()
     txtTechnicianName = addLine(QStringLiteral("txtTechnicianName"));
     txtGSTNo = addLine(QStringLiteral("txtGSTNo"));
     txtITPAN = addLine(QStringLiteral("txtITPAN"));
-    dtpStartDate = new QDateEdit(this);
-    dtpEndDate = new QDateEdit(this);
+    dtpStartDate = new ui::DateBox(this);
+    dtpEndDate = new ui::DateBox(this);
     for (QDateEdit *picker : {dtpStartDate, dtpEndDate}) {
         picker->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
         picker->setCalendarPopup(true);

@@ -7,6 +7,7 @@
 #include "daylistview.h"
 
 #include "ui/buttons.h"
+#include "ui/datebox.h"
 #include "ui/forms.h"
 #include "ui/keyfilters.h"
 
@@ -73,7 +74,7 @@ QLineEdit *CollectionForm::addBox(const char *name, bool numeric)
 
 void CollectionForm::createControls()
 {
-    dtpDate = ui::make<QDateEdit>(this, "dtpDate");
+    dtpDate = ui::make<ui::DateBox>(this, "dtpDate");
     dtpDate->setCalendarPopup(true);
     cboShift = ui::make<QComboBox>(this, "cboShift");
     cboMilkType = ui::make<QComboBox>(this, "cboMilkType");

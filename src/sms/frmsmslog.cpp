@@ -4,6 +4,7 @@
 
 #include "data/dbmodule.h"
 #include "ui/buttons.h"
+#include "ui/datebox.h"
 #include "ui/datepickers.h"
 #include "ui/forms.h"
 #include "ui/screennames.h"
@@ -23,7 +24,7 @@ namespace {
 
 QDateEdit *datePicker(QWidget *parent, const char *name)
 {
-    auto *picker = new QDateEdit(parent);
+    auto *picker = new ui::DateBox(parent);
     picker->setObjectName(QLatin1String(name));
     picker->setCalendarPopup(true);
     picker->setDate(modVoucherModify::InitDatePicker(*picker));

@@ -1,5 +1,6 @@
 #include "boxes.h"
 
+#include "datebox.h"
 #include "datepickers.h"
 
 #include <QDateEdit>
@@ -33,7 +34,7 @@ void HoldChars(QWidget *box, int chars)
 
 QDateEdit *DatePicker(QWidget *parent, const char *name, const QString &toolTip)
 {
-    auto *picker = new QDateEdit(parent);
+    auto *picker = new DateBox(parent);
     picker->setObjectName(QLatin1String(name));
     picker->setCalendarPopup(true);
     picker->setDisplayFormat(QLatin1String(modVoucherModify::DatePickerFormat));

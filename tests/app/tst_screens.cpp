@@ -6,11 +6,13 @@
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"
 #include "ui/childwindow.h"
+#include "ui/datebox.h"
 #include "ui/screen.h"
 #include "ui/screens.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
@@ -189,6 +191,10 @@ private slots:
         QVERIFY2(cutTitles(frame, screen).isEmpty(),
                  qPrintable(QStringLiteral("cut: ") +
                             cutTitles(frame, screen).join(QStringLiteral(" | "))));
+
+        // Every date box is the program's own, which reads a typed date whole.
+        for (const QDateEdit *box : screen->findChildren<QDateEdit *>())
+            QVERIFY2(qobject_cast<const ui::DateBox *>(box), qPrintable(box->objectName()));
 
         // It fits the area, or scrolls to show what does not.
         const QRect area = m_main->mdiArea()->viewport()->rect();

@@ -141,6 +141,41 @@ private slots:
         QCOMPARE(label("lblBalance"), balance);
     }
 
+    // A date typed into the date box as a clerk types it, with the caret
+    // where the keys or a click left it, is the date the payment is stored
+    // and posted under.
+    void typedDateIsStored_data()
+    {
+        QTest::addColumn<int>("caret"); // a QDateTimeEdit::Section
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("day, as shown")
+            << int(QDateTimeEdit::DaySection) << QStringLiteral("05-11-2024");
+        QTest::newRow("year, as shown")
+            << int(QDateTimeEdit::YearSection) << QStringLiteral("05-11-2024");
+        QTest::newRow("year, eight digits")
+            << int(QDateTimeEdit::YearSection) << QStringLiteral("05112024");
+        QTest::newRow("month, d-m-yy")
+            << int(QDateTimeEdit::MonthSection) << QStringLiteral("5-11-24");
+    }
+    void typedDateIsStored()
+    {
+        QFETCH(int, caret);
+        QFETCH(QString, typed);
+        open(Kind::Payment);
+        focus("dtpDate");
+        control<QDateEdit>("dtpDate")->setCurrentSection(QDateTimeEdit::Section(caret));
+        keys(typed);
+        enter();
+        typeEntry(QStringLiteral("101"), QStringLiteral("500"));
+        control<QPushButton>("cmdSave")->click();
+        QCOMPARE(db().scalar(QStringLiteral("SELECT substr(v.\"Date\", 1, 10) || '|' || "
+                                            "substr(t.\"Date\", 1, 10) FROM Voucher v "
+                                            "JOIN Tran t ON t.VoucherID = v.VoucherID"))
+                     .toString(),
+                 QStringLiteral("2024-11-05|2024-11-05"));
+        QCOMPARE(control<QDateEdit>("dtpDate")->date(), QDate(2024, 11, 5));
+    }
+
     // Voucher, Tran and the deletion log as one comparable text.
     QString stored() const
     {
