@@ -1,0 +1,116 @@
+#include "print.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <cups/cups.h>
+
+#include <cstring>
+#include <memory>
+
+namespace platform::print {
+
+namespace {
+
+// Sizes closer than this are the same paper.
+constexpr qreal SamePaperMm = 1.0;
+
+bool samePaper(QSizeF a, QSizeF b)
+{
+    return qAbs(a.width() - b.width()) < SamePaperMm && qAbs(a.height() - b.height()) < SamePaperMm;
+}
+
+QSizeF portrait(QSizeF size)
+{
+    return size.width() > size.height() ? size.transposed() : size;
+}
+
+struct HttpClose
+{
+    void operator()(http_t *http) const { httpClose(http); }
+};
+
+class CupsPrintSystem final : public PrintSystem
+{
+public:
+    PrinterStatus defaultPrinter() override
+    {
+        // The scheduler answers on its own address; without it no queue
+        // can take a job, whatever the saved settings name.
+        const std::unique_ptr<http_t, HttpClose> http(httpConnect2(
+            cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr));
+        if (!http)
+            return {PrinterState::ServiceDown, {}};
+        cups_dest_t *dests = nullptr;
+        const int count = cupsGetDests2(http.get(), &dests);
+        PrinterStatus status;
+        if (const cups_dest_t *dest = cupsGetDest(nullptr, nullptr, count, dests)) {
+            status.name = QString::fromUtf8(dest->name);
+            const char *accepting =
+                cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+            const char *state = cupsGetOption("printer-state", dest->num_options, dest->options);
+            if (accepting && std::strcmp(accepting, "false") == 0)
+                status.state = PrinterState::NotAccepting;
+            else if (state && std::atoi(state) == IPP_PSTATE_STOPPED)
+                status.state = PrinterState::Paused;
+            else
+                status.state = PrinterState::Ready;
+        }
+        cupsFreeDests(count, dests);
+        return status;
+    }
+
+    PaperChoice paperFor(const QString &printer, QSizeF pageSize) override
+    {
+        const bool landscape = pageSize.width() > pageSize.height();
+        const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
+        QPageSize chosen;
+        QString media;
+        for (const QPageSize &size : info.supportedPageSizes()) {
+            if (samePaper(size.size(QPageSize::Millimeter), portrait(pageSize))) {
+                chosen = size;
+                media = size.key();
+                break;
+            }
+        }
+        if (!chosen.isValid())
+            chosen = info.defaultPageSize();
+        if (!chosen.isValid()) // a printer Qt does not know: the page as it is
+            return {{pageSize, QRectF(QPointF(), pageSize)}, {}};
+        QPrinter device(info, QPrinter::HighResolution);
+        device.setPageSize(chosen);
+        QPageLayout layout = device.pageLayout();
+        layout.setOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        layout.setUnits(QPageLayout::Millimeter);
+        layout.setMargins(layout.minimumMargins());
+        return {{layout.fullRect().size(), layout.paintRect()}, media};
+    }
+
+    Job submit(const QString &printer, const QString &pdfPath, const QString &title,
+               const QString &media) override
+    {
+        cups_option_t *options = nullptr;
+        int count = 0;
+        if (!media.isEmpty())
+            count = cupsAddOption("media", media.toUtf8().constData(), count, &options);
+        const int id = cupsPrintFile2(CUPS_HTTP_DEFAULT, printer.toUtf8().constData(),
+                                      pdfPath.toLocal8Bit().constData(), title.toUtf8().constData(),
+                                      count, options);
+        cupsFreeOptions(count, options);
+        if (id > 0)
+            return {id, {}};
+        return {0, QString::fromUtf8(cupsLastErrorString())};
+    }
+};
+
+} // namespace
+
+PrintSystem *cupsPrintSystem()
+{
+    static CupsPrintSystem system;
+    return &system;
+}
+
+} // namespace platform::print
