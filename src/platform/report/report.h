@@ -99,8 +99,8 @@ struct Document
 {
     QSizeF pageSize; // mm, portrait or landscape as the design asks
     QList<Page> pages;
-    // What a print queue calls the document ("Payment slip 3"); empty: the
-    // design's own name or none.
+    // What a print queue calls the document ("Payment slip 3"); empty when
+    // nobody named it.
     QString name;
 
     bool isEmpty() const { return pages.isEmpty(); }
