@@ -14,19 +14,6 @@ namespace platform::print {
 
 namespace {
 
-// Sizes closer than this are the same paper.
-constexpr qreal SamePaperMm = 1.0;
-
-bool samePaper(QSizeF a, QSizeF b)
-{
-    return qAbs(a.width() - b.width()) < SamePaperMm && qAbs(a.height() - b.height()) < SamePaperMm;
-}
-
-QSizeF portrait(QSizeF size)
-{
-    return size.width() > size.height() ? size.transposed() : size;
-}
-
 struct HttpClose
 {
     void operator()(http_t *http) const { httpClose(http); }
@@ -64,28 +51,20 @@ public:
 
     PaperChoice paperFor(const QString &printer, QSizeF pageSize) override
     {
-        const bool landscape = pageSize.width() > pageSize.height();
         const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
-        QPageSize chosen;
-        QString media;
-        for (const QPageSize &size : info.supportedPageSizes()) {
-            if (samePaper(size.size(QPageSize::Millimeter), portrait(pageSize))) {
-                chosen = size;
-                media = size.key();
-                break;
-            }
-        }
-        if (!chosen.isValid())
-            chosen = info.defaultPageSize();
-        if (!chosen.isValid()) // a printer Qt does not know: the page as it is
-            return {{pageSize, QRectF(QPointF(), pageSize)}, {}};
-        QPrinter device(info, QPrinter::HighResolution);
-        device.setPageSize(chosen);
-        QPageLayout layout = device.pageLayout();
-        layout.setOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-        layout.setUnits(QPageLayout::Millimeter);
-        layout.setMargins(layout.minimumMargins());
-        return {{layout.fullRect().size(), layout.paintRect()}, media};
+        PrinterPapers papers;
+        papers.sizes = info.supportedPageSizes();
+        papers.defaultSize = info.defaultPageSize();
+        papers.margins = [&info](const QPageSize &size) {
+            QPrinter device(info, QPrinter::HighResolution);
+            device.setPageSize(size);
+            QPageLayout layout = device.pageLayout();
+            layout.setUnits(QPageLayout::Millimeter);
+            return layout.minimumMargins();
+        };
+        papers.customSizes = info.supportsCustomPageSizes();
+        papers.maximumLength = info.maximumPhysicalPageSize().size(QPageSize::Millimeter).height();
+        return choosePaper(papers, pageSize);
     }
 
     Job submit(const QString &printer, const QString &pdfPath, const QString &title,

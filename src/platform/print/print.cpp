@@ -1,6 +1,7 @@
 #include "print.h"
 
 #include <QDir>
+#include <QPageLayout>
 #include <QTemporaryFile>
 
 namespace platform::print {
@@ -47,6 +48,25 @@ QString refusal(const PrinterStatus &status, const report::Document &document)
     return {};
 }
 
+// Sizes closer than this are the same paper.
+constexpr qreal SamePaperMm = 1.0;
+
+QSizeF portrait(QSizeF size)
+{
+    return size.width() > size.height() ? size.transposed() : size;
+}
+
+bool samePaper(QSizeF a, QSizeF b)
+{
+    return qAbs(a.width() - b.width()) < SamePaperMm && qAbs(a.height() - b.height()) < SamePaperMm;
+}
+
+report::Paper paperOf(const QPageLayout &layout)
+{
+    return {layout.fullRect(QPageLayout::Millimeter).size(),
+            layout.paintRect(QPageLayout::Millimeter)};
+}
+
 bool failed(QString *error, const QString &message)
 {
     if (error)
@@ -55,6 +75,42 @@ bool failed(QString *error, const QString &message)
 }
 
 } // namespace
+
+PaperChoice choosePaper(const PrinterPapers &papers, QSizeF pageSize)
+{
+    const auto marginsOf = [&papers](const QPageSize &size) {
+        return papers.margins ? papers.margins(size) : QMarginsF();
+    };
+    const auto turned = [&](const QPageSize &size) {
+        const bool landscape = pageSize.width() > pageSize.height();
+        return paperOf(QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                   marginsOf(size), QPageLayout::Millimeter));
+    };
+    for (const QPageSize &size : papers.sizes) {
+        if (samePaper(size.size(QPageSize::Millimeter), portrait(pageSize)))
+            return {turned(size), size.key()};
+    }
+    if (!papers.defaultSize.isValid()) // nothing known of the paper: the page as it is
+        return {{pageSize, QRectF(QPointF(), pageSize)}, {}};
+    // A roll: its default paper is narrower than any office sheet and no
+    // wider than the page, and it cuts at the length asked for.
+    const QSizeF roll = papers.defaultSize.size(QPageSize::Millimeter);
+    const qreal narrowestSheet = QPageSize(QPageSize::A5).size(QPageSize::Millimeter).width();
+    if (papers.customSizes && roll.width() < narrowestSheet &&
+        roll.width() <= pageSize.width() + SamePaperMm / 2) {
+        const QMarginsF margins = marginsOf(papers.defaultSize);
+        const qreal printableWidth = roll.width() - margins.left() - margins.right();
+        const qreal scale = qMin<qreal>(1.0, printableWidth / pageSize.width());
+        qreal length = pageSize.height() * scale + margins.top() + margins.bottom();
+        if (papers.maximumLength > 0)
+            length = qMin(length, papers.maximumLength);
+        const QPageSize cut(QSizeF(roll.width(), length), QPageSize::Millimeter, QString(),
+                            QPageSize::ExactMatch);
+        return {paperOf(QPageLayout(cut, QPageLayout::Portrait, margins, QPageLayout::Millimeter)),
+                cut.key()};
+    }
+    return {turned(papers.defaultSize), {}};
+}
 
 PrintSystem::~PrintSystem() = default;
 

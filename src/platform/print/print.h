@@ -2,8 +2,13 @@
 
 #include "platform/report/report.h"
 
+#include <QList>
+#include <QMarginsF>
+#include <QPageSize>
 #include <QSizeF>
 #include <QString>
+
+#include <functional>
 
 // Printing on the computer's default printer through its print system. The
 // print system is asked before a job whether the printer takes jobs, and the
@@ -34,6 +39,25 @@ struct PaperChoice
     QString media;
 };
 
+// The paper a printer offers, as its print system describes it.
+struct PrinterPapers
+{
+    QList<QPageSize> sizes; // its named sizes
+    QPageSize defaultSize;
+    // The least margins it prints to on a sheet of the size, in mm.
+    std::function<QMarginsF(const QPageSize &)> margins;
+    bool customSizes = false; // it takes a paper size of our choosing
+    qreal maximumLength = 0;  // mm; 0: no limit known
+};
+
+// The paper for a page of the size (mm, as the page lies): the printer's
+// paper of that size when it has one; else, on a roll (a printer taking
+// sizes of our choosing whose default paper is narrower than an office sheet
+// and no wider than the page), the roll's width cut at the page's length as
+// placed on it, so no blank roll follows the slip; else its default paper,
+// turned as the page is turned.
+PaperChoice choosePaper(const PrinterPapers &papers, QSizeF pageSize);
+
 struct Job
 {
     int id = 0;    // the print system's job number; 0: the job was not taken
@@ -46,9 +70,8 @@ class PrintSystem
 public:
     virtual ~PrintSystem();
     virtual PrinterStatus defaultPrinter() = 0;
-    // The paper of the printer that suits a page of the size (mm, as the
-    // page lies): the paper of that size when the printer has it, else its
-    // default paper, turned as the page is turned.
+    // The paper of the printer for a page of the size, as choosePaper()
+    // chooses it.
     virtual PaperChoice paperFor(const QString &printer, QSizeF pageSize) = 0;
     virtual Job submit(const QString &printer, const QString &pdfPath, const QString &title,
                        const QString &media) = 0;

@@ -2,6 +2,8 @@
 #include "support/fakeprintsystem.h"
 #include "support/testmain.h"
 
+#include <QMarginsF>
+#include <QPageSize>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -103,6 +105,80 @@ private slots:
         QVERIFY2(qAbs(points.width() - 58 * 72 / 25.4) < 1 &&
                      qAbs(points.height() - 300 * 72 / 25.4) < 1,
                  printers.jobs.first().pdf.left(2000).constData());
+    }
+
+    // The paper a page goes on: a size the printer has, a roll cut to the
+    // page's length (scaled to a narrower roll's width), or the default
+    // sheet, turned as the page is.
+    void paperForAPage_data()
+    {
+        QTest::addColumn<QList<QPageSize>>("sizes");
+        QTest::addColumn<QSizeF>("defaultSize");
+        QTest::addColumn<bool>("customSizes");
+        QTest::addColumn<QMarginsF>("margins");
+        QTest::addColumn<QSizeF>("page");
+        QTest::addColumn<QSizeF>("paper");
+        QTest::addColumn<QRectF>("printable");
+        QTest::addColumn<bool>("namedMedia");
+        const QPageSize a4(QPageSize::A4), letter(QPageSize::Letter);
+        const QPageSize slip(QSizeF(80, 120), QPageSize::Millimeter, QStringLiteral("Slip"),
+                             QPageSize::ExactMatch);
+        const QMarginsF none;
+        QTest::newRow("slip on an office printer: the top of its A4 sheet")
+            << QList<QPageSize>{a4, letter} << QSizeF(210, 297) << true << none << QSizeF(80, 120)
+            << QSizeF(210, 297) << QRectF(0, 0, 210, 297) << false;
+        QTest::newRow("a printer with the slip's size")
+            << QList<QPageSize>{a4, slip} << QSizeF(210, 297) << false << QMarginsF(3, 3, 3, 3)
+            << QSizeF(80, 120) << QSizeF(80, 120) << QRectF(3, 3, 74, 114) << true;
+        QTest::newRow("80 mm roll: cut at the slip's length")
+            << QList<QPageSize>{} << QSizeF(80, 297) << true << none << QSizeF(80, 120)
+            << QSizeF(80, 120) << QRectF(0, 0, 80, 120) << true;
+        QTest::newRow("58 mm roll: scaled to its width, cut at the scaled length")
+            << QList<QPageSize>{} << QSizeF(58, 297) << true << QMarginsF(2, 0, 2, 0)
+            << QSizeF(80, 120) << QSizeF(58, 81) << QRectF(2, 0, 54, 81) << true;
+        QTest::newRow("roll of one length only: its default paper")
+            << QList<QPageSize>{} << QSizeF(80, 297) << false << none << QSizeF(80, 120)
+            << QSizeF(80, 297) << QRectF(0, 0, 80, 297) << false;
+        QTest::newRow("landscape report without its size: the sheet turned")
+            << QList<QPageSize>{letter} << QSizeF(210, 297) << true << none << QSizeF(300, 200)
+            << QSizeF(297, 210) << QRectF(0, 0, 297, 210) << false;
+        QTest::newRow("report wider than the office sheet: never cut like a roll")
+            << QList<QPageSize>{letter} << QSizeF(210, 297) << true << none << QSizeF(250, 300)
+            << QSizeF(210, 297) << QRectF(0, 0, 210, 297) << false;
+    }
+    void paperForAPage()
+    {
+        QFETCH(QList<QPageSize>, sizes);
+        QFETCH(QSizeF, defaultSize);
+        QFETCH(bool, customSizes);
+        QFETCH(QMarginsF, margins);
+        QFETCH(QSizeF, page);
+        QFETCH(QSizeF, paper);
+        QFETCH(QRectF, printable);
+        QFETCH(bool, namedMedia);
+        print::PrinterPapers papers;
+        papers.sizes = sizes;
+        papers.defaultSize =
+            QPageSize(defaultSize, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+        papers.margins = [margins](const QPageSize &) { return margins; };
+        papers.customSizes = customSizes;
+
+        const print::PaperChoice choice = print::choosePaper(papers, page);
+        const auto near = [](QSizeF a, QSizeF b) {
+            return qAbs(a.width() - b.width()) < 0.6 && qAbs(a.height() - b.height()) < 0.6;
+        };
+        QVERIFY2(near(choice.paper.size, paper) &&
+                     near(choice.paper.printable.size(), printable.size()) &&
+                     near(QSizeF(choice.paper.printable.left(), choice.paper.printable.top()),
+                          QSizeF(printable.left(), printable.top())),
+                 qPrintable(QStringLiteral("%1x%2 printable %3,%4 %5x%6")
+                                .arg(choice.paper.size.width())
+                                .arg(choice.paper.size.height())
+                                .arg(choice.paper.printable.left())
+                                .arg(choice.paper.printable.top())
+                                .arg(choice.paper.printable.width())
+                                .arg(choice.paper.printable.height())));
+        QCOMPARE(!choice.media.isEmpty(), namedMedia);
     }
 };
 
