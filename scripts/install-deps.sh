@@ -13,6 +13,7 @@ packages=(
   xvfb xauth x11-utils imagemagick
   fonts-dejavu-core fonts-noto-core adwaita-icon-theme hicolor-icon-theme
   poppler-utils
+  libcups2-dev  # the print system: is a printer taking jobs, and was the job taken
 )
 
 missing=()

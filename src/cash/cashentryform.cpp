@@ -21,6 +21,7 @@
 #include "ui/mainwindow.h"
 #include "ui/regionalcaptions.h"
 #include "ui/screens.h"
+#include "viewer/reportcontrol.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -308,11 +309,14 @@ void CashEntryForm::SaveVoucher()
 }
 
 // The voucher is stored: the party's SMS and the slip follow, each showing
-// its own failure, and whatever they do the screen moves on to the next
-// entry on the same date.
+// its own failure, and the screen moves on to the next entry on the same
+// date. A slip the printer did not take leaves the stored voucher on the
+// screen instead, so that it is not taken for printed and its slip can be
+// printed again by saving it once more.
 void CashEntryForm::afterSave(qint64 voucherId)
 {
     SendEntrySms(m_session, m_kind, voucherId);
+    modReportControl::PrintRun slip;
     trapped([&] {
         if (!may(data::Action::Print) || !SlipDesignPresent(m_kind))
             return;
@@ -321,6 +325,15 @@ void CashEntryForm::afterSave(qint64 voucherId)
             PrintSlip(m_session.company(), m_kind, voucherId);
     });
     setNavigation(true);
+    if (slip.stopped()) {
+        // Only ever as the stored voucher, never as typed boxes a second
+        // save would store again.
+        showStoredEntry(voucherId);
+        if (isStored()) {
+            focusBox(txtPartyCode);
+            return;
+        }
+    }
     setNew();
     ClearFields();
     FillNotesList();

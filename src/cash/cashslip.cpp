@@ -34,7 +34,7 @@ bool SlipDesignPresent(Kind kind)
     return modVoucherModify::ReportFileExists(QFileInfo(designFile(kind)).completeBaseName());
 }
 
-void WriteSlipRow(const platform::Database &company, Kind kind, qint64 voucherId)
+QString WriteSlipRow(const platform::Database &company, Kind kind, qint64 voucherId)
 {
     const platform::RecordSet voucher = company.query(
         QStringLiteral("SELECT v.AccountID, v.\"Date\", v.VchNo, t.PartyCode, t.Amount, "
@@ -58,7 +58,8 @@ void WriteSlipRow(const platform::Database &company, Kind kind, qint64 voucherId
         row.add(partyColumns[i], party.value(i));
     row.add("T9", QLocale::c().toString(platform::dateOf(voucher.value(1)),
                                         QStringLiteral("dd-MMM-yyyy")));
-    row.add("T10", platform::textOf(voucher.value(2)));
+    const QString entryNo = platform::textOf(voucher.value(2));
+    row.add("T10", entryNo);
     row.add("T31", party.value(6));
     row.add("T15", platform::textOf(voucher.value(3)));
     // The amount as stored, so the figure and its words always agree.
@@ -68,14 +69,15 @@ void WriteSlipRow(const platform::Database &company, Kind kind, qint64 voucherId
     row.add("M2", voucher.value(5));
     row.addLetterhead(data::CompanyRecord::read(company));
     row.writeAsOnlyRow();
+    return entryNo;
 }
 
 void PrintSlip(const platform::Database &company, Kind kind, qint64 voucherId)
 {
-    WriteSlipRow(company, kind, voucherId);
+    const QString entryNo = WriteSlipRow(company, kind, voucherId);
     if (kind == Kind::Payment)
         modReportControl::Run(modReportControl::FolderDesign(designFile(kind)),
-                              modReportControl::Destination::Printer);
+                              modReportControl::Destination::Printer, {}, entryNo);
     else
         modVoucherModify::ShowReport(company, modVoucherModify::ExternalReport(designFile(kind)));
 }

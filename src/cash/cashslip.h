@@ -16,15 +16,16 @@ bool SlipDesignPresent(Kind kind);
 // stored: the party's name, address lines, city, state, phone and print name
 // (a Null stays Null), the date as "dd-MMM-yyyy" with English month names,
 // the entry number, party code and amount as plain numbers, the amount in
-// words and the notes, then the company's letterhead and trade. Throws
-// platform::DbError: 3021 when the voucher, its party or the company's row
-// is missing.
-void WriteSlipRow(const platform::Database &company, Kind kind, qint64 voucherId);
+// words and the notes, then the company's letterhead and trade. Returns the
+// entry number written. Throws platform::DbError: 3021 when the voucher, its
+// party or the company's row is missing.
+QString WriteSlipRow(const platform::Database &company, Kind kind, qint64 voucherId);
 
 // Writes the slip row, then sends a payment's slip straight to the default
-// printer through the report control, and shows a receipt's slip in a new
-// report viewer. Throws platform::DbError (a missing or broken design, a
-// printer that fails).
+// printer through the report control, as a job named after the slip and its
+// entry number, and shows a receipt's slip in a new report viewer. Throws
+// platform::DbError (a missing or broken design, a printer that did not
+// take the slip).
 void PrintSlip(const platform::Database &company, Kind kind, qint64 voucherId);
 
 } // namespace cash

@@ -296,7 +296,7 @@ void frmFarmerLedger::SendToPrinting(bool printDirect)
             FillLedgerPrint(dbModule::CompanyListDatabase(), company, print, false);
             if (printDirect)
                 modReportControl::Run(modReportControl::FolderDesign(design),
-                                      modReportControl::Destination::Printer);
+                                      modReportControl::Destination::Printer, {}, m_code);
             else
                 modVoucherModify::ShowReport(company, modVoucherModify::ExternalReport(design));
             return;
@@ -308,9 +308,11 @@ void frmFarmerLedger::SendToPrinting(bool printDirect)
         }
         const modVoucherModify::ReportSnapshot rows =
             modVoucherModify::TakeReportSnapshot(company, {LedgerReportNo});
-        modReportControl::Print(platform::report::layout(
-            platform::report::Design::builtIn(LedgerReportNo), {rows.fields, rows.rows},
-            modReportControl::ProgramLayoutOptions()));
+        const platform::report::Design builtIn = platform::report::Design::builtIn(LedgerReportNo);
+        platform::report::Document ledger = platform::report::layout(
+            builtIn, {rows.fields, rows.rows}, modReportControl::ProgramLayoutOptions());
+        ledger.name = builtIn.title() + u' ' + m_code;
+        modReportControl::Print(ledger);
     });
 }
 

@@ -14,6 +14,7 @@
 #include "ui/regionalcaptions.h"
 #include "ui/screennames.h"
 #include "ui/showreport.h"
+#include "viewer/reportcontrol.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -266,17 +267,25 @@ void frmFarmerSummary::cmdSummary_Click()
 void frmFarmerSummary::cmdPrintLedgers_Click()
 {
     const QDate from = dtpFromDate->date(), to = dtpToDate->date();
-    for (qint64 id : TickedIds(LV1, IdColumn))
+    // A printer that does not take one ledger takes none: told once.
+    const modReportControl::PrintRun run;
+    for (qint64 id : TickedIds(LV1, IdColumn)) {
+        if (run.stopped())
+            break;
         modVoucherModify::PrintFarmerLedger(m_session.company(), id, from, to);
+    }
 }
 
 void frmFarmerSummary::cmdPrintPassBooks_Click()
 {
     const QDate from = dtpFromDate->date(), to = dtpToDate->date();
+    const modReportControl::PrintRun run;
     for (qint64 id : TickedIds(LV1, IdColumn)) {
-        // One farmer's failure is shown and the next one is printed; a
-        // farmer without milk in the period prints nothing, never the rows
-        // of the farmer before.
+        // One farmer's failure is shown and the next one is printed, unless
+        // the printer did not take it; a farmer without milk in the period
+        // prints nothing, never the rows of the farmer before.
+        if (run.stopped())
+            break;
         trapped([&] {
             if (const std::optional<passbook::Farmer> farmer =
                     passbook::FarmerById(m_session.company(), id))

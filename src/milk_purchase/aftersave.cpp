@@ -371,11 +371,12 @@ bool fillSlipRows(data::Session &session, const SlipKind &kind, const MilkEntry 
     return false;
 }
 
-void printSlip(const platform::Database &db, SlipRoad road)
+void printSlip(const platform::Database &db, SlipRoad road, const QString &entryNo)
 {
     switch (road) {
     case SlipRoad::DesignToPrinter:
-        modReportControl::Run(externalDesign(), modReportControl::Destination::Printer);
+        modReportControl::Run(externalDesign(), modReportControl::Destination::Printer, {},
+                              entryNo);
         break;
     case SlipRoad::DesignPreview:
         // Our viewer is the report engine's preview window.
@@ -383,7 +384,7 @@ void printSlip(const platform::Database &db, SlipRoad road)
         showInViewer(db, modVoucherModify::ExternalReportNo);
         break;
     case SlipRoad::BuiltInToPrinter:
-        modReportControl::Run(builtInSlip, modReportControl::Destination::Printer);
+        modReportControl::Run(builtInSlip, modReportControl::Destination::Printer, {}, entryNo);
         break;
     case SlipRoad::ViewerBuiltIn:
         showInViewer(db, SlipReportNo);
@@ -471,12 +472,13 @@ bool FillSlipRows(data::Session &session, Variant variant, const MilkEntry &entr
     return fillSlipRows(session, purchaseSlip(variant), entry, voucherId);
 }
 
-void PrintSlip(data::Session &session)
+void PrintSlip(data::Session &session, const QString &entryNo)
 {
     const data::Options &options = session.options();
     printSlip(session.company(),
               ChooseSlipRoad(options.slipFromDesign(), options.printsDesignDirect(),
-                             options.slipToPrinter()));
+                             options.slipToPrinter()),
+              entryNo);
 }
 
 void SendSlipWhatsApp(data::Session &session, const MilkEntry &entry, qint64 voucherId)
@@ -493,7 +495,7 @@ void RunAfterSave(data::Session &session, Variant variant, const MilkEntry &entr
     ui::Trapped(ui::ErrorBox::Information, [&] {
         const data::Options &options = session.options();
         if (options.printsSlip() && slipWanted(options, PrintQuestion))
-            PrintSlip(session);
+            PrintSlip(session, entry.vchNo);
     });
     ui::Trapped(ui::ErrorBox::Information, [&] {
         const data::Options &options = session.options();
@@ -521,7 +523,7 @@ void RunSaleAfterSave(data::Session &session, const MilkEntry &entry, qint64 vou
     ui::Trapped(ui::ErrorBox::Information, [&] {
         road = ChooseSlipRoad(session.options().slipFromDesign(), true,
                               session.options().slipToPrinter());
-        printSlip(db, road);
+        printSlip(db, road, entry.vchNo);
         shown = true;
     });
     // The share follows a slip that was printed or shown, except the

@@ -51,10 +51,11 @@ QString SendEntrySms(data::Session &session, Variant variant, qint64 voucherId);
 bool FillSlipRows(data::Session &session, Variant variant, const MilkEntry &entry,
                   qint64 voucherId);
 
-// Prints or previews the slip by OT3/OT19/OT4 (design 615 or MilkSlip.rpt).
-// Throws platform::DbError (a missing design, a printer that fails); the
-// caller shows it.
-void PrintSlip(data::Session &session);
+// Prints or previews the slip by OT3/OT19/OT4 (design 615 or MilkSlip.rpt),
+// printed as a job named after the slip and the entry number. Throws
+// platform::DbError (a missing design, a printer that did not take the
+// slip); the caller shows it.
+void PrintSlip(data::Session &session, const QString &entryNo = {});
 
 // The slip as a PDF, uploaded and offered by WhatsApp to the farmer: the
 // operator confirms the number, the click-to-chat address opens. A failed

@@ -21,6 +21,7 @@
 #include "ui/photo.h"
 #include "ui/screens.h"
 #include "ui/trap.h"
+#include "viewer/reportcontrol.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -770,6 +771,7 @@ void CollectionForm::cmdSave_Click()
     m_saving = true;
     cmdSave->setEnabled(false);
     bool done = false;
+    qint64 slipNotTaken = 0;
     runTrapped([&] {
         rates::EntryBoxes boxes = gatherBoxes();
         if (m_profile.checksPour)
@@ -796,7 +798,7 @@ void CollectionForm::cmdSave_Click()
                                             "be updated"),
                              desktop::programTitle(), MsgIcon::Information);
             break;
-        case SaveResult::Status::Saved:
+        case SaveResult::Status::Saved: {
             lblTime->setText(result.time);
             if (result.renumberedTo) {
                 desktop::message(numbering::RenumberedText(entry.vchNo, *result.renumberedTo),
@@ -804,18 +806,33 @@ void CollectionForm::cmdSave_Click()
                 entry.vchNo = QString::number(*result.renumberedTo);
             }
             // The entry is stored: whatever the slip, SMS or WhatsApp do, the
-            // screen moves on to the next entry.
+            // screen moves on to the next entry, except when the printer did
+            // not take the slip: then the stored entry stays on the screen,
+            // not taken for printed, to be saved and printed again.
+            modReportControl::PrintRun slip;
             if (m_profile.afterSave)
                 m_profile.afterSave(m_session, entry, result.voucherId);
             else
                 RunAfterSave(m_session, m_variant, entry, result.voucherId);
+            if (slip.stopped())
+                slipNotTaken = result.voucherId;
             break;
+        }
         }
         done = true;
     });
+    if (done && slipNotTaken) {
+        // Only ever as the stored entry, never as typed boxes a second save
+        // would store again.
+        showStoredEntry(slipNotTaken);
+        if (!isStored())
+            slipNotTaken = 0;
+    }
     if (done) {
-        ClearEntry();
-        setNewEntryMode();
+        if (!slipNotTaken) {
+            ClearEntry();
+            setNewEntryMode();
+        }
         RefreshDayList();
         if (m_devices) {
             hideWeighingPanel();

@@ -270,7 +270,7 @@ bool PrintPassBook(const platform::Database &company, const Farmer &farmer, cons
     const PassBook book = ReadPassBook(company, farmer, from, to, false);
     if (!SendToPrinting(company, book, PassBookDesign::External))
         return false;
-    modReportControl::Print(modReportControl::LayOut(design));
+    modReportControl::Print(modReportControl::LayOut(design, farmer.code));
     return true;
 }
 

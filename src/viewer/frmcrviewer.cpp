@@ -7,6 +7,7 @@
 #include "data/session.h"
 #include "platform/db/dberror.h"
 #include "platform/desktop/desktop.h"
+#include "platform/print/print.h"
 #include "ui/forms.h"
 #include "ui/screennames.h"
 
@@ -14,8 +15,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPageSize>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -45,22 +44,9 @@ bool isReportNumber(int number)
            std::end(ReportNumbers);
 }
 
-bool printOnDefaultPrinter(const report::Document &document, QString *error)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    if (!printer.isValid() || printer.printerName().isEmpty()) {
-        if (error)
-            *error = QStringLiteral("No printer is set up on this computer.");
-        return false;
-    }
-    printer.setPageSize(QPageSize(document.pageSize, QPageSize::Millimeter));
-    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    return report::print(document, printer, error);
-}
-
 frmCRViewer::PrintFunction &printFunction()
 {
-    static frmCRViewer::PrintFunction function = printOnDefaultPrinter;
+    static frmCRViewer::PrintFunction function = platform::print::printOnDefaultPrinter;
     return function;
 }
 
@@ -80,7 +66,8 @@ frmCRViewer::~frmCRViewer()
 
 void frmCRViewer::setPrintFunction(PrintFunction print)
 {
-    printFunction() = print ? std::move(print) : PrintFunction(printOnDefaultPrinter);
+    printFunction() =
+        print ? std::move(print) : PrintFunction(platform::print::printOnDefaultPrinter);
 }
 
 bool frmCRViewer::PrintDocument(const report::Document &document, QString *error)
@@ -246,8 +233,12 @@ void frmCRViewer::cmdPrint_Click()
 {
     if (document().isEmpty())
         return;
+    // The print queue names the job after the report the window shows.
+    report::Document named = document();
+    if (named.name.isEmpty())
+        named.name = reportName();
     QString error;
-    if (!printFunction()(document(), &error))
+    if (!printFunction()(named, &error))
         showError(platform::DbError(PrinterError, error));
 }
 

@@ -102,7 +102,7 @@ report::LayoutOptions ProgramLayoutOptions()
     return options;
 }
 
-report::Document LayOut(const DesignSource &design)
+report::Document LayOut(const DesignSource &design, const QString &of)
 {
     report::Design chosen;
     try {
@@ -116,20 +116,46 @@ report::Document LayOut(const DesignSource &design)
     report::Table table{rs.fields(), rs.rows(), {}};
     for (const modVoucherModify::OneRowTable &side : modVoucherModify::ReadOneRowTables())
         table.oneRowTables.append({side.name, side.fields, side.values});
-    return report::layout(chosen, table, ProgramLayoutOptions());
+    report::Document document = report::layout(chosen, table, ProgramLayoutOptions());
+    document.name = QStringList{chosen.title(), of}.join(u' ').trimmed();
+    return document;
+}
+
+namespace {
+
+PrintRun *&currentRun()
+{
+    thread_local PrintRun *run = nullptr;
+    return run;
+}
+
+} // namespace
+
+PrintRun::PrintRun() : m_outer(currentRun())
+{
+    currentRun() = this;
+}
+
+PrintRun::~PrintRun()
+{
+    currentRun() = m_outer;
 }
 
 void Print(const report::Document &document)
 {
     QString error;
-    if (!frmCRViewer::PrintDocument(document, &error))
-        throw DbError(PrinterError,
-                      error.isEmpty() ? QStringLiteral("The report was not printed.") : error);
+    if (frmCRViewer::PrintDocument(document, &error))
+        return;
+    for (PrintRun *run = currentRun(); run; run = run->m_outer)
+        run->m_stopped = true;
+    throw DbError(PrinterError,
+                  error.isEmpty() ? QStringLiteral("The report was not printed.") : error);
 }
 
-void Run(const DesignSource &design, Destination destination, const PreviewWindow &window)
+void Run(const DesignSource &design, Destination destination, const PreviewWindow &window,
+         const QString &of)
 {
-    report::Document document = LayOut(design);
+    report::Document document = LayOut(design, of);
     if (destination == Destination::Printer)
         Print(document);
     else

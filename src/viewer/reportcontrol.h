@@ -31,14 +31,37 @@ DesignSource FolderDesign(const QString &fileName, DesignSource fallback = {});
 // named relative to the program folder.
 platform::report::LayoutOptions ProgramLayoutOptions();
 
-// The rows of Printing in Companies12.mdb laid out by the design. Throws
-// platform::DbError: 53 when the design is missing or cannot be read, the
-// engine's error when the rows cannot be read.
-platform::report::Document LayOut(const DesignSource &design);
+// The rows of Printing in Companies12.mdb laid out by the design, named
+// after the design's title and, when given, what it is of (the entry's
+// number, the farmer's code): "Payment slip 3". Throws platform::DbError:
+// 53 when the design is missing or cannot be read, the engine's error when
+// the rows cannot be read.
+platform::report::Document LayOut(const DesignSource &design, const QString &of = {});
 
 // Prints on the printer the viewer prints on, without a dialog. Throws
-// platform::DbError 482 when it fails.
+// platform::DbError 482 when the printer did not take it, and marks the
+// print run it belongs to as stopped.
 void Print(const platform::report::Document &document);
+
+// A run of prints, one after another (a ledger for each ticked farmer): the
+// first print the printer does not take stops it, so the clerk is told
+// once. While it lasts, every failed Print() of this thread marks it.
+class PrintRun
+{
+public:
+    PrintRun();
+    ~PrintRun();
+    PrintRun(const PrintRun &) = delete;
+    PrintRun &operator=(const PrintRun &) = delete;
+
+    // Did a print of the run fail at the printer?
+    bool stopped() const { return m_stopped; }
+
+private:
+    friend void Print(const platform::report::Document &document);
+    PrintRun *m_outer = nullptr;
+    bool m_stopped = false;
+};
 
 enum class Destination
 {
@@ -55,7 +78,8 @@ struct PreviewWindow
 
 // Lays the rows out and prints them, or shows them in the preview window
 // inside the main window. Throws platform::DbError as LayOut and Print.
-void Run(const DesignSource &design, Destination destination, const PreviewWindow &window = {});
+void Run(const DesignSource &design, Destination destination, const PreviewWindow &window = {},
+         const QString &of = {});
 
 // The single row a slip writes into Printing of Companies12.mdb, column by
 // column. The column names are the fixed ones of the code.

@@ -8,6 +8,7 @@
 #include "platform/db/dberror.h"
 #include "platform/report/report.h"
 #include "support/companydesk.h"
+#include "support/fakeprintsystem.h"
 #include "support/golden.h"
 #include "support/testmain.h"
 #include "ui/screens.h"
@@ -29,6 +30,7 @@ using namespace cashfixture;
 
 Q_DECLARE_METATYPE(cash::Kind)
 Q_DECLARE_METATYPE(platform::MsgAnswer)
+Q_DECLARE_METATYPE(platform::print::PrinterState)
 
 namespace {
 
@@ -214,8 +216,8 @@ private slots:
     // After a save: the question only with the Print right and the design
     // in the program folder; Yes sends a payment's slip to the printer and
     // opens a receipt's in the viewer, No leaves the slip table as it was.
-    // A printer that fails shows its box; the voucher stays saved and the
-    // screen moves on.
+    // A printer that fails shows its box; the voucher stays saved and stays
+    // on the screen, its slip to be printed again.
     void slipAfterSave_data()
     {
         QTest::addColumn<Kind>("kind");
@@ -289,9 +291,78 @@ private slots:
         const bool written = asked && answer == MsgAnswer::Yes;
         QCOMPARE(slipRows().value(u"t1").toString(),
                  written ? QStringLiteral("Ramesh Patil") : QStringLiteral("stale"));
-        // Saved once, and the screen waits for the next entry.
+        // Saved once, and the screen waits for the next entry, or shows the
+        // stored one whose slip did not print.
         QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Tran")).toInt(), 1);
-        QCOMPARE(control<QLineEdit>("txtPartyCode")->text(), QString());
+        QCOMPARE(control<QLineEdit>("txtPartyCode")->text(),
+                 printerWorks ? QString() : QStringLiteral("101"));
+        QCOMPARE(QApplication::focusWidget(), control("txtPartyCode"));
+    }
+
+    // Through the print system: a payment slip the printer does not take is
+    // told, naming the printer and why, and the stored payment stays on the
+    // screen under its number, to be saved and printed again; a slip taken
+    // goes in the queue as "Payment slip <number>" and the screen moves on.
+    void slipThePrinterDidNotTake_data()
+    {
+        using platform::print::PrinterState;
+        QTest::addColumn<PrinterState>("state");
+        QTest::addColumn<QString>("jobRefusal");
+        QTest::addColumn<QString>("message"); // empty: printed
+        QTest::newRow("taken") << PrinterState::Ready << QString() << QString();
+        QTest::newRow("not accepting jobs")
+            << PrinterState::NotAccepting << QString()
+            << "The printer PDF did not take Payment slip %1: it is not accepting jobs.";
+        QTest::newRow("paused") << PrinterState::Paused << QString()
+                                << "The printer PDF did not take Payment slip %1: it is paused.";
+        QTest::newRow("print service stopped")
+            << PrinterState::ServiceDown << QString()
+            << "The print service of this computer is not running: Payment slip %1 was not "
+               "printed.";
+        QTest::newRow("job not taken") << PrinterState::Ready << "Forbidden"
+                                       << "The printer PDF did not take Payment slip %1: Forbidden";
+    }
+    void slipThePrinterDidNotTake()
+    {
+        QFETCH(platform::print::PrinterState, state);
+        QFETCH(QString, jobRefusal);
+        QFETCH(QString, message);
+        frmCRViewer::setPrintFunction({});
+        testsupport::FakePrintSystem printers;
+        printers.status.state = state;
+        printers.jobRefusal = jobRefusal;
+        putDesign(Kind::Payment);
+        m_desk.desktop().answer(MsgAnswer::Yes);
+        if (!message.isEmpty())
+            m_desk.desktop().expectBox();
+
+        m_screen = new cash::frmPayment(m_desk.session());
+        QVERIFY(testsupport::showActive(m_screen));
+        const QString number = QStringLiteral("7");
+        control<QLineEdit>("txtVchNo")->setText(number);
+        if (!message.isEmpty())
+            message = message.arg(number);
+        control("txtPartyCode")->setFocus(Qt::TabFocusReason);
+        enterTyped(QStringLiteral("101"));
+        enterTyped(QStringLiteral("250"));
+        control<QPushButton>("cmdSave")->click();
+
+        const QStringList boxes = m_desk.desktop().boxTexts();
+        QCOMPARE(boxes.size(), message.isEmpty() ? 1 : 2);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Tran")).toInt(), 1);
+        if (message.isEmpty()) {
+            QCOMPARE(printers.jobs.size(), 1);
+            QCOMPARE(printers.jobs.first().title, QStringLiteral("Payment slip ") + number);
+            QCOMPARE(control<QLineEdit>("txtPartyCode")->text(), QString());
+            return;
+        }
+        QVERIFY2(boxes.last().startsWith(QStringLiteral("Information Message No. : 482")) &&
+                     boxes.last().contains(message),
+                 qPrintable(boxes.last()));
+        QVERIFY(printers.jobs.isEmpty());
+        QCOMPARE(control<QLineEdit>("txtVchNo")->text(), number);
+        QCOMPARE(control<QLineEdit>("txtPartyCode")->text(), QStringLiteral("101"));
+        QCOMPARE(control<QLineEdit>("txtAmount")->text(), QStringLiteral("250.00")); // as stored
         QCOMPARE(QApplication::focusWidget(), control("txtPartyCode"));
     }
 };

@@ -9,6 +9,7 @@
 #include "platform/db/transaction.h"
 #include "platform/report/report.h"
 #include "support/companydesk.h"
+#include "support/fakeprintsystem.h"
 #include "support/golden.h"
 #include "support/httptestserver.h"
 #include "support/testmain.h"
@@ -332,6 +333,30 @@ private slots:
         }
         QVERIFY(viewed.isEmpty());
         QVERIFY(desk.desktop().boxes().isEmpty());
+
+        // A printer that takes no job: one box for the whole run, then the
+        // run stops.
+        frmCRViewer::setPrintFunction({});
+        for (const auto state :
+             {platform::print::PrinterState::NoPrinter, platform::print::PrinterState::Paused}) {
+            for (const char *button : {"cmdPrintLedgers", "cmdPrintPassBooks"}) {
+                testsupport::FakePrintSystem printers;
+                printers.status.state = state;
+                const qsizetype before = desk.desktop().boxes().size();
+                desk.desktop().expectBox();
+                click(screen, button);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QCOMPARE(desk.desktop().boxes().size(), before + 1);
+                QVERIFY2(desk.desktop().boxTexts().last().contains(
+                             state == platform::print::PrinterState::NoPrinter
+                                 ? QStringLiteral("No printer is set up on this computer.")
+                                 : QStringLiteral("it is paused")),
+                         qPrintable(desk.desktop().boxTexts().last()));
+                QCOMPARE(printers.submitted, 0);
+                QCOMPARE(openLedgers(), 0);
+            }
+        }
+        QVERIFY(desk.desktop().unexpected().isEmpty());
 
         QFile sender(dbModule::ProgramPath(QLatin1String(modVoucherModify::BulkSmsSenderProgram)));
         QVERIFY(sender.open(QIODevice::WriteOnly));

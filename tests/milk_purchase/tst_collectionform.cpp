@@ -2,6 +2,7 @@
 #include "milk_purchase/frmmilkpurchase.h"
 #include "milk_purchase/milkentry.h"
 #include "support/companydesk.h"
+#include "support/fakeprintsystem.h"
 #include "support/testmain.h"
 #include "ui/childwindow.h"
 #include "ui/farmercodebox.h"
@@ -23,6 +24,8 @@
 using milk_purchase::CollectionForm;
 using milk_purchase::MilkEntry;
 using milk_purchase::SaveResult;
+
+Q_DECLARE_METATYPE(platform::print::PrinterState)
 
 // The two collection screens driven through their controls by name, as the
 // clerk drives them with the keyboard. The save service is replaced by a
@@ -395,6 +398,61 @@ private slots:
         enter();
         QCOMPARE(calls, 1);
         QVERIFY(control<QPushButton>("cmdSave")->isEnabled());
+    }
+
+    // The slip goes straight to the printer after a save. Taken, it is in
+    // the queue as "Milk slip <number>" and the screen moves on; not taken,
+    // the clerk is told why and the stored entry stays on the screen, to be
+    // saved and printed again.
+    void slipThePrinterDidNotTakeKeepsTheEntry_data()
+    {
+        using platform::print::PrinterState;
+        QTest::addColumn<PrinterState>("state");
+        QTest::addColumn<QString>("jobRefusal");
+        QTest::addColumn<QString>("message"); // empty: printed
+        QTest::newRow("taken") << PrinterState::Ready << QString() << QString();
+        QTest::newRow("paused") << PrinterState::Paused << QString()
+                                << "The printer PDF did not take Milk slip %1: it is paused.";
+        QTest::newRow("job not taken") << PrinterState::Ready << "Forbidden"
+                                       << "The printer PDF did not take Milk slip %1: Forbidden";
+    }
+    void slipThePrinterDidNotTakeKeepsTheEntry()
+    {
+        QFETCH(platform::print::PrinterState, state);
+        QFETCH(QString, jobRefusal);
+        QFETCH(QString, message);
+        setOptions(QStringLiteral("OT2 = 'Y', AskForBillPrinting = 'N', OT3 = 'N', OT4 = 'Y'"));
+        testsupport::FakePrintSystem printers;
+        printers.status.state = state;
+        printers.jobRefusal = jobRefusal;
+        open("frmMilkPurchase2");
+        chooseFarmer(40);
+        control("txtQty")->setText(QStringLiteral("10"));
+        const QString number = text("txtVchNo");
+        QVERIFY(!number.isEmpty());
+        if (!message.isEmpty()) {
+            message = message.arg(number);
+            m_desk.desktop().expectBox();
+        }
+        QTest::mouseClick(control<QPushButton>("cmdSave"), Qt::LeftButton);
+
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Voucher")).toInt(), 1);
+        const QStringList boxes = m_desk.desktop().boxTexts();
+        QVERIFY(m_desk.desktop().unexpected().isEmpty());
+        if (message.isEmpty()) {
+            QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(u'\n')));
+            QCOMPARE(printers.jobs.size(), 1);
+            QCOMPARE(printers.jobs.first().title, QStringLiteral("Milk slip ") + number);
+            QVERIFY(!m_screen->isStored());
+            QVERIFY(text("txtPartyCode").isEmpty());
+            return;
+        }
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(boxes.first().contains(message), qPrintable(boxes.first()));
+        QVERIFY(printers.jobs.isEmpty());
+        QVERIFY(m_screen->isStored());
+        QCOMPARE(text("txtVchNo"), number);
+        QCOMPARE(text("txtPartyCode"), QStringLiteral("12"));
     }
 
     // A stored entry that cannot be read leaves a new entry, never an

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace platform::report {
 
@@ -254,84 +255,126 @@ void drawPage(QPainter &painter, const Page &page, qreal dotsPerMm)
     drawPageAs(painter, page, dotsPerMm, TextLayer::Glyphs);
 }
 
-bool writePdf(const Document &document, const QString &path, QString *error)
+namespace {
+
+bool failedWith(QString *error, const QString &message)
 {
-    auto failed = [error](const QString &message) {
-        if (error)
-            *error = message;
-        return false;
-    };
-    if (document.isEmpty() || document.pageSize.isEmpty())
-        return failed(QStringLiteral("The report has no pages"));
+    if (error)
+        *error = message;
+    return false;
+}
+
+// Opens the file, hands a painter on a PDF writer of the layout to `draw`,
+// and closes the file; false with a message when any of it fails.
+bool writePdfWith(const QString &path, const QPageLayout &layout, QString *error,
+                  const std::function<bool(QPdfWriter &, QPainter &)> &draw)
+{
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return failed(file.errorString());
+        return failedWith(error, file.errorString());
     {
         QPdfWriter writer(&file);
         writer.setCreator(QStringLiteral("Orvanta"));
-        writer.setPageLayout(pageLayoutFor(document.pageSize));
+        writer.setPageLayout(layout);
         QPainter painter;
         if (!painter.begin(&writer))
-            return failed(QStringLiteral("The PDF file cannot be started"));
-        const qreal dotsPerMm = writer.resolution() / 25.4;
-        for (qsizetype i = 0; i < document.pages.size(); ++i) {
-            if (i > 0)
-                writer.newPage();
-            drawPageAs(painter, document.pages.at(i), dotsPerMm, TextLayer::SourceText);
-        }
+            return failedWith(error, QStringLiteral("The PDF file cannot be started"));
+        if (!draw(writer, painter))
+            return failedWith(error, QStringLiteral("The PDF file refused a new page"));
         painter.end();
     }
     file.close();
     if (file.error() != QFileDevice::NoError)
-        return failed(file.errorString());
+        return failedWith(error, file.errorString());
     return true;
 }
 
-bool print(const Document &document, QPrinter &printer, QString *error)
+// Draws every page on sheets of paper whose printable part is `printable`
+// (mm from the painter's origin), as placeOnPaper() says; `newSheet` starts
+// each sheet after the first.
+bool drawOnPaper(QPainter &painter, const Document &document, const QRectF &printable,
+                 qreal dotsPerMm, TextLayer layer, const std::function<bool()> &newSheet)
 {
-    auto failed = [error](const QString &message) {
-        if (error)
-            *error = message;
-        return false;
-    };
-    if (document.isEmpty() || document.pageSize.isEmpty())
-        return failed(QStringLiteral("The report has no pages"));
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return failed(QStringLiteral("The printer cannot be opened"));
-
-    // The paper the printer has decides: a page wider than the printable
-    // width (an 80 mm slip on a 58 mm roll) is scaled down to fit, a
-    // narrower one (a slip on A4) keeps its size, centred; a page longer
-    // than the sheet (a long roll on A4) goes on as many sheets as it needs.
-    const qreal dotsPerMm = printer.resolution() / 25.4;
-    const QRectF paint = printer.pageLayout().paintRectPixels(printer.resolution());
-    const qreal pageWidth = document.pageSize.width() * dotsPerMm;
-    const qreal scale = qMin<qreal>(1.0, paint.width() / pageWidth);
-    const qreal left = (paint.width() - pageWidth * scale) / 2;
-    const qreal sheetHeightMm = paint.height() / dotsPerMm / scale;
-    // Printed to a PDF file from the print dialog, the file is read too.
-    const TextLayer layer =
-        printer.outputFormat() == QPrinter::PdfFormat ? TextLayer::SourceText : TextLayer::Glyphs;
+    const Placement place = placeOnPaper(document.pageSize, printable);
     bool firstSheet = true;
     for (const Page &page : document.pages) {
-        for (const Page &sheet : sheetsOf(page, document.pageSize.height(), sheetHeightMm)) {
-            if (!firstSheet && !printer.newPage()) {
-                painter.end();
-                return failed(QStringLiteral("The printer refused a new page"));
-            }
+        for (const Page &sheet : sheetsOf(page, document.pageSize.height(), place.sheetLength)) {
+            if (!firstSheet && !newSheet())
+                return false;
             firstSheet = false;
             painter.save();
-            painter.setClipRect(QRectF(0, 0, paint.width(), paint.height()));
-            painter.translate(left, 0);
-            painter.scale(scale, scale);
+            painter.setClipRect(scaled(printable, dotsPerMm));
+            painter.translate(place.origin * dotsPerMm);
+            painter.scale(place.scale, place.scale);
             drawPageAs(painter, sheet, dotsPerMm, layer);
             painter.restore();
         }
     }
+    return true;
+}
+
+} // namespace
+
+Placement placeOnPaper(QSizeF pageSize, const QRectF &printable)
+{
+    Placement place;
+    place.origin = printable.topLeft();
+    if (pageSize.width() > 0)
+        place.scale = qMin<qreal>(1.0, printable.width() / pageSize.width());
+    place.sheetLength = printable.height() / place.scale;
+    return place;
+}
+
+bool writePdf(const Document &document, const QString &path, QString *error)
+{
+    if (document.isEmpty() || document.pageSize.isEmpty())
+        return failedWith(error, QStringLiteral("The report has no pages"));
+    return writePdfWith(
+        path, pageLayoutFor(document.pageSize), error, [&](QPdfWriter &writer, QPainter &painter) {
+            const qreal dotsPerMm = writer.resolution() / 25.4;
+            for (qsizetype i = 0; i < document.pages.size(); ++i) {
+                if (i > 0)
+                    writer.newPage();
+                drawPageAs(painter, document.pages.at(i), dotsPerMm, TextLayer::SourceText);
+            }
+            return true;
+        });
+}
+
+bool writePdf(const Document &document, const QString &path, const Paper &paper, QString *error)
+{
+    if (document.isEmpty() || document.pageSize.isEmpty())
+        return failedWith(error, QStringLiteral("The report has no pages"));
+    if (paper.size.isEmpty() || paper.printable.isEmpty())
+        return failedWith(error, QStringLiteral("The printer's paper has no size"));
+    return writePdfWith(
+        path, pageLayoutFor(paper.size), error, [&](QPdfWriter &writer, QPainter &painter) {
+            return drawOnPaper(painter, document, paper.printable, writer.resolution() / 25.4,
+                               TextLayer::SourceText, [&writer] { return writer.newPage(); });
+        });
+}
+
+bool print(const Document &document, QPrinter &printer, QString *error)
+{
+    if (document.isEmpty() || document.pageSize.isEmpty())
+        return failedWith(error, QStringLiteral("The report has no pages"));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return failedWith(error, QStringLiteral("The printer cannot be opened"));
+    // The painter's origin is the top left corner of the printable part.
+    const qreal dotsPerMm = printer.resolution() / 25.4;
+    const QRectF paint = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QRectF printable(0, 0, paint.width() / dotsPerMm, paint.height() / dotsPerMm);
+    // Printed to a PDF file from the print dialog, the file is read too.
+    const TextLayer layer =
+        printer.outputFormat() == QPrinter::PdfFormat ? TextLayer::SourceText : TextLayer::Glyphs;
+    const bool drawn = drawOnPaper(painter, document, printable, dotsPerMm, layer,
+                                   [&printer] { return printer.newPage(); });
     painter.end();
+    if (!drawn)
+        return failedWith(error, QStringLiteral("The printer refused a new page"));
     if (printer.printerState() == QPrinter::Error)
-        return failed(QStringLiteral("The printer reported an error"));
+        return failedWith(error, QStringLiteral("The printer reported an error"));
     return true;
 }
 

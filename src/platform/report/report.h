@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QLineF>
 #include <QList>
+#include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -98,6 +99,9 @@ struct Document
 {
     QSizeF pageSize; // mm, portrait or landscape as the design asks
     QList<Page> pages;
+    // What a print queue calls the document ("Payment slip 3"); empty when
+    // nobody named it.
+    QString name;
 
     bool isEmpty() const { return pages.isEmpty(); }
     // One line per placed item: page, position, size and text, for tests
@@ -157,8 +161,37 @@ void drawPage(QPainter &painter, const Page &page, qreal dotsPerMm);
 // Returns false with a message when the file cannot be written.
 bool writePdf(const Document &document, const QString &path, QString *error = nullptr);
 
-// Prints every page on the printer as it is set up; no dialog. Printed to a
-// PDF file, texts go in as writePdf() puts them.
+// A sheet of a printer's paper as it lies (portrait or landscape): its size
+// and the part of it the printer can print on, in mm from its top left
+// corner.
+struct Paper
+{
+    QSizeF size;
+    QRectF printable;
+};
+
+// How the pages go on the paper: each from the top left corner of the
+// printable part at its own size, scaled down only where the printable part
+// is narrower than the page (an 80 mm slip on a 58 mm roll); a page longer
+// than the printable part goes on as many sheets as it needs, `sheetLength`
+// mm of the page on each.
+struct Placement
+{
+    QPointF origin; // mm on the sheet
+    qreal scale = 1;
+    qreal sheetLength = 0; // mm of the page
+};
+Placement placeOnPaper(QSizeF pageSize, const QRectF &printable);
+
+// Writes every page to a PDF file of sheets of the paper, placed as
+// placeOnPaper() says, for a print system to print as it stands. Returns
+// false with a message when the file cannot be written.
+bool writePdf(const Document &document, const QString &path, const Paper &paper,
+              QString *error = nullptr);
+
+// Prints every page on the printer as it is set up, placed as
+// placeOnPaper() says; no dialog. Printed to a PDF file, texts go in as
+// writePdf() puts them.
 bool print(const Document &document, QPrinter &printer, QString *error = nullptr);
 
 } // namespace platform::report

@@ -365,6 +365,51 @@ private slots:
         // The right-hand amounts are not cut off on narrow paper.
         QCOMPARE(text.count(QStringLiteral("640.00")), slips);
     }
+
+    // On the printer's own paper a slip starts at the top left corner of
+    // the printable part at its own size, and is scaled only to a narrower
+    // roll's width: never centred on a sheet, never shrunk on a wider roll.
+    void slipOnThePrintersPaper_data()
+    {
+        QTest::addColumn<QSizeF>("paper");
+        QTest::addColumn<QRectF>("printable");
+        QTest::newRow("A4 with margins") << QSizeF(210, 297) << QRectF(5, 5, 200, 287);
+        QTest::newRow("a wider roll") << QSizeF(110, 600) << QRectF(3, 0, 104, 600);
+        QTest::newRow("a 58 mm roll") << QSizeF(58, 400) << QRectF(2, 0, 54, 400);
+    }
+    void slipOnThePrintersPaper()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+            QSKIP("pdftoppm is not installed");
+        QFETCH(QSizeF, paper);
+        QFETCH(QRectF, printable);
+        const Document doc = layout(Design::builtIn(615), printing({slipRow()}));
+        QTemporaryDir dir;
+        const QString own = dir.filePath(QStringLiteral("own.pdf"));
+        const QString onPaper = dir.filePath(QStringLiteral("paper.pdf"));
+        QString error;
+        QVERIFY2(writePdf(doc, own, &error), qPrintable(error));
+        QVERIFY2(writePdf(doc, onPaper, Paper{paper, printable}, &error), qPrintable(error));
+
+        const QRectF drawn = inkBounds(own, QRectF(QPointF(), doc.pageSize));
+        const QRectF printed = inkBounds(onPaper, QRectF(QPointF(), paper));
+        QVERIFY(!drawn.isEmpty() && !printed.isEmpty());
+        const qreal scale = qMin<qreal>(1, printable.width() / doc.pageSize.width());
+        const QRectF expected(printable.topLeft() + drawn.topLeft() * scale, drawn.size() * scale);
+        const auto near = [](qreal a, qreal b) { return qAbs(a - b) < 0.6; };
+        QVERIFY2(near(printed.left(), expected.left()) && near(printed.top(), expected.top()) &&
+                     near(printed.width(), expected.width()) &&
+                     near(printed.height(), expected.height()),
+                 qPrintable(QStringLiteral("ink at %1,%2 %3x%4 mm, expected %5,%6 %7x%8 mm")
+                                .arg(printed.left())
+                                .arg(printed.top())
+                                .arg(printed.width())
+                                .arg(printed.height())
+                                .arg(expected.left())
+                                .arg(expected.top())
+                                .arg(expected.width())
+                                .arg(expected.height())));
+    }
 };
 
 ORVANTA_TEST(TestReportDesigns)
