@@ -36,14 +36,15 @@ QString money(double amount)
 QString description(const platform::Database &db, const QString &type, qint64 voucherId,
                     const QVariant &narration, const QVariant &vchNo)
 {
+    const auto numbered = [&vchNo](const QString &label) -> QString {
+        return label + (vchNo.isNull() ? QString() : numbers::plainNumber(vchNo.toDouble()));
+    };
     if (type == u"Milk Purchase" || type == u"Milk Sale")
-        return QStringLiteral("Slip No. ") +
-               (vchNo.isNull() ? QString() : numbers::plainNumber(vchNo.toDouble()));
+        return numbered(QStringLiteral("Slip No. "));
+    if (type == u"Bill")
+        return numbered(QStringLiteral("Bill No. "));
     if (type == u"Sale")
         return data::ItemSaleParticulars(db, voucherId);
-    if (type == u"Bill")
-        return QStringLiteral("Bill No. ") +
-               (vchNo.isNull() ? QString() : numbers::plainNumber(vchNo.toDouble()));
     return platform::textOf(narration);
 }
 

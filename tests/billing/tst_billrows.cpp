@@ -303,7 +303,7 @@ private slots:
         QFETCH(int, daysAfter);
         const QDate secondTo(2024, 3, 20);
         m_f->milk({40, 1, QDate(2024, 3, 14), 8, 6.5, 0.52, 27, 8.9, 40, 320});
-        m_f->tran(41, 1, QDate(2024, 3, 15), QStringLiteral("Payment"), QStringLiteral("D"), 75);
+        m_f->tran(900, 1, QDate(2024, 3, 15), QStringLiteral("Payment"), QStringLiteral("D"), 75);
         for (const auto &[from, to] : {std::pair(From, To), std::pair(To.addDays(1), secondTo)}) {
             const BillRunResult r = GenerateBills(
                 m_f->db(), {from, to, to.addDays(daysAfter), {{1, "101", "Ram Lal", ""}}});
@@ -330,6 +330,17 @@ private slots:
                 QCOMPARE(details.contains(QStringLiteral("Bill No. 1\r")), daysAfter > 0);
             else
                 QCOMPARE(types.count(QStringLiteral("Bill\r")), 1); // the fixture's earlier bill
+
+            // The reprint lists the same entries, leaving out the bill itself.
+            const std::optional<StoredBill> stored = ReadBill(m_f->db(), r.bills[0].voucherId);
+            QVERIFY(stored);
+            ClearBillReport();
+            AppendBillReportRows(m_f->db(),
+                                 ReprintReport(*stored, ReadOtherMovements(m_f->db(), 1, from, to,
+                                                                           stored->voucherId)));
+            const platform::RecordSet reprint = m_f->printing();
+            QCOMPARE(reprint.at(0, u"M3").toString(), details);
+            QCOMPARE(reprint.at(0, u"C11").toString(), rows.at(0, u"C11").toString());
         }
     }
 
