@@ -522,28 +522,29 @@ namespace {
 // reaching across is drawn in two pieces instead.
 QList<qreal> cutsOf(const Block &block)
 {
-    QList<QRectF> solids;
+    std::vector<std::pair<qreal, qreal>> solids; // top, bottom
+    solids.reserve(size_t(block.content.texts.size() + block.content.boxes.size() +
+                          block.content.pictures.size()));
     for (const PlacedText &text : block.content.texts)
-        solids << text.rect;
+        solids.emplace_back(text.rect.top(), text.rect.bottom());
     for (const PlacedBox &box : block.content.boxes)
-        solids << box.rect;
+        solids.emplace_back(box.rect.top(), box.rect.bottom());
     for (const PlacedPicture &picture : block.content.pictures)
-        solids << picture.rect;
+        solids.emplace_back(picture.rect.top(), picture.rect.bottom());
+    std::sort(solids.begin(), solids.end());
     QList<qreal> cuts;
-    for (const QRectF &candidate : std::as_const(solids)) {
-        const qreal at = candidate.top();
-        if (at <= kEpsilon || at >= block.height - kEpsilon)
-            continue;
-        const bool clear = std::none_of(solids.cbegin(), solids.cend(), [at](const QRectF &r) {
-            return r.top() < at - kEpsilon && r.bottom() > at + kEpsilon;
-        });
-        if (clear)
+    // The lowest bottom reached by everything that starts above the top
+    // looked at.
+    qreal reached = -1;
+    size_t above = 0;
+    for (size_t i = 0; i < solids.size(); ++i) {
+        const qreal at = solids[i].first;
+        for (; above < solids.size() && solids[above].first < at - kEpsilon; ++above)
+            reached = qMax(reached, solids[above].second);
+        if (at > kEpsilon && at < block.height - kEpsilon && reached <= at + kEpsilon &&
+            (cuts.isEmpty() || at - cuts.constLast() > kEpsilon))
             cuts << at;
     }
-    std::sort(cuts.begin(), cuts.end());
-    cuts.erase(
-        std::unique(cuts.begin(), cuts.end(), [](qreal a, qreal b) { return b - a <= kEpsilon; }),
-        cuts.end());
     return cuts;
 }
 
@@ -554,41 +555,37 @@ Block cutBlock(Block &block, qreal at)
     Block rest;
     rest.height = block.height - at;
     const QPointF up(0, -at);
-    auto below = [at](const QRectF &rect) { return rect.top() >= at - kEpsilon; };
     auto split = [&](auto &items, auto &restItems) {
-        for (qsizetype i = 0; i < items.size();) {
-            if (below(items.at(i).rect)) {
-                auto item = items.takeAt(i);
+        std::remove_reference_t<decltype(items)> kept;
+        for (auto &item : items) {
+            if (item.rect.top() >= at - kEpsilon) {
                 item.rect.translate(up);
                 restItems.append(item);
             } else {
-                ++i;
+                kept.append(item);
             }
         }
+        items = std::move(kept);
     };
     split(block.content.texts, rest.content.texts);
     split(block.content.boxes, rest.content.boxes);
     split(block.content.pictures, rest.content.pictures);
-    for (qsizetype i = 0; i < block.content.lines.size();) {
-        PlacedLine &line = block.content.lines[i];
-        const QLineF l = line.line;
-        const qreal top = qMin(l.y1(), l.y2());
-        const qreal bottom = qMax(l.y1(), l.y2());
-        if (top >= at - kEpsilon) {
-            PlacedLine moved = block.content.lines.takeAt(i);
-            moved.line.translate(up);
-            rest.content.lines.append(moved);
-            continue;
-        }
-        if (bottom > at + kEpsilon) {
+    QList<PlacedLine> kept;
+    for (const PlacedLine &line : std::as_const(block.content.lines)) {
+        const QLineF &l = line.line;
+        if (qMin(l.y1(), l.y2()) >= at - kEpsilon) {
+            rest.content.lines.append({l.translated(up), line.width});
+        } else if (qMax(l.y1(), l.y2()) > at + kEpsilon) {
             const QPointF cross = l.pointAt((at - l.y1()) / (l.y2() - l.y1()));
             const QPointF upper = l.y1() < l.y2() ? l.p1() : l.p2();
             const QPointF lower = l.y1() < l.y2() ? l.p2() : l.p1();
+            kept.append({QLineF(upper, cross), line.width});
             rest.content.lines.append({QLineF(cross, lower).translated(up), line.width});
-            line.line = QLineF(upper, cross);
+        } else {
+            kept.append(line);
         }
-        ++i;
     }
+    block.content.lines = std::move(kept);
     block.height = at;
     return rest;
 }
