@@ -533,8 +533,7 @@ QList<qreal> cutsOf(const Block &block)
         solids.emplace_back(picture.rect.top(), picture.rect.bottom());
     std::sort(solids.begin(), solids.end());
     QList<qreal> cuts;
-    // The lowest bottom reached by everything that starts above the top
-    // looked at.
+    // How far down reaches what starts above the top looked at.
     qreal reached = -1;
     size_t above = 0;
     for (size_t i = 0; i < solids.size(); ++i) {
