@@ -269,7 +269,7 @@ Batch writeBatch(const platform::Database &db, Statements &st, BillNumbers &numb
             const FarmerToBill &farmer = run.farmers.at(i);
             try {
                 const QList<LedgerMovement> movements =
-                    ReadOtherMovements(db, farmer.accountId, run.from, run.to);
+                    ReadOtherMovements(db, farmer.accountId, run.from, run.to, 0);
                 QList<MilkLine> lines;
                 if (const std::optional<MadeBill> bill = postBill(st, numbers, run, farmer, lines))
                     batch.bills << PendingBill{*bill, reportOf(run, *bill, lines, movements)};

@@ -36,9 +36,13 @@ QString money(double amount)
 QString description(const platform::Database &db, const QString &type, qint64 voucherId,
                     const QVariant &narration, const QVariant &vchNo)
 {
+    const auto numbered = [&vchNo](const QString &label) -> QString {
+        return label + (vchNo.isNull() ? QString() : numbers::plainNumber(vchNo.toDouble()));
+    };
     if (type == u"Milk Purchase" || type == u"Milk Sale")
-        return QStringLiteral("Slip No. ") +
-               (vchNo.isNull() ? QString() : numbers::plainNumber(vchNo.toDouble()));
+        return numbered(QStringLiteral("Slip No. "));
+    if (type == u"Bill")
+        return numbered(QStringLiteral("Bill No. "));
     if (type == u"Sale")
         return data::ItemSaleParticulars(db, voucherId);
     return platform::textOf(narration);
@@ -108,18 +112,20 @@ bool BillLineBefore(const QDate &aDate, const QString &aShift, const QString &aM
 }
 
 QList<LedgerMovement> ReadOtherMovements(const platform::Database &db, qint64 accountId,
-                                         const QDate &from, const QDate &to)
+                                         const QDate &from, const QDate &to, qint64 billVoucherId)
 {
-    // A ledger row without a type is still the farmer's movement; only his
-    // bills stay out.
+    // Only the bill's own posting stays out: the bill of the period before,
+    // dated the day after it ended, falls in this period and moves the
+    // balance like any other entry.
     const platform::RecordSet rs =
         db.query(QStringLiteral("SELECT t.\"Date\", t.TranType, t.VoucherID, t.DC, t.Amount, "
                                 "t.ShortNarration, v.VchNo FROM \"Tran\" t "
                                 "LEFT JOIN Voucher v ON v.VoucherID = t.VoucherID "
                                 "WHERE t.AccountID = ? AND t.\"Date\" >= ? AND t.\"Date\" < ? "
-                                "AND (t.TranType IS NULL OR t.TranType <> 'Bill') "
+                                "AND t.VoucherID IS NOT ? "
                                 "ORDER BY t.\"Date\", t.VoucherID DESC"),
-                 {accountId, from.toString(Qt::ISODate), to.addDays(1).toString(Qt::ISODate)});
+                 {accountId, from.toString(Qt::ISODate), to.addDays(1).toString(Qt::ISODate),
+                  billVoucherId});
     QList<LedgerMovement> movements;
     movements.reserve(rs.recordCount());
     for (const QVariantList &row : rs.rows()) {

@@ -27,11 +27,13 @@ struct LedgerMovement
     QString debit;        // "0.00" for a debit, else empty
 };
 
-// The farmer's Tran rows dated from..to (inclusive) whose type is not
-// "Bill", ordered by date, then VoucherID descending. Throws
+// The farmer's Tran rows dated from..to (inclusive) other than those of the
+// bill `billVoucherId` (0 for a bill not yet made), ordered by date, then
+// VoucherID descending. An earlier bill dated in the period is one of them:
+// the closing balance counts it, so opening + bill + these = closing. Throws
 // platform::DbError.
 QList<LedgerMovement> ReadOtherMovements(const platform::Database &db, qint64 accountId,
-                                         const QDate &from, const QDate &to);
+                                         const QDate &from, const QDate &to, qint64 billVoucherId);
 
 // One billed milk line as the bill prints it.
 struct BillReportLine

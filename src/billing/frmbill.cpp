@@ -221,7 +221,8 @@ void frmBill::fill(const billing::StoredBill &bill)
     const QDate from = modVoucherModify::ParseDateText(bill.fromText);
     const QDate to = modVoucherModify::ParseDateText(bill.toText);
     if (from.isValid() && to.isValid())
-        m_movements = billing::ReadOtherMovements(m_session.company(), bill.accountId, from, to);
+        m_movements = billing::ReadOtherMovements(m_session.company(), bill.accountId, from, to,
+                                                  bill.voucherId);
 }
 
 void frmBill::ClearBill()

@@ -48,9 +48,8 @@ private slots:
         m_f->farmer(1, 101, QStringLiteral("Ram Lal"), 1000.0, {}, QStringLiteral("रामलाल"));
         // Before the period: in the opening balance only.
         m_f->tran(28, 1, QDate(2024, 2, 25), QStringLiteral("Payment"), QStringLiteral("D"), 200);
-        // In the period: an earlier bill (counted in the balances, never
-        // listed), a payment, a receipt, a sale of two items and a milk
-        // purchase posted at entry.
+        // In the period: an earlier bill, a payment, a receipt, a sale of two
+        // items and a milk purchase posted at entry.
         m_f->tran(29, 1, QDate(2024, 3, 2), QStringLiteral("Bill"), QStringLiteral("C"), 100);
         m_f->tran(30, 1, QDate(2024, 3, 5), QStringLiteral("Payment"), QStringLiteral("D"), 500,
                   QStringLiteral("cash"));
@@ -83,11 +82,12 @@ private slots:
     // per row, each ended by a carriage return alone.
     void otherMovementsFillTheMemos()
     {
-        const QList<LedgerMovement> m = ReadOtherMovements(m_f->db(), 1, From, To);
-        QCOMPARE(m.size(), 4);
-        QCOMPARE(m[2].description, QStringLiteral("Feed (bag) 2 x 450.00Salt () 1 x 50.00"));
-        QCOMPARE(m[3].description, QStringLiteral("Slip No. 17"));
-        QCOMPARE(m[0].description, QStringLiteral("cash"));
+        const QList<LedgerMovement> m = ReadOtherMovements(m_f->db(), 1, From, To, 0);
+        QCOMPARE(m.size(), 5);
+        QCOMPARE(m[0].type, QStringLiteral("Bill"));
+        QCOMPARE(m[3].description, QStringLiteral("Feed (bag) 2 x 450.00Salt () 1 x 50.00"));
+        QCOMPARE(m[4].description, QStringLiteral("Slip No. 17"));
+        QCOMPARE(m[1].description, QStringLiteral("cash"));
 
         QVERIFY(
             !GenerateBills(m_f->db(), {From, To, QDate(2024, 3, 12), {{1, "101", "Ram Lal", ""}}})
@@ -95,14 +95,14 @@ private slots:
         platform::RecordSet rows = m_f->printing();
         QCOMPARE(rows.recordCount(), 2);
         QCOMPARE(rows.value(u"m1").toString(),
-                 QStringLiteral("05-03-2024\r06-03-2024\r07-03-2024\r08-03-2024\r"));
+                 QStringLiteral("02-03-2024\r05-03-2024\r06-03-2024\r07-03-2024\r08-03-2024\r"));
         QCOMPARE(rows.value(u"M2").toString(),
-                 QStringLiteral("Payment\rReceipt\rSale\rMilk Purchase\r"));
+                 QStringLiteral("Bill\rPayment\rReceipt\rSale\rMilk Purchase\r"));
         QCOMPARE(rows.value(u"M4").toString(),
-                 QStringLiteral("500.00\r-200.00\r950.00\r-300.00\r"));
-        QCOMPARE(rows.value(u"M5").toString(), QStringLiteral("\r200.00\r\r300.00\r"));
-        QCOMPARE(rows.value(u"M6").toString(), QStringLiteral("500.00\r\r950.00\r\r"));
-        QCOMPARE(rows.value(u"N11").toDouble(), 950.0);
+                 QStringLiteral("-100.00\r500.00\r-200.00\r950.00\r-300.00\r"));
+        QCOMPARE(rows.value(u"M5").toString(), QStringLiteral("100.00\r\r200.00\r\r300.00\r"));
+        QCOMPARE(rows.value(u"M6").toString(), QStringLiteral("\r500.00\r\r950.00\r\r"));
+        QCOMPARE(rows.value(u"N11").toDouble(), 850.0);
     }
 
     // Header, balances and letterhead repeat on each line's row; the line
@@ -281,9 +281,67 @@ private slots:
         const std::optional<StoredBill> stored = ReadBill(m_f->db(), r.bills.first().voucherId);
         QVERIFY(stored);
         ClearBillReport();
-        AppendBillReportRows(m_f->db(),
-                             ReprintReport(*stored, ReadOtherMovements(m_f->db(), 1, From, To)));
+        AppendBillReportRows(
+            m_f->db(),
+            ReprintReport(*stored, ReadOtherMovements(m_f->db(), 1, From, To, stored->voucherId)));
         QCOMPARE(printed(), run);
+    }
+
+    // Two ten-day cycles: each printed bill adds up (opening + bill + other
+    // entries = closing) wherever the bills are dated; a bill dated after
+    // its period falls in the next one and is among that bill's other
+    // entries, never among its own.
+    void billsOfTwoCyclesAddUp_data()
+    {
+        QTest::addColumn<int>("daysAfter"); // the bill date after the period's last day
+        QTest::newRow("bills dated the day after the period") << 1;
+        QTest::newRow("bills dated on the period's last day") << 0;
+    }
+
+    void billsOfTwoCyclesAddUp()
+    {
+        QFETCH(int, daysAfter);
+        const QDate secondTo(2024, 3, 20);
+        m_f->milk({40, 1, QDate(2024, 3, 14), 8, 6.5, 0.52, 27, 8.9, 40, 320});
+        m_f->tran(900, 1, QDate(2024, 3, 15), QStringLiteral("Payment"), QStringLiteral("D"), 75);
+        for (const auto &[from, to] : {std::pair(From, To), std::pair(To.addDays(1), secondTo)}) {
+            const BillRunResult r = GenerateBills(
+                m_f->db(), {from, to, to.addDays(daysAfter), {{1, "101", "Ram Lal", ""}}});
+            QVERIFY(!r.failure);
+            const platform::RecordSet rows = m_f->printing();
+            QVERIFY(rows.recordCount() > 0);
+            double bill = 0;
+            for (int i = 0; i < rows.recordCount(); ++i)
+                bill += rows.at(i, u"N9").toDouble();
+            const double opening = rows.at(0, u"C10").toString().toDouble();
+            const double others = rows.at(0, u"N11").toDouble();
+            const double closing = rows.at(0, u"C11").toString().toDouble();
+            // The entries print rounded to the paisa, a bill of 526.125 as 526.13.
+            QVERIFY2(qAbs(opening - bill + others - closing) < 0.01,
+                     qPrintable(QStringLiteral("%1 - %2 + %3 against %4")
+                                    .arg(opening)
+                                    .arg(bill)
+                                    .arg(others)
+                                    .arg(closing)));
+            const QString types = rows.at(0, u"M2").toString();
+            const QString details = rows.at(0, u"M3").toString();
+            QVERIFY(!details.contains(QStringLiteral("Bill No. %1").arg(r.bills[0].billNo)));
+            if (from == To.addDays(1))
+                QCOMPARE(details.contains(QStringLiteral("Bill No. 1\r")), daysAfter > 0);
+            else
+                QCOMPARE(types.count(QStringLiteral("Bill\r")), 1); // the fixture's earlier bill
+
+            // The reprint lists the same entries, leaving out the bill itself.
+            const std::optional<StoredBill> stored = ReadBill(m_f->db(), r.bills[0].voucherId);
+            QVERIFY(stored);
+            ClearBillReport();
+            AppendBillReportRows(m_f->db(),
+                                 ReprintReport(*stored, ReadOtherMovements(m_f->db(), 1, from, to,
+                                                                           stored->voucherId)));
+            const platform::RecordSet reprint = m_f->printing();
+            QCOMPARE(reprint.at(0, u"M3").toString(), details);
+            QCOMPARE(reprint.at(0, u"C11").toString(), rows.at(0, u"C11").toString());
+        }
     }
 
     // A run prints each bill from the top of a page of its own.
@@ -307,6 +365,47 @@ private slots:
                 return t.text == QStringLiteral("Bill No. : %1").arg(p + 1);
             }));
         }
+    }
+
+    // A bill with 200 other entries prints every one of them; each of its
+    // sheets carries its heading (bill number, code and farmer) and is
+    // numbered within the bill, and the next bill starts at page 1.
+    void longBillPrintsEveryEntryUnderItsHeading()
+    {
+        for (int i = 0; i < 200; ++i)
+            m_f->tran(500 + i, 1, From.addDays(i % 10), QStringLiteral("Payment"),
+                      QStringLiteral("D"), 10.0 + i, QStringLiteral("pay %1").arg(i));
+        m_f->farmer(2, 102, QStringLiteral("Sita Devi"));
+        m_f->milk({3, 2, QDate(2024, 3, 5)});
+        QVERIFY(
+            !GenerateBills(m_f->db(), {From,
+                                       To,
+                                       QDate(2024, 3, 12),
+                                       {{1, "101", "Ram Lal", ""}, {2, "102", "Sita Devi", ""}}})
+                 .failure);
+        const platform::report::Document doc = FarmerBillDocument();
+        QVERIFY(doc.pages.size() >= 4);
+        const qsizetype firstBillPages = doc.pages.size() - 1;
+        QStringList all;
+        for (qsizetype p = 0; p < doc.pages.size(); ++p) {
+            QStringList texts;
+            for (const platform::report::PlacedText &t : doc.pages.at(p).texts) {
+                texts << t.text;
+                QVERIFY2(t.rect.bottom() <= doc.pageSize.height(), qPrintable(t.text));
+            }
+            const bool first = p < firstBillPages;
+            QVERIFY(texts.contains(QStringLiteral("Bill No. : %1").arg(first ? 1 : 2)));
+            QVERIFY(texts.contains(QStringLiteral("Code : %1").arg(first ? 101 : 102)));
+            QVERIFY(
+                texts.contains(first ? QStringLiteral("Ram Lal") : QStringLiteral("Sita Devi")));
+            QVERIFY(texts.contains(
+                first ? QStringLiteral("Page %1 of %2").arg(p + 1).arg(firstBillPages)
+                      : QStringLiteral("Page 1 of 1")));
+            all += texts;
+        }
+        for (int i = 0; i < 200; ++i)
+            QCOMPARE(all.count(QStringLiteral("pay %1").arg(i)), 1);
+        QCOMPARE(all.count(QStringLiteral("Closing balance")), 2);
     }
 
     // The report control prints the built-in copy when the program folder

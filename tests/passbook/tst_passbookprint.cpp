@@ -10,6 +10,7 @@
 #include "viewer/frmcrviewer.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTest>
 
 using namespace passbooktest;
@@ -163,6 +164,65 @@ private slots:
             t);
         testsupport::compareWithGolden(QStringLiteral(PASSBOOK_GOLDEN_DIR),
                                        QStringLiteral("FarmerPassBook.txt"), doc.dump());
+    }
+
+    // A farmer with hundreds of ledger postings or item lines: each one is
+    // on some page, and nothing lies below a sheet's edge.
+    void longPassBooksKeepEveryLine_data()
+    {
+        QTest::addColumn<bool>("builtIn");
+        QTest::addColumn<int>("postings");
+        QTest::addColumn<int>("items");
+        QTest::newRow("200 ledger postings, design file") << false << 200 << 0;
+        QTest::newRow("60 item lines, design file") << false << 0 << 60;
+        QTest::newRow("60 item lines, built-in design") << true << 0 << 60;
+    }
+
+    void longPassBooksKeepEveryLine()
+    {
+        QFETCH(bool, builtIn);
+        QFETCH(int, postings);
+        QFETCH(int, items);
+        CompanyFixture f;
+        testsupport::ScriptedDesktop desk;
+        statement(f);
+        QStringList expected;
+        for (int i = 0; i < postings; ++i) {
+            f.tran(7, QStringLiteral("D"), 7000.0 + i, day(2 + i % 8), 1000 + i);
+            expected << QString::number(7000 + i) + QStringLiteral(".00");
+        }
+        for (int i = 0; i < items; ++i) {
+            const QString name = QStringLiteral("Item%1").arg(i);
+            addItem(f.db(), 2000 + i, QStringLiteral("Sale"), day(2 + i % 8), 100 + i, name, 1, 10,
+                    10);
+            expected << name;
+        }
+        const PassBook book = read(f, true);
+        const passbook::PrintRows rows = passbook::PassBookRows(
+            f.db(), book, builtIn ? PassBookDesign::BuiltIn : PassBookDesign::External, QString());
+        report::Table t = table(rows);
+        if (!builtIn) {
+            const passbook::PrintRows ledger = passbook::LedgerRow(book);
+            t.oneRowTables.append(
+                {QStringLiteral("Printing2"), ledger.fields, ledger.rows.first()});
+        }
+        const report::Document doc =
+            report::layout(builtIn ? report::Design::builtIn(passbook::BuiltInPassBookNo)
+                                   : report::Design::fromFile(QStringLiteral(
+                                         PASSBOOK_REPORTS_DIR "/FarmerPassBook.rpt")),
+                           t);
+        QVERIFY(doc.pages.size() > 1);
+        QSet<QString> printed;
+        for (qsizetype p = 0; p < doc.pages.size(); ++p) {
+            for (const report::PlacedText &text : doc.pages.at(p).texts) {
+                printed.insert(text.text);
+                QVERIFY2(
+                    text.rect.bottom() <= doc.pageSize.height(),
+                    qPrintable(QStringLiteral("\"%1\" below page %2").arg(text.text).arg(p + 1)));
+            }
+        }
+        for (const QString &line : std::as_const(expected))
+            QVERIFY2(printed.contains(line), qPrintable(line));
     }
 
     // The rows go to the file the chosen design reads, all or none; the

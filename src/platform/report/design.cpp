@@ -345,15 +345,34 @@ ItemDef readPicture(const QJsonObject &o, const QString &where, qreal bandWidth,
     return item;
 }
 
-BandDef readBand(const QJsonValue &v, const QString &where, const TextStyle &font, qreal width)
+BandDef::Repeat repeatOf(const QJsonObject &o, const QString &where, bool groupHeader)
+{
+    const QJsonValue v = o.value(QStringLiteral("repeat"));
+    if (v.isUndefined() || v == QJsonValue(false))
+        return BandDef::Repeat::None;
+    if (v == QJsonValue(true))
+        return BandDef::Repeat::Next;
+    if (v == QJsonValue(QStringLiteral("group"))) {
+        if (!groupHeader)
+            fail(where, QStringLiteral("\"repeat\": \"group\" belongs in a group header"));
+        return BandDef::Repeat::Group;
+    }
+    fail(where, QStringLiteral("\"repeat\" must be true, false or \"group\""));
+}
+
+BandDef readBand(const QJsonValue &v, const QString &where, const TextStyle &font, qreal width,
+                 bool groupHeader)
 {
     if (!v.isObject())
         fail(where, QStringLiteral("a band must be an object"));
     const QJsonObject o = v.toObject();
-    checkKeys(o, {QStringLiteral("height"), QStringLiteral("hideIfEmpty"), QStringLiteral("items")},
+    checkKeys(o,
+              {QStringLiteral("height"), QStringLiteral("hideIfEmpty"), QStringLiteral("repeat"),
+               QStringLiteral("items")},
               where);
     BandDef band;
     band.height = length(o, QStringLiteral("height"), where, 0, true);
+    band.repeat = repeatOf(o, where, groupHeader);
     if (o.contains(QStringLiteral("hideIfEmpty")))
         band.hideWhenEmpty =
             columns(o.value(QStringLiteral("hideIfEmpty")), QStringLiteral("hideIfEmpty"), where);
@@ -387,7 +406,7 @@ BandDef readBand(const QJsonValue &v, const QString &where, const TextStyle &fon
 }
 
 Section readSection(const QJsonObject &parent, const QString &key, const QString &where,
-                    const TextStyle &font, qreal width)
+                    const TextStyle &font, qreal width, bool groupHeader = false)
 {
     const QJsonValue v = parent.value(key);
     const QString at = where.isEmpty() ? key : where + QLatin1Char(' ') + key;
@@ -397,10 +416,11 @@ Section readSection(const QJsonObject &parent, const QString &key, const QString
     if (v.isArray()) {
         const QJsonArray list = v.toArray();
         for (qsizetype i = 0; i < list.size(); ++i)
-            section.append(readBand(
-                list.at(i), at + QStringLiteral(" band ") + QString::number(i + 1), font, width));
+            section.append(readBand(list.at(i),
+                                    at + QStringLiteral(" band ") + QString::number(i + 1), font,
+                                    width, groupHeader));
     } else {
-        section.append(readBand(v, at, font, width));
+        section.append(readBand(v, at, font, width, groupHeader));
     }
     return section;
 }
@@ -511,7 +531,8 @@ std::shared_ptr<DesignData> parseDesign(const QByteArray &json)
             fail(at, QStringLiteral("a group must be an object"));
         const QJsonObject g = groupList.at(i).toObject();
         checkKeys(g,
-                  {QStringLiteral("column"), QStringLiteral("newPage"), QStringLiteral("header"),
+                  {QStringLiteral("column"), QStringLiteral("newPage"),
+                   QStringLiteral("pagesPerGroup"), QStringLiteral("header"),
                    QStringLiteral("footer")},
                   at);
         GroupDef group;
@@ -519,7 +540,10 @@ std::shared_ptr<DesignData> parseDesign(const QByteArray &json)
         if (group.column.isEmpty())
             fail(at, QStringLiteral("\"column\" is missing"));
         group.newPage = boolean(g, QStringLiteral("newPage"), at);
-        group.header = readSection(g, QStringLiteral("header"), at, d->font, width);
+        group.pagesPerGroup = boolean(g, QStringLiteral("pagesPerGroup"), at);
+        if (group.pagesPerGroup && !group.newPage)
+            fail(at, QStringLiteral("\"pagesPerGroup\" needs \"newPage\": true"));
+        group.header = readSection(g, QStringLiteral("header"), at, d->font, width, true);
         group.footer = readSection(g, QStringLiteral("footer"), at, d->font, width);
         d->groups.append(group);
     }

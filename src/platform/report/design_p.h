@@ -94,8 +94,20 @@ struct ItemDef
 
 struct BandDef
 {
+    // A heading printed again at the top of a page (below the page header)
+    // where what it heads goes on: Next, the next band of its section (in a
+    // group header, the group's rows); Group, in a group header, every page
+    // the group goes on to, its footer included.
+    enum class Repeat
+    {
+        None,
+        Next,
+        Group
+    };
+
     qreal height = 0;
     QStringList hideWhenEmpty; // the band is left out when all these columns are empty
+    Repeat repeat = Repeat::None;
     QList<ItemDef> items;
 };
 
@@ -107,6 +119,9 @@ struct GroupDef
 {
     QString column;
     bool newPage = false; // each group starts on a page of its own
+    // {#page} and {#pages} count the pages of the group, not of the report
+    // (only with newPage).
+    bool pagesPerGroup = false;
     Section header;
     Section footer;
 };

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QTextLayout>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace platform::report {
@@ -114,7 +116,10 @@ struct Block
 {
     qreal height = 0;
     Page content;
+    BandDef::Repeat repeat = BandDef::Repeat::None;
 };
+
+constexpr qreal kEpsilon = 1e-6;
 
 // A wrapped text of a band: its lines, one list per paragraph (a line break
 // in the text starts a paragraph).
@@ -161,9 +166,13 @@ private:
     // Pages
     void startPage(int row);
     void finishPage();
+    void nextPage(int row);
+    qreal freshRoom() const;
     void ensureRoom(qreal height, int row);
     void placeAll(const std::vector<Block> &blocks, int row);
+    void placeBlock(Block block, int row);
     void place(const Block &block, qreal top);
+    void numberPages();
 
     const DesignData &d;
     const Table &table;
@@ -179,6 +188,14 @@ private:
     qreal bottomLimit = 0;
     qreal footerReserve = 0;
     int lastRowOnPage = -1;
+    // The headings printed again on a page where what they head goes on:
+    // per group level the repeated bands of its header and whether its rows
+    // are still to come, and those of the band being placed.
+    std::vector<std::vector<Block>> groupHeadings;
+    std::vector<bool> groupRowsGoOn;
+    std::vector<Block> bandHeadings;
+    // The first page of each run of pages numbered on its own.
+    QList<qsizetype> runStarts{0};
 };
 
 QVariant Layouter::value(int row, const QString &column) const
@@ -463,6 +480,7 @@ std::vector<Block> Layouter::prepare(const Section &section, const Scope &scope)
         if (!band.hideWhenEmpty.isEmpty() && allEmpty(scope.row, band.hideWhenEmpty))
             continue;
         blocks.push_back(prepareBand(band, scope));
+        blocks.back().repeat = band.repeat;
     }
     return blocks;
 }
@@ -479,10 +497,8 @@ void Layouter::place(const Block &block, qreal top)
 {
     Page &page = document.pages.last();
     const QPointF offset(d.margins.left(), top);
-    const QString pageNumber = QString::number(document.pages.size());
     for (PlacedText text : block.content.texts) {
         text.rect.translate(offset);
-        text.text.replace(QChar(kPageMark), pageNumber);
         page.texts.append(text);
     }
     for (PlacedLine line : block.content.lines) {
@@ -499,27 +515,168 @@ void Layouter::place(const Block &block, qreal top)
     }
 }
 
+namespace {
+
+// Where a block may be cut between two lines: the tops of its texts, boxes
+// and pictures that nothing else reaches across, in ascending order. A line
+// reaching across is drawn in two pieces instead.
+QList<qreal> cutsOf(const Block &block)
+{
+    std::vector<std::pair<qreal, qreal>> solids; // top, bottom
+    solids.reserve(size_t(block.content.texts.size() + block.content.boxes.size() +
+                          block.content.pictures.size()));
+    for (const PlacedText &text : block.content.texts)
+        solids.emplace_back(text.rect.top(), text.rect.bottom());
+    for (const PlacedBox &box : block.content.boxes)
+        solids.emplace_back(box.rect.top(), box.rect.bottom());
+    for (const PlacedPicture &picture : block.content.pictures)
+        solids.emplace_back(picture.rect.top(), picture.rect.bottom());
+    std::sort(solids.begin(), solids.end());
+    QList<qreal> cuts;
+    // How far down reaches what starts above the top looked at.
+    qreal reached = -1;
+    size_t above = 0;
+    for (size_t i = 0; i < solids.size(); ++i) {
+        const qreal at = solids[i].first;
+        for (; above < solids.size() && solids[above].first < at - kEpsilon; ++above)
+            reached = qMax(reached, solids[above].second);
+        if (at > kEpsilon && at < block.height - kEpsilon && reached <= at + kEpsilon &&
+            (cuts.isEmpty() || at - cuts.constLast() > kEpsilon))
+            cuts << at;
+    }
+    return cuts;
+}
+
+// Cuts `block` at `at`: what lies above stays in it, the rest is returned
+// with its top at the cut.
+Block cutBlock(Block &block, qreal at)
+{
+    Block rest;
+    rest.height = block.height - at;
+    const QPointF up(0, -at);
+    auto split = [&](auto &items, auto &restItems) {
+        std::remove_reference_t<decltype(items)> kept;
+        for (auto &item : items) {
+            if (item.rect.top() >= at - kEpsilon) {
+                item.rect.translate(up);
+                restItems.append(item);
+            } else {
+                kept.append(item);
+            }
+        }
+        items = std::move(kept);
+    };
+    split(block.content.texts, rest.content.texts);
+    split(block.content.boxes, rest.content.boxes);
+    split(block.content.pictures, rest.content.pictures);
+    QList<PlacedLine> kept;
+    for (const PlacedLine &line : std::as_const(block.content.lines)) {
+        const QLineF &l = line.line;
+        if (qMin(l.y1(), l.y2()) >= at - kEpsilon) {
+            rest.content.lines.append({l.translated(up), line.width});
+        } else if (qMax(l.y1(), l.y2()) > at + kEpsilon) {
+            const QPointF cross = l.pointAt((at - l.y1()) / (l.y2() - l.y1()));
+            const QPointF upper = l.y1() < l.y2() ? l.p1() : l.p2();
+            const QPointF lower = l.y1() < l.y2() ? l.p2() : l.p1();
+            kept.append({QLineF(upper, cross), line.width});
+            rest.content.lines.append({QLineF(cross, lower).translated(up), line.width});
+        } else {
+            kept.append(line);
+        }
+    }
+    block.content.lines = std::move(kept);
+    block.height = at;
+    return rest;
+}
+
+} // namespace
+
 void Layouter::placeAll(const std::vector<Block> &blocks, int row)
 {
     // A block of bands that fits on a fresh page is not split.
     ensureRoom(heightOf(blocks), row);
-    for (const Block &block : blocks) {
-        ensureRoom(block.height, row);
-        place(block, y);
-        y += block.height;
+    std::vector<Block> headings;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const Block &block = blocks[i];
+        if (block.repeat != BandDef::Repeat::None) {
+            if (headings.empty()) {
+                // A heading is not left alone at the foot of a page: it
+                // keeps the first line of what it heads.
+                qreal height = 0;
+                size_t next = i;
+                for (; next < blocks.size() && blocks[next].repeat != BandDef::Repeat::None; ++next)
+                    height += blocks[next].height;
+                if (next < blocks.size()) {
+                    const QList<qreal> cuts = cutsOf(blocks[next]);
+                    height += cuts.isEmpty() ? blocks[next].height : cuts.constFirst();
+                }
+                ensureRoom(height, row);
+            }
+            placeBlock(block, row);
+            headings.push_back(block);
+            continue;
+        }
+        bandHeadings = std::move(headings);
+        headings.clear();
+        placeBlock(block, row);
+        bandHeadings.clear();
     }
     if (row >= 0)
         lastRowOnPage = row;
 }
 
-void Layouter::ensureRoom(qreal height, int row)
+// A block taller than the room left is cut between its lines: the lines that
+// fit stay on this page and the rest goes on below the headings of the next.
+void Layouter::placeBlock(Block block, int row)
 {
-    // A page that holds nothing below its header takes the band even when
-    // it is too tall, so an oversized band cannot break pages forever.
-    if (d.roll || y + height <= bottomLimit + 1e-6 || y <= bodyTop + 1e-6)
-        return;
+    while (!d.roll && y + block.height > bottomLimit + kEpsilon) {
+        const QList<qreal> cuts = cutsOf(block);
+        qreal at = 0;
+        for (qreal cut : cuts) {
+            if (y + cut <= bottomLimit + kEpsilon)
+                at = cut;
+        }
+        const bool emptyPage = y <= bodyTop + kEpsilon;
+        if (at <= 0 && !emptyPage) {
+            nextPage(row);
+            continue;
+        }
+        // A first line taller than an empty page is placed as it is, so the
+        // rest still goes on.
+        if (at <= 0 && cuts.isEmpty())
+            break;
+        if (at <= 0)
+            at = cuts.constFirst();
+        Block rest = cutBlock(block, at);
+        place(block, y);
+        y += block.height;
+        nextPage(row);
+        block = std::move(rest);
+    }
+    place(block, y);
+    y += block.height;
+}
+
+void Layouter::nextPage(int row)
+{
     finishPage();
     startPage(row);
+}
+
+// The height a page holds below its headings.
+qreal Layouter::freshRoom() const
+{
+    return bottomLimit - bodyTop;
+}
+
+void Layouter::ensureRoom(qreal height, int row)
+{
+    // A page that holds nothing below its headings takes what comes, and
+    // what a fresh page cannot hold either starts here and goes on over.
+    if (d.roll || y + height <= bottomLimit + kEpsilon || y <= bodyTop + kEpsilon ||
+        height > freshRoom() + kEpsilon)
+        return;
+    nextPage(row);
 }
 
 void Layouter::startPage(int row)
@@ -535,6 +692,18 @@ void Layouter::startPage(int row)
         }
     }
     for (const Block &block : prepare(d.pageHeader, {row, 0, rowCount})) {
+        place(block, y);
+        y += block.height;
+    }
+    for (size_t level = 0; level < groupHeadings.size(); ++level) {
+        for (const Block &block : groupHeadings[level]) {
+            if (block.repeat == BandDef::Repeat::Group || groupRowsGoOn[level]) {
+                place(block, y);
+                y += block.height;
+            }
+        }
+    }
+    for (const Block &block : bandHeadings) {
         place(block, y);
         y += block.height;
     }
@@ -564,6 +733,8 @@ Document Layouter::run()
 
     const int levels = int(d.groups.size());
     std::vector<int> groupStart(size_t(levels), 0);
+    groupHeadings.assign(size_t(levels), {});
+    groupRowsGoOn.assign(size_t(levels), false);
     auto startsGroup = [&](int row, int level) {
         if (row == 0)
             return true;
@@ -588,22 +759,29 @@ Document Layouter::run()
             groupStart[size_t(level)] = row;
             // A page below whose header nothing is placed yet serves as the
             // group's own page.
-            if (d.groups.at(level).newPage && !d.roll && y > bodyTop + 1e-6) {
-                finishPage();
-                startPage(row);
-            }
-            const auto header =
-                prepare(d.groups.at(level).header, {row, row, groupEnd(row, level)});
+            const GroupDef &group = d.groups.at(level);
+            if (group.newPage && !d.roll && y > bodyTop + kEpsilon)
+                nextPage(row);
+            if (group.pagesPerGroup && runStarts.constLast() != document.pages.size() - 1)
+                runStarts << document.pages.size() - 1;
+            const auto header = prepare(group.header, {row, row, groupEnd(row, level)});
             // A group header is not left alone at the foot of a page.
             ensureRoom(heightOf(header) + heightOf(detail), row);
             placeAll(header, row);
+            auto &headings = groupHeadings[size_t(level)];
+            headings.clear();
+            std::copy_if(header.cbegin(), header.cend(), std::back_inserter(headings),
+                         [](const Block &b) { return b.repeat != BandDef::Repeat::None; });
+            groupRowsGoOn[size_t(level)] = true;
         }
         placeAll(detail, row);
         for (int level = levels - 1; level >= 0; --level) {
             if (row + 1 < rowCount && !startsGroup(row + 1, level))
                 continue;
+            groupRowsGoOn[size_t(level)] = false;
             placeAll(prepare(d.groups.at(level).footer, {row, groupStart[size_t(level)], row + 1}),
                      row);
+            groupHeadings[size_t(level)].clear();
         }
     }
 
@@ -615,12 +793,27 @@ Document Layouter::run()
     else
         document.pageSize = d.pageSize;
 
-    const QString pages = QString::number(document.pages.size());
-    for (Page &page : document.pages) {
-        for (PlacedText &text : page.texts)
-            text.text.replace(QChar(kPagesMark), pages);
-    }
+    numberPages();
     return document;
+}
+
+// Fills in the page numbers, counted over the report or over each group
+// that numbers its pages on its own.
+void Layouter::numberPages()
+{
+    for (qsizetype run = 0; run < runStarts.size(); ++run) {
+        const qsizetype first = runStarts.at(run);
+        const qsizetype end =
+            run + 1 < runStarts.size() ? runStarts.at(run + 1) : document.pages.size();
+        const QString pages = QString::number(end - first);
+        for (qsizetype p = first; p < end; ++p) {
+            const QString number = QString::number(p - first + 1);
+            for (PlacedText &text : document.pages[p].texts) {
+                text.text.replace(QChar(kPageMark), number);
+                text.text.replace(QChar(kPagesMark), pages);
+            }
+        }
+    }
 }
 
 Document layout(const Design &design, const Table &table, const LayoutOptions &options)

@@ -1,4 +1,5 @@
 #include "fixtures.h"
+#include "support/golden.h"
 #include "support/testmain.h"
 
 #include <QBuffer>
@@ -480,6 +481,131 @@ private slots:
         QCOMPARE(texts(doc, 3), (QStringList{"Bill 3", "d", "End 3", "Page 3 of 3"}));
     }
 
+    // A band three pages tall (a long memo) goes on over the pages line by
+    // line: each page repeats the page header and the band's heading, no
+    // line is lost or lies below the page footer, and what follows the band
+    // comes after its last line.
+    void bandTallerThanThePageGoesOn()
+    {
+        const Design design = Design::parse(
+            json("{'page': {'size': 'A5', 'margins': 10},"
+                 " 'pageHeader': {'height': 8, 'items': ["
+                 "   {'type': 'text', 'w': 60, 'text': 'Ledger'},"
+                 "   {'type': 'text', 'x': 60, 'w': 68, 'template': 'Page {#page} of {#pages}',"
+                 "    'align': 'right'}]},"
+                 " 'detail': {'height': 6, 'items': [{'type': 'text', 'field': 't1'}]},"
+                 " 'reportFooter': ["
+                 "   {'height': 6, 'repeat': true, 'items': ["
+                 "     {'type': 'text', 'w': 40, 'text': 'Date'},"
+                 "     {'type': 'text', 'x': 40, 'w': 40, 'text': 'Amount', 'align': 'right'},"
+                 "     {'type': 'line', 'y1': 5.5}]},"
+                 "   {'height': 5, 'items': ["
+                 "     {'type': 'text', 'w': 40, 'field': 'm1', 'wrap': true},"
+                 "     {'type': 'text', 'x': 40, 'w': 40, 'field': 'M2', 'wrap': true, 'align': "
+                 "'right'},"
+                 "     {'type': 'line', 'x1': 85, 'y1': 0, 'x2': 85, 'y2': 300}]},"
+                 "   {'height': 6, 'items': [{'type': 'text', 'w': 80, 'template': 'Total "
+                 "{N1:0.00}'}]}],"
+                 " 'pageFooter': {'height': 6, 'items': [{'type': 'text', 'text': 'Signature'}]}"
+                 "}"));
+        QString dates, amounts;
+        for (int i = 1; i <= 100; ++i) {
+            dates += QStringLiteral("Entry %1\r").arg(i);
+            amounts += QStringLiteral("%1.00\r").arg(i * 10);
+        }
+        const Document doc = layout(
+            design,
+            printing({row({{"t1", "Opening"}, {"m1", dates}, {"M2", amounts}, {"N1", 50500}})}));
+        testsupport::compareWithGolden(QStringLiteral(REPORT_GOLDEN_DIR),
+                                       QStringLiteral("tall-band.txt"), doc.dump());
+
+        QCOMPARE(doc.pages.size(), 3);
+        QStringList all;
+        for (int p = 1; p <= 3; ++p) {
+            const QStringList pageTexts = texts(doc, p);
+            QCOMPARE(pageTexts.mid(0, 2),
+                     (QStringList{"Ledger", QStringLiteral("Page %1 of 3").arg(p)}));
+            if (p > 1)
+                QCOMPARE(pageTexts.mid(2, 2), (QStringList{"Date", "Amount"}));
+            QCOMPARE(pageTexts.constLast(), QStringLiteral("Signature"));
+            for (const PlacedText &t : doc.pages.at(p - 1).texts)
+                QVERIFY2(t.rect.bottom() <= 210 - 10 - 6 + 1e-6 || t.text == u"Signature",
+                         qPrintable(t.text));
+            for (const PlacedLine &l : doc.pages.at(p - 1).lines)
+                QVERIFY(qMax(l.line.y1(), l.line.y2()) <= 210 - 10 - 6 + 1e-6);
+            all += pageTexts;
+        }
+        // Each entry once, beside its amount, below the one before.
+        std::pair<int, qreal> before{0, 0};
+        for (int i = 1; i <= 100; ++i) {
+            QCOMPARE(all.count(QStringLiteral("Entry %1").arg(i)), 1);
+            for (int p = 1; p <= 3; ++p) {
+                const PlacedText *entry =
+                    find(doc.pages.at(p - 1), QStringLiteral("Entry %1").arg(i));
+                if (!entry)
+                    continue;
+                const PlacedText *amount =
+                    find(doc.pages.at(p - 1), QStringLiteral("%1.00").arg(i * 10));
+                QVERIFY2(amount, qPrintable(QString::number(i)));
+                QCOMPARE(amount->rect.top(), entry->rect.top());
+                QVERIFY(std::pair(p, entry->rect.top()) > before);
+                before = {p, entry->rect.top()};
+            }
+        }
+        QCOMPARE(all.at(all.size() - 2), QStringLiteral("Total 50500.00"));
+    }
+
+    // A group repeats the heading bands it marks on every page it goes on
+    // to (its rows' headings only while its rows go on), and numbers its
+    // pages on its own.
+    void groupsRepeatTheirHeadingsAndNumberTheirPages()
+    {
+        const Design design = Design::parse(json(
+            "{'page': {'size': 'A5', 'margins': 10},"
+            " 'groups': [{'column': 'N1', 'newPage': true, 'pagesPerGroup': true,"
+            "   'header': ["
+            "     {'height': 6, 'items': [{'type': 'text', 'text': 'Dairy'}]},"
+            "     {'height': 6, 'repeat': 'group', 'items': [{'type': 'text', 'template': "
+            "'Bill {N1}'}]},"
+            "     {'height': 6, 'repeat': true, 'items': [{'type': 'text', 'text': 'Litres'}]}],"
+            "   'footer': ["
+            "     {'height': 6, 'items': [{'type': 'text', 'template': 'End {N1}'}]},"
+            "     {'height': 6, 'hideIfEmpty': 'm1', 'repeat': true, 'items': [{'type': 'text', "
+            "'text': 'Other'}]},"
+            "     {'height': 5, 'hideIfEmpty': 'm1', 'items': [{'type': 'text', 'field': 'm1', "
+            "'wrap': true}]}]}],"
+            " 'detail': {'height': 10, 'items': [{'type': 'text', 'field': 't1'}]},"
+            " 'pageFooter': {'height': 6, 'items': [{'type': 'text', 'template': "
+            "'Page {#page} of {#pages}'}]}"
+            "}"));
+        QList<QVariantMap> rows;
+        for (int i = 1; i <= 20; ++i)
+            rows << row({{"N1", 1}, {"t1", QStringLiteral("r%1").arg(i)}});
+        QString memo;
+        for (int i = 1; i <= 50; ++i)
+            memo += QStringLiteral("o%1\r").arg(i);
+        rows << row({{"N1", 2}, {"t1", "s1"}, {"m1", memo}});
+        const Document doc = layout(design, printing(rows));
+
+        QCOMPARE(doc.pages.size(), 4);
+        // Bill 1: its rows go on to a second sheet under its headings.
+        QCOMPARE(texts(doc, 1).mid(0, 4), (QStringList{"Dairy", "Bill 1", "Litres", "r1"}));
+        QCOMPARE(texts(doc, 1).constLast(), QStringLiteral("Page 1 of 2"));
+        QCOMPARE(texts(doc, 2), (QStringList{"Bill 1", "Litres", "r17", "r18", "r19", "r20",
+                                             "End 1", "Page 2 of 2"}));
+        // Bill 2: its footer's memo goes on under the bill's heading and the
+        // memo's own, without the rows' heading.
+        QCOMPARE(texts(doc, 3).mid(0, 6),
+                 (QStringList{"Dairy", "Bill 2", "Litres", "s1", "End 2", "Other"}));
+        QCOMPARE(texts(doc, 3).constLast(), QStringLiteral("Page 1 of 2"));
+        QCOMPARE(texts(doc, 4).mid(0, 2), (QStringList{"Bill 2", "Other"}));
+        QCOMPARE(texts(doc, 4).constLast(), QStringLiteral("Page 2 of 2"));
+        const QStringList memoLines =
+            (texts(doc, 3) + texts(doc, 4)).filter(QRegularExpression("^o\\d+$"));
+        QCOMPARE(memoLines.size(), 50);
+        QCOMPARE(memoLines.constLast(), QStringLiteral("o50"));
+    }
+
     void amountInWords()
     {
         const Design design = detailDesign(
@@ -642,6 +768,16 @@ private slots:
         QTest::newRow("group page break not a flag")
             << QByteArray("{" + page + json(", 'groups': [{'column': 'N1', 'newPage': 'yes'}]}"))
             << "group 1: \"newPage\" must be true or false";
+        QTest::newRow("band repeat not a flag")
+            << QByteArray("{" + page + json(", 'detail': {'height': 5, 'repeat': 'yes'}}"))
+            << "detail: \"repeat\" must be true, false or \"group\"";
+        QTest::newRow("group repeat outside a group header")
+            << QByteArray("{" + page + json(", 'reportFooter': {'height': 5, 'repeat': 'group'}}"))
+            << "reportFooter: \"repeat\": \"group\" belongs in a group header";
+        QTest::newRow("pages per group without a page per group")
+            << QByteArray("{" + page +
+                          json(", 'groups': [{'column': 'N1', 'pagesPerGroup': true}]}"))
+            << "group 1: \"pagesPerGroup\" needs \"newPage\": true";
         QTest::newRow("picture without source")
             << QByteArray("{" + page +
                           json(", 'detail': {'height': 5, 'items': [{'type': 'picture'}]}}"))
