@@ -422,7 +422,7 @@ private slots:
         QTest::addColumn<bool>("companyOpen");
         QTest::addColumn<QString>("screen");
         QTest::newRow("Ctrl+F1 open") << "Ctrl+F1"
-                                      << "mnuOpen" << false << "";
+                                      << "mnuOpen" << false << "frmCompanyMaster";
         QTest::newRow("Ctrl+Q home screen") << "Ctrl+Q"
                                             << "mnuShowHomeScreen" << true << "";
         QTest::newRow("Ctrl+A account") << "Ctrl+A"
@@ -533,6 +533,8 @@ private slots:
                                  << "frmRestore";
         QTest::newRow("backup") << false << "B"
                                 << "frmBackup";
+        QTest::newRow("open shows the company list") << false << "Down Down Return"
+                                                     << "frmCompanyMaster";
         QTest::newRow("company information") << true << "I"
                                              << "frmCompany";
         QTest::newRow("entry numbering") << true << "V"
