@@ -24,7 +24,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSettings>
 #include <QTreeWidget>
@@ -88,6 +87,7 @@ void frmCompanyMaster::buildForm()
     auto *cmdCreateCompany =
         ui::NamedButton(this, "cmdCreateCompany", QStringLiteral("Create a &New Company"));
     auto *cmdBackup = ui::NamedButton(this, "cmdBackup", QStringLiteral("&Backup My Data"));
+    auto *cmdRestore = ui::NamedButton(this, "cmdRestore", QStringLiteral("&Restore My Data"));
     auto *cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
     auto *lblYoutube = ui::make<QLabel>(
         this, "lblYoutube",
@@ -100,6 +100,7 @@ void frmCompanyMaster::buildForm()
     tiles->addWidget(cmdChangeSession, 0, 1);
     tiles->addWidget(cmdCreateCompany, 1, 0);
     tiles->addWidget(cmdBackup, 1, 1);
+    tiles->addWidget(cmdRestore, 1, 2);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("SELECT COMPANY"), this));
@@ -128,6 +129,9 @@ void frmCompanyMaster::buildForm()
 
     claimKeys({Qt::Key_F2, Qt::Key_F3, Qt::Key_F7});
     setActsOnEnter(LV1);
+    // Back from a screen it opened (a change of year, a restore) the list
+    // shows the companies as they are now.
+    connect(this, &ui::Screen::activated, this, &frmCompanyMaster::Form_Activate);
 }
 
 void frmCompanyMaster::setPathBoxEditable(bool editable)
@@ -140,20 +144,6 @@ void frmCompanyMaster::Form_Load()
 {
     findAndScan();
     LV1_Click();
-    m_loaded = true;
-}
-
-bool frmCompanyMaster::event(QEvent *e)
-{
-    // As a window of its own the screen hears its activation; inside the
-    // main window the child window frame tells it.
-    if (e->type() == QEvent::WindowActivate && m_loaded && isWindow())
-        Form_Activate();
-    if (e->type() == QEvent::Show)
-        if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            connect(frame, &QMdiSubWindow::aboutToActivate, this, &frmCompanyMaster::Form_Activate,
-                    Qt::UniqueConnection);
-    return QWidget::event(e);
 }
 
 void frmCompanyMaster::Form_Activate()
@@ -376,12 +366,27 @@ void frmCompanyMaster::cmdCreateCompany_Click()
 
 void frmCompanyMaster::cmdBackup_Click()
 {
-    // The chosen row's company, as the change of year takes it.
+    openForSelectedCompany(screens::frmBackup);
+}
+
+// A damaged company is listed here and restored from here: no company is
+// open while the list shows, and a restore needs none open.
+void frmCompanyMaster::cmdRestore_Click()
+{
+    openForSelectedCompany(screens::frmRestore);
+}
+
+void frmCompanyMaster::openForSelectedCompany(const char *screen)
+{
+    // The chosen row's company, as the change of year takes it. A screen
+    // that starts on the session's company starts on this one too.
     screens::Request request;
-    if (const QTreeWidgetItem *row = LV1->currentItem())
+    if (const QTreeWidgetItem *row = LV1->currentItem()) {
+        m_session.setCompanyFolder(row->text(Path));
         request.subject = screens::CompanyRequest{.companyFolder = row->text(Path),
                                                   .companyName = row->text(Company)};
-    screens::open(QLatin1String(screens::frmBackup), request);
+    }
+    screens::open(QLatin1String(screen), request);
 }
 
 void frmCompanyMaster::cmdClose_Click()

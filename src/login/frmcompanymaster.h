@@ -15,7 +15,8 @@ class QTreeWidgetItem;
 
 // The company list: the home screen while no company is open. It lists every
 // company data file below the data folder and leads on to opening one,
-// creating one, backing up, the data folder and the year change.
+// creating one, backing up and restoring, the data folder and the year
+// change.
 class frmCompanyMaster : public ui::Screen
 {
     Q_OBJECT
@@ -43,15 +44,13 @@ public slots:
     void ListFolders(const QString &strFolder);
     void LV1_DblClick();
 
-protected:
-    bool event(QEvent *event) override;
-
 private slots:
     void LV1_Click();
     void cmdChangeSession_Click();
     void cmdSetDatabasePath_Click();
     void cmdCreateCompany_Click();
     void cmdBackup_Click();
+    void cmdRestore_Click();
     void cmdClose_Click();
     void lblYoutube_Click();
     void lblYoutube1_Click();
@@ -65,11 +64,12 @@ private:
     void refreshSelected();
     void setPathBoxEditable(bool editable);
     bool openCompany(QTreeWidgetItem *row);
+    // Opens a screen that works on a chosen company for the selected row.
+    void openForSelectedCompany(const char *screen);
 
     QTreeWidget *LV1 = nullptr;
     QLineEdit *txtDefaultPath = nullptr;
     QLineEdit *txtSearch = nullptr;
-    bool m_loaded = false;
     bool m_listing = false;
 
     data::Session &m_session;

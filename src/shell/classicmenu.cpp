@@ -1,10 +1,14 @@
 #include "classicmenu.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
+#include <QRegularExpression>
+#include <QTimer>
 
 namespace shell {
 
@@ -177,6 +181,31 @@ QString captionOf(const ItemDef &def)
     return caption;
 }
 
+// What an item shows on the drawn bar. The picture tags and side bars draw
+// nothing, so a caption shows without its tag and a side bar item is not
+// shown; a caption of "-" and text is a section heading over the items
+// below it, and a shortcut stands beside its item.
+void showCaption(QAction *action, const ItemDef &def)
+{
+    const QString caption = QString::fromUtf8(def.caption);
+    if (caption.startsWith(QLatin1Char('@'))) {
+        action->setVisible(false);
+        return;
+    }
+    if (caption.startsWith(QLatin1Char('-'))) {
+        action->setSeparator(true);
+        action->setText(caption.mid(1).remove(QLatin1Char('&')));
+        return;
+    }
+    static const QRegularExpression picture(QStringLiteral("^\\{IMG:\\d+\\}"));
+    QString shown = caption;
+    shown.remove(picture);
+    if (*def.shortcut)
+        shown += QLatin1Char('\t') +
+                 QKeySequence(QString::fromLatin1(def.shortcut)).toString(QKeySequence::NativeText);
+    action->setText(shown);
+}
+
 bool hasSubItems(const ItemDef *def, const ItemDef *end)
 {
     return def + 1 != end && (def + 1)->level == Level::Sub;
@@ -186,9 +215,13 @@ bool hasSubItems(const ItemDef *def, const ItemDef *end)
 
 ClassicMenu::ClassicMenu(QMainWindow *window) : m_window(window)
 {
-    // The ribbon is the navigation the user sees; this bar is never shown.
+    // The ribbon is the navigation the user sees; this bar shows only when
+    // the keyboard asks for it, inside the window on every desktop.
     auto *bar = new QMenuBar(window);
     bar->setObjectName(QStringLiteral("ClassicMenuBar"));
+    bar->setNativeMenuBar(false);
+    window->setMenuBar(bar);
+    m_bar = bar;
     QMenu *top = nullptr;
     QMenu *sub = nullptr;
     QString topName;
@@ -202,8 +235,8 @@ ClassicMenu::ClassicMenu(QMainWindow *window) : m_window(window)
             top = bar->addMenu(caption);
             top->setObjectName(name);
             action = top->menuAction();
-            action->setVisible(false); // the bar is never drawn
             topName = name;
+            QObject::connect(top, &QMenu::aboutToHide, this, &ClassicMenu::hideWhenClosed);
         } else if (def->level == Level::Item && hasSubItems(def, end)) {
             sub = top->addMenu(caption);
             sub->setObjectName(name);
@@ -213,7 +246,7 @@ ClassicMenu::ClassicMenu(QMainWindow *window) : m_window(window)
         } else {
             QMenu *menu = def->level == Level::Sub ? sub : top;
             action = menu->addAction(caption);
-            action->setSeparator(caption == QLatin1String("-"));
+            showCaption(action, *def);
             m_parents.insert(name, def->level == Level::Sub ? subName : topName);
             if (def->hidden)
                 action->setVisible(false);
@@ -228,6 +261,82 @@ ClassicMenu::ClassicMenu(QMainWindow *window) : m_window(window)
         m_order << name;
     }
     bar->setVisible(false);
+
+    auto *showKey = new QAction(m_window);
+    showKey->setObjectName(QStringLiteral("ClassicMenuBarKey"));
+    showKey->setShortcut(QKeySequence(Qt::Key_F10));
+    showKey->setShortcutContext(Qt::WindowShortcut);
+    m_window->addAction(showKey);
+    QObject::connect(showKey, &QAction::triggered, this, &ClassicMenu::showBar);
+    qApp->installEventFilter(this);
+}
+
+void ClassicMenu::showBar()
+{
+    if (m_bar->isVisible())
+        return;
+    m_returnFocus = QApplication::focusWidget();
+    m_bar->show();
+    const auto tops = m_bar->actions();
+    for (QAction *top : tops) {
+        if (top->isVisible() && top->isEnabled()) {
+            m_bar->setActiveAction(top);
+            break;
+        }
+    }
+}
+
+void ClassicMenu::hideWhenClosed()
+{
+    // Moving from one menu to the next closes one before the other opens.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_bar->isVisible())
+            return;
+        const auto tops = m_bar->actions();
+        for (const QAction *top : tops) {
+            if (top->menu() && top->menu()->isVisible())
+                return;
+        }
+        // A command chose where the keys go; a closed menu gives them back.
+        QWidget *focus = QApplication::focusWidget();
+        if (m_returnFocus && (!focus || focus == m_bar))
+            m_returnFocus->setFocus(Qt::MenuBarFocusReason);
+        m_bar->hide();
+    });
+}
+
+bool ClassicMenu::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress: {
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Alt)
+            m_altAlone = false;
+        else if (!key->isAutoRepeat())
+            m_altAlone = (key->modifiers() & ~(Qt::AltModifier | Qt::KeypadModifier)) == 0;
+        break;
+    }
+    case QEvent::KeyRelease: {
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Alt || key->isAutoRepeat() || !m_altAlone)
+            break;
+        m_altAlone = false;
+        if (QApplication::activeWindow() == m_window && !QApplication::activePopupWidget() &&
+            !QApplication::activeModalWidget())
+            showBar();
+        break;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+        m_altAlone = false;
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QAction *ClassicMenu::item(const QString &name) const

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QKeySequence>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -11,15 +12,19 @@
 class QAction;
 class QMainWindow;
 class QMenuBar;
+class QWidget;
 
 namespace shell {
 
-// The main window's classic menu bar: six top menus, always hidden, whose
-// items keep their names, captions, shortcuts and states. Each item's
-// command is the main window's slot "<item>_Click" when it has one; items
-// without such a slot do nothing. Shortcuts work while the bar and the item
-// are hidden (the window carries them), but only while the item and every
-// menu above it are enabled.
+// The main window's classic menu bar: six top menus whose items keep their
+// names, captions, shortcuts and states. The bar stays hidden; F10, or Alt
+// pressed and released with no other key, shows it with its first menu
+// open, until a command is chosen or the menu is closed (Escape), as a
+// program with a hidden menu bar does. Each item's command is the main
+// window's slot "<item>_Click" when it has one; items without such a slot
+// do nothing. Shortcuts work while the bar and the item are hidden (the
+// window carries them), but only while the item and every menu above it are
+// enabled.
 class ClassicMenu : public QObject
 {
     Q_OBJECT
@@ -50,6 +55,13 @@ public:
         m_screenCommands = std::move(run);
     }
 
+    QMenuBar *bar() const { return m_bar; }
+    // Shows the bar with its first menu open, for the keyboard.
+    void showBar();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 signals:
     // An item's command ran (through its shortcut or a click).
     void commandRun(const QString &name);
@@ -57,8 +69,15 @@ signals:
 private:
     void runCommand(const QString &name);
     void addShortcut(const QString &name, const QKeySequence &keys);
+    // Hides the bar once none of its menus is open any more.
+    void hideWhenClosed();
 
     QMainWindow *m_window;
+    QMenuBar *m_bar = nullptr;
+    // Where the keys were before the bar showed, to give them back.
+    QPointer<QWidget> m_returnFocus;
+    // Alt is down and no other key or button came since it went down.
+    bool m_altAlone = false;
     QHash<QString, QAction *> m_items;
     QHash<QString, QString> m_parents;
     QHash<QString, bool> m_enabled;

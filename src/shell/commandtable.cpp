@@ -13,6 +13,7 @@ using namespace screens;
 constexpr ScreenCommand Commands[] = {
     // File
     {nullptr, "mnuCreateCompany", frmCreateCompany},
+    {nullptr, "mnuOpen", frmCompanyMaster},
     {nullptr, "mnuCompanyInfo", frmCompany},
     {"6", "mnuUser", frmUsers},
     {nullptr, "mnuUserProfile", frmPosition},

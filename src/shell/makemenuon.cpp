@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QScreen>
+#include <QTabBar>
 
 namespace {
 
@@ -115,4 +116,11 @@ void MdiMain::MakeMenuOn()
         ACPRibbon2->addButton(text(button.key), text(button.category), text(button.caption),
                               button.picture, button.more, text(button.toolTip));
     ACPRibbon2->redraw();
+    // The keys start on the tabs after every login. Left in the login
+    // screen, they would move when its window closes: to the widget after
+    // it in the window's order, or, when the password check showed the busy
+    // bar and the window is given back afterwards, to the window's first
+    // button.
+    if (auto *tabs = ACPRibbon2->findChild<QTabBar *>())
+        tabs->setFocus(Qt::OtherFocusReason);
 }

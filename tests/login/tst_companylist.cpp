@@ -9,6 +9,8 @@
 #include "login/loginscreens.h"
 #include "support/damage.h"
 #include "support/testmain.h"
+#include "ui/childwindow.h"
+#include "ui/screen.h"
 #include "ui/screens.h"
 
 #include <QAction>
@@ -273,23 +275,87 @@ private slots:
             companyscan::CompactRepairAccessDB(fx->folder().companyFile(), {}, &fx->session()));
     }
 
+    // Back in front in the main window, after a screen it opened closed (a
+    // change of year writes a new company) or after another window was
+    // chosen, the list shows the companies as they are now.
+    void activationInTheMainWindowRereadsTheDataFolder_data()
+    {
+        QTest::addColumn<bool>("openedScreenCloses");
+        QTest::newRow("the screen it opened closes itself") << true;
+        QTest::newRow("its window is chosen again") << false;
+    }
+
     void activationInTheMainWindowRereadsTheDataFolder()
     {
+        QFETCH(bool, openedScreenCloses);
         QMdiArea area;
-        screen = new frmCompanyMaster(fx->session());
-        QMdiSubWindow *frame = area.addSubWindow(screen);
-        QMdiSubWindow *other = area.addSubWindow(new QWidget);
+        area.resize(900, 700);
         area.show();
-        frame->show();
-        other->show();
-        area.setActiveSubWindow(other);
+        screen = new frmCompanyMaster(fx->session());
+        QMdiSubWindow *frame = ui::showInArea(&area, screen);
+        auto *opened = new ui::Screen("frmChangeFinancialYear", QStringLiteral("Year"));
+        opened->setAttribute(Qt::WA_DeleteOnClose);
+        ui::showInArea(&area, opened);
+        QCOMPARE(ui::screenIn(area.activeSubWindow()), opened);
         const QString elsewhere = fx->folder().addCompany(QStringLiteral("Elsewhere/Data 9"));
         LoginFixture::setCompany(QDir(elsewhere).filePath(QStringLiteral("Kalvex12.mdb")),
                                  QStringLiteral("Far Dairy"), QString());
         fx->setPath(programPath(QStringLiteral("Elsewhere")));
-        area.setActiveSubWindow(frame);
-        QCOMPARE(listed(), QStringList({QStringLiteral("Far Dairy||Data 9")}));
+        if (openedScreenCloses)
+            opened->close();
+        else
+            area.setActiveSubWindow(frame);
+        QTRY_COMPARE(listed(), QStringList({QStringLiteral("Far Dairy||Data 9")}));
         delete frame;
+    }
+
+    // Backup and restore work on the company of the row chosen in the list,
+    // a damaged one too (a restore is how it is mended).
+    void backupAndRestoreTakeTheChosenRow_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("opens");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("backup") << "cmdBackup"
+                                << "frmBackup"
+                                << "Data 7";
+        QTest::newRow("restore") << "cmdRestore"
+                                 << "frmRestore"
+                                 << "Data 7";
+        QTest::newRow("restore of a damaged company") << "cmdRestore"
+                                                      << "frmRestore"
+                                                      << "Data 1b";
+    }
+
+    void backupAndRestoreTakeTheChosenRow()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, opens);
+        QFETCH(QString, row);
+        const QString hill = fx->folder().addCompany(QStringLiteral("Data 7"));
+        LoginFixture::setCompany(QDir(hill).filePath(QStringLiteral("Kalvex12.mdb")),
+                                 QStringLiteral("Hill Dairy"), QString());
+        writeGarbage(QStringLiteral("Data 1b"));
+        QStringList opened;
+        screens::CompanyRequest handed;
+        screens::registerOpener(opens, [&](const screens::Request &request) -> QWidget * {
+            opened << opens;
+            if (const auto *company = request.as<screens::CompanyRequest>())
+                handed = *company;
+            return nullptr;
+        });
+        screen = new frmCompanyMaster(fx->session());
+        auto *list = control<QTreeWidget>("LV1");
+        const auto rows = list->findItems(row, Qt::MatchExactly, frmCompanyMaster::FolderName);
+        QCOMPARE(rows.size(), 1);
+        list->setCurrentItem(rows.first());
+        control<QPushButton>(qPrintable(button))->click();
+        QCOMPARE(opened, QStringList{opens});
+        const QString folder = programPath(row);
+        QCOMPARE(QDir(handed.companyFolder), QDir(folder));
+        QCOMPARE(handed.companyName, rows.first()->text(frmCompanyMaster::Company));
+        // A screen that starts on the session's company starts on this one.
+        QCOMPARE(QDir(fx->session().companyFolder()), QDir(folder));
     }
 
     void changeSessionProposesTheNextYear()

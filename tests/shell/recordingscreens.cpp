@@ -82,5 +82,10 @@ QStringList allScreenNames()
         QStringLiteral("frmUsers"),
         QStringLiteral("frmBill"),
         QStringLiteral("frmCalendar"),
+        QStringLiteral("frmCompany"),
+        QStringLiteral("frmVoucherNumbering"),
+        QStringLiteral("frmRemoveNull"),
+        QStringLiteral("frmBackup"),
+        QStringLiteral("frmRestore"),
     };
 }

@@ -5,6 +5,7 @@
 
 #include "data/dbmodule.h"
 #include "data/rights.h"
+#include "platform/desktop/background.h"
 #include "platform/widgets/ribbon.h"
 #include "shell/classicmenu.h"
 #include "shell/mdimain.h"
@@ -16,13 +17,19 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -40,6 +47,48 @@ private:
         mainwindow::SetCaption(QStringLiteral("caption after login"));
         dbModule::SetCompanyOpenState();
         mainwindow::MakeMenuOn();
+    }
+
+    // Where the keys go: the focused widget, or the window.
+    QWidget *keyTarget() const
+    {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            return popup;
+        return QApplication::focusWidget() ? QApplication::focusWidget() : &m_f->main;
+    }
+
+    // Types keys as written: "+Alt" and "-Alt" press and release a modifier
+    // key (Alt, Ctrl, Shift), any other word is a key pressed and released
+    // with the modifiers held.
+    void type(const QString &keys)
+    {
+        static const QHash<QString, std::pair<Qt::Key, Qt::KeyboardModifier>> modifierKeys{
+            {QStringLiteral("Alt"), {Qt::Key_Alt, Qt::AltModifier}},
+            {QStringLiteral("Ctrl"), {Qt::Key_Control, Qt::ControlModifier}},
+            {QStringLiteral("Shift"), {Qt::Key_Shift, Qt::ShiftModifier}}};
+        Qt::KeyboardModifiers held;
+        for (const QString &word : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QChar sign = word.front();
+            if (sign == QLatin1Char('+') || sign == QLatin1Char('-')) {
+                const auto [key, modifier] = modifierKeys.value(word.mid(1));
+                if (sign == QLatin1Char('+')) {
+                    QTest::keyPress(keyTarget(), key, held);
+                    held |= modifier;
+                } else {
+                    held &= ~modifier;
+                    QTest::keyRelease(keyTarget(), key, held);
+                }
+            } else {
+                QTest::keyClick(keyTarget(), QKeySequence(word)[0].key(), held);
+            }
+        }
+    }
+
+    QMenuBar *menuBar() const { return m_f->main.menu().bar(); }
+    QString openMenu() const
+    {
+        QWidget *popup = QApplication::activePopupWidget();
+        return popup ? popup->objectName() : QString();
     }
 
     QStringList buttonCaptions(const QString &category) const
@@ -167,6 +216,51 @@ private slots:
         QVERIFY(ribbon->dialogButton("5"));
         QCOMPARE(m_f->main.mdiArea()->background().color(), ribbon->backColor());
         QCOMPARE(m_f->main.windowTitle(), QStringLiteral("caption after login"));
+    }
+
+    // After a login the keys are on the ribbon's tabs, whether the password
+    // check was quick or long enough to show the busy bar, the first login
+    // of the run or a later one.
+    void loginLeavesTheKeysOnTheRibbonTabs_data()
+    {
+        QTest::addColumn<int>("checkMs");
+        QTest::addColumn<int>("logins");
+        QTest::newRow("quick check") << 0 << 1;
+        QTest::newRow("check behind the busy bar") << 600 << 1;
+        QTest::newRow("second login, quick") << 0 << 2;
+        QTest::newRow("second login behind the bar") << 600 << 2;
+    }
+
+    void loginLeavesTheKeysOnTheRibbonTabs()
+    {
+        QFETCH(int, checkMs);
+        QFETCH(int, logins);
+        m_f->main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&m_f->main));
+        for (int round = 0; round < logins; ++round) {
+            // The login screen, its password box holding the keys.
+            auto *screen = new ui::Screen("frmLogin", QStringLiteral("Login"));
+            auto *password = new QLineEdit(screen);
+            new QPushButton(QStringLiteral("&Login"), screen);
+            screen->setLayout(new QVBoxLayout);
+            screen->layout()->addWidget(password);
+            m_f->main.ShowChild(screen);
+            // The company list closes once the login shows.
+            for (QMdiSubWindow *frame : m_f->main.mdiArea()->subWindowList())
+                if (ui::screenIn(frame) != screen)
+                    frame->close();
+            password->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), password);
+            platform::desktop::RunInBackground(
+                QStringLiteral("Checking the password ..."),
+                [checkMs](const auto &) { QThread::msleep(checkMs); });
+            login(QStringLiteral("SUPER USER"));
+            screen->close();
+            QTest::qWait(50);
+            QTRY_COMPARE(QApplication::focusWidget(), m_f->main.ribbon()->findChild<QTabBar *>());
+            if (round + 1 < logins)
+                dbModule::SetCompanyClosedState();
+        }
     }
 
     void secondLoginBuildsTheRibbonAfresh()
@@ -328,7 +422,7 @@ private slots:
         QTest::addColumn<bool>("companyOpen");
         QTest::addColumn<QString>("screen");
         QTest::newRow("Ctrl+F1 open") << "Ctrl+F1"
-                                      << "mnuOpen" << false << "";
+                                      << "mnuOpen" << false << "frmCompanyMaster";
         QTest::newRow("Ctrl+Q home screen") << "Ctrl+Q"
                                             << "mnuShowHomeScreen" << true << "";
         QTest::newRow("Ctrl+A account") << "Ctrl+A"
@@ -381,6 +475,142 @@ private slots:
             const auto *entry = m_f->screens.calls().first().request.as<screens::EntryRequest>();
             QVERIFY(!entry || entry->voucherId == 0);
         }
+    }
+
+    // F10, or Alt pressed and released with nothing between, shows the bar
+    // with its first menu open; Alt held for a combination does not.
+    void keysShowTheMenuBar_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("F10") << "F10" << true;
+        QTest::newRow("Alt alone") << "+Alt -Alt" << true;
+        QTest::newRow("Alt with a letter") << "+Alt K -Alt" << false;
+        QTest::newRow("Alt with a function key") << "+Alt F4 -Alt" << false;
+        QTest::newRow("Ctrl and Alt") << "+Ctrl +Alt -Alt -Ctrl" << false;
+        QTest::newRow("Alt and Shift") << "+Alt +Shift -Shift -Alt" << false;
+        QTest::newRow("a letter, then Alt alone") << "K +Alt -Alt" << true;
+        QTest::newRow("Alt with a letter, then Alt alone") << "+Alt K -Alt +Alt -Alt" << true;
+    }
+
+    void keysShowTheMenuBar()
+    {
+        QFETCH(QString, keys);
+        QFETCH(bool, shown);
+        m_f->main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&m_f->main));
+        QVERIFY(menuBar()->isHidden());
+        type(keys);
+        QCOMPARE(menuBar()->isVisible(), shown);
+        QCOMPARE(openMenu(), shown ? QStringLiteral("mnuCompany") : QString());
+        QCOMPARE(m_f->screens.names(), QStringList{QStringLiteral("frmCompanyMaster")});
+    }
+
+    // Escape closes the menu, hides the bar and gives the keys back.
+    void escapeHidesTheMenuBar()
+    {
+        login(QStringLiteral("SUPER USER"));
+        m_f->main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&m_f->main));
+        QWidget *balances = m_f->main.ribbon()->button("54");
+        balances->setFocus();
+        type(QStringLiteral("F10 Right"));
+        QCOMPARE(openMenu(), QStringLiteral("mnuAdministration"));
+        type(QStringLiteral("Escape"));
+        QTRY_VERIFY(menuBar()->isHidden());
+        QCOMPARE(m_f->main.focusWidget(), balances);
+        QVERIFY(!QApplication::activePopupWidget());
+    }
+
+    // The bar shows the items as the states set them, and a command chosen
+    // on it runs and hides the bar.
+    void commandChosenOnTheBar_data()
+    {
+        QTest::addColumn<bool>("companyOpen");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("restore") << false << "R"
+                                 << "frmRestore";
+        QTest::newRow("backup") << false << "B"
+                                << "frmBackup";
+        QTest::newRow("open shows the company list") << false << "Down Down Return"
+                                                     << "frmCompanyMaster";
+        QTest::newRow("company information") << true << "I"
+                                             << "frmCompany";
+        QTest::newRow("entry numbering") << true << "V"
+                                         << "frmVoucherNumbering";
+        QTest::newRow("calendar") << true << "Right Right Right Right L"
+                                  << "frmCalendar";
+        QTest::newRow("remove null") << true << "Left Return"
+                                     << "frmRemoveNull";
+        QTest::newRow("payment, shown with its key")
+            << true << "Right Right Down Down Down Down Down Return"
+            << "frmPayment";
+        // Disabled items are there but do nothing; the bar stays.
+        QTest::newRow("restore with a company open") << true << "R"
+                                                     << "";
+        QTest::newRow("company information with none open") << false << "I"
+                                                            << "";
+    }
+
+    void commandChosenOnTheBar()
+    {
+        QFETCH(bool, companyOpen);
+        QFETCH(QString, keys);
+        QFETCH(QString, screen);
+        if (companyOpen)
+            login(QStringLiteral("SUPER USER"));
+        m_f->main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&m_f->main));
+        m_f->screens.clear();
+        type(QStringLiteral("F10 ") + keys);
+        if (screen.isEmpty()) {
+            QTest::qWait(20);
+            QVERIFY(m_f->screens.calls().isEmpty());
+            QVERIFY(menuBar()->isVisible());
+            type(QStringLiteral("Escape"));
+        } else {
+            QCOMPARE(m_f->screens.names(), QStringList{screen});
+        }
+        QTRY_VERIFY(menuBar()->isHidden());
+        QVERIFY(!QApplication::activePopupWidget());
+        if (!screen.isEmpty())
+            QCOMPARE(ui::screenIn(m_f->main.mdiArea()->activeSubWindow())->objectName(), screen);
+    }
+
+    // What the bar shows: captions without their picture tags, no side bar
+    // items, section headings, and each shortcut beside its item.
+    void menuShowsPlainCaptions_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<bool>("separator");
+        QTest::newRow("picture tag") << "mnuCompanyInfo"
+                                     << "Company &Info" << true << false;
+        QTest::newRow("side bar") << "mnuSbar1"
+                                  << "" << false << false;
+        QTest::newRow("section") << "mnuSep10"
+                                 << "Outstanding Analysis" << true << true;
+        QTest::newRow("separator") << "mnuSep11"
+                                   << "" << true << true;
+        QTest::newRow("shortcut") << "mnuPayment"
+                                  << "&Payment\tF5" << true << false;
+        QTest::newRow("hidden item") << "mnuAccountStatement"
+                                     << "Account &Statement\tCtrl+T" << false << false;
+    }
+
+    void menuShowsPlainCaptions()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, text);
+        QFETCH(bool, visible);
+        QFETCH(bool, separator);
+        const QAction *action = m_f->main.menu().item(item);
+        QCOMPARE(action->isVisible(), visible);
+        QCOMPARE(action->isSeparator(), separator);
+        if (visible)
+            QCOMPARE(action->text(), text);
     }
 
     void shortcutOfADisabledMenuDoesNothing()
