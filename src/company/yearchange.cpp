@@ -1,6 +1,7 @@
 #include "yearchange.h"
 
 #include "data/balances.h"
+#include "data/companycheck.h"
 #include "data/dbmodule.h"
 #include "data/profit.h"
 #include "data/session.h"
@@ -178,6 +179,31 @@ void carryForward(const Database &db, const YearChange &change, const Carried &c
     tx.commit();
 }
 
+// In a centre that posts milk by its bill, milk poured since the last bill
+// run is in no balance yet, and the new year carries balances only: the
+// refusal that names what waits, or nothing when no milk waits.
+std::optional<QString> unbilledMilk(const data::Session &session)
+{
+    if (session.options().postsAtEntry())
+        return std::nullopt;
+    const platform::RecordSet waiting = session.company().query(
+        QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT AccountID), MIN(\"Date\") FROM "
+                       "Transaction1 WHERE TransactionType = 'Milk Purchase' AND OT16 = 'N'"));
+    const qint64 entries = waiting.value(0).toLongLong();
+    if (entries == 0)
+        return std::nullopt;
+    const qint64 farmers = waiting.value(1).toLongLong();
+    const QDate from = QDate::fromString(waiting.value(2).toString().left(10), Qt::ISODate);
+    return QStringLiteral("%1 milk %2 of %3 %4 from %5 wait for their farmer bill, and the new "
+                          "year would not carry them. Make the farmer bills first, then change "
+                          "the financial year.")
+        .arg(entries)
+        .arg(entries == 1 ? QStringLiteral("entry") : QStringLiteral("entries"))
+        .arg(farmers)
+        .arg(farmers == 1 ? QStringLiteral("farmer") : QStringLiteral("farmers"))
+        .arg(from.toString(QStringLiteral("dd-MM-yyyy")));
+}
+
 QString dataFolderSetting()
 {
     if (!dbModule::OpenCompanyListDb())
@@ -207,17 +233,29 @@ std::optional<Created> ChangeFinancialYear(data::Session &session, const YearCha
     if (const QString refusal = YearOrderError(row); !refusal.isEmpty())
         throw CreationError(InvalidYearNumber, refusal);
     const QString setting = dataFolderSetting();
+    // Checked before the file is opened for work, which already writes to it.
+    try {
+        data::RefuseDamagedCompanyFile(
+            QDir(change.oldFolder).filePath(QLatin1String(dbModule::CompanyFileName)));
+    } catch (const DbError &error) {
+        throw CreationError(error.number(), error.description());
+    }
 
     session.setCompanyFolder(change.oldFolder);
     if (!session.openCompany())
         return std::nullopt;
     Carried carried;
+    std::optional<QString> waiting;
     try {
         modDatabaseUpdate::UpgradeCompanyDatabase(session.company());
-        carried = closingBalances(session.company(), change.startDate);
+        waiting = unbilledMilk(session);
+        if (!waiting)
+            carried = closingBalances(session.company(), change.startDate);
     } catch (const DbError &error) {
         throw CreationError(error.number(), error.description());
     }
+    if (waiting)
+        throw CreationError(UnbilledMilkNumber, *waiting);
     const QString oldFile = session.companyFilePath();
     return MakeCompany(row, false, setting, [&](const QString &file) {
         session.setNewYearFolder(QFileInfo(file).path());

@@ -1,5 +1,6 @@
 #include "companyscan.h"
 
+#include "companycheck.h"
 #include "dbmodule.h"
 #include "platform/db/database.h"
 #include "session.h"
@@ -113,39 +114,43 @@ QList<CompanyRow> ListFolders(const QString &folder, const BadFile &badFile)
 }
 
 void CompactRepairAccessDB(const QString &sDBFILE, const QString &sPASSWORD,
-                           const data::Session *session)
+                           const data::Session *session, const platform::Progress &progress)
 {
     Q_UNUSED(sPASSWORD) // SQLite files carry no password; the copy opens as the original does
-    const QFileInfo original(sDBFILE);
-    const QString temporary = original.dir().filePath(QStringLiteral("tmp") + original.fileName());
-    const QString aside = original.dir().filePath(QStringLiteral("old") + original.fileName());
-    if (!original.exists())
+    const QFileInfo named(sDBFILE);
+    if (!named.exists())
         throw DbError(platform::dberr::FileNotFound,
                       QStringLiteral("Could not find file '%1'.").arg(sDBFILE));
-    if (heldOpen(session, sDBFILE))
+    // A link is followed: the file it names is rebuilt in its own folder, so
+    // the link goes on naming the rebuilt file.
+    const QString file = named.canonicalFilePath();
+    const QFileInfo original(file);
+    const QString temporary = original.dir().filePath(QStringLiteral("tmp") + original.fileName());
+    const QString aside = original.dir().filePath(QStringLiteral("old") + original.fileName());
+    if (heldOpen(session, file))
         throw DbError(platform::dberr::Locked,
                       QStringLiteral("The file '%1' is open in this program.").arg(sDBFILE));
     if (QFileInfo::exists(temporary))
         throw DbError(58, QStringLiteral("File already exists: ") + temporary);
     if (QFileInfo::exists(aside))
         throw DbError(58, QStringLiteral("File already exists: ") + aside);
+    // A damaged file is not rebuilt: the copy would carry its damage, or
+    // leave out what could not be read, under the good file's name.
+    data::RefuseDamagedCompanyFile(file, platform::part(progress, 0, 35));
 
     try {
         // Closing the last connection folds the write-ahead log into the file;
         // a log still there means another program has the file open, and
         // swapping the file under it would corrupt the data.
-        Database source = Database::open(sDBFILE, Database::Mode::ReadWrite);
-        source.copyTo(temporary);
+        Database source = Database::open(file, Database::Mode::ReadWrite);
+        source.copyTo(temporary, platform::part(progress, 35, 70));
         source.close();
-        if (QFileInfo::exists(sDBFILE + QStringLiteral("-wal")))
+        if (QFileInfo::exists(file + QStringLiteral("-wal")))
             throw DbError(
                 platform::dberr::Locked,
                 QStringLiteral("The file '%1' is in use by another program.").arg(sDBFILE));
         compactionSteps.reached(QStringLiteral("copied"));
-        Database copy = Database::open(temporary, Database::Mode::ReadWrite);
-        const bool sound = copy.integrityOk();
-        copy.close();
-        if (!sound)
+        if (!platform::integrityCheckPasses(temporary, platform::part(progress, 70, 100)))
             throw DbError(platform::dberr::Corrupt,
                           QStringLiteral("The compacted copy did not pass its check."));
         compactionSteps.reached(QStringLiteral("checked"));
@@ -155,16 +160,16 @@ void CompactRepairAccessDB(const QString &sDBFILE, const QString &sPASSWORD,
     }
 
     // The original stays whole under another name until the new file is in place.
-    if (!QFile::rename(sDBFILE, aside)) {
+    if (!QFile::rename(file, aside)) {
         QFile::remove(temporary);
         throw fileError(QStringLiteral("Could not move the original aside"), sDBFILE);
     }
     try {
         compactionSteps.reached(QStringLiteral("aside"));
-        if (!QFile::rename(temporary, sDBFILE))
+        if (!QFile::rename(temporary, file))
             throw fileError(QStringLiteral("Could not put the compacted file in place"), sDBFILE);
     } catch (...) {
-        QFile::rename(aside, sDBFILE);
+        QFile::rename(aside, file);
         QFile::remove(temporary);
         throw;
     }

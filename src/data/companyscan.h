@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/dberror.h"
+#include "platform/db/filecopy.h"
 
 #include <QList>
 #include <QString>
@@ -42,11 +43,16 @@ QList<CompanyRow> ListFolders(const QString &folder, const BadFile &badFile);
 
 // Rebuilds a data file: compacts it into "tmp" + its name in the same folder,
 // checks the copy, then puts it in place of the original, which is kept
-// until the new file is there and put back when the swap fails. Refuses a
-// file the session holds open (when there is one), a file another program
-// has open and a leftover temporary file. Throws DbError.
+// until the new file is there and put back when the swap fails. A link is
+// followed: the file it names is rebuilt where it stands. Refuses a damaged
+// file with the opening's message before anything is written
+// (data::RefuseDamagedCompanyFile), a file the session holds open (when
+// there is one), a file another program has open and a leftover temporary
+// file. The progress follows the check, the copy and the copy's check.
+// Throws DbError.
 void CompactRepairAccessDB(const QString &sDBFILE, const QString &sPASSWORD,
-                           const data::Session *session = nullptr);
+                           const data::Session *session = nullptr,
+                           const platform::Progress &progress = {});
 
 // Test seam: called after each step of the refresh ("copied", "checked",
 // "aside"); a test makes a step fail by throwing from it.

@@ -1,5 +1,6 @@
 #include "nullrepair.h"
 
+#include "companycheck.h"
 #include "schema.h"
 
 #include "platform/db/database.h"
@@ -93,6 +94,20 @@ void RepairTable(const Database &db, const QString &table)
     platform::WriteTransaction transaction(db);
     FillNulls(db, table, OnError::Stop);
     transaction.commit();
+}
+
+void RepairTableInFile(const QString &file, const QString &table)
+{
+    data::RefuseDamagedCompanyFile(file);
+    // Opening never makes a file: a missing one is the open's error.
+    Database db = Database::open(file, Database::Mode::ReadWrite);
+    try {
+        RepairTable(db, table);
+    } catch (...) {
+        db.close();
+        throw;
+    }
+    db.close();
 }
 
 void RepairCompanyFields(const Database &db)

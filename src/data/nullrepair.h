@@ -26,6 +26,10 @@ void FillNulls(const platform::Database &db, const QString &table, OnError onErr
 // The maintenance tool's repair of one table: FillNulls in one transaction
 // that stops at, and reports, the first column that refuses its value.
 void RepairTable(const platform::Database &db, const QString &table);
+// The same on the company file at file, opened for it and closed again. A
+// damaged file is refused first (data::RefuseDamagedCompanyFile) and nothing
+// is written. Throws platform::DbError.
+void RepairTableInFile(const QString &file, const QString &table);
 
 // The fixed repair of the open company: the bill and cash details and long
 // narration of Voucher; the address and tax numbers of Account (also where

@@ -1,7 +1,7 @@
 #include "dailybackup.h"
 
+#include "data/companycheck.h"
 #include "data/dbmodule.h"
-#include "data/schema.h"
 #include "data/texthelpers.h"
 
 #include <QDir>
@@ -177,17 +177,7 @@ Outcome MakeDailyCopy(const QString &root, const QString &companyName, const QSt
 
 bool DatabaseSound(const QString &path)
 {
-    if (!platform::integrityCheckPasses(path))
-        return false;
-    try {
-        platform::Database copy =
-            platform::Database::open(path, platform::Database::Mode::ReadOnly);
-        const bool whole = schema::holdsCompanyEssentials(copy);
-        copy.close();
-        return whole;
-    } catch (const DbError &) {
-        return false;
-    }
+    return data::CompanyFileSound(path);
 }
 
 } // namespace dailybackup

@@ -1,5 +1,6 @@
 #include "frmremovenull.h"
 
+#include "data/companycheck.h"
 #include "data/nullrepair.h"
 #include "data/session.h"
 #include "platform/desktop/desktop.h"
@@ -29,6 +30,7 @@ void frmRemoveNull::buildControls()
 void frmRemoveNull::cmdRemoveNull_Click()
 {
     trapped([this] {
+        data::RefuseDamagedCompanyFile(m_session.companyFilePath());
         if (!m_session.openCompany())
             return; // the opener has shown its box
         nullrepair::RepairCompanyFields(m_session.company());

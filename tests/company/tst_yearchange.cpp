@@ -220,6 +220,61 @@ private slots:
         QVERIFY(!m_folder->session().newYear().isOpen());
     }
 
+    // In a centre that posts milk by its bill, milk still waiting for its
+    // bill stops the change before anything is made; billed milk does not.
+    void unbilledMilkStopsTheChange_data()
+    {
+        QTest::addColumn<QString>("waiting"); // the posting flag of three pours
+        QTest::addColumn<QString>("refusal"); // empty: the change goes ahead
+        QTest::newRow("milk waits for its bill")
+            << QStringLiteral("N")
+            << QStringLiteral("3 milk entries of 2 farmers from 05-03-2026 wait for their farmer "
+                              "bill, and the new year would not carry them. Make the farmer "
+                              "bills first, then change the financial year.");
+        QTest::newRow("every pour billed") << QStringLiteral("Y") << QString();
+    }
+    void unbilledMilkStopsTheChange()
+    {
+        QFETCH(QString, waiting);
+        QFETCH(QString, refusal);
+        old().execute(QStringLiteral("UPDATE Options SET OT16 = 'Y'"));
+        const struct
+        {
+            qint64 voucher;
+            qint64 account;
+            const char *date;
+            bool billed;
+        } pours[] = {{1, 101, "2026-03-07", false},
+                     {2, 102, "2026-03-06", false},
+                     {3, 101, "2026-03-05", false},
+                     {4, 102, "2026-02-01", true}};
+        for (const auto &pour : pours)
+            old().execute(QStringLiteral("INSERT INTO Transaction1 (VoucherID, \"Date\", "
+                                         "TransactionType, AccountID, Qty, OT16) "
+                                         "VALUES (?, ?, 'Milk Purchase', ?, 5, ?)"),
+                          {pour.voucher, QLatin1String(pour.date), pour.account,
+                           pour.billed ? QStringLiteral("Y") : waiting});
+        const QStringList before =
+            QDir(m_folder->path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        if (refusal.isEmpty()) {
+            QVERIFY(company::ChangeFinancialYear(m_folder->session(), change()));
+            QCOMPARE(registered(), 1);
+            return;
+        }
+        try {
+            company::ChangeFinancialYear(m_folder->session(), change());
+            QFAIL("the change went ahead");
+        } catch (const company::CreationError &error) {
+            QCOMPARE(error.number(), company::UnbilledMilkNumber);
+            QCOMPARE(error.description(), refusal);
+        }
+        QCOMPARE(QDir(m_folder->path())
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 before);
+        QCOMPARE(registered(), 0);
+    }
+
     void screenIsFilledByTheCompanyListAndRefusesEmpty()
     {
         frmChangeFinancialYear screen(m_folder->session());

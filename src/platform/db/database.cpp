@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <utility>
 
 namespace platform {
@@ -255,12 +256,50 @@ QStringList Database::tables() const
     return names;
 }
 
-void Database::copyTo(const QString &targetPath) const
+void Database::copyTo(const QString &targetPath,
+                      const std::function<void(int percent)> &progress) const
 {
     if (QFileInfo::exists(targetPath))
         throw DbError(dberr::Generic,
                       QStringLiteral("The file '%1' already exists.").arg(targetPath));
-    execute(QStringLiteral("VACUUM INTO ?"), {targetPath});
+    if (!progress) {
+        execute(QStringLiteral("VACUUM INTO ?"), {targetPath});
+        return;
+    }
+    // The engine tells nothing of how far the copy is; the copy's size (a
+    // look at the folder entry) against the pages in use does.
+    struct Watch
+    {
+        QString target;
+        qint64 expected = 0;
+        int reported = -1;
+        const std::function<void(int)> *progress = nullptr;
+    } watch{targetPath,
+            scalar(QStringLiteral("SELECT (page_count - freelist_count) * page_size FROM "
+                                  "pragma_page_count, pragma_freelist_count, pragma_page_size"))
+                .toLongLong(),
+            -1, &progress};
+    const auto look = [](void *context) {
+        auto *w = static_cast<Watch *>(context);
+        const qint64 size = QFileInfo(w->target).size();
+        const int percent =
+            w->expected > 0 ? int(std::min<qint64>(99, size * 100 / w->expected)) : 0;
+        if (percent > w->reported) {
+            w->reported = percent;
+            (*w->progress)(percent);
+        }
+        return 0;
+    };
+    sqlite3 *engine = engineHandle(d->db());
+    sqlite3_progress_handler(engine, 20000, look, &watch);
+    try {
+        execute(QStringLiteral("VACUUM INTO ?"), {targetPath});
+    } catch (...) {
+        sqlite3_progress_handler(engine, 0, nullptr, nullptr);
+        throw;
+    }
+    sqlite3_progress_handler(engine, 0, nullptr, nullptr);
+    progress(100);
 }
 
 bool Database::integrityOk() const

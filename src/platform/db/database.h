@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -80,8 +81,11 @@ public:
     QStringList tables() const;
 
     // Copies the open database to a new file with the engine's own
-    // consistent copy (never a byte copy of a live file).
-    void copyTo(const QString &targetPath) const;
+    // consistent copy (never a byte copy of a live file), compacted. The
+    // progress (whole percentages) follows the copy's growth towards the
+    // pages the file uses.
+    void copyTo(const QString &targetPath,
+                const std::function<void(int percent)> &progress = {}) const;
     // Runs the integrity check; true when the engine answers "ok".
     bool integrityOk() const;
 

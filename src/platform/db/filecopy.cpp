@@ -12,6 +12,7 @@
 #include <exception>
 #include <fcntl.h>
 #include <future>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -195,6 +196,17 @@ DbError fileWriteError(int errorNumber, const QString &what)
     }
 }
 
+void removeReaderSideFiles(const QString &path)
+{
+    const QString operation = QStringLiteral("closing the data file");
+    try {
+        Engine file(path, SQLITE_OPEN_READWRITE, operation);
+        file.text("PRAGMA schema_version", operation);
+    } catch (const DbError &) {
+        // A file the engine cannot read made no log either.
+    }
+}
+
 void removeWithSideFiles(const QString &path)
 {
     for (const char *side : {"", "-journal", "-wal", "-shm"})
@@ -273,23 +285,33 @@ void snapshotDatabase(const QString &source, const QString &target, const Progre
     }
 }
 
-bool integrityCheckPasses(const QString &path)
+bool integrityCheckPasses(const QString &path, const Progress &progress)
 {
     const QString operation = QStringLiteral("checking the copy");
     try {
         QStringList tables;
         {
             Engine file(path, SQLITE_OPEN_READONLY, operation);
-            // The engine writes whole pages only: a file of another size was cut.
-            const qint64 pages = file.text("PRAGMA page_count", operation).toLongLong();
-            const qint64 pageSize = file.text("PRAGMA page_size", operation).toLongLong();
-            if (pages * pageSize != QFileInfo(path).size())
-                return false;
+            file.exec("BEGIN", operation);
+            file.text("SELECT count(*) FROM sqlite_master", operation);
+            requireWholePages(file, path);
             // The whole file's structure: every page, tree and the free list.
             if (file.text("PRAGMA quick_check", operation) != QLatin1String("ok"))
                 return false;
             tables = file.column("SELECT name FROM sqlite_master WHERE type = 'table'", operation);
+            file.exec("COMMIT", operation);
         }
+        // The quick check counts as a fifth of the work, each table alike.
+        std::mutex reporting;
+        qsizetype checked = 0;
+        const auto tableChecked = [&] {
+            const std::lock_guard<std::mutex> lock(reporting);
+            ++checked;
+            if (progress)
+                progress(20 + int(80 * checked / tables.size()));
+        };
+        if (progress)
+            progress(20);
         // What the quick check leaves out is that each index holds exactly
         // its table's rows. That is most of the full check's work, so the
         // tables are checked side by side, each with its indexes, on
@@ -304,6 +326,7 @@ bool integrityCheckPasses(const QString &path)
                 const QByteArray sql = "PRAGMA integrity_check('" + name.toUtf8() + "')";
                 if (file.text(sql.constData(), operation) != QLatin1String("ok"))
                     sound = false;
+                tableChecked();
             }
         };
         const int workers = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));

@@ -33,16 +33,26 @@ inline Progress part(const Progress &whole, int from, int to)
 void snapshotDatabase(const QString &source, const QString &target, const Progress &progress = {});
 
 // Runs the engine's full integrity check (which also sees an index that
-// disagrees with its table) on a finished copy that nothing writes to, and
-// checks that its size is whole pages. False when either fails or the file
-// does not open as a database.
-bool integrityCheckPasses(const QString &path);
+// disagrees with its table) and checks that the file's size is whole pages
+// (left to the log while one holds work). The file is read through the
+// engine only, so it may be open in this or another program. False when
+// either fails or the file does not open as a database.
+bool integrityCheckPasses(const QString &path, const Progress &progress = {});
 
 // Copies a file that nothing writes to (a finished copy), flushed to the
 // disk. Never a data file this or another program has open: closing the
 // descriptor drops the engine's locks on it. Throws DbError as above; the
 // partial target is removed on failure.
 void copyFileContents(const QString &source, const QString &target, const Progress &progress = {});
+
+// A read-only connection to a file in write-ahead-log mode makes the log and
+// shared-memory files when there are none and may not remove them again.
+// Called after such reads of a file that had no log before them: a
+// connection that may write reads the file's first page and closes, which,
+// as the last connection, removes them without writing to the file (the log
+// is empty). Files another connection still holds are left to it. Throws
+// nothing; a file that is not there is not made.
+void removeReaderSideFiles(const QString &path);
 
 // Removes a file with the engine's side files (-journal, -wal, -shm).
 void removeWithSideFiles(const QString &path);

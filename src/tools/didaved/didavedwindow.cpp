@@ -279,10 +279,11 @@ void DidavedWindow::refreshChosenFile()
     const QString file =
         QDir(QDir::fromNativeSeparators(folder)).filePath(QLatin1String(dbModule::CompanyFileName));
     try {
-        desktop::RunInBackground(
-            QStringLiteral("Refreshing the company file..."), [&file](const desktop::Progress &) {
-                companyscan::CompactRepairAccessDB(file, dbModule::DatabasePassword());
-            });
+        desktop::RunInBackground(QStringLiteral("Refreshing the company file..."),
+                                 [&file](const desktop::Progress &progress) {
+                                     companyscan::CompactRepairAccessDB(
+                                         file, dbModule::DatabasePassword(), nullptr, progress);
+                                 });
     } catch (const platform::NumberedError &error) {
         showError(error);
         return;

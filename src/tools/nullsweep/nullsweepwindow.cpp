@@ -2,7 +2,6 @@
 
 #include "data/dbmodule.h"
 #include "data/nullrepair.h"
-#include "platform/db/database.h"
 #include "platform/db/dberror.h"
 #include "platform/desktop/desktop.h"
 
@@ -12,7 +11,6 @@
 #include <QVBoxLayout>
 
 namespace desktop = platform::desktop;
-using platform::Database;
 using platform::DbError;
 
 namespace nullsweep {
@@ -54,22 +52,12 @@ NullsweepWindow::NullsweepWindow(const QString &programFolder, QWidget *parent)
 
 bool NullsweepWindow::RemoveNulls(const QString &table)
 {
-    Database db;
     try {
-        // Opening never makes a file: a missing one is the open's error.
-        db = Database::open(m_file, Database::Mode::ReadWrite);
+        nullrepair::RepairTableInFile(m_file, table);
     } catch (const DbError &error) {
-        showError(error);
+        showError(error); // refused or rolled back: the table is as it was
         return false;
     }
-    try {
-        nullrepair::RepairTable(db, table);
-    } catch (const DbError &error) {
-        db.close();
-        showError(error); // rolled back: the table is as it was
-        return false;
-    }
-    db.close();
     return true;
 }
 
