@@ -52,8 +52,8 @@ bool IsDamagedFile(const platform::DbError &error)
 QString DamagedCompanyText()
 {
     return QStringLiteral("The data file of this company is damaged, so it will not be opened "
-                          "for work.\rRestore the company from a backup, or refresh its file with "
-                          "F7 in the company list.");
+                          "for work.\rRestore the company from a backup with Restore My Data in "
+                          "the company list.");
 }
 
 platform::DbError DamagedCompany()
