@@ -292,6 +292,20 @@ bool holdsCompanyEssentials(const Database &db)
            db.columnExists(QStringLiteral("FinancialYear"), QStringLiteral("StartDate"));
 }
 
+bool isSoundCompanyFile(const QString &path, const platform::Progress &progress)
+{
+    if (!platform::integrityCheckPasses(path, progress))
+        return false;
+    try {
+        Database copy = Database::open(path, Database::Mode::ReadOnly);
+        const bool whole = holdsCompanyEssentials(copy);
+        copy.close();
+        return whole;
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
 QList<Index> missingIndexes(const Database &db, DataFile file)
 {
     QList<Index> missing;

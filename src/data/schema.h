@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "platform/db/filecopy.h"
 
 #include <QList>
 #include <QString>
@@ -146,6 +147,14 @@ void buildIndexes(const platform::Database &db, DataFile file, const QList<Index
 // file without one was damaged (a table dropped by another tool or by
 // hand), not written by an older release, and no upgrade makes them up.
 bool holdsCompanyEssentials(const platform::Database &db);
+
+// Is the file at path a sound company data file, fit to take the place of
+// one: whole pages, the engine's full integrity check passed (index damage
+// included), and the tables every company file holds
+// (holdsCompanyEssentials)? The check the opening runs on its copy of the
+// file. Opens the file read-only; false when it does not open as a
+// database.
+bool isSoundCompanyFile(const QString &path, const platform::Progress &progress = {});
 
 // Keeps the engine's statistics (sqlite_stat1) current enough for its query
 // planner: analyses the file when an index of the definition has none yet

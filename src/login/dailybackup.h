@@ -67,10 +67,8 @@ Outcome MakeDailyCopy(const QString &root, const QString &companyName, const QSt
                       const QDate &day, const QString &extension, const Write &write,
                       const platform::Progress &progress = {});
 
-// Is a copy of a company file fit to replace the older copies: whole pages,
-// the engine's full integrity check passed (index damage included), and the
-// tables every company file holds (schema::holdsCompanyEssentials)? Opens
-// the copy read-only; false when it does not open as a database.
+// Is a copy of a company file fit to replace the older copies
+// (schema::isSoundCompanyFile)?
 bool DatabaseSound(const QString &path);
 
 } // namespace dailybackup
