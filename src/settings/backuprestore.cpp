@@ -4,6 +4,7 @@
 #include "he3internal.h"
 
 #include "data/dbmodule.h"
+#include "data/errorreport.h"
 #include "data/schema.h"
 #include "data/session.h"
 #include "data/texthelpers.h"
@@ -92,6 +93,44 @@ QString companyIn(const QString &file)
     if (years == 0)
         throw notACompanyBackup(QStringLiteral("it holds no financial year."));
     return company.value(QStringLiteral("CompanyName")).toString();
+}
+
+const char *const SideFiles[] = {"", "-journal", "-wal", "-shm"};
+
+// Renames a data file with its engine's side files; false (and nothing
+// renamed) when any of them cannot be.
+bool renameWithSideFiles(const QString &from, const QString &to)
+{
+    QStringList done;
+    for (const char *side : SideFiles) {
+        const QString name = from + QLatin1String(side);
+        if (!QFileInfo::exists(name))
+            continue;
+        if (!QFile::rename(name, to + QLatin1String(side))) {
+            for (const QString &back : std::as_const(done))
+                QFile::rename(to + back, from + back);
+            return false;
+        }
+        done << QLatin1String(side);
+    }
+    return true;
+}
+
+// Puts the decoded file in place of a company file the engine cannot read,
+// which is kept under its own name; with either rename failing, the company
+// file is as it was.
+void replaceByName(const QString &companyFile, const QString &wayStation, const QString &kept)
+{
+    platform::removeWithSideFiles(kept);
+    const He3Error failed(he3::detail::FileAccessNumber, DecodeSource,
+                          QStringLiteral("The restored file could not take the place of the "
+                                         "company file."));
+    if (!renameWithSideFiles(companyFile, kept))
+        throw failed;
+    if (!QFile::rename(wayStation, companyFile)) {
+        renameWithSideFiles(kept, companyFile);
+        throw failed;
+    }
 }
 
 bool sameCompany(const QString &a, const QString &b)
@@ -225,8 +264,17 @@ bool RestoreCompanyFile(data::Session &session, const QString &backupFile,
     if (ours)
         session.closeCompany();
     bool keptCopy = false;
+    bool byName = false;
     try {
-        std::optional<platform::HeldDataFile> held(std::in_place, companyFile);
+        // A file the engine cannot read at all is of no use to any program:
+        // it is replaced by name instead of being held.
+        std::optional<platform::HeldDataFile> held;
+        try {
+            held.emplace(companyFile);
+        } catch (const platform::DbError &error) {
+            if (!data::IsDamagedFile(error))
+                throw;
+        }
         platform::removeWithSideFiles(wayStation);
         bool sound = false;
         run([&](const platform::Progress &progress) {
@@ -246,14 +294,19 @@ bool RestoreCompanyFile(data::Session &session, const QString &backupFile,
                 session.openCompany();
             return false;
         }
-        run([&](const platform::Progress &progress) {
-            if (!held->madeEmpty()) {
-                platform::removeWithSideFiles(kept);
-                held->copyTo(kept, platform::part(progress, 0, 30));
-                keptCopy = true;
-            }
-            held->replaceWith(wayStation, platform::part(progress, keptCopy ? 30 : 0, 100));
-        });
+        if (!held) {
+            replaceByName(companyFile, wayStation, kept);
+            keptCopy = byName = true;
+        } else {
+            run([&](const platform::Progress &progress) {
+                if (!held->madeEmpty()) {
+                    platform::removeWithSideFiles(kept);
+                    held->copyTo(kept, platform::part(progress, 0, 30));
+                    keptCopy = true;
+                }
+                held->replaceWith(wayStation, platform::part(progress, keptCopy ? 30 : 0, 100));
+            });
+        }
     } catch (...) {
         platform::removeWithSideFiles(wayStation);
         if (keptCopy)
@@ -270,8 +323,13 @@ bool RestoreCompanyFile(data::Session &session, const QString &backupFile,
     }
     // The restored file did not open: the company's own file comes back.
     if (keptCopy) {
-        platform::HeldDataFile(companyFile).replaceWith(kept);
-        platform::removeWithSideFiles(kept);
+        if (byName) {
+            platform::removeWithSideFiles(companyFile);
+            renameWithSideFiles(kept, companyFile);
+        } else {
+            platform::HeldDataFile(companyFile).replaceWith(kept);
+            platform::removeWithSideFiles(kept);
+        }
     }
     if (ours)
         session.openCompany();

@@ -475,6 +475,26 @@ private slots:
                  "the bar did not move through the check");
     }
 
+    // A company file damaged past the engine's reading is what a backup is
+    // for: it is replaced all the same.
+    void aFileTheEngineCannotReadIsRestored()
+    {
+        const QString file = backUp();
+        const qint64 inBackup = farmers();
+        session().closeCompany();
+        {
+            QFile damaged(m_folder->companyFile());
+            QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            damaged.write(QByteArray(8192, 'x'));
+        }
+        QVERIFY(settings::RestoreCompanyFile(
+            session(), file, settings::CompanyOfFolder(m_folder->companyFolder()),
+            [](const std::function<void(const platform::Progress &)> &work) { work({}); },
+            [](const QString &, const QString &) { return true; }));
+        QCOMPARE(farmersIn(m_folder->companyFile()), inBackup);
+        verifyNoWorkFilesLeft();
+    }
+
     // A pipe chosen as the backup is refused at once, never read.
     void aPipeIsNoBackup()
     {

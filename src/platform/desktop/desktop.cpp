@@ -70,7 +70,7 @@ QString chosenFile(FileDialogRequest::Kind kind, const QString &title, const QSt
     const QFileInfo file(path);
     QString refusal;
     if (platform::isLiveDataFile(path))
-        refusal = QStringLiteral("%1 is a data file this program has open: it cannot be chosen "
+        refusal = QStringLiteral("%1 is a data file the program has open: it cannot be chosen "
                                  "here.");
     else if (kind == FileDialogRequest::Kind::Open && file.exists() && !file.isFile())
         refusal = QStringLiteral("%1 is not a plain file: it cannot be chosen here.");
