@@ -74,11 +74,6 @@ He3Error notACompanyBackup(const QString &why)
     throw error;
 }
 
-void forwardProgress(void *progress, int percent)
-{
-    (*static_cast<const platform::Progress *>(progress))(percent);
-}
-
 // The name of the company a decoded backup holds; refuses one without a
 // Company row or a financial year.
 QString companyIn(const QString &file)
@@ -279,7 +274,7 @@ bool RestoreCompanyFile(data::Session &session, const QString &backupFile,
         bool sound = false;
         run([&](const platform::Progress &progress) {
             platform::Progress decoding = platform::part(progress, 0, 60);
-            he3::decodeFile(backupFile, wayStation, decoding ? &forwardProgress : nullptr,
+            he3::decodeFile(backupFile, wayStation, decoding ? &he3::callProgress : nullptr,
                             &decoding);
             sound = schema::isSoundCompanyFile(wayStation, platform::part(progress, 60, 100));
         });

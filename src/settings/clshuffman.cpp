@@ -101,6 +101,11 @@ void checkDataFile(const QString &path)
 
 } // namespace
 
+void he3::callProgress(void *progress, int percent)
+{
+    (*static_cast<const std::function<void(int)> *>(progress))(percent);
+}
+
 void ShowHe3Error(const He3Error &error)
 {
     platform::desktop::message(QString::number(error.number()) + QLatin1Char('\n') +

@@ -418,8 +418,8 @@ HeldDataFile::HeldDataFile(const QString &path, int busyMs)
         release();
         if (error.number() == dberr::Locked)
             throw DbError(dberr::Locked,
-                          QStringLiteral("The company file is in use by another program; close "
-                                         "it there and try again."));
+                          QStringLiteral("The data file is in use by another program; close it "
+                                         "there and try again."));
         throw;
     }
 }
