@@ -23,6 +23,7 @@
 #include <QTreeWidget>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <mutex>
 
@@ -543,6 +544,28 @@ private slots:
             expected << QFileInfo(file).fileName() + name;
         expected.sort();
         QCOMPARE(QDir(m_target->path()).entryList(QDir::Files, QDir::Name), expected);
+    }
+
+    // A folder the backup cannot be written to is named, with the reason,
+    // not the engine's words.
+    void aFolderThatCannotBeWrittenIsNamed()
+    {
+        if (::geteuid() == 0)
+            QSKIP("the superuser writes into every folder");
+        QVERIFY(QFile::setPermissions(m_target->path(), QFile::ReadOwner | QFile::ExeOwner |
+                                                            QFile::ReadUser | QFile::ExeUser));
+        frmBackup screen(session());
+        m_desktop->answerFile(m_target->path());
+        click(screen, "cmdBrowse");
+        m_desktop->expectBox();
+        click(screen, "cmdCreateBackup");
+        QFile::setPermissions(m_target->path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString text = m_desktop->boxTexts().last();
+        QVERIFY2(text.startsWith(QStringLiteral("Information Message No. : ")) &&
+                     text.contains(QStringLiteral("cannot be written")) &&
+                     text.contains(QDir::toNativeSeparators(m_target->path())),
+                 qPrintable(text));
     }
 
     // A register row whose company file is gone is not offered.

@@ -30,6 +30,19 @@ bool refusedWrite(int errorNumber)
            errorNumber == EACCES || errorNumber == EPERM;
 }
 
+// Why a new file cannot be made at path (errno), 0 when it can: the
+// engine keeps no reason of its own.
+int whyNotCreated(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    ::unlink(name.constData());
+    return 0;
+}
+
 // One engine connection of this call only, closed on every path.
 class Engine
 {
@@ -43,10 +56,10 @@ public:
             // "unable to open database file" for every reason a new file
             // cannot be made; the system's own reason tells the clerk more.
             DbError error = errorOf(rc, operation);
-            const int reason = m_db ? sqlite3_system_errno(m_db) : 0;
-            if ((flags & SQLITE_OPEN_CREATE) && refusedWrite(reason))
-                error = fileWriteError(reason, QStringLiteral("the copy"));
             sqlite3_close_v2(m_db);
+            if ((flags & SQLITE_OPEN_CREATE) && (rc & 0xff) == SQLITE_CANTOPEN)
+                if (const int reason = whyNotCreated(path); refusedWrite(reason))
+                    error = fileWriteError(reason, QStringLiteral("the copy"));
             throw error;
         }
         sqlite3_busy_timeout(m_db, 5000);
