@@ -22,6 +22,11 @@ QString MonthNumber(const QString &text);
 // The longest file or folder name (one path component) that the file
 // systems we write to accept, in bytes of UTF-8.
 inline constexpr qsizetype MaxFileNameBytes = 255;
+// A name the program makes is first written under a longer one: a mark of
+// its own (".<random>.snapshot", ".part", "~ .tmp") and the engine's
+// "-journal" of such a copy. The name leaves room for the longest of them.
+inline constexpr qsizetype TemporaryMarkBytes = 32;
+inline constexpr qsizetype MadeFileNameBytes = MaxFileNameBytes - TemporaryMarkBytes;
 
 // The text without the characters that Windows or Linux refuse in file
 // names: \ / : * ? " < > | and control characters.
@@ -30,9 +35,11 @@ QString WithoutRefusedFileCharacters(const QString &text);
 // made fit to stand before `suffix`: without the refused characters and,
 // where needed, cut at a whole character so that the part and the suffix
 // together take at most maxBytes (never more than MaxFileNameBytes) of
-// UTF-8. The suffix is never cut; returns the part only.
+// UTF-8. The suffix is never cut; returns the part only. Every name the
+// program makes from data is cut here, to MadeFileNameBytes unless the
+// caller needs it shorter.
 QString FileNamePart(const QString &text, QStringView suffix,
-                     qsizetype maxBytes = MaxFileNameBytes);
+                     qsizetype maxBytes = MadeFileNameBytes);
 
 // The date a day-first text spells ("05-01-2020", "5/1/20", "5.1.75",
 // "5-Jan-2020"), or an invalid QDate. A part that is not a number throws

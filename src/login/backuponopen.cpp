@@ -47,18 +47,13 @@ dailybackup::SkippedToday pastTheLimit(qint64 size)
             .arg(locale.toString(size), locale.toString(streamLimit())));
 }
 
-void forwardProgress(void *progress, int percent)
-{
-    (*static_cast<const platform::Progress *>(progress))(percent);
-}
-
 // The compressed copy of the snapshot, kept only when it decodes back to it.
 void encodeChecked(const QString &snapshot, const QString &path, const platform::Progress &progress)
 {
     platform::Progress coding = platform::part(progress, 0, 50);
-    he3::encodeFile(snapshot, path, &forwardProgress, &coding);
+    he3::encodeFile(snapshot, path, &he3::callProgress, &coding);
     platform::Progress checking = platform::part(progress, 50, 100);
-    if (!he3::streamMatchesFile(path, snapshot, &forwardProgress, &checking))
+    if (!he3::streamMatchesFile(path, snapshot, &he3::callProgress, &checking))
         throw He3Error(he3::ErrorNumber, QStringLiteral("clsHuffman.EncodeFile()"),
                        QStringLiteral("The coded stream does not decode to the company file"));
 }

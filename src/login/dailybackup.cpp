@@ -172,6 +172,15 @@ Outcome MakeDailyCopy(const QString &root, const QString &companyName, const QSt
         todays << file << noteOf(file) << temporaryOf(file);
     }
     removeOthers(weekday, todays);
+    // A copy cut short on an earlier day left its temporary file in the
+    // folder of that weekday.
+    QDir company(QFileInfo(weekday.path()).absolutePath());
+    for (const QString &folder : company.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QDir other(company.filePath(folder));
+        for (const QString &file : other.entryList({QStringLiteral("~*.tmp")}, QDir::Files))
+            if (!todays.contains(file))
+                platform::removeWithSideFiles(other.filePath(file));
+    }
     return Outcome::Written;
 }
 

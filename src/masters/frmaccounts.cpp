@@ -20,7 +20,6 @@
 #include "ui/trap.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -321,14 +320,9 @@ void frmAccounts::ShowPhoto(const QString &path)
 void frmAccounts::lblSelectPhoto_Click()
 {
     const QString path = desktop::openFile(QString(), QString());
+    // The file choice itself refuses a data file the program has open.
     if (path.isEmpty())
         return;
-    if (platform::isLiveDataFile(path)) {
-        inform(QStringLiteral("%1 is a data file the program has open, not a picture. Choose a "
-                              "picture file.")
-                   .arg(QDir::toNativeSeparators(path)));
-        return;
-    }
     txtPhoto->setText(path);
     ShowPhoto(path);
 }

@@ -3,7 +3,10 @@
 #include "clshuffman.h"
 #include "he3internal.h"
 
+#include "data/companycheck.h"
 #include "data/dbmodule.h"
+#include "data/errorreport.h"
+#include "data/schema.h"
 #include "data/session.h"
 #include "data/texthelpers.h"
 #include "platform/db/database.h"
@@ -12,7 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
+
+#include <optional>
 
 namespace settings {
 
@@ -42,13 +46,107 @@ QString storedName(const QString &folder)
     }
 }
 
-QString besideName(const QString &path, const QString &suffix)
+const QString DecodeSource = QStringLiteral("clsHuffman.DecodeFile()");
+
+// What a backup cut short leaves beside its file, with these marks.
+const QStringList BackupMarks{QStringLiteral(".snapshot"), QStringLiteral(".part")};
+
+He3Error notACompanyBackup(const QString &why)
 {
-    for (;;) {
-        const QString name = path + QLatin1Char('.') +
-                             QString::number(QRandomGenerator::global()->generate(), 36) + suffix;
+    return He3Error(he3::ErrorNumber, DecodeSource,
+                    QStringLiteral("The file is not a backup of a company: ") + why);
+}
+
+// The clerk is told which folder could not take the backup, and why.
+[[noreturn]] void throwNamingFolder(const platform::DbError &error, const QString &folder)
+{
+    const QString where = QDir::toNativeSeparators(folder);
+    if (error.number() == platform::dberr::ReadOnly)
+        throw platform::DbError(error.number(),
+                                QStringLiteral("The folder %1 cannot be written: the backup "
+                                               "cannot be made there. Choose another folder.")
+                                    .arg(where));
+    if (error.number() == platform::dberr::DiskFull)
+        throw platform::DbError(error.number(), QStringLiteral("The disk is full: the backup "
+                                                               "could not be written in %1. Free "
+                                                               "some space on the disk and try "
+                                                               "again.")
+                                                    .arg(where));
+    throw error;
+}
+
+// The name of the company a decoded backup holds; refuses one without a
+// Company row or a financial year.
+QString companyIn(const QString &file)
+{
+    platform::Database db = platform::Database::open(file, platform::Database::Mode::ReadOnly);
+    const platform::RecordSet company = db.query(QStringLiteral("Select CompanyName From Company"));
+    const qint64 years =
+        db.scalar(QStringLiteral("Select Count(*) From FinancialYear")).toLongLong();
+    db.close();
+    if (company.isEmpty())
+        throw notACompanyBackup(QStringLiteral("it holds no company."));
+    if (years == 0)
+        throw notACompanyBackup(QStringLiteral("it holds no financial year."));
+    return company.value(QStringLiteral("CompanyName")).toString();
+}
+
+const char *const SideFiles[] = {"", "-journal", "-wal", "-shm"};
+
+// Renames a data file with its engine's side files; false (and nothing
+// renamed) when any of them cannot be.
+bool renameWithSideFiles(const QString &from, const QString &to)
+{
+    QStringList done;
+    for (const char *side : SideFiles) {
+        const QString name = from + QLatin1String(side);
         if (!QFileInfo::exists(name))
-            return name;
+            continue;
+        if (!QFile::rename(name, to + QLatin1String(side))) {
+            for (const QString &back : std::as_const(done))
+                QFile::rename(to + back, from + back);
+            return false;
+        }
+        done << QLatin1String(side);
+    }
+    return true;
+}
+
+// Puts the decoded file in place of a company file the engine cannot read,
+// which is kept under its own name; with either rename failing, the company
+// file is as it was.
+void replaceByName(const QString &companyFile, const QString &wayStation, const QString &kept)
+{
+    platform::removeWithSideFiles(kept);
+    const He3Error failed(he3::detail::FileAccessNumber, DecodeSource,
+                          QStringLiteral("The restored file could not take the place of the "
+                                         "company file."));
+    if (!renameWithSideFiles(companyFile, kept))
+        throw failed;
+    if (!QFile::rename(wayStation, companyFile)) {
+        renameWithSideFiles(kept, companyFile);
+        throw failed;
+    }
+}
+
+bool sameCompany(const QString &a, const QString &b)
+{
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+// Does the restored file open as a company file?
+bool opensAsCompany(data::Session &session, const QString &companyFile, bool ours)
+{
+    if (ours)
+        return modDatabaseUpdate::ReopenAndUpgradeCompany(session);
+    try {
+        platform::Database db =
+            platform::Database::open(companyFile, platform::Database::Mode::ReadOnly);
+        const bool whole = schema::holdsCompanyEssentials(db);
+        db.close();
+        return whole;
+    } catch (const platform::DbError &) {
+        return false;
     }
 }
 
@@ -97,7 +195,8 @@ void BackUpCompanyFile(const QString &companyFile, const QString &target,
     // Refused before the long snapshot, with the coder's own words.
     if (const qint64 size = QFileInfo(companyFile).size(); size > he3::detail::MaxInput)
         he3::detail::throwTooLarge(size, QStringLiteral("clsHuffman.EncodeFile()"));
-    const QString snapshot = besideName(target, QStringLiteral(".snapshot"));
+    platform::removeBesideNames(target, BackupMarks);
+    const QString snapshot = platform::besideName(target, QStringLiteral(".snapshot"));
     try {
         platform::snapshotDatabase(companyFile, snapshot, platform::part(progress, 0, 20));
         clsHuffman coder;
@@ -105,6 +204,19 @@ void BackUpCompanyFile(const QString &companyFile, const QString &target,
         if (coding)
             QObject::connect(&coder, &clsHuffman::Progress, [&coding](int p) { coding(p); });
         coder.EncodeFileOrThrow(snapshot, target);
+    } catch (const platform::DbError &error) {
+        platform::removeWithSideFiles(snapshot);
+        throwNamingFolder(error, QFileInfo(target).absolutePath());
+    } catch (const He3Error &error) {
+        platform::removeWithSideFiles(snapshot);
+        if (error.number() != he3::detail::DiskFullNumber)
+            throw;
+        try {
+            throwNamingFolder(platform::DbError(platform::dberr::DiskFull, error.description()),
+                              QFileInfo(target).absolutePath());
+        } catch (const platform::DbError &named) {
+            throw He3Error(error.number(), error.source(), named.description());
+        }
     } catch (...) {
         platform::removeWithSideFiles(snapshot);
         throw;
@@ -115,51 +227,111 @@ void BackUpCompanyFile(const QString &companyFile, const QString &target,
 bool LooksLikeStream(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray head = file.read(4);
     return head == QByteArrayLiteral("HE3\r") || head == QByteArrayLiteral("HE0\r");
 }
 
-void RestoreCompanyFile(data::Session &session, const QString &backupFile,
-                        const QString &companyFolder, const Runner &run)
+bool RestoreCompanyFile(data::Session &session, const QString &backupFile,
+                        const CompanyChoice &company, const Runner &run,
+                        const RestoreOther &restoreOther)
 {
-    const QString source = QStringLiteral("clsHuffman.DecodeFile()");
     if (!QFileInfo::exists(backupFile))
-        throw He3Error(he3::ErrorNumber, source, QStringLiteral("Source file does not exist"));
+        throw He3Error(he3::ErrorNumber, DecodeSource,
+                       QStringLiteral("Source file does not exist"));
+    // A pipe or a device would be read for ever.
+    if (!QFileInfo(backupFile).isFile())
+        throw notACompanyBackup(QStringLiteral("only a plain file can be restored."));
     if (!LooksLikeStream(backupFile))
-        throw He3Error(he3::ErrorNumber, source,
+        throw He3Error(he3::ErrorNumber, DecodeSource,
                        QStringLiteral("The file is not a backup of a company (no HE3 stream)."));
-    const QDir folder(companyFolder);
+    const QDir folder(company.folder);
     const QString companyFile = folder.filePath(QLatin1String(dbModule::CompanyFileName));
     const QString wayStation = folder.filePath(QStringLiteral("Kalvex12_bk.mdb"));
+    const QString kept = folder.filePath(QStringLiteral("Kalvex12_replaced.mdb"));
     const bool ours = session.company().isSameFile(companyFile);
+    // The company the file names itself; the register's name for one that
+    // cannot say (a damaged file).
+    QString replacedCompany =
+        QFileInfo::exists(companyFile) ? storedName(company.folder) : QString();
+    if (replacedCompany.isEmpty())
+        replacedCompany = company.name;
     if (ours)
         session.closeCompany();
+    bool keptCopy = false;
+    bool byName = false;
     try {
-        // Closing the last connection folds the log into the file; a log
-        // still there means another program has the file open.
-        if (QFileInfo::exists(companyFile + QStringLiteral("-wal")))
-            throw platform::DbError(
-                platform::dberr::Locked,
-                QStringLiteral("The company file is in use by another program; close it there "
-                               "and restore again."));
+        // A file the engine cannot read at all is of no use to any program:
+        // it is replaced by name instead of being held.
+        std::optional<platform::HeldDataFile> held;
+        try {
+            held.emplace(companyFile);
+        } catch (const platform::DbError &error) {
+            if (!data::IsDamagedFile(error))
+                throw;
+        }
+        platform::removeWithSideFiles(wayStation);
+        bool sound = false;
         run([&](const platform::Progress &progress) {
-            clsHuffman coder;
-            if (progress)
-                QObject::connect(&coder, &clsHuffman::Progress,
-                                 [&progress](int p) { progress(p); });
-            coder.DecodeFile(backupFile, wayStation, companyFile);
+            platform::Progress decoding = platform::part(progress, 0, 60);
+            he3::decodeFile(backupFile, wayStation, decoding ? &he3::callProgress : nullptr,
+                            &decoding);
+            sound = data::CompanyFileSound(wayStation, platform::part(progress, 60, 100));
         });
+        if (!sound)
+            throw notACompanyBackup(QStringLiteral("what it holds is no sound company data file."));
+        const QString backupsCompany = companyIn(wayStation);
+        if (!sameCompany(backupsCompany, replacedCompany) &&
+            !restoreOther(backupsCompany, replacedCompany)) {
+            held.reset();
+            platform::removeWithSideFiles(wayStation);
+            if (ours)
+                session.openCompany();
+            return false;
+        }
+        if (!held) {
+            replaceByName(companyFile, wayStation, kept);
+            keptCopy = byName = true;
+        } else {
+            run([&](const platform::Progress &progress) {
+                if (!held->madeEmpty()) {
+                    platform::removeWithSideFiles(kept);
+                    held->copyTo(kept, platform::part(progress, 0, 30));
+                    keptCopy = true;
+                }
+                held->replaceWith(wayStation, platform::part(progress, keptCopy ? 30 : 0, 100));
+            });
+        }
     } catch (...) {
+        platform::removeWithSideFiles(wayStation);
+        if (keptCopy)
+            platform::removeWithSideFiles(kept);
         if (ours)
             session.openCompany();
         throw;
     }
-    // A backup of an older program version is brought up to date as an
-    // opening from the company list does.
+    platform::removeWithSideFiles(wayStation);
+    if (opensAsCompany(session, companyFile, ours)) {
+        if (keptCopy)
+            platform::removeWithSideFiles(kept);
+        return true;
+    }
+    // The restored file did not open: the company's own file comes back.
+    if (keptCopy) {
+        if (byName) {
+            platform::removeWithSideFiles(companyFile);
+            renameWithSideFiles(kept, companyFile);
+        } else {
+            platform::HeldDataFile(companyFile).replaceWith(kept);
+            platform::removeWithSideFiles(kept);
+        }
+    }
     if (ours)
-        modDatabaseUpdate::ReopenAndUpgradeCompany(session);
+        session.openCompany();
+    throw He3Error(he3::ErrorNumber, DecodeSource,
+                   QStringLiteral("The restored company file did not open; the company file is "
+                                  "as it was before the restore."));
 }
 
 } // namespace settings

@@ -38,24 +38,35 @@ QString BackupFilePath(const QString &targetFolder, const CompanyChoice &company
 // this program): a consistent snapshot beside the target, coded under a
 // temporary name, checked to decode to the snapshot and only then renamed
 // over target; an earlier backup of that name stays until the new one is
-// complete. For a worker thread. Throws He3Error or platform::DbError;
-// nothing is left behind on failure.
+// complete, and what a backup of that name cut short left beside it goes.
+// For a worker thread. Throws He3Error or platform::DbError (a folder that
+// cannot be written and a full disk named with the folder); nothing is left
+// behind on failure.
 void BackUpCompanyFile(const QString &companyFile, const QString &target,
                        const platform::Progress &progress = {});
 
 // Whether the file starts as a compressed stream does ("HE3\r" or "HE0\r").
 bool LooksLikeStream(const QString &path);
 
-// Restores the stream at backupFile over the company's data file: refuses a
-// file that is no stream, closes the session's connection when it holds
-// that file, refuses a file another program has open, decodes the stream
-// through its way station Kalvex12_bk.mdb (checked to be a sound data file
-// before it replaces the company's), then opens the session's company
-// again. run carries the decoding (a progress bar on the screens; tests run
-// it at once). Throws He3Error or platform::DbError; on any failure the
-// company's file is as it was.
+// Restores the stream at backupFile over the company's data file. Refused
+// with nothing changed: a file that is no regular file or no stream, a
+// company file another program has open, and a stream that does not decode
+// to a sound company file with its Company row and a financial year. The
+// company file is held for the whole restore (no other program can open it
+// meanwhile), the session's connection to it closed first; the stream is
+// decoded beside it (the way station Kalvex12_bk.mdb), the old content
+// kept as a copy, and the file's content replaced through the engine. The
+// copy goes once the restored file has opened (the session's company is
+// opened again and brought up to date); a file that does not open is put
+// back as it was. A backup whose Company row names another company than the
+// file it replaces is restored only when restoreOther (given both names)
+// agrees; false when it did not. run carries the long steps (a progress bar on the
+// screen; tests run them at once). Throws He3Error or platform::DbError.
 using Runner = std::function<void(const std::function<void(const platform::Progress &)> &)>;
-void RestoreCompanyFile(data::Session &session, const QString &backupFile,
-                        const QString &companyFolder, const Runner &run);
+using RestoreOther =
+    std::function<bool(const QString &backupsCompany, const QString &replacedCompany)>;
+bool RestoreCompanyFile(data::Session &session, const QString &backupFile,
+                        const CompanyChoice &company, const Runner &run,
+                        const RestoreOther &restoreOther);
 
 } // namespace settings

@@ -2,6 +2,7 @@
 
 #include "data/dbmodule.h"
 #include "platform/db/database.h"
+#include "platform/db/filecopy.h"
 #include "platform/desktop/desktop.h"
 
 #include "he3internal.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <filesystem>
 
@@ -88,18 +88,6 @@ void renameOver(const QString &from, const QString &to, const QString &source)
                        QString::fromStdString(error.message()));
 }
 
-// A name beside path for the file that will replace it.
-QString partName(const QString &path)
-{
-    for (;;) {
-        const QString name = path + QLatin1Char('.') +
-                             QString::number(QRandomGenerator::global()->generate(), 36) +
-                             QStringLiteral(".part");
-        if (!QFileInfo::exists(name))
-            return name;
-    }
-}
-
 void checkDataFile(const QString &path)
 {
     const platform::Database db =
@@ -112,6 +100,11 @@ void checkDataFile(const QString &path)
 }
 
 } // namespace
+
+void he3::callProgress(void *progress, int percent)
+{
+    (*static_cast<const std::function<void(int)> *>(progress))(percent);
+}
 
 void ShowHe3Error(const He3Error &error)
 {
@@ -150,7 +143,7 @@ QString clsHuffman::DecodeString(const QString &Text)
 void clsHuffman::EncodeFileOrThrow(const QString &SourceFile, const QString &DestFile)
 {
     const QString source = QStringLiteral("clsHuffman.EncodeFile()");
-    const QString part = partName(DestFile);
+    const QString part = platform::besideName(DestFile, QStringLiteral(".part"));
     int last = 0;
     ProgressShare coding{this, 0, 50, &last};
     he3::encodeFile(SourceFile, part, &ProgressShare::raise, &coding);

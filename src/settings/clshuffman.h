@@ -93,6 +93,9 @@ QByteArray encode(const char *data, qint64 size, ProgressFn progress = nullptr,
                   void *context = nullptr);
 QByteArray decode(const char *data, qint64 size, ProgressFn progress = nullptr,
                   void *context = nullptr);
+// A ProgressFn for a context that points to a std::function<void(int)>
+// (platform::Progress), which must not be empty.
+void callProgress(void *progress, int percent);
 
 // The coder file to file, with memory that does not grow with the file;
 // for worker threads too (the callback is called on the calling thread).

@@ -2,12 +2,14 @@
 
 #include "clshuffman.h"
 
+#include "data/dbmodule.h"
 #include "data/session.h"
 #include "ui/buttons.h"
 #include "ui/forms.h"
 #include "ui/screen.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -60,7 +62,12 @@ void CompanyChooser::setCompany(const CompanyChoice &company)
 
 void CompanyChooser::showCompanies()
 {
-    m_listed = RegisteredCompanies();
+    // A register row whose file is gone (a year change cut short) is no
+    // company to back up or restore.
+    m_listed.clear();
+    for (const CompanyChoice &c : RegisteredCompanies())
+        if (QFileInfo(QDir(c.folder).filePath(QLatin1String(dbModule::CompanyFileName))).isFile())
+            m_listed << c;
     lstCompanies->clear();
     for (const CompanyChoice &c : std::as_const(m_listed))
         lstCompanies->addTopLevelItem(

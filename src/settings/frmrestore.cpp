@@ -74,13 +74,23 @@ void frmRestore::cmdRestore_Click()
                                .arg(company.name, QDir::toNativeSeparators(file)),
                            QStringLiteral("Restore")))
         return;
+    const auto restoreOther = [&](const QString &backupsCompany, const QString &replaced) {
+        return desktop::askYesNo(
+            QStringLiteral("The backup %1 holds the data of %2, not of %3.\r"
+                           "Do you want to replace the data of %3 with the data of %2?")
+                .arg(QDir::toNativeSeparators(file), backupsCompany, replaced),
+            QStringLiteral("Restore"), platform::MsgIcon::Warning);
+    };
+    bool restored = false;
     if (!runShown([&] {
-            settings::RestoreCompanyFile(
-                m_session, file, company.folder,
+            restored = settings::RestoreCompanyFile(
+                m_session, file, company,
                 [](const std::function<void(const platform::Progress &)> &work) {
                     ui::RunInBackground(QStringLiteral("Compressing Database"), work);
-                });
-        }))
+                },
+                restoreOther);
+        }) ||
+        !restored)
         return;
     desktop::message(QStringLiteral("Restore completed: ") + company.name,
                      QStringLiteral("Restore"), platform::MsgIcon::Information);

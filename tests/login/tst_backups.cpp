@@ -278,6 +278,28 @@ private slots:
         QCOMPARE(QDir(company).entryList(QDir::Files), QStringList());
     }
 
+    // A copy killed on an earlier day left its work file in that day's
+    // folder; the next copy removes it, and nothing else there.
+    void leftoversOfAnEarlierDayAreRemoved()
+    {
+        const QString sunday =
+            weekdayFolder(programRoot(), QStringLiteral("Milk Centre"), monday.addDays(-1));
+        QVERIFY(QDir().mkpath(sunday));
+        const QStringList files{QStringLiteral("~Milk Centre_Data 1_05-01.bk.tmp"),
+                                QStringLiteral("~Milk Centre_Data 1_05-01.bkp.tmp-journal"),
+                                QStringLiteral("~Milk Centre_Data 1_05-01.bkp.tmp"),
+                                QStringLiteral("Milk Centre_Data 1_29-12.bk"),
+                                QStringLiteral("notes.txt")};
+        for (const QString &name : files) {
+            QFile file(QDir(sunday).filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        login::BackupToProgramFolder(fx->session(), monday);
+        QCOMPARE(QDir(sunday).entryList(QDir::Files),
+                 QStringList(
+                     {QStringLiteral("Milk Centre_Data 1_29-12.bk"), QStringLiteral("notes.txt")}));
+    }
+
     // Killed at any moment of either backup, a backup never leaves a file
     // that looks like a good copy, and never blocks the next one.
     void killedBackupsBlockNothing()

@@ -2,8 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <algorithm>
@@ -21,6 +24,25 @@ namespace platform {
 
 namespace {
 
+bool refusedWrite(int errorNumber)
+{
+    return errorNumber == ENOSPC || errorNumber == EDQUOT || errorNumber == EROFS ||
+           errorNumber == EACCES || errorNumber == EPERM;
+}
+
+// Why a new file cannot be made at path (errno), 0 when it can: the
+// engine keeps no reason of its own.
+int whyNotCreated(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    ::unlink(name.constData());
+    return 0;
+}
+
 // One engine connection of this call only, closed on every path.
 class Engine
 {
@@ -30,9 +52,14 @@ public:
         const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
                                        flags | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
-            // A failed open still leaves a handle to close.
-            const DbError error = errorOf(rc, operation);
+            // A failed open still leaves a handle to close. The engine says
+            // "unable to open database file" for every reason a new file
+            // cannot be made; the system's own reason tells the clerk more.
+            DbError error = errorOf(rc, operation);
             sqlite3_close_v2(m_db);
+            if ((flags & SQLITE_OPEN_CREATE) && (rc & 0xff) == SQLITE_CANTOPEN)
+                if (const int reason = whyNotCreated(path); refusedWrite(reason))
+                    error = fileWriteError(reason, QStringLiteral("the copy"));
             throw error;
         }
         sqlite3_busy_timeout(m_db, 5000);
@@ -42,6 +69,7 @@ public:
     Engine &operator=(const Engine &) = delete;
 
     sqlite3 *handle() const { return m_db; }
+    void setBusyTimeout(int ms) const { sqlite3_busy_timeout(m_db, ms); }
 
     void exec(const char *sql, const QString &operation) const
     {
@@ -113,17 +141,15 @@ void report(const Progress &progress, qint64 done, qint64 total)
         progress(total > 0 ? int(done * 100 / total) : 100);
 }
 
-// The engine's online backup from a connection already in a read
-// transaction: every step reads the same snapshot.
-void onlineBackup(const Engine &source, const QString &target, const Progress &progress)
+// The engine's page copy of source's content into destination, which ends
+// in one transaction of destination's.
+void copyPages(const Engine &source, const Engine &destination, const QString &operation,
+               const Progress &progress)
 {
-    const QString operation = QStringLiteral("copying the data file");
-    Engine copy(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, operation);
-    // The copy is new: nothing to roll back to, and it is flushed once at the end.
-    copy.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", operation);
-    sqlite3_backup *backup = sqlite3_backup_init(copy.handle(), "main", source.handle(), "main");
+    sqlite3_backup *backup =
+        sqlite3_backup_init(destination.handle(), "main", source.handle(), "main");
     if (!backup)
-        copy.fail(sqlite3_errcode(copy.handle()), operation);
+        destination.fail(sqlite3_errcode(destination.handle()), operation);
     int rc = SQLITE_OK;
     while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
         rc = sqlite3_backup_step(backup, 4096);
@@ -134,7 +160,18 @@ void onlineBackup(const Engine &source, const QString &target, const Progress &p
     }
     sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE)
-        copy.fail(rc, operation);
+        destination.fail(rc, operation);
+}
+
+// The engine's online backup from a connection already in a read
+// transaction: every step reads the same snapshot.
+void onlineBackup(const Engine &source, const QString &target, const Progress &progress)
+{
+    const QString operation = QStringLiteral("copying the data file");
+    Engine copy(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, operation);
+    // The copy is new: nothing to roll back to, and it is flushed once at the end.
+    copy.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", operation);
+    copyPages(source, copy, operation, progress);
 }
 
 // The engine writes whole pages only: a file of another size was cut, and
@@ -301,17 +338,16 @@ bool integrityCheckPasses(const QString &path, const Progress &progress)
             tables = file.column("SELECT name FROM sqlite_master WHERE type = 'table'", operation);
             file.exec("COMMIT", operation);
         }
-        // The quick check counts as a fifth of the work, each table alike.
-        std::mutex reporting;
+        // The tables are most of the work: the bar moves as each is done.
         qsizetype checked = 0;
-        const auto tableChecked = [&] {
+        std::mutex reporting;
+        const auto tableDone = [&] {
+            if (!progress)
+                return;
             const std::lock_guard<std::mutex> lock(reporting);
-            ++checked;
-            if (progress)
-                progress(20 + int(80 * checked / tables.size()));
+            report(progress, 10 + 90 * ++checked / std::max<qsizetype>(tables.size(), 1), 100);
         };
-        if (progress)
-            progress(20);
+        report(progress, 10, 100);
         // What the quick check leaves out is that each index holds exactly
         // its table's rows. That is most of the full check's work, so the
         // tables are checked side by side, each with its indexes, on
@@ -326,7 +362,7 @@ bool integrityCheckPasses(const QString &path, const Progress &progress)
                 const QByteArray sql = "PRAGMA integrity_check('" + name.toUtf8() + "')";
                 if (file.text(sql.constData(), operation) != QLatin1String("ok"))
                     sound = false;
-                tableChecked();
+                tableDone();
             }
         };
         const int workers = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
@@ -352,6 +388,101 @@ bool integrityCheckPasses(const QString &path, const Progress &progress)
     } catch (const DbError &) {
         return false;
     }
+}
+
+QString besideName(const QString &path, const QString &mark)
+{
+    for (;;) {
+        const QString name = path + QLatin1Char('.') +
+                             QString::number(QRandomGenerator::global()->generate(), 36) + mark;
+        if (!QFileInfo::exists(name))
+            return name;
+    }
+}
+
+void removeBesideNames(const QString &path, const QStringList &marks)
+{
+    const QFileInfo target(path);
+    QStringList escaped;
+    for (const QString &mark : marks)
+        escaped << QRegularExpression::escape(mark);
+    const QRegularExpression made(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(target.fileName()) + QStringLiteral("\\.[0-9a-z]{1,7}(") +
+        escaped.join(QLatin1Char('|')) + QStringLiteral(")")));
+    const QDir folder = target.absoluteDir();
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (made.match(name).hasMatch())
+            removeWithSideFiles(folder.filePath(name));
+}
+
+struct HeldDataFile::Connection
+{
+    Engine engine;
+};
+
+HeldDataFile::HeldDataFile(const QString &path, int busyMs)
+{
+    const QString operation = QStringLiteral("holding the data file");
+    m_madeEmpty = !QFileInfo::exists(path);
+    m_connection = new Connection{
+        Engine(path, SQLITE_OPEN_READWRITE | (m_madeEmpty ? SQLITE_OPEN_CREATE : 0), operation)};
+    try {
+        const Engine &file = m_connection->engine;
+        file.setBusyTimeout(busyMs);
+        // The lock, once taken, is kept until the connection closes. Leaving
+        // the log mode needs every other connection gone (a program that
+        // has the file open in that mode keeps a lock on it), and folds the
+        // log into the file, so nothing of it is left beside the file.
+        file.exec("PRAGMA locking_mode=EXCLUSIVE", operation);
+        if (file.text("PRAGMA journal_mode=DELETE", operation) != QLatin1String("delete"))
+            throw DbError(dberr::Locked, QStringLiteral("database is locked"));
+        file.exec("BEGIN EXCLUSIVE; COMMIT", operation);
+    } catch (const DbError &error) {
+        release();
+        if (error.number() == dberr::Locked)
+            throw DbError(dberr::Locked,
+                          QStringLiteral("The data file is in use by another program; close it "
+                                         "there and try again."));
+        throw;
+    }
+}
+
+HeldDataFile::~HeldDataFile()
+{
+    release();
+}
+
+void HeldDataFile::copyTo(const QString &target, const Progress &progress) const
+{
+    try {
+        onlineBackup(m_connection->engine, target, progress);
+        leaveInJournalMode(target);
+        flush(target);
+    } catch (...) {
+        removeWithSideFiles(target);
+        throw;
+    }
+}
+
+void HeldDataFile::replaceWith(const QString &source, const Progress &progress)
+{
+    const QString operation = QStringLiteral("writing the data file");
+    const Engine from(source, SQLITE_OPEN_READONLY, operation);
+    copyPages(from, m_connection->engine, operation, progress);
+    m_replaced = true;
+}
+
+void HeldDataFile::release()
+{
+    if (!m_connection)
+        return;
+    const QString path =
+        QString::fromUtf8(sqlite3_db_filename(m_connection->engine.handle(), "main"));
+    delete m_connection;
+    m_connection = nullptr;
+    // A file the hold made and nothing filled is no data file.
+    if (m_madeEmpty && !m_replaced && QFileInfo(path).size() == 0)
+        QFile::remove(path);
 }
 
 } // namespace platform

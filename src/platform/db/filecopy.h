@@ -3,6 +3,7 @@
 #include "dberror.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -56,6 +57,48 @@ void removeReaderSideFiles(const QString &path);
 
 // Removes a file with the engine's side files (-journal, -wal, -shm).
 void removeWithSideFiles(const QString &path);
+
+// A free name beside path for a file written on the way to it: path, ".",
+// a random word and mark (".part", ".snapshot").
+QString besideName(const QString &path, const QString &mark);
+// Removes what besideName made for path with one of the marks and a run cut
+// short left behind, with the engine's side files; nothing else.
+void removeBesideNames(const QString &path, const QStringList &marks);
+
+// A data file held for this process alone while its content is replaced.
+// The hold takes the engine's exclusive lock and keeps it to the end: no
+// other connection can read or write the file meanwhile, and one that opened
+// it waits and then sees the new content, since the file itself stays (it
+// is never renamed or removed under a program that has it open). A missing
+// file is made empty and held.
+class HeldDataFile
+{
+public:
+    // Throws DbError: Locked when another connection has the file open and
+    // does not let go within busyMs, NotADatabase when the engine cannot read
+    // it. A log of the file is folded into it first.
+    explicit HeldDataFile(const QString &path, int busyMs = 3000);
+    ~HeldDataFile();
+    HeldDataFile(const HeldDataFile &) = delete;
+    HeldDataFile &operator=(const HeldDataFile &) = delete;
+
+    // Was the file made by the hold (it did not exist)?
+    bool madeEmpty() const { return m_madeEmpty; }
+    // A consistent copy of the held content at target (which must not
+    // exist), flushed to the disk.
+    void copyTo(const QString &target, const Progress &progress = {}) const;
+    // Replaces the held content by the data file at source in one
+    // transaction of the engine: cut short, the file keeps its old content.
+    void replaceWith(const QString &source, const Progress &progress = {});
+    // Lets go of the file; an empty file the hold made is removed again.
+    void release();
+
+private:
+    struct Connection;
+    Connection *m_connection = nullptr;
+    bool m_madeEmpty = false;
+    bool m_replaced = false;
+};
 
 // The clerk's words for a failed file write (errno): a full disk and a
 // read-only folder are named as such. `what` says what was being written.

@@ -1,6 +1,9 @@
 #include "desktop.h"
 
+#include "platform/db/database.h"
+
 #include <QDir>
+#include <QFileInfo>
 
 #include <stdexcept>
 
@@ -52,14 +55,42 @@ std::optional<QString> input(const QString &prompt, const QString &title,
     return backend().inputBox({prompt, title, defaultText, false});
 }
 
+namespace {
+
+// Every file chosen to be read or written passes here before anything opens
+// it. A data file this program has open is never opened by its path: closing
+// that descriptor would drop the engine's locks on it. A pipe or a device
+// would be read for ever. Either is refused like a cancelled choice.
+QString chosenFile(FileDialogRequest::Kind kind, const QString &title, const QString &filter,
+                   const QString &startPath)
+{
+    const QString path = backend().fileDialog({kind, title, startPath, filter});
+    if (path.isEmpty())
+        return path;
+    const QFileInfo file(path);
+    QString refusal;
+    if (platform::isLiveDataFile(path))
+        refusal = QStringLiteral("%1 is a data file the program has open: it cannot be chosen "
+                                 "here.");
+    else if (kind == FileDialogRequest::Kind::Open && file.exists() && !file.isFile())
+        refusal = QStringLiteral("%1 is not a plain file: it cannot be chosen here.");
+    if (refusal.isEmpty())
+        return path;
+    message(refusal.arg(QDir::toNativeSeparators(path)), title.isEmpty() ? programTitle() : title,
+            MsgIcon::Information);
+    return {};
+}
+
+} // namespace
+
 QString openFile(const QString &title, const QString &filter, const QString &startPath)
 {
-    return backend().fileDialog({FileDialogRequest::Kind::Open, title, startPath, filter});
+    return chosenFile(FileDialogRequest::Kind::Open, title, filter, startPath);
 }
 
 QString saveFile(const QString &title, const QString &filter, const QString &startPath)
 {
-    return backend().fileDialog({FileDialogRequest::Kind::Save, title, startPath, filter});
+    return chosenFile(FileDialogRequest::Kind::Save, title, filter, startPath);
 }
 
 QString chooseFolder(const QString &title, const QString &startPath)

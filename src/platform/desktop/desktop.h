@@ -111,6 +111,9 @@ bool askYesNo(const QString &text, const QString &title = programTitle(),
               MsgIcon icon = MsgIcon::Question);
 std::optional<QString> input(const QString &prompt, const QString &title = programTitle(),
                              const QString &defaultText = {});
+// The chosen file, or an empty text when cancelled. A data file this
+// program has open (and, to be read, anything but a plain file) is refused
+// with a box and gives the empty text too.
 QString openFile(const QString &title, const QString &filter, const QString &startPath = {});
 QString saveFile(const QString &title, const QString &filter, const QString &startPath = {});
 QString chooseFolder(const QString &title, const QString &startPath = {});

@@ -1,9 +1,14 @@
+#include "platform/db/database.h"
 #include "platform/desktop/desktop.h"
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace platform;
 
@@ -12,6 +17,50 @@ class TestDesktop : public QObject
     Q_OBJECT
 
 private slots:
+    // A data file the engine has open here is never handed out by a file
+    // choice, under any spelling, nor its log; a pipe is not handed out to
+    // be read.
+    void chosenFilesThatMustNotBeOpened_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("the open data file") << "live.db" << false << true;
+        QTest::newRow("the open data file, to save over") << "live.db" << true << true;
+        QTest::newRow("its log") << "live.db-wal" << false << true;
+        QTest::newRow("a link to it") << "link.db" << false << true;
+        QTest::newRow("a pipe") << "pipe" << false << true;
+        QTest::newRow("a closed data file") << "closed.db" << false << false;
+        QTest::newRow("a file not there yet, to save") << "new.xlsx" << true << false;
+    }
+    void chosenFilesThatMustNotBeOpened()
+    {
+        QFETCH(QString, choice);
+        QFETCH(bool, save);
+        QFETCH(bool, refused);
+        QTemporaryDir dir;
+        platform::Database live = platform::Database::open(dir.filePath(QStringLiteral("live.db")),
+                                                           platform::Database::Mode::Create);
+        live.execute(QStringLiteral("CREATE TABLE t (x)"));
+        platform::Database::open(dir.filePath(QStringLiteral("closed.db")),
+                                 platform::Database::Mode::Create)
+            .close();
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("live.db")),
+                            dir.filePath(QStringLiteral("link.db"))));
+        QCOMPARE(
+            ::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe"))).constData(), 0600), 0);
+        testsupport::ScriptedDesktop desktop;
+        desktop.answerFile(dir.filePath(choice));
+        if (refused)
+            desktop.expectBox();
+        const QString chosen = save ? desktop::saveFile(QStringLiteral("Export"), QString())
+                                    : desktop::openFile(QStringLiteral("Import"), QString());
+        QCOMPARE(chosen, refused ? QString() : dir.filePath(choice));
+        QCOMPARE(desktop.boxes().size(), refused ? 1 : 0);
+        QVERIFY(desktop.unexpected().isEmpty());
+        live.close();
+    }
+
     void errorBoxes_data()
     {
         QTest::addColumn<int>("kind");
