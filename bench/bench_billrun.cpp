@@ -2,7 +2,7 @@
 // kept folder): the farmer list of the bill screen, then the bills of every
 // listed farmer with their report rows; then the balances of the report rows
 // and of the list, read farmer by farmer and all together, timed and
-// compared to the last bit (a difference fails the bench). The scale
+// compared to the unit (a difference fails the bench). The scale
 // company posts its milk at entry, so the last full ten-day period is first
 // turned back into milk waiting for its bill; afterwards the bills and their
 // report rows are deleted and the milk lines' flags put back, also when the
@@ -21,7 +21,6 @@
 #include <QElapsedTimer>
 #include <QSettings>
 
-#include <bit>
 #include <cstdio>
 
 namespace {
@@ -181,15 +180,9 @@ private:
     platform::RecordSet m_printing;
 };
 
-bool sameBits(const std::optional<double> &a, const std::optional<double> &b)
-{
-    return a.has_value() == b.has_value() &&
-           std::bit_cast<quint64>(a.value_or(0.0)) == std::bit_cast<quint64>(b.value_or(0.0));
-}
-
 // The balances of the report rows and of the farmer list, read farmer by
 // farmer and all together, after the run: the time of each route, and
-// whether they agree to the last bit on the company's real ledger.
+// whether they agree to the unit on the company's real ledger.
 bool compareBalanceRoutes(const platform::Database &db, const billing::BillRun &run,
                           const QDate &billDate)
 {
@@ -212,7 +205,7 @@ bool compareBalanceRoutes(const platform::Database &db, const billing::BillRun &
         on << modVoucherModify::AccountBalanceOn(db, id, billDate);
     const double onOneMs = msSince(timer);
     timer.restart();
-    const QHash<qint64, double> onEach =
+    const QHash<qint64, numbers::ExactSum> onEach =
         modVoucherModify::AccountBalancesOnEach(db, accounts, billDate);
     const double onEachMs = msSince(timer);
     int differ = 0;
@@ -221,10 +214,8 @@ bool compareBalanceRoutes(const platform::Database &db, const billing::BillRun &
         const auto listed = onEach.constFind(accounts[i]);
         const bool listSame = listed == onEach.cend()
                                   ? !on[i].has_value()
-                                  : on[i].has_value() && std::bit_cast<quint64>(*listed) ==
-                                                             std::bit_cast<quint64>(*on[i]);
-        if (!sameBits(each.before, around[i].before) || !sameBits(each.on, around[i].on) ||
-            !listSame)
+                                  : on[i].has_value() && listed->rounded() == *on[i];
+        if (each.before != around[i].before || each.on != around[i].on || !listSame)
             ++differ;
     }
     std::printf("%-44s %10.1f\n", "report balances, farmer by farmer", aroundOneMs);

@@ -70,8 +70,9 @@ public:
           markLine(db, QStringLiteral("UPDATE Transaction1 SET OT16 = 'Y', MilkRate = ?, "
                                       "Subtotal = ? WHERE VoucherID = ? AND OT16 = 'N'")),
           markVoucher(db, QStringLiteral("UPDATE Voucher SET OT16 = 'Y' WHERE VoucherID = ?")),
-          totals(db, QStringLiteral("SELECT SUM(Subtotal), SUM(Qty), SUM(FatKG) FROM "
-                                    "\"Transaction\" WHERE VoucherID = ?")),
+          totals(db, QStringLiteral("SELECT SUM(") + data::UnitsSql(u"Subtotal") +
+                         QStringLiteral("), SUM(Qty), SUM(FatKG) FROM \"Transaction\" "
+                                        "WHERE VoucherID = ?")),
           setTotals(db, QStringLiteral("UPDATE Voucher SET ItemsAmount = ?, BillSundryAmount = ?, "
                                        "TotalAmount = ? WHERE VoucherID = ?"))
     {
@@ -182,10 +183,11 @@ std::optional<MadeBill> postBill(Statements &st, BillNumbers &numbers, const Bil
         st.markVoucher.execute({l.voucherId});
     }
 
+    // The bill's amount is the exact sum of its lines' amounts.
     const QVariantList sums = st.totals.query({bill.voucherId}).rows().value(0);
     if (!sums.value(0).isNull()) {
-        st.setTotals.execute({sums.value(1), sums.value(2), sums.value(0), bill.voucherId});
-        bill.amount = sums.value(0).toDouble();
+        bill.amount = data::SumOf(sums.value(0)).stored();
+        st.setTotals.execute({sums.value(1), sums.value(2), bill.amount, bill.voucherId});
     }
     st.voucherRows.post({bill.voucherId, run.billDate, QLatin1String(BillType), farmer.accountId,
                          farmer.accountName, bill.amount, vouchers::Side::Credit,
@@ -209,7 +211,11 @@ BillReport reportOf(const BillRun &run, const MadeBill &bill, const QList<MilkLi
     report.partyCode = lines.constLast().partyCode;
     report.accountName = lines.constLast().accountName;
     report.movements = std::move(movements);
-    report.credit = bill.amount;
+    report.credit = numbers::ExactSum::of(bill.amount);
+    numbers::ExactSum amount;
+    for (const MilkLine &l : lines)
+        amount.add(l.amount);
+    report.amount = amount;
     // The bill's lines are written in the order they were read; the print
     // shows them in the viewer's order, as the reprint does.
     QList<MilkLine> printed = lines;
@@ -306,7 +312,7 @@ void writeReportRows(BillReportWriter &writer,
 
 } // namespace
 
-QString BalanceText(const std::optional<double> &balance)
+QString BalanceText(const std::optional<numbers::ExactSum> &balance)
 {
     if (!balance)
         return {};
@@ -335,12 +341,12 @@ QList<ListedFarmer> FarmersToBill(const platform::Database &company, const QDate
         farmers << listed;
         accounts << listed.farmer.accountId;
     }
-    const QHash<qint64, double> balances =
+    const QHash<qint64, numbers::ExactSum> balances =
         modVoucherModify::AccountBalancesOnEach(company, accounts, billDate);
     for (ListedFarmer &listed : farmers) {
         const auto balance = balances.constFind(listed.farmer.accountId);
-        listed.balance = BalanceText(balance == balances.cend() ? std::nullopt
-                                                                : std::optional<double>(*balance));
+        listed.balance = BalanceText(
+            balance == balances.cend() ? std::nullopt : std::optional<numbers::ExactSum>(*balance));
     }
     return farmers;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/numbers.h"
 #include "platform/db/database.h"
 
 #include <QDate>
@@ -67,7 +68,7 @@ QList<ListedFarmer> FarmersToBill(const platform::Database &company, const QDate
 
 // "1250.50 Dr.", "80.00 Cr.": the size rounded to two decimals, halves to
 // the even digit; 0 is " Dr.". No balance gives an empty text.
-QString BalanceText(const std::optional<double> &balance);
+QString BalanceText(const std::optional<numbers::ExactSum> &balance);
 
 // Called after each committed batch of farmers with the number of farmers
 // done, outside any transaction.

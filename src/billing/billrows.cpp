@@ -58,9 +58,9 @@ QString memo(const QList<LedgerMovement> &movements, QString LedgerMovement::*va
 }
 
 // A balance as its text column holds it; empty when the routine failed.
-QVariant balanceText(const std::optional<double> &balance)
+QVariant balanceText(const std::optional<numbers::ExactSum> &balance)
 {
-    return balance ? QVariant(numbers::plainNumber(*balance)) : QVariant(QString());
+    return balance ? QVariant(numbers::plainAmount(balance->rounded())) : QVariant(QString());
 }
 
 // The program's own copy, so a bill prints even without the file.
@@ -90,7 +90,8 @@ const platform::Database &companyList()
 // The closing balance as the bill prints it: the balance on the period's
 // last day, with the bill's own credit when the bill is dated after the
 // period (on or before it, the balance holds the credit already).
-std::optional<double> closingBalance(const BillReport &bill, std::optional<double> onLastDay)
+std::optional<numbers::ExactSum> closingBalance(const BillReport &bill,
+                                                std::optional<numbers::ExactSum> onLastDay)
 {
     if (onLastDay && bill.to.isValid() && bill.billDate > bill.to)
         *onLastDay -= bill.credit;
@@ -135,7 +136,8 @@ QList<LedgerMovement> ReadOtherMovements(const platform::Database &db, qint64 ac
         m.description = description(db, m.type, row.at(2).toLongLong(), row.at(5), row.at(6));
         const double amount = row.at(4).toDouble();
         const bool credit = platform::textOf(row.at(3)) == u"C";
-        m.signedAmount = money(credit && amount != 0.0 ? -amount : amount);
+        m.stored = credit && amount != 0.0 ? -amount : amount;
+        m.signedAmount = money(m.stored);
         (credit ? m.credit : m.debit) = money(amount);
         movements << m;
     }
@@ -151,9 +153,9 @@ BillReportWriter::BillReportWriter(const platform::Database &company)
     : m_company(company), m_letterhead(modVoucherModify::LetterheadColumns(company)),
       m_insert(companyList().prepare(QStringLiteral(
           "INSERT INTO Printing (N1, t1, T31, T2, N2, T3, T4, T11, T12, T13, m1, M2, M3, M4, M5, "
-          "M6, N11, C10, C11, C1, c2, c3, c4, c5, c6, c7, C8, C9, T8, T9, N3, N4, N5, N6, N7, N8, "
-          "N9, N10, T6, T7) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-          "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
+          "M6, N11, C10, C11, N12, C1, c2, c3, c4, c5, c6, c7, C8, C9, T8, T9, N3, N4, N5, N6, N7, "
+          "N8, N9, N10, T6, T7) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+          "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
 {
 }
 
@@ -165,9 +167,9 @@ void BillReportWriter::append(const BillReport &bill,
     const QString printName =
         modVoucherModify::AccountField(m_company, bill.accountId, QStringLiteral("PrintName"))
             .toString();
-    double net = 0;
+    numbers::ExactSum net;
     for (const LedgerMovement &m : bill.movements)
-        net += numbers::valOf(m.signedAmount);
+        net.add(m.stored);
     QVariantList row{
         QVariant(double(bill.billVoucherId)),
         bill.billDate.toString(QStringLiteral("dd-MM-yyyy")),
@@ -185,9 +187,10 @@ void BillReportWriter::append(const BillReport &bill,
         memo(bill.movements, &LedgerMovement::signedAmount),
         memo(bill.movements, &LedgerMovement::credit),
         memo(bill.movements, &LedgerMovement::debit),
-        net,
+        net.rounded(),
         balanceText(balances.before),
         balanceText(closingBalance(bill, balances.on)),
+        bill.amount.rounded(),
     };
     row += m_letterhead;
     // One row for all lines: the bill's columns, then the line's, filled anew

@@ -25,6 +25,7 @@ struct LedgerMovement
     QString signedAmount; // "0.00", credits negated
     QString credit;       // "0.00" for a credit, else empty
     QString debit;        // "0.00" for a debit, else empty
+    double stored = 0;    // the amount as stored, credits negated
 };
 
 // The farmer's Tran rows dated from..to (inclusive) other than those of the
@@ -63,10 +64,13 @@ struct BillReport
     QString partyCode, accountName;
     QList<BillReportLine> lines;
     QList<LedgerMovement> movements;
+    // The bill's amount: the exact sum of its lines' stored amounts, whose
+    // figure the print shows as the bill's total.
+    numbers::ExactSum amount;
     // The bill's own credit to the farmer (its ledger posting). The closing
     // balance adds it when the bill is dated after the period, so the
     // farmer reads what he is owed after this bill.
-    double credit = 0;
+    numbers::ExactSum credit;
 };
 
 // Empties Printing of Companies12.mdb. Throws platform::DbError.

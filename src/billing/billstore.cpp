@@ -1,5 +1,6 @@
 #include "billstore.h"
 
+#include "data/balances.h"
 #include "data/texthelpers.h"
 #include "data/vouchers.h"
 #include "platform/core/numbers.h"
@@ -53,6 +54,7 @@ QList<StoredBillLine> readLines(const platform::Database &db, qint64 voucherId)
         line.snf = platform::textOf(r.at(10));
         line.rate = fixed2(r.at(11));
         line.amount = fixed2(r.at(12));
+        line.storedAmount = platform::numberOf(r.at(12));
         const QDate day = QDate::fromString(milkDate, QLatin1String(DayFormat));
         keyed.append({line, day.isValid() ? day : stored});
     }
@@ -145,26 +147,33 @@ std::optional<StoredBill> ReadBill(const platform::Database &db, qint64 voucherI
     bill.toText = rs.value(8).toString();
     bill.longNarration = rs.value(9).toString();
     bill.lines = readLines(db, bill.voucherId);
-    bill.credit = db.scalar(QStringLiteral("SELECT TOTAL(CASE WHEN DC = 'C' THEN Amount END) - "
-                                           "TOTAL(CASE WHEN DC = 'D' THEN Amount END) FROM "
-                                           "\"Tran\" WHERE VoucherID = ? AND AccountID = ?"),
-                            {bill.voucherId, bill.accountId})
-                      .toDouble();
+    const QString units = data::UnitsSql(u"Amount");
+    bill.credit = data::SumOf(
+        db.scalar(QStringLiteral("SELECT SUM(CASE WHEN DC = 'C' THEN ") + units +
+                      QStringLiteral(" WHEN DC = 'D' THEN -") + units +
+                      QStringLiteral(" END) FROM \"Tran\" WHERE VoucherID = ? AND AccountID = ?"),
+                  {bill.voucherId, bill.accountId}));
     return bill;
+}
+
+numbers::ExactSum BillAmount(const QList<StoredBillLine> &lines)
+{
+    numbers::ExactSum amount;
+    for (const StoredBillLine &line : lines)
+        amount.add(line.storedAmount);
+    return amount;
 }
 
 BillTotals TotalsOf(const QList<StoredBillLine> &lines)
 {
-    double litres = 0, fatKg = 0, amount = 0;
+    double litres = 0, fatKg = 0;
     for (const StoredBillLine &line : lines) {
         litres += numbers::valOf(line.litres);
         fatKg += numbers::valOf(line.fatKg);
-        amount += numbers::valOf(line.amount);
     }
     if (lines.isEmpty())
         return {QString(), QString(), QStringLiteral("0.00")};
-    return {numbers::plainNumber(litres), numbers::plainNumber(fatKg),
-            numbers::formatFixed(amount, 2)};
+    return {numbers::plainNumber(litres), numbers::plainNumber(fatKg), BillAmount(lines).text()};
 }
 
 std::optional<qint64> MoveAmongBills(const platform::Database &db, BillMove move, qint64 shownId)
@@ -235,6 +244,7 @@ BillReport ReprintReport(const StoredBill &bill, const QList<LedgerMovement> &mo
         report.lines << out;
     }
     report.movements = movements;
+    report.amount = BillAmount(bill.lines);
     report.credit = bill.credit;
     return report;
 }

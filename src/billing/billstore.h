@@ -25,6 +25,7 @@ struct StoredBillLine
     QString milkType;
     QString litres, fat, fatKg, clr, snf; // as stored, plain number text
     QString rate, amount;                 // "0.00"
+    double storedAmount = 0;              // the amount as stored (Null 0)
 };
 
 struct StoredBill
@@ -42,12 +43,13 @@ struct StoredBill
     // Buffalo before Cow.
     QList<StoredBillLine> lines;
     // What the bill's ledger posting credits the farmer.
-    double credit = 0;
+    numbers::ExactSum credit;
 };
 
 // The three totals of the viewer: litres and fat kg as plain number text
-// (empty without lines), the amount as "0.00". Each sums the number values
-// of the list's column.
+// (empty without lines), each the sum of the list column's number values,
+// and the amount as "0.00": the bill's amount, the exact sum of the lines'
+// stored amounts rounded once, as the bill book and the prints show it.
 struct BillTotals
 {
     QString litres, fatKg, amount;
@@ -56,6 +58,8 @@ struct BillTotals
 // The bill of that VoucherID; nothing when there is no such voucher or it is
 // not a bill, so no other entry can be shown (and deleted) as a bill.
 std::optional<StoredBill> ReadBill(const platform::Database &db, qint64 voucherId);
+// The exact sum of the lines' stored amounts: the bill's amount.
+numbers::ExactSum BillAmount(const QList<StoredBillLine> &lines);
 BillTotals TotalsOf(const QList<StoredBillLine> &lines);
 
 enum class BillMove
@@ -81,8 +85,9 @@ std::optional<qint64> MoveAmongBills(const platform::Database &db, BillMove move
 bool DeleteBill(const platform::Database &db, qint64 voucherId);
 
 // The report of a reprint: the shown bill with its rate and amount as the
-// list shows them (two decimals) and the ledger movements read when it was
-// shown; the period for the balances is read from the stored texts.
+// list shows them (two decimals), its total the bill's amount (TotalsOf),
+// and the ledger movements read when it was shown; the period for the
+// balances is read from the stored texts.
 BillReport ReprintReport(const StoredBill &bill, const QList<LedgerMovement> &movements);
 
 } // namespace billing

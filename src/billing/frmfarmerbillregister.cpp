@@ -67,7 +67,7 @@ ui::ListRow listRow(const billing::BillBookRow &row)
     return {row.voucherId,
             {QString::number(row.voucherId), row.date, row.billNo, row.code, row.farmer, row.mobile,
              row.from, row.to, numbers::formatFixed(row.litres, 2),
-             numbers::formatFixed(row.fatKg, 2), numbers::formatFixed(row.amount, 2)}};
+             numbers::formatFixed(row.fatKg, 2), numbers::ExactSum::of(row.amount).text()}};
 }
 
 billing::BillBookPrintRow printRow(const ui::ListRow &row)
@@ -217,15 +217,16 @@ void frmFarmerBillRegister::cmdOK_Click()
 
 void frmFarmerBillRegister::ShowTotals()
 {
-    double litres = 0, fatKg = 0, amount = 0;
+    double litres = 0, fatKg = 0;
+    numbers::ExactSum amount;
     for (const billing::BillBookRow &row : std::as_const(m_shown)) {
         litres += row.litres;
         fatKg += row.fatKg;
-        amount += row.amount;
+        amount.add(row.amount);
     }
     txtQty->setText(numbers::formatFixed(litres, 2));
     txtFatKg->setText(numbers::formatFixed(fatKg, 2));
-    txtBalance->setText(numbers::formatFixed(amount, 2));
+    txtBalance->setText(amount.text());
 }
 
 bool frmFarmerBillRegister::previewKey(QWidget *target, QKeyEvent *event)

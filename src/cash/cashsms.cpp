@@ -40,8 +40,10 @@ QString ExpandSmsTemplate(const platform::Database &db, const QString &text, qin
         {QStringLiteral("Receipt No."), QStringLiteral("VchNo")},
         {QStringLiteral("Code"), QStringLiteral("PartyCode")},
         {QStringLiteral("Party Name"), QStringLiteral("AccountName")},
-        {QStringLiteral("Receipt Amount"), QStringLiteral("Amount")},
         {QStringLiteral("Remarks"), QStringLiteral("LongNarration")},
+    };
+    static const QHash<QString, QString> amounts = {
+        {QStringLiteral("Receipt Amount"), QStringLiteral("Amount")},
     };
     // The header with its first posting.
     modVoucherModify::SmsRow voucher(
@@ -53,6 +55,9 @@ QString ExpandSmsTemplate(const platform::Database &db, const QString &text, qin
         {voucherId});
     const auto valueOf = [&](const QString &name) -> std::optional<QString> {
         if (std::optional<QString> value = voucher.column(columns, name, platform::textOf))
+            return value;
+        if (std::optional<QString> value =
+                voucher.column(amounts, name, modVoucherModify::AmountText))
             return value;
         if (name == QLatin1String("Date"))
             return dateText(voucher.value(QStringLiteral("Date")));

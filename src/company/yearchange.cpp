@@ -54,7 +54,7 @@ Carried closingBalances(const Database &old, const QDate &newYearStart)
         old.query(QStringLiteral("SELECT AccountID FROM Account ORDER BY AccountName"));
     for (const QVariantList &row : accounts.rows())
         ids << row.at(0).toLongLong();
-    const QHash<qint64, double> balances =
+    const QHash<qint64, numbers::ExactSum> balances =
         modVoucherModify::AccountBalancesOnEach(old, ids, AllDates);
     const auto balanceOf = [&balances](qint64 id) {
         const auto it = balances.constFind(id);
@@ -77,7 +77,7 @@ Carried closingBalances(const Database &old, const QDate &newYearStart)
     // counts start again at zero.
     for (qint64 id : std::as_const(ids))
         if (!counted.contains(id))
-            carried.openings.insert(id, openingOf(balanceOf(id)));
+            carried.openings.insert(id, openingOf(balanceOf(id).rounded()));
 
     const platform::RecordSet partners =
         old.query(QStringLiteral("SELECT AccountID, HalfYearlyDR FROM Account WHERE "
@@ -92,13 +92,16 @@ Carried closingBalances(const Database &old, const QDate &newYearStart)
         for (const QVariantList &row : partners.rows()) {
             const qint64 id = row.at(0).toLongLong();
             const double share = shares == 100 ? p * row.at(1).toDouble() / 100 : p / n;
-            carried.openings.insert(id, openingOf(balanceOf(id) - share));
+            carried.openings.insert(
+                id, openingOf((balanceOf(id) - numbers::ExactSum::of(share)).rounded()));
         }
     } else if (balances.contains(3)) {
         // Account 3 takes the profit on top of its own balance, unless the
         // profit already counts that balance.
-        carried.openings.insert(3, counted.contains(3) ? openingOf(-p, p >= 0)
-                                                       : openingOf(balanceOf(3) - p));
+        carried.openings.insert(
+            3, counted.contains(3)
+                   ? openingOf(-p, p >= 0)
+                   : openingOf((balanceOf(3) - numbers::ExactSum::of(p)).rounded()));
     }
     return carried;
 }

@@ -12,7 +12,6 @@
 #include <cmath>
 #include <functional>
 #include <future>
-#include <limits>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -24,30 +23,39 @@ namespace modVoucherModify {
 namespace {
 
 using computed::Result;
+using numbers::ExactSum;
+
+// Debits - credits of the rows that meet the condition, as the engine's
+// whole-number sum of each amount in ten-thousandths: exact in any order.
+// Amounts that are Null count as 0; rows with another DC count on neither
+// side.
+QString netUnits(const QString &condition = {})
+{
+    const QString units = data::UnitsSql(u"Amount");
+    return QStringLiteral("SUM(CASE WHEN DC = 'D'") + condition + QStringLiteral(" THEN ") + units +
+           QStringLiteral(" WHEN DC = 'C'") + condition + QStringLiteral(" THEN -") + units +
+           QStringLiteral(" END)");
+}
 
 // Throws "no current record" for a missing account unless missingIsZero.
-double openingBalance(const platform::Database &db, qint64 accountId, bool missingIsZero)
+ExactSum openingBalance(const platform::Database &db, qint64 accountId, bool missingIsZero)
 {
     const platform::RecordSet rs = data::openRecordset(
         db, QStringLiteral("SELECT OPBal FROM Account WHERE AccountID = ?"), {accountId});
     if (rs.isEmpty() && missingIsZero)
-        return 0;
-    return rs.value(0).toDouble(); // Null counts as 0
+        return {};
+    return ExactSum::of(rs.value(0).toDouble()); // Null counts as 0
 }
 
-// Debits - credits of the account's rows that meet the condition. Amounts
-// that are Null count as 0; rows with another DC count on neither side.
-double postings(const platform::Database &db, qint64 accountId, const QString &condition = {},
-                const QVariantList &values = {})
+ExactSum postings(const platform::Database &db, qint64 accountId, const QString &condition = {},
+                  const QVariantList &values = {})
 {
-    const platform::RecordSet rs = data::openRecordset(
-        db,
-        QStringLiteral("SELECT TOTAL(CASE WHEN DC = 'D' THEN Amount END) - "
-                       "TOTAL(CASE WHEN DC = 'C' THEN Amount END) FROM \"Tran\" "
-                       "WHERE AccountID = ?") +
-            condition,
-        QVariantList{accountId} + values);
-    return rs.value(0).toDouble();
+    const platform::RecordSet rs =
+        data::openRecordset(db,
+                            QStringLiteral("SELECT ") + netUnits() +
+                                QStringLiteral(" FROM \"Tran\" WHERE AccountID = ?") + condition,
+                            QVariantList{accountId} + values);
+    return data::SumOf(rs.value(0));
 }
 
 QDate voucherDate(const platform::Database &db, qint64 voucherId)
@@ -61,7 +69,7 @@ QDate voucherDate(const platform::Database &db, qint64 voucherId)
     return date.toDate();
 }
 
-template <typename Compute> std::optional<double> trapped(Compute compute)
+template <typename Compute> std::optional<ExactSum> trapped(Compute compute)
 {
     try {
         return compute();
@@ -71,8 +79,13 @@ template <typename Compute> std::optional<double> trapped(Compute compute)
     }
 }
 
-std::optional<double> dated(const platform::Database &db, qint64 accountId, const QDate &date,
-                            bool onTheDay)
+std::optional<double> figure(const std::optional<ExactSum> &sum)
+{
+    return sum ? std::optional<double>(sum->rounded()) : std::nullopt;
+}
+
+std::optional<ExactSum> dated(const platform::Database &db, qint64 accountId, const QDate &date,
+                              bool onTheDay)
 {
     if (accountId == 0)
         return std::nullopt;
@@ -128,138 +141,93 @@ QString idMarks(qsizetype count, int firstMark)
 
 // openingBalance(missingIsZero) of each id of the group: a missing account
 // is left out, and counts 0.
-QHash<qint64, double> openingBalances(const platform::Database &db, const QVariantList &ids)
+QHash<qint64, ExactSum> openingBalances(const platform::Database &db, const QVariantList &ids)
 {
     const platform::RecordSet rs = data::openRecordset(
         db,
         QStringLiteral("SELECT AccountID, OPBal FROM Account WHERE AccountID IN (") +
             idMarks(ids.size(), 1) + u')',
         ids);
-    QHash<qint64, double> opening;
+    QHash<qint64, ExactSum> opening;
     for (const QVariantList &row : rs.rows())
-        opening.insert(row.at(0).toLongLong(), row.at(1).toDouble()); // Null counts as 0
+        opening.insert(row.at(0).toLongLong(), ExactSum::of(row.at(1).toDouble()));
     return opening;
 }
 
 // Debits - credits of an account's rows before the period and up to its
-// end, as AccountBalancesAround's statement gives them; 0 without rows.
+// end; 0 without rows.
 struct PeriodSums
 {
-    double before = 0, on = 0;
+    ExactSum before, on;
 };
 
 // AccountBalancesAround's statement grouped by account: the IN list seeks
-// each account's rows on the index, so each group adds the same rows in the
-// same order as the single-account statement.
+// each account's rows on the index.
 QHash<qint64, PeriodSums> groupedSums(const platform::Database &db, const QVariantList &ids,
                                       const QString &before, const QString &on)
 {
     const platform::RecordSet rs = data::openRecordset(
         db,
-        QStringLiteral("SELECT AccountID, "
-                       "TOTAL(CASE WHEN DC = 'D' AND \"Date\" < ?1 THEN Amount END) - "
-                       "TOTAL(CASE WHEN DC = 'C' AND \"Date\" < ?1 THEN Amount END), "
-                       "TOTAL(CASE WHEN DC = 'D' AND \"Date\" < ?2 THEN Amount END) - "
-                       "TOTAL(CASE WHEN DC = 'C' AND \"Date\" < ?2 THEN Amount END) "
-                       "FROM \"Tran\" WHERE AccountID IN (") +
-            idMarks(ids.size(), 3) +
+        QStringLiteral("SELECT AccountID, ") + netUnits(QStringLiteral(" AND \"Date\" < ?1")) +
+            QStringLiteral(", ") + netUnits(QStringLiteral(" AND \"Date\" < ?2")) +
+            QStringLiteral(" FROM \"Tran\" WHERE AccountID IN (") + idMarks(ids.size(), 3) +
             QStringLiteral(") AND \"Date\" < MAX(?1, ?2) GROUP BY AccountID"),
         QVariantList{before, on} + ids);
     QHash<qint64, PeriodSums> sums;
     for (const QVariantList &row : rs.rows())
-        sums.insert(row.at(0).toLongLong(), {row.at(1).toDouble(), row.at(2).toDouble()});
+        sums.insert(row.at(0).toLongLong(), {data::SumOf(row.at(1)), data::SumOf(row.at(2))});
     return sums;
 }
 
-// Does the engine's TOTAL add each value to one running double (as SQLite
-// did up to 3.42)? Then a sum can be carried on in code to the same bit.
-// Later versions also carry the rounding error of each step, and a build
-// may sum in a wider type; either leaves no running double to carry on.
-bool totalIsRunningSum(const platform::Database &db)
+// postings() with AccountBalanceOn's condition, grouped by account: the
+// debits - credits of each account's rows before the day (an empty day: all
+// its rows); an account without rows is left out (0). Throws DbError.
+QHash<qint64, ExactSum> sumsBefore(const platform::Database &db, const QVariantList &ids,
+                                   const QString &day)
 {
-    // 1e16 + 1 is a tie that rounds back to 1e16 in a double, twice over; a
-    // compensated or wider sum comes to 1e16 + 2.
-    return data::openRecordset(db, QStringLiteral("SELECT TOTAL(v) FROM (SELECT 1e16 AS v "
-                                                  "UNION ALL SELECT 1.0 UNION ALL SELECT 1.0)"))
-               .value(0)
-               .toDouble() == 1e16;
+    const bool dated = !day.isEmpty();
+    const platform::RecordSet rs =
+        data::openRecordset(db,
+                            QStringLiteral("SELECT AccountID, ") + netUnits() +
+                                QStringLiteral(" FROM \"Tran\" WHERE AccountID IN (") +
+                                idMarks(ids.size(), dated ? 2 : 1) +
+                                (dated ? QStringLiteral(") AND \"Date\" < ?1 GROUP BY AccountID")
+                                       : QStringLiteral(") GROUP BY AccountID")),
+                            dated ? QVariantList{day} + ids : ids);
+    QHash<qint64, ExactSum> sums;
+    for (const QVariantList &row : rs.rows())
+        sums.insert(row.at(0).toLongLong(), data::SumOf(row.at(1)));
+    return sums;
 }
 
-// The difference of two sums as the engine's "-" gives it: Null (so 0 here)
-// where it is not a number.
-double difference(double debits, double credits)
+// The sums before the period of the group's accounts among those read.
+QHash<qint64, ExactSum> earlierOf(const QHash<qint64, ExactSum> &earlier, const QVariantList &ids)
 {
-    const double d = debits - credits;
-    return std::isnan(d) ? 0.0 : d;
-}
-
-// Each side of an account's rows before a day, as the engine's running sums
-// leave them: debits, credits.
-using Sides = std::pair<double, double>;
-
-// The sides of the group's accounts among those read.
-QHash<qint64, Sides> sidesOf(const QHash<qint64, Sides> &sides, const QVariantList &ids)
-{
-    QHash<qint64, Sides> own;
+    QHash<qint64, ExactSum> own;
     for (const QVariant &id : ids)
-        if (const auto it = sides.constFind(id.toLongLong()); it != sides.cend())
+        if (const auto it = earlier.constFind(id.toLongLong()); it != earlier.cend())
             own.insert(it.key(), *it);
     return own;
 }
 
-// The walk of every row before the period, the long part of a balance.
-// Throws DbError.
-QHash<qint64, Sides> earlierSides(const platform::Database &db, const QVariantList &ids,
-                                  const QString &before)
-{
-    const platform::RecordSet earlier = data::openRecordset(
-        db,
-        QStringLiteral("SELECT AccountID, TOTAL(CASE WHEN DC = 'D' THEN Amount END), "
-                       "TOTAL(CASE WHEN DC = 'C' THEN Amount END) FROM \"Tran\" "
-                       "WHERE AccountID IN (") +
-            idMarks(ids.size(), 2) + QStringLiteral(") AND \"Date\" < ?1 GROUP BY AccountID"),
-        QVariantList{before} + ids);
-    // A sum that is not a number comes back as Null.
-    const auto total = [](const QVariant &sum) {
-        return sum.isNull() ? std::numeric_limits<double>::quiet_NaN() : sum.toDouble();
-    };
-    QHash<qint64, Sides> sides;
-    for (const QVariantList &row : earlier.rows())
-        sides.insert(row.at(0).toLongLong(), {total(row.at(1)), total(row.at(2))});
-    return sides;
-}
-
-// groupedSums from the sides before the period (earlierSides): the period's
-// few rows are added on here, one by one in the order of the index (date,
-// side, amount), as the engine's running sum of the rows up to the period's
-// end adds them. So the rows before the period are walked once, with half
-// the work per row. Throws DbError.
+// groupedSums from the sums before the period (sumsBefore, the long part,
+// read elsewhere) and the period's few rows summed here: exact sums add up
+// to the same whatever the split. Throws DbError.
 QHash<qint64, PeriodSums> carriedSums(const platform::Database &db, const QVariantList &ids,
                                       const QString &before, const QString &on,
-                                      QHash<qint64, Sides> sides)
+                                      const QHash<qint64, ExactSum> &earlier)
 {
     QHash<qint64, PeriodSums> sums;
-    for (auto it = sides.cbegin(); it != sides.cend(); ++it)
-        sums.insert(it.key(), {difference(it->first, it->second), 0});
-    // A value as TOTAL takes it: CAST reads it as the engine's sum does.
+    for (auto it = earlier.cbegin(); it != earlier.cend(); ++it)
+        sums.insert(it.key(), {*it, *it});
     const platform::RecordSet period = data::openRecordset(
         db,
-        QStringLiteral("SELECT AccountID, CASE WHEN DC = 'D' THEN CAST(Amount AS REAL) END, "
-                       "CASE WHEN DC = 'C' THEN CAST(Amount AS REAL) END FROM \"Tran\" "
-                       "WHERE AccountID IN (") +
-            idMarks(ids.size(), 3) +
-            QStringLiteral(") AND \"Date\" >= ?1 AND \"Date\" < ?2 "
-                           "ORDER BY AccountID, \"Date\", DC, Amount, VoucherID"),
+        QStringLiteral("SELECT AccountID, ") + netUnits() +
+            QStringLiteral(" FROM \"Tran\" WHERE AccountID IN (") + idMarks(ids.size(), 3) +
+            QStringLiteral(") AND \"Date\" >= ?1 AND \"Date\" < ?2 GROUP BY AccountID"),
         QVariantList{before, on} + ids);
-    for (const QVariantList &row : period.rows()) {
-        Sides &side = sides[row.at(0).toLongLong()];
-        if (!row.at(1).isNull())
-            side.first += row.at(1).toDouble();
-        if (!row.at(2).isNull())
-            side.second += row.at(2).toDouble();
-    }
-    for (auto it = sides.cbegin(); it != sides.cend(); ++it)
-        sums[it.key()].on = difference(it->first, it->second);
+    for (const QVariantList &row : period.rows())
+        sums[row.at(0).toLongLong()].on += data::SumOf(row.at(1));
     return sums;
 }
 
@@ -267,54 +235,41 @@ QHash<qint64, PeriodSums> carriedSums(const platform::Database &db, const QVaria
 void addBalances(QHash<qint64, PeriodBalances> &balances, const platform::Database &db,
                  const QVariantList &ids, const QHash<qint64, PeriodSums> &sums)
 {
-    const QHash<qint64, double> opening = openingBalances(db, ids);
+    const QHash<qint64, ExactSum> opening = openingBalances(db, ids);
     for (const QVariant &id : ids) {
         const PeriodSums s = sums.value(id.toLongLong());
-        const double openingBalance = opening.value(id.toLongLong());
+        const ExactSum openingBalance = opening.value(id.toLongLong());
         balances.insert(id.toLongLong(),
                         PeriodBalances{openingBalance + s.before, openingBalance + s.on});
     }
-}
-
-// postings() with AccountBalanceOn's condition, grouped by account: the
-// debits - credits of each account's rows before the day (an empty day: all
-// its rows); an account without rows is left out (0). Throws DbError.
-QHash<qint64, double> sumsBefore(const platform::Database &db, const QVariantList &ids,
-                                 const QString &day)
-{
-    const bool dated = !day.isEmpty();
-    const platform::RecordSet rs = data::openRecordset(
-        db,
-        QStringLiteral("SELECT AccountID, TOTAL(CASE WHEN DC = 'D' THEN Amount END) - "
-                       "TOTAL(CASE WHEN DC = 'C' THEN Amount END) FROM \"Tran\" "
-                       "WHERE AccountID IN (") +
-            idMarks(ids.size(), dated ? 2 : 1) +
-            (dated ? QStringLiteral(") AND \"Date\" < ?1 GROUP BY AccountID")
-                   : QStringLiteral(") GROUP BY AccountID")),
-        dated ? QVariantList{day} + ids : ids);
-    QHash<qint64, double> sums;
-    for (const QVariantList &row : rs.rows())
-        sums.insert(row.at(0).toLongLong(), row.at(1).toDouble());
-    return sums;
 }
 
 } // namespace
 
 std::optional<double> AccountBalance(const platform::Database &db, qint64 accountId)
 {
-    return trapped([&] { return openingBalance(db, accountId, false) + postings(db, accountId); });
+    return figure(
+        trapped([&] { return openingBalance(db, accountId, false) + postings(db, accountId); }));
 }
 
 std::optional<double> AccountBalanceOn(const platform::Database &db, qint64 accountId,
                                        const QDate &date)
 {
-    return dated(db, accountId, date, true);
+    return figure(dated(db, accountId, date, true));
 }
 
 std::optional<double> AccountBalanceBefore(const platform::Database &db, qint64 accountId,
                                            const QDate &date)
 {
-    return dated(db, accountId, date, false);
+    return figure(dated(db, accountId, date, false));
+}
+
+std::optional<numbers::ExactSum> ExactBalanceOn(const platform::Database &db, qint64 accountId,
+                                                const QDate &date)
+{
+    if (accountId == 0)
+        return ExactSum();
+    return dated(db, accountId, date, true);
 }
 
 PeriodBalances AccountBalancesAround(const platform::Database &db, qint64 accountId,
@@ -328,23 +283,19 @@ PeriodBalances AccountBalancesAround(const platform::Database &db, qint64 accoun
         computed::checkDate(to);
         const QString before = computed::isoDay(from);
         const QString on = computed::isoDayAfter(to);
-        // TOTAL skips the Nulls of the rows a side leaves out, so each side
-        // adds the same rows in the same order as its own query would.
         const QVariantList sums =
             data::openRecordset(
                 db,
-                QStringLiteral(
-                    "SELECT TOTAL(CASE WHEN DC = 'D' AND \"Date\" < ?1 THEN Amount END) - "
-                    "TOTAL(CASE WHEN DC = 'C' AND \"Date\" < ?1 THEN Amount END), "
-                    "TOTAL(CASE WHEN DC = 'D' AND \"Date\" < ?2 THEN Amount END) - "
-                    "TOTAL(CASE WHEN DC = 'C' AND \"Date\" < ?2 THEN Amount END) "
-                    "FROM \"Tran\" WHERE AccountID = ?3 AND \"Date\" < MAX(?1, ?2)"),
+                QStringLiteral("SELECT ") + netUnits(QStringLiteral(" AND \"Date\" < ?1")) +
+                    QStringLiteral(", ") + netUnits(QStringLiteral(" AND \"Date\" < ?2")) +
+                    QStringLiteral(" FROM \"Tran\" WHERE AccountID = ?3 AND "
+                                   "\"Date\" < MAX(?1, ?2)"),
                 {before, on, accountId})
                 .rows()
                 .value(0);
-        const double opening = openingBalance(db, accountId, true);
-        balances.before = opening + sums.value(0).toDouble();
-        balances.on = opening + sums.value(1).toDouble();
+        const ExactSum opening = openingBalance(db, accountId, true);
+        balances.before = opening + data::SumOf(sums.value(0));
+        balances.on = opening + data::SumOf(sums.value(1));
     } catch (const DbError &error) {
         computed::showError(error);
     }
@@ -358,7 +309,7 @@ using SliceSums = std::function<QHash<qint64, T>(const platform::Database &, con
 
 // Debits - credits of every row of each account of the group, whatever its
 // date; an account without rows is left out (0). Throws DbError.
-QHash<qint64, double> allSums(const platform::Database &db, const QVariantList &ids)
+QHash<qint64, ExactSum> allSums(const platform::Database &db, const QVariantList &ids)
 {
     return sumsBefore(db, ids, {});
 }
@@ -424,12 +375,12 @@ QHash<qint64, T> sumsInSlices(const platform::Database &db, const QVariantList &
 }
 
 // Opening balance + the sums, for every account that is there.
-QHash<qint64, double> withOpening(const platform::Database &db, const QVariantList &accounts,
-                                  const QHash<qint64, double> &sums, bool missingToo)
+QHash<qint64, ExactSum> withOpening(const platform::Database &db, const QVariantList &accounts,
+                                    const QHash<qint64, ExactSum> &sums, bool missingToo)
 {
-    QHash<qint64, double> balances;
+    QHash<qint64, ExactSum> balances;
     for (const QVariantList &ids : groupsOf(accounts)) {
-        const QHash<qint64, double> opening = openingBalances(db, ids);
+        const QHash<qint64, ExactSum> opening = openingBalances(db, ids);
         for (const QVariant &id : ids) {
             const qint64 account = id.toLongLong();
             if (missingToo || opening.contains(account))
@@ -451,8 +402,7 @@ QHash<qint64, PeriodBalances> AccountBalancesAroundEach(const platform::Database
         computed::checkDate(to);
         const QString before = computed::isoDay(from);
         const QString on = computed::isoDayAfter(to);
-        const bool carryOn = before < on && totalIsRunningSum(db);
-        if (!carryOn) {
+        if (before >= on) {
             for (const QVariantList &ids : accountGroups(accountIds))
                 addBalances(balances, db, ids, groupedSums(db, ids, before, on));
             return balances;
@@ -460,13 +410,13 @@ QHash<qint64, PeriodBalances> AccountBalancesAroundEach(const platform::Database
         // The rows before the period are the long part: read in slices at
         // once; the period's few rows are added on here.
         const QVariantList accounts = distinctIds(accountIds);
-        const QHash<qint64, Sides> sides = sumsInSlices<Sides>(
+        const QHash<qint64, ExactSum> earlier = sumsInSlices<ExactSum>(
             db, accounts, [before](const platform::Database &reader, const QVariantList &ids) {
-                return earlierSides(reader, ids, before);
+                return sumsBefore(reader, ids, before);
             });
-        for (const QVariantList &ids : groupsOf(accounts)) {
-            addBalances(balances, db, ids, carriedSums(db, ids, before, on, sidesOf(sides, ids)));
-        }
+        for (const QVariantList &ids : groupsOf(accounts))
+            addBalances(balances, db, ids,
+                        carriedSums(db, ids, before, on, earlierOf(earlier, ids)));
     } catch (const DbError &error) {
         computed::showError(error);
         return {};
@@ -474,20 +424,20 @@ QHash<qint64, PeriodBalances> AccountBalancesAroundEach(const platform::Database
     return balances;
 }
 
-// Each group's sides before the period, read in turn on a connection of the
+// Each group's sums before the period, read in turn on a connection of the
 // worker's own; a group's future holds them, or the failure that ended the
 // reading.
 struct PeriodBalancesAhead::Worker
 {
-    std::vector<std::promise<QHash<qint64, Sides>>> sides;
-    std::vector<std::future<QHash<qint64, Sides>>> ready;
+    std::vector<std::promise<QHash<qint64, ExactSum>>> sums;
+    std::vector<std::future<QHash<qint64, ExactSum>>> ready;
     std::atomic<bool> stop{false};
     std::thread thread;
 
     Worker(const QString &path, const QList<QList<qint64>> &groups, const QString &before)
-        : sides(groups.size())
+        : sums(groups.size())
     {
-        for (auto &promise : sides)
+        for (auto &promise : sums)
             ready.push_back(promise.get_future());
         thread = std::thread([this, path, groups, before] { read(path, groups, before); });
     }
@@ -499,16 +449,16 @@ struct PeriodBalancesAhead::Worker
             platform::Database own =
                 platform::Database::open(path, platform::Database::Mode::ReadOnly);
             for (; i < groups.size() && !stop; ++i) {
-                QHash<qint64, Sides> group;
+                QHash<qint64, ExactSum> group;
                 for (const QVariantList &ids : accountGroups(groups.at(i)))
-                    group.insert(earlierSides(own, ids, before));
-                sides[i].set_value(std::move(group));
+                    group.insert(sumsBefore(own, ids, before));
+                sums[i].set_value(std::move(group));
             }
             own.close();
         } catch (...) {
             // The groups left are read on the run's own connection.
             for (; i < groups.size(); ++i)
-                sides[i].set_exception(std::current_exception());
+                sums[i].set_exception(std::current_exception());
         }
     }
 };
@@ -522,12 +472,6 @@ PeriodBalancesAhead::PeriodBalancesAhead(const platform::Database &db,
     if (!from.isValid() || !to.isValid() || !postedOn.isValid() || postedOn < from || to < from ||
         groups.isEmpty() || db.path().isEmpty() || db.transactionDepth() != 0)
         return;
-    try {
-        if (!totalIsRunningSum(db))
-            return;
-    } catch (const DbError &) {
-        return;
-    }
     try {
         m_worker = std::make_unique<Worker>(db.path(), groups, computed::isoDay(from));
     } catch (const std::system_error &) {
@@ -549,14 +493,13 @@ QHash<qint64, PeriodBalances> PeriodBalancesAhead::groupBalances(qsizetype group
     if (m_worker && group >= 0 && group < qsizetype(m_worker->ready.size()) &&
         m_worker->ready[group].valid()) {
         try {
-            const QHash<qint64, Sides> sides = m_worker->ready[group].get();
+            const QHash<qint64, ExactSum> earlier = m_worker->ready[group].get();
             const QString before = computed::isoDay(m_from);
             const QString on = computed::isoDayAfter(m_to);
             QHash<qint64, PeriodBalances> balances;
-            for (const QVariantList &ids : accountGroups(accounts)) {
+            for (const QVariantList &ids : accountGroups(accounts))
                 addBalances(balances, m_db, ids,
-                            carriedSums(m_db, ids, before, on, sidesOf(sides, ids)));
-            }
+                            carriedSums(m_db, ids, before, on, earlierOf(earlier, ids)));
             return balances;
         } catch (...) {
             // Read again below, where a failure shows its box.
@@ -565,8 +508,9 @@ QHash<qint64, PeriodBalances> PeriodBalancesAhead::groupBalances(qsizetype group
     return AccountBalancesAroundEach(m_db, accounts, m_from, m_to);
 }
 
-QHash<qint64, double> AccountBalancesOnEach(const platform::Database &db,
-                                            const QList<qint64> &accountIds, const QDate &date)
+QHash<qint64, numbers::ExactSum> AccountBalancesOnEach(const platform::Database &db,
+                                                       const QList<qint64> &accountIds,
+                                                       const QDate &date)
 {
     try {
         computed::checkDate(date);
@@ -574,10 +518,10 @@ QHash<qint64, double> AccountBalancesOnEach(const platform::Database &db,
         const QVariantList accounts = distinctIds(accountIds);
         return withOpening(
             db, accounts,
-            sumsInSlices<double>(db, accounts,
-                                 [day](const platform::Database &on, const QVariantList &ids) {
-                                     return sumsBefore(on, ids, day);
-                                 }),
+            sumsInSlices<ExactSum>(db, accounts,
+                                   [day](const platform::Database &on, const QVariantList &ids) {
+                                       return sumsBefore(on, ids, day);
+                                   }),
             true);
     } catch (const DbError &error) {
         computed::showError(error);
@@ -585,12 +529,12 @@ QHash<qint64, double> AccountBalancesOnEach(const platform::Database &db,
     }
 }
 
-QHash<qint64, double> AccountBalancesEach(const platform::Database &db,
-                                          const QList<qint64> &accountIds)
+QHash<qint64, numbers::ExactSum> AccountBalancesEach(const platform::Database &db,
+                                                     const QList<qint64> &accountIds)
 {
     try {
         const QVariantList accounts = distinctIds(accountIds);
-        return withOpening(db, accounts, sumsInSlices<double>(db, accounts, allSums), false);
+        return withOpening(db, accounts, sumsInSlices<ExactSum>(db, accounts, allSums), false);
     } catch (const DbError &error) {
         computed::showError(error);
         return {};
@@ -600,14 +544,14 @@ QHash<qint64, double> AccountBalancesEach(const platform::Database &db,
 std::optional<double> AccountBalanceAtVoucher(const platform::Database &db, qint64 accountId,
                                               qint64 voucherId, bool include)
 {
-    return trapped([&] {
-        const double opening = openingBalance(db, accountId, false);
+    return figure(trapped([&] {
+        const ExactSum opening = openingBalance(db, accountId, false);
         const QString day = computed::isoDayAfter(voucherDate(db, voucherId));
         const QString order =
             include ? QStringLiteral(" AND VoucherID <= ?") : QStringLiteral(" AND VoucherID < ?");
         return opening + postings(db, accountId, QStringLiteral(" AND \"Date\" < ?") + order,
                                   {day, voucherId});
-    });
+    }));
 }
 
 Result AccountBalanceOnResult(const platform::Database &db, qint64 accountId, const QDate &date)
@@ -622,11 +566,28 @@ Result AccountBalanceOnResult(const platform::Database &db, qint64 accountId, co
 
 namespace data {
 
+QString UnitsSql(QStringView column)
+{
+    return QStringLiteral("CAST(ROUND(") + column + QStringLiteral(" * 10000) AS INTEGER)");
+}
+
+numbers::ExactSum SumOf(const QVariant &sum)
+{
+    return numbers::ExactSum::ofUnits(sum.isNull() ? 0 : sum.toLongLong());
+}
+
 QString BalanceText(double balance, ZeroSide zero)
 {
-    const bool debit = balance > 0 || (balance == 0 && zero == ZeroSide::Debit);
-    return numbers::formatFixed(numbers::roundHalfEven(qAbs(balance), 2), 2) +
+    // The side of the figure shown: a balance that shows as zero is a zero.
+    const double shown = numbers::roundHalfEven(qAbs(balance), 2);
+    const bool debit = shown != 0 ? balance > 0 : zero == ZeroSide::Debit;
+    return numbers::formatFixed(shown, 2) +
            (debit ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
+}
+
+QString BalanceText(const numbers::ExactSum &balance, ZeroSide zero)
+{
+    return BalanceText(balance.rounded(), zero);
 }
 
 } // namespace data

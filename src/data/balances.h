@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/numbers.h"
 #include "platform/db/database.h"
 
 #include "computed.h"
@@ -12,10 +13,13 @@
 #include <optional>
 
 // Balances are never stored: opening balance (Account.OPBal, signed, Null
-// counts as 0) + the account's counted debits - its counted credits in Tran.
-// Positive is a debit balance. Each function shows the data layer's error
-// box on a failure and then gives no value; none writes anything or opens
-// the company file (it uses the file as it is open).
+// counts as 0) + the account's counted debits - its counted credits in Tran,
+// added up exactly (numbers::ExactSum). Positive is a debit balance. The
+// functions that give a double give the figure: the exact sum rounded to the
+// paisa once, so every screen, print and message shows one balance. Each
+// function shows the data layer's error box on a failure and then gives no
+// value; none writes anything or opens the company file (it uses the file as
+// it is open).
 namespace modVoucherModify {
 
 // Every Tran row of the account. A missing account (id 0 included) is an
@@ -28,31 +32,36 @@ std::optional<double> AccountBalanceOn(const platform::Database &db, qint64 acco
 // Rows dated before the day; otherwise as AccountBalanceOn.
 std::optional<double> AccountBalanceBefore(const platform::Database &db, qint64 accountId,
                                            const QDate &date);
+// AccountBalanceOn as the exact sum, for a caller that adds more to it (a
+// running balance). Account 0 is 0, with no box; a failure shows its box and
+// gives no value.
+std::optional<numbers::ExactSum> ExactBalanceOn(const platform::Database &db, qint64 accountId,
+                                                const QDate &date);
 // AccountBalanceBefore(from) and AccountBalanceOn(to) read in one walk of
-// the account's rows, with the same figures; each is unset where that
-// function gives no value.
+// the account's rows, as exact sums whose figures are theirs; each is unset
+// where that function gives no value.
 struct PeriodBalances
 {
-    std::optional<double> before, on;
+    std::optional<numbers::ExactSum> before, on;
 };
 PeriodBalances AccountBalancesAround(const platform::Database &db, qint64 accountId,
                                      const QDate &from, const QDate &to);
 
 // AccountBalancesAround and AccountBalanceOn of many accounts, for a run over
-// a thousand farmers: each statement reads a few hundred accounts, walking
-// each one's rows by the ledger index in the order the single-account query
-// does, so every figure is the same to the last bit. An account that is not
-// in the answer (id 0) has no value. A failure shows the box once and gives
-// no value for any account.
+// a thousand farmers, as exact sums: each statement reads a few hundred
+// accounts on the ledger index, and exact sums make every figure the single
+// routine's. An account that is not in the answer (id 0) has no value. A
+// failure shows the box once and gives no value for any account.
 QHash<qint64, PeriodBalances> AccountBalancesAroundEach(const platform::Database &db,
                                                         const QList<qint64> &accountIds,
                                                         const QDate &from, const QDate &to);
-QHash<qint64, double> AccountBalancesOnEach(const platform::Database &db,
-                                            const QList<qint64> &accountIds, const QDate &date);
+QHash<qint64, numbers::ExactSum> AccountBalancesOnEach(const platform::Database &db,
+                                                       const QList<qint64> &accountIds,
+                                                       const QDate &date);
 // AccountBalance of many accounts (every row, whatever its date), read the
 // same way; a missing account has no value.
-QHash<qint64, double> AccountBalancesEach(const platform::Database &db,
-                                          const QList<qint64> &accountIds);
+QHash<qint64, numbers::ExactSum> AccountBalancesEach(const platform::Database &db,
+                                                     const QList<qint64> &accountIds);
 
 // AccountBalancesAroundEach for a run that posts to the accounts as it goes
 // and asks for their balances a group at a time, in an order known at the
@@ -63,7 +72,7 @@ QHash<qint64, double> AccountBalancesEach(const platform::Database &db,
 // rows. Where reading ahead cannot be done (a posting day before the
 // period, a file in a transaction at the start, a file that takes no second
 // connection, a failed read) a group is read as AccountBalancesAroundEach
-// reads it.
+// reads it; the figures are the same either way.
 class PeriodBalancesAhead
 {
 public:
@@ -101,6 +110,14 @@ computed::Result AccountBalanceOnResult(const platform::Database &db, qint64 acc
 
 namespace data {
 
+// A stored amount in SQL as numbers::ExactSum::of takes it, in
+// ten-thousandths: SUM over it is an exact sum (CASE ... END inside the SUM
+// keeps to the rows of one kind). The WHERE of a statement is not touched,
+// so its plan stays the index walk it was.
+QString UnitsSql(QStringView column);
+// Such a SUM read back; Null (no rows) is 0.
+numbers::ExactSum SumOf(const QVariant &sum);
+
 // The side a zero balance is shown on: screens differ in it.
 enum class ZeroSide
 {
@@ -110,7 +127,8 @@ enum class ZeroSide
 
 // A balance as the screens show it: its size rounded half to even to two
 // decimals and written "0.00", then " Dr." for a debit, " Cr." for a credit,
-// a zero on the side given.
+// one that shows as zero on the side given.
 QString BalanceText(double balance, ZeroSide zero);
+QString BalanceText(const numbers::ExactSum &balance, ZeroSide zero);
 
 } // namespace data

@@ -36,7 +36,7 @@ QString balanceText(const platform::Database &db, SmsRow &farmer, qint64 account
     const std::optional<double> balance = AccountBalance(db, accountId);
     if (!balance)
         return {};
-    return numbers::plainNumber(*balance) +
+    return numbers::plainAmount(*balance) +
            (*balance >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
 }
 
@@ -62,7 +62,7 @@ QString ExpandFarmerSmsTemplate(const platform::Database &db, const QString &tex
         {QStringLiteral("Bank Account No."), {"OT13", plainText}},
         {QStringLiteral("ID Card No."), {"OT16", plainText}},
         {QStringLiteral("Code"), {"PartyCode", platform::textOf}},
-        {QStringLiteral("Opening Balance"), {"OPBal", platform::textOf}},
+        {QStringLiteral("Opening Balance"), {"OPBal", AmountText}},
         {QStringLiteral("Age"), {"ON5", platform::textOf}},
     };
     SmsRow farmer = farmerRow(db, accountId);

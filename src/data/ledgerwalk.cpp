@@ -128,31 +128,34 @@ LedgerWalk WalkLedger(const platform::Database &db, qint64 accountId, const QDat
 {
     LedgerWalk walk;
     // Before `from` is on or before the day before it, whole days counted.
-    const modVoucherModify::computed::Result opening =
-        modVoucherModify::AccountBalanceOnResult(db, accountId, from.addDays(-1));
-    if (!opening.ok())
+    const std::optional<numbers::ExactSum> opening =
+        modVoucherModify::ExactBalanceOn(db, accountId, from.addDays(-1));
+    if (!opening)
         return walk;
 
     walk.ok = true;
-    walk.opening = opening.value;
-    const double openingShown = numbers::roundHalfEven(qAbs(walk.opening), 2);
+    walk.opening = opening->rounded();
+    const double openingShown = qAbs(walk.opening);
     walk.openingText = money(openingShown);
-    walk.openingSide = walk.opening > 0 ? QStringLiteral("Dr.") : QStringLiteral("Cr.");
+    walk.openingSide =
+        *opening > numbers::ExactSum() ? QStringLiteral("Dr.") : QStringLiteral("Cr.");
 
-    // The opening seeds the total of its side as shown.
+    // The opening seeds the total of its side, exactly.
+    numbers::ExactSum debits, credits;
+    if (*opening > numbers::ExactSum())
+        debits = *opening;
+    else
+        credits = -*opening;
     QString suffix;
-    if (openingShown != 0) {
-        const bool debit = walk.openingSide == u"Dr.";
-        (debit ? walk.totalDebit : walk.totalCredit) = openingShown;
-        suffix = debit ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.");
-    }
+    if (openingShown != 0)
+        suffix = u' ' + walk.openingSide;
 
     const platform::RecordSet postings =
         db.query(postingsSql(particulars), {accountId, modVoucherModify::computed::isoDay(from),
                                             modVoucherModify::computed::isoDayAfter(to)});
     Particulars particularsOf(db, particulars);
     walk.rows.reserve(postings.recordCount());
-    double balance = walk.totalDebit - walk.totalCredit;
+    double balance = (debits - credits).rounded();
     for (const QVariantList &posting : postings.rows()) {
         LedgerRow row;
         row.date = platform::dateOf(posting.at(Date));
@@ -162,27 +165,30 @@ LedgerWalk WalkLedger(const platform::Database &db, qint64 accountId, const QDat
         row.voucherIdText = plain(posting.at(VoucherId));
         row.particulars = particularsOf.of(posting);
         const QString dc = platform::textOf(posting.at(Dc));
-        const double amount = numbers::roundHalfEven(platform::numberOf(posting.at(Amount)), 2);
+        const double stored = platform::numberOf(posting.at(Amount));
+        const double amount = numbers::roundHalfEven(stored, 2);
         if (dc == u"D") {
             row.side = u'D';
             row.amount = amount;
             row.debit = money(amount);
-            walk.totalDebit += amount;
+            debits.add(stored);
         } else if (dc == u"C") {
             row.side = u'C';
             row.amount = amount;
             row.credit = money(amount);
-            walk.totalCredit += amount;
+            credits.add(stored);
         }
-        // Sums of two-decimal amounts: a balance that is zero to the cent is
-        // zero, whatever the last bit of the double says.
-        balance = numbers::roundHalfEven(walk.totalDebit - walk.totalCredit, 2);
+        // The running balance is the exact sum so far, rounded once: the
+        // last line's is the account's balance on the last day.
+        balance = (debits - credits).rounded();
         row.balance = balance;
         suffix = sideSuffix(balance);
         row.balanceText = money(qAbs(balance)) + suffix;
         walk.rows << row;
     }
 
+    walk.totalDebit = debits.rounded();
+    walk.totalCredit = credits.rounded();
     walk.totalDebitText = money(walk.totalDebit);
     walk.totalCreditText = money(walk.totalCredit);
     walk.closing = balance;

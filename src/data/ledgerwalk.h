@@ -12,10 +12,12 @@
 // particulars, its amount on its side and the running balance, and the
 // totals. Widget-free: the pass book and the farmer ledger both read it.
 //
-// Amounts are the stored ones rounded half to even to two decimals, and
-// only those rounded amounts are added up, so the figures agree with what
-// the rows show to the cent. A balance is signed: above zero the account
-// owes the centre (" Dr."), below zero the centre owes it (" Cr.").
+// A row's amount is the stored one rounded half to even to two decimals;
+// the running balances and the totals are exact sums of the stored amounts
+// (numbers::ExactSum), each rounded once, so the last running balance and
+// the closing are the account's balance on the last day as every other
+// screen shows it. A balance is signed: above zero the account owes the
+// centre (" Dr."), below zero the centre owes it (" Cr.").
 namespace data {
 
 // How the particulars of a posting are written. Either way an item sale
@@ -47,7 +49,7 @@ struct LedgerRow
     double amount = 0;   // rounded to two decimals; counted only on a side
     QString debit;       // "0.00" on a debit, else empty
     QString credit;      // "0.00" on a credit, else empty
-    double balance = 0;  // the running balance after the row, signed
+    double balance = 0;  // the running balance after the row, signed, rounded
     QString balanceText; // its size "0.00" + " Dr." (zero or above) or " Cr."
 };
 
@@ -57,15 +59,15 @@ struct LedgerWalk
     // been shown): then there are no rows and every text below is empty, so
     // no made-up balance is shown or printed.
     bool ok = false;
-    double opening = 0;  // the signed balance before `from`
+    double opening = 0;  // the signed balance before `from`, rounded
     QString openingText; // its size rounded, "0.00"
     QString openingSide; // "Dr." above zero, else "Cr." (no leading blank)
     QList<LedgerRow> rows;
-    double totalDebit = 0;  // debits of the period plus a debit opening
-    double totalCredit = 0; // credits of the period plus a credit opening
+    double totalDebit = 0;  // debits of the period plus a debit opening, rounded
+    double totalCredit = 0; // credits of the period plus a credit opening, rounded
     QString totalDebitText; // "0.00"
     QString totalCreditText;
-    double closing = 0; // totalDebit - totalCredit
+    double closing = 0; // the balance after the last row (the opening without rows)
     // The closing balance: size "0.00" and " Dr."/" Cr." by the last row's
     // balance; without rows the opening as shown with its side, and no side
     // at all when the opening shows as zero.

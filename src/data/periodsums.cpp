@@ -1,5 +1,6 @@
 #include "periodsums.h"
 
+#include "balances.h"
 #include "computed.h"
 #include "errorreport.h"
 #include "session.h"
@@ -16,14 +17,15 @@ std::optional<double> periodSum(const platform::Database &db, qint64 accountId, 
     try {
         computed::checkDate(from);
         computed::checkDate(to);
-        return data::openRecordset(
-                   db,
-                   QStringLiteral("SELECT TOTAL(Amount) FROM \"Tran\" WHERE AccountID = ? AND "
-                                  "\"Date\" >= ? AND \"Date\" < ? AND ") +
-                       condition,
-                   {accountId, computed::isoDay(from), computed::isoDayAfter(to)})
-            .value(0)
-            .toDouble();
+        return data::SumOf(data::openRecordset(
+                               db,
+                               QStringLiteral("SELECT SUM(") + data::UnitsSql(u"Amount") +
+                                   QStringLiteral(") FROM \"Tran\" WHERE AccountID = ? AND "
+                                                  "\"Date\" >= ? AND \"Date\" < ? AND ") +
+                                   condition,
+                               {accountId, computed::isoDay(from), computed::isoDayAfter(to)})
+                               .value(0))
+            .rounded();
     } catch (const platform::DbError &error) {
         data::reportError(error, data::ErrorSign::Information);
         return std::nullopt;
@@ -77,21 +79,24 @@ QHash<qint64, PeriodSums> PeriodSumsEach(const platform::Database &db,
             QStringList marks;
             for (qsizetype m = 0; m < group.size(); ++m)
                 marks << QStringLiteral("?") + QString::number(m + 3);
-            // TOTAL skips the Nulls of the rows a sum leaves out, so each sum
-            // adds the same rows in the same order as its own query.
+            // SUM skips the Nulls of the rows a sum leaves out, so each sum
+            // adds exactly the rows of its own query.
+            const QString units = data::UnitsSql(u"Amount");
             const platform::RecordSet rs = data::openRecordset(
                 db,
-                QStringLiteral("SELECT AccountID, TOTAL(CASE WHEN DC = 'C' THEN Amount END), "
-                               "TOTAL(CASE WHEN DC = 'D' AND TranType IS NOT 'Commission' "
-                               "THEN Amount END), "
-                               "TOTAL(CASE WHEN DC = 'D' AND TranType = 'Commission' "
-                               "THEN Amount END) FROM \"Tran\" WHERE AccountID IN (") +
+                QStringLiteral("SELECT AccountID, SUM(CASE WHEN DC = 'C' THEN ") + units +
+                    QStringLiteral(" END), SUM(CASE WHEN DC = 'D' AND TranType IS NOT "
+                                   "'Commission' THEN ") +
+                    units +
+                    QStringLiteral(" END), SUM(CASE WHEN DC = 'D' AND TranType = 'Commission' "
+                                   "THEN ") +
+                    units + QStringLiteral(" END) FROM \"Tran\" WHERE AccountID IN (") +
                     marks.join(QStringLiteral(", ")) +
                     QStringLiteral(") AND \"Date\" >= ?1 AND \"Date\" < ?2 GROUP BY AccountID"),
                 QVariantList{computed::isoDay(from), computed::isoDayAfter(to)} + group);
             for (const QVariantList &row : rs.rows())
-                sums.insert(row.at(0).toLongLong(),
-                            {row.at(1).toDouble(), row.at(2).toDouble(), row.at(3).toDouble()});
+                sums.insert(row.at(0).toLongLong(), {data::SumOf(row.at(1)), data::SumOf(row.at(2)),
+                                                     data::SumOf(row.at(3))});
         }
     } catch (const platform::DbError &error) {
         data::reportError(error, data::ErrorSign::Information);
@@ -106,15 +111,17 @@ namespace {
 // "no row" and "rows whose amounts are Null" stay apart.
 QString groupedSum(const QString &column, const QString &condition)
 {
-    return QStringLiteral("TOTAL(CASE WHEN ") + condition + QStringLiteral(" THEN ") + column +
-           QStringLiteral(" END), COUNT(CASE WHEN ") + condition + QStringLiteral(" THEN 1 END)");
+    return QStringLiteral("SUM(CASE WHEN ") + condition + QStringLiteral(" THEN ") +
+           data::UnitsSql(column) + QStringLiteral(" END), COUNT(CASE WHEN ") + condition +
+           QStringLiteral(" THEN 1 END)");
 }
 
+// The pair's exact sum as its figure.
 std::optional<double> sumAt(const platform::RecordSet &rs, int pair)
 {
     if (rs.value(2 * pair + 1).toLongLong() == 0)
         return std::nullopt;
-    return rs.value(2 * pair).toDouble();
+    return data::SumOf(rs.value(2 * pair)).rounded();
 }
 
 } // namespace
@@ -153,8 +160,9 @@ StatementSums ReadStatementSums(const platform::Database &db, qint64 accountId, 
     sums.itemPurchases = sumAt(items, 1);
     const platform::RecordSet milk =
         data::openRecordset(db,
-                            QStringLiteral("SELECT TOTAL(Subtotal), COUNT(*) FROM Transaction1") +
-                                period + QStringLiteral(" AND TransactionType = 'Milk Sale'"),
+                            QStringLiteral("SELECT SUM(") + data::UnitsSql(u"Subtotal") +
+                                QStringLiteral("), COUNT(*) FROM Transaction1") + period +
+                                QStringLiteral(" AND TransactionType = 'Milk Sale'"),
                             values);
     sums.milkSales = sumAt(milk, 0);
     return sums;

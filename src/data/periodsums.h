@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/numbers.h"
 #include "platform/db/database.h"
 
 #include <QDate>
@@ -8,8 +9,9 @@
 
 #include <optional>
 
-// One farmer's Tran postings of a period (both days included), by side. The
-// opening balance is not part of any sum; no posting gives 0. On a failure
+// One farmer's Tran postings of a period (both days included), by side,
+// added up exactly (numbers::ExactSum); a double is the exact sum's figure.
+// The opening balance is not part of any sum; no posting gives 0. On a failure
 // the error box (information icon) is shown and there is no value, which the
 // caller's arithmetic takes as 0.
 namespace modVoucherModify {
@@ -24,15 +26,14 @@ std::optional<double> PeriodDebits(const platform::Database &db, qint64 accountI
 std::optional<double> PeriodCommission(const platform::Database &db, qint64 accountId,
                                        const QDate &from, const QDate &to);
 
-// The three sums of many accounts, for a run over a thousand farmers: each
-// statement reads a few hundred accounts on the ledger index, adding each
-// account's rows in the order the single-account queries do, so every figure
-// is the same to the last bit. An account without postings in the period has
-// three zeros; id 0 is left out. A failure shows the box once and gives no
-// figures at all.
+// The three sums of many accounts, for a run over a thousand farmers, as
+// exact sums whose figures are the single-account functions': each statement
+// reads a few hundred accounts on the ledger index. An account without
+// postings in the period has three zeros; id 0 is left out. A failure shows
+// the box once and gives no figures at all.
 struct PeriodSums
 {
-    double credits = 0, debits = 0, commission = 0;
+    numbers::ExactSum credits, debits, commission;
 };
 QHash<qint64, PeriodSums> PeriodSumsEach(const platform::Database &db,
                                          const QList<qint64> &accountIds, const QDate &from,
@@ -40,7 +41,8 @@ QHash<qint64, PeriodSums> PeriodSumsEach(const platform::Database &db,
 
 // The statement's period sums of the farmer: each one sum of the rows of
 // its kind dated in the period, unset (not 0) when the farmer has no such
-// row; a Null amount in a row counts as 0. Throws platform::DbError; no box.
+// row; a Null amount in a row counts as 0. Each is the exact sum's figure. Throws
+// platform::DbError; no box.
 struct StatementSums
 {
     std::optional<double> cashPayment;   // Tran "D", "Payment" or "Combined Payment"

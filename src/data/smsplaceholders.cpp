@@ -3,6 +3,8 @@
 #include "companyrecord.h"
 #include "session.h"
 
+#include "platform/core/numbers.h"
+
 #include <QLocale>
 
 namespace modVoucherModify {
@@ -41,6 +43,21 @@ const QStringList &SharedSmsFields()
                                        QStringLiteral("Current Time"),
                                        QLatin1String(LineBreakField)};
     return fields;
+}
+
+QString AmountText(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        return numbers::plainAmount(value.toDouble());
+    default:
+        return value.toString(); // a text stays as stored
+    }
 }
 
 QString ExpandBracedTokens(const QString &text, const PlaceholderValue &valueOf)

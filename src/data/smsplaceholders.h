@@ -33,6 +33,11 @@ const QStringList &SharedSmsFields();
 // The value of a placeholder name, or no value when the name is not known.
 using PlaceholderValue = std::function<std::optional<QString>(const QString &name)>;
 
+// A stored money value (an amount, a balance) as a message shows it: a
+// number rounded to the paisa and written plain (numbers::plainAmount), a
+// text as stored, a Null as the empty text.
+QString AmountText(const QVariant &value);
+
 // The text with its braced tokens replaced as described above. A token is a
 // "{", then at least one character that is neither "{" nor "}", then "}".
 QString ExpandBracedTokens(const QString &text, const PlaceholderValue &valueOf);

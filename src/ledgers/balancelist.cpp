@@ -36,22 +36,26 @@ std::optional<BalanceList> ReadBalanceList(const platform::Database &db, const Q
     QList<qint64> ids;
     for (const QVariantList &row : accounts.rows())
         ids << row.at(0).toLongLong();
-    const QHash<qint64, double> balances = modVoucherModify::AccountBalancesOnEach(db, ids, date);
+    const QHash<qint64, numbers::ExactSum> balances =
+        modVoucherModify::AccountBalancesOnEach(db, ids, date);
     // Nothing for a list of accounts: the read failed and showed its box.
     if (balances.isEmpty() && !ids.isEmpty())
         return std::nullopt;
     BalanceList list;
+    numbers::ExactSum debit, credit;
     for (const QVariantList &row : accounts.rows()) {
-        const double b = balances.value(row.at(0).toLongLong());
-        if (b == 0)
+        const numbers::ExactSum b = balances.value(row.at(0).toLongLong());
+        if (b == numbers::ExactSum())
             continue;
         list.rows.append({row.at(0).toLongLong(), platform::textOf(row.at(1)),
-                          platform::textOf(row.at(2)), platform::textOf(row.at(3)), b});
-        if (b < 0)
-            list.credit += -b;
+                          platform::textOf(row.at(2)), platform::textOf(row.at(3)), b.rounded()});
+        if (b < numbers::ExactSum())
+            credit -= b;
         else
-            list.debit += b;
+            debit += b;
     }
+    list.debit = debit.rounded();
+    list.credit = credit.rounded();
     return list;
 }
 
@@ -109,7 +113,7 @@ void FillBalanceSlips(const platform::Database &list, const platform::Database &
                             cells.at(CodeCell),
                             cells.at(NameCell),
                             cells.at(MobileCell),
-                            QString(numbers::plainNumber(amount) +
+                            QString(numbers::plainAmount(amount) +
                                     (debit ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."))),
                             debit ? amount : 0.0};
         insert.execute(values + letterhead);
@@ -128,7 +132,8 @@ bool ExportFarmerBalances(const platform::Database &db, const QString &path)
     QList<qint64> ids;
     for (const QVariantList &row : accounts.rows())
         ids << row.at(IdColumn).toLongLong();
-    const QHash<qint64, double> balances = modVoucherModify::AccountBalancesEach(db, ids);
+    const QHash<qint64, numbers::ExactSum> balances =
+        modVoucherModify::AccountBalancesEach(db, ids);
     if (balances.isEmpty() && !ids.isEmpty())
         return false;
 
@@ -140,7 +145,7 @@ bool ExportFarmerBalances(const platform::Database &db, const QString &path)
         const qint64 id = row.at(IdColumn).toLongLong();
         for (int c = 0; c < IdColumn; ++c) {
             if (c == BalanceColumn)
-                writer.writeNumber(sheet, r, c + 1, balances.value(id));
+                writer.writeNumber(sheet, r, c + 1, balances.value(id).stored());
             else
                 writer.writeValue(sheet, r, c + 1, row.at(c));
         }

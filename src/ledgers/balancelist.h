@@ -19,13 +19,14 @@ struct BalanceRow
 {
     qint64 id = 0;
     QString code, name, mobile; // empty for a Null
-    double balance = 0;
+    double balance = 0;         // the exact balance's figure
 };
 
 struct BalanceList
 {
     QList<BalanceRow> rows;
-    double debit = 0, credit = 0; // the unrounded sums; credit as a positive amount
+    // The figures of the exact sums of the balances; credit as a positive amount.
+    double debit = 0, credit = 0;
 };
 
 // The accounts by code (an account without one first) whose balance on the

@@ -93,9 +93,12 @@ std::optional<Summary> ReadSummary(const platform::Database &db, const QDate &fr
         modVoucherModify::AccountBalancesAroundEach(db, ids, from, to);
     if (balances.isEmpty() && !ids.isEmpty())
         return std::nullopt; // the read has shown its box
+    const auto closingOf = [&balances](qint64 id) {
+        return balances.value(id).on.value_or(numbers::ExactSum());
+    };
     QList<qint64> keptIds;
     for (qint64 id : std::as_const(ids)) {
-        if (kept(balances.value(id).on.value_or(0), filter))
+        if (kept(closingOf(id).rounded(), filter))
             keptIds << id;
     }
     const QHash<qint64, modVoucherModify::PeriodSums> sums =
@@ -105,11 +108,16 @@ std::optional<Summary> ReadSummary(const platform::Database &db, const QDate &fr
     const QHash<qint64, Milk> milk = milkOf(db, from, to, kind);
 
     Summary summary{from, to, {}, {}};
+    // The totals are exact sums of the farmers' exact figures, rounded once.
+    struct
+    {
+        numbers::ExactSum opening, credits, debits, commission, closing;
+    } exact;
     for (const QVariantList &row : accounts.rows()) {
         const qint64 id = row.at(0).toLongLong();
-        const modVoucherModify::PeriodBalances b = balances.value(id);
-        const double closing = b.on.value_or(0);
-        if (!kept(closing, filter))
+        const numbers::ExactSum opening = balances.value(id).before.value_or(numbers::ExactSum());
+        const numbers::ExactSum closing = closingOf(id);
+        if (!kept(closing.rounded(), filter))
             continue;
         SummaryRow r;
         r.id = id;
@@ -118,8 +126,8 @@ std::optional<Summary> ReadSummary(const platform::Database &db, const QDate &fr
         r.mobile = platform::textOf(row.at(3));
         for (int c = 4; c < row.size(); ++c)
             r.farmer << platform::textOf(row.at(c));
-        r.opening = b.before.value_or(0);
-        r.closing = closing;
+        r.opening = opening.rounded();
+        r.closing = closing.rounded();
         if (const auto m = milk.constFind(id); m != milk.cend()) {
             r.hasMilk = true;
             r.litres = m->litres;
@@ -130,20 +138,25 @@ std::optional<Summary> ReadSummary(const platform::Database &db, const QDate &fr
             }
         }
         const modVoucherModify::PeriodSums s = sums.value(id);
-        r.credits = s.credits;
-        r.debits = s.debits;
-        r.commission = s.commission;
+        r.credits = s.credits.rounded();
+        r.debits = s.debits.rounded();
+        r.commission = s.commission.rounded();
 
-        SummaryTotals &t = summary.totals;
-        t.opening += r.opening;
         if (r.hasMilk)
-            t.litres += r.litres;
-        t.credits += r.credits;
-        t.debits += r.debits;
-        t.commission += r.commission;
-        t.closing += r.closing;
+            summary.totals.litres += r.litres;
+        exact.opening += opening;
+        exact.credits += s.credits;
+        exact.debits += s.debits;
+        exact.commission += s.commission;
+        exact.closing += closing;
         summary.rows << r;
     }
+    SummaryTotals &t = summary.totals;
+    t.opening = exact.opening.rounded();
+    t.credits = exact.credits.rounded();
+    t.debits = exact.debits.rounded();
+    t.commission = exact.commission.rounded();
+    t.closing = exact.closing.rounded();
     return summary;
 }
 

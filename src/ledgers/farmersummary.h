@@ -21,7 +21,7 @@ enum class SummaryMilk
     Sale,     // "Milk Sale" lines
 };
 
-// Which closing balances are kept, compared exactly.
+// Which closing balances are kept, by the figure shown.
 struct SummaryFilter
 {
     bool debit = true, credit = true, zero = true;
@@ -31,14 +31,15 @@ struct SummaryRow
 {
     qint64 id = 0;
     QString code, name, mobile;
-    double opening = 0, closing = 0;
-    bool hasMilk = false; // any milk line of the kind in the period
+    double opening = 0, closing = 0; // figures of the exact balances
+    bool hasMilk = false;            // any milk line of the kind in the period
     double litres = 0, avgFat = 0, avgFatRate = 0, avgSnf = 0;
-    double credits = 0, debits = 0, commission = 0;
+    double credits = 0, debits = 0, commission = 0; // figures of the exact sums
     // Address, City, ON5, OT5, OT11, OT12, OT13, OT14, OT15, OT16 as text.
     QStringList farmer;
 };
 
+// The money totals are the figures of the exact sums of the rows' money.
 struct SummaryTotals
 {
     double opening = 0, litres = 0, credits = 0, debits = 0, commission = 0, closing = 0;

@@ -2,7 +2,6 @@
 
 #include "farmerledger.h"
 
-#include "data/balances.h"
 #include "data/dbmodule.h"
 #include "data/reports.h"
 #include "platform/core/numbers.h"
@@ -209,17 +208,10 @@ void frmFarmerLedger::FillLedger()
     m_printName = lblPrintName->text();
     m_from = from;
     m_to = to;
+    // The walk's running balances are exact sums: its closing is the
+    // account's balance on the last day, the figure the balance list, the
+    // summary and the bills show.
     showWalk(walk);
-    // The closing balance is the account's balance on the last day, the
-    // figure the balance list, the summary and the bills show. The lines add
-    // their amounts as shown, to the cent, so where stored amounts carry a
-    // third decimal the last line's running balance can differ from it by a
-    // cent; the closing never does.
-    if (walk.ok && !walk.rows.isEmpty()) {
-        if (const std::optional<double> closing =
-                modVoucherModify::AccountBalanceOn(m_session.company(), accountId, to))
-            txtBalance->setText(data::BalanceText(*closing, data::ZeroSide::Debit));
-    }
 }
 
 void frmFarmerLedger::showWalk(const data::LedgerWalk &walk)

@@ -74,14 +74,20 @@ QString ExpandSmsTemplate(const platform::Database &db, const QString &text, qin
         {QStringLiteral("SNF Kg"), QStringLiteral("SNFKg")},
         {QStringLiteral("Fat Rate"), QStringLiteral("FatRate")},
         {QStringLiteral("SNF Rate"), QStringLiteral("SNFRate")},
+        {QStringLiteral("Added Water"), QStringLiteral("OT1")},
+    };
+    // The money among them, rounded to the paisa.
+    static const QHash<QString, QString> amounts = {
         {QStringLiteral("FAT Amt"), QStringLiteral("FATAmt")},
         {QStringLiteral("SNF Amt"), QStringLiteral("SNFAmt")},
         {QStringLiteral("Total Amt"), QStringLiteral("Subtotal")},
-        {QStringLiteral("Added Water"), QStringLiteral("OT1")},
     };
     modVoucherModify::SmsRow entry(
         db, QStringLiteral("SELECT * FROM Transaction1 WHERE VoucherID = ?"), {voucherId});
     const auto valueOf = [&](const QString &name) -> std::optional<QString> {
+        if (std::optional<QString> value =
+                entry.column(amounts, name, modVoucherModify::AmountText))
+            return value;
         if (std::optional<QString> value = entry.column(columns, name, plain))
             return value;
         if (name == QLatin1String("Date"))

@@ -92,6 +92,7 @@ struct DayType
 {
     bool present = false;
     std::array<std::optional<ShiftValues>, 2> shifts;
+    std::array<numbers::ExactSum, 2> amounts; // each shift's exact amount
 };
 
 MilkTable readSummary(const platform::Database &db, qint64 accountId, const QString &type,
@@ -101,10 +102,11 @@ MilkTable readSummary(const platform::Database &db, qint64 accountId, const QStr
     // shift; the days and the two milk types are walked in their order.
     const platform::RecordSet rs = db.query(
         QStringLiteral("SELECT substr(\"Date\", 1, 10) AS Day, milktype, Shift, TOTAL(Qty), "
-                       "AVG(FatPercentage), AVG(MilkRate), TOTAL(FatKG), TOTAL(SNFKg), "
-                       "TOTAL(Subtotal), AVG(CLRPercentage) FROM Transaction1 "
-                       "WHERE AccountID = ? AND TransactionType = ? AND \"Date\" >= ? AND "
-                       "\"Date\" < ? GROUP BY Day, milktype, Shift ORDER BY Day"),
+                       "AVG(FatPercentage), AVG(MilkRate), TOTAL(FatKG), TOTAL(SNFKg), SUM(") +
+            data::UnitsSql(u"Subtotal") +
+            QStringLiteral("), AVG(CLRPercentage) FROM Transaction1 "
+                           "WHERE AccountID = ? AND TransactionType = ? AND \"Date\" >= ? AND "
+                           "\"Date\" < ? GROUP BY Day, milktype, Shift ORDER BY Day"),
         {accountId, type, isoDay(from), isoDayAfter(to)});
     QList<QDate> days;
     QHash<QDate, std::array<DayType, 2>> byDay;
@@ -117,12 +119,15 @@ MilkTable readSummary(const platform::Database &db, qint64 accountId, const QStr
         if (kind < 0)
             continue;
         types[kind].present = true;
-        if (const std::optional<Shift> shift = shiftOf(row.at(2)))
+        if (const std::optional<Shift> shift = shiftOf(row.at(2))) {
+            const numbers::ExactSum amount = data::SumOf(row.at(8));
+            types[kind].amounts[*shift] = amount;
             types[kind].shifts[*shift] =
                 ShiftValues{platform::numberOf(row.at(3)), platform::numberOf(row.at(4)),
                             platform::numberOf(row.at(5)), platform::numberOf(row.at(6)),
-                            platform::numberOf(row.at(7)), platform::numberOf(row.at(8)),
+                            platform::numberOf(row.at(7)), amount.rounded(),
                             platform::numberOf(row.at(9))};
+        }
     }
 
     MilkTable table;
@@ -136,20 +141,21 @@ MilkTable readSummary(const platform::Database &db, qint64 accountId, const QStr
             line.cells = emptyCells(MilkColumns);
             line.cells[0] = shortDate(day);
             line.cells[1] = kind == 0 ? QStringLiteral("BM") : QStringLiteral("CM");
-            double litres = 0, amount = 0;
+            double litres = 0;
+            numbers::ExactSum amount;
             for (Shift shift : {Morning, Evening}) {
                 const std::optional<ShiftValues> &v = types[kind].shifts[shift];
                 if (!v)
                     continue;
                 writeShift(line.cells, shift, *v);
                 litres += v->litres;
-                amount += v->amount;
+                amount += types[kind].amounts[shift];
                 table.fatKg += v->fatKg;
                 table.snfKg += v->snfKg;
             }
             // The unrounded sums, rounded once.
             line.cells[14] = Money(litres);
-            line.cells[15] = Money(amount);
+            line.cells[15] = amount.text();
             table.litres += litres;
             table.amount += amount;
             table.lines << line;
@@ -236,7 +242,7 @@ MilkTable readDetails(const platform::Database &db, qint64 accountId, const QStr
         for (const QList<Entry> &entries : shifts) {
             for (const Entry &e : entries) {
                 table.litres += e.values.litres;
-                table.amount += e.values.amount;
+                table.amount.add(e.values.amount);
                 table.fatKg += e.values.fatKg;
                 table.snfKg += e.values.snfKg;
             }
@@ -259,7 +265,7 @@ void addSection(QList<ItemRow> &items, const platform::RecordSet &rs, const QStr
         items << row;
     };
     marker(2, heading);
-    double total = 0;
+    numbers::ExactSum total;
     for (const QVariantList &line : rs.rows()) {
         ItemRow row;
         row.cells = {platform::dateOf(line.at(0)).toString(QStringLiteral("dd-MM-yy")),
@@ -270,12 +276,12 @@ void addSection(QList<ItemRow> &items, const platform::RecordSet &rs, const QStr
                      GroupedMoney(platform::numberOf(line.at(5))),
                      QString()};
         row.voucherId = qint64(platform::numberOf(line.at(6)));
-        total += platform::numberOf(line.at(5));
+        total.add(platform::numberOf(line.at(5)));
         items << row;
     }
     marker(5, QStringLiteral("-------------"));
     marker(2, totalLabel);
-    items.last().cells[5] = GroupedMoney(total);
+    items.last().cells[5] = GroupedMoney(total.rounded());
     marker(5, QStringLiteral("========="));
 }
 
@@ -306,7 +312,7 @@ QString optionalMoney(const std::optional<double> &value)
     return value ? Money(*value) : QString();
 }
 
-QString balanceText(const std::optional<double> &balance)
+QString balanceText(const std::optional<numbers::ExactSum> &balance)
 {
     return balance ? data::BalanceText(*balance, data::ZeroSide::Debit) : QString();
 }
@@ -317,11 +323,11 @@ void fillPanel(const platform::Database &db, PassBook &book)
     const qint64 id = book.farmer.accountId;
     const MilkTable &bought = book.purchases;
     p.purchaseQty = Money(bought.litres);
-    p.purchaseAmount = Money(bought.amount);
+    p.purchaseAmount = bought.amount.text();
     p.fatKg = Money(bought.fatKg);
     p.snfKg = Money(bought.snfKg);
-    if (bought.amount != 0 && bought.litres != 0)
-        p.averageRate = Money(bought.amount / bought.litres);
+    if (bought.amount != numbers::ExactSum() && bought.litres != 0)
+        p.averageRate = Money(bought.amount.stored() / bought.litres);
 
     const modVoucherModify::StatementSums sums =
         modVoucherModify::ReadStatementSums(db, id, book.from, book.to);
@@ -349,7 +355,7 @@ void fillPanel(const platform::Database &db, PassBook &book)
         p.averageSnf = Money(100 * platform::numberOf(avg.value(2)) / q);
     }
     p.saleQty = Money(book.sales.litres);
-    p.saleAmount = Money(book.sales.amount);
+    p.saleAmount = book.sales.amount.text();
 }
 
 } // namespace

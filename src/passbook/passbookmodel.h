@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/ledgerwalk.h"
+#include "platform/core/numbers.h"
 #include "platform/db/database.h"
 
 #include <QDate>
@@ -55,8 +56,9 @@ struct MilkLine
 struct MilkTable
 {
     QList<MilkLine> lines;
-    // Run totals of the lines listed, unrounded.
-    double litres = 0, amount = 0, fatKg = 0, snfKg = 0;
+    // Run totals of the lines listed, unrounded; the amount an exact sum.
+    double litres = 0, fatKg = 0, snfKg = 0;
+    numbers::ExactSum amount;
 };
 
 struct ItemRow

@@ -256,14 +256,17 @@ ReportRows FillBalances(const platform::Database &db, const QDate &from, const Q
         accounts << r.at(0).toLongLong();
     const QHash<qint64, modVoucherModify::PeriodBalances> balances =
         modVoucherModify::AccountBalancesAroundEach(db, accounts, from, to);
-    double opReceivable = 0, clReceivable = 0, opPayable = 0, clPayable = 0;
+    numbers::ExactSum opReceivable, clReceivable, opPayable, clPayable;
     for (const modVoucherModify::PeriodBalances &b : balances) {
-        const double before = b.before.value_or(0), on = b.on.value_or(0);
-        (before > 0 ? opReceivable : opPayable) += before;
-        (on > 0 ? clReceivable : clPayable) += on;
+        const numbers::ExactSum before = b.before.value_or(numbers::ExactSum());
+        const numbers::ExactSum on = b.on.value_or(numbers::ExactSum());
+        (before > numbers::ExactSum() ? opReceivable : opPayable) += before;
+        (on > numbers::ExactSum() ? clReceivable : clPayable) += on;
     }
     const bool known = !balances.isEmpty() || accounts.isEmpty();
-    const auto balance = [&](double sum) { return known ? shown(sum) : QString(); };
+    const auto balance = [&](numbers::ExactSum sum) {
+        return known ? shown(sum.rounded()) : QString();
+    };
     const auto optional = [](std::optional<double> sum) { return sum ? shown(*sum) : QString(); };
     return {{QStringLiteral("Op. Receivables"), balance(opReceivable)},
             {QStringLiteral("Cl. Receivables"), balance(clReceivable)},

@@ -31,9 +31,43 @@ QString numberText(const QVariant &v)
     return v.isNull() ? QString() : numbers::plainNumber(v.toDouble());
 }
 
+// A stored value to two decimals, halves to the even digit.
 QString fixedText(const QVariant &v)
 {
-    return v.isNull() ? QString() : numbers::formatFixed(v.toDouble(), 2);
+    return v.isNull() ? QString()
+                      : numbers::formatFixed(numbers::roundHalfEven(v.toDouble(), 2), 2);
+}
+
+// The numbers the save writes: what the boxes read, except that a box still
+// showing what the load showed keeps the stored value, so a save that
+// changed nothing changes no stored number.
+struct LineNumbers
+{
+    double qty = 0, price = 0, amount = 0;
+};
+
+LineNumbers lineNumbers(const Database &db, const ItemEntry &entry, qint64 voucherId)
+{
+    LineNumbers n{numbers::valOf(entry.qty), numbers::valOf(entry.price),
+                  numbers::valOf(entry.amount)};
+    if (voucherId <= 0)
+        return n;
+    const platform::RecordSet stored =
+        db.query(QStringLiteral("SELECT Qty, Price, Subtotal FROM \"Transaction\" "
+                                "WHERE VoucherID = ? ORDER BY rowid LIMIT 1"),
+                 {voucherId});
+    if (stored.isEmpty())
+        return n;
+    const auto keep = [&stored](double &value, int column, const QString &box,
+                                QString (*shown)(const QVariant &)) {
+        const QVariant v = stored.value(column);
+        if (!v.isNull() && box == shown(v))
+            value = v.toDouble();
+    };
+    keep(n.qty, 0, entry.qty, numberText);
+    keep(n.price, 1, entry.price, fixedText);
+    keep(n.amount, 2, entry.amount, fixedText);
+    return n;
 }
 
 const QString LineSql = QStringLiteral(
@@ -79,6 +113,7 @@ SaveResult SaveItemEntry(const Database &db, ItemKind kind, const ItemEntry &ent
     if (entry.accountId <= 0 || entry.partyCode.trimmed().isEmpty() ||
         modVoucherModify::AccountOfCode(db, numbers::valOf(entry.partyCode)) != entry.accountId)
         return {Status::InvalidParty, voucherId};
+    const LineNumbers line = lineNumbers(db, entry, voucherId);
     qint64 id = voucherId;
     std::optional<qint64> renumbered;
     if (id > 0) {
@@ -91,8 +126,8 @@ SaveResult SaveItemEntry(const Database &db, ItemKind kind, const ItemEntry &ent
                                         entry.vchNo, entry.date, entry.shift);
     }
     const double vchNo = renumbered ? double(*renumbered) : numbers::valOf(entry.vchNo);
-    const double qty = numbers::valOf(entry.qty);
-    const double amount = numbers::valOf(entry.amount);
+    const double qty = line.qty;
+    const double amount = line.amount;
     const QString code = textOrEmpty(entry.partyCode);
     vouchers::WriteHeader(db, {.voucherId = id,
                                .transactionType = typeOf(kind),
@@ -108,10 +143,10 @@ SaveResult SaveItemEntry(const Database &db, ItemKind kind, const ItemEntry &ent
     db.execute(QStringLiteral("UPDATE Voucher SET TotalQty = ?, ItemsAmount = ?, "
                               "BillSundryAmount = 0, TotalAmount = ? WHERE VoucherID = ?"),
                {numbers::plainNumber(qty), amount, amount, id});
-    db.execute(LineSql, {id, entry.date.toString(Qt::ISODate), textOrEmpty(entry.shift), vchNo,
-                         code, typeOf(kind), entry.accountId, textOrEmpty(entry.accountName),
-                         entry.itemId, textOrEmpty(entry.itemName), textOrEmpty(entry.remarks), qty,
-                         numbers::valOf(entry.price), amount});
+    db.execute(LineSql,
+               {id, entry.date.toString(Qt::ISODate), textOrEmpty(entry.shift), vchNo, code,
+                typeOf(kind), entry.accountId, textOrEmpty(entry.accountName), entry.itemId,
+                textOrEmpty(entry.itemName), textOrEmpty(entry.remarks), qty, line.price, amount});
     vouchers::Post(db, {.voucherId = id,
                         .date = entry.date,
                         .tranType = typeOf(kind),
@@ -211,17 +246,19 @@ ItemDayList ReadItemDayList(const Database &db, ItemKind kind, const QDate &date
         {typeOf(kind), date.toString(Qt::ISODate), date.addDays(1).toString(Qt::ISODate), shift});
     ItemDayList list;
     double qty = 0;
+    numbers::ExactSum amount;
     list.lines.reserve(rs.recordCount());
     for (const QVariantList &row : rs.rows()) {
         qty += row.at(6).toDouble();
-        list.amount += row.at(8).toDouble();
+        amount.add(row.at(8).toDouble());
         list.lines.append({row.at(0).toLongLong(),
                            {row.at(0).toString(), numberText(row.at(1)), numberText(row.at(2)),
                             row.at(3).toString(), row.at(4).toString(), row.at(5).toString(),
                             fixedText(row.at(6)), fixedText(row.at(7)), fixedText(row.at(8))}});
     }
-    list.totalQty = numbers::formatFixed(qty, 2);
-    list.totalAmount = numbers::formatFixed(list.amount, 2);
+    list.totalQty = numbers::formatFixed(numbers::roundHalfEven(qty, 2), 2);
+    list.amount = amount.stored();
+    list.totalAmount = amount.text();
     return list;
 }
 

@@ -90,9 +90,11 @@ struct SaveResult
 // Saves the entry: a new voucher under the next VoucherID when voucherId is
 // 0, else the stored voucher's three rows written again under its id. The
 // code, and a new entry's number (numbering::FreeNumberAtSave), are checked
-// again inside the transaction. The header's totals are
-// the entry's own quantity and amount. One transaction: a failure throws and
-// leaves the file as it was.
+// again inside the transaction. The header's totals are the entry's own
+// quantity and amount. A stored entry's quantity, price or amount box that
+// still shows the text LoadItemEntry gave it keeps the stored value, so a
+// save that changed nothing changes no stored number. One transaction: a
+// failure throws and leaves the file as it was.
 SaveResult SaveItemEntry(const platform::Database &db, ItemKind kind, const ItemEntry &entry,
                          qint64 voucherId);
 
@@ -104,7 +106,8 @@ struct StoredItemEntry
     bool hasParty = false;
     QString printName, mobile; // the party's, as stored now
 };
-// nullopt when no voucher of the kind has the id.
+// The quantity in its plain form, the price and amount to two decimals
+// (halves to the even digit); nullopt when no voucher of the kind has the id.
 std::optional<StoredItemEntry> LoadItemEntry(const platform::Database &db, ItemKind kind,
                                              qint64 voucherId);
 
@@ -113,13 +116,14 @@ std::optional<StoredItemEntry> LoadItemEntry(const platform::Database &db, ItemK
 bool DeleteItemEntry(const platform::Database &db, ItemKind kind, qint64 voucherId);
 
 // The item lines of the kind on the day and shift, the highest number
-// first: per line its id and the texts of the nine columns, and the totals
-// of the stored quantities and amounts, "0.00".
+// first: per line its id and the texts of the nine columns (numbers to two
+// decimals, halves to the even digit), and the totals of the stored
+// quantities and amounts, "0.00" (the amount an exact sum).
 struct ItemDayList
 {
     QList<ui::DayRow> lines;
     QString totalQty, totalAmount;
-    double amount = 0; // the unrounded total amount
+    double amount = 0; // the exact total amount, unrounded
 };
 ItemDayList ReadItemDayList(const platform::Database &db, ItemKind kind, const QDate &date,
                             const QString &shift);

@@ -47,6 +47,8 @@ QString ExpandSmsTemplate(const platform::Database &db, ItemKind kind, const QSt
         {QStringLiteral("Remarks"), QStringLiteral("ShortNarration")},
         {QStringLiteral("Qty"), QStringLiteral("Qty")},
         {QStringLiteral("Rate"), QStringLiteral("Price")},
+    };
+    static const QHash<QString, QString> amounts = {
         {QStringLiteral("Amount"), QStringLiteral("Subtotal")},
     };
     // The template editor offers these names for the key; no other name of
@@ -64,6 +66,8 @@ QString ExpandSmsTemplate(const platform::Database &db, ItemKind kind, const QSt
         if (!fields.contains(name))
             return std::nullopt;
         if (std::optional<QString> value = line.column(columns, name, platform::textOf))
+            return value;
+        if (std::optional<QString> value = line.column(amounts, name, modVoucherModify::AmountText))
             return value;
         if (name == QLatin1String("Date"))
             return dateText(line.value(QStringLiteral("Date")));

@@ -22,7 +22,7 @@ QString LedgerBalanceText(const platform::Database &db, const QVariant &accountI
     if (accountId.isNull())
         return {};
     const std::optional<double> balance = AccountBalance(db, accountId.toLongLong());
-    return balance ? numbers::plainNumber(*balance) : QString();
+    return balance ? numbers::plainAmount(*balance) : QString();
 }
 
 QString SendSavedEntrySms(const platform::Database &db, qint64 voucherId,

@@ -15,7 +15,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <bit>
 
 using namespace billing;
 
@@ -115,15 +114,16 @@ private slots:
         QTest::addColumn<QString>("opening");
         QTest::addColumn<QString>("closing");
         // 1000 + 200 - 100 + 500 - 200 + 950 - 300 = 2050; the bill 526.125,
-        // which the closing balance holds wherever the bill is dated.
+        // which the closing balance holds wherever the bill is dated; each
+        // printed to the paisa, the exact tie to even.
         QTest::newRow("bill dated after the period") << QDate(2024, 3, 12) << "1200"
-                                                     << "1523.875";
+                                                     << "1523.88";
         QTest::newRow("bill dated on the last day") << To << "1200"
-                                                    << "1523.875";
+                                                    << "1523.88";
         QTest::newRow("bill dated on the first day") << From << "1200"
-                                                     << "1523.875";
-        QTest::newRow("bill dated before the period") << QDate(2024, 2, 28) << "673.875"
-                                                      << "1523.875";
+                                                     << "1523.88";
+        QTest::newRow("bill dated before the period") << QDate(2024, 2, 28) << "673.88"
+                                                      << "1523.88";
     }
 
     void rowsCarryHeaderAndBalances()
@@ -136,8 +136,8 @@ private slots:
         QVERIFY(!r.failure);
         const platform::RecordSet rows = m_f->printing();
         QCOMPARE(rows.recordCount(), 2);
-        const QStringList header{"N1",  "t1",  "T31", "T2",  "N2", "T3", "T4", "T11",
-                                 "T12", "T13", "C10", "C11", "C1", "c4", "m1", "N11"};
+        const QStringList header{"N1",  "t1",  "T31", "T2", "N2", "T3", "T4",  "T11", "T12",
+                                 "T13", "C10", "C11", "C1", "c4", "m1", "N11", "N12"};
         for (const QString &column : header)
             QCOMPARE(rows.at(1, column), rows.at(0, column));
         QCOMPARE(rows.at(0, u"N1").toDouble(), double(r.bills[0].voucherId));
@@ -147,6 +147,7 @@ private slots:
         QCOMPARE(rows.at(0, u"T11").toString(), QStringLiteral("रामलाल"));
         QCOMPARE(rows.at(0, u"C10").toString(), opening);
         QCOMPARE(rows.at(0, u"C11").toString(), closing);
+        QCOMPARE(rows.at(0, u"N12").toDouble(), 526.12); // the bill's total, once rounded
         QCOMPARE(rows.at(0, u"C1").toString(), QStringLiteral("Shree Dairy"));
         const auto line = [&rows](int i) {
             QStringList values;
@@ -163,8 +164,8 @@ private slots:
 
     // The balances of many farmers read together, as the run and the
     // farmer list read them, are those each farmer's own routine gives, to
-    // the last bit: the same rows added in the same order. The amounts make
-    // the order tell, and the ledger holds the rows a sum must skip.
+    // the unit of the exact sums, whatever the split of the rows. The ledger
+    // holds the rows a sum must skip.
     void balancesOfManyAreThoseOfEachOne_data()
     {
         QTest::addColumn<QDate>("from");
@@ -182,7 +183,7 @@ private slots:
         QFETCH(QDate, to);
         m_f->farmer(2, 102, QStringLiteral("Sita Devi"), 0.1);
         m_f->farmer(3, 103, QStringLiteral("No Rows"), QVariant());
-        const QList<double> amounts{1e15 + 0.3, 0.1, 0.7, 3.3, 1e-3, 2.675, 1e15, 0.2, 7.1};
+        const QList<double> amounts{100000.3, 0.1, 0.7, 3.3, 1e-3, 2.675, 250000.125, 0.2, 7.1};
         for (int i = 0; i < 60; ++i) {
             const QDate day = QDate(2024, 2, 20).addDays(i / 3);
             m_f->tran(100 + i, 2, day, QStringLiteral("Payment"),
@@ -199,14 +200,12 @@ private slots:
             "(302, '2024-03-05', 2, 'X', 5), (303, NULL, 2, 'D', 5)"));
 
         const QList<qint64> ids{1, 2, 3, 99, 0, 2};
-        const auto bits = [](const std::optional<double> &v) {
-            return v ? QString::number(std::bit_cast<quint64>(*v), 16) + u' ' +
-                           QString::number(*v, 'g', 17)
-                     : QStringLiteral("none");
+        const auto units = [](const std::optional<numbers::ExactSum> &v) {
+            return v ? QString::number(v->units()) : QStringLiteral("none");
         };
         const QHash<qint64, modVoucherModify::PeriodBalances> around =
             modVoucherModify::AccountBalancesAroundEach(m_f->db(), ids, from, to);
-        const QHash<qint64, double> on =
+        const QHash<qint64, numbers::ExactSum> on =
             modVoucherModify::AccountBalancesOnEach(m_f->db(), ids, to);
         const QHash<qint64, modVoucherModify::PeriodBalances> ahead =
             modVoucherModify::PeriodBalancesAhead(m_f->db(), {{7}, ids}, from, to, to)
@@ -214,12 +213,12 @@ private slots:
         for (qint64 id : ids) {
             const modVoucherModify::PeriodBalances one =
                 modVoucherModify::AccountBalancesAround(m_f->db(), id, from, to);
-            QCOMPARE(bits(around.value(id).before), bits(one.before));
-            QCOMPARE(bits(around.value(id).on), bits(one.on));
-            QCOMPARE(bits(ahead.value(id).before), bits(one.before));
-            QCOMPARE(bits(ahead.value(id).on), bits(one.on));
-            QCOMPARE(bits(on.contains(id) ? std::optional<double>(on.value(id)) : std::nullopt),
-                     bits(modVoucherModify::AccountBalanceOn(m_f->db(), id, to)));
+            QCOMPARE(units(around.value(id).before), units(one.before));
+            QCOMPARE(units(around.value(id).on), units(one.on));
+            QCOMPARE(units(ahead.value(id).before), units(one.before));
+            QCOMPARE(units(ahead.value(id).on), units(one.on));
+            QCOMPARE(on.contains(id) ? std::optional<double>(on.value(id).rounded()) : std::nullopt,
+                     modVoucherModify::AccountBalanceOn(m_f->db(), id, to));
         }
     }
 
@@ -234,7 +233,7 @@ private slots:
         testsupport::compareWithGolden(QStringLiteral(BILLING_GOLDEN_DIR),
                                        QStringLiteral("FarmerBill.txt"), doc.dump());
         const QStringList texts = pageTexts(doc);
-        for (const char *expected : {"05-03-2024", "-200.00", "Milk Purchase", "526.13", "13.50",
+        for (const char *expected : {"05-03-2024", "-200.00", "Milk Purchase", "526.12", "13.50",
                                      "Slip No. 17", "1523.88", "1200.00"})
             QVERIFY2(texts.contains(QLatin1String(expected)), expected);
     }
@@ -247,9 +246,9 @@ private slots:
     {
         QTest::addColumn<QDate>("billDate");
         QTest::addColumn<QString>("closing");
-        // 2050 before the bill's 526.125 + 180 + 240 + 210.
-        QTest::newRow("bill dated after the period") << QDate(2024, 3, 12) << "893.875";
-        QTest::newRow("bill dated on the last day") << To << "893.875";
+        // 2050 before the bill's 526.125 + 180 + 240 + 210, to the paisa.
+        QTest::newRow("bill dated after the period") << QDate(2024, 3, 12) << "893.88";
+        QTest::newRow("bill dated on the last day") << To << "893.88";
     }
 
     void runPrintAndReprintAgree()

@@ -69,8 +69,11 @@ private slots:
         QTest::newRow("owes") << std::optional<double>(1250.5) << "1250.50 Dr.";
         QTest::newRow("is owed") << std::optional<double>(-80) << "80.00 Cr.";
         QTest::newRow("zero") << std::optional<double>(0) << "0.00 Dr.";
-        QTest::newRow("a crumb owed") << std::optional<double>(-0.004) << "0.00 Cr.";
+        // The side is the figure's: a crumb that shows as zero is a zero.
+        QTest::newRow("a crumb owed") << std::optional<double>(-0.004) << "0.00 Dr.";
         QTest::newRow("half to even") << std::optional<double>(3.825) << "3.82 Dr.";
+        QTest::newRow("a tie of the exact sum to even")
+            << std::optional<double>(-2501.095) << "2501.10 Cr.";
         QTest::newRow("no balance") << std::optional<double>() << "";
     }
 
@@ -78,7 +81,9 @@ private slots:
     {
         QFETCH(std::optional<double>, balance);
         QFETCH(QString, text);
-        QCOMPARE(billing::BalanceText(balance), text);
+        QCOMPARE(billing::BalanceText(balance ? std::optional(numbers::ExactSum::of(*balance))
+                                              : std::nullopt),
+                 text);
     }
 
     // The screen opens on the ten-day period of the oldest unbilled milk.

@@ -161,6 +161,25 @@ private slots:
         QVERIFY(!m_folder->session().newYear().isOpen());
     }
 
+    // A farmer's new opening is the figure of his exact balance: these
+    // credits come to -2501.095, which added in doubles reads 2501.09.
+    void openingIsTheExactBalanceRoundedOnce()
+    {
+        account(104, {}, 0.0);
+        int day = 1;
+        for (double amount : {756.115, 709.067, 168.711, 735.017, 132.185})
+            old().execute(QStringLiteral("INSERT INTO \"Tran\" (AccountID, DC, Amount, \"Date\") "
+                                         "VALUES (104, 'C', ?, ?)"),
+                          {amount, QDate(2025, 6, day++).toString(Qt::ISODate)});
+        QVERIFY(company::ChangeFinancialYear(m_folder->session(), change()));
+        Database db = Database::open(QDir(newFolder()).filePath(QStringLiteral("Kalvex12.mdb")));
+        const platform::RecordSet rs =
+            db.query(QStringLiteral("SELECT OPBal, DC FROM Account WHERE AccountID = 104"));
+        QCOMPARE(rs.value(0).toDouble(), -2501.10);
+        QCOMPARE(rs.value(1).toString(), QStringLiteral("C"));
+        db.close();
+    }
+
     void sharesThatMakeAHundredSplitTheProfit()
     {
         old().execute(QStringLiteral("UPDATE Account SET HalfYearlyDR = 40 WHERE AccountID = 202"));

@@ -108,6 +108,38 @@ private slots:
         QCOMPARE(expand(QStringLiteral("{Current Ledger Balance}")), QStringLiteral("-250.5 Cr."));
     }
 
+    // Money leaves in the message rounded to the paisa, never with the last
+    // bits of a double.
+    void amountsAreRoundedToThePaisa_data()
+    {
+        QTest::addColumn<double>("opening");
+        QTest::addColumn<QList<double>>("debits");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("noisy opening")
+            << 61.550000000000203 << QList<double>{} << "61.55|61.55 Dr.";
+        QTest::newRow("tenths that add up to nothing")
+            << 0.0 << QList<double>{0.1, 0.1, 0.1, -0.3} << "0|0 Dr.";
+        QTest::newRow("a credit balance")
+            << -27619.399999999907 << QList<double>{} << "-27619.4|-27619.4 Cr.";
+    }
+    void amountsAreRoundedToThePaisa()
+    {
+        QFETCH(double, opening);
+        QFETCH(QList<double>, debits);
+        QFETCH(QString, expected);
+        db().execute(QStringLiteral("INSERT INTO Account (AccountID, AccountName, OPBal) "
+                                    "VALUES (52, 'Gita', ?)"),
+                     {opening});
+        qint64 voucher = 10;
+        for (double amount : debits)
+            db().execute(
+                QStringLiteral("INSERT INTO Tran (VoucherID, \"Date\", AccountID, DC, "
+                               "Amount) VALUES (?, '2024-01-03', 52, ?, ?)"),
+                {voucher++, amount < 0 ? QStringLiteral("C") : QStringLiteral("D"), qAbs(amount)});
+        QCOMPARE(expand(QStringLiteral("{Opening Balance}|{Current Ledger Balance}"), 52),
+                 expected);
+    }
+
     void closedFileThrows()
     {
         m_folder->session().closeCompany();

@@ -88,11 +88,12 @@ private slots:
                                      << "0.00"
                                      << "1250.50"
                                      << "1250.50 Cr.";
-        QTest::newRow("tie rounds to even") << QVariant(1233.715) << "1233.71"
+        // A balance is an exact sum: 1233.715 to four decimals is a tie.
+        QTest::newRow("tie rounds to even") << QVariant(1233.715) << "1233.72"
                                             << "Dr."
-                                            << "1233.71"
+                                            << "1233.72"
                                             << "0.00"
-                                            << "1233.71 Dr.";
+                                            << "1233.72 Dr.";
         QTest::newRow("shows as zero: Dr. beside it, nothing seeded") << QVariant(0.004) << "0.00"
                                                                       << "Dr."
                                                                       << "0.00"
@@ -117,7 +118,9 @@ private slots:
         QTEST(walk.closingText, "closing");
     }
 
-    void runningBalanceFromTheRoundedAmounts()
+    // Each running balance is the exact sum so far rounded once, not a sum
+    // of the rounded amounts (100.875 + 0.375 is 101.25, not 100.88 + 0.38).
+    void runningBalanceIsTheExactSumRounded()
     {
         CompanyFixture f;
         testsupport::ScriptedDesktop desk;
@@ -146,7 +149,7 @@ private slots:
         QCOMPARE(column(walk, &data::LedgerRow::credit),
                  (QStringList{"0.12", "300.00", "", "", "", "", "100.50"}));
         QCOMPARE(column(walk, &data::LedgerRow::balanceText),
-                 (QStringList{"199.12 Cr.", "499.12 Cr.", "100.88 Dr.", "101.26 Dr.", "101.26 Dr.",
+                 (QStringList{"199.12 Cr.", "499.12 Cr.", "100.88 Dr.", "101.25 Dr.", "101.25 Dr.",
                               "101.38 Dr.", "0.88 Dr."}));
         QCOMPARE(walk.rows.at(4).side, QChar());
         QCOMPARE(walk.totalDebitText, QStringLiteral("600.50"));

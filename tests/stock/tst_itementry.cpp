@@ -539,6 +539,36 @@ private slots:
                  Feed);
     }
 
+    // Numbers with a third decimal show to two, halves to the even digit,
+    // in the day list and in the boxes of the stored entry; saving it
+    // unchanged writes back what was stored.
+    void unchangedSaveKeepsStoredNumbers_data() { kinds_data(); }
+    void unchangedSaveKeepsStoredNumbers()
+    {
+        QFETCH(ItemKind, kind);
+        const qint64 id =
+            stock::SaveItemEntry(db(), kind, entryFor(Ramesh, QStringLiteral("2")), 0).voucherId;
+        db().execute(QStringLiteral("UPDATE \"Transaction\" SET Qty = 0.125, Price = 81.005, "
+                                    "Subtotal = 10.125"));
+        db().execute(QStringLiteral("UPDATE \"Tran\" SET Amount = 10.125"));
+        const stock::ItemDayList list =
+            stock::ReadItemDayList(db(), kind, m_day, QStringLiteral("Morning"));
+        QCOMPARE(list.lines.constFirst().texts.mid(6), (QStringList{"0.12", "81.00", "10.12"}));
+        QCOMPARE(list.totalAmount, QStringLiteral("10.12"));
+        open(kind);
+        screens::EntryRequest request;
+        request.voucherId = id;
+        m_screen->showRequested(request);
+        QCOMPARE(control<QLineEdit>("txtPrice")->text(), QStringLiteral("81.00"));
+        QCOMPARE(control<QLineEdit>("txtSubtotal")->text(), QStringLiteral("10.12"));
+        save();
+        QCOMPARE(db().query(QStringLiteral("SELECT Qty, Price, Subtotal FROM \"Transaction\""))
+                     .rows()
+                     .value(0),
+                 (QVariantList{0.125, 81.005, 10.125}));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Amount FROM \"Tran\"")).toDouble(), 10.125);
+    }
+
     // F3 in the item box, its list open, shows the items master blank; an
     // item made there is listed when the screen is active again, and the
     // item chosen stays chosen.

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -214,6 +215,48 @@ QString plainNumber(double x)
     if (x < 0)
         text.insert(text.begin(), '-');
     return QString::fromLatin1(text);
+}
+
+ExactSum ExactSum::of(double stored)
+{
+    const double r = stored * 10000.0;
+    if (std::isnan(r))
+        return {};
+    constexpr double Whole = 4503599627370496.0; // 2^52: no fraction left beyond
+    constexpr double Top = 9223372036854775807.0;
+    if (r <= -Top)
+        return ofUnits(std::numeric_limits<qint64>::min());
+    if (r >= Top)
+        return ofUnits(std::numeric_limits<qint64>::max());
+    if (r < -Whole || r > Whole)
+        return ofUnits(qint64(r));
+    return ofUnits(qint64(r + (r < 0 ? -0.5 : 0.5)));
+}
+
+double ExactSum::rounded() const
+{
+    qint64 paise = m_units / 100;
+    const qint64 rest = m_units % 100; // takes the sign of the sum
+    if (rest > 50 || (rest == 50 && paise % 2 != 0))
+        ++paise;
+    else if (rest < -50 || (rest == -50 && paise % 2 != 0))
+        --paise;
+    return paise == 0 ? 0.0 : double(paise) / 100.0;
+}
+
+double ExactSum::stored() const
+{
+    return m_units == 0 ? 0.0 : double(m_units) / 10000.0;
+}
+
+QString ExactSum::text() const
+{
+    return formatFixed(rounded(), 2);
+}
+
+QString plainAmount(double x)
+{
+    return plainNumber(roundHalfEven(x, 2));
 }
 
 QString dropLastChars(const QString &text, int n)

@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QStringView>
+#include <QtGlobal>
+
+#include <compare>
 
 // How the program reads and writes numbers as text. Every value of a milk
 // entry lives as the text of its box; each step reads the text again, so a
@@ -38,6 +41,64 @@ QString formatFixed(double x, int decimals);
 // before the point (52.7261538461538, 342.72, 6.5, 52). Very large or small magnitudes use the
 // exponent form ("1E+15", "1.5E-05").
 QString plainNumber(double x);
+
+// A sum of stored money, kept exact. Each stored amount is taken to four
+// decimals as a whole number of ten-thousandths (the precision the centre's
+// amounts are kept to), such whole numbers add up without loss in any order,
+// and the figure shown is the exact sum rounded to the paisa once, half to
+// even. So a bill's total, a balance and a running balance read the same
+// wherever they are shown, and no total adds figures already rounded.
+class ExactSum
+{
+public:
+    constexpr ExactSum() = default;
+    static constexpr ExactSum ofUnits(qint64 tenThousandths)
+    {
+        ExactSum sum;
+        sum.m_units = tenThousandths;
+        return sum;
+    }
+    // One stored amount, to four decimals as the engine's ROUND(x * 10000)
+    // takes it (half away from zero), so a sum added up here and one summed
+    // in SQL agree to the unit. A value beyond the whole numbers' range
+    // saturates as the engine's CAST does; a NaN is 0.
+    static ExactSum of(double stored);
+
+    constexpr qint64 units() const { return m_units; }
+    // The figure: the sum rounded to the paisa, half to even, as the double
+    // nearest it (never -0).
+    double rounded() const;
+    // The exact sum as an amount to store (the double nearest it).
+    double stored() const;
+    // The figure written "0.00".
+    QString text() const;
+
+    ExactSum &operator+=(ExactSum other)
+    {
+        m_units += other.m_units;
+        return *this;
+    }
+    ExactSum &operator-=(ExactSum other)
+    {
+        m_units -= other.m_units;
+        return *this;
+    }
+    ExactSum &add(double stored) { return *this += of(stored); }
+    friend ExactSum operator+(ExactSum a, ExactSum b) { return a += b; }
+    friend ExactSum operator-(ExactSum a, ExactSum b) { return a -= b; }
+    friend ExactSum operator-(ExactSum a) { return ofUnits(-a.m_units); }
+    friend constexpr bool operator==(ExactSum, ExactSum) = default;
+    friend constexpr auto operator<=>(ExactSum, ExactSum) = default;
+
+private:
+    qint64 m_units = 0;
+};
+
+// A money figure (a balance, an amount) as a text that leaves the program in
+// an SMS, a slip, a label or a print: rounded to the paisa (roundHalfEven)
+// first, then written plain, so a sum carried in double precision never shows
+// its last bits ("-27619.4", not "-27619.3999999999").
+QString plainAmount(double x);
 
 // The text without its last n characters (the whole text gone when n is
 // larger): the formula sets cut decimals off a formatted value this way.

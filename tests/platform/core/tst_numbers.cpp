@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 using namespace numbers;
 using platform::RuntimeError;
 
@@ -26,6 +28,10 @@ private slots:
     void cutToTwoDecimals();
     void wholeUnits_data();
     void wholeUnits();
+    void exactSum_data();
+    void exactSum();
+    void plainAmount_data();
+    void plainAmount();
 };
 
 void TestNumbers::valOf_data()
@@ -204,6 +210,66 @@ void TestNumbers::wholeUnits()
     QFETCH(double, x);
     QFETCH(double, units);
     QCOMPARE(numbers::wholeUnits(x), units);
+}
+
+void TestNumbers::exactSum_data()
+{
+    QTest::addColumn<QList<double>>("stored");
+    QTest::addColumn<qint64>("units");
+    QTest::addColumn<QString>("figure");
+    QTest::newRow("nothing") << QList<double>{} << qint64(0) << "0.00";
+    QTest::newRow("three-decimal lines, a tie to even")
+        << QList<double>{1000.005, 1000.005, 1000.005, 1000.005, 1153.105} << qint64(51531250)
+        << "5153.12";
+    // Added in doubles these come to just above -2501.095 and read 2501.09.
+    QTest::newRow("credits the double sum loses a paisa of")
+        << QList<double>{-756.115, -709.067, -168.711, -735.017, -132.185} << qint64(-25010950)
+        << "-2501.10";
+    QTest::newRow("a tie up to even") << QList<double>{0.135} << qint64(1350) << "0.14";
+    QTest::newRow("a negative tie") << QList<double>{-0.125} << qint64(-1250) << "-0.12";
+    QTest::newRow("half a paisa is zero, not minus zero")
+        << QList<double>{-50.125, 50.12} << qint64(-50) << "0.00";
+    QTest::newRow("above the half") << QList<double>{0.1251} << qint64(1251) << "0.13";
+    QTest::newRow("a fifth decimal rounds into the fourth")
+        << QList<double>{0.00005, 0.00005} << qint64(2) << "0.00";
+    QTest::newRow("float noise of the stored value")
+        << QList<double>{0.1, 0.2, -0.3} << qint64(0) << "0.00";
+}
+
+void TestNumbers::exactSum()
+{
+    QFETCH(QList<double>, stored);
+    QFETCH(qint64, units);
+    QFETCH(QString, figure);
+    numbers::ExactSum sum, reversed;
+    for (double x : stored)
+        sum.add(x);
+    for (auto it = stored.crbegin(); it != stored.crend(); ++it)
+        reversed.add(*it);
+    QCOMPARE(sum.units(), units);
+    QCOMPARE(reversed, sum);
+    QCOMPARE(sum.text(), figure);
+    QCOMPARE(numbers::formatFixed(sum.rounded(), 2), figure);
+    QVERIFY(!std::signbit(sum.rounded()) || sum.rounded() != 0);
+    QCOMPARE(numbers::ExactSum::of(sum.stored()), sum);
+}
+
+void TestNumbers::plainAmount_data()
+{
+    QTest::addColumn<double>("x");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("noise below") << -27619.399999999907 << "-27619.4";
+    QTest::newRow("noise above") << 61.550000000000203 << "61.55";
+    QTest::newRow("a tie to even") << 29.625 << "29.62";
+    QTest::newRow("below a paisa") << -0.004 << "0";
+    QTest::newRow("whole") << 52.0 << "52";
+}
+
+void TestNumbers::plainAmount()
+{
+    QFETCH(double, x);
+    QFETCH(QString, text);
+    QCOMPARE(numbers::plainAmount(x), text);
 }
 
 ORVANTA_TEST(TestNumbers)
