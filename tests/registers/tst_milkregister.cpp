@@ -208,6 +208,11 @@ private slots:
         QTest::newRow("litres as plain numbers")
             << false << L{figures(0.1, 0, 0, 0, 0), figures(0.2, 0, 0, 0, 0)}
             << S{"0.3", "0.00", "0.00", "0.00", "0.00", "0.00"};
+        // The amount is the stored amounts' exact sum rounded once, the
+        // figure the print shows too.
+        const RegisterLine third = figures(1, 0, 0, 0, 0.335);
+        QTest::newRow("amounts added exactly")
+            << false << L{third, third, third} << S{"3", "1.00", "0.00", "0.00", "0.00", "0.00"};
     }
     void totals()
     {
