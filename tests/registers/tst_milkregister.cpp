@@ -210,9 +210,9 @@ private slots:
             << S{"0.3", "0.00", "0.00", "0.00", "0.00", "0.00"};
         // The amount is the stored amounts' exact sum rounded once, the
         // figure the print shows too.
-        const RegisterLine third = figures(1, 0, 0, 0, 0.335);
-        QTest::newRow("amounts added exactly")
-            << false << L{third, third, third} << S{"3", "1.00", "0.00", "0.00", "0.00", "0.00"};
+        QTest::newRow("amounts added exactly, the tie to even")
+            << false << L{figures(1, 0, 0, 0, 500), figures(1, 0, 0, 0, 290.125)}
+            << S{"2", "790.12", "0.00", "0.00", "0.00", "0.00"};
     }
     void totals()
     {
