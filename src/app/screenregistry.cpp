@@ -5,6 +5,7 @@
 #include "cash/registerscreens.h"
 #include "company/frmchangefinancialyear.h"
 #include "company/frmcreatecompany.h"
+#include "ledgers/ledgerscreens.h"
 #include "login/loginscreens.h"
 #include "masters/frmaddressbook.h"
 #include "masters/masterscreens.h"
@@ -12,7 +13,6 @@
 #include "milk_sale/salescreens.h"
 #include "passbook/passbookscreens.h"
 #include "rates/frmmilkrates.h"
-#include "ledgers/ledgerscreens.h"
 #include "registers/registerscreens.h"
 #include "settings/frmbackup.h"
 #include "settings/frmcalendar.h"
@@ -46,12 +46,14 @@ void RegisterAllScreens(data::Session &session)
     mainwindow::RegisterScreen<frmRemoveNull>(session, QLatin1String(screens::frmRemoveNull));
     mainwindow::RegisterScreen<frmCalendar>(session, QLatin1String(screens::frmCalendar));
     mainwindow::RegisterScreen<frmOptions>(session, QLatin1String(screens::frmOptions));
+    const auto onCompany = [](settings::CompanyFileScreen *screen,
+                              const screens::CompanyRequest &company) {
+        screen->setCompany(company.companyFolder, company.companyName);
+    };
     mainwindow::RegisterScreen<frmBackup, screens::CompanyRequest>(
-        session, QLatin1String(screens::frmBackup),
-        [](frmBackup *screen, const screens::CompanyRequest &company) {
-            screen->setCompany(company.companyFolder, company.companyName);
-        });
-    mainwindow::RegisterScreen<frmRestore>(session, QLatin1String(screens::frmRestore));
+        session, QLatin1String(screens::frmBackup), onCompany);
+    mainwindow::RegisterScreen<frmRestore, screens::CompanyRequest>(
+        session, QLatin1String(screens::frmRestore), onCompany);
     mainwindow::RegisterScreen<frmCRViewer, modVoucherModify::ReportSnapshot>(
         session, QLatin1String(screens::frmCRViewer),
         [](frmCRViewer *screen, const modVoucherModify::ReportSnapshot &report) {

@@ -89,8 +89,11 @@ void FillBillBookPrint(const platform::Database &company, const QList<BillBookPr
     company.execute(QStringLiteral("DELETE FROM Printing"));
     platform::Statement insert = company.prepare(QStringLiteral(
         "INSERT INTO Printing (T16, t1, T2, T3, T4, T5, T6, N2, N3, N4, T17, T18, T19, T20, T21, "
-        "C1, c2, c3, c4, c5, c6, c7, C8, C9) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        "N12, C1, c2, c3, c4, c5, c6, c7, C8, C9) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    numbers::ExactSum total;
+    for (const BillBookPrintRow &row : rows)
+        total.add(row.storedAmount);
     for (const BillBookPrintRow &row : rows) {
         QVariantList values{heading,
                             row.date,
@@ -106,7 +109,8 @@ void FillBillBookPrint(const platform::Database &company, const QList<BillBookPr
                             QLatin1String(CaptionMobile),
                             QLatin1String(CaptionFrom),
                             QLatin1String(CaptionFatKg),
-                            QLatin1String(SumsN3)};
+                            QLatin1String(SumsN3),
+                            total.rounded()};
         values += header;
         insert.execute(values);
     }

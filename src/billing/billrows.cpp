@@ -229,12 +229,18 @@ report::Document FarmerBillDocument()
     return modReportControl::LayOut(farmerBillDesign());
 }
 
-void RunFarmerBillDesign(bool toPrinter)
+void RunFarmerBillDesign(bool toPrinter, const QString &of)
 {
     modReportControl::Run(farmerBillDesign(),
                           toPrinter ? modReportControl::Destination::Printer
                                     : modReportControl::Destination::Preview,
-                          {"FarmerBillPreview", QStringLiteral("Farmer Bill")});
+                          {"FarmerBillPreview", QStringLiteral("Farmer Bill")}, of);
+}
+
+QString BillRunPrintName(const QDate &from, const QDate &to)
+{
+    const QString format = QStringLiteral("dd-MM-yyyy");
+    return from.toString(format) + QStringLiteral(" To ") + to.toString(format);
 }
 
 } // namespace billing

@@ -109,8 +109,12 @@ platform::report::Document FarmerBillDocument();
 
 // Runs FarmerBill.rpt of the program folder on those rows through the
 // screen's own report control: to the default printer, or in a preview
-// window of its own. Throws platform::DbError (a missing or broken design,
-// a printer that fails).
-void RunFarmerBillDesign(bool toPrinter);
+// window of its own. The print queue names the job after the design and
+// what it is of: a bill's number ("Farmer bill 7"), a run's period. Throws
+// platform::DbError (a missing or broken design, a printer that fails).
+void RunFarmerBillDesign(bool toPrinter, const QString &of);
+
+// What the print of a bill run is of: its period, "dd-MM-yyyy To dd-MM-yyyy".
+QString BillRunPrintName(const QDate &from, const QDate &to);
 
 } // namespace billing

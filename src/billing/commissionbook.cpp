@@ -49,18 +49,29 @@ QList<CommissionBookRow> ReadCommissionBook(const Database &db, const Commission
                                   platform::textOf(r.at(3)),
                                   platform::textOf(r.at(4)),
                                   numbers::formatFixed(platform::numberOf(r.at(5)), 2),
-                                  numbers::formatFixed(platform::numberOf(r.at(6)), 2)};
+                                  numbers::formatFixed(platform::numberOf(r.at(6)), 2),
+                                  platform::numberOf(r.at(6))};
     return rows;
 }
 
+namespace {
+
+numbers::ExactSum commissionTotal(const QList<CommissionBookRow> &rows)
+{
+    numbers::ExactSum total;
+    for (const CommissionBookRow &row : rows)
+        total.add(row.storedCommission);
+    return total;
+}
+
+} // namespace
+
 CommissionBookTotals CommissionBookTotalsOf(const QList<CommissionBookRow> &rows)
 {
-    double litres = 0, commission = 0;
-    for (const CommissionBookRow &row : rows) {
+    double litres = 0;
+    for (const CommissionBookRow &row : rows)
         litres += numbers::valOf(row.litres);
-        commission += numbers::valOf(row.commission);
-    }
-    return {numbers::plainNumber(litres), numbers::formatFixed(commission, 2)};
+    return {numbers::plainNumber(litres), commissionTotal(rows).text()};
 }
 
 QString CommissionBookHeading(const QDate &from, const QDate &to)
@@ -79,8 +90,10 @@ bool FillCommissionBookPrint(const Database &db, const QList<CommissionBookRow> 
     const QVariantList header = modVoucherModify::LetterheadColumns(db);
     db.execute(QStringLiteral("DELETE FROM Printing"));
     platform::Statement insert = db.prepare(
-        QStringLiteral("INSERT INTO Printing (T16, t1, T2, T3, T4, N2, N3, C1, c2, c3, c4, c5, "
-                       "c6, c7, C8, C9) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        QStringLiteral("INSERT INTO Printing (T16, t1, T2, T3, T4, N2, N3, N12, C1, c2, c3, c4, "
+                       "c5, c6, c7, C8, C9) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    const double total = commissionTotal(rows).rounded();
     for (const CommissionBookRow &row : rows) {
         QVariantList values{heading,
                             row.date,
@@ -88,7 +101,8 @@ bool FillCommissionBookPrint(const Database &db, const QList<CommissionBookRow> 
                             row.name,
                             row.mobile,
                             numbers::valOf(row.litres),
-                            numbers::valOf(row.commission)};
+                            numbers::valOf(row.commission),
+                            total};
         values += header;
         insert.execute(values);
     }

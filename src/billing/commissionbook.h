@@ -32,6 +32,7 @@ struct CommissionBookRow
     QString mobile;
     QString litres;     // "0.00"
     QString commission; // "0.00"
+    double storedCommission = 0;
 
     bool operator==(const CommissionBookRow &) const = default;
 };
@@ -41,8 +42,8 @@ QList<CommissionBookRow> ReadCommissionBook(const platform::Database &db,
                                             const CommissionBookFilter &filter);
 
 // The totals of listed rows: the litres as a plain number (19.75, 1200, 0),
-// the commission "0.00". The sums add the stored figures, read from the
-// list's texts.
+// added from the list's texts; the commission "0.00", the exact sum of the
+// stored commissions.
 struct CommissionBookTotals
 {
     QString litres;
@@ -54,9 +55,10 @@ CommissionBookTotals CommissionBookTotalsOf(const QList<CommissionBookRow> &rows
 QString CommissionBookHeading(const QDate &from, const QDate &to);
 
 // Replaces the company file's Printing rows by one row per listed row (the
-// heading, the row's texts, its figures as numbers and the company's
-// letterhead) in one transaction, for the report CommissionBookReportNo. An
-// empty list writes nothing and returns false.
+// heading, the row's texts, its figures as numbers, in N12 the commission
+// total as CommissionBookTotalsOf makes it, and the company's letterhead) in
+// one transaction, for the report CommissionBookReportNo. An empty list
+// writes nothing and returns false.
 bool FillCommissionBookPrint(const platform::Database &db, const QList<CommissionBookRow> &rows,
                              const QString &heading);
 

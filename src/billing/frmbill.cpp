@@ -82,7 +82,7 @@ frmBill::frmBill(data::Session &session, QWidget *parent)
     m_printer = [this](const billing::BillReport &report, bool toPrinter) {
         billing::ClearBillReport();
         billing::AppendBillReportRows(m_session.company(), report);
-        billing::RunFarmerBillDesign(toPrinter);
+        billing::RunFarmerBillDesign(toPrinter, report.billNo);
     };
     buildForm();
     trapped([this] {

@@ -215,7 +215,9 @@ void frmFarmerBill::cmdGenerateBills_Click()
 void frmFarmerBill::openRunReport()
 {
     if (m_session.options().printsDesignDirect()) {
-        billing::RunFarmerBillDesign(chkPrint->isChecked());
+        billing::RunFarmerBillDesign(
+            chkPrint->isChecked(),
+            billing::BillRunPrintName(m_period.from->date(), m_period.to->date()));
         return;
     }
     modVoucherModify::ShowReport(

@@ -67,15 +67,16 @@ ui::ListRow listRow(const billing::BillBookRow &row)
     return {row.voucherId,
             {QString::number(row.voucherId), row.date, row.billNo, row.code, row.farmer, row.mobile,
              row.from, row.to, numbers::formatFixed(row.litres, 2),
-             numbers::formatFixed(row.fatKg, 2), numbers::ExactSum::of(row.amount).text()}};
+             numbers::formatFixed(row.fatKg, 2), numbers::ExactSum::of(row.amount).text()},
+            row.amount};
 }
 
 billing::BillBookPrintRow printRow(const ui::ListRow &row)
 {
     const QStringList &t = row.texts;
-    return {t.value(ColDate),   t.value(ColBillNo), t.value(ColCode),
-            t.value(ColFarmer), t.value(ColMobile), t.value(ColFrom),
-            t.value(ColQty),    t.value(ColFatKg),  t.value(ColAmount)};
+    return {t.value(ColDate),   t.value(ColBillNo), t.value(ColCode), t.value(ColFarmer),
+            t.value(ColMobile), t.value(ColFrom),   t.value(ColQty),  t.value(ColFatKg),
+            t.value(ColAmount), row.figure};
 }
 
 // The page's totals: maroon figures, 0.00 until a page is listed.

@@ -76,7 +76,7 @@ QList<cash::RegisterPrintRow> printRows(const QList<ui::ListRow> &shown)
     QList<cash::RegisterPrintRow> rows;
     for (const ui::ListRow &row : shown)
         rows.append({row.texts.value(ColDate), row.texts.value(ColCode), row.texts.value(ColName),
-                     row.texts.value(ColNarration), row.texts.value(ColAmount)});
+                     row.texts.value(ColNarration), row.texts.value(ColAmount), row.figure});
     return rows;
 }
 
@@ -202,10 +202,10 @@ void frmCashRegister::cmdOK_Click()
 
 void frmCashRegister::ShowTotal()
 {
-    double total = 0;
+    numbers::ExactSum total;
     for (const ui::ListRow &row : m_list->shownRows())
-        total += row.figure;
-    txtBalance->setText(numbers::formatFixed(total, 2));
+        total.add(row.figure);
+    txtBalance->setText(total.text());
 }
 
 void frmCashRegister::chkSelectAll_Click()

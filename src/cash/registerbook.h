@@ -62,18 +62,21 @@ QList<RegisterRow> RegisterPage(const platform::Database &db, const RegisterFilt
 qint64 DeleteEntries(const platform::Database &db, const RegisterProfile &profile,
                      const QList<qint64> &voucherIds);
 
-// A listed row as the print takes it: the list's texts.
+// A listed row as the print takes it: the list's texts, and the amount as
+// stored for the total.
 struct RegisterPrintRow
 {
     QString date, code, name, narration;
     QString amount; // "0.00"; the print reads its number
+    double storedAmount = 0;
 };
 
 inline constexpr int RegisterReportNo = 609;
 
 // Fills the company file's Printing with the rows, in their order, under the
-// book's print title and the period, with the company's letterhead; the old
-// rows go; one transaction. The report to show is RegisterReportNo.
+// book's print title and the period, with the company's letterhead and in
+// N12 of every row the exact total of the stored amounts, the print's total;
+// the old rows go; one transaction. The report to show is RegisterReportNo.
 void FillRegisterPrint(const platform::Database &company, const RegisterProfile &profile,
                        const QList<RegisterPrintRow> &rows, const QDate &from, const QDate &to);
 

@@ -378,14 +378,12 @@ void frmCompanyMaster::cmdRestore_Click()
 
 void frmCompanyMaster::openForSelectedCompany(const char *screen)
 {
-    // The chosen row's company, as the change of year takes it. A screen
-    // that starts on the session's company starts on this one too.
+    // The chosen row's company, as the change of year takes it; the
+    // session's company stays the one last opened.
     screens::Request request;
-    if (const QTreeWidgetItem *row = LV1->currentItem()) {
-        m_session.setCompanyFolder(row->text(Path));
+    if (const QTreeWidgetItem *row = LV1->currentItem())
         request.subject = screens::CompanyRequest{.companyFolder = row->text(Path),
                                                   .companyName = row->text(Company)};
-    }
     screens::open(QLatin1String(screen), request);
 }
 

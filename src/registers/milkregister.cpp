@@ -107,10 +107,11 @@ QList<RegisterLine> ReadRegister(const platform::Database &db, const RegisterFil
 
 RegisterTotals TotalsOf(const QList<RegisterLine> &lines, const RegisterKind &kind)
 {
-    double qty = 0, amount = 0, fatKg = 0, snfKg = 0, fat = 0;
+    double qty = 0, fatKg = 0, snfKg = 0, fat = 0;
+    numbers::ExactSum amount;
     for (const RegisterLine &line : lines) {
         qty += line.value(RegisterLine::Qty);
-        amount += line.value(RegisterLine::Amount);
+        amount.add(line.value(RegisterLine::Amount));
         fatKg += line.value(RegisterLine::FatKg);
         snfKg += line.value(RegisterLine::SnfKg);
         fat += line.value(RegisterLine::Fat);
@@ -118,7 +119,7 @@ RegisterTotals TotalsOf(const QList<RegisterLine> &lines, const RegisterKind &ki
     RegisterTotals totals;
     if (!lines.isEmpty())
         totals.totalQty = numbers::plainNumber(qty);
-    totals.subtotal = numbers::formatFixed(amount, 2);
+    totals.subtotal = amount.text();
     totals.totalFatKg = roundedSum(fatKg);
     totals.totalSnfKg = roundedSum(snfKg);
     if (kind.litreWeightedFat) {

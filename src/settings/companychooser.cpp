@@ -114,6 +114,11 @@ void CompanyFileScreen::loadSessionCompany()
     m_chooser->setCompany(CompanyOfFolder(m_session.companyFolder()));
 }
 
+void CompanyFileScreen::setCompany(const QString &folder, const QString &name)
+{
+    trapped([&] { m_chooser->setCompany(CompanyOfFolder(folder, name)); });
+}
+
 void CompanyFileScreen::layOut(QWidget *note, QLayout *file, QPushButton *browse, QPushButton *run,
                                QPushButton *exit)
 {

@@ -53,13 +53,17 @@ private:
 };
 
 // The base of the backup and restore screens: the company part, filled at
-// the opening with the session's company, and its keys.
+// the opening with the session's company or with the row the company list
+// hands, and its keys.
 class CompanyFileScreen : public ui::Screen
 {
     Q_OBJECT
 
 public:
     bool previewKey(QWidget *target, QKeyEvent *event) override;
+    // The company to work on, as the company list's row names it (folder
+    // and name); a screen already open turns to it.
+    void setCompany(const QString &folder, const QString &name);
 
 protected:
     CompanyFileScreen(const char *name, const QString &title, data::Session &session,

@@ -51,11 +51,6 @@ void frmBackup::Form_Load()
     loadSessionCompany();
 }
 
-void frmBackup::setCompany(const QString &folder, const QString &name)
-{
-    trapped([&] { m_chooser->setCompany(settings::CompanyOfFolder(folder, name)); });
-}
-
 void frmBackup::cmdBrowse_Click()
 {
     txtPath->setText(QDir::toNativeSeparators(

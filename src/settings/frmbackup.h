@@ -16,9 +16,6 @@ class frmBackup : public settings::CompanyFileScreen
 public:
     explicit frmBackup(data::Session &session, QWidget *parent = nullptr);
 
-    // The company to back up, as the company list's row names it.
-    void setCompany(const QString &folder, const QString &name);
-
 private slots:
     void cmdBrowse_Click();
     void cmdCreateBackup_Click();

@@ -6,8 +6,8 @@ class QLabel;
 
 // Restores a company's data file from a backup the clerk chooses, after
 // asking, naming the company. The company is the one the program last
-// opened, created or carried into a new year, or one picked from the
-// register.
+// opened, created or carried into a new year, unless the company list hands
+// another, or one picked from the register.
 class frmRestore : public settings::CompanyFileScreen
 {
     Q_OBJECT

@@ -172,8 +172,11 @@ std::optional<modVoucherModify::ReportRequest> FillBookPrint(const platform::Dat
     target.execute(QStringLiteral("DELETE FROM Printing"));
     platform::Statement insert = target.prepare(QStringLiteral(
         "INSERT INTO Printing (T16, t1, T2, T3, T4, T5, T6, N2, N3, N4, T17, T18, T19, T20, "
-        "C1, c2, c3, c4, c5, c6, c7, C8, C9) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        "N12, C1, c2, c3, c4, c5, c6, c7, C8, C9) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    numbers::ExactSum total;
+    for (const BookPrintRow &row : rows)
+        total.add(row.storedAmount);
     for (const BookPrintRow &row : rows) {
         QVariantList values{heading,
                             row.date,
@@ -188,7 +191,8 @@ std::optional<modVoucherModify::ReportRequest> FillBookPrint(const platform::Dat
                             QLatin1String(CaptionShift),
                             QLatin1String(CaptionItem),
                             QLatin1String(CaptionRemarks),
-                            QLatin1String(CaptionRate)};
+                            QLatin1String(CaptionRate),
+                            total.rounded()};
         values += header;
         insert.execute(values);
     }

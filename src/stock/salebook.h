@@ -71,17 +71,20 @@ QList<BookRow> BookPage(const platform::Database &db, const BookFilter &filter, 
 qint64 DeleteBookEntries(const platform::Database &db, const BookProfile &profile,
                          const QList<qint64> &voucherIds);
 
-// A listed row as the print takes it: the list's texts.
+// A listed row as the print takes it: the list's texts, and the amount as
+// stored for the total.
 struct BookPrintRow
 {
     QString date, shiftLetter, code, farmer, item, remarks;
     QString qty, rate, amount; // the print reads their leading numbers
+    double storedAmount = 0;
 };
 
 inline constexpr int BookReportNo = 617;
 
 // Fills Printing with the rows, in their order, under the book's print title
-// and the period, with the company's letterhead; the old rows go; one
+// and the period, with the company's letterhead and in N12 of every row the
+// exact total of the stored amounts, the print's total; the old rows go; one
 // transaction. The rows go to the company file for design 617, or to the
 // company list's Printing when the book's external design is in the program
 // folder. Returns the report to show; none when the company list did not

@@ -62,7 +62,8 @@ ui::ListRow listRow(const stock::BookRow &row)
 {
     return {row.voucherId,
             {QString::number(row.voucherId), row.date, row.shiftLetter, row.code, row.farmer,
-             row.item, row.remarks, row.qty, row.rate, row.amount}};
+             row.item, row.remarks, row.qty, row.rate, row.amount},
+            row.amountValue};
 }
 
 // The print takes the rows as the list shows them.
@@ -73,7 +74,7 @@ QList<stock::BookPrintRow> printRows(const QList<ui::ListRow> &shown)
         const QStringList &t = row.texts;
         rows.append({t.value(ColDate), t.value(ColShift), t.value(ColCode), t.value(ColFarmer),
                      t.value(ColItem), t.value(ColRemarks), t.value(ColQty), t.value(ColRate),
-                     t.value(ColAmount)});
+                     t.value(ColAmount), row.figure});
     }
     return rows;
 }
@@ -159,9 +160,11 @@ void frmBookRegister::buildForm()
     connect(m_list, &ui::PagedList::rowActivated, this,
             [this](qint64 voucherId) { modVoucherModify::ModifyVoucher(m_session, voucherId); });
     // Every fill (a query, a page link, PageDown) asks the count first, then
-    // its rows; the totals follow the rows now in the list, unrounded.
+    // its rows; the totals follow the rows now in the list, the amounts
+    // added exactly.
     m_list->setQuery({[this] {
-                          m_shownQty = m_shownAmount = 0;
+                          m_shownQty = 0;
+                          m_shownAmount = {};
                           txtBalance->setText(QStringLiteral("0"));
                           return stock::CountBook(m_session.company(), m_listed);
                       },
@@ -170,7 +173,7 @@ void frmBookRegister::buildForm()
                           for (const stock::BookRow &row :
                                stock::BookPage(m_session.company(), m_listed, offset, limit)) {
                               m_shownQty += row.qtyValue;
-                              m_shownAmount += row.amountValue;
+                              m_shownAmount.add(row.amountValue);
                               rows << listRow(row);
                           }
                           ShowTotals();
@@ -225,7 +228,7 @@ void frmBookRegister::cmdOK_Click()
 void frmBookRegister::ShowTotals()
 {
     txtQty->setText(stock::TwoDecimals(m_shownQty));
-    txtBalance->setText(stock::TwoDecimals(m_shownAmount));
+    txtBalance->setText(m_shownAmount.text());
 }
 
 void frmBookRegister::chkSelectAll_Click()

@@ -3,6 +3,7 @@
 #include "salebook.h"
 
 #include "data/session.h"
+#include "platform/core/numbers.h"
 #include "ui/forms.h"
 #include "ui/screen.h"
 
@@ -64,7 +65,8 @@ private:
     // The filter of the last query: its period heads the print.
     stock::BookFilter m_listed;
     // The quantities and amounts of the rows now in the list, for the totals.
-    double m_shownQty = 0, m_shownAmount = 0;
+    double m_shownQty = 0;
+    numbers::ExactSum m_shownAmount;
 };
 
 class frmSaleRegister : public frmBookRegister

@@ -255,6 +255,34 @@ private slots:
         QCOMPARE(printed.size(), 2);
     }
 
+    // The printed total is the screen's: the stored amounts added exactly and
+    // rounded once, not the rows' rounded figures added up.
+    void printedTotalIsTheScreensTotal_data()
+    {
+        QTest::addColumn<QList<double>>("amounts");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("three halves up") << QList<double>{0.335, 0.335, 0.335} << "1.00";
+        QTest::newRow("two halves down") << QList<double>{1.125, 1.125} << "2.25";
+        QTest::newRow("fractions of a paisa") << QList<double>{0.004, 0.004, 0.004} << "0.01";
+    }
+    void printedTotalIsTheScreensTotal()
+    {
+        QFETCH(QList<double>, amounts);
+        QFETCH(QString, total);
+        addFarmers();
+        for (qsizetype i = 0; i < amounts.size(); ++i)
+            addBill(i + 1, i + 1, day(5), 7, amounts.at(i));
+        open();
+        QCOMPARE(box("txtBalance")->text(), total);
+        button("cmdPrint")->click();
+        QCOMPARE(printed.size(), 1);
+        frmCRViewer viewer(folder->session());
+        viewer.Show(printed.first());
+        QVERIFY(!viewer.document().isEmpty());
+        // The footer's last figure is the amount's total.
+        QCOMPARE(viewer.document().pages.last().texts.last().text, total);
+    }
+
 private:
     const platform::Database &db() const { return folder->session().company(); }
     void addFarmers()

@@ -419,7 +419,7 @@ private slots:
             printed << pageTexts(doc).join(u'|');
             return true;
         });
-        RunFarmerBillDesign(true);
+        RunFarmerBillDesign(true, QString());
         QCOMPARE(printed.size(), 1);
         QVERIFY(printed[0].contains(QStringLiteral("FARMER BILL")));
 
@@ -428,7 +428,7 @@ private slots:
         own.write(R"({"page": {"size": "A4"}, "detail": {"height": 5, "items": [
             {"type": "text", "x": 0, "w": 80, "template": "Own bill {T2}"}]}})");
         own.close();
-        RunFarmerBillDesign(true);
+        RunFarmerBillDesign(true, QString());
         QCOMPARE(printed.size(), 2);
         QVERIFY(printed[1].startsWith(QStringLiteral("Own bill 1")));
     }

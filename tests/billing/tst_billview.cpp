@@ -10,6 +10,7 @@
 #include "ui/entryopen.h"
 #include "ui/screennames.h"
 #include "ui/screens.h"
+#include "viewer/frmcrviewer.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -361,6 +362,27 @@ private slots:
         QCOMPARE(runs[0].first.billVoucherId, qint64(50));
         QCOMPARE(runs[0].first.lines.size(), 2);
         QCOMPARE(runs[0].first.lines[0].milkVoucherId, qint64(2)); // the list's order
+    }
+
+    // The bill goes in the print queue under its number.
+    void printedBillIsNamedByItsNumber()
+    {
+        billing::RegisterScreens(folder->session());
+        Milk m;
+        m.id = 1;
+        m.date = day(2, 3);
+        billfixture::addMilk(db(), 7, m);
+        billfixture::addBill(db(), bill(50, 23, day(10, 3)), {m});
+        modVoucherModify::ModifyVoucher(folder->session(), 50);
+        QStringList printed;
+        frmCRViewer::setPrintFunction(
+            [&printed](const platform::report::Document &document, QString *) {
+                printed << document.name;
+                return true;
+            });
+        button(findViewer(), "cmdPrint")->click();
+        frmCRViewer::setPrintFunction({});
+        QCOMPARE(printed, QStringList{QStringLiteral("Farmer bill 23")});
     }
 
 private:

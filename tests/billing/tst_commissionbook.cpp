@@ -4,6 +4,7 @@
 #include "billing/commissionbook.h"
 #include "billing/frmcommissionregister.h"
 #include "data/reports.h"
+#include "platform/core/numbers.h"
 #include "platform/report/report.h"
 #include "support/golden.h"
 #include "support/queryplans.h"
@@ -118,14 +119,49 @@ private slots:
         const QList<CommissionBookRow> rows =
             billing::ReadCommissionBook(fx->db(), {Day1, Day1, {}, {}, {}});
         QCOMPARE(rows, (QList<CommissionBookRow>{
-                           {1, "01-01-2025", "5", "Rakesh", "9805", "12.50", "6.25"},
-                           {1, "01-01-2025", "50", "Fifty", "9850", "7.25", "3.63"}}));
+                           {1, "01-01-2025", "5", "Rakesh", "9805", "12.50", "6.25", 6.25},
+                           {1, "01-01-2025", "50", "Fifty", "9850", "7.25", "3.63", 3.63}}));
         const billing::CommissionBookTotals totals = billing::CommissionBookTotalsOf(rows);
         QCOMPARE(totals.litres, QStringLiteral("19.75"));
         QCOMPARE(totals.commission, QStringLiteral("9.88"));
         const billing::CommissionBookTotals none = billing::CommissionBookTotalsOf({});
         QCOMPARE(none.litres, QStringLiteral("0"));
         QCOMPARE(none.commission, QStringLiteral("0.00"));
+    }
+
+    // The printed commission total is the screen's: the stored commissions
+    // added exactly and rounded once, not the rows' rounded figures added.
+    void printedTotalIsTheScreensTotal_data()
+    {
+        QTest::addColumn<QList<double>>("commissions");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("three halves up") << QList<double>{0.335, 0.335, 0.335} << "1.00";
+        QTest::newRow("two halves down") << QList<double>{1.125, 1.125} << "2.25";
+        QTest::newRow("fractions of a paisa") << QList<double>{0.004, 0.004, 0.004} << "0.01";
+    }
+    void printedTotalIsTheScreensTotal()
+    {
+        QFETCH(QList<double>, commissions);
+        QFETCH(QString, total);
+        QList<CommissionBookRow> rows;
+        for (double c : commissions)
+            rows << CommissionBookRow{1,
+                                      "01-01-2025",
+                                      "5",
+                                      "Rakesh",
+                                      "",
+                                      "1.00",
+                                      numbers::formatFixed(numbers::roundHalfEven(c, 2), 2),
+                                      c};
+        QCOMPARE(billing::CommissionBookTotalsOf(rows).commission, total);
+        QVERIFY(billing::FillCommissionBookPrint(fx->db(), rows,
+                                                 billing::CommissionBookHeading(Day1, Day1)));
+        const modVoucherModify::ReportSnapshot snapshot =
+            modVoucherModify::TakeReportSnapshot(fx->db(), {billing::CommissionBookReportNo});
+        const platform::report::Document doc = platform::report::layout(
+            platform::report::Design::builtIn(620), {snapshot.fields, snapshot.rows});
+        // The footer's last figure is the commission's total.
+        QCOMPARE(doc.pages.last().texts.last().text, total);
     }
 
     void queryUsesTheDateIndex()

@@ -186,11 +186,12 @@ private slots:
         // The period narrowed without listing again: B has nothing left.
         setPeriod(screen, QDate(2024, 3, 1), QDate(2024, 3, 5));
         screen.findChild<QCheckBox *>(QStringLiteral("chkPrint"))->setChecked(toPrinter);
-        int printed = 0;
-        frmCRViewer::setPrintFunction([&printed](const platform::report::Document &, QString *) {
-            ++printed;
-            return true;
-        });
+        QStringList printed; // the names the print queue gets
+        frmCRViewer::setPrintFunction(
+            [&printed](const platform::report::Document &document, QString *) {
+                printed << document.name;
+                return true;
+            });
 
         screen.cmdGenerateBills_Click();
         QCOMPARE(m_f->scalar(QStringLiteral("SELECT GROUP_CONCAT(AccountID) FROM Voucher "
@@ -200,7 +201,10 @@ private slots:
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->objectName() == u"FarmerBillPreview")
                 window = w;
-        QCOMPARE(printed, toPrinter ? 1 : 0);
+        // The run's print is named for the run.
+        QCOMPARE(printed, toPrinter ? QStringList{QStringLiteral("Farmer bill 01-03-2024 To "
+                                                                 "05-03-2024")}
+                                    : QStringList());
         QCOMPARE(window != nullptr, !toPrinter);
         if (window) {
             // The preview closes on Escape, as every window does.

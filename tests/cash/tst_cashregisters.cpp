@@ -417,6 +417,33 @@ private slots:
         QCOMPARE(printed().size(), 1);
     }
 
+    // The printed total is the screen's: the stored amounts added exactly and
+    // rounded once, not the rows' rounded figures added up.
+    void printedTotalIsTheScreensTotal_data()
+    {
+        QTest::addColumn<QList<double>>("amounts");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("three halves up") << QList<double>{0.335, 0.335, 0.335} << "1.00";
+        QTest::newRow("two halves down") << QList<double>{1.125, 1.125} << "2.25";
+        QTest::newRow("fractions of a paisa") << QList<double>{0.004, 0.004, 0.004} << "0.01";
+    }
+    void printedTotalIsTheScreensTotal()
+    {
+        QFETCH(QList<double>, amounts);
+        QFETCH(QString, total);
+        for (qsizetype i = 0; i < amounts.size(); ++i)
+            addEntry(desk.db(), {.id = i + 1, .amount = amounts.at(i)});
+        open(cash::PaymentBook);
+        QCOMPARE(named<QLineEdit>("txtBalance")->text(), total);
+        named<QPushButton>("cmdPrint")->click();
+        QCOMPARE(printed().size(), 1);
+        const modVoucherModify::ReportSnapshot report = printed().last();
+        const platform::report::Document doc = platform::report::layout(
+            platform::report::Design::builtIn(609), {report.fields, report.rows});
+        // The footer's last figure is the amount's total.
+        QCOMPARE(doc.pages.last().texts.last().text, total);
+    }
+
 private:
     void open(const cash::RegisterProfile &profile)
     {

@@ -345,6 +345,7 @@ private slots:
             return nullptr;
         });
         screen = new frmCompanyMaster(fx->session());
+        const QString before = fx->session().companyFolder();
         auto *list = control<QTreeWidget>("LV1");
         const auto rows = list->findItems(row, Qt::MatchExactly, frmCompanyMaster::FolderName);
         QCOMPARE(rows.size(), 1);
@@ -354,8 +355,9 @@ private slots:
         const QString folder = programPath(row);
         QCOMPARE(QDir(handed.companyFolder), QDir(folder));
         QCOMPARE(handed.companyName, rows.first()->text(frmCompanyMaster::Company));
-        // A screen that starts on the session's company starts on this one.
-        QCOMPARE(QDir(fx->session().companyFolder()), QDir(folder));
+        // Only an opening, a change of year or a new company makes a company
+        // the session's.
+        QCOMPARE(fx->session().companyFolder(), before);
     }
 
     void changeSessionProposesTheNextYear()

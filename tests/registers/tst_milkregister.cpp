@@ -208,6 +208,11 @@ private slots:
         QTest::newRow("litres as plain numbers")
             << false << L{figures(0.1, 0, 0, 0, 0), figures(0.2, 0, 0, 0, 0)}
             << S{"0.3", "0.00", "0.00", "0.00", "0.00", "0.00"};
+        // The amount is the stored amounts' exact sum rounded once, the
+        // figure the print shows too.
+        QTest::newRow("amounts added exactly, the tie to even")
+            << false << L{figures(1, 0, 0, 0, 500), figures(1, 0, 0, 0, 290.125)}
+            << S{"2", "790.12", "0.00", "0.00", "0.00", "0.00"};
     }
     void totals()
     {

@@ -443,6 +443,33 @@ private slots:
         QCOMPARE(printed().size(), 1);
     }
 
+    // The printed total is the screen's: the stored amounts added exactly and
+    // rounded once, not the rows' rounded figures added up.
+    void printedTotalIsTheScreensTotal_data()
+    {
+        QTest::addColumn<QList<double>>("amounts");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("three halves up") << QList<double>{0.335, 0.335, 0.335} << "1.00";
+        QTest::newRow("two halves down") << QList<double>{1.125, 1.125} << "2.25";
+        QTest::newRow("fractions of a paisa") << QList<double>{0.004, 0.004, 0.004} << "0.01";
+    }
+    void printedTotalIsTheScreensTotal()
+    {
+        QFETCH(QList<double>, amounts);
+        QFETCH(QString, total);
+        for (qsizetype i = 0; i < amounts.size(); ++i)
+            addLine(desk.db(), {.id = i + 1, .qty = 1, .price = amounts.at(i)});
+        open(stock::SaleBook);
+        QCOMPARE(text("txtBalance"), total);
+        named<QPushButton>("cmdPrint")->click();
+        QCOMPARE(printed().size(), 1);
+        const modVoucherModify::ReportSnapshot report = printed().last();
+        const platform::report::Document doc = platform::report::layout(
+            platform::report::Design::builtIn(617), {report.fields, report.rows});
+        // The footer's last figure is the amount's total.
+        QCOMPARE(doc.pages.last().texts.last().text, total);
+    }
+
     // The sale book's own design, when the program folder holds it, takes
     // the rows in the company list's Printing; the purchase book has none.
     void theSaleBooksOwnDesign()

@@ -196,7 +196,8 @@ private slots:
                         {"T18", "Mobile"},
                         {"T19", "From"},
                         {"T20", "Fat Kg"},
-                        {"T21", "Y"}});
+                        {"T21", "Y"},
+                        {"N12", 8320.75}}); // the fill's exact total
             rows << row;
         }
         const Document doc = layout(Design::builtIn(617), printing(rows));
