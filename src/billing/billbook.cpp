@@ -91,9 +91,7 @@ void FillBillBookPrint(const platform::Database &company, const QList<BillBookPr
         "INSERT INTO Printing (T16, t1, T2, T3, T4, T5, T6, N2, N3, N4, T17, T18, T19, T20, T21, "
         "N12, C1, c2, c3, c4, c5, c6, c7, C8, C9) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    numbers::ExactSum total;
-    for (const BillBookPrintRow &row : rows)
-        total.add(row.storedAmount);
+    const numbers::ExactSum total = numbers::ExactSum::sumOf(rows, &BillBookPrintRow::storedAmount);
     for (const BillBookPrintRow &row : rows) {
         QVariantList values{heading,
                             row.date,

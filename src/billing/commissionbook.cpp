@@ -58,10 +58,7 @@ namespace {
 
 numbers::ExactSum commissionTotal(const QList<CommissionBookRow> &rows)
 {
-    numbers::ExactSum total;
-    for (const CommissionBookRow &row : rows)
-        total.add(row.storedCommission);
-    return total;
+    return numbers::ExactSum::sumOf(rows, &CommissionBookRow::storedCommission);
 }
 
 } // namespace

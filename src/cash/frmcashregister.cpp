@@ -202,10 +202,7 @@ void frmCashRegister::cmdOK_Click()
 
 void frmCashRegister::ShowTotal()
 {
-    numbers::ExactSum total;
-    for (const ui::ListRow &row : m_list->shownRows())
-        total.add(row.figure);
-    txtBalance->setText(total.text());
+    txtBalance->setText(numbers::ExactSum::sumOf(m_list->shownRows(), &ui::ListRow::figure).text());
 }
 
 void frmCashRegister::chkSelectAll_Click()

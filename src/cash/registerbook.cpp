@@ -115,9 +115,7 @@ void FillRegisterPrint(const platform::Database &company, const RegisterProfile 
         company.prepare(QStringLiteral("INSERT INTO Printing (T16, t1, T2, T3, T4, N2, N12, "
                                        "C1, c2, c3, c4, c5, c6, c7, C8, C9) "
                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    numbers::ExactSum total;
-    for (const RegisterPrintRow &row : rows)
-        total.add(row.storedAmount);
+    const numbers::ExactSum total = numbers::ExactSum::sumOf(rows, &RegisterPrintRow::storedAmount);
     for (const RegisterPrintRow &row : rows) {
         QVariantList values{heading,        row.date,      row.code,
                             row.name,       row.narration, numbers::valOf(row.amount),

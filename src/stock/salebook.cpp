@@ -174,9 +174,7 @@ std::optional<modVoucherModify::ReportRequest> FillBookPrint(const platform::Dat
         "INSERT INTO Printing (T16, t1, T2, T3, T4, T5, T6, N2, N3, N4, T17, T18, T19, T20, "
         "N12, C1, c2, c3, c4, c5, c6, c7, C8, C9) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    numbers::ExactSum total;
-    for (const BookPrintRow &row : rows)
-        total.add(row.storedAmount);
+    const numbers::ExactSum total = numbers::ExactSum::sumOf(rows, &BookPrintRow::storedAmount);
     for (const BookPrintRow &row : rows) {
         QVariantList values{heading,
                             row.date,

@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <compare>
+#include <functional>
 
 // How the program reads and writes numbers as text. Every value of a milk
 // entry lives as the text of its box; each step reads the text again, so a
@@ -89,6 +90,15 @@ public:
     friend ExactSum operator-(ExactSum a) { return ofUnits(-a.m_units); }
     friend constexpr bool operator==(ExactSum, ExactSum) = default;
     friend constexpr auto operator<=>(ExactSum, ExactSum) = default;
+
+    // The exact sum of one stored amount of each row: sumOf(rows, &Row::amount).
+    template <typename Rows, typename Amount> static ExactSum sumOf(const Rows &rows, Amount amount)
+    {
+        ExactSum sum;
+        for (const auto &row : rows)
+            sum.add(std::invoke(amount, row));
+        return sum;
+    }
 
 private:
     qint64 m_units = 0;
