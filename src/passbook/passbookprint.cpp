@@ -194,11 +194,12 @@ PrintRows DailySlipRows(const platform::Database &company, const PassBook &book)
     PrintRows out;
     out.fields = QStringList{"T21", "T22", "T23", "FromDate", "t1", "T2",  "T3",  "T10", "T4",
                              "T5",  "T6",  "T7",  "T8",       "T9", "T11", "T19", "T20", "N2",
-                             "N3",  "N4",  "N5",  "N6",       "N7", "N8",  "N9",  "C1",  "c2",
-                             "c3",  "c4",  "c5",  "c6",       "c7", "C8",  "C9"};
+                             "N3",  "N4",  "N5",  "N6",       "N7", "N8",  "N9",  "N10", "C1",
+                             "c2",  "c3",  "c4",  "c5",       "c6", "c7",  "C8",  "C9"};
     const Panel &p = book.panel;
     const QVariantList letterhead = modVoucherModify::LetterheadColumns(company);
-    auto add = [&](const MilkLine &line, const QString &section) {
+    // A section's amount is its exact sum (N10), not its shown amounts added.
+    auto add = [&](const MilkLine &line, const QString &section, const MilkTable &table) {
         for (int first : {2, 8}) {
             if (number(line.cells.at(first)) == 0)
                 continue;
@@ -222,14 +223,15 @@ PrintRows DailySlipRows(const platform::Database &company, const PassBook &book)
             for (int c = first; c < first + 6; ++c)
                 row << number(line.cells.at(c));
             row << number(line.cells.at(14)) << number(line.cells.at(15));
+            row << table.amount.rounded();
             row << letterhead;
             out.rows << row;
         }
     };
     for (const MilkLine &line : book.purchases.lines)
-        add(line, QStringLiteral("MILK PURCHASE"));
+        add(line, QStringLiteral("MILK PURCHASE"), book.purchases);
     for (const MilkLine &line : book.sales.lines)
-        add(line, QStringLiteral("MILK SALE"));
+        add(line, QStringLiteral("MILK SALE"), book.sales);
     return out;
 }
 

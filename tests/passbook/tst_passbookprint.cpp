@@ -286,6 +286,26 @@ private slots:
                                        QStringLiteral("DailySlip.txt"), doc.dump());
     }
 
+    // Two pours of 10.125 show 10.12 each; the slip's total is their exact
+    // 20.25, as the pass book's own total reads.
+    void dailySlipTotalIsTheExactSum()
+    {
+        CompanyFixture f;
+        testsupport::ScriptedDesktop desk;
+        statement(f);
+        f.db().execute(QStringLiteral("DELETE FROM Transaction1"));
+        addMilk(f.db(), {.id = 20, .vchNo = 20, .amount = 10.125});
+        addMilk(f.db(),
+                {.id = 21, .vchNo = 21, .shift = QStringLiteral("Evening"), .amount = 10.125});
+        const PassBook book = read(f, false);
+        QCOMPARE(book.purchases.amount.text(), QStringLiteral("20.25"));
+        const report::Document doc = report::layout(
+            report::Design::fromFile(QStringLiteral(PASSBOOK_REPORTS_DIR "/DailySlip.rpt")),
+            table(passbook::DailySlipRows(f.db(), book)));
+        QVERIFY2(doc.dump().contains(QLatin1String("20.25")), qPrintable(doc.dump()));
+        QVERIFY(!doc.dump().contains(QLatin1String("20.24")));
+    }
+
     void theDesignFileDecides()
     {
         CompanyFixture f;
