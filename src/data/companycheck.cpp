@@ -10,10 +10,8 @@
 
 namespace data {
 
-bool CompanyFileSound(const QString &path, const platform::Progress &progress)
+bool HoldsCompanyEssentials(const QString &path)
 {
-    if (!platform::integrityCheckPasses(path, progress))
-        return false;
     try {
         platform::Database look =
             platform::Database::open(path, platform::Database::Mode::ReadOnly);
@@ -23,6 +21,11 @@ bool CompanyFileSound(const QString &path, const platform::Progress &progress)
     } catch (const platform::DbError &) {
         return false;
     }
+}
+
+bool CompanyFileSound(const QString &path, const platform::Progress &progress)
+{
+    return platform::integrityCheckPasses(path, progress) && HoldsCompanyEssentials(path);
 }
 
 void RefuseDamagedCompanyFile(const QString &path, const platform::Progress &progress)

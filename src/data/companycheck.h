@@ -17,6 +17,11 @@ namespace data {
 // it does not open as a database.
 bool CompanyFileSound(const QString &path, const platform::Progress &progress = {});
 
+// Does the file open read-only as a database holding the tables every
+// company file holds (schema::holdsCompanyEssentials)? Writes nothing; false
+// when it does not open.
+bool HoldsCompanyEssentials(const QString &path);
+
 // Work that rewrites a company file calls this first: a damaged file throws
 // DamagedCompany() (the opening's message). A file that cannot be opened for
 // another reason (not there, no permission) passes, so that the work's own

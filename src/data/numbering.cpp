@@ -103,6 +103,17 @@ qint64 clearNumbers(const platform::Database &db, const QString &type, bool item
     return count;
 }
 
+// Daily numbering starts again each day, and each shift when one is given.
+void onTheDay(QString &sql, QVariantList &values, const QDate &date, const QString &shift)
+{
+    sql += QStringLiteral(" AND Date = ?");
+    values << date.toString(Qt::ISODate);
+    if (!shift.isEmpty()) {
+        sql += QStringLiteral(" AND Shift = ?");
+        values << shift;
+    }
+}
+
 } // namespace
 
 const QStringList &Modes()
@@ -180,14 +191,8 @@ QVariant NextVoucherNumber(const platform::Database &db, const QString &mode,
                       ? QStringLiteral("SELECT MAX(+VchNo) FROM Voucher WHERE TransactionType = ?")
                       : QStringLiteral("SELECT MAX(VchNo) FROM Voucher WHERE TransactionType = ?");
     QVariantList values{transactionType};
-    if (daily) {
-        sql += QStringLiteral(" AND Date = ?");
-        values << date.toString(Qt::ISODate);
-        if (!shift.isEmpty()) {
-            sql += QStringLiteral(" AND Shift = ?");
-            values << shift;
-        }
-    }
+    if (daily)
+        onTheDay(sql, values, date, shift);
     const QVariant highest = data::openRecordset(db, sql, values).value(0);
     if (highest.isNull())
         return qint64(1);
@@ -211,14 +216,8 @@ std::optional<qint64> FreeNumberAtSave(const platform::Database &db, const QStri
         return std::nullopt;
     QString sql = QStringLiteral("SELECT 1 FROM Voucher WHERE TransactionType = ? AND VchNo = ?");
     QVariantList values{transactionType, numbers::valOf(vchNo)};
-    if (daily) {
-        sql += QStringLiteral(" AND Date = ?");
-        values << date.toString(Qt::ISODate);
-        if (!shift.isEmpty()) {
-            sql += QStringLiteral(" AND Shift = ?");
-            values << shift;
-        }
-    }
+    if (daily)
+        onTheDay(sql, values, date, shift);
     if (!db.scalar(sql + QStringLiteral(" LIMIT 1"), values).isValid())
         return std::nullopt;
     // Read inside the writing transaction, the highest + 1 is free until it

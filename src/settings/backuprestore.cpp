@@ -6,7 +6,6 @@
 #include "data/companycheck.h"
 #include "data/dbmodule.h"
 #include "data/errorreport.h"
-#include "data/schema.h"
 #include "data/session.h"
 #include "data/texthelpers.h"
 #include "platform/db/database.h"
@@ -139,15 +138,7 @@ bool opensAsCompany(data::Session &session, const QString &companyFile, bool our
 {
     if (ours)
         return modDatabaseUpdate::ReopenAndUpgradeCompany(session);
-    try {
-        platform::Database db =
-            platform::Database::open(companyFile, platform::Database::Mode::ReadOnly);
-        const bool whole = schema::holdsCompanyEssentials(db);
-        db.close();
-        return whole;
-    } catch (const platform::DbError &) {
-        return false;
-    }
+    return data::HoldsCompanyEssentials(companyFile);
 }
 
 } // namespace
