@@ -74,6 +74,12 @@ void encodeChecked(const QString &snapshot, const QString &path, const platform:
 struct Running
 {
     QString companyName;
+    QString folderName;
+    QDate today;
+    // The program folder's Backup folder, and the snapshot's copy in it.
+    QString root;
+    QString snapshot;
+    bool compressedDue = false;
     QStringList plainRoots;
     std::unique_ptr<platform::ReadSnapshot> pinned;
     std::thread worker;
@@ -117,10 +123,14 @@ void showStatus(const QString &text)
 // compressed copy and the plain copies still due. The engine checks the
 // snapshot while they are written; none is named as the day's copy before
 // the check has passed. A plain copy that fails is left in plainFailure.
-void backUp(Running &job, const QString &snapshot, const QString &root, const QString &folderName,
-            const QDate &today, bool compressedDue, const platform::Progress &progress)
+void backUp(Running &job, const platform::Progress &progress)
 {
     const QString &companyName = job.companyName;
+    const QString &snapshot = job.snapshot;
+    const QString &root = job.root;
+    const QString &folderName = job.folderName;
+    const QDate &today = job.today;
+    const bool compressedDue = job.compressedDue;
     std::exception_ptr compressedFailure;
     try {
         if (job.pinned) {
@@ -242,8 +252,22 @@ void endFinished()
     tellOutcome(*job);
 }
 
-void start(std::unique_ptr<Running> job, const QString &snapshot, const QString &root,
-           const QString &folderName, const QDate &today, bool compressedDue)
+// Starts the worker, once.
+void launch(Running &work)
+{
+    if (work.worker.joinable() || work.finished)
+        return;
+    work.worker = std::thread([&work] {
+        try {
+            backUp(work, [&work](int percent) { work.percent = percent; });
+        } catch (...) {
+            work.failure = std::current_exception();
+        }
+        work.finished = true;
+    });
+}
+
+void start(std::unique_ptr<Running> job)
 {
     Running &work = *job;
     running() = std::move(job);
@@ -260,15 +284,9 @@ void start(std::unique_ptr<Running> job, const QString &snapshot, const QString 
                            .arg(work.percent.load()));
     });
     showStatus(QStringLiteral("Backing up %1 ...").arg(work.companyName));
-    work.worker = std::thread([&work, snapshot, root, folderName, today, compressedDue] {
-        try {
-            backUp(work, snapshot, root, folderName, today, compressedDue,
-                   [&work](int percent) { work.percent = percent; });
-        } catch (...) {
-            work.failure = std::current_exception();
-        }
-        work.finished = true;
-    });
+    // The copy reads and writes the whole file: it starts once the opening
+    // has done its own reads and the login is there, not to slow them.
+    QTimer::singleShot(0, work.poll, [&work] { launch(work); });
     work.poll->start();
 }
 
@@ -282,18 +300,19 @@ bool BackupOnOpen(const data::Session &session, const QString &companyName,
     if (companyName.isEmpty())
         return true;
     try {
-        const QString root = dbModule::ProgramPath(QStringLiteral("Backup"));
-        const bool compressedDue =
-            !dailybackup::MadeToday(root, companyName, folderName, today, kExtension);
         auto job = std::make_unique<Running>();
         job->companyName = companyName;
+        job->folderName = folderName;
+        job->today = today;
+        job->root = dbModule::ProgramPath(QStringLiteral("Backup"));
+        job->compressedDue =
+            !dailybackup::MadeToday(job->root, companyName, folderName, today, kExtension);
         job->plainRoots = PlainCopiesDue(companyName, folderName, today);
-        if (!compressedDue && job->plainRoots.isEmpty())
+        if (!job->compressedDue && job->plainRoots.isEmpty())
             return true;
-        const QString snapshot =
-            QDir(dailybackup::PrepareCompanyFolder(root, companyName, folderName))
-                .filePath(QStringLiteral("~snapshot.db"));
-        platform::removeWithSideFiles(snapshot);
+        job->snapshot = QDir(dailybackup::PrepareCompanyFolder(job->root, companyName, folderName))
+                            .filePath(QStringLiteral("~snapshot.db"));
+        platform::removeWithSideFiles(job->snapshot);
         // The moment the copies stand for is now, before the opening writes
         // to the file; a damaged file's first pages are read here already.
         job->pinned = std::make_unique<platform::ReadSnapshot>(session.companyFilePath());
@@ -301,13 +320,14 @@ bool BackupOnOpen(const data::Session &session, const QString &companyName,
             // A file not yet in write-ahead-log mode: the opening could not
             // write to it while the snapshot is held, so the copy is taken
             // first (the opening switches the file to that mode).
-            platform::ReadSnapshot &pinned = *job->pinned;
-            ui::RunInBackground(
-                QStringLiteral("Backing up %1 ...").arg(companyName),
-                [&](const platform::Progress &progress) { pinned.writeTo(snapshot, progress); });
+            Running &work = *job;
+            ui::RunInBackground(QStringLiteral("Backing up %1 ...").arg(companyName),
+                                [&work](const platform::Progress &progress) {
+                                    work.pinned->writeTo(work.snapshot, progress);
+                                });
             job->pinned.reset();
         }
-        start(std::move(job), snapshot, root, folderName, today, compressedDue);
+        start(std::move(job));
     } catch (const platform::DbError &error) {
         if (data::IsDamagedFile(error)) {
             platform::desktop::message(data::DamagedCompanyText(),
@@ -343,6 +363,7 @@ void FinishBackupOnOpen()
         return;
     if (!work->finished) {
         work->waitedFor = true;
+        launch(*work);
         ui::RunInBackground(QStringLiteral("Finishing the backup of %1 ...").arg(work->companyName),
                             [work](const platform::Progress &progress) {
                                 while (!work->finished) {
