@@ -352,8 +352,13 @@ bool BackupOnOpenWrites(const QString &root)
 
 void DropBackupOnOpen()
 {
-    if (running())
+    if (!running())
+        return;
+    showStatus(QString());
+    if (running()->worker.joinable())
         running()->dropped = true;
+    else
+        running().reset();
 }
 
 void FinishBackupOnOpen()
