@@ -86,23 +86,13 @@ private:
     // Does the compressed copy decode to a sound company file?
     bool compressedCopySound(const QString &copy)
     {
-        QFile file(copy);
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        QByteArray bytes = file.readAll();
-        file.close();
+        const QString restored = fx->folder().filePath(QStringLiteral("restored.mdb"));
+        platform::removeWithSideFiles(restored);
         try {
-            clsHuffman().DecodeByte(bytes, bytes.size());
+            he3::decodeFile(copy, restored);
         } catch (const He3Error &) {
             return false;
         }
-        const QString restored = fx->folder().filePath(QStringLiteral("restored.mdb"));
-        platform::removeWithSideFiles(restored);
-        QFile out(restored);
-        if (!out.open(QIODevice::WriteOnly))
-            return false;
-        out.write(bytes);
-        out.close();
         return dailybackup::DatabaseSound(restored);
     }
     // The clerk's save as the opening makes it (the file switched to the
