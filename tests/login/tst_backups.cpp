@@ -251,6 +251,34 @@ private slots:
         QVERIFY(!QFileInfo::exists(backupPath));
     }
 
+    // Each kind of copy replaces only its own kind: last week's plain copy
+    // stays while today's compressed one is made, until today's plain one
+    // is there.
+    void aCopyOfOneKindKeepsTheOtherKindsEarlierCopy()
+    {
+        const QString root = programRoot();
+        const auto make = [&](const QDate &day, const char *extension) {
+            dailybackup::MakeDailyCopy(root, QStringLiteral("Milk Centre"),
+                                       QStringLiteral("Data 1"), day, QLatin1String(extension),
+                                       [](const QString &path, const platform::Progress &) {
+                                           QFile copy(path);
+                                           QVERIFY(copy.open(QIODevice::WriteOnly));
+                                           copy.write("copy");
+                                       });
+        };
+        const QDir folder(weekdayFolder(root, QStringLiteral("Milk Centre"), monday));
+        make(monday.addDays(-7), ".bk");
+        make(monday.addDays(-7), ".bkp");
+        make(monday, ".bk");
+        QCOMPARE(folder.entryList(QDir::Files),
+                 QStringList({QStringLiteral("Milk Centre_Data 1_06-01.bk"),
+                              QStringLiteral("Milk Centre_Data 1_30-12.bkp")}));
+        make(monday, ".bkp");
+        QCOMPARE(folder.entryList(QDir::Files),
+                 QStringList({QStringLiteral("Milk Centre_Data 1_06-01.bk"),
+                              QStringLiteral("Milk Centre_Data 1_06-01.bkp")}));
+    }
+
     void failedCopyKeepsLastWeeksCopy()
     {
         const QString root = programRoot();
