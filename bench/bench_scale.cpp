@@ -161,13 +161,30 @@ void openFigures(const scale::Settings &s, bool due, QList<Figure> &figures)
     const double open = a.values.value(QStringLiteral("open_ms")).toDouble();
     const double gap = a.values.value(QStringLiteral("longest_gap_ms")).toDouble();
     const double peakMb = a.values.value(QStringLiteral("peak_kb")).toDouble() / 1024;
-    const double limit = due ? 10000 : 500;
+    const double limit = due ? 2000 : 500;
     figures << Figure{QStringLiteral("open to login, ") + label, fixed(open / 1000, 2) + " s",
-                      due ? QStringLiteral("<= 10 s") : QStringLiteral("<= 0.5 s"),
+                      due ? QStringLiteral("<= 2 s") : QStringLiteral("<= 0.5 s"),
                       met(open <= limit)};
     figures << Figure{QStringLiteral("  window unanswered, longest (") + label + ")",
                       fixed(gap, 0) + QStringLiteral(" ms"), QStringLiteral("<= 100 ms"),
                       met(gap <= 100)};
+    // The copies are written behind the login while the clerk saves entries.
+    const double lastCopy = a.values.value(QStringLiteral("last_copy_ms")).toDouble();
+    const double backupGap = a.values.value(QStringLiteral("backup_gap_ms")).toDouble();
+    const double entryP95 = a.values.value(QStringLiteral("backup_entry_p95_ms")).toDouble();
+    figures << Figure{QStringLiteral("  open to the last copy (") + label + ")",
+                      fixed(lastCopy / 1000, 2) + " s", QStringLiteral("-"), QStringLiteral("-")};
+    if (due) {
+        figures << Figure{QStringLiteral("  window unanswered while the backup runs, longest"),
+                          fixed(backupGap, 0) + QStringLiteral(" ms"), QStringLiteral("<= 100 ms"),
+                          met(backupGap <= 100)};
+        figures << Figure{
+            QStringLiteral("  milk entry p95 while the backup runs (") +
+                a.values.value(QStringLiteral("backup_entries")) +
+                QStringLiteral(" entries, slowest ") +
+                a.values.value(QStringLiteral("backup_entry_max_ms")) + QStringLiteral(" ms)"),
+            fixed(entryP95, 2) + " ms", QStringLiteral("<= 10 ms"), met(entryP95 <= 10)};
+    }
     figures << Figure{QStringLiteral("  peak memory during open (") + label + ")",
                       fixed(peakMb, 0) + QStringLiteral(" MB"), QStringLiteral("<= 200 MB"),
                       met(peakMb <= 200)};

@@ -1,6 +1,7 @@
 // The runs that need the program's own windows, each in a process of its
 // own so that its peak memory is its own: the start up to the company list,
-// and opening the company up to the login taking a password.
+// and opening the company up to the login taking a password and on until the
+// day's backup behind it is done.
 
 #include "scale.h"
 
@@ -8,6 +9,8 @@
 #include "data/dbmodule.h"
 #include "data/session.h"
 #include "data/sms.h"
+#include "entry.h"
+#include "login/backuponopen.h"
 #include "platform/desktop/desktop.h"
 #include "shell/mdimain.h"
 #include "shell/splash.h"
@@ -206,6 +209,7 @@ int runOpenChild(const Settings &settings)
     Heartbeat heartbeat;
     QElapsedTimer clock;
     double pressedAt = 0;
+    QTimer behind;
     QTimer poll;
     poll.setInterval(1);
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -220,8 +224,49 @@ int runOpenChild(const Settings &settings)
         poll.stop();
         out() << "open_ms " << QString::number(readyAt - pressedAt, 'f', 1) << '\n'
               << "longest_gap_ms " << QString::number(heartbeat.longest(), 'f', 1) << '\n'
+              << Qt::flush;
+        behind.start();
+    });
+
+    // Once the login takes the password the day's backup goes on behind:
+    // the clerk saves milk entries one after the other meanwhile, each in a
+    // turn of the window's thread, until the last copy is written.
+    platform::Database clerk;
+    std::unique_ptr<EntryRun> entries;
+    QList<Farmer> farmers;
+    QList<double> entryTimes;
+    qsizetype nextFarmer = 0;
+    behind.setInterval(0);
+    QObject::connect(&behind, &QTimer::timeout, [&] {
+        if (!entries) {
+            clerk = platform::Database::open(companyFile(settings));
+            farmers = scale::farmers(clerk);
+            entries = std::make_unique<EntryRun>(clerk);
+            heartbeat.start();
+        }
+        if (login::BackupOnOpenRunning() && !farmers.isEmpty()) {
+            const qsizetype k = nextFarmer++ % farmers.size();
+            entryTimes << entries
+                              ->run(farmers.mid(k) + farmers.mid(0, k), 1, false,
+                                    QDate::currentDate())
+                              .total;
+            return;
+        }
+        behind.stop();
+        out() << "last_copy_ms " << QString::number(ms(clock) - pressedAt, 'f', 1) << '\n'
+              << "backup_gap_ms " << QString::number(heartbeat.longest(), 'f', 1) << '\n'
+              << "backup_entries " << entryTimes.size() << '\n'
+              << "backup_entry_max_ms "
+              << QString::number(entryTimes.isEmpty() ? 0 : percentile(entryTimes, 100), 'f', 1)
+              << '\n'
+              << "backup_entry_p95_ms "
+              << QString::number(entryTimes.isEmpty() ? 0 : percentile(entryTimes, 95), 'f', 2)
+              << '\n'
               << "peak_kb " << peakMemoryKb() << '\n'
               << Qt::flush;
+        entries.reset();
+        clerk.close();
+        login::FinishBackupOnOpen();
         QApplication::exit(0);
     });
 

@@ -1,6 +1,7 @@
 #include "data/dbmodule.h"
 #include "data/session.h"
 #include "data/sms.h"
+#include "login/backuponopen.h"
 #include "platform/desktop/qtdesktop.h"
 #include "screenregistry.h"
 #include "shell/mdimain.h"
@@ -9,6 +10,7 @@
 #include "ui/trap.h"
 
 #include <QApplication>
+#include <QLabel>
 
 #include <memory>
 
@@ -25,6 +27,8 @@ int main(int argc, char *argv[])
     ui::InstallErrorBoxes();
     RegisterAllScreens(session);
     MdiMain main(session);
+    login::SetBackupStatusReport(
+        [&main](const QString &text) { main.statusPanel(1)->setText(text); });
     std::unique_ptr<frmSplash> splash;
     const bool started = SubMain::Main([&] {
         splash =
@@ -37,6 +41,10 @@ int main(int argc, char *argv[])
     if (started)
         result = QApplication::exec();
     splash.reset();
+    // The day's backup still running is finished under its bar, so that
+    // it is not left half made.
+    login::FinishBackupOnOpen();
+    login::SetBackupStatusReport({});
     // The connections must close while Qt's SQL layer is still there.
     session.close();
     dbModule::CloseAll();

@@ -165,11 +165,14 @@ Outcome MakeDailyCopy(const QString &root, const QString &companyName, const QSt
         platform::removeWithSideFiles(temporary);
         throw;
     }
-    // Today's copy of the other kind may be in the writing beside this one.
+    // Today's copy of the other kind may be in the writing beside this one;
+    // until it is there, the earlier copy of that kind stays.
     QStringList todays;
     for (const QString &kind : kDailyExtensions) {
         const QString file = FileName(cleaned, folderName, day, kind);
         todays << file << noteOf(file) << temporaryOf(file);
+        if (kind != extension && !weekday.exists(file) && !weekday.exists(noteOf(file)))
+            todays << weekday.entryList({QLatin1Char('*') + kind}, QDir::Files);
     }
     removeOthers(weekday, todays);
     // A copy cut short on an earlier day left its temporary file in the

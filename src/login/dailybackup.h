@@ -59,7 +59,8 @@ bool MadeToday(const QString &root, const QString &companyName, const QString &f
 // Writes the copy under a temporary name in the weekday folder (a leftover
 // of an earlier run is replaced), renames it to the day's name and only then
 // removes the other files of the weekday folder (today's copies of either
-// kind stay). Today's file already there: nothing is written. Missing
+// kind stay, and an earlier copy of the other kind while today's of that
+// kind is not there yet). Today's file already there: nothing is written. Missing
 // folders are made below root (root's parent must exist). Throws
 // platform::DbError, whose text names no path; on failure the earlier copies
 // stay and no file carries the day's name. Runs on any thread.

@@ -315,8 +315,10 @@ bool frmCompanyMaster::openCompany(QTreeWidgetItem *row)
     txtSearch->setText(folder);
     // A file that does not open stops here: no login can then run on the
     // file of another company still open from before.
-    if (!modDatabaseUpdate::ReopenAndUpgradeCompany(m_session))
+    if (!modDatabaseUpdate::ReopenAndUpgradeCompany(m_session)) {
+        login::DropBackupOnOpen();
         return false;
+    }
     screens::open(QLatin1String(screens::frmLogin));
     return true;
 }

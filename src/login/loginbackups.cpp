@@ -1,5 +1,6 @@
 #include "loginbackups.h"
 
+#include "backuponopen.h"
 #include "dailybackup.h"
 
 #include "data/dbmodule.h"
@@ -68,7 +69,8 @@ void copyInto(const data::Session &session, const QString &root, const QString &
               const QDate &today)
 {
     const QString folderName = QDir(session.companyFolder()).dirName();
-    if (dailybackup::MadeToday(root, name, folderName, today, kExtension))
+    if (BackupOnOpenWrites(root) ||
+        dailybackup::MadeToday(root, name, folderName, today, kExtension))
         return;
     const QString file = session.companyFilePath();
     ui::RunInBackground(

@@ -15,6 +15,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -23,6 +24,8 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QThread>
+
+#include <sqlite3.h>
 
 #include <cstdio>
 
@@ -63,6 +66,67 @@ private:
             }
             child.waitForReadyRead(100);
         }
+    }
+    // The backup of an opening, waited for as the program waits for it when it ends.
+    static bool openingBackup(const data::Session &session, const QString &company,
+                              const QString &folder, const QDate &day = QDate::currentDate())
+    {
+        const bool opened = login::BackupOnOpen(session, company, folder, day);
+        login::FinishBackupOnOpen();
+        return opened;
+    }
+    // Enough rows that a backup takes a while to kill into.
+    void addRows()
+    {
+        fx->company().execute(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000) "
+            "INSERT INTO Tran (VoucherID, AccountID, AccountName, Amount) "
+            "SELECT i, i % 1000, 'Farmer ' || i, i * 1.5 FROM n"));
+    }
+    // Does the compressed copy decode to a sound company file?
+    bool compressedCopySound(const QString &copy)
+    {
+        const QString restored = fx->folder().filePath(QStringLiteral("restored.mdb"));
+        platform::removeWithSideFiles(restored);
+        try {
+            he3::decodeFile(copy, restored);
+        } catch (const He3Error &) {
+            return false;
+        }
+        return dailybackup::DatabaseSound(restored);
+    }
+    // The clerk's save as the opening makes it (the file switched to the
+    // write-ahead log first), on a connection of its own that waits for no
+    // lock: a lock the backup holds fails it at once.
+    void clerkSaves(const QString &city)
+    {
+        sqlite3 *db = nullptr;
+        const int opened =
+            sqlite3_open_v2(QFile::encodeName(fx->folder().companyFile()).constData(), &db,
+                            SQLITE_OPEN_READWRITE, nullptr);
+        const auto close = qScopeGuard([db] { sqlite3_close(db); });
+        QCOMPARE(opened, SQLITE_OK);
+        const QByteArray sql = "PRAGMA journal_mode = WAL; BEGIN IMMEDIATE; "
+                               "UPDATE Company SET City = '" +
+                               city.toUtf8() + "'; COMMIT;";
+        char *error = nullptr;
+        const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error);
+        const QByteArray message = error ? QByteArray(error) : QByteArray();
+        sqlite3_free(error);
+        QVERIFY2(rc == SQLITE_OK, message.constData());
+    }
+    QString cityIn(const QString &file)
+    {
+        platform::Database db = platform::Database::open(file, platform::Database::Mode::ReadOnly);
+        const QString city = db.scalar(QStringLiteral("SELECT City FROM Company")).toString();
+        db.close();
+        return city;
+    }
+    void setJournalMode(const QString &mode)
+    {
+        platform::Database file = platform::Database::open(fx->folder().companyFile());
+        file.scalar(QStringLiteral("PRAGMA journal_mode = ") + mode);
+        file.close();
     }
     void setName(const QString &name)
     {
@@ -187,6 +251,34 @@ private slots:
         QVERIFY(!QFileInfo::exists(backupPath));
     }
 
+    // Each kind of copy replaces only its own kind: last week's plain copy
+    // stays while today's compressed one is made, until today's plain one
+    // is there.
+    void aCopyOfOneKindKeepsTheOtherKindsEarlierCopy()
+    {
+        const QString root = programRoot();
+        const auto make = [&](const QDate &day, const char *extension) {
+            dailybackup::MakeDailyCopy(root, QStringLiteral("Milk Centre"),
+                                       QStringLiteral("Data 1"), day, QLatin1String(extension),
+                                       [](const QString &path, const platform::Progress &) {
+                                           QFile copy(path);
+                                           QVERIFY(copy.open(QIODevice::WriteOnly));
+                                           copy.write("copy");
+                                       });
+        };
+        const QDir folder(weekdayFolder(root, QStringLiteral("Milk Centre"), monday));
+        make(monday.addDays(-7), ".bk");
+        make(monday.addDays(-7), ".bkp");
+        make(monday, ".bk");
+        QCOMPARE(folder.entryList(QDir::Files),
+                 QStringList({QStringLiteral("Milk Centre_Data 1_06-01.bk"),
+                              QStringLiteral("Milk Centre_Data 1_30-12.bkp")}));
+        make(monday, ".bkp");
+        QCOMPARE(folder.entryList(QDir::Files),
+                 QStringList({QStringLiteral("Milk Centre_Data 1_06-01.bk"),
+                              QStringLiteral("Milk Centre_Data 1_06-01.bkp")}));
+    }
+
     void failedCopyKeepsLastWeeksCopy()
     {
         const QString root = programRoot();
@@ -231,15 +323,15 @@ private slots:
     }
 
     // A company file the engine finds damaged gives no copy: last week's
-    // copies stay, nothing carries today's name, the clerk is told, and the
-    // opening stops.
+    // copies stay, nothing carries today's name, and the clerk is told once,
+    // at the opening or when the check behind the work finds it.
     void damagedCompanyKeepsTheGoodCopies_data() { testsupport::addDamageRows(); }
     void damagedCompanyKeepsTheGoodCopies()
     {
         QFETCH(QString, damage);
         const QDate lastWeek = monday.addDays(-7);
-        login::BackupOnOpen(fx->session(), QStringLiteral("Milk Centre"), QStringLiteral("Data 1"),
-                            lastWeek);
+        openingBackup(fx->session(), QStringLiteral("Milk Centre"), QStringLiteral("Data 1"),
+                      lastWeek);
         const QString folder = weekdayFolder(programRoot(), QStringLiteral("Milk Centre"), monday);
         const QStringList good = QDir(folder).entryList(QDir::Files);
         QCOMPARE(good.size(), 2);
@@ -248,11 +340,144 @@ private slots:
         const QByteArray damaged = testsupport::fileBytes(fx->folder().companyFile());
 
         fx->desktop().expectBox();
-        QVERIFY(!login::BackupOnOpen(fx->session(), QStringLiteral("Milk Centre"),
-                                     QStringLiteral("Data 1"), monday));
-        QCOMPARE(fx->desktop().boxTexts().last(), data::DamagedCompanyText());
+        openingBackup(fx->session(), QStringLiteral("Milk Centre"), QStringLiteral("Data 1"),
+                      monday);
+        QCOMPARE(fx->desktop().boxTexts(), QStringList({data::DamagedCompanyText()}));
         QCOMPARE(QDir(folder).entryList(QDir::Files), good);
         QCOMPARE(testsupport::fileBytes(fx->folder().companyFile()), damaged);
+    }
+
+    // A save made while the day's backup runs waits for nothing: the
+    // snapshot's connection only reads, and a file not yet in the
+    // write-ahead-log mode is copied before the opening goes on. The copies,
+    // the login's too, keep the file as it was when the company was opened.
+    void aSaveWhileTheBackupRunsWaitsForNothing_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("write-ahead log") << QStringLiteral("wal");
+        QTest::newRow("rollback journal") << QStringLiteral("delete");
+    }
+    void aSaveWhileTheBackupRunsWaitsForNothing()
+    {
+        QFETCH(QString, mode);
+        const QDate today = QDate::currentDate();
+        fx->company().execute(QStringLiteral("UPDATE Company SET City = 'at the opening'"));
+        fx->session().closeCompany();
+        setJournalMode(mode);
+        {
+            platform::ReadSnapshot pinned(fx->folder().companyFile());
+            QCOMPARE(pinned.holdsWriters(), mode == QLatin1String("delete"));
+            if (!pinned.holdsWriters()) {
+                clerkSaves(QStringLiteral("while the snapshot is held"));
+                const QString copy = fx->folder().filePath(QStringLiteral("pinned.mdb"));
+                pinned.writeTo(copy);
+                QCOMPARE(cityIn(copy), QStringLiteral("at the opening"));
+                clerkSaves(QStringLiteral("at the opening"));
+            }
+        }
+        setJournalMode(mode);
+
+        QVERIFY(login::BackupOnOpen(fx->session(), QStringLiteral("Milk Centre"),
+                                    QStringLiteral("Data 1"), today));
+        clerkSaves(QStringLiteral("saved during the backup"));
+        login::BackupToProgramFolder(fx->session(), today);
+        login::FinishBackupOnOpen();
+        const QDir weekday(weekdayFolder(programRoot(), QStringLiteral("Milk Centre"), today));
+        const QString plain = weekday.filePath(
+            dailybackup::FileName(QStringLiteral("Milk Centre"), QStringLiteral("Data 1"), today,
+                                  QStringLiteral(".bkp")));
+        QCOMPARE(cityIn(plain), QStringLiteral("at the opening"));
+        QVERIFY(compressedCopySound(plain.chopped(1)));
+        QCOMPARE(cityIn(fx->folder().path() + QStringLiteral("/restored.mdb")),
+                 QStringLiteral("at the opening"));
+        QCOMPARE(cityIn(fx->folder().companyFile()), QStringLiteral("saved during the backup"));
+    }
+
+    // Killed at any moment of the work behind the clerk's, the opening's
+    // backup leaves every earlier copy there and sound: each kind of copy is
+    // last week's or, once it has passed its check, today's.
+    void aKillDuringTheBackupLeavesEveryEarlierCopySound()
+    {
+        addRows();
+        const QDate today = QDate::currentDate();
+        openingBackup(fx->session(), QStringLiteral("Milk Centre"), QStringLiteral("Data 1"),
+                      today.addDays(-7));
+        QDir weekday(weekdayFolder(programRoot(), QStringLiteral("Milk Centre"), today));
+        const QDir stash(fx->folder().filePath(QStringLiteral("stash")));
+        QVERIFY(QDir().mkpath(stash.path()));
+        const QStringList earlier = weekday.entryList(QDir::Files);
+        QCOMPARE(earlier.size(), 2);
+        for (const QString &name : earlier)
+            QVERIFY(QFile::copy(weekday.filePath(name), stash.filePath(name)));
+        const auto dayFile = [](const QDate &day, const char *extension) {
+            return dailybackup::FileName(QStringLiteral("Milk Centre"), QStringLiteral("Data 1"),
+                                         day, QLatin1String(extension));
+        };
+        fx->session().closeCompany();
+
+        // A first run, left to finish, shows how long the work takes.
+        qint64 duration = 0;
+        for (int round = -1; round <= 8; ++round) {
+            weekday.removeRecursively();
+            QVERIFY(QDir().mkpath(weekday.path()));
+            for (const QString &name : earlier)
+                QVERIFY(QFile::copy(stash.filePath(name), weekday.filePath(name)));
+            QProcess child;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("ORVANTA_OPEN_CHILD"),
+                       fx->folder().path() + QLatin1Char('\n') + fx->folder().companyFolder());
+            child.setProcessEnvironment(env);
+            child.setProcessChannelMode(QProcess::MergedChannels);
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("-class"), QStringLiteral("TestBackups"),
+                         QStringLiteral("childOpensUntilKilled")});
+            QVERIFY(child.waitForStarted());
+            QByteArray said;
+            QVERIFY2(waitForLine(child, "opened", said), said.constData());
+            QElapsedTimer behind;
+            behind.start();
+            if (round < 0) {
+                QVERIFY2(waitForLine(child, "finished", said), said.constData());
+                duration = behind.elapsed();
+            } else {
+                QTest::qWait(int(duration * round / 8));
+            }
+            child.kill();
+            child.waitForFinished();
+            for (const char *extension : {".bk", ".bkp"}) {
+                QStringList there;
+                for (const QDate &day : {today.addDays(-7), today})
+                    if (const QString copy = weekday.filePath(dayFile(day, extension));
+                        QFileInfo::exists(copy))
+                        there << copy;
+                QVERIFY2(!there.isEmpty(), extension);
+                for (const QString &copy : there)
+                    QVERIFY2(QLatin1String(extension) == QLatin1String(".bkp")
+                                 ? dailybackup::DatabaseSound(copy)
+                                 : compressedCopySound(copy),
+                             qPrintable(QStringLiteral("round %1: %2").arg(round).arg(copy)));
+            }
+        }
+    }
+    // Runs only as the child of aKillDuringTheBackupLeavesEveryEarlierCopySound:
+    // opens the company as the company list does and lets the backup run.
+    void childOpensUntilKilled()
+    {
+        const QStringList where =
+            qEnvironmentVariable("ORVANTA_OPEN_CHILD").split(QLatin1Char('\n'));
+        if (where.size() != 2)
+            QSKIP("the child of aKillDuringTheBackupLeavesEveryEarlierCopySound");
+        dbModule::SetProgramFolder(where.at(0));
+        data::Session session;
+        session.setCompanyFolder(where.at(1));
+        QVERIFY(
+            login::BackupOnOpen(session, QStringLiteral("Milk Centre"), QStringLiteral("Data 1")));
+        QVERIFY(modDatabaseUpdate::ReopenAndUpgradeCompany(session));
+        say("opened");
+        login::FinishBackupOnOpen();
+        say("finished");
+        for (;;)
+            QThread::sleep(1);
     }
 
     // A kill leaves work files; the next backup replaces them.
@@ -270,8 +495,8 @@ private slots:
             QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(leftover + file.errorString()));
             file.write("half");
         }
-        QVERIFY(login::BackupOnOpen(fx->session(), QStringLiteral("Milk Centre"),
-                                    QStringLiteral("Data 1"), monday));
+        QVERIFY(openingBackup(fx->session(), QStringLiteral("Milk Centre"),
+                              QStringLiteral("Data 1"), monday));
         QCOMPARE(QDir(weekday).entryList(QDir::Files),
                  QStringList({QStringLiteral("Milk Centre_Data 1_06-01.bk"),
                               QStringLiteral("Milk Centre_Data 1_06-01.bkp")}));
@@ -304,11 +529,7 @@ private slots:
     // that looks like a good copy, and never blocks the next one.
     void killedBackupsBlockNothing()
     {
-        // Enough rows that a backup takes a while to kill into.
-        fx->company().execute(QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000) "
-            "INSERT INTO Tran (VoucherID, AccountID, AccountName, Amount) "
-            "SELECT i, i % 1000, 'Farmer ' || i, i * 1.5 FROM n"));
+        addRows();
         const QDate today = QDate::currentDate();
         const QString weekday = weekdayFolder(programRoot(), QStringLiteral("Milk Centre"), today);
         QRandomGenerator random(7);
@@ -335,8 +556,8 @@ private slots:
                              qPrintable(name));
         }
         QDir(weekday).removeRecursively();
-        QVERIFY(login::BackupOnOpen(fx->session(), QStringLiteral("Milk Centre"),
-                                    QStringLiteral("Data 1"), today));
+        QVERIFY(openingBackup(fx->session(), QStringLiteral("Milk Centre"),
+                              QStringLiteral("Data 1"), today));
         login::BackupToProgramFolder(fx->session(), today);
         QCOMPARE(QDir(weekday).entryList(QDir::Files).size(), 2);
     }
@@ -355,7 +576,7 @@ private slots:
             weekdayFolder(programRoot(), QStringLiteral("Milk Centre"), QDate::currentDate());
         for (;;) {
             QDir(weekday).removeRecursively();
-            login::BackupOnOpen(session, QStringLiteral("Milk Centre"), QStringLiteral("Data 1"));
+            openingBackup(session, QStringLiteral("Milk Centre"), QStringLiteral("Data 1"));
             QDir(weekday).removeRecursively();
             login::BackupToProgramFolder(session);
         }
@@ -415,8 +636,8 @@ private slots:
         data::Session session;
         session.setCompanyFolder(where.at(1));
         QVERIFY(modDatabaseUpdate::ReopenAndUpgradeCompany(session));
-        QVERIFY(login::BackupOnOpen(session, QStringLiteral("Milk Centre"),
-                                    QStringLiteral("Data 1"), monday));
+        QVERIFY(openingBackup(session, QStringLiteral("Milk Centre"), QStringLiteral("Data 1"),
+                              monday));
         login::BackupToProgramFolder(session, monday.addDays(1));
         say("backed up");
         char line[16];
@@ -440,10 +661,10 @@ private slots:
         login::SetCompressedLimitForTests(4096);
         const auto restore = qScopeGuard([] { login::SetCompressedLimitForTests(0); });
         fx->desktop().expectBox();
-        QVERIFY(login::BackupOnOpen(fx->session(), QStringLiteral("Milk Centre"),
-                                    QStringLiteral("Data 1"), monday));
-        login::BackupOnOpen(fx->session(), QStringLiteral("Milk Centre"), QStringLiteral("Data 1"),
-                            monday);
+        QVERIFY(openingBackup(fx->session(), QStringLiteral("Milk Centre"),
+                              QStringLiteral("Data 1"), monday));
+        openingBackup(fx->session(), QStringLiteral("Milk Centre"), QStringLiteral("Data 1"),
+                      monday);
         QCOMPARE(fx->desktop().boxes().size(), 1);
         QVERIFY2(fx->desktop().boxTexts().last().startsWith(QStringLiteral("Error No. : 6\r")),
                  qPrintable(fx->desktop().boxTexts().last()));
@@ -458,21 +679,16 @@ private slots:
 
     void openingMakesOneCompressedCopyADay()
     {
-        login::BackupOnOpen(fx->session(), QStringLiteral("Milk Centre"), QStringLiteral("Data 1"),
-                            monday);
+        // The main window's status bar follows the work.
+        QStringList statuses;
+        login::SetBackupStatusReport([&statuses](const QString &text) { statuses << text; });
+        const auto uninstall = qScopeGuard([] { login::SetBackupStatusReport({}); });
+        openingBackup(fx->session(), QStringLiteral("Milk Centre"), QStringLiteral("Data 1"),
+                      monday);
         const QString folder = weekdayFolder(programRoot(), QStringLiteral("Milk Centre"), monday);
         const QString copy = QDir(folder).filePath(QStringLiteral("Milk Centre_Data 1_06-01.bk"));
-        QFile file(copy);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QByteArray bytes = file.readAll();
-        file.close();
-        clsHuffman().DecodeByte(bytes, bytes.size());
-        const QString restored = fx->folder().filePath(QStringLiteral("restored.mdb"));
-        QFile out(restored);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(bytes);
-        out.close();
-        QVERIFY(dailybackup::DatabaseSound(restored));
+        QVERIFY(compressedCopySound(copy));
+        QCOMPARE(statuses.last(), QStringLiteral("Today's backup of Milk Centre is made"));
 
         // The day's plain copy came from the same checked snapshot; the
         // login finds it made.
@@ -481,8 +697,8 @@ private slots:
         const QDateTime written = QFileInfo(copy).lastModified();
         const QDateTime plainWritten = QFileInfo(plain).lastModified();
         QTest::qWait(20);
-        login::BackupOnOpen(fx->session(), QStringLiteral("Milk Centre"), QStringLiteral("Data 1"),
-                            monday);
+        openingBackup(fx->session(), QStringLiteral("Milk Centre"), QStringLiteral("Data 1"),
+                      monday);
         login::BackupToProgramFolder(fx->session(), monday);
         QCOMPARE(QFileInfo(copy).lastModified(), written);
         QCOMPARE(QFileInfo(plain).lastModified(), plainWritten);
@@ -498,12 +714,12 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
         blocker.close();
         fx->desktop().expectBox();
-        login::BackupOnOpen(fx->session(), QStringLiteral("Milk Centre"), QStringLiteral("Data 1"),
-                            monday);
+        openingBackup(fx->session(), QStringLiteral("Milk Centre"), QStringLiteral("Data 1"),
+                      monday);
         QVERIFY(fx->desktop().boxTexts().last().startsWith(QStringLiteral("Error No. : 76\r")));
         QVERIFY(!fx->desktop().boxTexts().last().contains(fx->folder().path()));
-        login::BackupOnOpen(fx->session(), QString(), QStringLiteral("Data 1"),
-                            monday); // no name: nothing
+        openingBackup(fx->session(), QString(), QStringLiteral("Data 1"),
+                      monday); // no name: nothing
     }
 
     // A name too long for a file name still gets both daily copies: the
@@ -514,8 +730,8 @@ private slots:
             QStringLiteral("Shree Krishna Doodh Sangrah Kendra ").repeated(9).left(300);
         setName(name);
         login::BackupToProgramFolder(fx->session(), monday);
-        login::BackupOnOpen(fx->session(), name, QStringLiteral("Data 1"),
-                            monday); // a box would fail cleanup
+        openingBackup(fx->session(), name, QStringLiteral("Data 1"),
+                      monday); // a box would fail cleanup
         const QStringList folders =
             QDir(programRoot()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         QCOMPARE(folders.size(), 1);
@@ -563,7 +779,7 @@ private slots:
                      qPrintable(error.description()));
         }
         fx->desktop().expectBox();
-        login::BackupOnOpen(fx->session(), name, QStringLiteral("Data 1"), monday);
+        openingBackup(fx->session(), name, QStringLiteral("Data 1"), monday);
         QCOMPARE(fx->desktop().boxTexts().last(), QStringLiteral("Error No. : 76\rPath not found"));
     }
 };

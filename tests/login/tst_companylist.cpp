@@ -107,7 +107,8 @@ private slots:
 
     // Opened from the list, a damaged company is not worked in: nothing is
     // written into its file, no good backup goes, the clerk is told, and the
-    // list stays.
+    // list stays. A damage only the full check finds is told once that
+    // check is done.
     void damagedCompanyIsNotOpened_data() { testsupport::addDamageRows(); }
     void damagedCompanyIsNotOpened()
     {
@@ -116,6 +117,7 @@ private slots:
         {
             login::BackupOnOpen(fx->session(), QStringLiteral("Green Valley"),
                                 QStringLiteral("Data 1"), today.addDays(-7));
+            login::FinishBackupOnOpen();
         }
         const QDir backups(programPath(QStringLiteral("Backup/Green Valley_Data 1/") +
                                        dailybackup::WeekdayFolder(today)));
@@ -128,6 +130,16 @@ private slots:
         screen = new frmCompanyMaster(fx->session());
         fx->desktop().expectBox();
         QTest::keyClick(control<QTreeWidget>("LV1"), Qt::Key_Return);
+        if (damage == QLatin1String("index")) {
+            // Only the full check sees it, behind the clerk's work: the
+            // clerk is told when it is done, and no good copy goes.
+            QVERIFY(fx->desktop().boxTexts().isEmpty());
+            login::FinishBackupOnOpen();
+            QCOMPARE(fx->desktop().boxTexts(), QStringList({data::DamagedCompanyText()}));
+            QCOMPARE(backups.entryList(QDir::Files), good);
+            delete screens::open(QStringLiteral("frmLogin"));
+            return;
+        }
         QCOMPARE(fx->desktop().boxTexts(), QStringList({data::DamagedCompanyText()}));
         QVERIFY(!fx->session().company().isOpen());
         QVERIFY(screen);
@@ -159,7 +171,9 @@ private slots:
         QVERIFY(fx->session().company().isSameFile(fx->folder().companyFile()));
         QVERIFY(fx->session().company().tableExists(QStringLiteral("Position")));
         QCOMPARE(fx->session().companyFolder(), fx->folder().companyFolder());
-        // The compressed copy at open and the plain one at login.
+        // The compressed copy and the plain one, made from the opening's
+        // snapshot behind the login.
+        login::FinishBackupOnOpen();
         const QDir backups(programPath(QStringLiteral("Backup/Green Valley_Data 1/") +
                                        dailybackup::WeekdayFolder(QDate::currentDate())));
         QCOMPARE(backups.entryList(QDir::Files).size(), 2);

@@ -296,30 +296,58 @@ void copyFileContents(const QString &source, const QString &target, const Progre
     }
 }
 
-void snapshotDatabase(const QString &source, const QString &target, const Progress &progress)
+class ReadSnapshot::Engine : public platform::Engine
+{
+public:
+    using platform::Engine::Engine;
+};
+
+ReadSnapshot::ReadSnapshot(const QString &source)
 {
     const QString operation = QStringLiteral("reading the data file");
     if (!QFileInfo(source).isFile())
         throw DbError(dberr::FileNotFound, QStringLiteral("The data file was not found."));
+    const bool writable = QFileInfo(source).isWritable();
+    m_file = std::make_unique<Engine>(
+        source, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, operation);
+    // A connection that may write is needed to read a file in
+    // write-ahead-log mode beside the program's own; it is made to refuse
+    // every write, so it never takes the lock writers wait for.
+    m_file->exec("PRAGMA query_only = 1", operation);
+    // The pages are read through the engine only, even with the log
+    // empty: a descriptor of the file opened and closed beside it would
+    // drop every lock this process holds on the file, the open company's
+    // too, and let another program delete the log still being written.
+    // The read transaction keeps every step on one snapshot.
+    m_file->exec("BEGIN", operation);
+    m_file->text("SELECT count(*) FROM sqlite_master", operation);
+    requireWholePages(*m_file, source);
+    m_holdsWriters = m_file->text("PRAGMA journal_mode", operation) != QLatin1String("wal");
+}
+
+ReadSnapshot::~ReadSnapshot() = default;
+
+void ReadSnapshot::writeTo(const QString &target, const Progress &progress)
+{
+    const QString operation = QStringLiteral("reading the data file");
     try {
-        const bool writable = QFileInfo(source).isWritable();
-        Engine file(source, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, operation);
-        // The pages are read through the engine only, even with the log
-        // empty: a descriptor of the file opened and closed beside it would
-        // drop every lock this process holds on the file, the open company's
-        // too, and let another program delete the log still being written.
-        // The read transaction keeps every step on one snapshot.
-        file.exec("BEGIN", operation);
-        file.text("SELECT count(*) FROM sqlite_master", operation);
-        requireWholePages(file, source);
-        onlineBackup(file, target, progress);
-        file.exec("COMMIT", operation);
+        if (!m_file)
+            throw DbError(dberr::NotOpen, QStringLiteral("The snapshot was let go."));
+        onlineBackup(*m_file, target, progress);
+        m_file->exec("COMMIT", operation);
+        m_file.reset();
         leaveInJournalMode(target);
         flush(target);
     } catch (...) {
+        m_file.reset();
         removeWithSideFiles(target);
         throw;
     }
+}
+
+void snapshotDatabase(const QString &source, const QString &target, const Progress &progress)
+{
+    ReadSnapshot(source).writeTo(target, progress);
 }
 
 bool integrityCheckPasses(const QString &path, const Progress &progress)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 // Copies of data files made away from the window's thread. Nothing here
 // touches a Qt SQL connection: each call opens the engine on its own, so the
@@ -32,6 +33,32 @@ inline Progress part(const Progress &whole, int from, int to)
 // as DiskFull, a read-only folder as ReadOnly, with texts that name no path.
 // The partial target and its side files are removed on failure.
 void snapshotDatabase(const QString &source, const QString &target, const Progress &progress = {});
+
+// snapshotDatabase in two steps: the moment the copy stands for is taken
+// when this is made (one read transaction of a connection of its own), and
+// the copy is written later, on any one thread at a time. The connection
+// reads only (the engine refuses it every write), so while the file is in
+// write-ahead-log mode other connections write and commit meanwhile
+// without waiting for it; in the rollback-journal mode it keeps them from
+// committing until it is let go. Throws DbError as snapshotDatabase.
+class ReadSnapshot
+{
+public:
+    explicit ReadSnapshot(const QString &source);
+    ~ReadSnapshot();
+    ReadSnapshot(const ReadSnapshot &) = delete;
+    ReadSnapshot &operator=(const ReadSnapshot &) = delete;
+
+    // Do other connections wait for this one to be let go before they commit?
+    bool holdsWriters() const { return m_holdsWriters; }
+    // Writes the copy, as snapshotDatabase, and lets the file go.
+    void writeTo(const QString &target, const Progress &progress = {});
+
+private:
+    class Engine;
+    std::unique_ptr<Engine> m_file;
+    bool m_holdsWriters = false;
+};
 
 // Runs the engine's full integrity check (which also sees an index that
 // disagrees with its table) and checks that the file's size is whole pages
