@@ -217,8 +217,11 @@ void BackUpCompanyFile(const QString &companyFile, const QString &target,
 
 bool LooksLikeStream(const QString &path)
 {
+    // A data file this program has open is never read by path: closing the
+    // read would drop the engine's locks on it.
     QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(path).isFile() || platform::isLiveDataFile(path) ||
+        !file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray head = file.read(4);
     return head == QByteArrayLiteral("HE3\r") || head == QByteArrayLiteral("HE0\r");
@@ -234,6 +237,8 @@ bool RestoreCompanyFile(data::Session &session, const QString &backupFile,
     // A pipe or a device would be read for ever.
     if (!QFileInfo(backupFile).isFile())
         throw notACompanyBackup(QStringLiteral("only a plain file can be restored."));
+    if (platform::isLiveDataFile(backupFile))
+        throw notACompanyBackup(QStringLiteral("it is a data file this program has open."));
     if (!LooksLikeStream(backupFile))
         throw He3Error(he3::ErrorNumber, DecodeSource,
                        QStringLiteral("The file is not a backup of a company (no HE3 stream)."));

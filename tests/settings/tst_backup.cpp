@@ -496,22 +496,47 @@ private slots:
         verifyNoWorkFilesLeft();
     }
 
-    // A pipe chosen as the backup is refused at once, never read.
-    void aPipeIsNoBackup()
+    // A pipe, or a data file this program has open, handed to the restore
+    // as the backup is refused at once, never read by path.
+    void whatIsNeverReadAsABackup_data()
     {
-        const QString fifo = m_target->filePath(QStringLiteral("pipe.bk"));
-        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-        bool refused = false;
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("a pipe") << "pipe"
+                                << "plain file";
+        QTest::newRow("the open company file") << "company"
+                                               << "data file this program has open";
+        QTest::newRow("its log") << "log"
+                                 << "data file this program has open";
+    }
+    void whatIsNeverReadAsABackup()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, why);
+        QString file = m_folder->companyFile();
+        if (kind == QLatin1String("pipe")) {
+            file = m_target->filePath(QStringLiteral("pipe.bk"));
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        } else if (kind == QLatin1String("log")) {
+            // The log holds work.
+            session().company().execute(QStringLiteral("UPDATE Company SET City = 'Alpur'"));
+            file += QStringLiteral("-wal");
+            QVERIFY(QFileInfo::exists(file));
+        }
+        const qint64 before = farmers();
+        QString refusal;
         try {
             settings::RestoreCompanyFile(
-                session(), fifo, settings::CompanyOfFolder(m_folder->companyFolder()),
+                session(), file, settings::CompanyOfFolder(m_folder->companyFolder()),
                 [](const std::function<void(const platform::Progress &)> &work) { work({}); },
                 [](const QString &, const QString &) { return true; });
         } catch (const He3Error &error) {
-            refused = error.description().contains(QStringLiteral("plain file"));
+            refusal = error.description();
         }
-        QVERIFY(refused);
+        QVERIFY2(refusal.contains(why), qPrintable(refusal));
         QVERIFY(session().isCompanyOpen());
+        addFarmer();
+        QCOMPARE(farmers(), before + 1);
     }
 
     // A long company name is cut so that the backup's work files fit the

@@ -1,5 +1,7 @@
 #include "filecopy.h"
 
+#include "database.h"
+
 #include <sqlite3.h>
 
 #include <QDir>
@@ -31,7 +33,8 @@ bool refusedWrite(int errorNumber)
 }
 
 // Why a new file cannot be made at path (errno), 0 when it can: the
-// engine keeps no reason of its own.
+// engine keeps no reason of its own. O_EXCL never opens a file (or a link)
+// already there, so no descriptor of a data file in use is ever closed here.
 int whyNotCreated(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
@@ -253,6 +256,12 @@ void removeWithSideFiles(const QString &path)
 void copyFileContents(const QString &source, const QString &target, const Progress &progress)
 {
     const QString what = QStringLiteral("the copy");
+    // Only finished copies are copied by path: closing a descriptor of a
+    // data file in use would drop the engine's locks on it.
+    if (isLiveDataFile(source))
+        throw DbError(dberr::Generic,
+                      QStringLiteral("A data file in use is copied only through the engine: ") +
+                          source);
     Descriptor in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
     if (in.get() < 0)
         throw DbError(dberr::FileNotFound, QStringLiteral("The file to copy could not be read: ") +
