@@ -6,6 +6,7 @@
 #include "data/reports.h"
 #include "platform/core/numbers.h"
 #include "platform/report/report.h"
+#include "support/exacttotals.h"
 #include "support/golden.h"
 #include "support/queryplans.h"
 #include "support/scripteddesktop.h"
@@ -131,20 +132,13 @@ private slots:
 
     // The printed commission total is the screen's: the stored commissions
     // added exactly and rounded once, not the rows' rounded figures added.
-    void printedTotalIsTheScreensTotal_data()
-    {
-        QTest::addColumn<QList<double>>("commissions");
-        QTest::addColumn<QString>("total");
-        QTest::newRow("three halves up") << QList<double>{0.335, 0.335, 0.335} << "1.00";
-        QTest::newRow("two halves down") << QList<double>{1.125, 1.125} << "2.25";
-        QTest::newRow("fractions of a paisa") << QList<double>{0.004, 0.004, 0.004} << "0.01";
-    }
+    void printedTotalIsTheScreensTotal_data() { testsupport::exactTotalRows(); }
     void printedTotalIsTheScreensTotal()
     {
-        QFETCH(QList<double>, commissions);
+        QFETCH(QList<double>, amounts);
         QFETCH(QString, total);
         QList<CommissionBookRow> rows;
-        for (double c : commissions)
+        for (double c : amounts)
             rows << CommissionBookRow{1,
                                       "01-01-2025",
                                       "5",

@@ -4,6 +4,7 @@
 #include "stock/salebook.h"
 #include "stock/salebookform.h"
 #include "support/companydesk.h"
+#include "support/exacttotals.h"
 #include "support/golden.h"
 #include "support/queryplans.h"
 #include "support/screenrequests.h"
@@ -445,14 +446,7 @@ private slots:
 
     // The printed total is the screen's: the stored amounts added exactly and
     // rounded once, not the rows' rounded figures added up.
-    void printedTotalIsTheScreensTotal_data()
-    {
-        QTest::addColumn<QList<double>>("amounts");
-        QTest::addColumn<QString>("total");
-        QTest::newRow("three halves up") << QList<double>{0.335, 0.335, 0.335} << "1.00";
-        QTest::newRow("two halves down") << QList<double>{1.125, 1.125} << "2.25";
-        QTest::newRow("fractions of a paisa") << QList<double>{0.004, 0.004, 0.004} << "0.01";
-    }
+    void printedTotalIsTheScreensTotal_data() { testsupport::exactTotalRows(); }
     void printedTotalIsTheScreensTotal()
     {
         QFETCH(QList<double>, amounts);
