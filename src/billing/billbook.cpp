@@ -1,10 +1,10 @@
 #include "billbook.h"
 
 #include "data/likepattern.h"
+#include "data/printing.h"
 #include "data/reports.h"
 #include "data/session.h"
 #include "platform/core/numbers.h"
-#include "platform/db/transaction.h"
 
 namespace billing {
 
@@ -84,35 +84,29 @@ void FillBillBookPrint(const platform::Database &company, const QList<BillBookPr
                             from.toString(QLatin1String(DayFormat)) + QStringLiteral(" TO ") +
                             to.toString(QLatin1String(DayFormat));
     const QVariantList header = modVoucherModify::LetterheadColumns(company);
-
-    platform::WriteTransaction tx(company);
-    company.execute(QStringLiteral("DELETE FROM Printing"));
-    platform::Statement insert = company.prepare(QStringLiteral(
-        "INSERT INTO Printing (T16, t1, T2, T3, T4, T5, T6, N2, N3, N4, T17, T18, T19, T20, T21, "
-        "N12, C1, c2, c3, c4, c5, c6, c7, C8, C9) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     const numbers::ExactSum total = numbers::ExactSum::sumOf(rows, &BillBookPrintRow::storedAmount);
+    QList<data::PrintRow> print;
     for (const BillBookPrintRow &row : rows) {
-        QVariantList values{heading,
-                            row.date,
-                            row.billNo,
-                            row.code,
-                            row.farmer,
-                            row.mobile,
-                            row.from,
-                            numbers::valOf(row.litres),
-                            numbers::valOf(row.fatKg),
-                            numbers::valOf(row.amount),
-                            QLatin1String(CaptionBillNo),
-                            QLatin1String(CaptionMobile),
-                            QLatin1String(CaptionFrom),
-                            QLatin1String(CaptionFatKg),
-                            QLatin1String(SumsN3),
-                            total.rounded()};
-        values += header;
-        insert.execute(values);
+        print << data::PrintRow()
+                     .add("T16", heading)
+                     .add("t1", row.date)
+                     .add("T2", row.billNo)
+                     .add("T3", row.code)
+                     .add("T4", row.farmer)
+                     .add("T5", row.mobile)
+                     .add("T6", row.from)
+                     .add("N2", numbers::valOf(row.litres))
+                     .add("N3", numbers::valOf(row.fatKg))
+                     .add("N4", numbers::valOf(row.amount))
+                     .add("T17", QLatin1String(CaptionBillNo))
+                     .add("T18", QLatin1String(CaptionMobile))
+                     .add("T19", QLatin1String(CaptionFrom))
+                     .add("T20", QLatin1String(CaptionFatKg))
+                     .add("T21", QLatin1String(SumsN3))
+                     .add("N12", total.rounded())
+                     .addLetterhead(header);
     }
-    tx.commit();
+    data::ReplacePrintRows(company, print);
 }
 
 } // namespace billing

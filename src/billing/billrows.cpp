@@ -4,6 +4,7 @@
 #include "data/dbmodule.h"
 #include "data/ledgerwalk.h"
 #include "data/lookups.h"
+#include "data/printing.h"
 #include "data/reports.h"
 #include "platform/core/numbers.h"
 #include "platform/db/transaction.h"
@@ -146,16 +147,12 @@ QList<LedgerMovement> ReadOtherMovements(const platform::Database &db, qint64 ac
 
 void ClearBillReport()
 {
-    companyList().execute(QStringLiteral("DELETE FROM Printing"));
+    data::PrintWriter(companyList()).clear();
 }
 
 BillReportWriter::BillReportWriter(const platform::Database &company)
     : m_company(company), m_letterhead(modVoucherModify::LetterheadColumns(company)),
-      m_insert(companyList().prepare(QStringLiteral(
-          "INSERT INTO Printing (N1, t1, T31, T2, N2, T3, T4, T11, T12, T13, m1, M2, M3, M4, M5, "
-          "M6, N11, C10, C11, N12, C1, c2, c3, c4, c5, c6, c7, C8, C9, T8, T9, N3, N4, N5, N6, N7, "
-          "N8, N9, N10, T6, T7) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-          "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
+      m_rows(companyList())
 {
 }
 
@@ -170,47 +167,43 @@ void BillReportWriter::append(const BillReport &bill,
     numbers::ExactSum net;
     for (const LedgerMovement &m : bill.movements)
         net.add(m.stored);
-    QVariantList row{
-        QVariant(double(bill.billVoucherId)),
-        bill.billDate.toString(QStringLiteral("dd-MM-yyyy")),
-        QString(bill.fromText + QStringLiteral(" To ") + bill.toText),
-        bill.billNo,
-        QVariant(double(bill.accountId)),
-        bill.partyCode,
-        bill.accountName,
-        printName.isEmpty() ? QVariant() : QVariant(printName),
-        bill.fromText,
-        bill.toText,
-        memo(bill.movements, &LedgerMovement::date),
-        memo(bill.movements, &LedgerMovement::type),
-        memo(bill.movements, &LedgerMovement::description),
-        memo(bill.movements, &LedgerMovement::signedAmount),
-        memo(bill.movements, &LedgerMovement::credit),
-        memo(bill.movements, &LedgerMovement::debit),
-        net.rounded(),
-        balanceText(balances.before),
-        balanceText(closingBalance(bill, balances.on)),
-        bill.amount.rounded(),
-    };
-    row += m_letterhead;
-    // One row for all lines: the bill's columns, then the line's, filled anew
-    // for each.
-    const qsizetype first = row.size();
-    row.resize(first + 12);
+    data::PrintRow row;
+    row.add("N1", double(bill.billVoucherId))
+        .add("t1", bill.billDate.toString(QStringLiteral("dd-MM-yyyy")))
+        .add("T31", QString(bill.fromText + QStringLiteral(" To ") + bill.toText))
+        .add("T2", bill.billNo)
+        .add("N2", double(bill.accountId))
+        .add("T3", bill.partyCode)
+        .add("T4", bill.accountName)
+        .add("T11", printName.isEmpty() ? QVariant() : QVariant(printName))
+        .add("T12", bill.fromText)
+        .add("T13", bill.toText)
+        .add("m1", memo(bill.movements, &LedgerMovement::date))
+        .add("M2", memo(bill.movements, &LedgerMovement::type))
+        .add("M3", memo(bill.movements, &LedgerMovement::description))
+        .add("M4", memo(bill.movements, &LedgerMovement::signedAmount))
+        .add("M5", memo(bill.movements, &LedgerMovement::credit))
+        .add("M6", memo(bill.movements, &LedgerMovement::debit))
+        .add("N11", net.rounded())
+        .add("C10", balanceText(balances.before))
+        .add("C11", balanceText(closingBalance(bill, balances.on)))
+        .add("N12", bill.amount.rounded())
+        .addLetterhead(m_letterhead);
+    // One row per line: the bill's columns, then the line's.
     for (const BillReportLine &line : bill.lines) {
-        row[first] = line.entryNo;
-        row[first + 1] = line.milkType;
-        row[first + 2] = line.litres;
-        row[first + 3] = line.fat;
-        row[first + 4] = line.clr;
-        row[first + 5] = line.rate;
-        row[first + 6] = line.snf;
-        row[first + 7] = line.fatKg;
-        row[first + 8] = line.amount;
-        row[first + 9] = double(line.milkVoucherId);
-        row[first + 10] = line.milkDate;
-        row[first + 11] = line.shift;
-        m_insert.execute(row);
+        m_rows.append(data::PrintRow(row)
+                          .add("T8", line.entryNo)
+                          .add("T9", line.milkType)
+                          .add("N3", line.litres)
+                          .add("N4", line.fat)
+                          .add("N5", line.clr)
+                          .add("N6", line.rate)
+                          .add("N7", line.snf)
+                          .add("N8", line.fatKg)
+                          .add("N9", line.amount)
+                          .add("N10", double(line.milkVoucherId))
+                          .add("T6", line.milkDate)
+                          .add("T7", line.shift));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/balances.h"
+#include "data/printing.h"
 #include "platform/db/database.h"
 #include "platform/report/report.h"
 
@@ -96,7 +97,7 @@ public:
 private:
     platform::Database m_company;
     QVariantList m_letterhead;
-    platform::Statement m_insert;
+    data::PrintWriter m_rows;
 };
 
 // The bill's design in the program folder; the program keeps a copy of its

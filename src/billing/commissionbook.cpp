@@ -3,10 +3,10 @@
 #include "commission.h"
 
 #include "data/likepattern.h"
+#include "data/printing.h"
 #include "data/reports.h"
 #include "data/session.h"
 #include "platform/core/numbers.h"
-#include "platform/db/transaction.h"
 
 namespace billing {
 
@@ -83,27 +83,22 @@ bool FillCommissionBookPrint(const Database &db, const QList<CommissionBookRow> 
 {
     if (rows.isEmpty())
         return false;
-    platform::WriteTransaction tx(db);
     const QVariantList header = modVoucherModify::LetterheadColumns(db);
-    db.execute(QStringLiteral("DELETE FROM Printing"));
-    platform::Statement insert = db.prepare(
-        QStringLiteral("INSERT INTO Printing (T16, t1, T2, T3, T4, N2, N3, N12, C1, c2, c3, c4, "
-                       "c5, c6, c7, C8, C9) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     const double total = commissionTotal(rows).rounded();
+    QList<data::PrintRow> print;
     for (const CommissionBookRow &row : rows) {
-        QVariantList values{heading,
-                            row.date,
-                            row.code,
-                            row.name,
-                            row.mobile,
-                            numbers::valOf(row.litres),
-                            numbers::valOf(row.commission),
-                            total};
-        values += header;
-        insert.execute(values);
+        print << data::PrintRow()
+                     .add("T16", heading)
+                     .add("t1", row.date)
+                     .add("T2", row.code)
+                     .add("T3", row.name)
+                     .add("T4", row.mobile)
+                     .add("N2", numbers::valOf(row.litres))
+                     .add("N3", numbers::valOf(row.commission))
+                     .add("N12", total)
+                     .addLetterhead(header);
     }
-    tx.commit();
+    data::ReplacePrintRows(db, print);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "registerbook.h"
 
 #include "data/likepattern.h"
+#include "data/printing.h"
 #include "data/reports.h"
 #include "data/session.h"
 #include "data/vouchers.h"
@@ -108,22 +109,20 @@ void FillRegisterPrint(const platform::Database &company, const RegisterProfile 
                             from.toString(QLatin1String(DayFormat)) + QStringLiteral(" TO ") +
                             to.toString(QLatin1String(DayFormat));
     const QVariantList header = modVoucherModify::LetterheadColumns(company);
-
-    platform::WriteTransaction tx(company);
-    company.execute(QStringLiteral("DELETE FROM Printing"));
-    platform::Statement insert =
-        company.prepare(QStringLiteral("INSERT INTO Printing (T16, t1, T2, T3, T4, N2, N12, "
-                                       "C1, c2, c3, c4, c5, c6, c7, C8, C9) "
-                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     const numbers::ExactSum total = numbers::ExactSum::sumOf(rows, &RegisterPrintRow::storedAmount);
+    QList<data::PrintRow> print;
     for (const RegisterPrintRow &row : rows) {
-        QVariantList values{heading,        row.date,      row.code,
-                            row.name,       row.narration, numbers::valOf(row.amount),
-                            total.rounded()};
-        values += header;
-        insert.execute(values);
+        print << data::PrintRow()
+                     .add("T16", heading)
+                     .add("t1", row.date)
+                     .add("T2", row.code)
+                     .add("T3", row.name)
+                     .add("T4", row.narration)
+                     .add("N2", numbers::valOf(row.amount))
+                     .add("N12", total.rounded())
+                     .addLetterhead(header);
     }
-    tx.commit();
+    data::ReplacePrintRows(company, print);
 }
 
 } // namespace cash

@@ -260,6 +260,7 @@ bool Options::asksBeforeBill() const { return text("AskForBillPrinting").toUpper
 bool Options::slipFromDesign() const { return flag("OT3"); }
 bool Options::slipToPrinter() const { return flag("OT4"); }
 bool Options::printsDesignDirect() const { return flag("OT19"); }
+bool Options::printsCompanyName() const { return flag("PrintCompanyName"); }
 bool Options::detailedRegisters() const { return flag("OT17"); }
 QString Options::closingStockValuation() const { return text("ClosingStockValuation"); }
 // clang-format on

@@ -101,6 +101,7 @@ public:
     bool slipFromDesign() const;     // OT3: the external slip design
     bool slipToPrinter() const;      // OT4
     bool printsDesignDirect() const; // OT19: the design's own print, not the viewer
+    bool printsCompanyName() const;  // PrintCompanyName: the letterhead on ledgers
     bool detailedRegisters() const;  // OT17
     // Stock and accounting
     QString closingStockValuation() const; // "Automatic", "Manual" or as stored

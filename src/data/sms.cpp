@@ -2,11 +2,10 @@
 
 #include "dbmodule.h"
 #include "errorreport.h"
-#include "platform/db/transaction.h"
 #include "platform/http/http.h"
+#include "printing.h"
 #include "session.h"
 
-#include <QDateTime>
 #include <QFileInfo>
 #include <QSettings>
 #include <QUrl>
@@ -62,12 +61,7 @@ void writeLog(const QString &answer, const QString &mobiles, const QString &mess
     if (!dbModule::OpenSmsDb())
         return; // the opener has shown its box
     try {
-        const QDateTime now = QDateTime::currentDateTime();
-        dbModule::SmsDatabase().execute(
-            QStringLiteral("INSERT INTO Printing1 (m1, M2, M3, M4, FromDate, ToDate) "
-                           "VALUES ('', ?, ?, ?, ?, ?)"),
-            {answer, mobiles, message, now.date().toString(Qt::ISODate),
-             now.time().toString(QStringLiteral("hh:mm:ss"))});
+        data::AppendSmsLog(dbModule::SmsDatabase(), answer, mobiles, message);
     } catch (const platform::DbError &error) {
         data::reportError(error);
     }
@@ -110,12 +104,11 @@ SmsGateway ReadSmsGateway(const platform::Database &db)
 
 void QueueSms(const platform::Database &smsDb, const QList<QueuedSms> &messages)
 {
-    platform::WriteTransaction tx(smsDb);
-    platform::Statement insert =
-        smsDb.prepare(QStringLiteral("INSERT INTO Printing (m1, M3, M4) VALUES (?, ?, ?)"));
+    QList<data::PrintRow> rows;
     for (const QueuedSms &sms : messages)
-        insert.execute({sms.request, sms.mobile, sms.message});
-    tx.commit();
+        rows
+            << data::PrintRow().add("m1", sms.request).add("M3", sms.mobile).add("M4", sms.message);
+    data::AppendPrintRows(smsDb, rows);
 }
 
 QString SmsGatewayAddress(const platform::Database &db, const QString &mobiles,

@@ -1,12 +1,12 @@
 #include "balancelist.h"
 
 #include "data/balances.h"
+#include "data/printing.h"
 #include "data/reports.h"
 #include "data/session.h"
 #include "masters/farmerworkbook.h"
 #include "platform/core/numbers.h"
 #include "platform/db/recordset.h"
-#include "platform/db/transaction.h"
 #include "platform/workbook/workbook.h"
 #include "platform/workbook/workbookwriter.h"
 
@@ -75,24 +75,21 @@ void FillBalanceListPrint(const platform::Database &company, const BalancePrint 
 {
     const QVariantList letterhead = modVoucherModify::LetterheadColumns(company);
     const QString date = print.date.toString(QLatin1String(DayFormat));
-    platform::WriteTransaction tx(company);
-    company.execute(QStringLiteral("DELETE FROM Printing"));
-    platform::Statement insert = company.prepare(QStringLiteral(
-        "INSERT INTO Printing (T16, T17, t1, T2, T3, N2, N3, T4, T5, C1, c2, c3, c4, c5, c6, c7, "
-        "C8, C9) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    QList<data::PrintRow> rows;
     for (const QStringList &cells : print.cells) {
-        QVariantList values{QLatin1String(BalanceReportTitle),
-                            date,
-                            cells.at(CodeCell),
-                            cells.at(NameCell),
-                            cells.at(MobileCell),
-                            numbers::valOf(cells.at(DrCell)),
-                            numbers::valOf(cells.at(CrCell)),
-                            print.debitTotal,
-                            print.creditTotal};
-        insert.execute(values + letterhead);
+        rows << data::PrintRow()
+                    .add("T16", QLatin1String(BalanceReportTitle))
+                    .add("T17", date)
+                    .add("t1", cells.at(CodeCell))
+                    .add("T2", cells.at(NameCell))
+                    .add("T3", cells.at(MobileCell))
+                    .add("N2", numbers::valOf(cells.at(DrCell)))
+                    .add("N3", numbers::valOf(cells.at(CrCell)))
+                    .add("T4", print.debitTotal)
+                    .add("T5", print.creditTotal)
+                    .addLetterhead(letterhead);
     }
-    tx.commit();
+    data::ReplacePrintRows(company, rows);
 }
 
 void FillBalanceSlips(const platform::Database &list, const platform::Database &company,
@@ -100,25 +97,22 @@ void FillBalanceSlips(const platform::Database &list, const platform::Database &
 {
     const QVariantList letterhead = modVoucherModify::LetterheadColumns(company);
     const QString date = print.date.toString(QLatin1String(DayFormat));
-    platform::WriteTransaction tx(list);
-    list.execute(QStringLiteral("DELETE FROM Printing"));
-    platform::Statement insert = list.prepare(
-        QStringLiteral("INSERT INTO Printing (T16, T17, t1, T2, T3, T4, N2, C1, c2, c3, c4, c5, "
-                       "c6, c7, C8, C9) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    QList<data::PrintRow> rows;
     for (const QStringList &cells : print.cells) {
         const bool debit = !cells.at(DrCell).isEmpty();
         const double amount = numbers::valOf(cells.at(debit ? DrCell : CrCell));
-        QVariantList values{QLatin1String(BalanceReportTitle),
-                            date,
-                            cells.at(CodeCell),
-                            cells.at(NameCell),
-                            cells.at(MobileCell),
-                            QString(numbers::plainAmount(amount) +
-                                    (debit ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."))),
-                            debit ? amount : 0.0};
-        insert.execute(values + letterhead);
+        rows << data::PrintRow()
+                    .add("T16", QLatin1String(BalanceReportTitle))
+                    .add("T17", date)
+                    .add("t1", cells.at(CodeCell))
+                    .add("T2", cells.at(NameCell))
+                    .add("T3", cells.at(MobileCell))
+                    .add("T4", QString(numbers::plainAmount(amount) +
+                                       (debit ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."))))
+                    .add("N2", debit ? amount : 0.0)
+                    .addLetterhead(letterhead);
     }
-    tx.commit();
+    data::ReplacePrintRows(list, rows);
 }
 
 bool ExportFarmerBalances(const platform::Database &db, const QString &path)

@@ -1,8 +1,8 @@
 #include "farmerledger.h"
 
+#include "data/printing.h"
 #include "data/reports.h"
 #include "platform/core/numbers.h"
-#include "platform/db/transaction.h"
 
 namespace ledgers {
 
@@ -13,40 +13,37 @@ void FillLedgerPrint(const platform::Database &target, const platform::Database 
         print.letterhead ? modVoucherModify::LetterheadColumns(company) : QVariantList(9);
     const QString period = print.from.toString(QStringLiteral("dd-MM-yyyy")) +
                            QStringLiteral(" To ") + print.to.toString(QStringLiteral("dd-MM-yyyy"));
+    const data::LedgerWalk &walk = print.walk;
     const QString opening =
-        QStringLiteral("Op. Bal. = ") + print.opening + u' ' + print.openingSide;
-    platform::WriteTransaction tx(target);
-    target.execute(QStringLiteral("DELETE FROM Printing"));
-    platform::Statement insert = target.prepare(QStringLiteral(
-        "INSERT INTO Printing (T15, T16, T17, T18, T23, T24, T25, T26, T27, T28, t1, T2, N1, T3, "
-        "T4, T5, T7, T8, T9, T10, T11, C1, c2, c3, c4, c5, c6, c7, C8, C9) VALUES (?, ?, ?, ?, ?, "
-        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        QStringLiteral("Op. Bal. = ") + walk.openingText + u' ' + walk.openingSide;
     const auto ifReport = [slip](const QString &text) { return slip ? QVariant() : text; };
-    for (const QStringList &cells : print.rows) {
-        QVariantList values{print.code,
-                            print.name,
-                            period,
-                            ifReport(print.printName),
-                            ifReport(QStringLiteral("Date")),
-                            ifReport(QStringLiteral("Type")),
-                            ifReport(QStringLiteral("Particulars")),
-                            ifReport(QStringLiteral("Dr. Amount")),
-                            ifReport(QStringLiteral("Cr. Amount")),
-                            ifReport(QStringLiteral("Balance")),
-                            cells.at(DateColumn),
-                            cells.at(TypeColumn),
-                            numbers::valOf(cells.at(VoucherColumn)),
-                            cells.at(ParticularsColumn),
-                            cells.at(DebitColumn),
-                            cells.at(CreditColumn),
-                            cells.at(BalanceColumn),
-                            opening,
-                            print.totalDebit,
-                            print.totalCredit,
-                            print.closing};
-        insert.execute(values + letterhead);
+    QList<data::PrintRow> rows;
+    for (const data::LedgerRow &line : walk.rows) {
+        rows << data::PrintRow()
+                    .add("T15", print.code)
+                    .add("T16", print.name)
+                    .add("T17", period)
+                    .add("T18", ifReport(print.printName))
+                    .add("T23", ifReport(QStringLiteral("Date")))
+                    .add("T24", ifReport(QStringLiteral("Type")))
+                    .add("T25", ifReport(QStringLiteral("Particulars")))
+                    .add("T26", ifReport(QStringLiteral("Dr. Amount")))
+                    .add("T27", ifReport(QStringLiteral("Cr. Amount")))
+                    .add("T28", ifReport(QStringLiteral("Balance")))
+                    .add("t1", line.dateText)
+                    .add("T2", line.type)
+                    .add("N1", numbers::valOf(line.voucherIdText))
+                    .add("T3", line.particulars)
+                    .add("T4", line.debit)
+                    .add("T5", line.credit)
+                    .add("T7", line.balanceText)
+                    .add("T8", opening)
+                    .add("T9", walk.totalDebitText)
+                    .add("T10", walk.totalCreditText)
+                    .add("T11", walk.closingText)
+                    .addLetterhead(letterhead);
     }
-    tx.commit();
+    data::ReplacePrintRows(target, rows);
 }
 
 } // namespace ledgers

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ledgerwalk.h"
 #include "platform/db/database.h"
 
 #include <QDate>
@@ -7,13 +8,13 @@
 #include <QString>
 #include <QStringList>
 
-// The prints of a farmer's ledger as the ledger screen shows it: its rows,
-// copied cell by cell, with the farmer, the period, the opening, the totals
-// and the closing repeated on each.
+// The prints of a farmer's ledger as the ledger screen shows it: the texts
+// of its rows, with the farmer, the period, the opening, the totals and the
+// closing repeated on each.
 namespace ledgers {
 
 inline constexpr int LedgerReportNo = 10;
-inline constexpr auto LedgerDesign = "Ledger";               // replaces the built-in design
+inline constexpr auto LedgerDesign = "Ledger.rpt";           // replaces the built-in design
 inline constexpr auto LedgerSlipDesign = "FarmerLedger.rpt"; // the slip, no built-in design
 
 // The list's columns: "Date", "Type", "Voucher ID", "Name", "Debit",
@@ -33,9 +34,8 @@ struct LedgerPrint
 {
     QString code, name, printName; // of the farmer whose ledger is loaded
     QDate from, to;
-    QList<QStringList> rows; // the list's cells, in list order
-    QString opening, openingSide, totalDebit, totalCredit, closing; // as shown
-    bool letterhead = false; // Options.PrintCompanyName exactly "Y"
+    data::LedgerWalk walk;   // the ledger the screen lists, its rows in list order
+    bool letterhead = false; // Options::printsCompanyName
 };
 
 // Printing of target emptied and one row per ledger line: the report's

@@ -3,11 +3,11 @@
 #include "data/balances.h"
 #include "data/computed.h"
 #include "data/periodsums.h"
+#include "data/printing.h"
 #include "data/reports.h"
 #include "data/session.h"
 #include "platform/core/numbers.h"
 #include "platform/db/recordset.h"
-#include "platform/db/transaction.h"
 
 #include <QHash>
 
@@ -210,35 +210,40 @@ void FillSummaryPrint(const platform::Database &target, const platform::Database
     const QString heading = QStringLiteral("FARMER SUMMARY FROM ") +
                             print.from.toString(QLatin1String(DayFormat)) + QStringLiteral(" TO ") +
                             print.to.toString(QLatin1String(DayFormat));
-    platform::WriteTransaction tx(target);
-    target.execute(QStringLiteral("DELETE FROM Printing"));
-    platform::Statement insert = target.prepare(QStringLiteral(
-        "INSERT INTO Printing (T16, t1, T2, T3, T4, T5, T31, T32, T33, T6, N6, T7, T8, T9, "
-        "T23, T24, T25, T26, T27, T28, T29, T30, T34, T35, T11, T12, T13, T14, T21, T22, "
-        "C1, c2, c3, c4, c5, c6, c7, C8, C9) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    // The farmer's own columns, in the order SummaryRow::farmer holds them.
+    const char *const farmerColumns[] = {"T23", "T24", "T25", "T26", "T27",
+                                         "T28", "T29", "T30", "T34", "T35"};
+    static_assert(std::size(farmerColumns) == SummaryColumnCount - FirstFarmerColumn);
     const SummaryTotalTexts &t = print.totals;
+    QList<data::PrintRow> rows;
     for (const QStringList &c : print.cells) {
-        QVariantList values{heading,
-                            c.at(CodeColumn),
-                            c.at(NameColumn),
-                            c.at(MobileColumn),
-                            c.at(OpeningColumn),
-                            c.at(LitresColumn),
-                            c.at(FatColumn),
-                            c.at(FatRateColumn),
-                            c.at(SnfColumn),
-                            c.at(MilkAmountColumn),
-                            numbers::valOf(c.at(MilkAmountColumn)),
-                            c.at(AdvanceColumn),
-                            c.at(CommissionColumn),
-                            c.at(ClosingColumn)};
+        data::PrintRow row;
+        row.add("T16", heading)
+            .add("t1", c.at(CodeColumn))
+            .add("T2", c.at(NameColumn))
+            .add("T3", c.at(MobileColumn))
+            .add("T4", c.at(OpeningColumn))
+            .add("T5", c.at(LitresColumn))
+            .add("T31", c.at(FatColumn))
+            .add("T32", c.at(FatRateColumn))
+            .add("T33", c.at(SnfColumn))
+            .add("T6", c.at(MilkAmountColumn))
+            .add("N6", numbers::valOf(c.at(MilkAmountColumn)))
+            .add("T7", c.at(AdvanceColumn))
+            .add("T8", c.at(CommissionColumn))
+            .add("T9", c.at(ClosingColumn));
         for (int f = FirstFarmerColumn; f < SummaryColumnCount; ++f)
-            values << c.at(f);
-        values << t.opening << t.litres << t.milkAmount << t.advance << t.commission << t.closing;
-        insert.execute(values + letterhead);
+            row.add(farmerColumns[f - FirstFarmerColumn], c.at(f));
+        row.add("T11", t.opening)
+            .add("T12", t.litres)
+            .add("T13", t.milkAmount)
+            .add("T14", t.advance)
+            .add("T21", t.commission)
+            .add("T22", t.closing)
+            .addLetterhead(letterhead);
+        rows << row;
     }
-    tx.commit();
+    data::ReplacePrintRows(target, rows);
 }
 
 } // namespace ledgers

@@ -2,11 +2,8 @@
 
 #include "farmerledger.h"
 
-#include "data/dbmodule.h"
-#include "data/reports.h"
 #include "platform/core/numbers.h"
 #include "platform/desktop/desktop.h"
-#include "platform/report/report.h"
 #include "ui/boxes.h"
 #include "ui/buttons.h"
 #include "ui/datepickers.h"
@@ -14,11 +11,8 @@
 #include "ui/forms.h"
 #include "ui/regionalcaptions.h"
 #include "ui/screennames.h"
-#include "ui/showreport.h"
-#include "viewer/reportcontrol.h"
 
 #include "ledgerprinting.h"
-#include "smsrows.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -157,6 +151,7 @@ void frmFarmerLedger::clearFarmer()
     lblPrintName->clear();
     lblMobile->clear();
     LV1->clear();
+    m_walk = {};
     // Nothing of the farmer shown before stays to be read as this code's.
     for (QLineEdit *box : {txtOpBal, txtTotalDr, txtTotalCr, txtBalance})
         box->clear();
@@ -182,6 +177,7 @@ bool frmFarmerLedger::FindFarmer()
     lblPrintName->setText(rs.text(u"PrintName"));
     lblMobile->setText(rs.text(u"Mobile"));
     LV1->clear();
+    m_walk = {};
     return true;
 }
 
@@ -197,6 +193,7 @@ void frmFarmerLedger::cmdOK_Click()
 void frmFarmerLedger::FillLedger()
 {
     LV1->clear();
+    m_walk = {};
     for (QLineEdit *box : {txtTotalDr, txtTotalCr, txtBalance})
         box->clear();
     const qint64 accountId = txtAccountID->text().toLongLong();
@@ -231,6 +228,7 @@ void frmFarmerLedger::showWalk(const data::LedgerWalk &walk)
     txtTotalDr->setText(walk.totalDebitText);
     txtTotalCr->setText(walk.totalCreditText);
     txtBalance->setText(walk.closingText);
+    m_walk = walk;
 }
 
 void frmFarmerLedger::openSelected()
@@ -261,66 +259,35 @@ bool frmFarmerLedger::previewKey(QWidget *target, QKeyEvent *event)
     return ui::Screen::previewKey(target, event);
 }
 
+ledgers::LedgerPrint frmFarmerLedger::shownPrint() const
+{
+    return {
+        m_code, m_name, m_printName, m_from, m_to, m_walk, m_session.options().printsCompanyName()};
+}
+
 void frmFarmerLedger::SendToPrinting(bool printDirect)
 {
-    if (LV1->topLevelItemCount() == 0)
+    if (m_walk.rows.isEmpty())
         return;
     trapped([&] {
-        const platform::Database &company = m_session.company();
-        const bool external = modVoucherModify::ReportFileExists(QLatin1String(LedgerDesign));
-        const LedgerPrint print{m_code,
-                                m_name,
-                                m_printName,
-                                m_from,
-                                m_to,
-                                RowTexts(LV1),
-                                txtOpBal->text(),
-                                lblDC->text(),
-                                txtTotalDr->text(),
-                                txtTotalCr->text(),
-                                txtBalance->text(),
-                                m_session.options().stored(u"PrintCompanyName").toString() ==
-                                    QLatin1String("Y")};
-        const QString design = QLatin1String(LedgerDesign) + QStringLiteral(".rpt");
-        if (external) {
-            if (!dbModule::OpenCompanyListDb())
-                return;
-            FillLedgerPrint(dbModule::CompanyListDatabase(), company, print, false);
-            if (printDirect)
-                modReportControl::Run(modReportControl::FolderDesign(design),
-                                      modReportControl::Destination::Printer, {}, m_code);
-            else
-                modVoucherModify::ShowReport(company, modVoucherModify::ExternalReport(design));
-            return;
-        }
-        FillLedgerPrint(company, company, print, false);
-        if (!printDirect) {
-            modVoucherModify::ShowReport(company, {LedgerReportNo});
-            return;
-        }
-        const modVoucherModify::ReportSnapshot rows =
-            modVoucherModify::TakeReportSnapshot(company, {LedgerReportNo});
-        const platform::report::Design builtIn = platform::report::Design::builtIn(LedgerReportNo);
-        platform::report::Document ledger = platform::report::layout(
-            builtIn, {rows.fields, rows.rows}, modReportControl::ProgramLayoutOptions());
-        ledger.name = builtIn.title() + u' ' + m_code;
-        modReportControl::Print(ledger);
+        SendLedgerPrint(
+            m_session, {QLatin1String(LedgerDesign), LedgerReportNo},
+            printDirect ? PrintRoad::Printer : PrintRoad::Viewer,
+            [this](const platform::Database &target) {
+                FillLedgerPrint(target, m_session.company(), shownPrint(), false);
+            },
+            m_code);
     });
 }
 
 void frmFarmerLedger::cmdPrintSlip_Click()
 {
-    if (LV1->topLevelItemCount() == 0)
+    if (m_walk.rows.isEmpty())
         return;
     trapped([&] {
-        if (!dbModule::OpenCompanyListDb())
-            return;
-        FillLedgerPrint(
-            dbModule::CompanyListDatabase(), m_session.company(),
-            {m_code, m_name, m_printName, m_from, m_to, RowTexts(LV1), txtOpBal->text(),
-             lblDC->text(), txtTotalDr->text(), txtTotalCr->text(), txtBalance->text(),
-             m_session.options().stored(u"PrintCompanyName").toString() == QLatin1String("Y")},
-            true);
-        ShowFolderDesign(m_session, QLatin1String(LedgerSlipDesign));
+        SendLedgerPrint(m_session, {QLatin1String(LedgerSlipDesign)}, PrintRoad::AsSet,
+                        [this](const platform::Database &target) {
+                            FillLedgerPrint(target, m_session.company(), shownPrint(), true);
+                        });
     });
 }

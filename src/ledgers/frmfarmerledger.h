@@ -1,5 +1,7 @@
 #pragma once
 
+#include "farmerledger.h"
+
 #include "data/ledgerwalk.h"
 #include "data/session.h"
 #include "ui/ledgers.h"
@@ -52,6 +54,7 @@ private:
     void clearFarmer();
     void openSelected();
     void showWalk(const data::LedgerWalk &walk);
+    ledgers::LedgerPrint shownPrint() const;
 
     data::Session &m_session;
     QLineEdit *txtPartyCode = nullptr, *txtAccountID = nullptr;
@@ -61,8 +64,9 @@ private:
     QTreeWidget *LV1 = nullptr;
     QLineEdit *txtOpBal = nullptr, *txtTotalDr = nullptr, *txtTotalCr = nullptr,
               *txtBalance = nullptr;
-    // The farmer and period the list shows: a print takes these, not what
-    // has been typed since.
+    // The farmer, period and ledger the list shows: a print takes these, not
+    // what has been typed since.
     QString m_code, m_name, m_printName;
     QDate m_from, m_to;
+    data::LedgerWalk m_walk;
 };

@@ -2,8 +2,6 @@
 
 #include "smsrows.h"
 
-#include "data/dbmodule.h"
-#include "data/reports.h"
 #include "passbook/passbookprint.h"
 #include "ui/boxes.h"
 #include "ui/bulksmspanel.h"
@@ -13,7 +11,6 @@
 #include "ui/ledgers.h"
 #include "ui/regionalcaptions.h"
 #include "ui/screennames.h"
-#include "ui/showreport.h"
 #include "viewer/reportcontrol.h"
 
 #include <QCheckBox>
@@ -183,6 +180,8 @@ void frmFarmerSummary::clearList()
     LV1->clear();
     for (QLineEdit *box : {txtV1, txtV2, txtV3, txtV4, txtV5, txtV6})
         box->clear();
+    m_cells.clear();
+    m_totals = {};
     m_from = m_to = QDate();
 }
 
@@ -206,6 +205,8 @@ bool frmFarmerSummary::FillSummary()
                     {OpeningColumn, LitresColumn, FatColumn, FatRateColumn, SnfColumn,
                      MilkAmountColumn, AdvanceColumn, CommissionColumn, ClosingColumn});
     const SummaryTotalTexts totals = SummaryTotalsText(summary->totals);
+    m_cells = rows;
+    m_totals = totals;
     txtV1->setText(totals.opening);
     txtV5->setText(totals.litres);
     txtV2->setText(totals.milkAmount);
@@ -227,41 +228,33 @@ std::pair<QDate, QDate> frmFarmerSummary::ledgerPeriod() const
     return {dtpFromDate->date(), dtpToDate->date()};
 }
 
-void frmFarmerSummary::printTo(const platform::Database &target,
-                               const modVoucherModify::ReportRequest &report)
+void frmFarmerSummary::printTo(const LedgerReport &report)
 {
     // No viewer opens on rows of a fill that failed.
     trapped([&] {
-        FillSummaryPrint(target, m_session.company(),
-                         {RowTexts(LV1),
-                          {txtV1->text(), txtV5->text(), txtV2->text(), txtV3->text(),
-                           txtV6->text(), txtV4->text()},
-                          m_from.isValid() ? m_from : dtpFromDate->date(),
-                          m_to.isValid() ? m_to : dtpToDate->date()});
-        modVoucherModify::ShowReport(m_session.company(), report);
+        SendLedgerPrint(m_session, report, PrintRoad::Viewer,
+                        [this](const platform::Database &target) {
+                            FillSummaryPrint(target, m_session.company(),
+                                             {m_cells, m_totals,
+                                              m_from.isValid() ? m_from : dtpFromDate->date(),
+                                              m_to.isValid() ? m_to : dtpToDate->date()});
+                        });
     });
 }
 
 void frmFarmerSummary::cmdPrint_Click()
 {
-    if (modVoucherModify::ReportFileExists(QStringLiteral("FarmerSummary"))) {
-        if (!dbModule::OpenCompanyListDb())
-            return;
-        printTo(dbModule::CompanyListDatabase(),
-                modVoucherModify::ExternalReport(QLatin1String(SummaryDesign)));
-        return;
-    }
-    printTo(m_session.company(), {SummarySlipReportNo});
+    printTo({QLatin1String(SummaryDesign), SummarySlipReportNo});
 }
 
 void frmFarmerSummary::cmdDetails_Click()
 {
-    printTo(m_session.company(), {SummaryDetailsReportNo});
+    printTo({.builtIn = SummaryDetailsReportNo});
 }
 
 void frmFarmerSummary::cmdSummary_Click()
 {
-    printTo(m_session.company(), {SummaryReportNo});
+    printTo({.builtIn = SummaryReportNo});
 }
 
 void frmFarmerSummary::cmdPrintLedgers_Click()

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "farmersummary.h"
+#include "ledgerprinting.h"
 
-#include "data/reports.h"
 #include "data/session.h"
 #include "ui/accountlistscreen.h"
 
@@ -43,15 +43,18 @@ private:
     bool FillSummary();
     void clearList() override;
     std::pair<QDate, QDate> ledgerPeriod() const override;
-    // Fills Printing of target from the list and opens the viewer on the
+    // Fills Printing from the list shown and opens the viewer on the
     // report; nothing opens when the fill fails.
-    void printTo(const platform::Database &target, const modVoucherModify::ReportRequest &report);
+    void printTo(const ledgers::LedgerReport &report);
 
     QDateEdit *dtpFromDate = nullptr, *dtpToDate = nullptr;
     QRadioButton *optPurchase = nullptr, *optSale = nullptr;
     QCheckBox *chkDr = nullptr, *chkCr = nullptr, *chkZero = nullptr, *chkSelectAll = nullptr;
     QLineEdit *txtV1 = nullptr, *txtV2 = nullptr, *txtV3 = nullptr, *txtV4 = nullptr,
               *txtV5 = nullptr, *txtV6 = nullptr;
-    // The period of the rows shown: the prints and messages state it.
+    // The rows and totals shown, as the prints take them, and their period,
+    // which the prints and messages state.
+    QList<QStringList> m_cells;
+    ledgers::SummaryTotalTexts m_totals;
     QDate m_from, m_to;
 };

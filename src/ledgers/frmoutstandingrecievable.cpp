@@ -3,7 +3,6 @@
 #include "ledgerprinting.h"
 #include "smsrows.h"
 
-#include "data/dbmodule.h"
 #include "platform/desktop/desktop.h"
 #include "platform/workbook/workbook.h"
 #include "ui/boxes.h"
@@ -14,7 +13,6 @@
 #include "ui/ledgers.h"
 #include "ui/regionalcaptions.h"
 #include "ui/screennames.h"
-#include "ui/showreport.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -151,6 +149,7 @@ void frmOutstandingRecievable::clearList()
     LV1->clear();
     txtBalance->clear();
     txtCrBalance->clear();
+    m_shown = {};
 }
 
 void frmOutstandingRecievable::cmdOK_Click()
@@ -169,8 +168,9 @@ bool frmOutstandingRecievable::FillBalanceList()
     for (const ledgers::BalanceRow &row : list->rows)
         rows << ledgers::BalanceCells(row);
     ledgers::AddTickableRows(LV1, rows, {DrColumn, CrColumn});
-    txtBalance->setText(ledgers::TotalText(list->debit));
-    txtCrBalance->setText(ledgers::TotalText(list->credit));
+    m_shown = {rows, ledgers::TotalText(list->debit), ledgers::TotalText(list->credit), date};
+    txtBalance->setText(m_shown.debitTotal);
+    txtCrBalance->setText(m_shown.creditTotal);
     m_listed = date;
     return true;
 }
@@ -180,32 +180,29 @@ std::pair<QDate, QDate> frmOutstandingRecievable::ledgerPeriod() const
     return {m_listed, m_listed};
 }
 
-ledgers::BalancePrint frmOutstandingRecievable::shownPrint() const
-{
-    return {ledgers::RowTexts(LV1), txtBalance->text(), txtCrBalance->text(), m_listed};
-}
-
 void frmOutstandingRecievable::cmdPrint_Click()
 {
-    if (LV1->topLevelItemCount() == 0)
+    if (m_shown.cells.isEmpty())
         return;
     trapped([&] {
-        const platform::Database &company = m_session.company();
-        ledgers::FillBalanceListPrint(company, shownPrint());
-        modVoucherModify::ShowReport(company, {ledgers::BalanceReportNo});
+        ledgers::SendLedgerPrint(m_session, {.builtIn = ledgers::BalanceReportNo},
+                                 ledgers::PrintRoad::Viewer,
+                                 [this](const platform::Database &target) {
+                                     ledgers::FillBalanceListPrint(target, m_shown);
+                                 });
     });
 }
 
 void frmOutstandingRecievable::cmdPrintSlip_Click()
 {
-    if (LV1->topLevelItemCount() == 0)
+    if (m_shown.cells.isEmpty())
         return;
     trapped([&] {
-        if (!dbModule::OpenCompanyListDb())
-            return;
-        ledgers::FillBalanceSlips(dbModule::CompanyListDatabase(), m_session.company(),
-                                  shownPrint());
-        ledgers::ShowFolderDesign(m_session, QLatin1String(ledgers::BalanceSlipDesign));
+        ledgers::SendLedgerPrint(
+            m_session, {QLatin1String(ledgers::BalanceSlipDesign)}, ledgers::PrintRoad::AsSet,
+            [this](const platform::Database &target) {
+                ledgers::FillBalanceSlips(target, m_session.company(), m_shown);
+            });
     });
 }
 

@@ -38,9 +38,9 @@ private:
     bool FillBalanceList();
     void clearList() override;
     std::pair<QDate, QDate> ledgerPeriod() const override;
-    ledgers::BalancePrint shownPrint() const;
 
     QDateEdit *dtpToDate = nullptr;
     QLineEdit *txtBalance = nullptr, *txtCrBalance = nullptr;
-    QDate m_listed; // the report date of the rows shown
+    QDate m_listed;                // the report date of the rows shown
+    ledgers::BalancePrint m_shown; // the rows and totals shown, as the prints take them
 };

@@ -1,6 +1,9 @@
 #include "ledgerprinting.h"
 
+#include "data/dbmodule.h"
+#include "data/reports.h"
 #include "data/session.h"
+#include "platform/report/report.h"
 #include "ui/showreport.h"
 #include "viewer/reportcontrol.h"
 
@@ -8,23 +11,55 @@ namespace ledgers {
 
 namespace {
 
-bool optionIsY(const data::Session &session, const char *column)
+bool usesDesignFile(const LedgerReport &report)
 {
-    return session.options().stored(QString::fromLatin1(column)).toString() == QLatin1String("Y");
+    return report.builtIn == 0 || !modVoucherModify::ReportFilePath(report.designFile).isEmpty();
+}
+
+// The built-in report on the company file's rows, straight to the printer.
+void printBuiltIn(const platform::Database &company, int reportNo, const QString &of)
+{
+    const modVoucherModify::ReportSnapshot rows =
+        modVoucherModify::TakeReportSnapshot(company, {reportNo});
+    const platform::report::Design design = platform::report::Design::builtIn(reportNo);
+    platform::report::Document document = platform::report::layout(
+        design, {rows.fields, rows.rows}, modReportControl::ProgramLayoutOptions());
+    document.name = design.title() + u' ' + of;
+    modReportControl::Print(document);
 }
 
 } // namespace
 
-void ShowFolderDesign(const data::Session &session, const QString &designFile)
+void SendLedgerPrint(const data::Session &session, const LedgerReport &report, PrintRoad road,
+                     const std::function<void(const platform::Database &target)> &fill,
+                     const QString &of)
 {
-    if (optionIsY(session, "OT19")) {
-        modReportControl::Run(modReportControl::FolderDesign(designFile),
-                              optionIsY(session, "OT4") ? modReportControl::Destination::Printer
-                                                        : modReportControl::Destination::Preview,
-                              {.title = designFile});
+    const platform::Database &company = session.company();
+    if (!usesDesignFile(report)) {
+        fill(company);
+        if (road == PrintRoad::Printer)
+            printBuiltIn(company, report.builtIn, of);
+        else
+            modVoucherModify::ShowReport(company, {report.builtIn});
         return;
     }
-    modVoucherModify::ShowReport(session.company(), modVoucherModify::ExternalReport(designFile));
+    if (!dbModule::OpenCompanyListDb())
+        return;
+    fill(dbModule::CompanyListDatabase());
+    const modReportControl::DesignSource design = modReportControl::FolderDesign(report.designFile);
+    if (road == PrintRoad::AsSet && session.options().printsDesignDirect()) {
+        modReportControl::Run(design,
+                              session.options().slipToPrinter()
+                                  ? modReportControl::Destination::Printer
+                                  : modReportControl::Destination::Preview,
+                              {.title = report.designFile});
+        return;
+    }
+    if (road == PrintRoad::Printer) {
+        modReportControl::Run(design, modReportControl::Destination::Printer, {}, of);
+        return;
+    }
+    modVoucherModify::ShowReport(company, modVoucherModify::ExternalReport(report.designFile));
 }
 
 } // namespace ledgers

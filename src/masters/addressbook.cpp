@@ -4,6 +4,7 @@
 
 #include "data/dbmodule.h"
 #include "data/likepattern.h"
+#include "data/printing.h"
 #include "data/reports.h"
 #include "data/session.h"
 #include "data/vouchers.h"
@@ -112,19 +113,17 @@ FillAddressBookPrint(const platform::Database &company, const QList<AddressRow> 
         return std::nullopt; // the opener has shown its box
     const platform::Database target = external ? dbModule::CompanyListDatabase() : company;
     const QVariantList header = modVoucherModify::LetterheadColumns(company);
-
-    platform::WriteTransaction tx(target);
-    target.execute(QStringLiteral("DELETE FROM Printing"));
-    platform::Statement insert = target.prepare(
-        QStringLiteral("INSERT INTO Printing (T16, t1, T2, N2, T3, C1, c2, c3, c4, c5, c6, c7, "
-                       "C8, C9) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    QList<data::PrintRow> print;
     for (const AddressRow &row : rows) {
-        QVariantList values{QLatin1String(AddressBookTitle), row.code, row.name,
-                            numbers::valOf(row.oldBalance), row.mobile};
-        values += header;
-        insert.execute(values);
+        print << data::PrintRow()
+                     .add("T16", QLatin1String(AddressBookTitle))
+                     .add("t1", row.code)
+                     .add("T2", row.name)
+                     .add("N2", numbers::valOf(row.oldBalance))
+                     .add("T3", row.mobile)
+                     .addLetterhead(header);
     }
-    tx.commit();
+    data::ReplacePrintRows(target, print);
 
     if (external)
         return modVoucherModify::ExternalReport(QLatin1String(AddressBookDesign) +

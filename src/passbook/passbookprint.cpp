@@ -2,6 +2,7 @@
 
 #include "data/captions.h"
 #include "data/dbmodule.h"
+#include "data/printing.h"
 #include "data/reports.h"
 #include "platform/core/numbers.h"
 #include "platform/db/transaction.h"
@@ -51,26 +52,22 @@ const platform::Database &companyList()
 }
 
 // Empties the table and writes the rows, in the caller's transaction.
-void replaceRows(const platform::Database &db, const QString &table, const PrintRows &rows)
+void replaceRows(const platform::Database &db, data::PrintTable table, const PrintRows &rows)
 {
-    db.execute(QStringLiteral("DELETE FROM ") + table);
-    if (rows.rows.isEmpty())
-        return;
-    QStringList marks;
-    for (qsizetype i = 0; i < rows.fields.size(); ++i)
-        marks << QStringLiteral("?");
-    platform::Statement insert =
-        db.prepare(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") +
-                   rows.fields.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                   marks.join(QStringLiteral(", ")) + QLatin1Char(')'));
-    for (const QVariantList &row : rows.rows)
-        insert.execute(row);
+    data::PrintWriter writer(db, table);
+    writer.clear();
+    for (const QVariantList &values : rows.rows) {
+        data::PrintRow row;
+        for (qsizetype i = 0; i < rows.fields.size(); ++i)
+            row.add(rows.fields.at(i), values.value(i));
+        writer.append(row);
+    }
 }
 
 void writeRows(const platform::Database &db, const PrintRows &rows)
 {
     platform::WriteTransaction tx(db);
-    replaceRows(db, QStringLiteral("Printing"), rows);
+    replaceRows(db, data::PrintTable::Printing, rows);
     tx.commit();
 }
 
@@ -247,8 +244,8 @@ bool SendToPrinting(const platform::Database &company, const PassBook &book, Pas
     }
     const platform::Database &list = companyList();
     platform::WriteTransaction tx(list);
-    replaceRows(list, QStringLiteral("Printing2"), LedgerRow(book));
-    replaceRows(list, QStringLiteral("Printing"), rows);
+    replaceRows(list, data::PrintTable::Printing2, LedgerRow(book));
+    replaceRows(list, data::PrintTable::Printing, rows);
     tx.commit();
     return true;
 }

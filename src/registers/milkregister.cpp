@@ -1,6 +1,7 @@
 #include "milkregister.h"
 
 #include "data/likepattern.h"
+#include "data/printing.h"
 #include "data/reports.h"
 #include "milk_purchase/milkentry.h"
 #include "platform/core/numbers.h"
@@ -196,34 +197,30 @@ void FillRegisterPrint(const platform::Database &target, const platform::Databas
     const QString heading = QLatin1String(plain ? kind.printTitle : kind.detailTitle) +
                             dayText(from) + QStringLiteral(" To ") + dayText(to);
     const QVariantList letterhead = modVoucherModify::LetterheadColumns(company);
-    // The texts go to t1..T6; the figures, read from their texts, to N2 on
-    // (the plain list has 8, the detailed 10).
+    // The texts after the entry's id go to t1..T6; the figures, read from
+    // their texts, to N2 on (the plain list has 8, the detailed 10).
+    const char *const texts[] = {"t1", "T2", "T3", "T4", "T5", "T6"};
     const int figures = plain ? 8 : 10;
-    QString columns = QStringLiteral("T16, N1, t1, T2, T3, T4, T5, T6");
+    QStringList figureColumns;
     for (int n = 2; n < 2 + figures; ++n)
-        columns += QStringLiteral(", N%1").arg(n);
-    columns += QStringLiteral(", T21, T22, T23, T24, C1, c2, c3, c4, c5, c6, c7, C8, C9");
-    const int count = int(columns.count(u',')) + 1;
-    QString marks = QStringLiteral("?");
-    marks += QStringLiteral(", ?").repeated(count - 1);
-
-    platform::WriteTransaction tx(target);
-    target.execute(QStringLiteral("DELETE FROM Printing"));
-    platform::Statement insert =
-        target.prepare(QStringLiteral("INSERT INTO Printing (") + columns +
-                       QStringLiteral(") VALUES (") + marks + QStringLiteral(")"));
+        figureColumns << QStringLiteral("N%1").arg(n);
+    QList<data::PrintRow> print;
     qint64 number = 0;
     for (const QStringList &row : rows) {
-        QVariantList values{heading, ++number};
-        for (int c = 1; c <= 6; ++c)
-            values << row.value(c);
-        for (int c = 7; c < 7 + figures; ++c)
-            values << numbers::valOf(row.value(c));
-        values << totals.totalQty << totals.subtotal << totals.avgFat << totals.totalFatKg;
-        values += letterhead;
-        insert.execute(values);
+        data::PrintRow line;
+        line.add("T16", heading).add("N1", ++number);
+        for (int c = 0; c < 6; ++c)
+            line.add(texts[c], row.value(1 + c));
+        for (int f = 0; f < figures; ++f)
+            line.add(figureColumns.at(f), numbers::valOf(row.value(7 + f)));
+        line.add("T21", totals.totalQty)
+            .add("T22", totals.subtotal)
+            .add("T23", totals.avgFat)
+            .add("T24", totals.totalFatKg)
+            .addLetterhead(letterhead);
+        print << line;
     }
-    tx.commit();
+    data::ReplacePrintRows(target, print);
 }
 
 BulkDeleteResult DeleteEntries(const platform::Database &db, const RegisterKind &kind,

@@ -1,11 +1,11 @@
 #include "profitability.h"
 
 #include "data/balances.h"
+#include "data/printing.h"
 #include "data/reports.h"
 #include "milk_purchase/milkentry.h"
 #include "platform/core/numbers.h"
 #include "platform/db/recordset.h"
-#include "platform/db/transaction.h"
 
 #include <future>
 #include <optional>
@@ -322,27 +322,28 @@ void FillProfitabilityPrint(const platform::Database &target, const platform::Da
             text += row.value(column) + u'\r';
         return text;
     };
-    const QVariantList memos{joined(lists.statistics, 0), joined(lists.statistics, 1),
-                             joined(lists.balances, 0),   joined(lists.balances, 1),
-                             joined(lists.trading, 0),    joined(lists.trading, 1)};
+    const QString statistics[] = {joined(lists.statistics, 0), joined(lists.statistics, 1)};
+    const QString balances[] = {joined(lists.balances, 0), joined(lists.balances, 1)};
+    const QString trading[] = {joined(lists.trading, 0), joined(lists.trading, 1)};
     const QVariantList letterhead = modVoucherModify::LetterheadColumns(company);
-
-    platform::WriteTransaction tx(target);
-    target.execute(QStringLiteral("DELETE FROM Printing"));
-    platform::Statement insert = target.prepare(QStringLiteral(
-        "INSERT INTO Printing (T16, N1, t1, T2, T3, T4, T5, T6, T7, m1, M2, M3, M4, M5, M6, C1, "
-        "c2, c3, c4, c5, c6, c7, C8, C9) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-        "?, ?, ?, ?, ?, ?, ?, ?)"));
+    const char *const milkColumns[] = {"t1", "T2", "T3", "T4", "T5", "T6", "T7"};
+    QList<data::PrintRow> print;
     qint64 number = 0;
     for (const QStringList &row : lists.milk) {
-        QVariantList values{heading, ++number};
+        data::PrintRow line;
+        line.add("T16", heading).add("N1", ++number);
         for (int c = 0; c < 7; ++c)
-            values << row.value(c);
-        values += memos;
-        values += letterhead;
-        insert.execute(values);
+            line.add(milkColumns[c], row.value(c));
+        line.add("m1", statistics[0])
+            .add("M2", statistics[1])
+            .add("M3", balances[0])
+            .add("M4", balances[1])
+            .add("M5", trading[0])
+            .add("M6", trading[1])
+            .addLetterhead(letterhead);
+        print << line;
     }
-    tx.commit();
+    data::ReplacePrintRows(target, print);
 }
 
 } // namespace registers

@@ -3,11 +3,11 @@
 #include "salebook.h"
 
 #include "data/computed.h"
+#include "data/printing.h"
 #include "data/reports.h"
 #include "data/session.h"
 #include "platform/core/numbers.h"
 #include "platform/db/recordset.h"
-#include "platform/db/transaction.h"
 
 namespace stock {
 
@@ -85,37 +85,31 @@ void FillItemLedgerPrint(const platform::Database &company, const ItemLedgerPrin
     const QString period = QStringLiteral(" From ") +
                            print.from.toString(QLatin1String(DayFormat)) + QStringLiteral(" To ") +
                            print.to.toString(QLatin1String(DayFormat));
-
-    platform::WriteTransaction tx(company);
-    company.execute(QStringLiteral("DELETE FROM Printing"));
-    platform::Statement insert = company.prepare(QStringLiteral(
-        "INSERT INTO Printing (T16, T17, T23, T24, T25, T26, T27, T28, t1, T2, N1, T3, T4, T5, "
-        "T7, T8, T9, T10, T11, C1, c2, c3, c4, c5, c6, c7, C8, C9) VALUES "
-        "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    QList<data::PrintRow> rows;
     for (const ItemLedgerRow &row : ledger.rows) {
-        QVariantList values{print.itemName,
-                            period,
-                            QStringLiteral("Date"),
-                            QStringLiteral("Type"),
-                            QStringLiteral("Particulars"),
-                            QStringLiteral("Purchase Qty"),
-                            QStringLiteral("Sale Qty"),
-                            QStringLiteral("Balance Qty"),
-                            row.date,
-                            row.type,
-                            numbers::valOf(row.voucherId),
-                            row.party,
-                            row.purchaseQty,
-                            row.saleQty,
-                            row.balance,
-                            QString(QStringLiteral("Op. Bal. = ") + ledger.opening),
-                            ledger.totalIn,
-                            ledger.totalOut,
-                            ledger.balance};
-        values += header;
-        insert.execute(values);
+        rows << data::PrintRow()
+                    .add("T16", print.itemName)
+                    .add("T17", period)
+                    .add("T23", QStringLiteral("Date"))
+                    .add("T24", QStringLiteral("Type"))
+                    .add("T25", QStringLiteral("Particulars"))
+                    .add("T26", QStringLiteral("Purchase Qty"))
+                    .add("T27", QStringLiteral("Sale Qty"))
+                    .add("T28", QStringLiteral("Balance Qty"))
+                    .add("t1", row.date)
+                    .add("T2", row.type)
+                    .add("N1", numbers::valOf(row.voucherId))
+                    .add("T3", row.party)
+                    .add("T4", row.purchaseQty)
+                    .add("T5", row.saleQty)
+                    .add("T7", row.balance)
+                    .add("T8", QString(QStringLiteral("Op. Bal. = ") + ledger.opening))
+                    .add("T9", ledger.totalIn)
+                    .add("T10", ledger.totalOut)
+                    .add("T11", ledger.balance)
+                    .addLetterhead(header);
     }
-    tx.commit();
+    data::ReplacePrintRows(company, rows);
 }
 
 } // namespace stock

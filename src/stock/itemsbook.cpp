@@ -3,10 +3,10 @@
 #include "salebook.h"
 
 #include "data/likepattern.h"
+#include "data/printing.h"
 #include "data/reports.h"
 #include "platform/core/numbers.h"
 #include "platform/db/recordset.h"
-#include "platform/db/transaction.h"
 
 namespace stock {
 
@@ -44,18 +44,16 @@ QList<ItemsBookRow> ItemsPage(const platform::Database &db, const QString &searc
 void FillItemsPrint(const platform::Database &company, const QList<ItemsBookRow> &rows)
 {
     const QVariantList header = modVoucherModify::LetterheadColumns(company);
-    platform::WriteTransaction tx(company);
-    company.execute(QStringLiteral("DELETE FROM Printing"));
-    platform::Statement insert = company.prepare(
-        QStringLiteral("INSERT INTO Printing (t1, N1, N2, C1, c2, c3, c4, c5, "
-                       "c6, c7, C8, C9) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    QList<data::PrintRow> print;
     qint64 position = 0;
     for (const ItemsBookRow &row : rows) {
-        QVariantList values{row.name, ++position, numbers::valOf(row.rate)};
-        values += header;
-        insert.execute(values);
+        print << data::PrintRow()
+                     .add("t1", row.name)
+                     .add("N1", ++position)
+                     .add("N2", numbers::valOf(row.rate))
+                     .addLetterhead(header);
     }
-    tx.commit();
+    data::ReplacePrintRows(company, print);
 }
 
 } // namespace stock

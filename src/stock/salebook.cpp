@@ -2,6 +2,7 @@
 
 #include "data/dbmodule.h"
 #include "data/likepattern.h"
+#include "data/printing.h"
 #include "data/session.h"
 #include "data/vouchers.h"
 #include "platform/core/numbers.h"
@@ -167,34 +168,28 @@ std::optional<modVoucherModify::ReportRequest> FillBookPrint(const platform::Dat
                             from.toString(QLatin1String(DayFormat)) + QStringLiteral(" TO ") +
                             to.toString(QLatin1String(DayFormat));
     const QVariantList header = modVoucherModify::LetterheadColumns(company);
-
-    platform::WriteTransaction tx(target);
-    target.execute(QStringLiteral("DELETE FROM Printing"));
-    platform::Statement insert = target.prepare(QStringLiteral(
-        "INSERT INTO Printing (T16, t1, T2, T3, T4, T5, T6, N2, N3, N4, T17, T18, T19, T20, "
-        "N12, C1, c2, c3, c4, c5, c6, c7, C8, C9) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     const numbers::ExactSum total = numbers::ExactSum::sumOf(rows, &BookPrintRow::storedAmount);
+    QList<data::PrintRow> print;
     for (const BookPrintRow &row : rows) {
-        QVariantList values{heading,
-                            row.date,
-                            row.shiftLetter,
-                            row.code,
-                            row.farmer,
-                            row.item,
-                            row.remarks,
-                            numbers::valOf(row.qty),
-                            numbers::valOf(row.rate),
-                            numbers::valOf(row.amount),
-                            QLatin1String(CaptionShift),
-                            QLatin1String(CaptionItem),
-                            QLatin1String(CaptionRemarks),
-                            QLatin1String(CaptionRate),
-                            total.rounded()};
-        values += header;
-        insert.execute(values);
+        print << data::PrintRow()
+                     .add("T16", heading)
+                     .add("t1", row.date)
+                     .add("T2", row.shiftLetter)
+                     .add("T3", row.code)
+                     .add("T4", row.farmer)
+                     .add("T5", row.item)
+                     .add("T6", row.remarks)
+                     .add("N2", numbers::valOf(row.qty))
+                     .add("N3", numbers::valOf(row.rate))
+                     .add("N4", numbers::valOf(row.amount))
+                     .add("T17", QLatin1String(CaptionShift))
+                     .add("T18", QLatin1String(CaptionItem))
+                     .add("T19", QLatin1String(CaptionRemarks))
+                     .add("T20", QLatin1String(CaptionRate))
+                     .add("N12", total.rounded())
+                     .addLetterhead(header);
     }
-    tx.commit();
+    data::ReplacePrintRows(target, print);
     return place->request;
 }
 

@@ -4,10 +4,10 @@
 
 #include "data/computed.h"
 #include "data/itemstock.h"
+#include "data/printing.h"
 #include "data/reports.h"
 #include "data/session.h"
 #include "platform/db/recordset.h"
-#include "platform/db/transaction.h"
 
 namespace stock {
 
@@ -67,21 +67,22 @@ FillStockRegisterPrint(const platform::Database &company, const StockRegisterPri
                             print.to.toString(QLatin1String(DayFormat));
     const QVariantList header = modVoucherModify::LetterheadColumns(company);
     const StockRegister &shown = print.shown;
-
-    platform::WriteTransaction tx(place->table);
-    place->table.execute(QStringLiteral("DELETE FROM Printing"));
-    platform::Statement insert = place->table.prepare(
-        QStringLiteral("INSERT INTO Printing (T16, t1, T2, T3, T4, T5, T7, T8, T9, T10, "
-                       "C1, c2, c3, c4, c5, c6, c7, C8, C9) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    QList<data::PrintRow> rows;
     for (const StockRegisterRow &row : shown.rows) {
-        QVariantList values{heading,    row.name,     row.opening,   row.purchase,
-                            row.sale,   row.closing,  shown.opening, shown.purchase,
-                            shown.sale, shown.closing};
-        values += header;
-        insert.execute(values);
+        rows << data::PrintRow()
+                    .add("T16", heading)
+                    .add("t1", row.name)
+                    .add("T2", row.opening)
+                    .add("T3", row.purchase)
+                    .add("T4", row.sale)
+                    .add("T5", row.closing)
+                    .add("T7", shown.opening)
+                    .add("T8", shown.purchase)
+                    .add("T9", shown.sale)
+                    .add("T10", shown.closing)
+                    .addLetterhead(header);
     }
-    tx.commit();
+    data::ReplacePrintRows(place->table, rows);
     return place->request;
 }
 

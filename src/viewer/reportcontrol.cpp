@@ -8,7 +8,6 @@
 #include "data/dbmodule.h"
 #include "data/reports.h"
 #include "platform/db/dberror.h"
-#include "platform/db/transaction.h"
 #include "ui/buttons.h"
 #include "ui/forms.h"
 #include "ui/mainwindow.h"
@@ -162,21 +161,15 @@ void Run(const DesignSource &design, Destination destination, const PreviewWindo
         mainwindow::ShowChild(new ControlPreview(std::move(document), window));
 }
 
-void ReportRow::add(const char *column, const QVariant &value)
-{
-    m_names << QLatin1String(column);
-    m_values << value;
-}
-
 void ReportRow::addLetterhead(const data::CompanyRecord &company)
 {
     if (!company.found())
         throw DbError(NoRecordError, QStringLiteral("No current record: the company's details "
                                                     "are not there."));
-    const QVariantList letterhead = company.letterhead();
-    const char *const columns[] = {"C1", "c2", "c3", "c4", "c5", "c6", "c7", "C8", "C9"};
-    for (qsizetype i = 0; i < letterhead.size(); ++i)
-        add(columns[i], letterhead.at(i).toString());
+    QVariantList letterhead;
+    for (const QVariant &value : company.letterhead())
+        letterhead << value.toString();
+    data::PrintRow::addLetterhead(letterhead);
     add("C13", company.text(u"DealsIn"));
 }
 
@@ -187,18 +180,7 @@ void ReportRow::writeAsOnlyRow() const
 
 void ReportRow::WriteRows(const QList<ReportRow> &rows)
 {
-    const platform::Database &list = companyList();
-    platform::WriteTransaction tx(list);
-    list.execute(QStringLiteral("DELETE FROM Printing"));
-    for (const ReportRow &row : rows) {
-        QStringList marks;
-        for (qsizetype i = 0; i < row.m_names.size(); ++i)
-            marks << QStringLiteral("?");
-        list.execute(QStringLiteral("INSERT INTO Printing (") + row.m_names.join(u", ") +
-                         QStringLiteral(") VALUES (") + marks.join(u", ") + u')',
-                     row.m_values);
-    }
-    tx.commit();
+    data::ReplacePrintRows(companyList(), QList<data::PrintRow>(rows.begin(), rows.end()));
 }
 
 } // namespace modReportControl

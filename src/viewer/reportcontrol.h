@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/printing.h"
 #include "platform/report/report.h"
 
 #include <QList>
@@ -83,10 +84,9 @@ void Run(const DesignSource &design, Destination destination, const PreviewWindo
 
 // The single row a slip writes into Printing of Companies12.mdb, column by
 // column. The column names are the fixed ones of the code.
-class ReportRow
+class ReportRow : public data::PrintRow
 {
 public:
-    void add(const char *column, const QVariant &value);
     // The company's letterhead (C1 to C9) and its trade (C13). Throws
     // platform::DbError 3021 when the company has no row.
     void addLetterhead(const data::CompanyRecord &company);
@@ -96,10 +96,6 @@ public:
     // Empties Printing and writes the rows, in their order, in one
     // transaction. Throws platform::DbError.
     static void WriteRows(const QList<ReportRow> &rows);
-
-private:
-    QStringList m_names;
-    QVariantList m_values;
 };
 
 } // namespace modReportControl

@@ -214,6 +214,118 @@ private slots:
         QCOMPARE(viewed.size(), 1); // nothing of the farmer before
     }
 
+    // A design file of the program folder replaces the built-in report: the
+    // rows go to the company list file, and the viewer or the printer takes
+    // the file.
+    void designFileReplacesTheBuiltInReport_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("direct");
+        QTest::newRow("ledger to the viewer") << "ledger" << false;
+        QTest::newRow("ledger to the printer") << "ledger" << true;
+        QTest::newRow("summary to the viewer") << "summary" << false;
+    }
+    void designFileReplacesTheBuiltInReport()
+    {
+        QFETCH(QString, screen);
+        QFETCH(bool, direct);
+        const bool ledger = screen == QLatin1String("ledger");
+        const QString file =
+            ledger ? QStringLiteral("Ledger.rpt") : QStringLiteral("FarmerSummary.rpt");
+        QVERIFY(QFile::copy(QStringLiteral(LEDGERS_REPORTS_DIR "/FarmerLedger.rpt"),
+                            desk.folder().filePath(file)));
+        desk.db().execute(QStringLiteral("DELETE FROM Printing"));
+        if (ledger) {
+            frmFarmerLedger form(desk.session());
+            form.setAttribute(Qt::WA_DeleteOnClose, false);
+            form.ShowLedger({1,
+                             QStringLiteral("101"),
+                             QStringLiteral("Farmer 1"),
+                             QStringLiteral("print 1"),
+                             {}},
+                            day(1), day(10));
+            form.SendToPrinting(direct);
+        } else {
+            frmFarmerSummary form(desk.session());
+            form.setAttribute(Qt::WA_DeleteOnClose, false);
+            child<QDateEdit>(form, "dtpFromDate")->setDate(day(1));
+            child<QDateEdit>(form, "dtpToDate")->setDate(day(10));
+            click(form, "cmdOK");
+            click(form, "cmdPrint");
+        }
+        QCOMPARE(printed.size(), direct ? 1 : 0);
+        QCOMPARE(viewed.size(), direct ? 0 : 1);
+        if (!direct) {
+            QCOMPARE(viewed.first().reportNo, modVoucherModify::ExternalReportNo);
+            QCOMPARE(viewed.first().fileName, file);
+        }
+        const platform::RecordSet rows = dbModule::CompanyListDatabase().query(
+            QStringLiteral("SELECT T15, t1 FROM Printing ORDER BY rowid"));
+        QCOMPARE(rows.recordCount(), ledger ? 2 : 3);
+        QCOMPARE(rows.value(ledger ? 0 : 1).toString(), QStringLiteral("101"));
+        QCOMPARE(desk.db().scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 0);
+    }
+
+    // A print takes the rows and totals the screen listed, never texts found
+    // in its list or boxes afterwards.
+    void printsTakeTheListedRows_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("total");     // the total's box and print column
+        QTest::addColumn<QString>("totalText"); // as listed
+        QTest::addColumn<int>("nameColumn");    // of the list
+        QTest::addColumn<QString>("nameField"); // of the print
+        QTest::newRow("ledger") << "ledger"
+                                << "txtOpBal:T8"
+                                << "Op. Bal. = 100.00 Dr." << 3 << "T3";
+        QTest::newRow("summary") << "summary"
+                                 << "txtV1:T11"
+                                 << "60.00 Dr." << 2 << "T2";
+        QTest::newRow("balance list") << "balance list"
+                                      << "txtBalance:T4"
+                                      << "200.00" << 2 << "T2";
+    }
+    void printsTakeTheListedRows()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, total);
+        QFETCH(QString, totalText);
+        QFETCH(int, nameColumn);
+        QFETCH(QString, nameField);
+        std::unique_ptr<QWidget> form;
+        if (screen == QLatin1String("ledger")) {
+            auto *ledger = new frmFarmerLedger(desk.session());
+            form.reset(ledger);
+            ledger->ShowLedger({1,
+                                QStringLiteral("101"),
+                                QStringLiteral("Farmer 1"),
+                                QStringLiteral("print 1"),
+                                {}},
+                               day(1), day(10));
+        } else {
+            if (screen == QLatin1String("summary"))
+                form = std::make_unique<frmFarmerSummary>(desk.session());
+            else
+                form = std::make_unique<frmOutstandingRecievable>(desk.session());
+            if (auto *from = child<QDateEdit>(*form, "dtpFromDate"))
+                from->setDate(day(1));
+            child<QDateEdit>(*form, "dtpToDate")->setDate(day(10));
+            click(*form, "cmdOK");
+        }
+        form->setAttribute(Qt::WA_DeleteOnClose, false);
+        auto *list = child<QTreeWidget>(*form, "LV1");
+        QVERIFY(list->topLevelItemCount() > 0);
+        const QString name = list->topLevelItem(0)->text(nameColumn);
+        const QStringList box = total.split(u':');
+        child<QLineEdit>(*form, qPrintable(box.first()))->setText(QStringLiteral("1.00"));
+        list->topLevelItem(0)->setText(nameColumn, QStringLiteral("typed over"));
+
+        click(*form, screen == QLatin1String("summary") ? "cmdSummary" : "cmdPrint");
+        QCOMPARE(viewed.size(), 1);
+        QCOMPARE(cell(viewed.first(), 0, qPrintable(box.last())).toString(), totalText);
+        QCOMPARE(cell(viewed.first(), 0, qPrintable(nameField)).toString(), name);
+    }
+
     // The summary's prints state the period of the filled rows; the bulk
     // prints print the ticked farmers' ledgers and pass books in list order,
     // and a farmer without lines or milk gets nothing.

@@ -1,10 +1,10 @@
 #include "sender.h"
 
+#include "data/printing.h"
 #include "platform/db/database.h"
 #include "platform/db/transaction.h"
 #include "platform/http/http.h"
 
-#include <QDateTime>
 #include <QSet>
 #include <QUrl>
 
@@ -43,18 +43,6 @@ std::optional<QueuedRow> nextRow(const platform::Database &db, const QSet<qint64
     return std::nullopt;
 }
 
-// One row of the log; m1 stays empty, as the request carries the gateway's
-// login.
-void log(const platform::Database &db, const QString &answer, const QString &mobile,
-         const QString &message)
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    db.execute(QStringLiteral("INSERT INTO Printing1 (m1, M2, M3, M4, FromDate, ToDate) "
-                              "VALUES ('', ?, ?, ?, ?, ?)"),
-               {answer, mobile, message, now.date().toString(Qt::ISODate),
-                now.time().toString(QStringLiteral("hh:mm:ss"))});
-}
-
 // Rows an earlier run left marked Sending: logged once and kept, unsent.
 int keepInterrupted(const platform::Database &db)
 {
@@ -65,7 +53,8 @@ int keepInterrupted(const platform::Database &db)
         return 0;
     platform::WriteTransaction tx(db);
     for (const QVariantList &row : rs.rows()) {
-        log(db, QLatin1String(InterruptedText), row.at(1).toString(), row.at(2).toString());
+        data::AppendSmsLog(db, QLatin1String(InterruptedText), row.at(1).toString(),
+                           row.at(2).toString());
         db.execute(QStringLiteral("UPDATE Printing SET M2 = ? WHERE rowid = ?"),
                    {QLatin1String(InterruptedMark), row.at(0)});
     }
@@ -83,7 +72,7 @@ bool claim(const platform::Database &db, const QueuedRow &row)
 void logAndDequeue(const platform::Database &db, const QueuedRow &row, const QString &answer)
 {
     platform::WriteTransaction tx(db);
-    log(db, answer, row.mobile, row.message);
+    data::AppendSmsLog(db, answer, row.mobile, row.message);
     db.execute(QStringLiteral("DELETE FROM Printing WHERE rowid = ?"), {row.rowid});
     tx.commit();
 }
@@ -91,7 +80,8 @@ void logAndDequeue(const platform::Database &db, const QueuedRow &row, const QSt
 void logAndRelease(const platform::Database &db, const QueuedRow &row, const QString &reason)
 {
     platform::WriteTransaction tx(db);
-    log(db, QLatin1String(UnableText) + QLatin1String(": ") + reason, row.mobile, row.message);
+    data::AppendSmsLog(db, QLatin1String(UnableText) + QLatin1String(": ") + reason, row.mobile,
+                       row.message);
     db.execute(QStringLiteral("UPDATE Printing SET M2 = NULL WHERE rowid = ?"), {row.rowid});
     tx.commit();
 }

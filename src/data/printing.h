@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include <optional>
+
+// The scratch tables that prints and the SMS sender read: Printing of a
+// company file or of Companies12.mdb (the rows of a report), Printing2 of
+// Companies12.mdb (the pass book's one-row ledger), and in SMS.mdb Printing
+// (the queue) and Printing1 (the log). Every row reaches them through here,
+// written column by column under the column's name with its value bound.
+namespace data {
+
+enum class PrintTable
+{
+    Printing,
+    Printing1,
+    Printing2,
+};
+
+// One row of a print table. A design reads its fields by name, so the
+// order of the columns is only the order they are written in.
+class PrintRow
+{
+public:
+    PrintRow &add(const QString &column, const QVariant &value);
+    PrintRow &add(const char *column, const QVariant &value)
+    {
+        return add(QString::fromLatin1(column), value);
+    }
+    // C1 to C9, the company's letterhead as modVoucherModify::
+    // LetterheadColumns gives it (or as many of its values as given).
+    PrintRow &addLetterhead(const QVariantList &letterhead);
+
+    const QStringList &columns() const { return m_columns; }
+    const QVariantList &values() const { return m_values; }
+
+private:
+    QStringList m_columns;
+    QVariantList m_values;
+};
+
+// Writes rows into one print table of one data file, in the order they are
+// appended, inside the caller's transaction. Rows of the same columns share
+// one prepared statement. Throws platform::DbError.
+class PrintWriter
+{
+public:
+    explicit PrintWriter(const platform::Database &db, PrintTable table = PrintTable::Printing);
+
+    // Empties the table.
+    void clear() const;
+    void append(const PrintRow &row);
+
+private:
+    platform::Database m_db;
+    PrintTable m_table;
+    QStringList m_columns;
+    std::optional<platform::Statement> m_insert;
+};
+
+// Empties the table and writes the rows, in their order, in one
+// transaction: all or none. Throws platform::DbError.
+void ReplacePrintRows(const platform::Database &db, const QList<PrintRow> &rows,
+                      PrintTable table = PrintTable::Printing);
+// Adds the rows after those already there, in one transaction. Throws
+// platform::DbError.
+void AppendPrintRows(const platform::Database &db, const QList<PrintRow> &rows,
+                     PrintTable table = PrintTable::Printing);
+
+// One row of the SMS log (Printing1 of the SMS file smsDb): the answer, the
+// mobiles, the message, today's date and the time of day. m1 is left empty,
+// as the request carries the gateway's login. Throws platform::DbError.
+void AppendSmsLog(const platform::Database &smsDb, const QString &answer, const QString &mobiles,
+                  const QString &message);
+
+} // namespace data
