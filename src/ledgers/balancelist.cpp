@@ -10,6 +10,8 @@
 #include "platform/workbook/workbook.h"
 #include "platform/workbook/workbookwriter.h"
 
+#include <functional>
+
 namespace ledgers {
 
 namespace {
@@ -71,48 +73,55 @@ QStringList BalanceCells(const BalanceRow &row)
     return cells;
 }
 
-void FillBalanceListPrint(const platform::Database &company, const BalancePrint &print)
+namespace {
+
+// A row per listed account: the title, the report date and the account,
+// then the columns of the print (more), then the letterhead.
+QList<data::PrintRow>
+accountRows(const platform::Database &company, const BalancePrint &print,
+            const std::function<void(data::PrintRow &row, const QStringList &cells)> &more)
 {
     const QVariantList letterhead = modVoucherModify::LetterheadColumns(company);
     const QString date = print.date.toString(QLatin1String(DayFormat));
     QList<data::PrintRow> rows;
     for (const QStringList &cells : print.cells) {
-        rows << data::PrintRow()
-                    .add("T16", QLatin1String(BalanceReportTitle))
-                    .add("T17", date)
-                    .add("t1", cells.at(CodeCell))
-                    .add("T2", cells.at(NameCell))
-                    .add("T3", cells.at(MobileCell))
-                    .add("N2", numbers::valOf(cells.at(DrCell)))
-                    .add("N3", numbers::valOf(cells.at(CrCell)))
-                    .add("T4", print.debitTotal)
-                    .add("T5", print.creditTotal)
-                    .addLetterhead(letterhead);
+        data::PrintRow row;
+        row.add("T16", QLatin1String(BalanceReportTitle))
+            .add("T17", date)
+            .add("t1", cells.at(CodeCell))
+            .add("T2", cells.at(NameCell))
+            .add("T3", cells.at(MobileCell));
+        more(row, cells);
+        rows << row.addLetterhead(letterhead);
     }
-    data::ReplacePrintRows(company, rows);
+    return rows;
+}
+
+} // namespace
+
+void FillBalanceListPrint(const platform::Database &company, const BalancePrint &print)
+{
+    data::ReplacePrintRows(
+        company,
+        accountRows(company, print, [&print](data::PrintRow &row, const QStringList &cells) {
+            row.add("N2", numbers::valOf(cells.at(DrCell)))
+                .add("N3", numbers::valOf(cells.at(CrCell)))
+                .add("T4", print.debitTotal)
+                .add("T5", print.creditTotal);
+        }));
 }
 
 void FillBalanceSlips(const platform::Database &list, const platform::Database &company,
                       const BalancePrint &print)
 {
-    const QVariantList letterhead = modVoucherModify::LetterheadColumns(company);
-    const QString date = print.date.toString(QLatin1String(DayFormat));
-    QList<data::PrintRow> rows;
-    for (const QStringList &cells : print.cells) {
-        const bool debit = !cells.at(DrCell).isEmpty();
-        const double amount = numbers::valOf(cells.at(debit ? DrCell : CrCell));
-        rows << data::PrintRow()
-                    .add("T16", QLatin1String(BalanceReportTitle))
-                    .add("T17", date)
-                    .add("t1", cells.at(CodeCell))
-                    .add("T2", cells.at(NameCell))
-                    .add("T3", cells.at(MobileCell))
-                    .add("T4", QString(numbers::plainAmount(amount) +
-                                       (debit ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."))))
-                    .add("N2", debit ? amount : 0.0)
-                    .addLetterhead(letterhead);
-    }
-    data::ReplacePrintRows(list, rows);
+    data::ReplacePrintRows(
+        list, accountRows(company, print, [](data::PrintRow &row, const QStringList &cells) {
+            const bool debit = !cells.at(DrCell).isEmpty();
+            const double amount = numbers::valOf(cells.at(debit ? DrCell : CrCell));
+            row.add("T4", QString(numbers::plainAmount(amount) +
+                                  (debit ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."))))
+                .add("N2", debit ? amount : 0.0);
+        }));
 }
 
 bool ExportFarmerBalances(const platform::Database &db, const QString &path)
