@@ -156,11 +156,9 @@ BillReportWriter::BillReportWriter(const platform::Database &company)
 {
 }
 
-void BillReportWriter::append(const BillReport &bill,
-                              const modVoucherModify::PeriodBalances &balances)
+data::PrintRow BillReportWriter::billColumns(const BillReport &bill,
+                                             const modVoucherModify::PeriodBalances &balances) const
 {
-    if (bill.lines.isEmpty())
-        return;
     const QString printName =
         modVoucherModify::AccountField(m_company, bill.accountId, QStringLiteral("PrintName"))
             .toString();
@@ -189,6 +187,15 @@ void BillReportWriter::append(const BillReport &bill,
         .add("C11", balanceText(closingBalance(bill, balances.on)))
         .add("N12", bill.amount.rounded())
         .addLetterhead(m_letterhead);
+    return row;
+}
+
+void BillReportWriter::append(const BillReport &bill,
+                              const modVoucherModify::PeriodBalances &balances)
+{
+    if (bill.lines.isEmpty())
+        return;
+    const data::PrintRow row = billColumns(bill, balances);
     // One row per line: the bill's columns, then the line's.
     for (const BillReportLine &line : bill.lines) {
         m_rows.append(data::PrintRow(row)

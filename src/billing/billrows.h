@@ -95,6 +95,10 @@ public:
     void append(const BillReport &bill, const modVoucherModify::PeriodBalances &balances);
 
 private:
+    // The columns every line of the bill repeats.
+    data::PrintRow billColumns(const BillReport &bill,
+                               const modVoucherModify::PeriodBalances &balances) const;
+
     platform::Database m_company;
     QVariantList m_letterhead;
     data::PrintWriter m_rows;

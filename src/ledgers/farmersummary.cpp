@@ -17,6 +17,12 @@ namespace {
 
 constexpr auto DayFormat = "dd-MM-yyyy";
 
+// The print's columns of the farmer's own texts, in the order
+// SummaryRow::farmer holds them.
+constexpr const char *FarmerColumns[] = {"T23", "T24", "T25", "T26", "T27",
+                                         "T28", "T29", "T30", "T34", "T35"};
+static_assert(std::size(FarmerColumns) == SummaryColumnCount - FirstFarmerColumn);
+
 QString twoDecimals(double x)
 {
     return numbers::formatFixed(numbers::roundHalfEven(x, 2), 2);
@@ -210,10 +216,6 @@ void FillSummaryPrint(const platform::Database &target, const platform::Database
     const QString heading = QStringLiteral("FARMER SUMMARY FROM ") +
                             print.from.toString(QLatin1String(DayFormat)) + QStringLiteral(" TO ") +
                             print.to.toString(QLatin1String(DayFormat));
-    // The farmer's own columns, in the order SummaryRow::farmer holds them.
-    const char *const farmerColumns[] = {"T23", "T24", "T25", "T26", "T27",
-                                         "T28", "T29", "T30", "T34", "T35"};
-    static_assert(std::size(farmerColumns) == SummaryColumnCount - FirstFarmerColumn);
     const SummaryTotalTexts &t = print.totals;
     QList<data::PrintRow> rows;
     for (const QStringList &c : print.cells) {
@@ -233,7 +235,7 @@ void FillSummaryPrint(const platform::Database &target, const platform::Database
             .add("T8", c.at(CommissionColumn))
             .add("T9", c.at(ClosingColumn));
         for (int f = FirstFarmerColumn; f < SummaryColumnCount; ++f)
-            row.add(farmerColumns[f - FirstFarmerColumn], c.at(f));
+            row.add(FarmerColumns[f - FirstFarmerColumn], c.at(f));
         row.add("T11", t.opening)
             .add("T12", t.litres)
             .add("T13", t.milkAmount)
