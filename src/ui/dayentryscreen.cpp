@@ -1,0 +1,312 @@
+#include "dayentryscreen.h"
+
+#include "buttons.h"
+#include "daylist.h"
+#include "keyboard.h"
+
+#include "data/numbering.h"
+#include "data/session.h"
+#include "platform/desktop/desktop.h"
+
+#include <QAbstractItemView>
+#include <QDateEdit>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+
+namespace desktop = platform::desktop;
+using platform::MsgIcon;
+
+namespace ui {
+
+DayEntryScreen::DayEntryScreen(const char *name, const QString &title, ErrorBox errorBox,
+                               data::Session &session, DayEntryProfile profile, QWidget *parent)
+    : EntryScreen(name, title, errorBox, parent), m_session(session), m_profile(std::move(profile))
+{
+}
+
+bool DayEntryScreen::may(data::Action action) const
+{
+    return m_session.may(m_profile.rights, action);
+}
+
+void DayEntryScreen::setDateBox(QDateEdit *date, QLabel *weekday)
+{
+    m_date = date;
+    m_weekday = weekday;
+    date->installEventFilter(this);
+}
+
+void DayEntryScreen::setNumberBox(QLineEdit *number)
+{
+    m_number = number;
+    number->installEventFilter(this);
+}
+
+void DayEntryScreen::setSaveButton(QAbstractButton *save)
+{
+    m_save = save;
+    setModeButton(save);
+}
+
+void DayEntryScreen::setDayList(QAbstractItemView *list, DayRowsModel *rows,
+                                std::function<bool(qint64)> remove)
+{
+    m_list = list;
+    m_rows = rows;
+    m_remove = std::move(remove);
+    list->setToolTip(QStringLiteral("Double Click to edit.  Press <Delete> to Delete."));
+    connect(list, &QAbstractItemView::doubleClicked, this, &DayEntryScreen::openCurrentRow);
+    // The list opens its row on Enter instead of moving on.
+    setActsOnEnter(list);
+}
+
+QList<QPushButton *> DayEntryScreen::makeDayButtons()
+{
+    const std::tuple<const char *, const char *, Move> days[] = {
+        {"cmdFirst", "|<<", Move::First},
+        {"cmdPrev", "<<", Move::Previous},
+        {"cmdNext", ">>", Move::Next},
+        {"cmdLast", ">>|", Move::Last}};
+    for (const auto &[name, caption, move] : days) {
+        QPushButton *button = NamedButton(this, name, QLatin1String(caption));
+        connect(button, &QPushButton::clicked, this, [this, m = move] { moveDay(m); });
+        m_dayButtons << button;
+    }
+    return m_dayButtons;
+}
+
+void DayEntryScreen::setDayButtonsEnabled(bool enabled)
+{
+    for (QPushButton *button : std::as_const(m_dayButtons))
+        button->setEnabled(enabled);
+}
+
+bool DayEntryScreen::allows(const char *right) const
+{
+    const qsizetype action = data::actionNames().indexOf(QLatin1String(right));
+    return action < 0 || may(data::Action(action));
+}
+
+void DayEntryScreen::openStored(qint64 voucherId)
+{
+    bool viewable = false;
+    trapped([&] { viewable = may(data::Action::View); });
+    if (viewable)
+        showStoredEntry(voucherId);
+}
+
+// ---- the date and the number
+
+void DayEntryScreen::showWeekday()
+{
+    m_weekday->setText(QLatin1Char('(') + QLocale().toString(m_date->date(), u"ddd") +
+                       QLatin1Char(')'));
+}
+
+void DayEntryScreen::dateLeft()
+{
+    trapped([this] {
+        showWeekday();
+        refreshDayList();
+    });
+}
+
+void DayEntryScreen::applyNumberingLook()
+{
+    if (numbering::ReadMode(m_session.company(), m_profile.numberingColumn) ==
+        QLatin1String(numbering::NotRequired))
+        showNumberNotRequired();
+}
+
+void DayEntryScreen::dateEntered()
+{
+    trapped([this] { applyNumberingLook(); });
+}
+
+void DayEntryScreen::showNumberNotRequired()
+{
+    m_number->setFocusPolicy(Qt::ClickFocus);
+    m_number->setStyleSheet(QStringLiteral("background-color: #E0E0E0"));
+}
+
+void DayEntryScreen::numberLeft()
+{
+    // A stored entry keeps its number.
+    if (isStored() || m_number->text().isEmpty())
+        return;
+    trapped([this] {
+        if (!numberTaken(m_number->text()))
+            return;
+        desktop::message(m_profile.numberTakenText, QString(), MsgIcon::None);
+        m_number->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+bool DayEntryScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::FocusIn) {
+        if (watched == m_number && m_number && !isStored() && !m_saving)
+            trapped([this] {
+                proposeNumber();
+                m_number->selectAll();
+            });
+        else if (watched == m_date && m_date)
+            dateEntered();
+    } else if (type == QEvent::FocusOut && leftForAnotherBox(event)) {
+        if (watched == m_number && m_number)
+            numberLeft();
+        else if (watched == m_date && m_date)
+            dateLeft();
+    }
+    return EntryScreen::eventFilter(watched, event);
+}
+
+// ---- saving
+
+void DayEntryScreen::modeChanged(Mode mode)
+{
+    if (m_save && mode != Mode::Idle)
+        m_save->setVisible(may(mode == Mode::Stored ? data::Action::Modify : data::Action::Add));
+}
+
+void DayEntryScreen::runSave(const std::function<void()> &save, QWidget *holdFocus)
+{
+    if (m_saving)
+        return;
+    m_saving = true;
+    if (holdFocus)
+        holdFocus->setFocus(Qt::OtherFocusReason);
+    if (m_save)
+        m_save->setEnabled(false);
+    save();
+    if (m_save)
+        m_save->setEnabled(true);
+    m_saving = false;
+}
+
+void DayEntryScreen::refuseParty(QWidget *codeBox)
+{
+    desktop::message(QStringLiteral("Please Enter a Valid Party Code"),
+                     QStringLiteral("Invalid Party Code"), MsgIcon::Information);
+    codeBox->setFocus(Qt::OtherFocusReason);
+}
+
+void DayEntryScreen::refuseDeletedMeanwhile()
+{
+    desktop::message(QStringLiteral("This entry has been deleted meanwhile and can not be updated"),
+                     desktop::programTitle(), MsgIcon::Information);
+    setNew();
+}
+
+void DayEntryScreen::tellRenumbered(const QString &shown, qint64 stored)
+{
+    desktop::message(numbering::RenumberedText(shown, stored), desktop::programTitle(),
+                     MsgIcon::Information);
+}
+
+// ---- the day list
+
+void DayEntryScreen::openListed(qint64 voucherId)
+{
+    openStored(voucherId);
+    // The entry is typed into from its first box on, not from the list.
+    if (isStored() && this->voucherId() == voucherId)
+        focusBox(firstBox());
+}
+
+void DayEntryScreen::openCurrentRow()
+{
+    if (const std::optional<DayRow> row = m_rows->row(m_list->currentIndex().row()))
+        openListed(row->voucherId);
+}
+
+void DayEntryScreen::startNewEntry()
+{
+    clearEntry();
+    setNew();
+}
+
+void DayEntryScreen::listedEntryDeleted(qint64 voucherId)
+{
+    if (isStored() && this->voucherId() == voucherId)
+        startNewEntry();
+}
+
+void DayEntryScreen::deleteCurrentRow()
+{
+    const std::optional<DayRow> row = m_rows->row(m_list->currentIndex().row());
+    if (!row)
+        return;
+    m_deleting = row->voucherId;
+    deleteEntryOf(row->voucherId);
+    m_deleting = 0;
+}
+
+std::optional<EntryScreen::Question> DayEntryScreen::deleteQuestion()
+{
+    const std::optional<DayRow> row = m_rows->row(m_list->currentIndex().row());
+    if (!row)
+        return std::nullopt;
+    const QStringList &texts = row->texts;
+    return Question{QStringLiteral("Are you sure to delete this entry\rEntry No. : ") +
+                        texts.value(1) + QStringLiteral("\rCode : ") + texts.value(2) +
+                        QStringLiteral("\rName : ") + texts.value(3),
+                    QStringLiteral("Confirm Delete")};
+}
+
+bool DayEntryScreen::deleteStored(qint64 voucherId)
+{
+    if (m_remove(voucherId))
+        return true;
+    // Deleted meanwhile from another window: the list drops it.
+    refreshDayList();
+    return false;
+}
+
+void DayEntryScreen::entryDeleted()
+{
+    trapped([this] {
+        desktop::message(QStringLiteral("Entry has been deleted successfully"),
+                         desktop::programTitle(), MsgIcon::Information);
+        listedEntryDeleted(m_deleting);
+        refreshDayList();
+    });
+}
+
+void DayEntryScreen::moveDay(Move move)
+{
+    trapped([&] {
+        const std::optional<QDate> day =
+            DayToMoveTo(m_session.company(), m_profile.transactionType, move, m_date->date());
+        if (!day)
+            return;
+        m_date->setDate(*day);
+        // Another day: whatever was typed or shown gives way to a new entry.
+        startNewEntry();
+        refreshDayList();
+    });
+}
+
+// ---- keys
+
+bool DayEntryScreen::previewKey(QWidget *target, QKeyEvent *event)
+{
+    if (!m_list || target != m_list)
+        return EntryScreen::previewKey(target, event);
+    if (event->key() == Qt::Key_Delete) {
+        deleteCurrentRow();
+        return true;
+    }
+    if (isEnter(event->key()) && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        openCurrentRow();
+        return true;
+    }
+    return EntryScreen::previewKey(target, event);
+}
+
+} // namespace ui

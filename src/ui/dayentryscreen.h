@@ -1,0 +1,183 @@
+#pragma once
+
+#include "entryscreen.h"
+
+#include "data/rights.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace data {
+class Session;
+}
+
+class QAbstractItemView;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ui {
+
+class DayRowsModel;
+
+// What a day-entry screen enters, by the words its file stores.
+struct DayEntryProfile
+{
+    data::RightsEntry rights; // the entry every right of the screen is asked on
+    QString transactionType;  // its vouchers' TransactionType
+    QString numberingColumn;  // its column of VoucherNumbering
+    QString numberTakenText;  // told when a typed number is taken
+};
+
+// The base of an entry screen that enters one day's vouchers of one type
+// under the list of that day's entries: what every such screen does the
+// same way.
+// - The date box with its weekday label: leaving the date box shows the
+//   date's short day name in brackets and lists its day again.
+// - The number box: entering it proposes a new entry's number; leaving it
+//   checks a typed number ("Manual") against the type's stored ones; the
+//   "Not Required" look takes it out of the way of Tab and Enter.
+// - The Save button: its caption tells the mode, and it is offered by the
+//   Add right on a new entry and by the Modify right on a stored one. One
+//   save at a time.
+// - The day list: Enter or a double-click opens the row's entry (with the
+//   View right) and puts the focus into it; Delete deletes the row's entry
+//   with the Delete right and the question. A stored entry that gives way
+//   (deleted, or another day chosen) leaves a new entry in its place, so
+//   that Update can never store it again under its old id.
+// - The four day buttons, each moving to another day with entries of the
+//   type.
+// A screen gives its parts once its form is built, and what is its own
+// through the virtuals below.
+class DayEntryScreen : public EntryScreen
+{
+    Q_OBJECT
+
+public:
+    DayEntryScreen(const char *name, const QString &title, ErrorBox errorBox,
+                   data::Session &session, DayEntryProfile profile, QWidget *parent = nullptr);
+
+    data::Session &session() const { return m_session; }
+    // May the signed-in user do the action on the screen's entries? Throws
+    // platform::DbError.
+    bool may(data::Action action) const;
+
+    // Shows the stored entry when the View right allows.
+    void openStored(qint64 voucherId);
+
+    bool previewKey(QWidget *target, QKeyEvent *event) override;
+
+protected:
+    // The screen's parts.
+    void setDateBox(QDateEdit *date, QLabel *weekday);
+    void setNumberBox(QLineEdit *number);
+    void setSaveButton(QAbstractButton *save);
+    // remove deletes the stored entry of an id, false when it was not stored.
+    void setDayList(QAbstractItemView *list, DayRowsModel *rows,
+                    std::function<bool(qint64)> remove);
+    // The four day buttons (cmdFirst, cmdPrev, cmdNext, cmdLast), for the
+    // screen to place.
+    QList<QPushButton *> makeDayButtons();
+    void setDayButtonsEnabled(bool enabled);
+
+    QDateEdit *dateBox() const { return m_date; }
+
+    // The weekday label shows the date's day.
+    void showWeekday();
+    // Gives the number box the "Not Required" look when the numbering says
+    // so. Throws platform::DbError.
+    void applyNumberingLook();
+    // The "Not Required" look: still typed into by a click, but out of the
+    // way of Tab and Enter for the rest of the screen's life.
+    virtual void showNumberNotRequired();
+
+    // Runs a save with the Save button off: a press while one runs (a box of
+    // its after-save steps is open) does nothing. holdFocus, when given,
+    // takes the focus first, so that the focus is there for the next entry
+    // instead of falling on the list.
+    void runSave(const std::function<void()> &save, QWidget *holdFocus = nullptr);
+    bool saving() const { return m_saving; }
+    // A save without a party, or whose code names none: the message, and
+    // the focus back in the code box.
+    void refuseParty(QWidget *codeBox);
+    // The entry in hand was deleted meanwhile: the message, and Save stores
+    // a new entry from here on.
+    void refuseDeletedMeanwhile();
+    // The entry was stored under another number than its box showed.
+    void tellRenumbered(const QString &shown, qint64 stored);
+    // What a party's entry's save came to (its Status: Saved, InvalidParty,
+    // VoucherMissing): the party refused, the entry deleted meanwhile, or
+    // stored under the number shown or another one, which is told. True
+    // when it is stored.
+    template <class Result>
+    bool saveSucceeded(const Result &result, QWidget *codeBox, const QString &shownNumber)
+    {
+        using Status = typename Result::Status;
+        switch (result.status) {
+        case Status::InvalidParty:
+            refuseParty(codeBox);
+            return false;
+        case Status::VoucherMissing:
+            refuseDeletedMeanwhile();
+            return false;
+        case Status::Saved:
+            break;
+        }
+        if (result.renumberedTo)
+            tellRenumbered(shownNumber, *result.renumberedTo);
+        return true;
+    }
+
+    // Opens an entry of the day list and puts the focus into it.
+    void openListed(qint64 voucherId);
+    // An entry of the list was deleted: the same entry in hand gives way.
+    void listedEntryDeleted(qint64 voucherId);
+
+    // What the screen gives.
+    // Empties the entry's boxes; the date stays.
+    virtual void clearEntry() = 0;
+    // Lists the shown day again.
+    virtual void refreshDayList() = 0;
+    // Offers a new entry its number.
+    virtual void proposeNumber() = 0;
+    // Does a stored entry of the type already carry the typed number (under
+    // "Manual")? Throws platform::DbError.
+    virtual bool numberTaken(const QString &vchNo) = 0;
+    // Back to a new entry after the one in hand gave way.
+    virtual void startNewEntry();
+    // The date box took the focus: the number box takes the numbering's
+    // look, in case the numbering changed while the screen was open.
+    virtual void dateEntered();
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool allows(const char *right) const override;
+    std::optional<Question> deleteQuestion() override;
+    bool deleteStored(qint64 voucherId) override;
+    void entryDeleted() override;
+    void modeChanged(Mode mode) override;
+
+private:
+    void dateLeft();
+    void numberLeft();
+    void openCurrentRow();
+    void deleteCurrentRow();
+    void moveDay(Move move);
+
+    data::Session &m_session;
+    const DayEntryProfile m_profile;
+    QDateEdit *m_date = nullptr;
+    QLabel *m_weekday = nullptr;
+    QLineEdit *m_number = nullptr;
+    QAbstractButton *m_save = nullptr;
+    QAbstractItemView *m_list = nullptr;
+    DayRowsModel *m_rows = nullptr;
+    std::function<bool(qint64)> m_remove;
+    QList<QPushButton *> m_dayButtons;
+    qint64 m_deleting = 0; // the listed entry being deleted
+    bool m_saving = false;
+};
+
+} // namespace ui
