@@ -25,14 +25,12 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -55,13 +53,12 @@ QLineEdit *centredBox(QWidget *parent, const char *name)
 } // namespace
 
 CashEntryForm::CashEntryForm(data::Session &session, Kind kind, QWidget *parent)
-    : ui::DayEntryScreen(ProfileOf(kind).screenName, QLatin1String(ProfileOf(kind).heading),
-                         ui::ErrorBox::Information, session,
-                         {data::rights::PaymentReceipts,
-                          QLatin1String(ProfileOf(kind).transactionType),
-                          QLatin1String(ProfileOf(kind).numberingColumn),
-                          QStringLiteral("Vch No Already exists")},
-                         parent),
+    : ui::DayEntryScreen(
+          ProfileOf(kind).screenName, QLatin1String(ProfileOf(kind).heading),
+          ui::ErrorBox::Information, session,
+          {data::rights::PaymentReceipts, QLatin1String(ProfileOf(kind).transactionType),
+           QLatin1String(ProfileOf(kind).numberingColumn), QStringLiteral("Vch No Already exists")},
+          parent),
       m_kind(kind), m_profile(ProfileOf(kind))
 {
     buildAndLoad(&CashEntryForm::buildForm, &CashEntryForm::Form_Load);
@@ -188,8 +185,7 @@ void CashEntryForm::setHeading(const QString &heading)
 
 bool CashEntryForm::loadStored(qint64 voucherId)
 {
-    const std::optional<StoredVoucher> stored =
-        LoadVoucher(session().company(), m_kind, voucherId);
+    const std::optional<StoredVoucher> stored = LoadVoucher(session().company(), m_kind, voucherId);
     if (!stored)
         return false;
     clearEntry();
@@ -249,8 +245,7 @@ void CashEntryForm::SaveVoucher()
     // A new voucher needs the Add right; a stored one was offered by Modify.
     if (inHand == 0 && !may(data::Action::Add))
         return;
-    const SaveResult result =
-        cash::SaveVoucher(session().company(), m_kind, gatherEntry(), inHand);
+    const SaveResult result = cash::SaveVoucher(session().company(), m_kind, gatherEntry(), inHand);
     if (saveSucceeded(result, txtPartyCode, txtVchNo->text()))
         afterSave(result.voucherId);
 }

@@ -30,7 +30,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -859,8 +858,7 @@ bool CollectionForm::loadStored(qint64 voucherId)
         const platform::RecordSet numbering =
             session().openRecordset(QStringLiteral("SELECT ") + m_profile.numberCheckColumn +
                                     QStringLiteral(" FROM VoucherNumbering"));
-        if (!numbering.isEmpty() &&
-            numbering.value(0).toString() == QLatin1String("Not Required"))
+        if (!numbering.isEmpty() && numbering.value(0).toString() == QLatin1String("Not Required"))
             showNumberNotRequired();
         const QVariant transport = modVoucherModify::VoucherField(session().company(), voucherId,
                                                                   QStringLiteral("Transport"));

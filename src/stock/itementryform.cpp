@@ -28,14 +28,12 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -163,9 +161,8 @@ void ItemEntryForm::buildForm()
     m_itemView->installEventFilter(this);
     setDateBox(dtpDate, lblDay);
     setNumberBox(txtVchNo);
-    setDayList(LV1, m_dayRows, [this](qint64 id) {
-        return DeleteItemEntry(session().company(), m_kind, id);
-    });
+    setDayList(LV1, m_dayRows,
+               [this](qint64 id) { return DeleteItemEntry(session().company(), m_kind, id); });
     setActsOnEnter(txtPartyCode);
     claimKeys({Qt::Key_F2, Qt::Key_F3});
     setFirstBox(dtpDate);

@@ -66,11 +66,10 @@ void DayEntryScreen::setDayList(QAbstractItemView *list, DayRowsModel *rows,
 
 QList<QPushButton *> DayEntryScreen::makeDayButtons()
 {
-    const std::tuple<const char *, const char *, Move> days[] = {
-        {"cmdFirst", "|<<", Move::First},
-        {"cmdPrev", "<<", Move::Previous},
-        {"cmdNext", ">>", Move::Next},
-        {"cmdLast", ">>|", Move::Last}};
+    const std::tuple<const char *, const char *, Move> days[] = {{"cmdFirst", "|<<", Move::First},
+                                                                 {"cmdPrev", "<<", Move::Previous},
+                                                                 {"cmdNext", ">>", Move::Next},
+                                                                 {"cmdLast", ">>|", Move::Last}};
     for (const auto &[name, caption, move] : days) {
         QPushButton *button = NamedButton(this, name, QLatin1String(caption));
         connect(button, &QPushButton::clicked, this, [this, m = move] { moveDay(m); });

@@ -261,6 +261,8 @@ private slots:
             list->setCurrentIndex(list->model()->index(0, 0));
             enter();
             QCOMPARE(control<QPushButton>("cmdSave")->text(), QStringLiteral("&Update"));
+            // The entry opened is typed into from its first box.
+            QCOMPARE(focused(), QStringLiteral("dtpDate"));
             focus("txtAmount");
             control("txtAmount")->selectAll();
             keys(QStringLiteral("20"));
@@ -383,7 +385,7 @@ private slots:
     }
 
     // A voucher of another day, opened as a book opens it, brings its day
-    // and that day's list.
+    // with its weekday, that day's list and the party's balance on it.
     void voucherOfAnotherDayShowsItsDay()
     {
         const qint64 id =
@@ -397,6 +399,8 @@ private slots:
         QCOMPARE(listed(), 1);
         QCOMPARE(text("txtAmount"), QStringLiteral("7.00"));
         QCOMPARE(control<QPushButton>("cmdSave")->text(), QStringLiteral("&Update"));
+        QCOMPARE(label("lblDay"), QStringLiteral("(Sat)"));
+        QCOMPARE(label("lblBalance"), QStringLiteral("Bal. = Rs. 57.00 Cr."));
     }
 
     // Enter in an empty code box goes down to the day list. A code that
