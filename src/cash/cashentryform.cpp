@@ -149,6 +149,7 @@ void CashEntryForm::buildForm()
 
     ui::ConnectHandlers(this);
     modCombo::CompleteWhileTyping(cboShortNarration);
+    setPartyBoxes(txtPartyCode, {lblFarmerName, lblPrintName, lblMobile, lblBalance});
     setDateBox(dtpDate, lblDay);
     setNumberBox(txtVchNo);
     setDayList(LVDr, m_dayRows,
@@ -204,14 +205,14 @@ bool CashEntryForm::loadStored(qint64 voucherId)
         showError(platform::DbError(3021, QStringLiteral("No current record.")));
         return true;
     }
-    m_accountId = stored->entry.accountId;
+    holdParty(stored->entry.accountId);
     txtPartyCode->setText(stored->entry.partyCode);
     txtAmount->setText(stored->entry.amount);
     cboShortNarration->setEditText(stored->entry.notes);
     lblFarmerName->setText(stored->entry.accountName);
     lblPrintName->setText(stored->printName);
     lblMobile->setText(stored->mobile);
-    farmerLabels().showBalance(session(), m_accountId, dtpDate->date());
+    showPartyBalance();
     return true;
 }
 
@@ -222,7 +223,7 @@ CashEntry CashEntryForm::gatherEntry() const
     return {dtpDate->date(),
             txtVchNo->text(),
             txtPartyCode->text(),
-            m_accountId,
+            partyId(),
             lblFarmerName->text(),
             txtAmount->text(),
             cboShortNarration->currentText()};
@@ -230,23 +231,17 @@ CashEntry CashEntryForm::gatherEntry() const
 
 void CashEntryForm::cmdSave_Click()
 {
-    if (saving())
-        return;
-    if (m_accountId <= 0) {
-        refuseParty(txtPartyCode);
-        return;
-    }
-    runSave([this] { trapped([this] { SaveVoucher(); }); });
+    savePartyEntry([this] { SaveVoucher(); });
 }
 
 void CashEntryForm::SaveVoucher()
 {
-    const qint64 inHand = isStored() ? voucherId() : 0;
-    // A new voucher needs the Add right; a stored one was offered by Modify.
-    if (inHand == 0 && !may(data::Action::Add))
+    const std::optional<qint64> inHand = saveTarget();
+    if (!inHand)
         return;
-    const SaveResult result = cash::SaveVoucher(session().company(), m_kind, gatherEntry(), inHand);
-    if (saveSucceeded(result, txtPartyCode, txtVchNo->text()))
+    const SaveResult result =
+        cash::SaveVoucher(session().company(), m_kind, gatherEntry(), *inHand);
+    if (saveSucceeded(result, txtVchNo->text()))
         afterSave(result.voucherId);
 }
 
@@ -294,18 +289,7 @@ void CashEntryForm::clearEntry()
     cboShortNarration->clear();
     cboShortNarration->setEditText(QString());
     lblDay->clear();
-    clearFarmer();
-}
-
-void CashEntryForm::clearFarmer()
-{
-    m_accountId = 0;
-    farmerLabels().clear();
-}
-
-ui::FarmerLabels CashEntryForm::farmerLabels() const
-{
-    return {lblFarmerName, lblPrintName, lblMobile, lblBalance};
+    clearParty();
 }
 
 void CashEntryForm::FillNotesList()
@@ -346,23 +330,9 @@ void CashEntryForm::FindFarmer()
         LVDr->setFocus(Qt::OtherFocusReason);
         return;
     }
-    const qint64 found = AccountOfCode(session().company(), numbers::valOf(txtPartyCode->text()));
-    if (found == 0) {
-        // The farmer chosen before no longer matches the box.
-        clearFarmer();
-        desktop::message(QStringLiteral("No Party Found of this code"), desktop::programTitle(),
-                         MsgIcon::Information);
-        txtPartyCode->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    showFarmer(found);
-    ui::moveFocus(this, txtPartyCode, ui::Move::NextBox);
-}
-
-void CashEntryForm::showFarmer(qint64 accountId)
-{
-    m_accountId = accountId;
-    farmerLabels().show(session(), accountId, dtpDate->date());
+    if (takeParty(AccountOfCode(session().company(), numbers::valOf(txtPartyCode->text())),
+                  QStringLiteral("No Party Found of this code"), MsgIcon::Information))
+        ui::moveFocus(this, txtPartyCode, ui::Move::NextBox);
 }
 
 // ---- keys and focus

@@ -6,8 +6,7 @@
 
 namespace ui {
 class DayRowsModel;
-struct FarmerLabels;
-} // namespace ui
+}
 
 class QComboBox;
 class QDateEdit;
@@ -61,16 +60,12 @@ private:
     void Form_Load();
     void SaveVoucher();
     void afterSave(qint64 voucherId);
-    void clearFarmer();
-    ui::FarmerLabels farmerLabels() const;
     void FillNotesList();
     void FindFarmer();
-    void showFarmer(qint64 accountId);
     CashEntry gatherEntry() const;
 
     const Kind m_kind;
     const KindProfile &m_profile;
-    qint64 m_accountId = 0; // the farmer of the last lookup
 
     QLabel *lblHeader = nullptr;
     QDateEdit *dtpDate = nullptr;

@@ -150,6 +150,7 @@ void ItemEntryForm::buildForm()
 
     ui::ConnectHandlers(this);
     modCombo::CompleteWhileTyping(cboShortNarration);
+    setPartyBoxes(txtPartyCode, {lblFarmerName, lblPrintName, lblMobile, lblBalance});
     connect(txtQty, &QLineEdit::textEdited, this, [this] { ComputeAmount(); });
     connect(txtPrice, &QLineEdit::textEdited, this, [this] { ComputeAmount(); });
     connect(txtSubtotal, &QLineEdit::textEdited, this, [this] { txtSubtotal_KeyUp(); });
@@ -232,15 +233,14 @@ bool ItemEntryForm::loadStored(qint64 voucherId)
     applyNumberingLook();
     const ItemEntry &e = stored->entry;
     txtPartyCode->setText(e.partyCode);
-    m_accountId = e.accountId;
+    holdParty(e.accountId);
     txtVchNo->setText(e.vchNo);
     if (e.date.isValid())
         dtpDate->setDate(e.date);
     if (stored->shiftIndex >= 0)
         cboShift->setCurrentIndex(stored->shiftIndex);
-    if (stored->hasParty) {
-        showFarmer(e.accountId);
-    }
+    if (stored->hasParty)
+        showParty(e.accountId);
     m_storedItem = {e.itemId, e.itemName};
     FillItemList();
     FillRemarksList();
@@ -267,7 +267,7 @@ ItemEntry ItemEntryForm::gatherEntry() const
             .shift = modVoucherModify::ShiftKey(cboShift->currentIndex()),
             .vchNo = txtVchNo->text(),
             .partyCode = txtPartyCode->text(),
-            .accountId = m_accountId,
+            .accountId = partyId(),
             .accountName = lblFarmerName->text(),
             .itemId = item.id,
             .itemName = item.name,
@@ -279,23 +279,17 @@ ItemEntry ItemEntryForm::gatherEntry() const
 
 void ItemEntryForm::cmdSave_Click()
 {
-    if (saving())
-        return;
-    if (m_accountId <= 0) {
-        refuseParty(txtPartyCode);
-        return;
-    }
-    runSave([this] { trapped([this] { SaveEntry(); }); }, txtVchNo);
+    // The number box holds the focus while the button is off.
+    savePartyEntry([this] { SaveEntry(); }, txtVchNo);
 }
 
 void ItemEntryForm::SaveEntry()
 {
-    const qint64 inHand = isStored() ? voucherId() : 0;
-    // A new entry needs the Add right; a stored one was offered by Modify.
-    if (inHand == 0 && !may(data::Action::Add))
+    const std::optional<qint64> inHand = saveTarget();
+    if (!inHand)
         return;
-    const SaveResult result = SaveItemEntry(session().company(), m_kind, gatherEntry(), inHand);
-    if (saveSucceeded(result, txtPartyCode, txtVchNo->text()))
+    const SaveResult result = SaveItemEntry(session().company(), m_kind, gatherEntry(), *inHand);
+    if (saveSucceeded(result, txtVchNo->text()))
         afterSave(result.voucherId);
 }
 
@@ -340,18 +334,7 @@ void ItemEntryForm::clearEntry()
         box->clear();
     cboShortNarration->clear();
     cboShortNarration->setEditText(QString());
-    clearFarmer();
-}
-
-void ItemEntryForm::clearFarmer()
-{
-    m_accountId = 0;
-    farmerLabels().clear();
-}
-
-ui::FarmerLabels ItemEntryForm::farmerLabels() const
-{
-    return {lblFarmerName, lblPrintName, lblMobile, lblBalance};
+    clearParty();
 }
 
 void ItemEntryForm::FillRemarksList()
@@ -421,25 +404,12 @@ void ItemEntryForm::cboShift_LostFocus()
 
 void ItemEntryForm::txtPartyCode_Enter()
 {
-    const qint64 found =
-        modVoucherModify::AccountOfCode(session().company(), numbers::valOf(txtPartyCode->text()));
-    if (found == 0) {
-        // The party chosen before no longer matches the box.
-        clearFarmer();
-        desktop::message(QStringLiteral("No Party Found of this Code"), desktop::programTitle(),
-                         MsgIcon::None);
-        txtPartyCode->setFocus(Qt::OtherFocusReason);
-        return;
+    if (takeParty(modVoucherModify::AccountOfCode(session().company(),
+                                                  numbers::valOf(txtPartyCode->text())),
+                  QStringLiteral("No Party Found of this Code"), MsgIcon::None)) {
+        ComputeAmount();
+        ui::moveFocus(this, txtPartyCode, ui::Move::NextBox);
     }
-    showFarmer(found);
-    ComputeAmount();
-    ui::moveFocus(this, txtPartyCode, ui::Move::NextBox);
-}
-
-void ItemEntryForm::showFarmer(qint64 accountId)
-{
-    m_accountId = accountId;
-    farmerLabels().show(session(), accountId, dtpDate->date());
 }
 
 void ItemEntryForm::cboItemName_Enter()

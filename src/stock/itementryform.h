@@ -9,8 +9,7 @@ struct EntryRequest;
 }
 namespace ui {
 class DayRowsModel;
-struct FarmerLabels;
-} // namespace ui
+}
 
 class QAbstractItemView;
 class QComboBox;
@@ -72,14 +71,11 @@ private:
     void SaveEntry();
     void afterSave(qint64 voucherId);
     void printAfterSave(qint64 voucherId);
-    void clearFarmer();
-    ui::FarmerLabels farmerLabels() const;
     void FillRemarksList();
     void FillItemList();
     void cboShift_LostFocus();
     void txtPartyCode_Enter();
     void cboItemName_Enter();
-    void showFarmer(qint64 accountId);
     void ComputeAmount();
     void txtSubtotal_KeyUp();
     bool holdsEntry() const;
@@ -88,7 +84,6 @@ private:
 
     const ItemKind m_kind;
     const ItemProfile &m_profile;
-    qint64 m_accountId = 0; // the party of the last lookup
     // The item of a stored entry that is no longer among the items: kept
     // for the entry until another item is chosen.
     Item m_storedItem;

@@ -52,6 +52,12 @@ void DayEntryScreen::setSaveButton(QAbstractButton *save)
     setModeButton(save);
 }
 
+void DayEntryScreen::setPartyBoxes(QLineEdit *code, FarmerLabels labels)
+{
+    m_code = code;
+    m_partyLabels = labels;
+}
+
 void DayEntryScreen::setDayList(QAbstractItemView *list, DayRowsModel *rows,
                                 std::function<bool(qint64)> remove)
 {
@@ -171,6 +177,56 @@ void DayEntryScreen::modeChanged(Mode mode)
 {
     if (m_save && mode != Mode::Idle)
         m_save->setVisible(may(mode == Mode::Stored ? data::Action::Modify : data::Action::Add));
+}
+
+void DayEntryScreen::showParty(qint64 accountId)
+{
+    m_partyId = accountId;
+    m_partyLabels.show(m_session, accountId, m_date->date());
+}
+
+void DayEntryScreen::showPartyBalance()
+{
+    m_partyLabels.showBalance(m_session, m_partyId, m_date->date());
+}
+
+void DayEntryScreen::clearParty()
+{
+    m_partyId = 0;
+    m_partyLabels.clear();
+}
+
+bool DayEntryScreen::takeParty(qint64 found, const QString &notFound, MsgIcon icon)
+{
+    if (found == 0) {
+        clearParty();
+        desktop::message(notFound, desktop::programTitle(), icon);
+        m_code->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    showParty(found);
+    return true;
+}
+
+void DayEntryScreen::savePartyEntry(const std::function<void()> &save, QWidget *holdFocus)
+{
+    if (m_saving)
+        return;
+    if (m_partyId <= 0) {
+        refuseParty(m_code);
+        return;
+    }
+    runSave([&] { trapped(save); }, holdFocus);
+}
+
+std::optional<qint64> DayEntryScreen::saveTarget() const
+{
+    if (isStored())
+        return voucherId();
+    // A stored entry was offered by the Modify right.
+    if (!may(data::Action::Add))
+        return std::nullopt;
+    return 0;
 }
 
 void DayEntryScreen::runSave(const std::function<void()> &save, QWidget *holdFocus)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "entryscreen.h"
+#include "farmerlabels.h"
 
 #include "data/rights.h"
+#include "platform/desktop/desktop.h"
 
 #include <QList>
 #include <QString>
@@ -75,6 +77,8 @@ protected:
     void setDateBox(QDateEdit *date, QLabel *weekday);
     void setNumberBox(QLineEdit *number);
     void setSaveButton(QAbstractButton *save);
+    // The code box of the entry's party and the labels that show him.
+    void setPartyBoxes(QLineEdit *code, FarmerLabels labels);
     // remove deletes the stored entry of an id, false when it was not stored.
     void setDayList(QAbstractItemView *list, DayRowsModel *rows,
                     std::function<bool(qint64)> remove);
@@ -94,6 +98,27 @@ protected:
     // way of Tab and Enter for the rest of the screen's life.
     virtual void showNumberNotRequired();
 
+    // The party of the last lookup; 0 for none.
+    qint64 partyId() const { return m_partyId; }
+    // The party chosen: his labels, with his balance on the shown date.
+    void showParty(qint64 accountId);
+    // A stored entry's party, whose labels the screen fills itself.
+    void holdParty(qint64 accountId) { m_partyId = accountId; }
+    // The balance label alone, of the party held on the shown date.
+    void showPartyBalance();
+    void clearParty();
+    // The party the code box names, looked up on Enter (0: none): shown. A
+    // code of nobody forgets the party chosen before, so that the code saved
+    // and the account posted never differ, tells notFound and keeps the
+    // focus in the box. True when found.
+    bool takeParty(qint64 found, const QString &notFound, platform::MsgIcon icon);
+    // Save pressed on a party's entry: refused without a party, else
+    // runSave of save in the screen's trap.
+    void savePartyEntry(const std::function<void()> &save, QWidget *holdFocus = nullptr);
+    // The id a save writes under: the stored entry in hand, or 0 for a new
+    // entry, which needs the Add right (none without it).
+    std::optional<qint64> saveTarget() const;
+
     // Runs a save with the Save button off: a press while one runs (a box of
     // its after-save steps is open) does nothing. holdFocus, when given,
     // takes the focus first, so that the focus is there for the next entry
@@ -112,13 +137,12 @@ protected:
     // VoucherMissing): the party refused, the entry deleted meanwhile, or
     // stored under the number shown or another one, which is told. True
     // when it is stored.
-    template <class Result>
-    bool saveSucceeded(const Result &result, QWidget *codeBox, const QString &shownNumber)
+    template <class Result> bool saveSucceeded(const Result &result, const QString &shownNumber)
     {
         using Status = typename Result::Status;
         switch (result.status) {
         case Status::InvalidParty:
-            refuseParty(codeBox);
+            refuseParty(m_code);
             return false;
         case Status::VoucherMissing:
             refuseDeletedMeanwhile();
@@ -172,6 +196,9 @@ private:
     QLabel *m_weekday = nullptr;
     QLineEdit *m_number = nullptr;
     QAbstractButton *m_save = nullptr;
+    QLineEdit *m_code = nullptr;
+    FarmerLabels m_partyLabels;
+    qint64 m_partyId = 0;
     QAbstractItemView *m_list = nullptr;
     DayRowsModel *m_rows = nullptr;
     std::function<bool(qint64)> m_remove;
