@@ -27,7 +27,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,21 +103,14 @@ void CashEntryForm::buildForm()
     entry->addWidget(lblBalance, 3, 3, 1, 2);
     entry->setColumnStretch(4, 1);
 
-    m_dayRows = new ui::DayRowsModel({{QStringLiteral("ID"), Qt::AlignLeft, 50},
-                                      {QStringLiteral("Entry No."), Qt::AlignLeft, 70},
-                                      {QStringLiteral("Code"), Qt::AlignLeft, 70},
-                                      {QStringLiteral("Farmer Name"), Qt::AlignLeft, 220},
-                                      {QLatin1String(m_profile.amountCaption), Qt::AlignRight, 100},
-                                      {QLatin1String(m_profile.notesHeader), Qt::AlignLeft, 200}},
-                                     this);
-    LVDr = ui::make<QTreeView>(this, "LVDr");
-    LVDr->setRootIsDecorated(false);
-    LVDr->setUniformRowHeights(true);
-    LVDr->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    LVDr->setModel(m_dayRows);
-    const int widths[] = {50, 70, 70, 220, 100};
-    for (int i = 0; i < 5; ++i)
-        LVDr->header()->resizeSection(i, widths[i]);
+    LVDr = makeDayList("LVDr",
+                       {{QStringLiteral("ID"), Qt::AlignLeft, 50},
+                        {QStringLiteral("Entry No."), Qt::AlignLeft, 70},
+                        {QStringLiteral("Code"), Qt::AlignLeft, 70},
+                        {QStringLiteral("Farmer Name"), Qt::AlignLeft, 220},
+                        {QLatin1String(m_profile.amountCaption), Qt::AlignRight, 100},
+                        {QLatin1String(m_profile.notesHeader), Qt::AlignLeft, 200}},
+                       [this](qint64 id) { return DeleteVoucher(session().company(), id); });
     txtTotalPaymentAmt = ui::FigureBox(this, "txtTotalPaymentAmt");
     txtTotalPaymentAmt->setStyleSheet(QStringLiteral("color: red"));
 
@@ -152,8 +144,6 @@ void CashEntryForm::buildForm()
     setPartyBoxes(txtPartyCode, {lblFarmerName, lblPrintName, lblMobile, lblBalance});
     setDateBox(dtpDate, lblDay);
     setNumberBox(txtVchNo);
-    setDayList(LVDr, m_dayRows,
-               [this](qint64 id) { return DeleteVoucher(session().company(), id); });
     // The code box answers Enter with its lookup.
     setActsOnEnter(txtPartyCode);
     claimKeys({Qt::Key_F2, Qt::Key_F3});
@@ -300,7 +290,7 @@ void CashEntryForm::FillNotesList()
 void CashEntryForm::refreshDayList()
 {
     DayList list = ReadDayList(session().company(), m_kind, dtpDate->date());
-    m_dayRows->setRows(std::move(list.lines));
+    dayRows()->setRows(std::move(list.lines));
     txtTotalPaymentAmt->setText(list.total);
 }
 

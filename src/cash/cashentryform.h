@@ -4,10 +4,6 @@
 
 #include "ui/dayentryscreen.h"
 
-namespace ui {
-class DayRowsModel;
-}
-
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -80,7 +76,6 @@ private:
     QLabel *lblMobile = nullptr;
     QLabel *lblBalance = nullptr;
     QTreeView *LVDr = nullptr;
-    ui::DayRowsModel *m_dayRows = nullptr;
     QLineEdit *txtTotalPaymentAmt = nullptr;
 };
 

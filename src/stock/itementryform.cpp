@@ -30,7 +30,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -115,16 +114,9 @@ void ItemEntryForm::buildForm()
     entry->setColumnStretch(4, 1);
     entry->setColumnStretch(5, 1);
 
-    m_dayRows = new ui::DayRowsModel(ItemDayColumns(), this);
-    LV1 = ui::make<QTreeView>(this, "LV1");
-    LV1->setRootIsDecorated(false);
-    LV1->setUniformRowHeights(true);
-    LV1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    LV1->setModel(m_dayRows);
-    const QList<ui::ListColumn> columns = ItemDayColumns();
-    for (int i = 0; i < columns.size(); ++i)
-        LV1->header()->resizeSection(i, columns.at(i).width);
-    LV1->setColumnHidden(0, true);
+    LV1 = makeDayList("LV1", ItemDayColumns(), [this](qint64 id) {
+        return DeleteItemEntry(session().company(), m_kind, id);
+    });
     txtTotalQty = ui::FigureBox(this, "txtTotalQty");
     txtTotalAmount = ui::FigureBox(this, "txtTotalAmount");
 
@@ -162,8 +154,6 @@ void ItemEntryForm::buildForm()
     m_itemView->installEventFilter(this);
     setDateBox(dtpDate, lblDay);
     setNumberBox(txtVchNo);
-    setDayList(LV1, m_dayRows,
-               [this](qint64 id) { return DeleteItemEntry(session().company(), m_kind, id); });
     setActsOnEnter(txtPartyCode);
     claimKeys({Qt::Key_F2, Qt::Key_F3});
     setFirstBox(dtpDate);
@@ -367,7 +357,7 @@ void ItemEntryForm::refreshDayList()
 {
     ItemDayList list = ReadItemDayList(session().company(), m_kind, dtpDate->date(),
                                        modVoucherModify::ShiftKey(cboShift->currentIndex()));
-    m_dayRows->setRows(std::move(list.lines));
+    dayRows()->setRows(std::move(list.lines));
     txtTotalQty->setText(list.totalQty);
     txtTotalAmount->setText(list.totalAmount);
 }

@@ -7,9 +7,6 @@
 namespace screens {
 struct EntryRequest;
 }
-namespace ui {
-class DayRowsModel;
-}
 
 class QAbstractItemView;
 class QComboBox;
@@ -106,7 +103,6 @@ private:
     QLabel *lblMobile = nullptr;
     QLabel *lblBalance = nullptr;
     QTreeView *LV1 = nullptr;
-    ui::DayRowsModel *m_dayRows = nullptr;
     QLineEdit *txtTotalQty = nullptr;
     QLineEdit *txtTotalAmount = nullptr;
 };

@@ -11,11 +11,13 @@
 #include <QAbstractItemView>
 #include <QDateEdit>
 #include <QEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QTreeView>
 
 namespace desktop = platform::desktop;
 using platform::MsgIcon;
@@ -56,6 +58,23 @@ void DayEntryScreen::setPartyBoxes(QLineEdit *code, FarmerLabels labels)
 {
     m_code = code;
     m_partyLabels = labels;
+}
+
+QTreeView *DayEntryScreen::makeDayList(const char *name, const QList<ListColumn> &columns,
+                                       std::function<bool(qint64)> remove)
+{
+    auto *rows = new DayRowsModel(columns, this);
+    auto *list = make<QTreeView>(this, name);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setModel(rows);
+    for (int i = 0; i < columns.size(); ++i) {
+        list->header()->resizeSection(i, columns.at(i).width);
+        list->setColumnHidden(i, columns.at(i).width == 0);
+    }
+    setDayList(list, rows, std::move(remove));
+    return list;
 }
 
 void DayEntryScreen::setDayList(QAbstractItemView *list, DayRowsModel *rows,

@@ -2,6 +2,7 @@
 
 #include "entryscreen.h"
 #include "farmerlabels.h"
+#include "forms.h"
 
 #include "data/rights.h"
 #include "platform/desktop/desktop.h"
@@ -20,6 +21,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTreeView;
 
 namespace ui {
 
@@ -79,9 +81,12 @@ protected:
     void setSaveButton(QAbstractButton *save);
     // The code box of the entry's party and the labels that show him.
     void setPartyBoxes(QLineEdit *code, FarmerLabels labels);
-    // remove deletes the stored entry of an id, false when it was not stored.
-    void setDayList(QAbstractItemView *list, DayRowsModel *rows,
-                    std::function<bool(qint64)> remove);
+    // The day list, its columns' headings, widths and alignments (a column
+    // of width 0 hidden). remove deletes the stored entry of an id, false
+    // when it was not stored.
+    QTreeView *makeDayList(const char *name, const QList<ListColumn> &columns,
+                           std::function<bool(qint64)> remove);
+    DayRowsModel *dayRows() const { return m_rows; }
     // The four day buttons (cmdFirst, cmdPrev, cmdNext, cmdLast), for the
     // screen to place.
     QList<QPushButton *> makeDayButtons();
@@ -184,6 +189,8 @@ protected:
     void modeChanged(Mode mode) override;
 
 private:
+    void setDayList(QAbstractItemView *list, DayRowsModel *rows,
+                    std::function<bool(qint64)> remove);
     void dateLeft();
     void numberLeft();
     void openCurrentRow();
