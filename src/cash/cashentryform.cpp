@@ -4,7 +4,6 @@
 #include "cashsms.h"
 
 #include "data/balances.h"
-#include "data/numbering.h"
 #include "data/session.h"
 #include "platform/core/numbers.h"
 #include "platform/db/dberror.h"
@@ -19,7 +18,6 @@
 #include "ui/keyboard.h"
 #include "ui/keyfilters.h"
 #include "ui/mainwindow.h"
-#include "ui/regionalcaptions.h"
 #include "ui/screens.h"
 #include "viewer/reportcontrol.h"
 
@@ -32,7 +30,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
-#include <QVBoxLayout>
 
 namespace desktop = platform::desktop;
 using platform::MsgIcon;
@@ -129,32 +126,22 @@ void CashEntryForm::buildForm()
     bottom->addWidget(new QLabel(QStringLiteral("Total Amount"), this));
     bottom->addWidget(txtTotalPaymentAmt);
 
-    auto *title = new QHBoxLayout;
-    title->addWidget(lblHeader);
-    title->addWidget(regional);
-    title->addStretch(1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(title);
-    layout->addLayout(entry);
-    layout->addWidget(LVDr, 1);
-    layout->addLayout(bottom);
+    layOutFrame(lblHeader, regional, entry, bottom);
 
     ui::ConnectHandlers(this);
     modCombo::CompleteWhileTyping(cboShortNarration);
-    setPartyBoxes(txtPartyCode, {lblFarmerName, lblPrintName, lblMobile, lblBalance});
-    setDateBox(dtpDate, lblDay);
-    setNumberBox(txtVchNo);
-    // The code box answers Enter with its lookup.
-    setActsOnEnter(txtPartyCode);
+    setParts({dtpDate,
+              lblDay,
+              txtVchNo,
+              cmdSave,
+              txtPartyCode,
+              {lblFarmerName, lblPrintName, lblMobile, lblBalance}});
     claimKeys({Qt::Key_F2, Qt::Key_F3});
-    setFirstBox(dtpDate);
-    setSaveButton(cmdSave);
 }
 
 void CashEntryForm::Form_Load()
 {
-    ui::ApplyRegionalCaptions(
-        this, {{m_profile.regionalLabel, m_profile.regionalKey, 3}, {"lblPrintName", nullptr, 5}});
+    applyRegionalCaptions(m_profile.regionalLabel, m_profile.regionalKey);
     session().openCompany();
     dtpDate->setDate(modVoucherModify::InitDatePicker(*dtpDate));
     setDayButtonsEnabled(true);
@@ -297,12 +284,7 @@ void CashEntryForm::refreshDayList()
 void CashEntryForm::proposeNumber()
 {
     const NumberProposal proposal = ProposeNumber(session().company(), m_kind, dtpDate->date());
-    if (proposal.mode == QLatin1String(numbering::NotRequired)) {
-        showNumberNotRequired();
-        return;
-    }
-    if (proposal.number)
-        txtVchNo->setText(QString::number(*proposal.number));
+    offerNumber(proposal.mode, proposal.number);
 }
 
 bool CashEntryForm::numberTaken(const QString &vchNo)

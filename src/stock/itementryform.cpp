@@ -6,7 +6,6 @@
 #include "data/balances.h"
 #include "data/captions.h"
 #include "data/lookups.h"
-#include "data/numbering.h"
 #include "data/session.h"
 #include "platform/core/numbers.h"
 #include "platform/db/dberror.h"
@@ -20,7 +19,6 @@
 #include "ui/forms.h"
 #include "ui/keyboard.h"
 #include "ui/keyfilters.h"
-#include "ui/regionalcaptions.h"
 #include "ui/requests.h"
 #include "ui/screennames.h"
 #include "ui/screens.h"
@@ -35,7 +33,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
-#include <QVBoxLayout>
 
 namespace desktop = platform::desktop;
 using platform::MsgIcon;
@@ -130,19 +127,10 @@ void ItemEntryForm::buildForm()
     bottom->addWidget(new QLabel(QStringLiteral("Total Amount"), this));
     bottom->addWidget(txtTotalAmount);
 
-    auto *title = new QHBoxLayout;
-    title->addWidget(lblHeader);
-    title->addWidget(regional);
-    title->addStretch(1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(title);
-    layout->addLayout(entry);
-    layout->addWidget(LV1, 1);
-    layout->addLayout(bottom);
+    layOutFrame(lblHeader, regional, entry, bottom);
 
     ui::ConnectHandlers(this);
     modCombo::CompleteWhileTyping(cboShortNarration);
-    setPartyBoxes(txtPartyCode, {lblFarmerName, lblPrintName, lblMobile, lblBalance});
     connect(txtQty, &QLineEdit::textEdited, this, [this] { ComputeAmount(); });
     connect(txtPrice, &QLineEdit::textEdited, this, [this] { ComputeAmount(); });
     connect(txtSubtotal, &QLineEdit::textEdited, this, [this] { txtSubtotal_KeyUp(); });
@@ -152,18 +140,18 @@ void ItemEntryForm::buildForm()
     for (QWidget *box : {static_cast<QWidget *>(cboShift), static_cast<QWidget *>(cboItemName)})
         box->installEventFilter(this);
     m_itemView->installEventFilter(this);
-    setDateBox(dtpDate, lblDay);
-    setNumberBox(txtVchNo);
-    setActsOnEnter(txtPartyCode);
+    setParts({dtpDate,
+              lblDay,
+              txtVchNo,
+              cmdSave,
+              txtPartyCode,
+              {lblFarmerName, lblPrintName, lblMobile, lblBalance}});
     claimKeys({Qt::Key_F2, Qt::Key_F3});
-    setFirstBox(dtpDate);
-    setSaveButton(cmdSave);
 }
 
 void ItemEntryForm::Form_Load()
 {
-    ui::ApplyRegionalCaptions(
-        this, {{m_profile.regionalLabel, m_profile.regionalKey, 3}, {"lblPrintName", nullptr, 5}});
+    applyRegionalCaptions(m_profile.regionalLabel, m_profile.regionalKey);
     cboShift->addItems(modVoucherModify::ShiftCaptions());
     clearEntry();
     session().openCompany();
@@ -367,12 +355,7 @@ void ItemEntryForm::proposeNumber()
     const NumberProposal proposal =
         ProposeNumber(session().company(), m_kind, dtpDate->date(),
                       modVoucherModify::ShiftKey(cboShift->currentIndex()));
-    if (proposal.mode == QLatin1String(numbering::NotRequired)) {
-        showNumberNotRequired();
-        return;
-    }
-    if (proposal.number)
-        txtVchNo->setText(QString::number(*proposal.number));
+    offerNumber(proposal.mode, proposal.number);
 }
 
 bool ItemEntryForm::numberTaken(const QString &vchNo)

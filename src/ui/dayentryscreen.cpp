@@ -3,6 +3,7 @@
 #include "buttons.h"
 #include "daylist.h"
 #include "keyboard.h"
+#include "regionalcaptions.h"
 
 #include "data/numbering.h"
 #include "data/session.h"
@@ -11,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QDateEdit>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,6 +20,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 namespace desktop = platform::desktop;
 using platform::MsgIcon;
@@ -35,29 +38,25 @@ bool DayEntryScreen::may(data::Action action) const
     return m_session.may(m_profile.rights, action);
 }
 
-void DayEntryScreen::setDateBox(QDateEdit *date, QLabel *weekday)
+void DayEntryScreen::setParts(const Parts &parts)
 {
-    m_date = date;
-    m_weekday = weekday;
-    date->installEventFilter(this);
+    m_date = parts.date;
+    m_weekday = parts.weekday;
+    m_number = parts.number;
+    m_code = parts.code;
+    m_partyLabels = parts.party;
+    m_date->installEventFilter(this);
+    m_number->installEventFilter(this);
+    setFirstBox(m_date);
+    if (m_code)
+        setActsOnEnter(m_code);
+    m_save = parts.save;
+    setModeButton(m_save);
 }
 
-void DayEntryScreen::setNumberBox(QLineEdit *number)
+void DayEntryScreen::applyRegionalCaptions(const char *titleLabel, const char *titleKey)
 {
-    m_number = number;
-    number->installEventFilter(this);
-}
-
-void DayEntryScreen::setSaveButton(QAbstractButton *save)
-{
-    m_save = save;
-    setModeButton(save);
-}
-
-void DayEntryScreen::setPartyBoxes(QLineEdit *code, FarmerLabels labels)
-{
-    m_code = code;
-    m_partyLabels = labels;
+    ApplyRegionalCaptions(this, {{titleLabel, titleKey, 3}, {"lblPrintName", nullptr, 5}});
 }
 
 QTreeView *DayEntryScreen::makeDayList(const char *name, const QList<ListColumn> &columns,
@@ -75,6 +74,19 @@ QTreeView *DayEntryScreen::makeDayList(const char *name, const QList<ListColumn>
     }
     setDayList(list, rows, std::move(remove));
     return list;
+}
+
+void DayEntryScreen::layOutFrame(QLabel *heading, QLabel *regional, QLayout *entry, QLayout *bottom)
+{
+    auto *title = new QHBoxLayout;
+    title->addWidget(heading);
+    title->addWidget(regional);
+    title->addStretch(1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(title);
+    layout->addLayout(entry);
+    layout->addWidget(m_list, 1);
+    layout->addLayout(bottom);
 }
 
 void DayEntryScreen::setDayList(QAbstractItemView *list, DayRowsModel *rows,
@@ -149,6 +161,14 @@ void DayEntryScreen::applyNumberingLook()
 void DayEntryScreen::dateEntered()
 {
     trapped([this] { applyNumberingLook(); });
+}
+
+void DayEntryScreen::offerNumber(const QString &mode, const std::optional<qint64> &number)
+{
+    if (mode == QLatin1String(numbering::NotRequired))
+        showNumberNotRequired();
+    else if (number)
+        m_number->setText(QString::number(*number));
 }
 
 void DayEntryScreen::showNumberNotRequired()

@@ -19,6 +19,7 @@ class Session;
 class QAbstractItemView;
 class QDateEdit;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QTreeView;
@@ -75,18 +76,30 @@ public:
     bool previewKey(QWidget *target, QKeyEvent *event) override;
 
 protected:
-    // The screen's parts.
-    void setDateBox(QDateEdit *date, QLabel *weekday);
-    void setNumberBox(QLineEdit *number);
-    void setSaveButton(QAbstractButton *save);
-    // The code box of the entry's party and the labels that show him.
-    void setPartyBoxes(QLineEdit *code, FarmerLabels labels);
+    // The screen's parts. The date box is the first box; the code box, when
+    // the screen has one, answers Enter with its lookup.
+    struct Parts
+    {
+        QDateEdit *date = nullptr;
+        QLabel *weekday = nullptr;
+        QLineEdit *number = nullptr;
+        QAbstractButton *save = nullptr;
+        QLineEdit *code = nullptr; // the code box of the entry's party
+        FarmerLabels party{};      // the labels that show him
+    };
+    void setParts(const Parts &parts);
+    // The regional title (its label and language pack key) and the print
+    // name's caption in the company's language.
+    void applyRegionalCaptions(const char *titleLabel, const char *titleKey);
     // The day list, its columns' headings, widths and alignments (a column
     // of width 0 hidden). remove deletes the stored entry of an id, false
     // when it was not stored.
     QTreeView *makeDayList(const char *name, const QList<ListColumn> &columns,
                            std::function<bool(qint64)> remove);
     DayRowsModel *dayRows() const { return m_rows; }
+    // The screen's frame: the heading with its regional title, the entry's
+    // boxes, the day list taking the room left, and the bottom row.
+    void layOutFrame(QLabel *heading, QLabel *regional, QLayout *entry, QLayout *bottom);
     // The four day buttons (cmdFirst, cmdPrev, cmdNext, cmdLast), for the
     // screen to place.
     QList<QPushButton *> makeDayButtons();
@@ -99,6 +112,9 @@ protected:
     // Gives the number box the "Not Required" look when the numbering says
     // so. Throws platform::DbError.
     void applyNumberingLook();
+    // Shows what the numbering offers a new entry under its mode: the
+    // number, or under "Not Required" the look below.
+    void offerNumber(const QString &mode, const std::optional<qint64> &number);
     // The "Not Required" look: still typed into by a click, but out of the
     // way of Tab and Enter for the rest of the screen's life.
     virtual void showNumberNotRequired();
