@@ -136,7 +136,6 @@ void CashEntryForm::buildForm()
               cmdSave,
               txtPartyCode,
               {lblFarmerName, lblPrintName, lblMobile, lblBalance}});
-    claimKeys({Qt::Key_F2, Qt::Key_F3});
 }
 
 void CashEntryForm::Form_Load()

@@ -146,7 +146,6 @@ void ItemEntryForm::buildForm()
               cmdSave,
               txtPartyCode,
               {lblFarmerName, lblPrintName, lblMobile, lblBalance}});
-    claimKeys({Qt::Key_F2, Qt::Key_F3});
 }
 
 void ItemEntryForm::Form_Load()

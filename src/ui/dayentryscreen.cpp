@@ -48,8 +48,10 @@ void DayEntryScreen::setParts(const Parts &parts)
     m_date->installEventFilter(this);
     m_number->installEventFilter(this);
     setFirstBox(m_date);
-    if (m_code)
+    if (m_code) {
         setActsOnEnter(m_code);
+        claimKeys({Qt::Key_F2, Qt::Key_F3});
+    }
     m_save = parts.save;
     setModeButton(m_save);
 }

@@ -77,7 +77,8 @@ public:
 
 protected:
     // The screen's parts. The date box is the first box; the code box, when
-    // the screen has one, answers Enter with its lookup.
+    // the screen has one, answers Enter with its lookup, and F2 and F3 there
+    // are the screen's whatever the main window's menu gives them.
     struct Parts
     {
         QDateEdit *date = nullptr;
@@ -104,8 +105,6 @@ protected:
     // screen to place.
     QList<QPushButton *> makeDayButtons();
     void setDayButtonsEnabled(bool enabled);
-
-    QDateEdit *dateBox() const { return m_date; }
 
     // The weekday label shows the date's day.
     void showWeekday();
