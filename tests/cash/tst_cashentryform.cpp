@@ -384,6 +384,26 @@ private slots:
         }
     }
 
+    // The notes box completes what the clerk types from the earlier notes;
+    // Backspace takes the completion away, and the next letter completes
+    // again.
+    void notesCompleteAsTyped()
+    {
+        cash::CashEntry e = entryFor(Ramesh, QStringLiteral("10"));
+        e.notes = QStringLiteral("advance for feed");
+        cash::SaveVoucher(db(), Kind::Payment, e, 0);
+        open(Kind::Payment);
+        auto *notes = control<QComboBox>("cboShortNarration");
+        focus("cboShortNarration");
+        keys(QStringLiteral("adv"));
+        QCOMPARE(notes->currentText(), QStringLiteral("advance for feed"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QCOMPARE(notes->currentText(), QStringLiteral("adv"));
+        keys(QStringLiteral("a"));
+        QCOMPARE(notes->currentText(), QStringLiteral("advance for feed"));
+        QCOMPARE(notes->lineEdit()->selectedText(), QStringLiteral("nce for feed"));
+    }
+
     // A voucher of another day, opened as a book opens it, brings its day
     // with its weekday, that day's list and the party's balance on it.
     void voucherOfAnotherDayShowsItsDay()
