@@ -30,7 +30,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -71,7 +70,10 @@ template <class F> void runTrapped(F &&handler)
 
 CollectionForm::CollectionForm(data::Session &session, Variant variant, const char *name,
                                QWidget *parent, FormProfile profile)
-    : ui::EntryScreen(name, profile.title, ui::ErrorBox::Information, parent), m_session(session),
+    : ui::DayEntryScreen(name, profile.title, ui::ErrorBox::Information, session,
+                         {profile.rightsEntry, profile.transactionType, profile.numberCheckColumn,
+                          QStringLiteral("Vch No. Already exists")},
+                         parent),
       m_variant(variant), m_profile(std::move(profile)),
       m_engine((session.openCompany(), session.company())), m_saver(&milk_purchase::SaveEntry)
 {
@@ -100,14 +102,8 @@ CollectionForm::CollectionForm(data::Session &session, Variant variant, const ch
         connect(m_devices, &CollectionDevices::weightSteady, this, &CollectionForm::weightSteady);
         connect(m_devices, &CollectionDevices::portFailed, this, &CollectionForm::portFailed);
     }
-    connect(m_dayList, &DayListView::openEntry, this, &CollectionForm::showStoredEntry);
-    connect(m_dayList, &DayListView::entryDeleted, this, [this](qint64 deleted) {
-        // The entry shown for update is gone: back to a new entry.
-        if (isStored() && voucherId() == deleted) {
-            ClearEntry();
-            setNewEntryMode();
-        }
-    });
+    connect(m_dayList, &DayListView::openEntry, this, &CollectionForm::openListed);
+    connect(m_dayList, &DayListView::entryDeleted, this, &CollectionForm::listedEntryDeleted);
     // Enter in the code box looks the farmer up first; where the focus goes
     // next depends on what it found.
     setActsOnEnter(txtPartyCode);
@@ -126,11 +122,6 @@ int CollectionForm::ShiftIndexAt(const QTime &time)
     return modVoucherModify::ShiftIndexAt(time);
 }
 
-bool CollectionForm::may(data::Action action) const
-{
-    return m_session.may(m_profile.rightsEntry, action);
-}
-
 void CollectionForm::Form_Load()
 {
     runTrapped([this] {
@@ -139,7 +130,7 @@ void CollectionForm::Form_Load()
         // The shift and milk-type items come with the regional captions;
         // the stored words are taken from the item's position.
         ApplyLanguageCaptions(this, milk_purchase::ApplyLanguageCaptions(m_profile.titleKey));
-        if (!m_session.openCompany())
+        if (!session().openCompany())
             return;
         ResetFieldColours();
         cboShift->setCurrentIndex(0);
@@ -150,13 +141,13 @@ void CollectionForm::Form_Load()
             m_devices->closeAll();
         m_engine.reloadSettings();
         SetInputCaptions();
-        m_dayList->setUserPosition(m_session.userPosition());
-        m_dayList->applyListColumns(m_session.company());
+        m_dayList->setUserPosition(session().userPosition());
+        m_dayList->applyListColumns(session().company());
         cboShift->setCurrentIndex(ShiftIndexAt(QTime::currentTime()));
-        NextEntryNumber();
+        proposeNumber();
         if (m_devices)
             m_devices->setUp();
-        RefreshDayList();
+        refreshDayList();
     });
 }
 
@@ -166,12 +157,10 @@ void CollectionForm::SetInputCaptions()
     const bool clr = m_engine.settings().readsClr();
     lblSNFCaption->setVisible(!clr);
     lblCLRCaption->setVisible(clr);
-    milk_purchase::SetInputCaptions(this, m_session.company());
+    milk_purchase::SetInputCaptions(this, session().company());
 }
 
-// Every box and unseen value empty; date, shift and milk type stay so the
-// next pour keeps them.
-void CollectionForm::ClearEntry()
+void CollectionForm::clearEntry()
 {
     for (QLineEdit *box : std::as_const(m_boxes))
         box->clear();
@@ -203,38 +192,48 @@ void CollectionForm::setNewEntryMode()
     m_transactionType = m_profile.transactionType;
     txtVchNo->setFocusPolicy(Qt::StrongFocus);
     runTrapped([this] { setNew(); });
-    NextEntryNumber();
+    proposeNumber();
 }
 
-// Save is offered by the Add right on a new entry and by the Modify right on
-// a stored one.
-void CollectionForm::modeChanged(Mode mode)
+void CollectionForm::startNewEntry()
 {
-    if (mode != Mode::Idle)
-        cmdSave->setVisible(may(mode == Mode::Stored ? data::Action::Modify : data::Action::Add));
+    clearEntry();
+    setNewEntryMode();
 }
 
-// A number is proposed only for a new entry: a stored entry keeps its own.
-void CollectionForm::NextEntryNumber()
+void CollectionForm::proposeNumber()
 {
     if (m_transactionType != m_profile.transactionType || isStored())
         return;
     runTrapped([this] {
         const NumberProposal proposal = milk_purchase::NextEntryNumber(
-            m_session.company(), dtpDate->date(),
+            session().company(), dtpDate->date(),
             modVoucherModify::ShiftKey(cboShift->currentIndex()), m_profile.transactionType);
         switch (proposal.kind) {
         case NumberProposal::Kind::Number:
             txtVchNo->setText(QString::number(proposal.number));
             break;
         case NumberProposal::Kind::NotRequired:
-            setBase(txtVchNo, ComputedColour);
-            txtVchNo->setFocusPolicy(Qt::ClickFocus);
+            showNumberNotRequired();
             break;
         case NumberProposal::Kind::Typed:
             break;
         }
     });
+}
+
+// The box's grey gives way to the field colour at the next focus change,
+// as every box's colour does.
+void CollectionForm::showNumberNotRequired()
+{
+    setBase(txtVchNo, ComputedColour);
+    txtVchNo->setFocusPolicy(Qt::ClickFocus);
+}
+
+bool CollectionForm::numberTaken(const QString &vchNo)
+{
+    return numbering::EntryNumberTaken(session().company(), m_transactionType, vchNo,
+                                       m_profile.numberCheckColumn);
 }
 
 // A farmer without a picture to show leaves the photo empty.
@@ -349,8 +348,6 @@ void CollectionForm::focusIn(QWidget *widget)
     auto *box = qobject_cast<QLineEdit *>(widget);
     if (!box)
         return;
-    if (box == txtVchNo)
-        NextEntryNumber();
     ResetFieldColours();
     setBase(box, modVoucherModify::FocusBackColor());
     box->selectAll();
@@ -365,29 +362,18 @@ void CollectionForm::focusIn(QWidget *widget)
 
 void CollectionForm::focusOut(QWidget *widget)
 {
-    if (widget == dtpDate)
-        dtpDate_LostFocus();
-    else if (widget == cboShift)
+    if (widget == cboShift)
         cboShift_LostFocus();
     else if (widget == cboMilkType)
         cboMilkType_LostFocus();
-    else if (widget == txtVchNo)
-        txtVchNo_LostFocus();
     else if (widget == txtFatPercentage || widget == txtSNFPercentage)
         RescalePercentage(static_cast<QLineEdit *>(widget));
 }
 
-void CollectionForm::dtpDate_LostFocus()
-{
-    lblDay->setText(QStringLiteral("(") + QLocale().toString(dtpDate->date(), u"ddd") +
-                    QStringLiteral(")"));
-    RefreshDayList();
-}
-
 void CollectionForm::cboShift_LostFocus()
 {
-    NextEntryNumber();
-    RefreshDayList();
+    proposeNumber();
+    refreshDayList();
 }
 
 // The milk type's defaults from the settings, read afresh: SNF addition,
@@ -423,19 +409,6 @@ void CollectionForm::cboMilkType_LostFocus()
             return;
         boxes = gatherBoxes();
         recalculate(boxes);
-    });
-}
-
-void CollectionForm::txtVchNo_LostFocus()
-{
-    if (isStored() || txtVchNo->text().isEmpty())
-        return;
-    runTrapped([this] {
-        if (!numbering::EntryNumberTaken(m_session.company(), m_transactionType, txtVchNo->text(),
-                                         m_profile.numberCheckColumn))
-            return;
-        desktop::message(QStringLiteral("Vch No. Already exists"), QString(), MsgIcon::None);
-        txtVchNo->setFocus(Qt::OtherFocusReason);
     });
 }
 
@@ -495,7 +468,7 @@ bool CollectionForm::txtQty_Key(int key)
 {
     if (key == Qt::Key_Space) {
         bool scaleOn = false;
-        runTrapped([&] { scaleOn = m_session.options().scaleInUse(); });
+        runTrapped([&] { scaleOn = session().options().scaleInUse(); });
         if (scaleOn) {
             fraWeight->show();
             m_devices->startWeighing();
@@ -549,9 +522,9 @@ void CollectionForm::portFailed(const QString &message)
     desktop::message(message, desktop::programTitle(), MsgIcon::Critical);
 }
 
-void CollectionForm::RefreshDayList()
+void CollectionForm::refreshDayList()
 {
-    m_dayList->refresh(m_session.company(), dtpDate->date(),
+    m_dayList->refresh(session().company(), dtpDate->date(),
                        modVoucherModify::ShiftKey(cboShift->currentIndex()));
 }
 
@@ -616,7 +589,7 @@ bool CollectionForm::eventFilter(QObject *watched, QEvent *event)
     default:
         break;
     }
-    return ui::Screen::eventFilter(watched, event);
+    return ui::DayEntryScreen::eventFilter(watched, event);
 }
 
 // ---- farmer, save, stored entry
@@ -627,7 +600,7 @@ void CollectionForm::SelectFarmer(qint64 accountId)
 {
     runTrapped([&] {
         const std::optional<FarmerSelection> farmer = milk_purchase::SelectFarmer(
-            m_session.company(), accountId, dtpDate->date(),
+            session().company(), accountId, dtpDate->date(),
             modVoucherModify::ShiftKey(cboShift->currentIndex()),
             modVoucherModify::MilkTypeKey(cboMilkType->currentIndex()), m_profile.transactionType);
         if (!farmer)
@@ -652,7 +625,7 @@ void CollectionForm::SelectFarmer(qint64 accountId)
         }
         QString defaultSnf = farmer->options.defaultSnf;
         if (m_profile.defaultSnf)
-            defaultSnf = (m_session.options().*m_profile.defaultSnf)();
+            defaultSnf = (session().options().*m_profile.defaultSnf)();
         if (!defaultSnf.isEmpty())
             txtSNFPercentage->setText(defaultSnf);
         if (m_devices)
@@ -678,7 +651,7 @@ bool CollectionForm::txtPartyCode_Key(int key)
     runTrapped([&] {
         failed = true;
         const double code = numbers::valOf(txtPartyCode->text());
-        const platform::RecordSet rs = m_session.openRecordset(
+        const platform::RecordSet rs = session().openRecordset(
             QStringLiteral("SELECT AccountID FROM Account WHERE PartyCode = ? "
                            "ORDER BY AccountID LIMIT 1"),
             {code});
@@ -751,12 +724,10 @@ void CollectionForm::cmdSave_Click()
 {
     // One save at a time: a second Enter or click while the first runs (a
     // box of the after-save steps is open) must not store the entry again.
-    if (m_saving)
+    if (saving())
         return;
     if (m_accountId == 0) {
-        desktop::message(QStringLiteral("Please Enter a Valid Party Code"),
-                         QStringLiteral("Invalid Party Code"), MsgIcon::Information);
-        txtPartyCode->setFocus(Qt::OtherFocusReason);
+        refuseParty(txtPartyCode);
         return;
     }
     // A value no pour can have is sent back to its box before anything is
@@ -768,8 +739,11 @@ void CollectionForm::cmdSave_Click()
             edit->setFocus(Qt::OtherFocusReason);
         return;
     }
-    m_saving = true;
-    cmdSave->setEnabled(false);
+    runSave([this] { saveEntry(); });
+}
+
+void CollectionForm::saveEntry()
+{
     bool done = false;
     qint64 slipNotTaken = 0;
     runTrapped([&] {
@@ -779,12 +753,10 @@ void CollectionForm::cmdSave_Click()
         copyBack(boxes, boxes.filled());
         MilkEntry entry = gatherEntry();
         const SaveResult result =
-            m_saver(m_session.company(), entry, SaveMode::Screen, QDateTime::currentDateTime());
+            m_saver(session().company(), entry, SaveMode::Screen, QDateTime::currentDateTime());
         switch (result.status) {
         case SaveResult::Status::InvalidFarmer:
-            desktop::message(QStringLiteral("Please Enter a Valid Party Code"),
-                             QStringLiteral("Invalid Party Code"), MsgIcon::Information);
-            txtPartyCode->setFocus(Qt::OtherFocusReason);
+            refuseParty(txtPartyCode);
             return;
         case SaveResult::Status::BillLocked:
             desktop::message(QStringLiteral("This entry has been posted in Bill No. : ") +
@@ -794,15 +766,12 @@ void CollectionForm::cmdSave_Click()
         case SaveResult::Status::EntryMissing:
             // Deleted from another window meanwhile: writing it back would
             // bring back an entry whose deletion is already logged.
-            desktop::message(QStringLiteral("This entry has been deleted meanwhile and can not "
-                                            "be updated"),
-                             desktop::programTitle(), MsgIcon::Information);
+            refuseDeletedMeanwhile();
             break;
         case SaveResult::Status::Saved: {
             lblTime->setText(result.time);
             if (result.renumberedTo) {
-                desktop::message(numbering::RenumberedText(entry.vchNo, *result.renumberedTo),
-                                 desktop::programTitle(), MsgIcon::Information);
+                tellRenumbered(entry.vchNo, *result.renumberedTo);
                 entry.vchNo = QString::number(*result.renumberedTo);
             }
             // The entry is stored: whatever the slip, SMS or WhatsApp do, the
@@ -811,9 +780,9 @@ void CollectionForm::cmdSave_Click()
             // not taken for printed, to be saved and printed again.
             modReportControl::PrintRun slip;
             if (m_profile.afterSave)
-                m_profile.afterSave(m_session, entry, result.voucherId);
+                m_profile.afterSave(session(), entry, result.voucherId);
             else
-                RunAfterSave(m_session, m_variant, entry, result.voucherId);
+                RunAfterSave(session(), m_variant, entry, result.voucherId);
             if (slip.stopped())
                 slipNotTaken = result.voucherId;
             break;
@@ -830,10 +799,10 @@ void CollectionForm::cmdSave_Click()
     }
     if (done) {
         if (!slipNotTaken) {
-            ClearEntry();
+            clearEntry();
             setNewEntryMode();
         }
-        RefreshDayList();
+        refreshDayList();
         if (m_devices) {
             hideWeighingPanel();
             m_devices->closeAfterSave();
@@ -842,8 +811,6 @@ void CollectionForm::cmdSave_Click()
         // with it until the clerk comes back here.
         focusBox(txtVchNo);
     }
-    cmdSave->setEnabled(true);
-    m_saving = false;
 }
 
 void CollectionForm::cmdClose_Click()
@@ -879,8 +846,8 @@ bool CollectionForm::loadStored(qint64 voucherId)
         if (!may(data::Action::View))
             return;
         const std::optional<MilkEntry> stored =
-            voucherId == 0 ? std::nullopt : LoadStoredEntry(m_session.company(), voucherId);
-        ClearEntry();
+            voucherId == 0 ? std::nullopt : LoadStoredEntry(session().company(), voucherId);
+        clearEntry();
         if (fraWeight)
             hideWeighingPanel();
         if (!stored || stored->voucherId == 0) {
@@ -889,18 +856,15 @@ bool CollectionForm::loadStored(qint64 voucherId)
         }
         showEntry(*stored);
         const platform::RecordSet numbering =
-            m_session.openRecordset(QStringLiteral("SELECT ") + m_profile.numberCheckColumn +
+            session().openRecordset(QStringLiteral("SELECT ") + m_profile.numberCheckColumn +
                                     QStringLiteral(" FROM VoucherNumbering"));
-        if (!numbering.isEmpty() &&
-            numbering.value(0).toString() == QLatin1String("Not Required")) {
-            setBase(txtVchNo, ComputedColour);
-            txtVchNo->setFocusPolicy(Qt::ClickFocus);
-        }
-        const QVariant transport = modVoucherModify::VoucherField(m_session.company(), voucherId,
+        if (!numbering.isEmpty() && numbering.value(0).toString() == QLatin1String("Not Required"))
+            showNumberNotRequired();
+        const QVariant transport = modVoucherModify::VoucherField(session().company(), voucherId,
                                                                   QStringLiteral("Transport"));
         if (!transport.isNull())
             lblTime->setText(transport.toString());
-        showPhoto(modVoucherModify::AccountField(m_session.company(), stored->accountId,
+        showPhoto(modVoucherModify::AccountField(session().company(), stored->accountId,
                                                  QStringLiteral("OM1"))
                       .toString());
         shown = true;

@@ -7,7 +7,7 @@
 #include "purchasecaptions.h"
 
 #include "rates/rateengine.h"
-#include "ui/entryscreen.h"
+#include "ui/dayentryscreen.h"
 
 #include <QDateTime>
 #include <QList>
@@ -16,9 +16,6 @@
 #include <functional>
 #include <optional>
 
-namespace data {
-class Session;
-}
 namespace ui {
 class FarmerCodeBox;
 }
@@ -84,7 +81,7 @@ struct FormProfile
 // lock, a failed load) is a new entry with Save offered by the Add right.
 // The values the rate engine computes but the clerk never sees are kept with
 // the chosen farmer's account in the form, not in boxes.
-class CollectionForm : public ui::EntryScreen
+class CollectionForm : public ui::DayEntryScreen
 {
     Q_OBJECT
 
@@ -127,11 +124,18 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool loadStored(qint64 voucherId) override;
-    // An entry is deleted from the day's list, whichever row is chosen there
-    // (DayListView), not as the entry in hand.
-    std::optional<Question> deleteQuestion() override { return std::nullopt; }
-    bool deleteStored(qint64) override { return false; }
-    void modeChanged(Mode mode) override;
+    // Every box and unseen value empty; date, shift and milk type stay so
+    // the next pour keeps them.
+    void clearEntry() override;
+    void refreshDayList() override;
+    // A number is proposed only for a new entry: a stored entry keeps its
+    // own.
+    void proposeNumber() override;
+    bool numberTaken(const QString &vchNo) override;
+    void startNewEntry() override;
+    // The number box takes its look from the proposal.
+    void dateEntered() override {}
+    void showNumberNotRequired() override;
 
 private slots:
     void cmdSave_Click();
@@ -154,26 +158,20 @@ private:
     // Opening and clearing
     void Form_Load();
     void SetInputCaptions();
-    void ClearEntry();
     void ResetFieldColours();
     void setNewEntryMode();
-    void NextEntryNumber();
     void showPhoto(const QString &stored);
-    bool may(data::Action action) const;
 
     // Field behaviour
     void focusIn(QWidget *box);
     void focusOut(QWidget *box);
-    void dtpDate_LostFocus();
     void cboShift_LostFocus();
     void cboMilkType_LostFocus();
-    void txtVchNo_LostFocus();
     void RescalePercentage(QLineEdit *box);
     void txtMilkRate_Enter();
     bool txtQty_Key(int key);
     void takeWeight();
     void hideWeighingPanel();
-    void RefreshDayList();
 
     // The rate engine on the boxes
     QLineEdit *shownBox(rates::Box box) const;
@@ -187,10 +185,11 @@ private:
     void recalculate(rates::EntryBoxes &boxes);
     void RecalculateEntry();
     void showEntry(const MilkEntry &entry);
+    // The save after its checks, with the Save button off.
+    void saveEntry();
     void clearFarmer();
     bool txtPartyCode_Key(int key);
 
-    data::Session &m_session;
     const Variant m_variant;
     const FormProfile m_profile;
     rates::RateEngine m_engine;
@@ -199,7 +198,6 @@ private:
     CollectionDevices *m_devices = nullptr;
     DayListView *m_dayList = nullptr;
     QString m_shownCode; // PartyCode of the farmer chosen last
-    bool m_saving = false;
     bool m_portFailedShown = false;
 
     QList<QLineEdit *> m_boxes; // every text box

@@ -127,7 +127,6 @@ void CollectionForm::createControls()
     cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
     connect(cmdSave, &QPushButton::clicked, this, &CollectionForm::cmdSave_Click);
     connect(cmdClose, &QPushButton::clicked, this, &CollectionForm::cmdClose_Click);
-    setModeButton(cmdSave);
     // Escape first folds away the search list, the average panel or the
     // weighing panel, then closes the screen, as Close does.
     setCancelButton(cmdClose);
@@ -279,7 +278,7 @@ void CollectionForm::buildLayout()
     layout->addLayout(top);
     layout->addLayout(middle);
     layout->addWidget(fraDayList, 1);
-    setFirstBox(dtpDate);
+    setParts({dtpDate, lblDay, txtVchNo, cmdSave});
     resize(1100, 640);
 }
 

@@ -6,7 +6,6 @@
 #include "data/balances.h"
 #include "data/captions.h"
 #include "data/lookups.h"
-#include "data/numbering.h"
 #include "data/session.h"
 #include "platform/core/numbers.h"
 #include "platform/db/dberror.h"
@@ -20,7 +19,6 @@
 #include "ui/forms.h"
 #include "ui/keyboard.h"
 #include "ui/keyfilters.h"
-#include "ui/regionalcaptions.h"
 #include "ui/requests.h"
 #include "ui/screennames.h"
 #include "ui/screens.h"
@@ -28,17 +26,13 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QTreeView>
-#include <QVBoxLayout>
 
 namespace desktop = platform::desktop;
 using platform::MsgIcon;
@@ -47,7 +41,6 @@ namespace stock {
 
 namespace {
 
-const QString InvalidCode = QStringLiteral("Please Enter a Valid Party Code");
 const QString ItemsQuery = QStringLiteral("SELECT ItemID, ItemName FROM Items ORDER BY ItemName");
 
 QLineEdit *numberBox(QWidget *parent, const char *name)
@@ -61,9 +54,13 @@ QLineEdit *numberBox(QWidget *parent, const char *name)
 } // namespace
 
 ItemEntryForm::ItemEntryForm(data::Session &session, ItemKind kind, QWidget *parent)
-    : ui::EntryScreen(ProfileOf(kind).screenName, QLatin1String(ProfileOf(kind).heading),
-                      ui::ErrorBox::Information, parent),
-      m_session(session), m_kind(kind), m_profile(ProfileOf(kind))
+    : ui::DayEntryScreen(ProfileOf(kind).screenName, QLatin1String(ProfileOf(kind).heading),
+                         ui::ErrorBox::Information, session,
+                         {ProfileOf(kind).rights, QLatin1String(ProfileOf(kind).transactionType),
+                          QLatin1String(ProfileOf(kind).numberingColumn),
+                          QStringLiteral("Entry No. Already entered")},
+                         parent),
+      m_kind(kind), m_profile(ProfileOf(kind))
 {
     buildAndLoad(&ItemEntryForm::buildForm, &ItemEntryForm::Form_Load);
 }
@@ -114,29 +111,15 @@ void ItemEntryForm::buildForm()
     entry->setColumnStretch(4, 1);
     entry->setColumnStretch(5, 1);
 
-    m_dayRows = new ui::DayRowsModel(ItemDayColumns(), this);
-    LV1 = ui::make<QTreeView>(this, "LV1");
-    LV1->setRootIsDecorated(false);
-    LV1->setUniformRowHeights(true);
-    LV1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    LV1->setModel(m_dayRows);
-    LV1->setToolTip(QStringLiteral("Double Click to edit.  Press <Delete> to Delete."));
-    const QList<ui::ListColumn> columns = ItemDayColumns();
-    for (int i = 0; i < columns.size(); ++i)
-        LV1->header()->resizeSection(i, columns.at(i).width);
-    LV1->setColumnHidden(0, true);
+    LV1 = makeDayList("LV1", ItemDayColumns(), [this](qint64 id) {
+        return DeleteItemEntry(session().company(), m_kind, id);
+    });
     txtTotalQty = ui::FigureBox(this, "txtTotalQty");
     txtTotalAmount = ui::FigureBox(this, "txtTotalAmount");
 
-    const std::pair<const char *, const char *> days[] = {
-        {"cmdFirst", "|<<"}, {"cmdPrev", "<<"}, {"cmdNext", ">>"}, {"cmdLast", ">>|"}};
-    const Move moves[] = {Move::First, Move::Previous, Move::Next, Move::Last};
     auto *bottom = new QHBoxLayout;
-    for (int i = 0; i < 4; ++i) {
-        QPushButton *button = ui::NamedButton(this, days[i].first, QLatin1String(days[i].second));
-        connect(button, &QPushButton::clicked, this, [this, move = moves[i]] { moveDay(move); });
+    for (QPushButton *button : makeDayButtons())
         bottom->addWidget(button);
-    }
     bottom->addWidget(makeCloseButton(QStringLiteral("&Close")));
     bottom->addStretch(1);
     bottom->addWidget(new QLabel(QStringLiteral("Total Qty"), this));
@@ -144,64 +127,41 @@ void ItemEntryForm::buildForm()
     bottom->addWidget(new QLabel(QStringLiteral("Total Amount"), this));
     bottom->addWidget(txtTotalAmount);
 
-    auto *title = new QHBoxLayout;
-    title->addWidget(lblHeader);
-    title->addWidget(regional);
-    title->addStretch(1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(title);
-    layout->addLayout(entry);
-    layout->addWidget(LV1, 1);
-    layout->addLayout(bottom);
+    layOutFrame(lblHeader, regional, entry, bottom);
 
     ui::ConnectHandlers(this);
-    connect(LV1, &QTreeView::doubleClicked, this, &ItemEntryForm::LV1_DblClick);
-    connect(cboShortNarration, &QComboBox::editTextChanged, this,
-            [this] { modCombo::AutoCompleteCombo(cboShortNarration); });
+    modCombo::CompleteWhileTyping(cboShortNarration);
     connect(txtQty, &QLineEdit::textEdited, this, [this] { ComputeAmount(); });
     connect(txtPrice, &QLineEdit::textEdited, this, [this] { ComputeAmount(); });
     connect(txtSubtotal, &QLineEdit::textEdited, this, [this] { txtSubtotal_KeyUp(); });
     // Another item chosen replaces the stored entry's vanished one.
     connect(cboItemName, &QComboBox::activated, this, [this] { m_storedItem = {}; });
     connect(this, &ui::Screen::activated, this, [this] { trapped([this] { FillItemList(); }); });
-    for (QWidget *box : {static_cast<QWidget *>(dtpDate), static_cast<QWidget *>(txtVchNo),
-                         static_cast<QWidget *>(cboShift), static_cast<QWidget *>(cboItemName)})
+    for (QWidget *box : {static_cast<QWidget *>(cboShift), static_cast<QWidget *>(cboItemName)})
         box->installEventFilter(this);
     m_itemView->installEventFilter(this);
-    cboShortNarration->lineEdit()->installEventFilter(this);
-    setActsOnEnter(LV1);
-    setActsOnEnter(txtPartyCode);
-    claimKeys({Qt::Key_F2, Qt::Key_F3});
-    setFirstBox(dtpDate);
-    setModeButton(cmdSave);
+    setParts({dtpDate,
+              lblDay,
+              txtVchNo,
+              cmdSave,
+              txtPartyCode,
+              {lblFarmerName, lblPrintName, lblMobile, lblBalance}});
 }
 
 void ItemEntryForm::Form_Load()
 {
-    showSaveButton(may(data::Action::Add));
-    ui::ApplyRegionalCaptions(
-        this, {{m_profile.regionalLabel, m_profile.regionalKey, 3}, {"lblPrintName", nullptr, 5}});
+    applyRegionalCaptions(m_profile.regionalLabel, m_profile.regionalKey);
     cboShift->addItems(modVoucherModify::ShiftCaptions());
-    ClearEntry();
-    m_session.openCompany();
+    clearEntry();
+    session().openCompany();
     dtpDate->setDate(modVoucherModify::InitDatePicker(*dtpDate));
     FillItemList();
     cboItemName->setCurrentIndex(-1);
     FillRemarksList();
     cboShift->setCurrentIndex(modVoucherModify::ShiftIndexAt(QTime::currentTime()));
     setNew();
-    NextEntryNumber();
-    RefreshDayList();
-}
-
-bool ItemEntryForm::may(data::Action action) const
-{
-    return m_session.may(m_profile.rights, action);
-}
-
-void ItemEntryForm::showSaveButton(bool shown)
-{
-    cmdSave->setVisible(shown);
+    proposeNumber();
+    refreshDayList();
 }
 
 // ---- showing a stored entry
@@ -236,41 +196,28 @@ void ItemEntryForm::showRequested(const screens::EntryRequest &request)
         cboShift->setCurrentIndex(*request.shift);
 }
 
-void ItemEntryForm::ShowEntry(qint64 voucherId)
-{
-    bool viewable = false;
-    trapped([&] { viewable = may(data::Action::View); });
-    if (viewable)
-        showStoredEntry(voucherId);
-}
-
 bool ItemEntryForm::loadStored(qint64 voucherId)
 {
-    showSaveButton(may(data::Action::Modify));
-    ClearEntry();
+    clearEntry();
     const std::optional<StoredItemEntry> stored =
-        LoadItemEntry(m_session.company(), m_kind, voucherId);
+        LoadItemEntry(session().company(), m_kind, voucherId);
     if (!stored) {
         // Nothing of it in hand: the screen holds a new entry.
         setNew();
-        showSaveButton(may(data::Action::Add));
         showError(platform::DbError(3021, QStringLiteral("No current record.")));
         return false;
     }
-    if (numbering::ReadMode(m_session.company(), QLatin1String(m_profile.numberingColumn)) ==
-        QLatin1String(numbering::NotRequired))
-        showNotRequired();
+    applyNumberingLook();
     const ItemEntry &e = stored->entry;
     txtPartyCode->setText(e.partyCode);
-    m_accountId = e.accountId;
+    holdParty(e.accountId);
     txtVchNo->setText(e.vchNo);
     if (e.date.isValid())
         dtpDate->setDate(e.date);
     if (stored->shiftIndex >= 0)
         cboShift->setCurrentIndex(stored->shiftIndex);
-    if (stored->hasParty) {
-        showFarmer(e.accountId);
-    }
+    if (stored->hasParty)
+        showParty(e.accountId);
     m_storedItem = {e.itemId, e.itemName};
     FillItemList();
     FillRemarksList();
@@ -297,7 +244,7 @@ ItemEntry ItemEntryForm::gatherEntry() const
             .shift = modVoucherModify::ShiftKey(cboShift->currentIndex()),
             .vchNo = txtVchNo->text(),
             .partyCode = txtPartyCode->text(),
-            .accountId = m_accountId,
+            .accountId = partyId(),
             .accountName = lblFarmerName->text(),
             .itemId = item.id,
             .itemName = item.name,
@@ -309,51 +256,18 @@ ItemEntry ItemEntryForm::gatherEntry() const
 
 void ItemEntryForm::cmdSave_Click()
 {
-    if (m_saving)
-        return;
-    if (m_accountId <= 0) {
-        desktop::message(InvalidCode, QStringLiteral("Invalid Party Code"), MsgIcon::Information);
-        txtPartyCode->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    m_saving = true;
-    // The number box takes the focus while the button is off, so that the
-    // focus is there for the next entry after the boxes of the save instead
-    // of falling on the list.
-    txtVchNo->setFocus(Qt::OtherFocusReason);
-    cmdSave->setEnabled(false);
-    trapped([this] { SaveEntry(); });
-    cmdSave->setEnabled(true);
-    m_saving = false;
+    // The number box holds the focus while the button is off.
+    savePartyEntry([this] { SaveEntry(); }, txtVchNo);
 }
 
 void ItemEntryForm::SaveEntry()
 {
-    using Status = SaveResult::Status;
-    const qint64 inHand = isStored() ? voucherId() : 0;
-    // A new entry needs the Add right; a stored one was offered by Modify.
-    if (inHand == 0 && !may(data::Action::Add))
+    const std::optional<qint64> inHand = saveTarget();
+    if (!inHand)
         return;
-    const SaveResult result = SaveItemEntry(m_session.company(), m_kind, gatherEntry(), inHand);
-    switch (result.status) {
-    case Status::InvalidParty:
-        desktop::message(InvalidCode, QStringLiteral("Invalid Party Code"), MsgIcon::Information);
-        txtPartyCode->setFocus(Qt::OtherFocusReason);
-        return;
-    case Status::VoucherMissing:
-        desktop::message(
-            QStringLiteral("This entry has been deleted meanwhile and can not be updated"),
-            desktop::programTitle(), MsgIcon::Information);
-        setNew();
-        showSaveButton(may(data::Action::Add));
-        return;
-    case Status::Saved:
-        break;
-    }
-    if (result.renumberedTo)
-        desktop::message(numbering::RenumberedText(txtVchNo->text(), *result.renumberedTo),
-                         desktop::programTitle(), MsgIcon::Information);
-    afterSave(result.voucherId);
+    const SaveResult result = SaveItemEntry(session().company(), m_kind, gatherEntry(), *inHand);
+    if (saveSucceeded(result, txtVchNo->text()))
+        afterSave(result.voucherId);
 }
 
 // The entry is stored: the party's SMS, the confirmation and the print
@@ -361,67 +275,48 @@ void ItemEntryForm::SaveEntry()
 // moves on to the next entry on the same date and shift.
 void ItemEntryForm::afterSave(qint64 voucherId)
 {
-    const QString status = SendEntrySms(m_session, m_kind, voucherId);
+    const QString status = SendEntrySms(session(), m_kind, voucherId);
     desktop::message(QLatin1String(m_profile.savedMessage) + status, QString(""),
                      MsgIcon::Information);
     printAfterSave(voucherId);
     setNew();
-    ClearEntry();
+    clearEntry();
     FillRemarksList();
-    showSaveButton(may(data::Action::Add));
-    trapped([this] { NextEntryNumber(); });
-    trapped([this] { RefreshDayList(); });
+    trapped([this] { proposeNumber(); });
+    trapped([this] { refreshDayList(); });
     focusBox(txtVchNo);
 }
 
 void ItemEntryForm::printAfterSave(qint64 voucherId)
 {
     trapped([&] {
-        if (!may(data::Action::Print) || !m_session.options().asksBeforeBill())
+        if (!may(data::Action::Print) || !session().options().asksBeforeBill())
             return;
         if (!desktop::askYesNo(QStringLiteral("Do you want to Print Bill"),
                                QStringLiteral("Bill Print"), MsgIcon::Question))
             return;
         if (m_kind == ItemKind::Sale)
-            PrintSaleSlip(m_session.company(), voucherId);
+            PrintSaleSlip(session().company(), voucherId);
         else
-            PrintBill(m_session.company(), voucherId, m_session.options().printsDesignDirect());
+            PrintBill(session().company(), voucherId, session().options().printsDesignDirect());
     });
 }
 
 // ---- clearing, lists, numbers
 
-void ItemEntryForm::ClearEntry()
+void ItemEntryForm::clearEntry()
 {
     for (QLineEdit *box :
          {txtVchNo, txtPartyCode, txtQty, txtPrice, txtSubtotal, txtTotalQty, txtTotalAmount})
         box->clear();
-    modCombo::SkipAutoComplete() = true;
     cboShortNarration->clear();
     cboShortNarration->setEditText(QString());
-    modCombo::SkipAutoComplete() = false;
-    clearFarmer();
-}
-
-void ItemEntryForm::clearFarmer()
-{
-    m_accountId = 0;
-    farmerLabels().clear();
-}
-
-ui::FarmerLabels ItemEntryForm::farmerLabels() const
-{
-    return {lblFarmerName, lblPrintName, lblMobile, lblBalance};
+    clearParty();
 }
 
 void ItemEntryForm::FillRemarksList()
 {
-    const QString typed = cboShortNarration->currentText();
-    modCombo::SkipAutoComplete() = true;
-    cboShortNarration->clear();
-    cboShortNarration->addItems(EarlierRemarks(m_session.company(), m_kind));
-    cboShortNarration->setEditText(typed);
-    modCombo::SkipAutoComplete() = false;
+    modCombo::RefillKeepingText(cboShortNarration, EarlierRemarks(session().company(), m_kind));
 }
 
 void ItemEntryForm::FillItemList()
@@ -429,7 +324,7 @@ void ItemEntryForm::FillItemList()
     const Item chosen =
         m_storedItem.id != 0 || !m_storedItem.name.isEmpty() ? m_storedItem : chosenItem();
     cboItemName->clear();
-    modCombo::FillCombo(m_session.company(), cboItemName, ItemsQuery);
+    modCombo::FillCombo(session().company(), cboItemName, ItemsQuery);
     if (chosen.id == 0 && chosen.name.isEmpty()) {
         cboItemName->setCurrentIndex(-1);
         return;
@@ -445,55 +340,26 @@ void ItemEntryForm::FillItemList()
     cboItemName->setCurrentIndex(cboItemName->count() - 1);
 }
 
-void ItemEntryForm::RefreshDayList()
+void ItemEntryForm::refreshDayList()
 {
-    ItemDayList list = ReadItemDayList(m_session.company(), m_kind, dtpDate->date(),
+    ItemDayList list = ReadItemDayList(session().company(), m_kind, dtpDate->date(),
                                        modVoucherModify::ShiftKey(cboShift->currentIndex()));
-    m_dayRows->setRows(std::move(list.lines));
+    dayRows()->setRows(std::move(list.lines));
     txtTotalQty->setText(list.totalQty);
     txtTotalAmount->setText(list.totalAmount);
 }
 
-void ItemEntryForm::showNotRequired()
-{
-    // Still typed into by a click, but out of the way of Tab and Enter.
-    txtVchNo->setFocusPolicy(Qt::ClickFocus);
-    txtVchNo->setStyleSheet(QStringLiteral("background-color: #E0E0E0"));
-}
-
-void ItemEntryForm::NextEntryNumber()
+void ItemEntryForm::proposeNumber()
 {
     const NumberProposal proposal =
-        ProposeNumber(m_session.company(), m_kind, dtpDate->date(),
+        ProposeNumber(session().company(), m_kind, dtpDate->date(),
                       modVoucherModify::ShiftKey(cboShift->currentIndex()));
-    if (proposal.mode == QLatin1String(numbering::NotRequired)) {
-        showNotRequired();
-        return;
-    }
-    if (proposal.number)
-        txtVchNo->setText(QString::number(*proposal.number));
+    offerNumber(proposal.mode, proposal.number);
 }
 
-void ItemEntryForm::txtVchNo_LostFocus()
+bool ItemEntryForm::numberTaken(const QString &vchNo)
 {
-    if (isStored() || txtVchNo->text().isEmpty())
-        return;
-    trapped([this] {
-        if (!NumberTaken(m_session.company(), m_kind, txtVchNo->text()))
-            return;
-        desktop::message(QStringLiteral("Entry No. Already entered"), QString(""), MsgIcon::None);
-        txtVchNo->setFocus(Qt::OtherFocusReason);
-    });
-}
-
-void ItemEntryForm::dtpDate_LostFocus()
-{
-    trapped([this] {
-        lblDay->setText(QLatin1Char('(') +
-                        QLocale::c().dayName(dtpDate->date().dayOfWeek(), QLocale::ShortFormat) +
-                        QLatin1Char(')'));
-        RefreshDayList();
-    });
+    return NumberTaken(session().company(), m_kind, vchNo);
 }
 
 void ItemEntryForm::cboShift_LostFocus()
@@ -501,8 +367,8 @@ void ItemEntryForm::cboShift_LostFocus()
     trapped([this] {
         // A stored entry keeps its number whatever shift it is moved to.
         if (!isStored())
-            NextEntryNumber();
-        RefreshDayList();
+            proposeNumber();
+        refreshDayList();
     });
 }
 
@@ -510,31 +376,18 @@ void ItemEntryForm::cboShift_LostFocus()
 
 void ItemEntryForm::txtPartyCode_Enter()
 {
-    const qint64 found =
-        modVoucherModify::AccountOfCode(m_session.company(), numbers::valOf(txtPartyCode->text()));
-    if (found == 0) {
-        // The party chosen before no longer matches the box.
-        clearFarmer();
-        desktop::message(QStringLiteral("No Party Found of this Code"), desktop::programTitle(),
-                         MsgIcon::None);
-        txtPartyCode->setFocus(Qt::OtherFocusReason);
-        return;
+    if (takeParty(modVoucherModify::AccountOfCode(session().company(),
+                                                  numbers::valOf(txtPartyCode->text())),
+                  QStringLiteral("No Party Found of this Code"), MsgIcon::None)) {
+        ComputeAmount();
+        ui::moveFocus(this, txtPartyCode, ui::Move::NextBox);
     }
-    showFarmer(found);
-    ComputeAmount();
-    ui::moveFocus(this, txtPartyCode, ui::Move::NextBox);
-}
-
-void ItemEntryForm::showFarmer(qint64 accountId)
-{
-    m_accountId = accountId;
-    farmerLabels().show(m_session, accountId, dtpDate->date());
 }
 
 void ItemEntryForm::cboItemName_Enter()
 {
     const std::optional<QString> price =
-        SalePriceOf(m_session.company(), modCombo::GetComboItemData(cboItemName));
+        SalePriceOf(session().company(), modCombo::GetComboItemData(cboItemName));
     if (price)
         txtPrice->setText(*price);
 }
@@ -551,55 +404,6 @@ void ItemEntryForm::txtSubtotal_KeyUp()
     if (const std::optional<QString> rate =
             RateFromAmount(txtQty->text(), txtPrice->text(), txtSubtotal->text(), chosenItem().id))
         txtPrice->setText(*rate);
-}
-
-// ---- the day list
-
-void ItemEntryForm::LV1_DblClick()
-{
-    const std::optional<ui::DayRow> row = m_dayRows->row(LV1->currentIndex().row());
-    if (row)
-        ShowEntry(row->voucherId);
-}
-
-void ItemEntryForm::deleteFromList()
-{
-    trapped([this] {
-        if (!may(data::Action::Delete))
-            return;
-        const std::optional<ui::DayRow> row = m_dayRows->row(LV1->currentIndex().row());
-        if (!row)
-            return;
-        if (!ui::ConfirmEntryDelete(row->texts.value(1), row->texts.value(2), row->texts.value(3)))
-            return;
-        DeleteItemEntry(m_session.company(), m_kind, row->voucherId);
-        desktop::message(QStringLiteral("Entry has been deleted successfully"),
-                         desktop::programTitle(), MsgIcon::Information);
-        // The entry shown for update is gone: the screen holds a new entry,
-        // so Update can never bring it back under its old id.
-        if (isStored() && voucherId() == row->voucherId) {
-            ClearEntry();
-            setNew();
-            showSaveButton(may(data::Action::Add));
-        }
-        RefreshDayList();
-    });
-}
-
-void ItemEntryForm::moveDay(Move move)
-{
-    trapped([&] {
-        const std::optional<QDate> day = ui::DayToMoveTo(
-            m_session.company(), QLatin1String(m_profile.transactionType), move, dtpDate->date());
-        if (!day)
-            return;
-        dtpDate->setDate(*day);
-        // Another day: whatever was typed or shown gives way to a new entry.
-        ClearEntry();
-        setNew();
-        showSaveButton(may(data::Action::Add));
-        RefreshDayList();
-    });
 }
 
 // ---- keys and focus
@@ -623,26 +427,15 @@ bool ItemEntryForm::previewKey(QWidget *target, QKeyEvent *event)
         screens::open(QLatin1String(screens::frmItems));
         return true;
     }
-    if (target == LV1 && key == Qt::Key_Delete) {
-        deleteFromList();
-        return true;
-    }
-    if (target == cboShortNarration->lineEdit() &&
-        (key == Qt::Key_Delete || key == Qt::Key_Backspace))
-        modCombo::SkipAutoComplete() = true;
     if (!ui::isEnter(key) || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-        return false;
+        return ui::DayEntryScreen::previewKey(target, event);
     if (target == txtPartyCode) {
         trapped([this] { txtPartyCode_Enter(); });
         return true;
     }
     if (target == cboItemName)
         trapped([this] { cboItemName_Enter(); });
-    if (target == LV1) {
-        LV1_DblClick();
-        return true;
-    }
-    return false;
+    return ui::DayEntryScreen::previewKey(target, event);
 }
 
 bool ItemEntryForm::eventFilter(QObject *watched, QEvent *event)
@@ -668,31 +461,12 @@ bool ItemEntryForm::eventFilter(QObject *watched, QEvent *event)
         ui::moveFocus(this, cboItemName, ui::Move::NextBox);
         return true;
     }
-    if (type == QEvent::FocusIn) {
-        if (watched == txtVchNo && !isStored() && !m_saving)
-            trapped([this] {
-                NextEntryNumber();
-                txtVchNo->selectAll();
-            });
-        else if (watched == cboItemName && ui::leftForAnotherBox(event) && cboItemName->isVisible())
-            modCombo::DropDownCombo(cboItemName);
-        else if (watched == dtpDate)
-            trapped([this] {
-                if (numbering::ReadMode(m_session.company(),
-                                        QLatin1String(m_profile.numberingColumn)) ==
-                    QLatin1String(numbering::NotRequired))
-                    showNotRequired();
-            });
-    }
-    if (type == QEvent::FocusOut && ui::leftForAnotherBox(event)) {
-        if (watched == txtVchNo)
-            txtVchNo_LostFocus();
-        else if (watched == dtpDate)
-            dtpDate_LostFocus();
-        else if (watched == cboShift)
-            cboShift_LostFocus();
-    }
-    return ui::EntryScreen::eventFilter(watched, event);
+    if (type == QEvent::FocusIn && watched == cboItemName && ui::leftForAnotherBox(event) &&
+        cboItemName->isVisible())
+        modCombo::DropDownCombo(cboItemName);
+    if (type == QEvent::FocusOut && watched == cboShift && ui::leftForAnotherBox(event))
+        cboShift_LostFocus();
+    return ui::DayEntryScreen::eventFilter(watched, event);
 }
 
 } // namespace stock

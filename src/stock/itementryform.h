@@ -2,19 +2,11 @@
 
 #include "itementry.h"
 
-#include "data/rights.h"
-#include "ui/entryscreen.h"
+#include "ui/dayentryscreen.h"
 
-namespace data {
-class Session;
-}
 namespace screens {
 struct EntryRequest;
 }
-namespace ui {
-class DayRowsModel;
-struct FarmerLabels;
-} // namespace ui
 
 class QAbstractItemView;
 class QComboBox;
@@ -30,12 +22,12 @@ namespace stock {
 // shift, entry number, code, item, remarks, quantity, rate and amount, the
 // party found by his code with his balance, and under it the list of the
 // day's and shift's entries of the kind with their totals and the four day
-// buttons. The kind's profile gives the captions, rights and rows; the
-// service (itementry.h) checks and writes.
+// buttons (ui::DayEntryScreen). The kind's profile gives the captions,
+// rights and rows; the service (itementry.h) checks and writes.
 //
 // A save that fails keeps everything typed; one that succeeds keeps the
 // date, shift and item, takes the next number and waits in the number box.
-class ItemEntryForm : public ui::EntryScreen
+class ItemEntryForm : public ui::DayEntryScreen
 {
     Q_OBJECT
 
@@ -46,7 +38,7 @@ public:
 
     // Shows a stored entry for update when the View right allows; without
     // the Modify right it is shown without the Save button.
-    void ShowEntry(qint64 voucherId);
+    void ShowEntry(qint64 voucherId) { openStored(voucherId); }
     // What an opener asks: the stored entry, its heading, date and shift.
     // An entry typed or shown here first asks whether to give it up.
     void showRequested(const screens::EntryRequest &request);
@@ -55,13 +47,14 @@ public:
 
 private slots:
     void cmdSave_Click();
-    void LV1_DblClick();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool loadStored(qint64 voucherId) override;
-    std::optional<Question> deleteQuestion() override { return std::nullopt; }
-    bool deleteStored(qint64) override { return false; }
+    void clearEntry() override;
+    void refreshDayList() override;
+    void proposeNumber() override;
+    bool numberTaken(const QString &vchNo) override;
 
 private:
     struct Item
@@ -72,41 +65,25 @@ private:
 
     void buildForm();
     void Form_Load();
-    bool may(data::Action action) const;
     void SaveEntry();
     void afterSave(qint64 voucherId);
     void printAfterSave(qint64 voucherId);
-    void ClearEntry();
-    void clearFarmer();
-    ui::FarmerLabels farmerLabels() const;
     void FillRemarksList();
     void FillItemList();
-    void RefreshDayList();
-    void NextEntryNumber();
-    void showNotRequired();
-    void txtVchNo_LostFocus();
-    void dtpDate_LostFocus();
     void cboShift_LostFocus();
     void txtPartyCode_Enter();
     void cboItemName_Enter();
-    void showFarmer(qint64 accountId);
     void ComputeAmount();
     void txtSubtotal_KeyUp();
-    void deleteFromList();
-    void moveDay(Move move);
-    void showSaveButton(bool shown);
     bool holdsEntry() const;
     Item chosenItem() const;
     ItemEntry gatherEntry() const;
 
-    data::Session &m_session;
     const ItemKind m_kind;
     const ItemProfile &m_profile;
-    qint64 m_accountId = 0; // the party of the last lookup
     // The item of a stored entry that is no longer among the items: kept
     // for the entry until another item is chosen.
     Item m_storedItem;
-    bool m_saving = false;
 
     QLabel *lblHeader = nullptr;
     QDateEdit *dtpDate = nullptr;
@@ -126,7 +103,6 @@ private:
     QLabel *lblMobile = nullptr;
     QLabel *lblBalance = nullptr;
     QTreeView *LV1 = nullptr;
-    ui::DayRowsModel *m_dayRows = nullptr;
     QLineEdit *txtTotalQty = nullptr;
     QLineEdit *txtTotalAmount = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "platform/desktop/desktop.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace modCombo {
@@ -22,13 +23,44 @@ qint64 itemId(const QComboBox *combo, int index)
     return combo->itemData(index).toLongLong();
 }
 
-} // namespace
-
-bool &SkipAutoComplete()
+// The completion of one combo: the line edit says when the clerk changed the
+// text (textEdited, never for a text the program sets), and the key that
+// made the change tells whether it deleted.
+class TypingCompleter : public QObject
 {
-    static bool skip = false;
-    return skip;
-}
+public:
+    explicit TypingCompleter(QComboBox *combo) : QObject(combo), m_combo(combo)
+    {
+        QLineEdit *edit = combo->lineEdit();
+        // The keys reach the combo, which hands them to its line edit, or
+        // the line edit itself.
+        combo->installEventFilter(this);
+        edit->installEventFilter(this);
+        connect(edit, &QLineEdit::textEdited, this, [this] {
+            if (m_deleting) {
+                m_deleting = false;
+                return;
+            }
+            AutoCompleteCombo(m_combo);
+        });
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            m_deleting = key == Qt::Key_Delete || key == Qt::Key_Backspace;
+        }
+        return false;
+    }
+
+private:
+    QComboBox *m_combo;
+    bool m_deleting = false;
+};
+
+} // namespace
 
 void FillCombo(const platform::Database &db, QComboBox *combo, const QString &sql)
 {
@@ -71,10 +103,6 @@ void DropDownCombo(QComboBox *combo)
 
 void AutoCompleteCombo(QComboBox *combo)
 {
-    if (SkipAutoComplete()) {
-        SkipAutoComplete() = false;
-        return;
-    }
     QLineEdit *edit = combo->lineEdit();
     if (!edit)
         return;
@@ -87,11 +115,24 @@ void AutoCompleteCombo(QComboBox *combo)
     const QString entry = combo->itemText(index);
     if (entry.size() <= typed.size())
         return;
-    SkipAutoComplete() = true;
     edit->setText(typed + entry.mid(typed.size()));
     // Selected backwards, so the cursor stays right after the typed letters.
     edit->setSelection(static_cast<int>(entry.size()),
                        -static_cast<int>(entry.size() - typed.size()));
+}
+
+void CompleteWhileTyping(QComboBox *combo)
+{
+    if (combo->lineEdit())
+        new TypingCompleter(combo);
+}
+
+void RefillKeepingText(QComboBox *combo, const QStringList &entries)
+{
+    const QString typed = combo->currentText();
+    combo->clear();
+    combo->addItems(entries);
+    combo->setEditText(typed);
 }
 
 } // namespace modCombo

@@ -3,17 +3,13 @@
 #include "platform/db/database.h"
 
 #include <QString>
+#include <QStringList>
 
 class QComboBox;
 
 // Combo box helpers: lists filled from a query with a hidden id behind each
 // entry (the entry's Qt::UserRole data), and completion of typed text.
 namespace modCombo {
-
-// Set while the next AutoCompleteCombo must only clear it: before the
-// completion changes the text itself, and by key handlers on Delete and
-// Backspace so that deleting text never brings it back.
-bool &SkipAutoComplete();
 
 // Fills the list from sql on the company file: first column the id, second
 // the shown text; rows with a Null text are left out. Errors show the
@@ -26,10 +22,17 @@ int FindComboItemData(QComboBox *combo, double value);
 // Opens the list; selects the first entry when there are entries and none
 // is selected.
 void DropDownCombo(QComboBox *combo);
-// Completes the typed text from the first entry that begins with it (any
-// case); the added rest is selected so that typing on replaces it. Call it
-// from the box's editTextChanged, which also fires for the completion's own
-// change and so clears the skip flag again. An empty box is left empty.
+// Completes the box's text from the first entry that begins with it (any
+// case); the added rest is selected so that typing on replaces it. An empty
+// box is left empty.
 void AutoCompleteCombo(QComboBox *combo);
+// Completes what the clerk types into the editable combo, as it is typed,
+// for as long as the combo lives. Only typing completes: a text the program
+// puts in the box (a refill, a clear, a stored entry shown, the completion
+// itself) is left as it is, and so is the change made by Delete or
+// Backspace, so that deleting text never brings it back.
+void CompleteWhileTyping(QComboBox *combo);
+// Lists entries anew under the text the box holds, which stays as it was.
+void RefillKeepingText(QComboBox *combo, const QStringList &entries);
 
 } // namespace modCombo

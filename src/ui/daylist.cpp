@@ -135,13 +135,4 @@ std::optional<QDate> DayToMoveTo(const platform::Database &db, const QString &tr
     return found;
 }
 
-bool ConfirmEntryDelete(const QString &vchNo, const QString &code, const QString &name)
-{
-    return platform::desktop::askYesNo(
-        QStringLiteral("Are you sure to delete this entry\rEntry "
-                       "No. : ") +
-            vchNo + QStringLiteral("\rCode : ") + code + QStringLiteral("\rName : ") + name,
-        QStringLiteral("Confirm Delete"), platform::MsgIcon::Question);
-}
-
 } // namespace ui

@@ -56,8 +56,4 @@ private:
 std::optional<QDate> DayToMoveTo(const platform::Database &db, const QString &transactionType,
                                  EntryScreen::Move move, const QDate &shown);
 
-// Asks whether to delete a listed entry, naming its number, code and
-// name ("Confirm Delete", Yes and No); true on Yes.
-bool ConfirmEntryDelete(const QString &vchNo, const QString &code, const QString &name);
-
 } // namespace ui

@@ -105,6 +105,11 @@ void EntryScreen::deleteEntry()
         nothingToDelete();
         return;
     }
+    deleteEntryOf(m_voucherId);
+}
+
+void EntryScreen::deleteEntryOf(qint64 voucherId)
+{
     bool deleted = false;
     trapped([&] {
         if (!allows("Delete"))
@@ -112,7 +117,7 @@ void EntryScreen::deleteEntry()
         const std::optional<Question> question = deleteQuestion();
         if (!question || !desktop::askYesNo(question->text, question->title, MsgIcon::Question))
             return;
-        deleted = deleteStored(m_voucherId);
+        deleted = deleteStored(voucherId);
     });
     if (deleted)
         entryDeleted();

@@ -73,6 +73,9 @@ protected:
     // Deletes the stored entry in hand: the Delete right, the question, the
     // delete, then entryDeleted. Nothing in hand: nothingToDelete.
     void deleteEntry();
+    // The same for the stored entry of that id, in hand or not (a row of a
+    // list of entries).
+    void deleteEntryOf(qint64 voucherId);
 
     struct Question
     {

@@ -17,6 +17,12 @@ void FarmerLabels::show(const data::Session &session, qint64 accountId, const QD
     name->setText(rs.value(0).toString());
     printName->setText(rs.value(1).toString());
     mobile->setText(rs.value(2).toString());
+    showBalance(session, accountId, day);
+}
+
+void FarmerLabels::showBalance(const data::Session &session, qint64 accountId,
+                               const QDate &day) const
+{
     const std::optional<double> bal =
         modVoucherModify::AccountBalanceOn(session.company(), accountId, day);
     balance->setText(bal ? QStringLiteral("Bal. = Rs. ") +

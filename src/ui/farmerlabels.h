@@ -23,6 +23,8 @@ struct FarmerLabels
     // Shows the account's name, print name and mobile, and its balance on
     // day ("Bal. = Rs. ..."), or no balance where none can be read.
     void show(const data::Session &session, qint64 accountId, const QDate &day) const;
+    // The balance alone, for an entry shown by its stored names.
+    void showBalance(const data::Session &session, qint64 accountId, const QDate &day) const;
     void clear() const;
 };
 

@@ -261,6 +261,8 @@ private slots:
             list->setCurrentIndex(list->model()->index(0, 0));
             enter();
             QCOMPARE(control<QPushButton>("cmdSave")->text(), QStringLiteral("&Update"));
+            // The entry opened is typed into from its first box.
+            QCOMPARE(focused(), QStringLiteral("dtpDate"));
             focus("txtAmount");
             control("txtAmount")->selectAll();
             keys(QStringLiteral("20"));
@@ -382,8 +384,28 @@ private slots:
         }
     }
 
+    // The notes box completes what the clerk types from the earlier notes;
+    // Backspace takes the completion away, and the next letter completes
+    // again.
+    void notesCompleteAsTyped()
+    {
+        cash::CashEntry e = entryFor(Ramesh, QStringLiteral("10"));
+        e.notes = QStringLiteral("advance for feed");
+        cash::SaveVoucher(db(), Kind::Payment, e, 0);
+        open(Kind::Payment);
+        auto *notes = control<QComboBox>("cboShortNarration");
+        focus("cboShortNarration");
+        keys(QStringLiteral("adv"));
+        QCOMPARE(notes->currentText(), QStringLiteral("advance for feed"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QCOMPARE(notes->currentText(), QStringLiteral("adv"));
+        keys(QStringLiteral("a"));
+        QCOMPARE(notes->currentText(), QStringLiteral("advance for feed"));
+        QCOMPARE(notes->lineEdit()->selectedText(), QStringLiteral("nce for feed"));
+    }
+
     // A voucher of another day, opened as a book opens it, brings its day
-    // and that day's list.
+    // with its weekday, that day's list and the party's balance on it.
     void voucherOfAnotherDayShowsItsDay()
     {
         const qint64 id =
@@ -397,6 +419,8 @@ private slots:
         QCOMPARE(listed(), 1);
         QCOMPARE(text("txtAmount"), QStringLiteral("7.00"));
         QCOMPARE(control<QPushButton>("cmdSave")->text(), QStringLiteral("&Update"));
+        QCOMPARE(label("lblDay"), QStringLiteral("(Sat)"));
+        QCOMPARE(label("lblBalance"), QStringLiteral("Bal. = Rs. 57.00 Cr."));
     }
 
     // Enter in an empty code box goes down to the day list. A code that

@@ -20,6 +20,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTreeView>
 
 using milk_purchase::CollectionForm;
 using milk_purchase::MilkEntry;
@@ -84,6 +85,29 @@ private:
     QString focused() const
     {
         return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    }
+    // Today's morning pours: entry 7 (number 3) read in full, entry 8
+    // (number 9) without its line.
+    void storeMorningPours() const
+    {
+        db().execute(
+            QStringLiteral(
+                "INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, AccountID, "
+                "AccountName, PartyCode, Shift, milktype, OT16) VALUES (7, 'Milk Purchase', 3, ?, "
+                "40, 'Ram Singh', '12', 'Morning', 'Buffalo', 'Y')"),
+            {QDate::currentDate().toString(Qt::ISODate)});
+        db().execute(
+            QStringLiteral(
+                "INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, AccountID, Shift, "
+                "milktype) VALUES (8, 'Milk Purchase', 9, ?, 40, 'Morning', 'Buffalo')"),
+            {QDate::currentDate().toString(Qt::ISODate)});
+        db().execute(
+            QStringLiteral(
+                "INSERT INTO Transaction1 (VoucherID, TransactionType, VchNo, Date, AccountID, "
+                "AccountName, PartyCode, Qty, FatPercentage, Subtotal, Shift, milktype) VALUES "
+                "(7, 'Milk Purchase', 3, ?, 40, 'Ram Singh', 12, 12.5, 6.5, 345.6, 'Morning', "
+                "'Buffalo')"),
+            {QDate::currentDate().toString(Qt::ISODate)});
     }
     void chooseFarmer(qint64 id) const
     {
@@ -471,24 +495,7 @@ private slots:
     void storedEntryKeepsItsNumber()
     {
         db().execute(QStringLiteral("UPDATE VoucherNumbering SET MilkPurchase = 'Automatic'"));
-        db().execute(
-            QStringLiteral(
-                "INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, AccountID, "
-                "AccountName, PartyCode, Shift, milktype, OT16) VALUES (7, 'Milk Purchase', 3, ?, "
-                "40, 'Ram Singh', '12', 'Morning', 'Buffalo', 'Y')"),
-            {QDate::currentDate().toString(Qt::ISODate)});
-        db().execute(
-            QStringLiteral(
-                "INSERT INTO Voucher (VoucherID, TransactionType, VchNo, Date, AccountID, Shift, "
-                "milktype) VALUES (8, 'Milk Purchase', 9, ?, 40, 'Morning', 'Buffalo')"),
-            {QDate::currentDate().toString(Qt::ISODate)});
-        db().execute(
-            QStringLiteral(
-                "INSERT INTO Transaction1 (VoucherID, TransactionType, VchNo, Date, AccountID, "
-                "AccountName, PartyCode, Qty, FatPercentage, Subtotal, Shift, milktype) VALUES "
-                "(7, 'Milk Purchase', 3, ?, 40, 'Ram Singh', 12, 12.5, 6.5, 345.6, 'Morning', "
-                "'Buffalo')"),
-            {QDate::currentDate().toString(Qt::ISODate)});
+        storeMorningPours();
         if (!milk_purchase::LoadStoredEntry(db(), 7))
             QSKIP("needs the save service's LoadStoredEntry (merged later)");
         open("frmMilkPurchase2");
@@ -501,6 +508,24 @@ private slots:
         focus("txtVchNo");
         focus("cboShift");
         QCOMPARE(text("txtVchNo"), QStringLiteral("3"));
+    }
+
+    // Enter on a pour of the day's list opens it and puts the focus in its
+    // first box, where the clerk types the entry from.
+    void listedEntryOpensAtItsFirstBox()
+    {
+        storeMorningPours();
+        open("frmMilkPurchase2");
+        control<QComboBox>("cboShift")->setCurrentIndex(0);
+        focus("cboShift");
+        focus("LV1");
+        auto *list = control<QTreeView>("LV1");
+        QCOMPARE(list->model()->rowCount(), 1);
+        list->setCurrentIndex(list->model()->index(0, 1));
+        enter();
+        QVERIFY(m_screen->isStored());
+        QCOMPARE(m_screen->voucherId(), 7);
+        QCOMPARE(focused(), QStringLiteral("dtpDate"));
     }
 
     // A stored pour corrected under a rate that does not work out the

@@ -335,6 +335,7 @@ private slots:
         list->setCurrentIndex(list->model()->index(0, 1));
         enter();
         QCOMPARE(control<QPushButton>("cmdSave")->text(), QStringLiteral("&Update"));
+        QCOMPARE(focused(), QStringLiteral("dtpDate"));
         QCOMPARE(text("txtPartyCode"), QStringLiteral("101"));
         QCOMPARE(text("txtQty"), QStringLiteral("2"));
         QCOMPARE(text("txtSubtotal"), QStringLiteral("300.00"));
@@ -368,6 +369,29 @@ private slots:
         QCOMPARE(text("txtPartyCode"), QString());
         QCOMPARE(balance(Ramesh), 100.0);
         QCOMPARE(stockOf(Feed), 40.0);
+    }
+
+    // An entry of the list deleted meanwhile by another window: the
+    // question, then no word of a delete, and the list drops it.
+    void entryGoneMeanwhileIsNotToldDeleted_data() { kinds_data(); }
+    void entryGoneMeanwhileIsNotToldDeleted()
+    {
+        QFETCH(ItemKind, kind);
+        const qint64 id =
+            stock::SaveItemEntry(db(), kind, entryFor(Ramesh, QStringLiteral("2")), 0).voucherId;
+        open(kind);
+        auto *list = control<QTreeView>("LV1");
+        focus("dtpDate");
+        list->setFocus();
+        QCOMPARE(listed(), 1);
+        QVERIFY(stock::DeleteItemEntry(db(), kind, id));
+        list->setCurrentIndex(list->model()->index(0, 1));
+        m_desk.desktop().answer(MsgAnswer::Yes);
+        QTest::keyClick(list, Qt::Key_Delete);
+        QCOMPARE(m_desk.desktop().boxes().size(), 1);
+        QCOMPARE(m_desk.desktop().boxes().first().title, QStringLiteral("Confirm Delete"));
+        QCOMPARE(listed(), 0);
+        QCOMPARE(count("RawMaterial"), 1);
     }
 
     // Another program holding the write lock: the error box, nothing

@@ -18,7 +18,6 @@ private slots:
     {
         folder = openFreshCompany();
         QVERIFY(folder);
-        modCombo::SkipAutoComplete() = false;
     }
     void cleanup() { folder.reset(); }
 
@@ -100,22 +99,7 @@ private slots:
         combo.addItems(
             {QStringLiteral("Bank"), QStringLiteral("Cash"), QStringLiteral("Cattle feed")});
         combo.setCurrentIndex(-1);
-        connect(&combo, &QComboBox::editTextChanged, &combo,
-                [&combo] { modCombo::AutoCompleteCombo(&combo); });
-        // The narration box's key handler: Delete and Backspace skip one completion.
-        struct KeyHook : QObject
-        {
-            bool eventFilter(QObject *, QEvent *event) override
-            {
-                if (event->type() == QEvent::KeyPress) {
-                    const int key = static_cast<QKeyEvent *>(event)->key();
-                    if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
-                        modCombo::SkipAutoComplete() = true;
-                }
-                return false;
-            }
-        } hook;
-        combo.lineEdit()->installEventFilter(&hook);
+        modCombo::CompleteWhileTyping(&combo);
         combo.show();
         combo.lineEdit()->setFocus();
 
@@ -123,15 +107,20 @@ private slots:
         QCOMPARE(combo.lineEdit()->text(), QStringLiteral("cash"));
         QCOMPARE(combo.lineEdit()->selectedText(), QStringLiteral("sh"));
         QCOMPARE(combo.lineEdit()->cursorPosition(), 2);
-        QVERIFY(!modCombo::SkipAutoComplete());
 
         QTest::keyClick(combo.lineEdit(), Qt::Key_Backspace);
         QCOMPARE(combo.lineEdit()->text(), QStringLiteral("ca"));
-        QVERIFY(!modCombo::SkipAutoComplete());
 
         QTest::keyClicks(combo.lineEdit(), QStringLiteral("t"));
         QCOMPARE(combo.lineEdit()->text(), QStringLiteral("cattle feed"));
         QCOMPARE(combo.lineEdit()->selectedText(), QStringLiteral("tle feed"));
+
+        // Delete takes the added rest away as well; typing on completes.
+        QTest::keyClick(combo.lineEdit(), Qt::Key_Delete);
+        QCOMPARE(combo.lineEdit()->text(), QStringLiteral("cat"));
+        QTest::keyClicks(combo.lineEdit(), QStringLiteral("t"));
+        QCOMPARE(combo.lineEdit()->text(), QStringLiteral("cattle feed"));
+        QCOMPARE(combo.lineEdit()->selectedText(), QStringLiteral("le feed"));
     }
 
     void noCompletionWithoutAMatchOrWhenComplete_data()
@@ -150,19 +139,24 @@ private slots:
         combo.lineEdit()->setText(typed);
         modCombo::AutoCompleteCombo(&combo);
         QCOMPARE(combo.lineEdit()->text(), typed);
-        QVERIFY(!modCombo::SkipAutoComplete());
     }
 
-    void skipFlagOnlyClears()
+    // A text the program puts in the box, and a refill of the list under
+    // the clerk's text, are never completed: the box keeps what it was given.
+    void textSetByTheProgramIsNotCompleted()
     {
         QComboBox combo;
         combo.setEditable(true);
+        combo.setCompleter(nullptr);
         combo.addItem(QStringLiteral("Cash"));
-        combo.lineEdit()->setText(QStringLiteral("c"));
-        modCombo::SkipAutoComplete() = true;
-        modCombo::AutoCompleteCombo(&combo);
+        modCombo::CompleteWhileTyping(&combo);
+        combo.setEditText(QStringLiteral("c"));
         QCOMPARE(combo.lineEdit()->text(), QStringLiteral("c"));
-        QVERIFY(!modCombo::SkipAutoComplete());
+        combo.setEditText(QStringLiteral("ba"));
+        modCombo::RefillKeepingText(&combo, {QStringLiteral("Bank"), QStringLiteral("Cash")});
+        QCOMPARE(combo.count(), 2);
+        QCOMPARE(combo.lineEdit()->text(), QStringLiteral("ba"));
+        QCOMPARE(combo.lineEdit()->selectedText(), QString());
     }
 
 private:
