@@ -63,17 +63,6 @@ billing::BillBookPrintRow printRow(const ui::ListRow &row)
             text("T6"), text("N2"), text("N3"), text("N4"), row.figure};
 }
 
-// The page's totals: maroon figures, 0.00 until a page is listed.
-QLineEdit *totalBox(QWidget *parent, const char *name)
-{
-    QLineEdit *box = ui::FigureBox(parent, name);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Text, QColor(0x80, 0x00, 0x00));
-    box->setPalette(palette);
-    box->setText(QStringLiteral("0.00"));
-    return box;
-}
-
 } // namespace
 
 frmFarmerBillRegister::frmFarmerBillRegister(data::Session &session, QWidget *parent)
@@ -122,9 +111,9 @@ void frmFarmerBillRegister::buildForm()
     bookList->view()->header()->setSectionResizeMode(data::ColumnOfSlot(columns(), "T4"),
                                                      QHeaderView::Stretch);
 
-    txtQty = totalBox(this, "txtQty");
-    txtFatKg = totalBox(this, "txtFatKg");
-    txtBalance = totalBox(this, "txtBalance");
+    txtQty = makeTotal("txtQty", false);
+    txtFatKg = makeTotal("txtFatKg", false);
+    txtBalance = makeTotal("txtBalance", false);
     auto *cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
     auto *cmdClose = makeCloseButton(QStringLiteral("Close"));
     auto *bottom = new QHBoxLayout;

@@ -100,12 +100,7 @@ void frmCashRegister::buildForm()
                           {QString(), makeSelectAll()}},
                          3);
 
-    txtBalance = ui::FigureBox(this, "txtBalance");
-    QPalette palette = txtBalance->palette();
-    palette.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
-    palette.setColor(QPalette::Text, QColor(0x80, 0x00, 0x00));
-    txtBalance->setPalette(palette);
-    txtBalance->setText(QStringLiteral("0.00"));
+    txtBalance = makeTotal("txtBalance");
     QPushButton *cmdBulkDelete = makeBulkDelete(
         [this] { return m_session.may(data::rights::PaymentReceipts, data::Action::Delete); });
     auto *cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));

@@ -65,17 +65,6 @@ QList<stock::BookPrintRow> printRows(const QList<ui::ListRow> &shown)
     return rows;
 }
 
-QLineEdit *totalBox(QWidget *parent, const char *name)
-{
-    QLineEdit *box = ui::FigureBox(parent, name);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
-    palette.setColor(QPalette::Text, QColor(0x80, 0x00, 0x00));
-    box->setPalette(palette);
-    box->setText(QStringLiteral("0.00"));
-    return box;
-}
-
 } // namespace
 
 frmBookRegister::frmBookRegister(data::Session &session, const stock::BookProfile &profile,
@@ -117,8 +106,8 @@ void frmBookRegister::buildForm()
                           {QString(), makeSelectAll()}},
                          4);
 
-    txtQty = totalBox(this, "txtQty");
-    txtBalance = totalBox(this, "txtBalance");
+    txtQty = makeTotal("txtQty");
+    txtBalance = makeTotal("txtBalance");
     QPushButton *cmdBulkDelete = makeBulkDelete([this] { return mayDelete(); });
     auto *cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
     auto *cmdClose = makeCloseButton(QStringLiteral("Close"));

@@ -1,5 +1,6 @@
 #include "bookscreen.h"
 
+#include "boxes.h"
 #include "buttons.h"
 
 #include "platform/desktop/desktop.h"
@@ -7,6 +8,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -61,6 +63,18 @@ QPushButton *BookScreen::makeBulkDelete(std::function<bool()> mayDelete)
     m_mayDelete = std::move(mayDelete);
     m_bulkDelete = NamedButton(this, "cmdBulkDelete", QStringLiteral("Bulk Delete"));
     return m_bulkDelete;
+}
+
+QLineEdit *BookScreen::makeTotal(const char *name, bool grey)
+{
+    QLineEdit *box = FigureBox(this, name);
+    QPalette palette = box->palette();
+    if (grey)
+        palette.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
+    palette.setColor(QPalette::Text, QColor(0x80, 0x00, 0x00));
+    box->setPalette(palette);
+    box->setText(QStringLiteral("0.00"));
+    return box;
 }
 
 void BookScreen::connectForm()

@@ -12,6 +12,7 @@
 
 class QCheckBox;
 class QKeyEvent;
+class QLineEdit;
 class QPushButton;
 
 namespace ui {
@@ -95,6 +96,9 @@ protected:
     QCheckBox *makeFastSearch(const QString &caption);
     // Bulk Delete, shown only with the right the check gives.
     QPushButton *makeBulkDelete(std::function<bool()> mayDelete);
+    // A total under the list: maroon figures, "0.00" until a page is
+    // listed, on grey unless the book's boxes stay white.
+    QLineEdit *makeTotal(const char *name, bool grey = true);
     void setSource(BookSource source) { m_source = std::move(source); }
     // Binds the handlers of the form, the book's own among them, by their
     // names; once, after the form is built.
