@@ -315,6 +315,8 @@ private slots:
         addEntry(desk.db(), {.id = 4, .type = "Receipt"});
         addEntry(desk.db(), {.id = 9, .type = "Receipt", .date = day(6)});
         open(cash::ReceiptBook);
+        // The id column stays out of sight; the ticks stand beside the date.
+        QVERIFY(book.list()->isColumnHidden(0));
         book.list()->setFocus();
         book.list()->setCurrentItem(book.list()->topLevelItem(1));
         if (key == 0) {

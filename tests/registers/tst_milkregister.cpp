@@ -334,6 +334,8 @@ private slots:
         addLine(desk.db(), {.id = 9, .type = type, .date = day(6)});
         open(which);
         QTreeView *list = named<QTreeView>("LV1");
+        // The detailed registers keep their id column out of sight.
+        QCOMPARE(list->isColumnHidden(0), which >= 2);
         list->setFocus();
         list->setCurrentIndex(list->model()->index(1, 1));
         if (key == 0) {
