@@ -26,19 +26,30 @@
 
 namespace {
 
-QTreeWidget *bookList(QWidget *parent)
+using Column = data::ListColumn<billing::CommissionBookRow>;
+constexpr Qt::Alignment L = Qt::AlignLeft;
+constexpr Qt::Alignment R = Qt::AlignRight;
+
+// The list's columns.
+const QList<Column> &columns()
 {
-    return ui::RowList(parent, "LV1",
-                       {QStringLiteral("VoucherID"), QStringLiteral("Date"), QStringLiteral("Code"),
-                        QStringLiteral("Farmer Name"), QStringLiteral("Mobile"),
-                        QStringLiteral("Ltrs"), QStringLiteral("Commission")},
-                       {80, 100, 80, 330, 130, 110, 120}, {5, 6});
+    using Row = billing::CommissionBookRow;
+    static const QList<Column> table = {
+        {"VoucherID", 80, L, [](const Row &r) { return QString::number(r.voucherId); }},
+        {"Date", 100, L, [](const Row &r) { return r.date; }},
+        {"Code", 80, L, [](const Row &r) { return r.code; }},
+        {"Farmer Name", 330, L, [](const Row &r) { return r.name; }},
+        {"Mobile", 130, L, [](const Row &r) { return r.mobile; }},
+        {"Ltrs", 110, R, [](const Row &r) { return r.litres; }},
+        {"Commission", 120, R, [](const Row &r) { return r.commission; }},
+    };
+    return table;
 }
 
 } // namespace
 
 frmCommissionRegister::frmCommissionRegister(data::Session &session, QWidget *parent)
-    : ui::Screen(screens::frmCommissionRegister, QStringLiteral("Commission Book"), parent),
+    : ui::BookScreen(screens::frmCommissionRegister, QStringLiteral("Commission Book"), parent),
       m_session(session)
 {
     buildAndLoad(&frmCommissionRegister::buildForm, &frmCommissionRegister::Form_Load);
@@ -54,8 +65,7 @@ void frmCommissionRegister::buildForm()
 {
     auto *title = ui::Heading(this, QStringLiteral("COMMISSION BOOK"), 1.3);
     lblPurchaseRegister = ui::make<QLabel>(this, "lblPurchaseRegister");
-    m_period = ui::MakePeriodPickers(this, QStringLiteral("Click to Choose End Date"),
-                                     QStringLiteral("O.K."));
+    const ui::PeriodPickers &period = makePeriod(QStringLiteral("Click to Choose End Date"));
     auto *cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
     auto *cmdClose = makeCloseButton(QStringLiteral("Close"));
     auto *top = new QHBoxLayout;
@@ -63,14 +73,16 @@ void frmCommissionRegister::buildForm()
     top->addWidget(lblPurchaseRegister);
     top->addStretch(1);
     top->addWidget(new QLabel(QStringLiteral("From"), this));
-    top->addWidget(m_period.from);
+    top->addWidget(period.from);
     top->addWidget(new QLabel(QStringLiteral("To"), this));
-    top->addWidget(m_period.to);
-    top->addWidget(m_period.ok);
+    top->addWidget(period.to);
+    top->addWidget(period.ok);
     top->addWidget(cmdPrint);
     top->addWidget(cmdClose);
 
-    LV1 = bookList(this);
+    // Every line of the period at once, without a page bar.
+    ui::PagedList *bookList = makeList(ui::ListColumns(columns()));
+    bookList->setPageBarVisible(false);
 
     txtSearch = ui::SearchBox(this, "txtSearch");
     txtSearch1 = ui::SearchBox(this, "txtSearch1");
@@ -106,16 +118,27 @@ void frmCommissionRegister::buildForm()
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(LV1, 1);
+    layout->addWidget(bookList, 1);
     layout->addLayout(bottom);
 
-    ui::ConnectHandlers(this);
-    const auto fill = [this] { trapped([this] { FillList(); }); };
-    connect(m_period.ok, &QPushButton::clicked, this, fill);
-    connect(txtSearch, &QLineEdit::textChanged, this, fill);
-
-    setActsOnEnter(LV1);
-    setFirstBox(m_period.from);
+    connectForm();
+    connect(txtSearch, &QLineEdit::textChanged, this, &frmCommissionRegister::cmdOK_Click);
+    connect(bookList, &ui::PagedList::filled, this,
+            [bookList] { modVoucherModify::StripeListView(bookList->view(), false); });
+    // The lines are read once per query; the list shows them.
+    setSource(
+        {{[this] { return qint64(m_rows.size()); },
+          [this](qint64 offset, qint64 limit) {
+              QList<ui::ListRow> rows;
+              for (const billing::CommissionBookRow &row : m_rows.mid(offset, limit))
+                  rows << ui::RowOf(columns(), row.voucherId, row);
+              return rows;
+          }},
+         {},
+         true,
+         [this] { print(); },
+         [this](qint64 voucherId) { modVoucherModify::ModifyVoucher(m_session, voucherId); }});
+    setFirstBox(period.from);
     setPlacement(QPoint(0, 1));
 }
 
@@ -126,7 +149,7 @@ void frmCommissionRegister::Form_Load()
                                      {"lblFarmerName", "FarmerName"},
                                      {"lblMobile", "Mobile"}});
     m_session.openCompany();
-    for (QDateEdit *picker : {m_period.from, m_period.to})
+    for (QDateEdit *picker : {period().from, period().to})
         picker->setDate(modVoucherModify::InitDatePicker(*picker));
     m_loaded = true;
     FillList();
@@ -138,61 +161,32 @@ void frmCommissionRegister::Form_Activate()
         trapped([this] { FillList(); });
 }
 
+void frmCommissionRegister::search()
+{
+    trapped([this] { FillList(); });
+}
+
 void frmCommissionRegister::FillList()
 {
-    LV1->clear();
     m_rows.clear();
-    const QDate from = m_period.from->date();
-    const QDate to = m_period.to->date();
+    list()->ShowAll(); // a failing read leaves the list empty
+    const QDate from = period().from->date();
+    const QDate to = period().to->date();
     QList<billing::CommissionBookRow> rows = billing::ReadCommissionBook(
         m_session.company(), {from, to, txtSearch->text(), txtSearch1->text(), txtSearch2->text()});
-    QList<QTreeWidgetItem *> items;
-    items.reserve(rows.size());
-    for (const billing::CommissionBookRow &row : rows) {
-        auto *item = new QTreeWidgetItem({QString::number(row.voucherId), row.date, row.code,
-                                          row.name, row.mobile, row.litres, row.commission});
-        item->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
-        item->setTextAlignment(6, Qt::AlignRight | Qt::AlignVCenter);
-        items << item;
-    }
-    LV1->addTopLevelItems(items);
-    modVoucherModify::StripeListView(LV1, false);
     const billing::CommissionBookTotals totals = billing::CommissionBookTotalsOf(rows);
     txtQty->setText(totals.litres);
     txtSubtotal->setText(totals.commission);
     m_rows = std::move(rows);
     m_listedFrom = from;
     m_listedTo = to;
+    list()->ShowAll();
 }
 
-bool frmCommissionRegister::previewKey(QWidget *target, QKeyEvent *event)
+void frmCommissionRegister::print()
 {
-    if (target != LV1 || event->type() != QEvent::KeyPress)
-        return false;
-    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter &&
-        event->key() != Qt::Key_Space)
-        return false;
-    if (LV1->topLevelItemCount() == 0)
-        return false; // Enter moves on from an empty list
-    LV1_DblClick();
-    return true;
-}
-
-void frmCommissionRegister::LV1_DblClick()
-{
-    const QTreeWidgetItem *item = LV1->currentItem();
-    if (LV1->topLevelItemCount() == 0 || !item)
-        return;
-    modVoucherModify::ModifyVoucher(m_session, item->text(0).toLongLong());
-}
-
-void frmCommissionRegister::cmdPrint_Click()
-{
-    trapped([this] {
-        // The heading states the period the listed rows were queried for.
-        if (billing::FillCommissionBookPrint(
-                m_session.company(), m_rows,
-                billing::CommissionBookHeading(m_listedFrom, m_listedTo)))
-            modVoucherModify::ShowReport(m_session.company(), {billing::CommissionBookReportNo});
-    });
+    // The heading states the period the listed rows were queried for.
+    if (billing::FillCommissionBookPrint(m_session.company(), m_rows,
+                                         billing::CommissionBookHeading(m_listedFrom, m_listedTo)))
+        modVoucherModify::ShowReport(m_session.company(), {billing::CommissionBookReportNo});
 }

@@ -2,8 +2,8 @@
 
 #include "commissionbook.h"
 
+#include "ui/bookscreen.h"
 #include "ui/forms.h"
-#include "ui/screen.h"
 
 namespace data {
 class Session;
@@ -11,14 +11,13 @@ class Session;
 
 class QLabel;
 class QLineEdit;
-class QTreeWidget;
 
 // The commission book: the commission lines dated in a period, filtered by
 // farmer code as it is typed and by name and mobile at the next query, with
 // the totals; a line opens its commission voucher, and the listed lines
 // print as report 620. It queries anew whenever it becomes the active
 // window, so a changed or deleted voucher shows as stored.
-class frmCommissionRegister : public ui::Screen
+class frmCommissionRegister : public ui::BookScreen
 {
     Q_OBJECT
 
@@ -26,25 +25,23 @@ public:
     explicit frmCommissionRegister(data::Session &session, QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
-    bool previewKey(QWidget *target, QKeyEvent *event) override;
 
     // Runs the query of the period and the filters and refills the list and
     // the totals. Errors reach the caller.
     void FillList();
 
 protected:
+    void search() override;
+
 private slots:
-    void cmdPrint_Click();
-    void LV1_DblClick();
     void Form_Activate();
 
 private:
     void buildForm();
     void Form_Load();
+    void print();
 
     QLabel *lblPurchaseRegister = nullptr;
-    ui::PeriodPickers m_period;
-    QTreeWidget *LV1 = nullptr;
     QLineEdit *txtSearch = nullptr;  // code
     QLineEdit *txtSearch1 = nullptr; // farmer name
     QLineEdit *txtSearch2 = nullptr; // mobile

@@ -8,7 +8,6 @@
 #include "ui/datepickers.h"
 #include "ui/entryopen.h"
 #include "ui/forms.h"
-#include "ui/pagedlist.h"
 #include "ui/regionalcaptions.h"
 #include "ui/screennames.h"
 #include "ui/showreport.h"
@@ -32,68 +31,42 @@ namespace {
 
 constexpr int BillBookPageSize = 20;
 
-enum Column
-{
-    ColId,
-    ColDate,
-    ColBillNo,
-    ColCode,
-    ColFarmer,
-    ColMobile,
-    ColFrom,
-    ColTo,
-    ColQty,
-    ColFatKg,
-    ColAmount,
-};
+using Column = data::ListColumn<billing::BillBookRow>;
+constexpr Qt::Alignment L = Qt::AlignLeft;
+constexpr Qt::Alignment R = Qt::AlignRight;
 
-QList<ui::ListColumn> columns()
+// The list's columns and their print slots.
+const QList<Column> &columns()
 {
-    return {{QStringLiteral("VoucherID"), Qt::AlignLeft, 75},
-            {QStringLiteral("Date"), Qt::AlignLeft, 85},
-            {QStringLiteral("Bill No."), Qt::AlignLeft, 60},
-            {QStringLiteral("Code"), Qt::AlignLeft, 50},
-            {QStringLiteral("Farmer"), Qt::AlignLeft, 180},
-            {QStringLiteral("Mobile"), Qt::AlignLeft, 95},
-            {QStringLiteral("From"), Qt::AlignLeft, 85},
-            {QStringLiteral("To"), Qt::AlignLeft, 85},
-            {QStringLiteral("Qty"), Qt::AlignRight, 75},
-            {QStringLiteral("Fat Kg"), Qt::AlignRight, 65},
-            {QStringLiteral("Amount"), Qt::AlignRight, 90}};
-}
-
-ui::ListRow listRow(const billing::BillBookRow &row)
-{
-    return {row.voucherId,
-            {QString::number(row.voucherId), row.date, row.billNo, row.code, row.farmer, row.mobile,
-             row.from, row.to, numbers::formatFixed(row.litres, 2),
-             numbers::formatFixed(row.fatKg, 2), numbers::ExactSum::of(row.amount).text()},
-            row.amount};
+    using Row = billing::BillBookRow;
+    static const QList<Column> table = {
+        {"VoucherID", 75, L, [](const Row &r) { return QString::number(r.voucherId); }},
+        {"Date", 85, L, [](const Row &r) { return r.date; }, "t1"},
+        {"Bill No.", 60, L, [](const Row &r) { return r.billNo; }, "T2"},
+        {"Code", 50, L, [](const Row &r) { return r.code; }, "T3"},
+        {"Farmer", 180, L, [](const Row &r) { return r.farmer; }, "T4"},
+        {"Mobile", 95, L, [](const Row &r) { return r.mobile; }, "T5"},
+        {"From", 85, L, [](const Row &r) { return r.from; }, "T6"},
+        {"To", 85, L, [](const Row &r) { return r.to; }},
+        {"Qty", 75, R, [](const Row &r) { return numbers::formatFixed(r.litres, 2); }, "N2"},
+        {"Fat Kg", 65, R, [](const Row &r) { return numbers::formatFixed(r.fatKg, 2); }, "N3"},
+        {"Amount", 90, R, [](const Row &r) { return numbers::ExactSum::of(r.amount).text(); },
+         "N4"},
+    };
+    return table;
 }
 
 billing::BillBookPrintRow printRow(const ui::ListRow &row)
 {
-    const QStringList &t = row.texts;
-    return {t.value(ColDate),   t.value(ColBillNo), t.value(ColCode), t.value(ColFarmer),
-            t.value(ColMobile), t.value(ColFrom),   t.value(ColQty),  t.value(ColFatKg),
-            t.value(ColAmount), row.figure};
-}
-
-// The page's totals: maroon figures, 0.00 until a page is listed.
-QLineEdit *totalBox(QWidget *parent, const char *name)
-{
-    QLineEdit *box = ui::FigureBox(parent, name);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Text, QColor(0x80, 0x00, 0x00));
-    box->setPalette(palette);
-    box->setText(QStringLiteral("0.00"));
-    return box;
+    const auto text = [&](const char *slot) { return data::SlotText(columns(), row.texts, slot); };
+    return {text("t1"), text("T2"), text("T3"), text("T4"), text("T5"),
+            text("T6"), text("N2"), text("N3"), text("N4"), row.figure};
 }
 
 } // namespace
 
 frmFarmerBillRegister::frmFarmerBillRegister(data::Session &session, QWidget *parent)
-    : ui::Screen(screens::frmFarmerBillRegister, QStringLiteral("Bill Book"), parent),
+    : ui::BookScreen(screens::frmFarmerBillRegister, QStringLiteral("Bill Book"), parent),
       m_session(session)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -102,10 +75,10 @@ frmFarmerBillRegister::frmFarmerBillRegister(data::Session &session, QWidget *pa
     ui::ApplyRegionalCaptions(this, {{"lblPurchaseBook", "FarmerBillRegister", 6}});
     trapped([this] {
         m_session.openCompany();
-        m_period.from->setDate(modVoucherModify::InitDatePicker(*m_period.from));
-        m_period.to->setDate(modVoucherModify::InitDatePicker(*m_period.to));
+        period().from->setDate(modVoucherModify::InitDatePicker(*period().from));
+        period().to->setDate(modVoucherModify::InitDatePicker(*period().to));
     });
-    connect(this, &ui::Screen::activated, this, &frmFarmerBillRegister::Form_Activate);
+    connect(this, &ui::Screen::activated, this, &frmFarmerBillRegister::cmdOK_Click);
 }
 
 void frmFarmerBillRegister::buildForm()
@@ -117,35 +90,30 @@ void frmFarmerBillRegister::buildForm()
     titles->addWidget(lblPurchaseBook);
     titles->addStretch(1);
 
-    m_period = ui::MakePeriodPickers(this, QStringLiteral("Click to Choose End Date"),
-                                     QStringLiteral("O.K."));
+    const ui::PeriodPickers &period = makePeriod(QStringLiteral("Click to Choose End Date"));
     txtSearch = ui::SearchBox(this, "txtSearch");
     txtSearch1 = ui::SearchBox(this, "txtSearch1");
     txtSearch2 = ui::SearchBox(this, "txtSearch2");
-    chkEnableFastSearch =
-        ui::make<QCheckBox>(this, "chkEnableFastSearch", QStringLiteral("Enable &Fast Search"));
-    chkEnableFastSearch->setChecked(true);
-    QGridLayout *search = ui::CaptionedRow(this,
-                                           {{QStringLiteral("From"), m_period.from},
-                                            {QStringLiteral("To"), m_period.to},
-                                            {QStringLiteral("Code"), txtSearch},
-                                            {QStringLiteral("Account Name"), txtSearch1},
-                                            {QStringLiteral("Bill No."), txtSearch2},
-                                            {QString(), m_period.ok},
-                                            {QString(), chkEnableFastSearch}},
-                                           3);
+    QGridLayout *search =
+        ui::CaptionedRow(this,
+                         {{QStringLiteral("From"), period.from},
+                          {QStringLiteral("To"), period.to},
+                          {QStringLiteral("Code"), txtSearch},
+                          {QStringLiteral("Account Name"), txtSearch1},
+                          {QStringLiteral("Bill No."), txtSearch2},
+                          {QString(), period.ok},
+                          {QString(), makeFastSearch(QStringLiteral("Enable &Fast Search"))}},
+                         3);
 
-    m_list = new ui::PagedList(columns(), this);
-    m_list->setPageSize(BillBookPageSize);
-    // Space opens the bill as Enter does.
-    m_list->setOpensOnSpace(true);
+    ui::PagedList *bookList = makeList(ui::ListColumns(columns()), BillBookPageSize);
     // Every column stays in view, the Amount last of them: the farmer's
     // name takes what the others leave of the list's width.
-    m_list->view()->header()->setSectionResizeMode(ColFarmer, QHeaderView::Stretch);
+    bookList->view()->header()->setSectionResizeMode(data::ColumnOfSlot(columns(), "T4"),
+                                                     QHeaderView::Stretch);
 
-    txtQty = totalBox(this, "txtQty");
-    txtFatKg = totalBox(this, "txtFatKg");
-    txtBalance = totalBox(this, "txtBalance");
+    txtQty = makeTotal("txtQty", false);
+    txtFatKg = makeTotal("txtFatKg", false);
+    txtBalance = makeTotal("txtBalance", false);
     auto *cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
     auto *cmdClose = makeCloseButton(QStringLiteral("Close"));
     auto *bottom = new QHBoxLayout;
@@ -162,32 +130,34 @@ void frmFarmerBillRegister::buildForm()
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(titles);
     layout->addLayout(search);
-    layout->addWidget(m_list, 1);
+    layout->addWidget(bookList, 1);
     layout->addLayout(bottom);
 
     for (QLineEdit *box : {txtSearch, txtSearch1, txtSearch2})
         connect(box, &QLineEdit::textChanged, this, &frmFarmerBillRegister::cmdOK_Click);
-    ui::ConnectHandlers(this);
-    connect(m_list, &ui::PagedList::rowActivated, this, &frmFarmerBillRegister::LV1_DblClick);
+    connectForm();
     // Every fill (a query, a page link, PageDown) asks the count first, then
     // its rows; the totals follow the rows now in the list.
-    m_list->setQuery({[this] {
-                          m_shown.clear();
-                          ShowTotals();
-                          return billing::CountBills(m_session.company(), m_listed);
-                      },
-                      [this](qint64 offset, qint64 limit) {
-                          QList<ui::ListRow> rows;
-                          const QList<billing::BillBookRow> page =
-                              billing::BillPage(m_session.company(), m_listed, offset, limit);
-                          m_shown += page;
-                          ShowTotals();
-                          for (const billing::BillBookRow &row : page)
-                              rows << listRow(row);
-                          return rows;
-                      }});
-
-    setActsOnEnter(m_list->view());
+    setSource(
+        {{[this] {
+              m_shown.clear();
+              ShowTotals();
+              return billing::CountBills(m_session.company(), m_listed);
+          },
+          [this](qint64 offset, qint64 limit) {
+              QList<ui::ListRow> rows;
+              const QList<billing::BillBookRow> page =
+                  billing::BillPage(m_session.company(), m_listed, offset, limit);
+              m_shown += page;
+              ShowTotals();
+              for (const billing::BillBookRow &row : page)
+                  rows << ui::RowOf(columns(), row.voucherId, row, row.amount);
+              return rows;
+          }},
+         {},
+         true,
+         [this] { print(); },
+         [this](qint64 voucherId) { modVoucherModify::ModifyVoucher(m_session, voucherId); }});
     setFirstBox(txtSearch);
 }
 
@@ -197,23 +167,10 @@ QSize frmFarmerBillRegister::sizeHint() const
     return QSize(1014, 565).expandedTo(ui::Screen::sizeHint());
 }
 
-void frmFarmerBillRegister::Form_Activate()
+void frmFarmerBillRegister::takeSearch()
 {
-    cmdOK_Click();
-}
-
-billing::BillBookFilter frmFarmerBillRegister::filter() const
-{
-    return {m_period.from->date(), m_period.to->date(), txtSearch->text(), txtSearch1->text(),
-            txtSearch2->text()};
-}
-
-void frmFarmerBillRegister::cmdOK_Click()
-{
-    trapped([this] {
-        m_listed = filter();
-        m_list->ShowSearch(chkEnableFastSearch->isChecked());
-    });
+    m_listed = {period().from->date(), period().to->date(), txtSearch->text(), txtSearch1->text(),
+                txtSearch2->text()};
 }
 
 void frmFarmerBillRegister::ShowTotals()
@@ -230,25 +187,11 @@ void frmFarmerBillRegister::ShowTotals()
     txtBalance->setText(amount.text());
 }
 
-bool frmFarmerBillRegister::previewKey(QWidget *target, QKeyEvent *event)
+void frmFarmerBillRegister::print()
 {
-    return m_list->previewKey(target, event);
-}
-
-void frmFarmerBillRegister::LV1_DblClick(qint64 voucherId)
-{
-    modVoucherModify::ModifyVoucher(m_session, voucherId);
-}
-
-void frmFarmerBillRegister::cmdPrint_Click()
-{
-    trapped([this] {
-        QList<billing::BillBookPrintRow> rows;
-        for (const ui::ListRow &row : m_list->shownRows())
-            rows << printRow(row);
-        if (rows.isEmpty())
-            return;
-        billing::FillBillBookPrint(m_session.company(), rows, m_listed.from, m_listed.to);
-        modVoucherModify::ShowReport(m_session.company(), {billing::BillBookReportNo});
-    });
+    QList<billing::BillBookPrintRow> rows;
+    for (const ui::ListRow &row : list()->shownRows())
+        rows << printRow(row);
+    billing::FillBillBookPrint(m_session.company(), rows, m_listed.from, m_listed.to);
+    modVoucherModify::ShowReport(m_session.company(), {billing::BillBookReportNo});
 }

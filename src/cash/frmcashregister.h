@@ -3,12 +3,9 @@
 #include "registerbook.h"
 
 #include "data/session.h"
-#include "ui/pagedlist.h"
-#include "ui/screen.h"
+#include "ui/bookscreen.h"
 
-class QCheckBox;
 class QLineEdit;
-class QPushButton;
 
 // The payment book and the receipt book: the payments (or receipts) of a
 // period, searched by farmer code and name while the clerk types, a page of
@@ -16,7 +13,7 @@ class QPushButton;
 // opens in its entry screen, ticked entries are deleted in bulk, and the
 // rows shown print as report 609. The two books differ only in their
 // profile.
-class frmCashRegister : public ui::Screen
+class frmCashRegister : public ui::BookScreen
 {
     Q_OBJECT
 
@@ -25,34 +22,21 @@ public:
                     QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
-    bool previewKey(QWidget *target, QKeyEvent *event) override;
 
-public slots:
-    // Runs the search and fills the list: page 1 with paging on, else every
-    // row. Errors show the screen's box.
-    void cmdOK_Click();
-
-private slots:
-    void chkSelectAll_Click();
-    void cmdBulkDelete_Click();
-    void cmdPrint_Click();
+protected:
+    void takeSearch() override;
 
 private:
     void buildForm();
     void Form_Load();
-    bool mayDelete() const;
     void ShowTotal();
+    void print();
 
     data::Session &m_session;
     const cash::RegisterProfile &m_profile;
-    ui::PeriodPickers m_period;
     QLineEdit *txtSearch1 = nullptr; // the code
     QLineEdit *txtSearch = nullptr;  // the name
-    QCheckBox *chkEnableFastSearch = nullptr;
-    QCheckBox *chkSelectAll = nullptr;
-    ui::PagedList *m_list = nullptr;
     QLineEdit *txtBalance = nullptr;
-    QPushButton *cmdBulkDelete = nullptr;
     // The filter of the last query: its period heads the print.
     cash::RegisterFilter m_listed;
 };

@@ -81,25 +81,9 @@ QList<RegisterRow> RegisterPage(const platform::Database &db, const RegisterFilt
 qint64 DeleteEntries(const platform::Database &db, const RegisterProfile &profile,
                      const QList<qint64> &voucherIds)
 {
-    qint64 deleted = 0;
-    for (qint64 id : voucherIds) {
-        if (id == 0)
-            continue;
-        platform::WriteTransaction tx(db);
-        // Ids are reused once the highest is gone: a row listed before may
-        // now name another kind of entry, which this book must not touch.
-        const bool ofThisBook =
-            db.scalar(
-                  QStringLiteral(
-                      "SELECT count(*) FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"),
-                  {id, QLatin1String(profile.tranType)})
-                .toLongLong() > 0;
-        if (!ofThisBook || !vouchers::DeleteVoucher(db, id, {}))
-            continue;
-        tx.commit();
-        ++deleted;
-    }
-    return deleted;
+    return vouchers::DeleteEachOfType(
+        db, QLatin1String(profile.tranType), voucherIds,
+        [&](qint64 id) { return vouchers::DeleteVoucher(db, id, {}); });
 }
 
 void FillRegisterPrint(const platform::Database &company, const RegisterProfile &profile,

@@ -41,6 +41,7 @@ ReportSnapshot TakeReportSnapshot(const platform::Database &db, const ReportRequ
 {
     ReportSnapshot snapshot;
     snapshot.reportNo = request.number;
+    snapshot.title = request.title;
     platform::RecordSet rs;
     if (snapshot.reportNo == ExternalReportNo) {
         snapshot.fileName = request.designFile;

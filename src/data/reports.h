@@ -22,6 +22,7 @@ struct ReportRequest
     int number = 0;
     QString designFile{}; // with 1001: the design file in the program folder
     QString table{};      // with 1001: the table of Companies12.mdb, "Printing"
+    QString title{};      // the viewer's title; empty: the design's own
 };
 
 // The design file over Companies12.mdb's Printing.
@@ -47,6 +48,7 @@ struct ReportSnapshot
     // With 1001: Printing2 of Companies12.mdb, which the pass book's design
     // reads its ledger from.
     QList<OneRowTable> oneRowTables{};
+    QString title{}; // the request's title
 };
 
 // The one-row tables of Companies12.mdb that an external design may name:

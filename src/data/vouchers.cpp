@@ -171,6 +171,33 @@ bool DeleteVoucher(const Database &db, qint64 voucherId, std::initializer_list<L
     return true;
 }
 
+qint64 DeleteEachOfType(const Database &db, const QString &transactionType,
+                        const QList<qint64> &voucherIds,
+                        const std::function<bool(qint64 voucherId)> &deleteOne)
+{
+    qint64 deleted = 0;
+    for (qint64 id : voucherIds) {
+        if (id <= 0)
+            continue;
+        platform::WriteTransaction tx(db);
+        const bool ofThisType =
+            db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND "
+                                     "TransactionType = ?"),
+                      {id, transactionType})
+                .isValid();
+        if (!ofThisType || !deleteOne(id))
+            continue;
+        tx.commit();
+        ++deleted;
+    }
+    return deleted;
+}
+
+QString EntriesDeletedText(qint64 deleted)
+{
+    return QString::number(deleted) + QStringLiteral(" Entries Deleted ");
+}
+
 void LogDeletion(const Database &db, qint64 processId, const QString &processName)
 {
     if (processName.isEmpty())

@@ -3,10 +3,12 @@
 #include "platform/db/database.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
 
@@ -118,6 +120,19 @@ qint64 RemoveRows(const platform::Database &db, qint64 voucherId,
 // false, with nothing logged, when none of its rows was stored.
 bool DeleteVoucher(const platform::Database &db, qint64 voucherId,
                    std::initializer_list<LineTable> lines);
+
+// The bulk delete of a book: each listed id above 0 whose voucher is of the
+// type is deleted by deleteOne, in a transaction of its own that commits
+// when deleteOne says it deleted the entry. Ids are reused once the highest
+// is gone, so an id listed before may now name another kind of entry, which
+// is left alone. Returns how many were deleted; a failure throws, and the
+// entries deleted before it stay deleted.
+qint64 DeleteEachOfType(const platform::Database &db, const QString &transactionType,
+                        const QList<qint64> &voucherIds,
+                        const std::function<bool(qint64 voucherId)> &deleteOne);
+
+// What a bulk delete says: "n Entries Deleted ".
+QString EntriesDeletedText(qint64 deleted);
 
 // The ProcessName that logs a deleted account (farmer or party).
 inline constexpr auto DeletedAccount = "Account";

@@ -8,7 +8,6 @@
 #include "ui/bulksmspanel.h"
 #include "ui/buttons.h"
 #include "ui/forms.h"
-#include "ui/pagedlist.h"
 #include "ui/screennames.h"
 #include "ui/screens.h"
 #include "ui/showreport.h"
@@ -30,34 +29,26 @@ namespace {
 
 constexpr auto SmsTemplateKey = "Address Book";
 
-enum Column
-{
-    ColId,
-    ColCode,
-    ColFarmer,
-    ColOldBalance,
-    ColMobile,
-};
+using Column = data::ListColumn<masters::AddressRow>;
 
-QList<ui::ListColumn> columns()
+// The list's columns and their print slots.
+const QList<Column> &columns()
 {
-    return {{QStringLiteral("ID"), Qt::AlignLeft, 70},
-            {QStringLiteral("Code"), Qt::AlignLeft, 90},
-            {QStringLiteral("Farmer"), Qt::AlignLeft, 330},
-            {QStringLiteral("Old Balance"), Qt::AlignRight, 110},
-            {QStringLiteral("Mobile"), Qt::AlignHCenter, 130}};
-}
-
-ui::ListRow listRow(const masters::AddressRow &row)
-{
-    return {row.accountId,
-            {QString::number(row.accountId), row.code, row.name, row.oldBalance, row.mobile}};
+    using Row = masters::AddressRow;
+    static const QList<Column> table = {
+        {"ID", 70, Qt::AlignLeft, [](const Row &r) { return QString::number(r.accountId); }},
+        {"Code", 90, Qt::AlignLeft, [](const Row &r) { return r.code; }, "t1"},
+        {"Farmer", 330, Qt::AlignLeft, [](const Row &r) { return r.name; }, "T2"},
+        {"Old Balance", 110, Qt::AlignRight, [](const Row &r) { return r.oldBalance; }, "N2"},
+        {"Mobile", 130, Qt::AlignHCenter, [](const Row &r) { return r.mobile; }, "T3"},
+    };
+    return table;
 }
 
 masters::AddressRow addressRow(const ui::ListRow &row)
 {
-    return {row.id, row.texts.value(ColCode), row.texts.value(ColFarmer),
-            row.texts.value(ColOldBalance), row.texts.value(ColMobile)};
+    const auto text = [&](const char *slot) { return data::SlotText(columns(), row.texts, slot); };
+    return {row.id, text("t1"), text("T2"), text("N2"), text("T3")};
 }
 
 QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, bool checked)
@@ -71,7 +62,7 @@ QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, b
 } // namespace
 
 frmAddressBook::frmAddressBook(data::Session &session, QWidget *parent)
-    : ui::Screen(screens::frmAddressBook, QStringLiteral("Address Book"), parent),
+    : ui::BookScreen(screens::frmAddressBook, QStringLiteral("Address Book"), parent),
       m_session(session)
 {
     buildAndLoad(&frmAddressBook::buildForm, &frmAddressBook::Form_Load);
@@ -87,7 +78,7 @@ void frmAddressBook::buildForm()
     auto *cmdOK = ui::NamedButton(this, "cmdOK", QStringLiteral("&OK"));
     chkEnableFastSearch =
         checkBox(this, "chkEnableFastSearch", QStringLiteral("&Fast Search"), true);
-    chkSelectAll = checkBox(this, "chkSelectAll", QStringLiteral("&All"), false);
+    QCheckBox *chkSelectAll = makeSelectAll();
     auto *search = new QGridLayout;
     search->addWidget(new QLabel(QStringLiteral("Code"), this), 0, 0);
     search->addWidget(new QLabel(QStringLiteral("Farmer Name"), this), 0, 1);
@@ -101,18 +92,18 @@ void frmAddressBook::buildForm()
     search->setColumnStretch(1, 2);
     search->setColumnStretch(6, 1);
 
-    m_list = new ui::PagedList(columns(), this);
+    ui::PagedList *bookList = makeList(ui::ListColumns(columns()));
     fraSMS = new ui::BulkSmsPanel(m_session, QLatin1String(SmsTemplateKey), this);
     fraSMS->setMinimumWidth(320);
     fraSMS->setMaximumWidth(420);
     fraImport = buildImportPanel();
     auto *middle = new QHBoxLayout;
-    middle->addWidget(m_list, 1);
+    middle->addWidget(bookList, 1);
     middle->addWidget(fraSMS);
     middle->addWidget(fraImport);
 
     auto *cmdNew = ui::NamedButton(this, "cmdNew", QStringLiteral("&New"));
-    cmdBulkDelete = ui::NamedButton(this, "cmdBulkDelete", QStringLiteral("Bulk Delete"));
+    QPushButton *cmdBulkDelete = makeBulkDelete([this] { return mayDelete(); });
     auto *cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
     auto *cmdExport = ui::NamedButton(this, "cmdExport", QStringLiteral("&Export"));
     cmdImport = ui::NamedButton(this, "cmdImport", QStringLiteral("&Import"));
@@ -130,31 +121,29 @@ void frmAddressBook::buildForm()
     layout->addLayout(middle, 1);
     layout->addLayout(buttons);
 
-    // Select All answers every change of its tick, the clicks and the
-    // screen's own.
-    ui::ConnectHandlers(this, {chkSelectAll});
-    connect(chkSelectAll, &QCheckBox::toggled, this, &frmAddressBook::chkSelectAll_Click);
+    connectForm();
     // Each search box, O.K. and the fast-search tick list the farmers again.
-    const auto searchAgain = [this] { trapped([this] { SearchFarmers(); }); };
     for (QLineEdit *box : {txtSearch, txtSearch1, txtSearch2})
-        connect(box, &QLineEdit::textChanged, this, searchAgain);
-    connect(cmdOK, &QPushButton::clicked, this, searchAgain);
-    connect(chkEnableFastSearch, &QCheckBox::clicked, this, searchAgain);
-    connect(m_list, &ui::PagedList::rowActivated, this, &frmAddressBook::LV1_DblClick);
+        connect(box, &QLineEdit::textChanged, this, &frmAddressBook::cmdOK_Click);
+    connect(chkEnableFastSearch, &QCheckBox::clicked, this, &frmAddressBook::cmdOK_Click);
     connect(fraSMS, &ui::BulkSmsPanel::shownChanged, cmdSMS, &QPushButton::setChecked);
 
-    m_list->setQuery({[this] { return masters::CountFarmers(m_session.company(), filter()); },
-                      [this](qint64 offset, qint64 limit) {
-                          QList<ui::ListRow> rows;
-                          for (const masters::AddressRow &row :
-                               masters::FarmerPage(m_session.company(), filter(), offset, limit))
-                              rows << listRow(row);
-                          return rows;
-                      }});
+    setSource({{[this] { return masters::CountFarmers(m_session.company(), filter()); },
+                [this](qint64 offset, qint64 limit) {
+                    QList<ui::ListRow> rows;
+                    for (const masters::AddressRow &row :
+                         masters::FarmerPage(m_session.company(), filter(), offset, limit))
+                        rows << ui::RowOf(columns(), row.accountId, row);
+                    return rows;
+                }},
+               [this](const QList<qint64> &) { return deleteTicked(); },
+               false,
+               [this] { print(); },
+               [this](qint64 accountId) { openFarmer(accountId); }});
     fraSMS->setRecipients([this] {
         QList<ui::SmsRecipient> recipients;
-        for (const ui::ListRow &row : m_list->checkedRows())
-            recipients.append({row.id, row.texts.value(ColMobile)});
+        for (const ui::ListRow &row : list()->checkedRows())
+            recipients.append({row.id, data::SlotText(columns(), row.texts, "T3")});
         return recipients;
     });
     setExpandSms([this](const QString &text, qint64 accountId) {
@@ -162,7 +151,6 @@ void frmAddressBook::buildForm()
     });
 
     setCancelButton(cmdClose);
-    setActsOnEnter(m_list->view());
     setFirstBox(txtSearch);
 }
 
@@ -229,12 +217,12 @@ QSize frmAddressBook::sizeHint() const
 
 bool frmAddressBook::previewKey(QWidget *target, QKeyEvent *event)
 {
-    return m_list->previewKey(target, event) || fraSMS->previewKey(target, event);
+    return ui::BookScreen::previewKey(target, event) || fraSMS->previewKey(target, event);
 }
 
 void frmAddressBook::Form_Load()
 {
-    cmdBulkDelete->setVisible(mayDelete());
+    showDeleteByRight();
     m_session.openCompany();
     SearchFarmers();
     fraSMS->LoadSmsTemplates();
@@ -252,23 +240,23 @@ masters::FarmerFilter frmAddressBook::filter() const
 
 void frmAddressBook::SearchFarmers()
 {
-    m_list->ShowSearch(chkEnableFastSearch->isChecked());
+    list()->ShowSearch(chkEnableFastSearch->isChecked());
+}
+
+void frmAddressBook::search()
+{
+    trapped([this] { SearchFarmers(); });
 }
 
 QList<masters::AddressRow> frmAddressBook::listedRows(bool tickedOnly) const
 {
     QList<masters::AddressRow> rows;
-    for (const ui::ListRow &row : tickedOnly ? m_list->checkedRows() : m_list->shownRows())
+    for (const ui::ListRow &row : tickedOnly ? list()->checkedRows() : list()->shownRows())
         rows << addressRow(row);
     return rows;
 }
 
-void frmAddressBook::chkSelectAll_Click()
-{
-    m_list->setAllChecked(chkSelectAll->isChecked());
-}
-
-void frmAddressBook::LV1_DblClick(qint64 accountId)
+void frmAddressBook::openFarmer(qint64 accountId)
 {
     trapped([&] {
         const bool stored =
@@ -340,25 +328,20 @@ void frmAddressBook::cmdBack_Click()
     cmdImport->setFocus();
 }
 
-void frmAddressBook::cmdBulkDelete_Click()
+QString frmAddressBook::deleteTicked()
 {
-    bulkDelete(mayDelete(), [this] {
-        const masters::BulkDeleteResult result =
-            masters::DeleteFarmers(m_session.company(), listedRows(true));
-        desktop::message(masters::BulkDeleteSummary(result),
-                         QLatin1String(masters::BulkDeleteSummaryTitle), MsgIcon::Critical);
-    });
+    // The farmers' own summary, which names those kept for their entries.
+    const masters::BulkDeleteResult result =
+        masters::DeleteFarmers(m_session.company(), listedRows(true));
+    desktop::message(masters::BulkDeleteSummary(result),
+                     QLatin1String(masters::BulkDeleteSummaryTitle), MsgIcon::Critical);
+    return {};
 }
 
-void frmAddressBook::cmdPrint_Click()
+void frmAddressBook::print()
 {
-    trapped([this] {
-        const QList<masters::AddressRow> rows = listedRows(false);
-        if (rows.isEmpty())
-            return;
-        if (const auto report = masters::FillAddressBookPrint(m_session.company(), rows))
-            modVoucherModify::ShowReport(m_session.company(), *report);
-    });
+    if (const auto report = masters::FillAddressBookPrint(m_session.company(), listedRows(false)))
+        modVoucherModify::ShowReport(m_session.company(), *report);
 }
 
 void frmAddressBook::cmdSMS_Click()

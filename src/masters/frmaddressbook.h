@@ -2,7 +2,7 @@
 
 #include "addressbook.h"
 
-#include "ui/screen.h"
+#include "ui/bookscreen.h"
 
 #include <functional>
 
@@ -11,7 +11,6 @@ class Session;
 }
 namespace ui {
 class BulkSmsPanel;
-class PagedList;
 } // namespace ui
 
 class QCheckBox;
@@ -21,7 +20,7 @@ class QPushButton;
 // The address book: every farmer, searched by code, name and mobile, shown a
 // page at a time (or all at once), with check boxes for the bulk delete, the
 // print and the bulk SMS, and the way to open or create a farmer.
-class frmAddressBook : public ui::Screen
+class frmAddressBook : public ui::BookScreen
 {
     Q_OBJECT
 
@@ -39,9 +38,10 @@ public:
     // mode (a page, or every row). Errors reach the caller.
     void SearchFarmers();
 
+protected:
+    void search() override;
+
 private slots:
-    void chkSelectAll_Click();
-    void LV1_DblClick(qint64 accountId);
     void cmdNew_Click();
     void cmdClose_Click();
     void cmdExport_Click();
@@ -49,8 +49,6 @@ private slots:
     void cmdSelectExcelFile_Click();
     void cmdImportData_Click();
     void cmdBack_Click();
-    void cmdBulkDelete_Click();
-    void cmdPrint_Click();
     void cmdSMS_Click();
 
 private:
@@ -60,15 +58,15 @@ private:
     masters::FarmerFilter filter() const;
     QList<masters::AddressRow> listedRows(bool tickedOnly) const;
     bool mayDelete() const;
+    void openFarmer(qint64 accountId);
+    void print();
+    QString deleteTicked();
 
     QLineEdit *txtSearch = nullptr;  // code
     QLineEdit *txtSearch1 = nullptr; // farmer name
     QLineEdit *txtSearch2 = nullptr; // mobile
     QCheckBox *chkEnableFastSearch = nullptr;
-    QCheckBox *chkSelectAll = nullptr;
-    ui::PagedList *m_list = nullptr;
     ui::BulkSmsPanel *fraSMS = nullptr;
-    QPushButton *cmdBulkDelete = nullptr;
     QPushButton *cmdImport = nullptr;
     QWidget *fraImport = nullptr;
     QLineEdit *txtChallanDBPath = nullptr;

@@ -16,6 +16,7 @@
 #include "ui/buttons.h"
 #include "ui/datepickers.h"
 #include "ui/entryopen.h"
+#include "ui/keyboard.h"
 #include "ui/regionalcaptions.h"
 #include "ui/screennames.h"
 #include "ui/showreport.h"
@@ -54,7 +55,7 @@ QComboBox *listBox(QWidget *parent, const char *name, const QStringList &items)
 
 frmMilkRegister::frmMilkRegister(data::Session &session,
                                  const registers::RegisterScreenKind &screenKind, QWidget *parent)
-    : ui::Screen(screenKind.screenName, QLatin1String(screenKind.title), parent),
+    : ui::BookScreen(screenKind.screenName, QLatin1String(screenKind.title), parent),
       m_session(session), m_screenKind(screenKind)
 {
     setPlacement(QPoint(0, 1));
@@ -73,24 +74,23 @@ void frmMilkRegister::buildForm()
     titles->addWidget(regional);
     titles->addStretch(1);
 
-    m_period = ui::MakePeriodPickers(this, QStringLiteral("Click to Choose End Date"),
-                                     QStringLiteral("O.K."));
+    const ui::PeriodPickers &period = makePeriod(QStringLiteral("Click to Choose End Date"));
     cboMilkType = listBox(this, "cboMilkType", modVoucherModify::MilkTypeCaptions(true));
     cboShift = listBox(this, "cboShift", modVoucherModify::ShiftCaptions(true));
     txtSearch = ui::SearchBox(this, "txtSearch");
     txtSearch1 = ui::SearchBox(this, "txtSearch1");
-    chkSelectAll = ui::make<QCheckBox>(this, "chkSelectAll", QStringLiteral("&All"));
+    chkSelectAll = makeSelectAll();
     const bool purchase = isPurchase();
     QGridLayout *search = ui::CaptionedRow(
         this,
-        {{QStringLiteral("From"), m_period.from},
-         {QStringLiteral("To"), m_period.to},
+        {{QStringLiteral("From"), period.from},
+         {QStringLiteral("To"), period.to},
          {QStringLiteral("Milk Type"), cboMilkType},
          {QStringLiteral("Shift"), cboShift},
          {QStringLiteral("Party Code"), txtSearch},
          {purchase || !isPlain() ? QStringLiteral("Farmer Name") : QStringLiteral("Party Name"),
           txtSearch1},
-         {QString(), m_period.ok},
+         {QString(), period.ok},
          {QString(), chkSelectAll}},
         5);
     // The regional captions stand under the English ones.
@@ -108,12 +108,15 @@ void frmMilkRegister::buildForm()
     LV1->setSelectionBehavior(QAbstractItemView::SelectRows);
     LV1->setSelectionMode(QAbstractItemView::SingleSelection);
     LV1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    for (int c = 0; c < m_model->columnCount(); ++c)
+    // A column of width 0 is hidden for good; its cells are still filled.
+    for (int c = 0; c < m_model->columnCount(); ++c) {
         LV1->setColumnWidth(c, m_model->columnWidth(c));
+        LV1->setColumnHidden(c, m_model->columnWidth(c) == 0);
+    }
     auto *middle = new QHBoxLayout;
     middle->addWidget(LV1, 1);
 
-    cmdBulkDelete = ui::NamedButton(this, "cmdBulkDelete", QStringLiteral("Bulk Delete"));
+    QPushButton *cmdBulkDelete = makeBulkDelete([this] { return mayDelete(); });
     auto *cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
     QList<QPushButton *> buttons{cmdBulkDelete, cmdPrint};
     if (isPlain()) {
@@ -168,12 +171,18 @@ void frmMilkRegister::buildForm()
     // Each keystroke in the code box searches again; the other filters act
     // at the next fill.
     connect(txtSearch, &QLineEdit::textChanged, this, &frmMilkRegister::cmdOK_Click);
-    ui::ConnectHandlers(this, {chkSelectAll});
-    connect(chkSelectAll, &QCheckBox::toggled, this, &frmMilkRegister::chkSelectAll_Click);
+    connectForm();
     connect(LV1, &QTreeView::doubleClicked, this, [this] { openSelected(); });
+    ui::BookSource source;
+    source.remove = [this](const QList<qint64> &ids) {
+        return registers::DeletedText(
+            registers::DeleteEntries(m_session.company(), *m_screenKind.kind, ids));
+    };
+    source.print = [this] { print(); };
+    setSource(std::move(source));
 
     setActsOnEnter(LV1);
-    setFirstBox(m_period.from);
+    setFirstBox(period.from);
 }
 
 QWidget *frmMilkRegister::buildTotals()
@@ -211,15 +220,15 @@ QWidget *frmMilkRegister::buildTotals()
 
 void frmMilkRegister::Form_Load()
 {
-    cmdBulkDelete->setVisible(mayDelete());
+    showDeleteByRight();
     ui::ApplyRegionalCaptions(this, {{"lblPurchaseRegister", m_screenKind.kind->regionalKey, 3},
                                      {"lblMilkType", "MilkType"},
                                      {"lblShift", "Shift"},
                                      {"lblCode", "Code"},
                                      {"lblFarmerName", "FarmerName"}});
     m_session.openCompany();
-    m_period.from->setDate(modVoucherModify::InitDatePicker(*m_period.from));
-    m_period.to->setDate(modVoucherModify::InitDatePicker(*m_period.to));
+    period().from->setDate(modVoucherModify::InitDatePicker(*period().from));
+    period().to->setDate(modVoucherModify::InitDatePicker(*period().to));
     if (fraSMS)
         fraSMS->LoadSmsTemplates();
 }
@@ -236,12 +245,12 @@ bool frmMilkRegister::mayDelete() const
     return m_session.may(m_screenKind.kind->rightsEntry, data::Action::Delete);
 }
 
-void frmMilkRegister::cmdOK_Click()
+void frmMilkRegister::search()
 {
     const registers::RegisterFilter filter{
         m_screenKind.kind,
-        m_period.from->date(),
-        m_period.to->date(),
+        period().from->date(),
+        period().to->date(),
         modVoucherModify::MilkTypeKey(cboMilkType->currentIndex(), true),
         modVoucherModify::ShiftKey(cboShift->currentIndex(), true),
         txtSearch->text(),
@@ -287,9 +296,19 @@ void frmMilkRegister::showTotals(const registers::RegisterTotals &totals)
         txtV4->setText(totals.avgSnf);
 }
 
-void frmMilkRegister::chkSelectAll_Click()
+void frmMilkRegister::tickAll(bool ticked)
 {
-    m_model->setAllTicked(chkSelectAll->isChecked());
+    m_model->setAllTicked(ticked);
+}
+
+QList<qint64> frmMilkRegister::tickedIds() const
+{
+    return m_model->tickedIds();
+}
+
+bool frmMilkRegister::hasRows() const
+{
+    return m_model->rowCount() > 0;
 }
 
 void frmMilkRegister::openSelected()
@@ -301,40 +320,26 @@ void frmMilkRegister::openSelected()
     modVoucherModify::ModifyVoucher(m_session, id);
 }
 
-void frmMilkRegister::cmdBulkDelete_Click()
-{
-    if (bulkDelete(mayDelete(), [this] {
-            const registers::BulkDeleteResult result = registers::DeleteEntries(
-                m_session.company(), *m_screenKind.kind, m_model->tickedIds());
-            platform::desktop::message(registers::DeletedText(result));
-        }))
-        cmdOK_Click();
-}
-
-void frmMilkRegister::cmdPrint_Click()
+void frmMilkRegister::print()
 {
     const QList<QStringList> rows = m_model->texts();
-    if (rows.isEmpty())
-        return;
-    trapped([&] {
-        const registers::RegisterKind &kind = *m_screenKind.kind;
-        const QString designName = QLatin1String(kind.designName);
-        const platform::Database &company = m_session.company();
-        if (modVoucherModify::ReportFileExists(designName)) {
-            if (!dbModule::OpenCompanyListDb())
-                return;
-            registers::FillRegisterPrint(dbModule::CompanyListDatabase(), company, kind,
-                                         m_screenKind.design, rows, m_totals, m_listed.from,
-                                         m_listed.to);
-            modVoucherModify::ShowReport(
-                company, modVoucherModify::ExternalReport(designName + QStringLiteral(".rpt")));
+    const registers::RegisterKind &kind = *m_screenKind.kind;
+    const QString designName = QLatin1String(kind.designName);
+    const platform::Database &company = m_session.company();
+    if (modVoucherModify::ReportFileExists(designName)) {
+        if (!dbModule::OpenCompanyListDb())
             return;
-        }
-        registers::FillRegisterPrint(company, company, kind, m_screenKind.design, rows, m_totals,
-                                     m_listed.from, m_listed.to);
+        registers::FillRegisterPrint(dbModule::CompanyListDatabase(), company, kind,
+                                     m_screenKind.design, rows, m_totals, m_listed.from,
+                                     m_listed.to);
         modVoucherModify::ShowReport(
-            company, {isPlain() ? registers::PlainReportNo : registers::DetailedReportNo});
-    });
+            company, modVoucherModify::ExternalReport(designName + QStringLiteral(".rpt")));
+        return;
+    }
+    registers::FillRegisterPrint(company, company, kind, m_screenKind.design, rows, m_totals,
+                                 m_listed.from, m_listed.to);
+    modVoucherModify::ShowReport(
+        company, {isPlain() ? registers::PlainReportNo : registers::DetailedReportNo});
 }
 
 void frmMilkRegister::cmdClose_Click()
@@ -422,16 +427,20 @@ void frmMilkRegister::cmdImport_Click()
 
 bool frmMilkRegister::previewKey(QWidget *target, QKeyEvent *event)
 {
-    if (fraSMS && fraSMS->previewKey(target, event))
+    if (ui::BookScreen::previewKey(target, event) || (fraSMS && fraSMS->previewKey(target, event)))
         return true;
-    if (target != LV1 || event->type() != QEvent::KeyPress)
+    if (target != LV1 || event->type() != QEvent::KeyPress || m_model->rowCount() == 0)
         return false;
-    // Enter opens the selected row's entry; on the detailed registers Space
-    // does too.
+    // Enter opens the selected row's entry; Space ticks it, whichever
+    // column the cursor stands in.
     const int key = event->key();
-    const bool opens =
-        key == Qt::Key_Return || key == Qt::Key_Enter || (!isPlain() && key == Qt::Key_Space);
-    if (!opens || m_model->rowCount() == 0)
+    const QModelIndex current = LV1->currentIndex();
+    if (key == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
+        if (current.isValid())
+            m_model->setTicked(current.row(), !m_model->isTicked(current.row()));
+        return true;
+    }
+    if (!ui::isEnter(key))
         return false;
     openSelected();
     return true;

@@ -3,13 +3,12 @@
 #include "milkregister.h"
 
 #include "data/session.h"
+#include "ui/bookscreen.h"
 #include "ui/forms.h"
-#include "ui/screen.h"
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QPushButton;
 class QTreeView;
 
 namespace ui {
@@ -38,7 +37,7 @@ struct RegisterScreenKind
 // shown print through the kind's design. The plain purchase register also
 // writes its lines to a workbook and reads milk purchases from one. The
 // list is filled again each time the window becomes active.
-class frmMilkRegister : public ui::Screen
+class frmMilkRegister : public ui::BookScreen
 {
     Q_OBJECT
 
@@ -52,15 +51,15 @@ public:
     // The lines the list now holds.
     const registers::RegisterModel &model() const { return *m_model; }
 
-public slots:
+protected:
     // FillList: runs the query with the filters and fills the list and the
     // totals. Errors show the screen's box and leave the list as it was.
-    void cmdOK_Click();
+    void search() override;
+    void tickAll(bool ticked) override;
+    QList<qint64> tickedIds() const override;
+    bool hasRows() const override;
 
 private slots:
-    void chkSelectAll_Click();
-    void cmdBulkDelete_Click();
-    void cmdPrint_Click();
     void cmdClose_Click();
     void cmdExport_Click();
     void cmdImport_Click();
@@ -71,13 +70,13 @@ private:
     QWidget *buildTotals();
     bool mayDelete() const;
     void openSelected();
+    void print();
     bool isPlain() const { return m_screenKind.design == registers::Design::Plain; }
     bool isPurchase() const { return m_screenKind.kind == &registers::PurchaseKind; }
     void showTotals(const registers::RegisterTotals &totals);
 
     data::Session &m_session;
     registers::RegisterScreenKind m_screenKind;
-    ui::PeriodPickers m_period;
     QComboBox *cboMilkType = nullptr;
     QComboBox *cboShift = nullptr;
     QLineEdit *txtSearch = nullptr;  // the code
@@ -87,7 +86,6 @@ private:
     registers::RegisterModel *m_model = nullptr;
     QLineEdit *txtQty = nullptr, *txtSubtotal = nullptr, *txtV1 = nullptr, *txtV2 = nullptr,
               *txtV3 = nullptr, *txtV4 = nullptr;
-    QPushButton *cmdBulkDelete = nullptr;
     ui::BulkSmsPanel *fraSMS = nullptr;
     // The filter and totals of the last fill: a print states its period.
     registers::RegisterFilter m_listed;

@@ -3,6 +3,7 @@
 #include "data/likepattern.h"
 #include "data/printing.h"
 #include "data/reports.h"
+#include "data/vouchers.h"
 #include "milk_purchase/milkentry.h"
 #include "platform/core/numbers.h"
 #include "platform/db/recordset.h"
@@ -134,24 +135,6 @@ RegisterTotals TotalsOf(const QList<RegisterLine> &lines, const RegisterKind &ki
     return totals;
 }
 
-const QStringList &Headings(Design design)
-{
-    static const QStringList plain = {
-        QStringLiteral("VoucherID"), QStringLiteral("Date"),  QStringLiteral("Entry"),
-        QStringLiteral("Shift"),     QStringLiteral("Milk"),  QStringLiteral("Code"),
-        QStringLiteral("Name"),      QStringLiteral("Qty"),   QStringLiteral("Fat %"),
-        QStringLiteral("CLR %"),     QStringLiteral("SNF %"), QStringLiteral("FAT Kg"),
-        QStringLiteral("SNF Kg"),    QStringLiteral("Rate"),  QStringLiteral("Net Amt.")};
-    static const QStringList detailed = {
-        QStringLiteral("VoucherID"), QStringLiteral("Date"),    QStringLiteral("Entry"),
-        QStringLiteral("Shift"),     QStringLiteral("Milk"),    QStringLiteral("Code"),
-        QStringLiteral("Name"),      QStringLiteral("Qty"),     QStringLiteral("Fat %"),
-        QStringLiteral("Fat Kg"),    QStringLiteral("CLR %"),   QStringLiteral("SNF %"),
-        QStringLiteral("SNF Kg"),    QStringLiteral("Rate"),    QStringLiteral("Fat Amt."),
-        QStringLiteral("SNF Amt."),  QStringLiteral("Net Amt.")};
-    return design == Design::Plain ? plain : detailed;
-}
-
 QString ShiftLetter(const QString &shift)
 {
     return shift == QLatin1String("Morning") ? QStringLiteral("M") : QStringLiteral("E");
@@ -166,27 +149,108 @@ QString MilkLetters(const QString &milkType)
     return milkType;
 }
 
+namespace {
+
+using F = RegisterLine::Figure;
+constexpr Qt::Alignment L = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr Qt::Alignment C = Qt::AlignHCenter | Qt::AlignVCenter;
+constexpr Qt::Alignment R = Qt::AlignRight | Qt::AlignVCenter;
+
+template <F f> QString storedFigure(const RegisterLine &line)
+{
+    return stored(line.figures[f]);
+}
+
+template <F f, int decimals> QString roundedFigure(const RegisterLine &line)
+{
+    return rounded(line.figures[f], decimals);
+}
+
+QString voucherText(const RegisterLine &line)
+{
+    return QString::number(line.voucherId);
+}
+QString dateText(const RegisterLine &line)
+{
+    return dayText(line.date);
+}
+QString entryText(const RegisterLine &line)
+{
+    return stored(line.vchNo);
+}
+QString shiftText(const RegisterLine &line)
+{
+    return ShiftLetter(line.shift);
+}
+QString milkText(const RegisterLine &line)
+{
+    return MilkLetters(line.milkType);
+}
+QString codeText(const RegisterLine &line)
+{
+    return stored(line.partyCode);
+}
+QString nameText(const RegisterLine &line)
+{
+    return line.name;
+}
+
+} // namespace
+
+const QList<RegisterColumn> &Columns(Design design)
+{
+    // The plain list shows the values as stored; the id column there is only
+    // as wide as its check box.
+    static const QList<RegisterColumn> plain = {
+        {"VoucherID", 26, L, voucherText},
+        {"Date", 86, C, dateText, "t1"},
+        {"Entry", 53, L, entryText, "T2"},
+        {"Shift", 53, L, shiftText, "T3"},
+        {"Milk", 53, L, milkText, "T4"},
+        {"Code", 53, C, codeText, "T5"},
+        {"Name", 106, L, nameText, "T6"},
+        {"Qty", 60, R, storedFigure<F::Qty>, "N2"},
+        {"Fat %", 60, R, storedFigure<F::Fat>, "N3"},
+        {"CLR %", 60, R, storedFigure<F::Clr>, "N4"},
+        {"SNF %", 60, R, storedFigure<F::Snf>, "N5"},
+        {"FAT Kg", 66, R, storedFigure<F::FatKg>, "N6"},
+        {"SNF Kg", 66, R, storedFigure<F::SnfKg>, "N7"},
+        {"Rate", 93, R, storedFigure<F::Rate>, "N8"},
+        {"Net Amt.", 100, R, storedFigure<F::Amount>, "N9"},
+    };
+    // The detailed list rounds every value to its decimals, kilograms three.
+    static const QList<RegisterColumn> detailed = {
+        {"VoucherID", 0, L, voucherText},
+        {"Date", 73, C, dateText, "t1"},
+        {"Entry", 43, L, entryText, "T2"},
+        {"Shift", 46, L, shiftText, "T3"},
+        {"Milk", 43, L, milkText, "T4"},
+        {"Code", 46, C, codeText, "T5"},
+        {"Name", 100, L, nameText, "T6"},
+        {"Qty", 53, R, roundedFigure<F::Qty, 2>, "N2"},
+        {"Fat %", 53, R, roundedFigure<F::Fat, 2>, "N3"},
+        {"Fat Kg", 60, L, roundedFigure<F::FatKg, 3>, "N4"},
+        {"CLR %", 53, R, roundedFigure<F::Clr, 2>, "N5"},
+        {"SNF %", 53, R, roundedFigure<F::Snf, 2>, "N6"},
+        {"SNF Kg", 60, R, roundedFigure<F::SnfKg, 3>, "N7"},
+        {"Rate", 66, R, roundedFigure<F::Rate, 2>, "N8"},
+        {"Fat Amt.", 73, R, roundedFigure<F::FatAmt, 2>, "N9"},
+        {"SNF Amt.", 73, R, roundedFigure<F::SnfAmt, 2>, "N10"},
+        {"Net Amt.", 80, R, roundedFigure<F::Amount, 2>, "N11"},
+    };
+    return design == Design::Plain ? plain : detailed;
+}
+
+const QStringList &Headings(Design design)
+{
+    static const QStringList plain = data::Headings(Columns(Design::Plain));
+    static const QStringList detailed = data::Headings(Columns(Design::Detailed));
+    return design == Design::Plain ? plain : detailed;
+}
+
 QStringList LineTexts(const RegisterLine &line, Design design)
 {
-    using F = RegisterLine::Figure;
-    QStringList texts{QString::number(line.voucherId),
-                      dayText(line.date),
-                      stored(line.vchNo),
-                      ShiftLetter(line.shift),
-                      MilkLetters(line.milkType),
-                      stored(line.partyCode),
-                      line.name};
-    const auto &v = line.figures;
-    if (design == Design::Plain) {
-        for (F f : {F::Qty, F::Fat, F::Clr, F::Snf, F::FatKg, F::SnfKg, F::Rate, F::Amount})
-            texts << stored(v[f]);
-    } else {
-        texts << rounded(v[F::Qty], 2) << rounded(v[F::Fat], 2) << rounded(v[F::FatKg], 3)
-              << rounded(v[F::Clr], 2) << rounded(v[F::Snf], 2) << rounded(v[F::SnfKg], 3)
-              << rounded(v[F::Rate], 2) << rounded(v[F::FatAmt], 2) << rounded(v[F::SnfAmt], 2)
-              << rounded(v[F::Amount], 2);
-    }
-    return texts;
+    return data::Texts(Columns(design), line);
 }
 
 void FillRegisterPrint(const platform::Database &target, const platform::Database &company,
@@ -227,37 +291,22 @@ BulkDeleteResult DeleteEntries(const platform::Database &db, const RegisterKind 
                                const QList<qint64> &voucherIds)
 {
     BulkDeleteResult result;
-    for (qint64 id : voucherIds) {
-        if (id <= 0)
-            continue;
-        platform::WriteTransaction tx(db);
-        // Ids are reused once the highest is gone: a row listed before may
-        // now name another kind of entry, which this register must not touch.
-        const bool ofThisKind =
-            db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ? AND "
-                                     "TransactionType = ?"),
-                      {id, QLatin1String(kind.transactionType)})
-                .isValid();
-        if (!ofThisKind)
-            continue;
-        const milk_purchase::DeleteResult deleted = milk_purchase::DeleteEntry(db, id);
-        if (!deleted.billNo.isEmpty())
-            ++result.held;
-        if (!deleted.deleted)
-            continue;
-        tx.commit();
-        ++result.deleted;
-    }
+    result.deleted = vouchers::DeleteEachOfType(
+        db, QLatin1String(kind.transactionType), voucherIds, [&](qint64 id) {
+            const milk_purchase::DeleteResult deleted = milk_purchase::DeleteEntry(db, id);
+            if (!deleted.billNo.isEmpty())
+                ++result.held;
+            return deleted.deleted;
+        });
     return result;
 }
 
 QString DeletedText(const BulkDeleteResult &result)
 {
-    QString text = QString::number(result.deleted) + QStringLiteral(" Entries Deleted ");
     if (result.held > 0)
-        text = QString::number(result.deleted) + QStringLiteral(" Entries Deleted, ") +
+        return QString::number(result.deleted) + QStringLiteral(" Entries Deleted, ") +
                QString::number(result.held) + QStringLiteral(" held by a bill");
-    return text;
+    return vouchers::EntriesDeletedText(result.deleted);
 }
 
 } // namespace registers

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/listcolumns.h"
 #include "data/rights.h"
 #include "platform/db/database.h"
 
@@ -94,8 +95,12 @@ struct RegisterTotals
 };
 RegisterTotals TotalsOf(const QList<RegisterLine> &lines, const RegisterKind &kind);
 
-// The list's headings and a line's texts in a design; the first column is
-// the VoucherID.
+// The list's columns in a design: heading, width, alignment, a line's text
+// and the print's slot of each; the first column is the VoucherID, hidden
+// on the detailed list.
+using RegisterColumn = data::ListColumn<RegisterLine>;
+const QList<RegisterColumn> &Columns(Design design);
+// The list's headings and a line's texts in a design, by its columns.
 const QStringList &Headings(Design design);
 QStringList LineTexts(const RegisterLine &line, Design design);
 // "M" for a stored "Morning", else "E"; "BM"/"CM" for "Buffalo"/"Cow", else

@@ -37,21 +37,34 @@ enum Column
     ColTotal = 18,
 };
 
-// The figures of columns 7 to 18: the line's figure each exports and the
-// entry's box each is stored into.
+// The headings of columns 1 to 6, in the order above.
+constexpr const char *LeadingHeadings[] = {"EntryDate", "Shift", "Milk Type",
+                                           "No.",       "Code",  "Farmer Name"};
+
+// The figures of columns 7 to 18: the heading of each, the line's figure it
+// exports and the entry's box it is stored into.
 struct FigureColumn
 {
+    const char *heading;
     RegisterLine::Figure figure;
     rates::Box box;
 };
 constexpr FigureColumn FigureColumns[] = {
-    {RegisterLine::Qty, rates::Box::Qty},           {RegisterLine::Fat, rates::Box::FatPercentage},
-    {RegisterLine::Clr, rates::Box::CLRPercentage}, {RegisterLine::Snf, rates::Box::SNFPercentage},
-    {RegisterLine::Rate, rates::Box::MilkRate},     {RegisterLine::FatRate, rates::Box::FatRate},
-    {RegisterLine::SnfRate, rates::Box::SNFRate},   {RegisterLine::FatKg, rates::Box::FATKg},
-    {RegisterLine::SnfKg, rates::Box::SNFKg},       {RegisterLine::FatAmt, rates::Box::FatAmt},
-    {RegisterLine::SnfAmt, rates::Box::SNFAmt},     {RegisterLine::Amount, rates::Box::Subtotal},
+    {"Qty (Ltrs)", RegisterLine::Qty, rates::Box::Qty},
+    {"FAT %", RegisterLine::Fat, rates::Box::FatPercentage},
+    {"CLR %", RegisterLine::Clr, rates::Box::CLRPercentage},
+    {"SNF %", RegisterLine::Snf, rates::Box::SNFPercentage},
+    {"Milk Rate", RegisterLine::Rate, rates::Box::MilkRate},
+    {"FAT Rate", RegisterLine::FatRate, rates::Box::FatRate},
+    {"SNF Rate", RegisterLine::SnfRate, rates::Box::SNFRate},
+    {"FAT Kg", RegisterLine::FatKg, rates::Box::FATKg},
+    {"SNF Kg", RegisterLine::SnfKg, rates::Box::SNFKg},
+    {"FAT Amt", RegisterLine::FatAmt, rates::Box::FatAmt},
+    {"SNF Amt", RegisterLine::SnfAmt, rates::Box::SNFAmt},
+    {"Total Amt", RegisterLine::Amount, rates::Box::Subtotal},
 };
+static_assert(std::size(LeadingHeadings) == ColQty - 1 &&
+              std::size(LeadingHeadings) + std::size(FigureColumns) == ColTotal);
 
 // A row that passed the reading pass.
 struct SheetEntry
@@ -238,13 +251,14 @@ qint64 storeRow(const platform::Database &db, const SheetEntry &row, qint64 acco
 
 const QStringList &MilkWorkbookHeadings()
 {
-    static const QStringList headings = {
-        QStringLiteral("EntryDate"),  QStringLiteral("Shift"),     QStringLiteral("Milk Type"),
-        QStringLiteral("No."),        QStringLiteral("Code"),      QStringLiteral("Farmer Name"),
-        QStringLiteral("Qty (Ltrs)"), QStringLiteral("FAT %"),     QStringLiteral("CLR %"),
-        QStringLiteral("SNF %"),      QStringLiteral("Milk Rate"), QStringLiteral("FAT Rate"),
-        QStringLiteral("SNF Rate"),   QStringLiteral("FAT Kg"),    QStringLiteral("SNF Kg"),
-        QStringLiteral("FAT Amt"),    QStringLiteral("SNF Amt"),   QStringLiteral("Total Amt")};
+    static const QStringList headings = [] {
+        QStringList all;
+        for (const char *heading : LeadingHeadings)
+            all << QLatin1String(heading);
+        for (const FigureColumn &figure : FigureColumns)
+            all << QLatin1String(figure.heading);
+        return all;
+    }();
     return headings;
 }
 

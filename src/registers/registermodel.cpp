@@ -4,28 +4,9 @@ namespace registers {
 
 namespace {
 
-// Widths in twips and alignments of the two designs' columns. The id column
-// is kept narrow rather than hidden, since it holds the tick.
-struct ColumnDesign
+const RegisterColumn &column(Design design, int c)
 {
-    int twips;
-    Qt::Alignment alignment;
-};
-constexpr Qt::Alignment L = Qt::AlignLeft | Qt::AlignVCenter;
-constexpr Qt::Alignment C = Qt::AlignHCenter | Qt::AlignVCenter;
-constexpr Qt::Alignment R = Qt::AlignRight | Qt::AlignVCenter;
-constexpr ColumnDesign PlainColumns[] = {
-    {400, L}, {1300, C}, {800, L}, {800, L},  {800, L},  {800, C},  {1600, L}, {900, R},
-    {900, R}, {900, R},  {900, R}, {1000, R}, {1000, R}, {1400, R}, {1500, R},
-};
-constexpr ColumnDesign DetailedColumns[] = {
-    {400, L}, {1100, C}, {651, L}, {701, L}, {650, L},  {700, C},  {1500, L}, {800, R},  {800, R},
-    {900, L}, {801, R},  {800, R}, {900, R}, {1000, R}, {1100, R}, {1100, R}, {1200, R},
-};
-
-const ColumnDesign &columnDesign(Design design, int column)
-{
-    return design == Design::Plain ? PlainColumns[column] : DetailedColumns[column];
+    return Columns(design).at(c);
 }
 
 } // namespace
@@ -33,6 +14,9 @@ const ColumnDesign &columnDesign(Design design, int column)
 RegisterModel::RegisterModel(Design design, QObject *parent)
     : QAbstractTableModel(parent), m_design(design)
 {
+    const QList<RegisterColumn> &columns = Columns(design);
+    while (m_tickColumn + 1 < columns.size() && columns.at(m_tickColumn).width == 0)
+        ++m_tickColumn;
 }
 
 void RegisterModel::setLines(QList<RegisterLine> lines, bool ticked)
@@ -49,13 +33,14 @@ void RegisterModel::setAllTicked(bool ticked)
     if (m_lines.isEmpty())
         return;
     m_ticked.assign(m_ticked.size(), ticked);
-    emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::CheckStateRole});
+    emit dataChanged(index(0, m_tickColumn), index(rowCount() - 1, m_tickColumn),
+                     {Qt::CheckStateRole});
 }
 
 void RegisterModel::setTicked(int row, bool ticked)
 {
     m_ticked.at(size_t(row)) = ticked;
-    emit dataChanged(index(row, 0), index(row, 0), {Qt::CheckStateRole});
+    emit dataChanged(index(row, m_tickColumn), index(row, m_tickColumn), {Qt::CheckStateRole});
 }
 
 QList<qint64> RegisterModel::tickedIds() const
@@ -84,7 +69,7 @@ int RegisterModel::rowCount(const QModelIndex &parent) const
 
 int RegisterModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(Headings(m_design).size());
+    return parent.isValid() ? 0 : int(Columns(m_design).size());
 }
 
 const QStringList &RegisterModel::rowTexts(int row) const
@@ -104,9 +89,9 @@ QVariant RegisterModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return rowTexts(index.row()).value(index.column());
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(columnDesign(m_design, index.column()).alignment);
+        return QVariant::fromValue(column(m_design, index.column()).alignment);
     case Qt::CheckStateRole:
-        if (index.column() == 0)
+        if (index.column() == m_tickColumn)
             return m_ticked[size_t(index.row())] ? Qt::Checked : Qt::Unchecked;
         return {};
     case VoucherIdRole:
@@ -118,7 +103,7 @@ QVariant RegisterModel::data(const QModelIndex &index, int role) const
 
 bool RegisterModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid() || index.column() != 0 || role != Qt::CheckStateRole)
+    if (!index.isValid() || index.column() != m_tickColumn || role != Qt::CheckStateRole)
         return false;
     setTicked(index.row(), value.toInt() == Qt::Checked);
     return true;
@@ -127,7 +112,7 @@ bool RegisterModel::setData(const QModelIndex &index, const QVariant &value, int
 Qt::ItemFlags RegisterModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-    if (index.column() == 0)
+    if (index.column() == m_tickColumn)
         flags |= Qt::ItemIsUserCheckable;
     return flags;
 }
@@ -139,13 +124,13 @@ QVariant RegisterModel::headerData(int section, Qt::Orientation orientation, int
     if (role == Qt::DisplayRole)
         return Headings(m_design).value(section);
     if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(columnDesign(m_design, section).alignment);
+        return QVariant::fromValue(column(m_design, section).alignment);
     return {};
 }
 
 int RegisterModel::columnWidth(int column) const
 {
-    return columnDesign(m_design, column).twips / 15;
+    return registers::column(m_design, column).width;
 }
 
 } // namespace registers

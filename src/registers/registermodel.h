@@ -9,10 +9,10 @@
 
 namespace registers {
 
-// A register's lines as a read-only table with a tick in the first column:
-// the texts of the list's design, the column's alignment, and the entry's
-// voucher id under VoucherIdRole. A refill replaces every line at once and
-// drops every tick.
+// A register's lines as a read-only table with a tick in the first column
+// shown: the texts of the list's design, the column's alignment, and the
+// entry's voucher id under VoucherIdRole. A refill replaces every line at
+// once and drops every tick.
 class RegisterModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -40,13 +40,16 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
-    // The column's width on the screen, in pixels.
+    // The column's width on the screen, in pixels; 0: hidden.
     int columnWidth(int column) const;
+    // The column whose check box ticks a line.
+    int tickColumn() const { return m_tickColumn; }
 
 private:
     const QStringList &rowTexts(int row) const;
 
     Design m_design;
+    int m_tickColumn = 0;
     QList<RegisterLine> m_lines;
     std::vector<bool> m_ticked;
     // A view asks a row's cells one after the other: its texts are made once.

@@ -6,7 +6,6 @@
 #include "ui/buttons.h"
 #include "ui/entryopen.h"
 #include "ui/forms.h"
-#include "ui/pagedlist.h"
 #include "ui/regionalcaptions.h"
 #include "ui/screennames.h"
 #include "ui/showreport.h"
@@ -23,22 +22,25 @@
 
 namespace {
 
-enum Column
-{
-    ColId,
-    ColName,
-    ColRate,
-};
+using Column = data::ListColumn<stock::ItemsBookRow>;
 
-ui::ListRow listRow(const stock::ItemsBookRow &row)
+// The list's columns and their print slots.
+const QList<Column> &columns()
 {
-    return {row.itemId, {QString::number(row.itemId), row.name, row.rate}};
+    using Row = stock::ItemsBookRow;
+    static const QList<Column> table = {
+        {"ID", 70, Qt::AlignLeft, [](const Row &r) { return QString::number(r.itemId); }},
+        {"Item Name", 300, Qt::AlignLeft, [](const Row &r) { return r.name; }, "t1"},
+        {"Rate", 100, Qt::AlignRight, [](const Row &r) { return r.rate; }, "N2"},
+    };
+    return table;
 }
 
 } // namespace
 
 frmItemsBook::frmItemsBook(data::Session &session, QWidget *parent)
-    : ui::Screen(screens::frmItemsBook, QStringLiteral("LIST OF ITEMS"), parent), m_session(session)
+    : ui::BookScreen(screens::frmItemsBook, QStringLiteral("LIST OF ITEMS"), parent),
+      m_session(session)
 {
     setPlacement(QPoint(0, 1));
     buildAndLoad(&frmItemsBook::buildForm, &frmItemsBook::Form_Load);
@@ -48,20 +50,14 @@ void frmItemsBook::buildForm()
 {
     QHBoxLayout *titles = stock::TitleRow(this, QStringLiteral("LIST OF ITEMS"), "lblListOfItems");
 
-    m_list = new ui::PagedList({{QStringLiteral("ID"), Qt::AlignLeft, 70},
-                                {QStringLiteral("Item Name"), Qt::AlignLeft, 300},
-                                {QStringLiteral("Rate"), Qt::AlignRight, 100}},
-                               this);
-    m_list->setOpensOnSpace(true); // Space opens the item as Enter does
-    m_list->setPageSize(ui::StandardPageSize);
-    m_list->view()->header()->setSectionResizeMode(ColName, QHeaderView::Stretch);
+    ui::PagedList *bookList = makeList(ui::ListColumns(columns()), ui::StandardPageSize);
+    bookList->view()->header()->setSectionResizeMode(data::ColumnOfSlot(columns(), "t1"),
+                                                     QHeaderView::Stretch);
     // Wide enough for its three columns, so the rate is never cut off.
-    m_list->setMinimumWidth(520);
+    bookList->setMinimumWidth(520);
 
     txtSearch = ui::SearchBox(this, "txtSearch");
-    chkEnableFastSearch =
-        ui::make<QCheckBox>(this, "chkEnableFastSearch", QStringLiteral("Enable &Fast Search"));
-    chkEnableFastSearch->setChecked(true);
+    QCheckBox *chkEnableFastSearch = makeFastSearch(QStringLiteral("Enable &Fast Search"));
     QGridLayout *search = ui::CaptionedRow(
         this, {{QStringLiteral("Item Name"), txtSearch}, {QString(), chkEnableFastSearch}}, 0);
 
@@ -70,25 +66,26 @@ void frmItemsBook::buildForm()
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(titles);
     layout->addLayout(search);
-    layout->addWidget(m_list, 1);
+    layout->addWidget(bookList, 1);
     QHBoxLayout *bottom = ui::ButtonRow({cmdPrint, cmdClose});
     bottom->addStretch(1);
     layout->addLayout(bottom);
 
-    ui::ConnectHandlers(this);
+    connectForm();
     connect(txtSearch, &QLineEdit::textChanged, this, &frmItemsBook::LoadItems);
     connect(chkEnableFastSearch, &QCheckBox::clicked, this, &frmItemsBook::LoadItems);
-    connect(m_list, &ui::PagedList::rowActivated, this,
-            [this](qint64 itemId) { modVoucherModify::ModifyItem(m_session, itemId); });
-    m_list->setQuery({[this] { return stock::CountItems(m_session.company(), m_searched); },
-                      [this](qint64 offset, qint64 limit) {
-                          QList<ui::ListRow> rows;
-                          for (const stock::ItemsBookRow &row :
-                               stock::ItemsPage(m_session.company(), m_searched, offset, limit))
-                              rows << listRow(row);
-                          return rows;
-                      }});
-    setActsOnEnter(m_list->view());
+    setSource({{[this] { return stock::CountItems(m_session.company(), m_searched); },
+                [this](qint64 offset, qint64 limit) {
+                    QList<ui::ListRow> rows;
+                    for (const stock::ItemsBookRow &row :
+                         stock::ItemsPage(m_session.company(), m_searched, offset, limit))
+                        rows << ui::RowOf(columns(), row.itemId, row);
+                    return rows;
+                }},
+               {},
+               true,
+               [this] { print(); },
+               [this](qint64 itemId) { modVoucherModify::ModifyItem(m_session, itemId); }});
     setFirstBox(txtSearch);
 }
 
@@ -99,27 +96,12 @@ void frmItemsBook::Form_Load()
     LoadItems();
 }
 
-void frmItemsBook::LoadItems()
+void frmItemsBook::print()
 {
-    m_searched = txtSearch->text();
-    trapped([this] { m_list->ShowSearch(chkEnableFastSearch->isChecked()); });
-}
-
-void frmItemsBook::cmdPrint_Click()
-{
-    const QList<ui::ListRow> shown = m_list->shownRows();
-    if (shown.isEmpty())
-        return;
     QList<stock::ItemsBookRow> rows;
-    for (const ui::ListRow &row : shown)
-        rows.append({row.id, row.texts.value(ColName), row.texts.value(ColRate)});
-    trapped([&] {
-        stock::FillItemsPrint(m_session.company(), rows);
-        modVoucherModify::ShowReport(m_session.company(), {stock::ItemsBookReportNo});
-    });
-}
-
-bool frmItemsBook::previewKey(QWidget *target, QKeyEvent *event)
-{
-    return m_list->previewKey(target, event);
+    for (const ui::ListRow &row : list()->shownRows())
+        rows.append({row.id, data::SlotText(columns(), row.texts, "t1"),
+                     data::SlotText(columns(), row.texts, "N2")});
+    stock::FillItemsPrint(m_session.company(), rows);
+    modVoucherModify::ShowReport(m_session.company(), {stock::ItemsBookReportNo});
 }

@@ -117,29 +117,12 @@ QList<BookRow> BookPage(const platform::Database &db, const BookFilter &filter, 
 qint64 DeleteBookEntries(const platform::Database &db, const BookProfile &profile,
                          const QList<qint64> &voucherIds)
 {
-    qint64 deleted = 0;
-    for (qint64 id : voucherIds) {
-        if (id == 0)
-            continue;
-        platform::WriteTransaction tx(db);
-        // Ids are reused once the highest is gone: a row listed before may
-        // now name another kind of entry, which this book must not touch.
-        const bool ofThisBook =
-            db.scalar(
-                  QStringLiteral(
-                      "SELECT count(*) FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"),
-                  {id, QLatin1String(profile.lineType)})
-                .toLongLong() > 0;
-        if (!ofThisBook)
-            continue;
-        const auto lines = {vouchers::LineTable::Transaction};
-        if (profile.logsDeletion ? !vouchers::DeleteVoucher(db, id, lines)
-                                 : vouchers::RemoveRows(db, id, lines) == 0)
-            continue;
-        tx.commit();
-        ++deleted;
-    }
-    return deleted;
+    return vouchers::DeleteEachOfType(
+        db, QLatin1String(profile.lineType), voucherIds, [&](qint64 id) {
+            const auto lines = {vouchers::LineTable::Transaction};
+            return profile.logsDeletion ? vouchers::DeleteVoucher(db, id, lines)
+                                        : vouchers::RemoveRows(db, id, lines) > 0;
+        });
 }
 
 std::optional<PrintPlace> ChoosePrintPlace(const platform::Database &company,

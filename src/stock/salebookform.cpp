@@ -3,13 +3,12 @@
 #include "bookscreens.h"
 #include "data/captions.h"
 #include "data/rights.h"
-#include "platform/desktop/desktop.h"
+#include "data/vouchers.h"
 
 #include "ui/boxes.h"
 #include "ui/buttons.h"
 #include "ui/datepickers.h"
 #include "ui/entryopen.h"
-#include "ui/pagedlist.h"
 #include "ui/regionalcaptions.h"
 #include "ui/showreport.h"
 
@@ -29,41 +28,27 @@ namespace {
 
 constexpr int BookPageSize = 20;
 
-enum Column
-{
-    ColId,
-    ColDate,
-    ColShift,
-    ColCode,
-    ColFarmer,
-    ColItem,
-    ColRemarks,
-    ColQty,
-    ColRate,
-    ColAmount,
-};
+using Column = data::ListColumn<stock::BookRow>;
+constexpr Qt::Alignment L = Qt::AlignLeft;
+constexpr Qt::Alignment R = Qt::AlignRight;
 
-// The list's columns as designed: heading, width in pixels, alignment.
-QList<ui::ListColumn> columns()
+// The list's columns and their print slots.
+const QList<Column> &columns()
 {
-    return {{QStringLiteral("VoucherID"), Qt::AlignLeft, 75},
-            {QStringLiteral("Date"), Qt::AlignLeft, 90},
-            {QStringLiteral("M/E"), Qt::AlignLeft, 40},
-            {QStringLiteral("Code"), Qt::AlignLeft, 60},
-            {QStringLiteral("Farmer"), Qt::AlignLeft, 180},
-            {QStringLiteral("Item "), Qt::AlignLeft, 150},
-            {QStringLiteral("Remarks"), Qt::AlignLeft, 150},
-            {QStringLiteral("Qty"), Qt::AlignRight, 70},
-            {QStringLiteral("Rate"), Qt::AlignRight, 70},
-            {QStringLiteral("Amount"), Qt::AlignRight, 90}};
-}
-
-ui::ListRow listRow(const stock::BookRow &row)
-{
-    return {row.voucherId,
-            {QString::number(row.voucherId), row.date, row.shiftLetter, row.code, row.farmer,
-             row.item, row.remarks, row.qty, row.rate, row.amount},
-            row.amountValue};
+    using Row = stock::BookRow;
+    static const QList<Column> table = {
+        {"VoucherID", 75, L, [](const Row &r) { return QString::number(r.voucherId); }},
+        {"Date", 90, L, [](const Row &r) { return r.date; }, "t1"},
+        {"M/E", 40, L, [](const Row &r) { return r.shiftLetter; }, "T2"},
+        {"Code", 60, L, [](const Row &r) { return r.code; }, "T3"},
+        {"Farmer", 180, L, [](const Row &r) { return r.farmer; }, "T4"},
+        {"Item ", 150, L, [](const Row &r) { return r.item; }, "T5"},
+        {"Remarks", 150, L, [](const Row &r) { return r.remarks; }, "T6"},
+        {"Qty", 70, R, [](const Row &r) { return r.qty; }, "N2"},
+        {"Rate", 70, R, [](const Row &r) { return r.rate; }, "N3"},
+        {"Amount", 90, R, [](const Row &r) { return r.amount; }, "N4"},
+    };
+    return table;
 }
 
 // The print takes the rows as the list shows them.
@@ -71,30 +56,20 @@ QList<stock::BookPrintRow> printRows(const QList<ui::ListRow> &shown)
 {
     QList<stock::BookPrintRow> rows;
     for (const ui::ListRow &row : shown) {
-        const QStringList &t = row.texts;
-        rows.append({t.value(ColDate), t.value(ColShift), t.value(ColCode), t.value(ColFarmer),
-                     t.value(ColItem), t.value(ColRemarks), t.value(ColQty), t.value(ColRate),
-                     t.value(ColAmount), row.figure});
+        const auto text = [&](const char *slot) {
+            return data::SlotText(columns(), row.texts, slot);
+        };
+        rows.append({text("t1"), text("T2"), text("T3"), text("T4"), text("T5"), text("T6"),
+                     text("N2"), text("N3"), text("N4"), row.figure});
     }
     return rows;
-}
-
-QLineEdit *totalBox(QWidget *parent, const char *name)
-{
-    QLineEdit *box = ui::FigureBox(parent, name);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
-    palette.setColor(QPalette::Text, QColor(0x80, 0x00, 0x00));
-    box->setPalette(palette);
-    box->setText(QStringLiteral("0.00"));
-    return box;
 }
 
 } // namespace
 
 frmBookRegister::frmBookRegister(data::Session &session, const stock::BookProfile &profile,
                                  QWidget *parent)
-    : ui::Screen(profile.screenName, QLatin1String(profile.title), parent), m_session(session),
+    : ui::BookScreen(profile.screenName, QLatin1String(profile.title), parent), m_session(session),
       m_profile(profile)
 {
     setPlacement(QPoint(2, 2));
@@ -109,43 +84,38 @@ void frmBookRegister::buildForm()
     QHBoxLayout *titles =
         stock::TitleRow(this, QLatin1String(m_profile.title), m_profile.regionalLabel);
 
-    m_list = new ui::PagedList(columns(), this);
-    m_list->setOpensOnSpace(true); // Space opens the entry as Enter does
-    m_list->setPageSize(BookPageSize);
-    m_list->view()->header()->setSectionResizeMode(ColFarmer, QHeaderView::Stretch);
+    ui::PagedList *bookList = makeList(ui::ListColumns(columns()), BookPageSize);
+    bookList->view()->header()->setSectionResizeMode(data::ColumnOfSlot(columns(), "T4"),
+                                                     QHeaderView::Stretch);
 
-    m_period = ui::MakePeriodPickers(this, QStringLiteral("Click to Choose End Date"),
-                                     QStringLiteral("&O.K."));
+    const ui::PeriodPickers &period = makePeriod(QStringLiteral("Click to Choose End Date"));
     cboShift = ui::make<QComboBox>(this, "cboShift");
     txtSearch = ui::SearchBox(this, "txtSearch");
     txtSearch1 = ui::SearchBox(this, "txtSearch1");
     txtSearch2 = ui::SearchBox(this, "txtSearch2");
-    chkEnableFastSearch =
-        ui::make<QCheckBox>(this, "chkEnableFastSearch", QStringLiteral("Enable &Fast Search"));
-    chkEnableFastSearch->setChecked(true);
-    chkSelectAll = ui::make<QCheckBox>(this, "chkSelectAll", QStringLiteral("&All"));
-    QGridLayout *search = ui::CaptionedRow(this,
-                                           {{QStringLiteral("From"), m_period.from},
-                                            {QStringLiteral("To"), m_period.to},
-                                            {QStringLiteral("Shift"), cboShift},
-                                            {QStringLiteral("Code"), txtSearch},
-                                            {QStringLiteral("Account Name"), txtSearch1},
-                                            {QStringLiteral("Item"), txtSearch2},
-                                            {QString(), m_period.ok},
-                                            {QString(), chkEnableFastSearch},
-                                            {QString(), chkSelectAll}},
-                                           4);
+    QGridLayout *search =
+        ui::CaptionedRow(this,
+                         {{QStringLiteral("From"), period.from},
+                          {QStringLiteral("To"), period.to},
+                          {QStringLiteral("Shift"), cboShift},
+                          {QStringLiteral("Code"), txtSearch},
+                          {QStringLiteral("Account Name"), txtSearch1},
+                          {QStringLiteral("Item"), txtSearch2},
+                          {QString(), period.ok},
+                          {QString(), makeFastSearch(QStringLiteral("Enable &Fast Search"))},
+                          {QString(), makeSelectAll()}},
+                         4);
 
-    txtQty = totalBox(this, "txtQty");
-    txtBalance = totalBox(this, "txtBalance");
-    cmdBulkDelete = ui::NamedButton(this, "cmdBulkDelete", QStringLiteral("Bulk Delete"));
+    txtQty = makeTotal("txtQty");
+    txtBalance = makeTotal("txtBalance");
+    QPushButton *cmdBulkDelete = makeBulkDelete([this] { return mayDelete(); });
     auto *cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
     auto *cmdClose = makeCloseButton(QStringLiteral("Close"));
     // The heading, the search bar, the list, and the buttons with the totals.
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(titles);
     layout->addLayout(search);
-    layout->addWidget(m_list, 1);
+    layout->addWidget(bookList, 1);
     QHBoxLayout *bottom = ui::ButtonRow({cmdBulkDelete, cmdPrint, cmdClose});
     layout->addLayout(bottom);
     bottom->addStretch(1);
@@ -154,47 +124,49 @@ void frmBookRegister::buildForm()
     bottom->addWidget(new QLabel(QStringLiteral("Total Amount"), this));
     bottom->addWidget(txtBalance);
 
-    ui::ConnectHandlers(this, {chkSelectAll});
-    connect(chkSelectAll, &QCheckBox::toggled, this, &frmBookRegister::chkSelectAll_Click);
-    // Enter, Space or a double-click on a row opens its entry.
-    connect(m_list, &ui::PagedList::rowActivated, this,
-            [this](qint64 voucherId) { modVoucherModify::ModifyVoucher(m_session, voucherId); });
+    connectForm();
     // Every fill (a query, a page link, PageDown) asks the count first, then
     // its rows; the totals follow the rows now in the list, the amounts
     // added exactly.
-    m_list->setQuery({[this] {
-                          m_shownQty = 0;
-                          m_shownAmount = {};
-                          txtBalance->setText(QStringLiteral("0"));
-                          return stock::CountBook(m_session.company(), m_listed);
-                      },
-                      [this](qint64 offset, qint64 limit) {
-                          QList<ui::ListRow> rows;
-                          for (const stock::BookRow &row :
-                               stock::BookPage(m_session.company(), m_listed, offset, limit)) {
-                              m_shownQty += row.qtyValue;
-                              m_shownAmount.add(row.amountValue);
-                              rows << listRow(row);
-                          }
-                          ShowTotals();
-                          return rows;
-                      }});
-
-    setActsOnEnter(m_list->view());
-    setFirstBox(m_period.from);
+    setSource(
+        {{[this] {
+              m_shownQty = 0;
+              m_shownAmount = {};
+              txtBalance->setText(QStringLiteral("0"));
+              return stock::CountBook(m_session.company(), m_listed);
+          },
+          [this](qint64 offset, qint64 limit) {
+              QList<ui::ListRow> rows;
+              for (const stock::BookRow &row :
+                   stock::BookPage(m_session.company(), m_listed, offset, limit)) {
+                  m_shownQty += row.qtyValue;
+                  m_shownAmount.add(row.amountValue);
+                  rows << ui::RowOf(columns(), row.voucherId, row, row.amountValue);
+              }
+              ShowTotals();
+              return rows;
+          }},
+         [this](const QList<qint64> &ids) {
+             return vouchers::EntriesDeletedText(
+                 stock::DeleteBookEntries(m_session.company(), m_profile, ids));
+         },
+         true,
+         [this] { print(); },
+         [this](qint64 voucherId) { modVoucherModify::ModifyVoucher(m_session, voucherId); }});
+    setFirstBox(period.from);
 }
 
 void frmBookRegister::Form_Load()
 {
-    cmdBulkDelete->setVisible(mayDelete());
+    showDeleteByRight();
     ui::ApplyRegionalCaptions(
         this, {{m_profile.regionalLabel, m_profile.regionalKey, m_profile.regionalStep}});
     // The texts are for the eye; the filter goes by the entry's position.
     cboShift->addItems(modVoucherModify::ShiftCaptions(true));
     cboShift->setCurrentIndex(0);
     m_session.openCompany();
-    m_period.from->setDate(modVoucherModify::InitDatePicker(*m_period.from));
-    m_period.to->setDate(modVoucherModify::InitDatePicker(*m_period.to));
+    period().from->setDate(modVoucherModify::InitDatePicker(*period().from));
+    period().to->setDate(modVoucherModify::InitDatePicker(*period().to));
     // Every change of the shift or of a search box searches again; the
     // dates wait for O.K.
     connect(cboShift, &QComboBox::currentIndexChanged, this, &frmBookRegister::cmdOK_Click);
@@ -215,14 +187,13 @@ bool frmBookRegister::mayDelete() const
                          data::Action::Delete);
 }
 
-void frmBookRegister::cmdOK_Click()
+void frmBookRegister::takeSearch()
 {
     // What is searched now is what a print heads its rows with.
-    m_listed = {&m_profile,          m_period.from->date(),
-                m_period.to->date(), modVoucherModify::ShiftKey(cboShift->currentIndex(), true),
+    m_listed = {&m_profile,          period().from->date(),
+                period().to->date(), modVoucherModify::ShiftKey(cboShift->currentIndex(), true),
                 txtSearch->text(),   txtSearch1->text(),
                 txtSearch2->text()};
-    trapped([this] { m_list->ShowSearch(chkEnableFastSearch->isChecked()); });
 }
 
 void frmBookRegister::ShowTotals()
@@ -231,38 +202,13 @@ void frmBookRegister::ShowTotals()
     txtBalance->setText(m_shownAmount.text());
 }
 
-void frmBookRegister::chkSelectAll_Click()
+void frmBookRegister::print()
 {
-    m_list->setAllChecked(chkSelectAll->isChecked());
-}
-
-void frmBookRegister::cmdBulkDelete_Click()
-{
-    if (bulkDelete(mayDelete(), [this] {
-            const qint64 deleted =
-                stock::DeleteBookEntries(m_session.company(), m_profile, m_list->checkedIds());
-            platform::desktop::message(QString::number(deleted) +
-                                       QStringLiteral(" Entries Deleted "));
-        }))
-        cmdOK_Click();
-}
-
-void frmBookRegister::cmdPrint_Click()
-{
-    const QList<ui::ListRow> shown = m_list->shownRows();
-    if (shown.isEmpty())
+    std::optional<modVoucherModify::ReportRequest> report = stock::FillBookPrint(
+        m_session.company(), m_profile, printRows(list()->shownRows()), m_listed.from, m_listed.to);
+    if (!report)
         return;
-    trapped([&] {
-        const auto report = stock::FillBookPrint(m_session.company(), m_profile, printRows(shown),
-                                                 m_listed.from, m_listed.to);
-        if (report)
-            modVoucherModify::ShowReport(m_session.company(), *report);
-    });
-}
-
-bool frmBookRegister::previewKey(QWidget *target, QKeyEvent *event)
-{
-    // The list's own keys: Enter and Space open the row, PageDown and
-    // PageUp turn the page.
-    return m_list->previewKey(target, event);
+    // Design 617 is the bill book's: its window says which book it shows.
+    report->title = windowTitle();
+    modVoucherModify::ShowReport(m_session.company(), *report);
 }

@@ -4,25 +4,19 @@
 
 #include "data/session.h"
 #include "platform/core/numbers.h"
-#include "ui/forms.h"
-#include "ui/screen.h"
+#include "ui/bookscreen.h"
 
-class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QPushButton;
-
-namespace ui {
-class PagedList;
-}
 
 // The sale book and the purchase book: the item lines of a period, narrowed
 // by shift, farmer code, name and item while the clerk types, a page of 20
 // at a time (or all at once) with the quantity and amount of the rows shown;
 // an entry opens in its entry screen, ticked entries are deleted in bulk,
 // and the rows shown print through design 617 (or the sale book's own
-// design file). The two books differ only in their profile.
-class frmBookRegister : public ui::Screen
+// design file) in a window titled after the book. The two books differ only
+// in their profile.
+class frmBookRegister : public ui::BookScreen
 {
     Q_OBJECT
 
@@ -31,37 +25,25 @@ public:
                     QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
-    bool previewKey(QWidget *target, QKeyEvent *event) override;
 
-public slots:
-    // Runs the search and fills the list: page 1 with paging on, else every
-    // row. Errors show the screen's box.
-    void cmdOK_Click();
-
-private slots:
-    void chkSelectAll_Click();
-    void cmdBulkDelete_Click();
-    void cmdPrint_Click();
+protected:
+    void takeSearch() override;
 
 private:
     void buildForm();
     void Form_Load();
     bool mayDelete() const;
     void ShowTotals();
+    void print();
 
     data::Session &m_session;
     const stock::BookProfile &m_profile;
-    ui::PeriodPickers m_period;
     QComboBox *cboShift = nullptr;
     QLineEdit *txtSearch = nullptr;  // the code
     QLineEdit *txtSearch1 = nullptr; // the name
     QLineEdit *txtSearch2 = nullptr; // the item
-    QCheckBox *chkEnableFastSearch = nullptr;
-    QCheckBox *chkSelectAll = nullptr;
-    ui::PagedList *m_list = nullptr;
     QLineEdit *txtQty = nullptr;
     QLineEdit *txtBalance = nullptr;
-    QPushButton *cmdBulkDelete = nullptr;
     // The filter of the last query: its period heads the print.
     stock::BookFilter m_listed;
     // The quantities and amounts of the rows now in the list, for the totals.

@@ -201,7 +201,10 @@ bool Keyboard::keyPress(Screen *screen, QWidget *target, QKeyEvent *event)
                 button->click();
             return true;
         }
-        moveFocus(screen, target, Move::NextBox);
+        if (QWidget *to = screen->enterGoesTo(target); to && takesFocus(to, screen))
+            to->setFocus(Qt::TabFocusReason);
+        else
+            moveFocus(screen, target, Move::NextBox);
         return true;
     }
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {

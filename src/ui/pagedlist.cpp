@@ -84,6 +84,12 @@ PagedList::PagedList(const QList<ListColumn> &columns, QWidget *parent)
     : QWidget(parent), m_columns(columns)
 {
     LV1 = RowList(this, "LV1", columns);
+    for (int c = 0; c < columns.size(); ++c) {
+        if (columns.at(c).width == 0)
+            LV1->setColumnHidden(c, true);
+    }
+    while (m_tickColumn + 1 < columns.size() && LV1->isColumnHidden(m_tickColumn))
+        ++m_tickColumn;
     LV1->setMinimumHeight(160);
     LV1->header()->setStretchLastSection(true);
     LV1->installEventFilter(this);
@@ -93,7 +99,7 @@ PagedList::PagedList(const QList<ListColumn> &columns, QWidget *parent)
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setVisible(false);
 
-    auto *fraWindow = new QWidget(this);
+    fraWindow = new QWidget(this);
     fraWindow->setObjectName(QStringLiteral("fraWindow"));
     m_bar = new QHBoxLayout(fraWindow);
     m_bar->setContentsMargins(0, 0, 0, 0);
@@ -181,6 +187,17 @@ void PagedList::setPageCaption(const QString &caption)
     Label13->setText(caption);
 }
 
+void PagedList::setPageBarVisible(bool visible)
+{
+    fraWindow->setVisible(visible);
+}
+
+void PagedList::setChecked(int row, bool checked)
+{
+    if (QTreeWidgetItem *item = LV1->topLevelItem(row))
+        item->setCheckState(m_tickColumn, checked ? Qt::Checked : Qt::Unchecked);
+}
+
 void PagedList::setAllChecked(bool checked)
 {
     m_allChecked = checked;
@@ -207,7 +224,7 @@ QList<ListRow> PagedList::checkedRows() const
     QList<ListRow> rows = shownRows();
     QList<ListRow> checked;
     for (int i = 0; i < rows.size(); ++i) {
-        if (LV1->topLevelItem(i)->checkState(0) == Qt::Checked)
+        if (LV1->topLevelItem(i)->checkState(m_tickColumn) == Qt::Checked)
             checked << rows.at(i);
     }
     return checked;
@@ -244,12 +261,6 @@ bool PagedList::previewKey(QWidget *target, QKeyEvent *event)
 {
     if (target != LV1)
         return false;
-    if (m_opensOnSpace && event->type() == QEvent::KeyPress && event->key() == Qt::Key_Space &&
-        event->modifiers() == Qt::NoModifier) {
-        if (LV1->currentItem())
-            activateCurrent();
-        return true;
-    }
     if (!isEnter(event->key()) || !LV1->currentItem())
         return false;
     activateCurrent();
@@ -270,8 +281,9 @@ bool PagedList::keyInList(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Space:
         if (QTreeWidgetItem *item = LV1->currentItem())
-            item->setCheckState(0,
-                                item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+            item->setCheckState(m_tickColumn, item->checkState(m_tickColumn) == Qt::Checked
+                                                  ? Qt::Unchecked
+                                                  : Qt::Checked);
         return true;
     case Qt::Key_PageDown:
     case Qt::Key_PageUp: {
@@ -304,14 +316,14 @@ void PagedList::fill(const QList<ListRow> &rows, bool append)
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setData(0, Qt::UserRole, row.id);
         item->setData(0, FigureRole, row.figure);
-        item->setCheckState(0, m_allChecked ? Qt::Checked : Qt::Unchecked);
+        item->setCheckState(m_tickColumn, m_allChecked ? Qt::Checked : Qt::Unchecked);
         for (int c = 0; c < m_columns.size(); ++c)
             item->setTextAlignment(c, m_columns.at(c).alignment | Qt::AlignVCenter);
         items << item;
     }
     LV1->addTopLevelItems(items);
     if (!append && LV1->topLevelItemCount() > 0)
-        LV1->setCurrentItem(LV1->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
+        LV1->setCurrentItem(LV1->topLevelItem(0), m_tickColumn, QItemSelectionModel::NoUpdate);
 }
 
 void PagedList::rebuildPageBar()
@@ -346,7 +358,7 @@ void PagedList::applyAllChecked()
 {
     const Qt::CheckState state = m_allChecked ? Qt::Checked : Qt::Unchecked;
     for (int i = 0; i < LV1->topLevelItemCount(); ++i)
-        LV1->topLevelItem(i)->setCheckState(0, state);
+        LV1->topLevelItem(i)->setCheckState(m_tickColumn, state);
 }
 
 void PagedList::activateCurrent()

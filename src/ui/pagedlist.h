@@ -20,8 +20,7 @@ class QTreeWidget;
 namespace ui {
 
 // One row of a paged list: the id every action on the row uses, and the
-// texts of its columns (the first column shows the id beside the row's
-// check box).
+// texts of its columns (the first column shows the id).
 struct ListRow
 {
     qint64 id = 0;
@@ -64,9 +63,11 @@ QString ShowingRange(int page, qint64 rowCount, int pageSize);
 
 // A list of rows with a check box each, shown a page at a time with a page
 // bar ("Page #", the page links, "Results :" and "Showing :"), or all at
-// once with a progress bar while it fills. Keys in the list: the arrows
-// move, Space ticks the row, PageDown and PageUp go to the next and the
-// previous page, Enter opens the row (see previewKey).
+// once with a progress bar while it fills. A column of width 0 is hidden
+// for good, its cells filled and read as any other's; the check boxes stand
+// in the first column shown. Keys in the list: the arrows move, Space ticks
+// the row in hand, PageDown and PageUp go to the next and the previous page,
+// Enter opens the row (see previewKey).
 class PagedList : public QWidget
 {
     Q_OBJECT
@@ -79,6 +80,12 @@ public:
     void setPageSize(int rows) { m_pageSize = std::max(1, rows); }
     // The caption before the page links ("Page #" unless a screen has its own).
     void setPageCaption(const QString &caption);
+    // A list always shown whole goes without the page bar.
+    void setPageBarVisible(bool visible);
+    // The column whose check box ticks a row: the first one shown.
+    int tickColumn() const { return m_tickColumn; }
+    // Ticks or clears one shown row.
+    void setChecked(int row, bool checked);
 
     // Shows the zero-based page and rebuilds the page bar, the result count
     // and the shown range.
@@ -112,8 +119,6 @@ public:
     // Enter in the list opens the current row. True when handled; an empty
     // list leaves Enter to move on.
     bool previewKey(QWidget *target, QKeyEvent *event);
-    // Space opens the current row as Enter does, in place of ticking it.
-    void setOpensOnSpace(bool opens) { m_opensOnSpace = opens; }
 
 signals:
     // A row was double-clicked or opened by Enter.
@@ -138,11 +143,12 @@ private:
     qint64 m_results = 0;
     bool m_allChecked = false;
     bool m_showingAll = false;
-    bool m_opensOnSpace = false;
+    int m_tickColumn = 0;
     QList<PageLink> m_links;
 
     QTreeWidget *LV1 = nullptr;
     QHBoxLayout *m_bar = nullptr;
+    QWidget *fraWindow = nullptr;
     QLabel *Label13 = nullptr;
     QList<QToolButton *> T_Page;
     QLabel *T_Results = nullptr;

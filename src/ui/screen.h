@@ -82,6 +82,21 @@ public:
                            [box](const QPointer<QWidget> &w) { return w == box; });
     }
 
+    // A box whose Enter goes on to the given box rather than to the next one
+    // in visual order (a list's To date straight to its O.K.).
+    void setEnterGoesTo(QWidget *box, QWidget *target)
+    {
+        m_enterTargets.append(std::make_pair(QPointer<QWidget>(box), QPointer<QWidget>(target)));
+    }
+    // Where Enter in the box (or in a part of it) goes; none: the next box.
+    QWidget *enterGoesTo(const QWidget *box) const
+    {
+        for (const auto &[from, to] : m_enterTargets)
+            if (from && to && (from == box || from->isAncestorOf(box)))
+                return to;
+        return nullptr;
+    }
+
     // Helper buttons beside a box (the "..." that opens another screen) that
     // Tab reaches but Enter passes over on its way to the next box.
     void setEnterPassesOver(QWidget *button) { m_passedOver << button; }
@@ -168,6 +183,7 @@ private:
     QList<int> m_claimed;
     QList<QPointer<QWidget>> m_actsOnEnter;
     QList<QPointer<QWidget>> m_passedOver;
+    QList<std::pair<QPointer<QWidget>, QPointer<QWidget>>> m_enterTargets;
     bool m_focusedOnce = false;
     // The window was left for the progress bar, which gives it back.
     bool m_behindBar = false;

@@ -207,8 +207,11 @@ void frmCRViewer::showDesign(const std::function<report::Design()> &design)
             table.oneRowTables.append({side.name, side.fields, side.values});
         CRViewer1->setDocument(
             report::layout(chosen, table, modReportControl::ProgramLayoutOptions()));
-        if (!m_designTitle.isEmpty())
-            setWindowTitle(m_designTitle);
+        // A design that several lists share is titled by the list that
+        // printed it.
+        const QString title = m_report.title.isEmpty() ? m_designTitle : m_report.title;
+        if (!title.isEmpty())
+            setWindowTitle(title);
     });
 }
 

@@ -241,7 +241,8 @@ private slots:
             before = chain.at(i);
         }
 
-        // Enter moves from every input to the next box; a focused button
+        // Enter moves from every input to the next box (or to the one the
+        // screen sends it to); a focused button
         // would be pressed, and a list that opens its row on Enter does so,
         // so those are left out here.
         for (qsizetype i = 0; i + 1 < chain.size(); ++i) {
@@ -257,7 +258,9 @@ private slots:
             box->setFocus(Qt::OtherFocusReason);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QWidget *focus = QApplication::focusWidget();
-            QWidget *next = now.at((at + 1) % now.size());
+            QWidget *next = screen->enterGoesTo(box);
+            if (!next)
+                next = now.at((at + 1) % now.size());
             QVERIFY2(focus && (focus == next || next->isAncestorOf(focus)),
                      qPrintable(QStringLiteral("Enter in %1 reached %2, not %3")
                                     .arg(box->objectName(),

@@ -3,9 +3,11 @@
 #include "billing/billbook.h"
 #include "billing/frmfarmerbillregister.h"
 #include "data/reports.h"
+#include "support/bookdriver.h"
 #include "support/exacttotals.h"
 #include "support/programfolder.h"
 #include "support/queryplans.h"
+#include "support/screenrequests.h"
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"
 #include "ui/screennames.h"
@@ -145,22 +147,22 @@ private slots:
         for (qint64 id = 1; id <= 21; ++id)
             addBill(id, id, day(5), 7, 100 * id);
         open();
-        QCOMPARE(label("T_Results"), QStringLiteral("21"));
-        QCOMPARE(label("T_Showing_Records"), QStringLiteral("1 - 20"));
-        QCOMPARE(pageCaptions(), QStringLiteral("1 2"));
-        QCOMPARE(box("txtBalance")->text(), QStringLiteral("21000.00"));
-        clickPage(QStringLiteral("2"));
-        QCOMPARE(list()->topLevelItemCount(), 1);
-        QCOMPARE(label("T_Showing_Records"), QStringLiteral("21 - 21"));
-        QCOMPARE(box("txtBalance")->text(), QStringLiteral("2100.00"));
-        QCOMPARE(box("txtQty")->text(), QStringLiteral("10.00"));
+        QCOMPARE(book.shown("T_Results"), QStringLiteral("21"));
+        QCOMPARE(book.shown("T_Showing_Records"), QStringLiteral("1 - 20"));
+        QCOMPARE(book.pageCaptions(), QStringLiteral("1 2"));
+        QCOMPARE(book.named<QLineEdit>("txtBalance")->text(), QStringLiteral("21000.00"));
+        QVERIFY(book.clickPage(QStringLiteral("2")));
+        QCOMPARE(book.list()->topLevelItemCount(), 1);
+        QCOMPARE(book.shown("T_Showing_Records"), QStringLiteral("21 - 21"));
+        QCOMPARE(book.named<QLineEdit>("txtBalance")->text(), QStringLiteral("2100.00"));
+        QCOMPARE(book.named<QLineEdit>("txtQty")->text(), QStringLiteral("10.00"));
 
         // Paging off: every bill, totalled; the bar stays as it stood.
         screen->findChild<QCheckBox *>(QStringLiteral("chkEnableFastSearch"))->setChecked(false);
-        button("cmdOK")->click();
-        QCOMPARE(list()->topLevelItemCount(), 21);
-        QCOMPARE(box("txtBalance")->text(), QStringLiteral("23100.00"));
-        QCOMPARE(label("T_Showing_Records"), QStringLiteral("21 - 21"));
+        book.named<QPushButton>("cmdOK")->click();
+        QCOMPARE(book.list()->topLevelItemCount(), 21);
+        QCOMPARE(book.named<QLineEdit>("txtBalance")->text(), QStringLiteral("23100.00"));
+        QCOMPARE(book.shown("T_Showing_Records"), QStringLiteral("21 - 21"));
     }
 
     void rowTexts()
@@ -169,8 +171,8 @@ private slots:
         addBill(4, 12, day(5), 7, 123.456);
         open();
         QStringList texts;
-        for (int c = 0; c < list()->columnCount(); ++c)
-            texts << list()->topLevelItem(0)->text(c);
+        for (int c = 0; c < book.list()->columnCount(); ++c)
+            texts << book.list()->topLevelItem(0)->text(c);
         QCOMPARE(texts, QStringList({"4", "05-03-2025", "12", "5", "Ram Lal", "98765", "24-02-2025",
                                      "05-03-2025", "10.00", "0.65", "123.46"}));
     }
@@ -186,17 +188,17 @@ private slots:
         open();
         screen->resize(screen->sizeHint());
         QTest::qWait(20);
-        QCOMPARE(list()->topLevelItemCount(), 20);
-        const QHeaderView *header = list()->header();
+        QCOMPARE(book.list()->topLevelItemCount(), 20);
+        const QHeaderView *header = book.list()->header();
         const int amount = header->count() - 1;
-        QCOMPARE(list()->headerItem()->text(amount), QStringLiteral("Amount"));
+        QCOMPARE(book.list()->headerItem()->text(amount), QStringLiteral("Amount"));
         QVERIFY2(header->sectionViewportPosition(amount) + header->sectionSize(amount) <=
-                     list()->viewport()->width(),
+                     book.list()->viewport()->width(),
                  qPrintable(QStringLiteral("%1 + %2 in %3")
                                 .arg(header->sectionViewportPosition(amount))
                                 .arg(header->sectionSize(amount))
-                                .arg(list()->viewport()->width())));
-        QCOMPARE(list()->horizontalScrollBar()->maximum(), 0);
+                                .arg(book.list()->viewport()->width())));
+        QCOMPARE(book.list()->horizontalScrollBar()->maximum(), 0);
         // The name column is left room for a name.
         QVERIFY(header->sectionSize(4) >= 150);
     }
@@ -204,20 +206,23 @@ private slots:
     void openingABill_data()
     {
         QTest::addColumn<int>("key");
-        QTest::newRow("Enter") << int(Qt::Key_Return);
-        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << true;
+        QTest::newRow("Space ticks the row in hand") << int(Qt::Key_Space) << false;
     }
     void openingABill()
     {
         QFETCH(int, key);
+        QFETCH(bool, opens);
         addFarmers();
         addBill(4, 1, day(5), 7);
         addBill(9, 2, day(6), 7);
         open();
-        list()->setFocus();
-        list()->setCurrentItem(list()->topLevelItem(1));
-        QTest::keyClick(list(), Qt::Key(key));
-        QCOMPARE(opened, QList<qint64>{9});
+        book.list()->setFocus();
+        book.list()->setCurrentItem(book.list()->topLevelItem(1));
+        QTest::keyClick(book.list(), Qt::Key(key));
+        QCOMPARE(opened, opens ? QList<qint64>{9} : QList<qint64>{});
+        QCOMPARE(book.tickedIds(), opens ? QList<qint64>{} : QList<qint64>{9});
     }
 
     // The print holds the rows shown, headed by the period they were
@@ -228,22 +233,24 @@ private slots:
         addBill(4, 12, day(5), 7, 123.456);
         addBill(5, 13, day(5), 8, 50);
         open();
-        button("cmdPrint")->click();
+        book.named<QPushButton>("cmdPrint")->click();
         QCOMPARE(printed.size(), 1);
         screen->findChild<QDateEdit *>(QStringLiteral("dtpToDate"))->setDate(day(30));
-        button("cmdPrint")->click();
+        book.named<QPushButton>("cmdPrint")->click();
         QCOMPARE(printed.size(), 2);
         const modVoucherModify::ReportSnapshot &report = printed.last();
         QCOMPARE(report.reportNo, 617);
-        QCOMPARE(column(report, "T16"),
+        QCOMPARE(testsupport::ReportColumn(report, "T16"),
                  QStringList(2, QStringLiteral("BILL BOOK FROM 01-03-2025 TO 10-03-2025")));
-        QCOMPARE(column(report, "t1"), QStringList({"05-03-2025", "05-03-2025"}));
-        QCOMPARE(column(report, "T2"), QStringList({"12", "13"}));
-        QCOMPARE(column(report, "T5"), QStringList({"98765", ""}));
-        QCOMPARE(column(report, "T6"), QStringList({"24-02-2025", "24-02-2025"}));
-        QCOMPARE(column(report, "N4"), QStringList({"123.46", "50"}));
-        QCOMPARE(column(report, "N3"), QStringList({"0.65", "0.65"}));
-        QCOMPARE(column(report, "C1"), QStringList(2, companyName()));
+        QCOMPARE(testsupport::ReportColumn(report, "t1"),
+                 QStringList({"05-03-2025", "05-03-2025"}));
+        QCOMPARE(testsupport::ReportColumn(report, "T2"), QStringList({"12", "13"}));
+        QCOMPARE(testsupport::ReportColumn(report, "T5"), QStringList({"98765", ""}));
+        QCOMPARE(testsupport::ReportColumn(report, "T6"),
+                 QStringList({"24-02-2025", "24-02-2025"}));
+        QCOMPARE(testsupport::ReportColumn(report, "N4"), QStringList({"123.46", "50"}));
+        QCOMPARE(testsupport::ReportColumn(report, "N3"), QStringList({"0.65", "0.65"}));
+        QCOMPARE(testsupport::ReportColumn(report, "C1"), QStringList(2, companyName()));
         // The report window is titled with the report's name.
         frmCRViewer viewer(folder->session());
         viewer.Show(report);
@@ -251,8 +258,8 @@ private slots:
         QCOMPARE(viewer.windowTitle(), QStringLiteral("Bill Book"));
 
         // Nothing listed: nothing printed.
-        box("txtSearch")->setText(QStringLiteral("77"));
-        button("cmdPrint")->click();
+        book.named<QLineEdit>("txtSearch")->setText(QStringLiteral("77"));
+        book.named<QPushButton>("cmdPrint")->click();
         QCOMPARE(printed.size(), 2);
     }
 
@@ -267,8 +274,8 @@ private slots:
         for (qsizetype i = 0; i < amounts.size(); ++i)
             addBill(i + 1, i + 1, day(5), 7, amounts.at(i));
         open();
-        QCOMPARE(box("txtBalance")->text(), total);
-        button("cmdPrint")->click();
+        QCOMPARE(book.named<QLineEdit>("txtBalance")->text(), total);
+        book.named<QPushButton>("cmdPrint")->click();
         QCOMPARE(printed.size(), 1);
         frmCRViewer viewer(folder->session());
         viewer.Show(printed.first());
@@ -306,8 +313,8 @@ private:
     void open()
     {
         screen = new frmFarmerBillRegister(folder->session());
-        screen->findChild<QDateEdit *>(QStringLiteral("dtpFromDate"))->setDate(day(1));
-        screen->findChild<QDateEdit *>(QStringLiteral("dtpToDate"))->setDate(day(10));
+        book.drive(screen);
+        book.setPeriod(day(1), day(10));
         screen->show();
         screen->cmdOK_Click();
     }
@@ -322,52 +329,11 @@ private:
             result << row.voucherId;
         return result;
     }
-    QTreeWidget *list() const { return screen->findChild<QTreeWidget *>(QStringLiteral("LV1")); }
-    QLineEdit *box(const char *name) const
-    {
-        return screen->findChild<QLineEdit *>(QLatin1String(name));
-    }
-    QPushButton *button(const char *name) const
-    {
-        return screen->findChild<QPushButton *>(QLatin1String(name));
-    }
-    QString label(const char *name) const
-    {
-        return screen->findChild<QLabel *>(QLatin1String(name))->text();
-    }
-    QString pageCaptions() const
-    {
-        QStringList parts;
-        for (QToolButton *link : screen->findChildren<QToolButton *>(QStringLiteral("T_Page")))
-            parts << link->text();
-        return parts.join(QLatin1Char(' '));
-    }
-    void clickPage(const QString &caption)
-    {
-        for (QToolButton *link : screen->findChildren<QToolButton *>(QStringLiteral("T_Page"))) {
-            if (link->text() == caption) {
-                link->click();
-                return;
-            }
-        }
-        QFAIL(qPrintable(QStringLiteral("no page link ") + caption));
-    }
-    static QStringList column(const modVoucherModify::ReportSnapshot &report, const char *name)
-    {
-        qsizetype at = -1;
-        for (qsizetype i = 0; i < report.fields.size(); ++i) {
-            if (report.fields.at(i).compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-                at = i;
-        }
-        QStringList result;
-        for (const QVariantList &row : report.rows)
-            result << (at < 0 ? QStringLiteral("?") : row.value(at).toString());
-        return result;
-    }
 
     std::unique_ptr<testsupport::ProgramFolder> folder;
     std::unique_ptr<testsupport::ScriptedDesktop> desktop;
     QPointer<frmFarmerBillRegister> screen;
+    testsupport::BookDriver book;
     QList<qint64> opened;
     QList<modVoucherModify::ReportSnapshot> printed;
 };

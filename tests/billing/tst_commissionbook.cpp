@@ -197,7 +197,11 @@ private slots:
 
         list->setFocus();
         list->setCurrentItem(list->topLevelItem(1));
+        // Space ticks the row in hand; Enter opens it.
         QTest::keyClick(list, Qt::Key_Space);
+        QVERIFY(opened.isEmpty());
+        QCOMPARE(list->topLevelItem(1)->checkState(0), Qt::Checked);
+        QTest::keyClick(list, Qt::Key_Return);
         QCOMPARE(opened.size(), 1);
         QCOMPARE(std::get<screens::EntryRequest>(opened.first().subject).voucherId, 2);
         QCOMPARE(opened.first().window, screens::Window::New);

@@ -3,6 +3,7 @@
 #include "cash/registerbook.h"
 #include "data/vouchers.h"
 #include "platform/report/report.h"
+#include "support/bookdriver.h"
 #include "support/companydesk.h"
 #include "support/exacttotals.h"
 #include "support/golden.h"
@@ -243,21 +244,21 @@ private slots:
         for (qint64 id = 1; id <= 21; ++id)
             addEntry(desk.db(), {.id = id, .date = day(5), .amount = double(100 * id)});
         open(cash::PaymentBook);
-        QCOMPARE(shown("Label13"), QStringLiteral("Page No. :"));
-        QCOMPARE(shown("T_Results"), QStringLiteral("21"));
-        QCOMPARE(shown("T_Showing_Records"), QStringLiteral("1 - 20"));
-        QCOMPARE(pageCaptions(), QStringLiteral("1 2"));
-        QCOMPARE(named<QLineEdit>("txtBalance")->text(), QStringLiteral("21000.00"));
-        clickPage(QStringLiteral("2"));
-        QCOMPARE(list()->topLevelItemCount(), 1);
-        QCOMPARE(shown("T_Showing_Records"), QStringLiteral("21 - 21"));
-        QCOMPARE(named<QLineEdit>("txtBalance")->text(), QStringLiteral("2100.00"));
+        QCOMPARE(book.shown("Label13"), QStringLiteral("Page No. :"));
+        QCOMPARE(book.shown("T_Results"), QStringLiteral("21"));
+        QCOMPARE(book.shown("T_Showing_Records"), QStringLiteral("1 - 20"));
+        QCOMPARE(book.pageCaptions(), QStringLiteral("1 2"));
+        QCOMPARE(book.named<QLineEdit>("txtBalance")->text(), QStringLiteral("21000.00"));
+        QVERIFY(book.clickPage(QStringLiteral("2")));
+        QCOMPARE(book.list()->topLevelItemCount(), 1);
+        QCOMPARE(book.shown("T_Showing_Records"), QStringLiteral("21 - 21"));
+        QCOMPARE(book.named<QLineEdit>("txtBalance")->text(), QStringLiteral("2100.00"));
 
         // Paging off: every row, all of them totalled.
         screen->findChild<QCheckBox *>(QStringLiteral("chkEnableFastSearch"))->setChecked(false);
-        named<QPushButton>("cmdOK")->click();
-        QCOMPARE(list()->topLevelItemCount(), 21);
-        QCOMPARE(named<QLineEdit>("txtBalance")->text(), QStringLiteral("23100.00"));
+        book.named<QPushButton>("cmdOK")->click();
+        QCOMPARE(book.list()->topLevelItemCount(), 21);
+        QCOMPARE(book.named<QLineEdit>("txtBalance")->text(), QStringLiteral("23100.00"));
     }
 
     // Links come in groups of five, with a way past the group on each side.
@@ -266,19 +267,19 @@ private slots:
         for (qint64 id = 1; id <= 120; ++id)
             addEntry(desk.db(), {.id = id, .date = day(5)});
         open(cash::ReceiptBook);
-        QCOMPARE(shown("Label13"), QStringLiteral("Page No."));
-        QCOMPARE(pageCaptions(), QStringLiteral(""));
-        QCOMPARE(shown("T_Showing_Records"), QStringLiteral("0"));
+        QCOMPARE(book.shown("Label13"), QStringLiteral("Page No."));
+        QCOMPARE(book.pageCaptions(), QStringLiteral(""));
+        QCOMPARE(book.shown("T_Showing_Records"), QStringLiteral("0"));
         desk.db().execute(QStringLiteral("UPDATE Voucher SET TransactionType = 'Receipt'"));
         desk.db().execute(QStringLiteral("UPDATE Tran SET TranType = 'Receipt', DC = 'C'"));
-        named<QPushButton>("cmdOK")->click();
-        QCOMPARE(pageCaptions(), QStringLiteral("1 2 3 4 5 ->>"));
-        clickPage(QStringLiteral("->>"));
-        QCOMPARE(pageCaptions(), QStringLiteral("<<- 6"));
-        QCOMPARE(shown("T_Showing_Records"), QStringLiteral("101 - 120"));
-        clickPage(QStringLiteral("<<-"));
-        QCOMPARE(pageCaptions(), QStringLiteral("1 2 3 4 5 ->>"));
-        QCOMPARE(shown("T_Showing_Records"), QStringLiteral("81 - 100"));
+        book.named<QPushButton>("cmdOK")->click();
+        QCOMPARE(book.pageCaptions(), QStringLiteral("1 2 3 4 5 ->>"));
+        QVERIFY(book.clickPage(QStringLiteral("->>")));
+        QCOMPARE(book.pageCaptions(), QStringLiteral("<<- 6"));
+        QCOMPARE(book.shown("T_Showing_Records"), QStringLiteral("101 - 120"));
+        QVERIFY(book.clickPage(QStringLiteral("<<-")));
+        QCOMPARE(book.pageCaptions(), QStringLiteral("1 2 3 4 5 ->>"));
+        QCOMPARE(book.shown("T_Showing_Records"), QStringLiteral("81 - 100"));
     }
 
     // Each keystroke in the code or the name searches again.
@@ -288,40 +289,45 @@ private slots:
         addEntry(desk.db(), {.id = 2, .code = 21, .name = QStringLiteral("Sita")});
         addEntry(desk.db(), {.id = 3, .code = 12, .name = QStringLiteral("Ramesh")});
         open(cash::PaymentBook);
-        QCOMPARE(listedIds(), QList<qint64>({1, 2, 3}));
-        QTest::keyClick(named<QLineEdit>("txtSearch1"), Qt::Key_1);
-        QCOMPARE(listedIds(), QList<qint64>({1, 3}));
-        QTest::keyClicks(named<QLineEdit>("txtSearch"), QStringLiteral("rame"));
-        QCOMPARE(listedIds(), QList<qint64>({3}));
-        QTest::keyClick(named<QLineEdit>("txtSearch1"), Qt::Key_Backspace);
-        QTest::keyClick(named<QLineEdit>("txtSearch"), Qt::Key_Backspace);
-        QTest::keyClick(named<QLineEdit>("txtSearch"), Qt::Key_Backspace);
-        QCOMPARE(listedIds(), QList<qint64>({1, 3}));
+        QCOMPARE(book.listedIds(), QList<qint64>({1, 2, 3}));
+        QTest::keyClick(book.named<QLineEdit>("txtSearch1"), Qt::Key_1);
+        QCOMPARE(book.listedIds(), QList<qint64>({1, 3}));
+        QTest::keyClicks(book.named<QLineEdit>("txtSearch"), QStringLiteral("rame"));
+        QCOMPARE(book.listedIds(), QList<qint64>({3}));
+        QTest::keyClick(book.named<QLineEdit>("txtSearch1"), Qt::Key_Backspace);
+        QTest::keyClick(book.named<QLineEdit>("txtSearch"), Qt::Key_Backspace);
+        QTest::keyClick(book.named<QLineEdit>("txtSearch"), Qt::Key_Backspace);
+        QCOMPARE(book.listedIds(), QList<qint64>({1, 3}));
     }
 
     void openingAnEntry_data()
     {
         QTest::addColumn<int>("key");
-        QTest::newRow("Enter") << int(Qt::Key_Return);
-        QTest::newRow("Space") << int(Qt::Key_Space);
-        QTest::newRow("double-click") << 0;
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << true;
+        QTest::newRow("Space ticks the row in hand") << int(Qt::Key_Space) << false;
+        QTest::newRow("double-click") << 0 << true;
     }
     void openingAnEntry()
     {
         QFETCH(int, key);
+        QFETCH(bool, opens);
         addEntry(desk.db(), {.id = 4, .type = "Receipt"});
         addEntry(desk.db(), {.id = 9, .type = "Receipt", .date = day(6)});
         open(cash::ReceiptBook);
-        list()->setFocus();
-        list()->setCurrentItem(list()->topLevelItem(1));
+        // The id column stays out of sight; the ticks stand beside the date.
+        QVERIFY(book.list()->isColumnHidden(0));
+        book.list()->setFocus();
+        book.list()->setCurrentItem(book.list()->topLevelItem(1));
         if (key == 0) {
-            const QRect rect = list()->visualItemRect(list()->topLevelItem(1));
-            QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rect.center());
-            QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, rect.center());
+            const QRect rect = book.list()->visualItemRect(book.list()->topLevelItem(1));
+            QTest::mouseClick(book.list()->viewport(), Qt::LeftButton, {}, rect.center());
+            QTest::mouseDClick(book.list()->viewport(), Qt::LeftButton, {}, rect.center());
         } else {
-            QTest::keyClick(list(), Qt::Key(key));
+            QTest::keyClick(book.list(), Qt::Key(key));
         }
-        QCOMPARE(opened(), QList<qint64>{9});
+        QCOMPARE(opened(), opens ? QList<qint64>{9} : QList<qint64>{});
+        QCOMPARE(book.tickedIds(), opens ? QList<qint64>{} : QList<qint64>{9});
     }
 
     // The ticked entries go, each logged once; the list is searched again,
@@ -331,13 +337,13 @@ private slots:
         for (qint64 id = 1; id <= 3; ++id)
             addEntry(desk.db(), {.id = id});
         open(cash::PaymentBook);
-        tick(0);
-        tick(2);
+        book.tick(0);
+        book.tick(2);
         desk.desktop().answer(platform::MsgAnswer::Yes);
         desk.desktop().expectBox();
-        named<QPushButton>("cmdBulkDelete")->click();
+        book.named<QPushButton>("cmdBulkDelete")->click();
         QCOMPARE(lastBox().text, QStringLiteral("2 Entries Deleted "));
-        QCOMPARE(listedIds(), QList<qint64>{2});
+        QCOMPARE(book.listedIds(), QList<qint64>{2});
         QCOMPARE(count("SELECT count(*) FROM Voucher"), 1);
         QCOMPARE(count("SELECT count(*) FROM Tran"), 1);
         QCOMPARE(count("SELECT count(*) FROM RawMaterial WHERE ProcessID IN (1, 3) AND "
@@ -346,16 +352,16 @@ private slots:
 
         desk.desktop().answer(platform::MsgAnswer::Yes);
         desk.desktop().expectBox();
-        named<QPushButton>("cmdBulkDelete")->click();
+        book.named<QPushButton>("cmdBulkDelete")->click();
         QCOMPARE(lastBox().text, QStringLiteral("0 Entries Deleted "));
         QCOMPARE(count("SELECT count(*) FROM RawMaterial"), 2);
         QCOMPARE(count("SELECT count(*) FROM Voucher"), 1);
 
         // No: nothing goes and nothing more is said.
-        tick(0);
+        book.tick(0);
         desk.desktop().answer(platform::MsgAnswer::No);
         const int boxes = desk.desktop().boxes().size();
-        named<QPushButton>("cmdBulkDelete")->click();
+        book.named<QPushButton>("cmdBulkDelete")->click();
         QCOMPARE(desk.desktop().boxes().size(), boxes + 1);
         QCOMPARE(desk.desktop().boxes().last().title, QStringLiteral("Confirm Bulk Delete"));
         QCOMPARE(count("SELECT count(*) FROM Voucher"), 1);
@@ -379,8 +385,8 @@ private slots:
                                          "VALUES ('SUPER USER', 'Payment / Receipts', 'N')"));
         addEntry(desk.db(), {.id = 1});
         open(cash::PaymentBook);
-        QVERIFY(!named<QPushButton>("cmdBulkDelete")->isVisible());
-        QVERIFY(named<QPushButton>("cmdPrint")->isVisible());
+        QVERIFY(!book.named<QPushButton>("cmdBulkDelete")->isVisible());
+        QVERIFY(book.named<QPushButton>("cmdPrint")->isVisible());
     }
 
     // The rows shown print through design 609, headed by the period they
@@ -399,7 +405,7 @@ private slots:
                                          "VALUES ('Shree Dairy Alpur', 'Main Road', 'Alpur')"));
         open(cash::PaymentBook);
         screen->findChild<QDateEdit *>(QStringLiteral("dtpToDate"))->setDate(day(30));
-        named<QPushButton>("cmdPrint")->click();
+        book.named<QPushButton>("cmdPrint")->click();
         QCOMPARE(printed().size(), 1);
         const modVoucherModify::ReportSnapshot report = printed().last();
         QCOMPARE(report.reportNo, 609);
@@ -413,8 +419,8 @@ private slots:
                                        doc.dump());
 
         // Nothing listed: nothing printed.
-        named<QLineEdit>("txtSearch1")->setText(QStringLiteral("77"));
-        named<QPushButton>("cmdPrint")->click();
+        book.named<QLineEdit>("txtSearch1")->setText(QStringLiteral("77"));
+        book.named<QPushButton>("cmdPrint")->click();
         QCOMPARE(printed().size(), 1);
     }
 
@@ -428,8 +434,8 @@ private slots:
         for (qsizetype i = 0; i < amounts.size(); ++i)
             addEntry(desk.db(), {.id = i + 1, .amount = amounts.at(i)});
         open(cash::PaymentBook);
-        QCOMPARE(named<QLineEdit>("txtBalance")->text(), total);
-        named<QPushButton>("cmdPrint")->click();
+        QCOMPARE(book.named<QLineEdit>("txtBalance")->text(), total);
+        book.named<QPushButton>("cmdPrint")->click();
         QCOMPARE(printed().size(), 1);
         const modVoucherModify::ReportSnapshot report = printed().last();
         const platform::report::Document doc = platform::report::layout(
@@ -445,8 +451,8 @@ private:
             screen = std::make_unique<frmPaymentRegister>(desk.session());
         else
             screen = std::make_unique<frmReceiptRegister>(desk.session());
-        screen->findChild<QDateEdit *>(QStringLiteral("dtpFromDate"))->setDate(day(1));
-        screen->findChild<QDateEdit *>(QStringLiteral("dtpToDate"))->setDate(day(10));
+        book.drive(screen.get());
+        book.setPeriod(day(1), day(10));
         screen->show();
         screen->cmdOK_Click();
     }
@@ -454,36 +460,6 @@ private:
     const testsupport::ScriptedDesktop::Box &lastBox() const
     {
         return desk.desktop().boxes().last();
-    }
-    template <class W> W *named(const char *name) const
-    {
-        return screen->findChild<W *>(QLatin1String(name));
-    }
-    QTreeWidget *list() const { return named<QTreeWidget>("LV1"); }
-    QList<qint64> listedIds() const
-    {
-        QList<qint64> result;
-        for (const ui::ListRow &row : screen->findChild<ui::PagedList *>()->shownRows())
-            result << row.id;
-        return result;
-    }
-    void tick(int row) { list()->topLevelItem(row)->setCheckState(0, Qt::Checked); }
-    QString shown(const char *label) const { return named<QLabel>(label)->text(); }
-    // The page bar's captions, and a click on one of them.
-    QString pageCaptions() const
-    {
-        QStringList captions;
-        for (const ui::PageLink &link : screen->findChild<ui::PagedList *>()->pageLinks())
-            captions << link.caption;
-        return captions.join(u' ');
-    }
-    void clickPage(const QString &caption)
-    {
-        const QList<ui::PageLink> links = screen->findChild<ui::PagedList *>()->pageLinks();
-        const auto at = std::find_if(links.begin(), links.end(),
-                                     [&](const ui::PageLink &l) { return l.caption == caption; });
-        QVERIFY2(at != links.end(), qPrintable(caption));
-        screen->findChild<ui::PagedList *>()->T_Page_Click(int(at - links.begin()));
     }
     QList<qint64> opened() const { return testsupport::OpenedEntries(requests); }
     QList<modVoucherModify::ReportSnapshot> printed() const
@@ -496,6 +472,7 @@ private:
     }
 
     testsupport::CompanyDesk desk;
+    testsupport::BookDriver book;
     std::unique_ptr<frmCashRegister> screen;
     QList<screens::Request> requests;
 };

@@ -2,8 +2,10 @@
 #include "data/reports.h"
 #include "data/sms.h"
 #include "masters/frmaddressbook.h"
+#include "support/bookdriver.h"
 #include "support/companydesk.h"
 #include "support/httptestserver.h"
+#include "support/screenrequests.h"
 #include "support/testmain.h"
 #include "ui/screennames.h"
 #include "ui/screens.h"
@@ -107,23 +109,21 @@ private slots:
         QFETCH(QList<qint64>, listed);
         addSampleFarmers();
         open();
-        box("txtSearch")->setText(code);
-        box("txtSearch1")->setText(name);
-        box("txtSearch2")->setText(mobile);
-        QCOMPARE(shownIds(), listed);
-        QCOMPARE(label("T_Results"), QString::number(listed.size()));
+        book.named<QLineEdit>("txtSearch")->setText(code);
+        book.named<QLineEdit>("txtSearch1")->setText(name);
+        book.named<QLineEdit>("txtSearch2")->setText(mobile);
+        QCOMPARE(book.listedIds(), listed);
+        QCOMPARE(book.shown("T_Results"), QString::number(listed.size()));
     }
 
     void listShowsNullsAsEmptyAndBalancesPlain()
     {
         addSampleFarmers();
         open();
-        box("txtSearch1")->setText(QStringLiteral("rakesh"));
-        QTreeWidgetItem *item = list()->topLevelItem(0);
-        QCOMPARE(texts(item), QStringList({"2", "10", "rakesh", "-250.5", "9876500002"}));
-        box("txtSearch1")->clear();
-        item = list()->topLevelItem(0);
-        QCOMPARE(texts(item), QStringList({"5", "", "Mohan", "0", "9123400005"}));
+        book.named<QLineEdit>("txtSearch1")->setText(QStringLiteral("rakesh"));
+        QCOMPARE(book.rowTexts(0), QStringList({"2", "10", "rakesh", "-250.5", "9876500002"}));
+        book.named<QLineEdit>("txtSearch1")->clear();
+        QCOMPARE(book.rowTexts(0), QStringList({"5", "", "Mohan", "0", "9123400005"}));
     }
 
     void pagesAndSelectAll()
@@ -131,47 +131,47 @@ private slots:
         for (int code = 1; code <= 60; ++code)
             addFarmer(code, code, QStringLiteral("F%1").arg(code), QStringLiteral("9%1").arg(code));
         open();
-        QCOMPARE(label("T_Results"), QStringLiteral("60"));
-        QCOMPARE(label("T_Showing_Records"), QStringLiteral("1 - 26"));
-        QCOMPARE(pageCaptions(), QStringLiteral("1 2 3"));
+        QCOMPARE(book.shown("T_Results"), QStringLiteral("60"));
+        QCOMPARE(book.shown("T_Showing_Records"), QStringLiteral("1 - 26"));
+        QCOMPARE(book.pageCaptions(), QStringLiteral("1 2 3"));
 
-        clickPage(QStringLiteral("3"));
-        QCOMPARE(shownIds().size(), 8);
-        QCOMPARE(shownIds().first(), 53);
-        QCOMPARE(label("T_Showing_Records"), QStringLiteral("53 - 60"));
+        QVERIFY(book.clickPage(QStringLiteral("3")));
+        QCOMPARE(book.listedIds().size(), 8);
+        QCOMPARE(book.listedIds().first(), 53);
+        QCOMPARE(book.shown("T_Showing_Records"), QStringLiteral("53 - 60"));
 
         screen->findChild<QCheckBox *>(QStringLiteral("chkSelectAll"))->click();
-        QCOMPARE(checkedIds().size(), 8);
-        clickPage(QStringLiteral("1"));
-        QCOMPARE(checkedIds().size(), 26);
+        QCOMPARE(book.tickedIds().size(), 8);
+        QVERIFY(book.clickPage(QStringLiteral("1")));
+        QCOMPARE(book.tickedIds().size(), 26);
 
         // All rows at once: the count, range and bar stay as the page left them.
         screen->findChild<QCheckBox *>(QStringLiteral("chkEnableFastSearch"))->click();
-        QCOMPARE(shownIds().size(), 60);
-        QCOMPARE(checkedIds().size(), 60);
-        QCOMPARE(label("T_Showing_Records"), QStringLiteral("1 - 26"));
+        QCOMPARE(book.listedIds().size(), 60);
+        QCOMPARE(book.tickedIds().size(), 60);
+        QCOMPARE(book.shown("T_Showing_Records"), QStringLiteral("1 - 26"));
 
         screen->findChild<QCheckBox *>(QStringLiteral("chkSelectAll"))->click();
-        QVERIFY(checkedIds().isEmpty());
+        QVERIFY(book.tickedIds().isEmpty());
     }
 
     void openingFarmers()
     {
         addSampleFarmers();
         open();
-        list()->setFocus();
-        list()->setCurrentItem(list()->topLevelItem(1));
-        QTest::keyClick(list(), Qt::Key_Return);
+        book.list()->setFocus();
+        book.list()->setCurrentItem(book.list()->topLevelItem(1));
+        QTest::keyClick(book.list(), Qt::Key_Return);
         QCOMPARE(opened.size(), 1);
         QCOMPARE(std::get<screens::AccountRequest>(opened.first().subject).accountId, 1);
         QCOMPARE(opened.first().window, screens::Window::New);
 
         // A farmer deleted since the search opens nothing.
         db().execute(QStringLiteral("DELETE FROM Account WHERE AccountID = 1"));
-        emit list()->itemDoubleClicked(list()->topLevelItem(1), 0);
+        emit book.list()->itemDoubleClicked(book.list()->topLevelItem(1), 0);
         QCOMPARE(opened.size(), 1);
 
-        button("cmdNew")->click();
+        book.named<QPushButton>("cmdNew")->click();
         QCOMPARE(opened.size(), 2);
         QVERIFY(!opened.last().as<screens::AccountRequest>());
         QCOMPARE(opened.last().window, screens::Window::New);
@@ -194,13 +194,13 @@ private slots:
         addSampleFarmers();
         db().execute(QStringLiteral("INSERT INTO %1 (AccountID) VALUES (2)").arg(table));
         open();
-        box("txtSearch1")->setText(QStringLiteral("r"));
+        book.named<QLineEdit>("txtSearch1")->setText(QStringLiteral("r"));
         screen->findChild<QCheckBox *>(QStringLiteral("chkSelectAll"))->click();
-        QCOMPARE(checkedIds(), (QList<qint64>{1, 2}));
+        QCOMPARE(book.tickedIds(), (QList<qint64>{1, 2}));
 
         desk.desktop().answer(MsgAnswer::Yes);
         desk.desktop().expectBox();
-        button("cmdBulkDelete")->click();
+        book.named<QPushButton>("cmdBulkDelete")->click();
         QCOMPARE(desk.desktop().boxes().size(), 2);
         QCOMPARE(desk.desktop().boxes().at(0).title, QStringLiteral("Confirm Bulk Delete"));
         const auto summary = desk.desktop().boxes().at(1);
@@ -216,11 +216,11 @@ private slots:
         QCOMPARE(log(), QStringList{QStringLiteral("1 Account")});
 
         // The list is not refilled: the same rows, ticked, once more.
-        QCOMPARE(checkedIds(), (QList<qint64>{1, 2}));
+        QCOMPARE(book.tickedIds(), (QList<qint64>{1, 2}));
         desk.desktop().clear();
         desk.desktop().answer(MsgAnswer::Yes);
         desk.desktop().expectBox();
-        button("cmdBulkDelete")->click();
+        book.named<QPushButton>("cmdBulkDelete")->click();
         QVERIFY(desk.desktop().boxes().at(1).text.startsWith(QStringLiteral("0 Farmers Deleted")));
         QCOMPARE(log(), QStringList{QStringLiteral("1 Account")});
     }
@@ -231,7 +231,7 @@ private slots:
         open();
         screen->findChild<QCheckBox *>(QStringLiteral("chkSelectAll"))->click();
         desk.desktop().answer(MsgAnswer::No);
-        button("cmdBulkDelete")->click();
+        book.named<QPushButton>("cmdBulkDelete")->click();
         QCOMPARE(accountIds().size(), 8);
 
         db().execute(QStringLiteral("INSERT INTO UserProfile (Position, Entry, \"Delete\") "
@@ -239,7 +239,7 @@ private slots:
         desk.session().signIn({2, QStringLiteral("clerk"), QStringLiteral("CLERK")}, 2);
         delete screen;
         open();
-        QVERIFY(button("cmdBulkDelete")->isHidden());
+        QVERIFY(book.named<QPushButton>("cmdBulkDelete")->isHidden());
     }
 
     void print_data()
@@ -259,22 +259,26 @@ private slots:
             QVERIFY(design.open(QIODevice::WriteOnly));
         }
         open();
-        box("txtSearch")->setText(QStringLiteral("1"));
-        button("cmdPrint")->click();
+        book.named<QLineEdit>("txtSearch")->setText(QStringLiteral("1"));
+        book.named<QPushButton>("cmdPrint")->click();
 
         QCOMPARE(printed.size(), 1);
         const modVoucherModify::ReportSnapshot &report = printed.first();
         QCOMPARE(report.reportNo, designFile.isEmpty() ? 612 : 1001);
         if (!designFile.isEmpty())
             QCOMPARE(report.fileName, QStringLiteral("AddressBook.rpt"));
-        QCOMPARE(column(report, "t1"), QStringList({"1", "10", "12.5"}));
-        QCOMPARE(column(report, "T2"), QStringList({"Ram Singh", "rakesh", "Sita"}));
-        QCOMPARE(column(report, "N2"), QStringList({"100", "-250.5", "0"}));
-        QCOMPARE(column(report, "T3"), QStringList({"9876500001", "9876500002", ""}));
-        QCOMPARE(column(report, "T16"), QStringList(3, QStringLiteral("ADDRESS BOOK")));
-        QCOMPARE(column(report, "C1"), QStringList(3, QStringLiteral("Dairy One")));
-        QCOMPARE(column(report, "c4"), QStringList(3, QStringLiteral("Anand")));
-        QCOMPARE(column(report, "C9"), QStringList(3, QStringLiteral("CST9")));
+        QCOMPARE(testsupport::ReportColumn(report, "t1"), QStringList({"1", "10", "12.5"}));
+        QCOMPARE(testsupport::ReportColumn(report, "T2"),
+                 QStringList({"Ram Singh", "rakesh", "Sita"}));
+        QCOMPARE(testsupport::ReportColumn(report, "N2"), QStringList({"100", "-250.5", "0"}));
+        QCOMPARE(testsupport::ReportColumn(report, "T3"),
+                 QStringList({"9876500001", "9876500002", ""}));
+        QCOMPARE(testsupport::ReportColumn(report, "T16"),
+                 QStringList(3, QStringLiteral("ADDRESS BOOK")));
+        QCOMPARE(testsupport::ReportColumn(report, "C1"),
+                 QStringList(3, QStringLiteral("Dairy One")));
+        QCOMPARE(testsupport::ReportColumn(report, "c4"), QStringList(3, QStringLiteral("Anand")));
+        QCOMPARE(testsupport::ReportColumn(report, "C9"), QStringList(3, QStringLiteral("CST9")));
 
         // The rows went to the Printing the design reads, and only there.
         QVERIFY(dbModule::OpenCompanyListDb());
@@ -290,7 +294,7 @@ private slots:
     void printingAnEmptyListDoesNothing()
     {
         open();
-        button("cmdPrint")->click();
+        book.named<QPushButton>("cmdPrint")->click();
         QVERIFY(printed.isEmpty());
     }
 
@@ -306,21 +310,21 @@ private slots:
         sender.close();
         sender.setPermissions(sender.permissions() | QFile::ExeOwner);
         open();
-        box("txtSearch2")->setText(QStringLiteral("98765"));
-        list()->topLevelItem(0)->setCheckState(0, Qt::Checked); // 1
-        list()->topLevelItem(2)->setCheckState(0, Qt::Checked); // 2
-        button("cmdSMS")->click();
+        book.named<QLineEdit>("txtSearch2")->setText(QStringLiteral("98765"));
+        book.list()->topLevelItem(0)->setCheckState(0, Qt::Checked); // 1
+        book.list()->topLevelItem(2)->setCheckState(0, Qt::Checked); // 2
+        book.named<QPushButton>("cmdSMS")->click();
         auto *text = screen->findChild<QPlainTextEdit *>(QStringLiteral("txtMessage"));
         QVERIFY(text->isVisible());
 
         text->setPlainText(QStringLiteral("Milk money ready"));
-        button("cmdSendSMS")->click();
+        book.named<QPushButton>("cmdSendSMS")->click();
         QCOMPARE(server.requests().size(), 1);
         QVERIFY(server.requests().first().target.startsWith(
             "/send?to=9876500001,9876500002&msg=Milk%20money"));
 
         text->setPlainText(QStringLiteral("Dear {Farmer Name}"));
-        button("cmdSendSMS")->click();
+        book.named<QPushButton>("cmdSendSMS")->click();
         QVERIFY(dbModule::OpenSmsDb());
         QCOMPARE(
             dbModule::SmsDatabase()
@@ -336,13 +340,13 @@ private slots:
     void closeHidesTheSmsPanelFirst()
     {
         open();
-        button("cmdSMS")->click();
+        book.named<QPushButton>("cmdSMS")->click();
         auto *panel = screen->findChild<QWidget *>(QStringLiteral("fraSMS"));
         QVERIFY(panel->isVisible());
-        button("cmdClose")->click();
+        book.named<QPushButton>("cmdClose")->click();
         QVERIFY(!panel->isVisible());
         QVERIFY(screen && screen->isVisible());
-        button("cmdClose")->click();
+        book.named<QPushButton>("cmdClose")->click();
         QTRY_VERIFY(!screen);
     }
 
@@ -356,29 +360,29 @@ private slots:
         const QString file = desk.folder().filePath(QStringLiteral("farmers.xlsx"));
         desk.desktop().answer(MsgAnswer::Yes);
         desk.desktop().answerFile(file);
-        button("cmdExport")->click();
+        book.named<QPushButton>("cmdExport")->click();
         QVERIFY(QFile::exists(file));
 
         db().execute(QStringLiteral("UPDATE Account SET AccountName = 'changed'"));
-        button("cmdImport")->click();
+        book.named<QPushButton>("cmdImport")->click();
         auto *panel = screen->findChild<QWidget *>(QStringLiteral("fraImport"));
         QVERIFY(panel->isVisible());
-        box("txtChallanDBPath")->setText(file);
-        box("txtTotalRecords")->setText(QStringLiteral("2"));
+        book.named<QLineEdit>("txtChallanDBPath")->setText(file);
+        book.named<QLineEdit>("txtTotalRecords")->setText(QStringLiteral("2"));
         desk.desktop().answer(MsgAnswer::Yes); // the estimate
         desk.desktop().expectBox();            // the result
-        button("cmdImportData")->click();
+        book.named<QPushButton>("cmdImportData")->click();
         QVERIFY2(desk.desktop().unexpected().isEmpty(),
                  qPrintable(desk.desktop().unexpected().join(u'\n')));
         QVERIFY(!panel->isVisible());
         QStringList names;
-        for (int i = 0; i < list()->topLevelItemCount(); ++i)
-            names << list()->topLevelItem(i)->text(2);
+        for (int i = 0; i < book.list()->topLevelItemCount(); ++i)
+            names << book.list()->topLevelItem(i)->text(2);
         QCOMPARE(names, (QStringList{QStringLiteral("Ram Singh"), QStringLiteral("Rakesh")}));
 
         // Close hides the panel first, then closes the screen.
-        button("cmdImport")->click();
-        button("cmdClose")->click();
+        book.named<QPushButton>("cmdImport")->click();
+        book.named<QPushButton>("cmdClose")->click();
         QVERIFY(!panel->isVisible());
         QVERIFY(screen->isVisible());
     }
@@ -409,59 +413,11 @@ private:
     void open()
     {
         screen = new frmAddressBook(desk.session());
+        book.drive(screen);
         screen->show();
         QVERIFY(QTest::qWaitForWindowExposed(screen));
     }
 
-    QLineEdit *box(const char *name) const
-    {
-        return screen->findChild<QLineEdit *>(QLatin1String(name));
-    }
-    QPushButton *button(const char *name) const
-    {
-        return screen->findChild<QPushButton *>(QLatin1String(name));
-    }
-    QString label(const char *name) const
-    {
-        return screen->findChild<QLabel *>(QLatin1String(name))->text();
-    }
-    QTreeWidget *list() const { return screen->findChild<QTreeWidget *>(QStringLiteral("LV1")); }
-    static QStringList texts(const QTreeWidgetItem *item)
-    {
-        QStringList result;
-        for (int c = 0; c < item->columnCount(); ++c)
-            result << item->text(c);
-        return result;
-    }
-    QList<qint64> ids(bool checkedOnly) const
-    {
-        QList<qint64> result;
-        for (int i = 0; i < list()->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem *item = list()->topLevelItem(i);
-            if (!checkedOnly || item->checkState(0) == Qt::Checked)
-                result << item->text(0).toLongLong();
-        }
-        return result;
-    }
-    QList<qint64> shownIds() const { return ids(false); }
-    QList<qint64> checkedIds() const { return ids(true); }
-    QString pageCaptions() const
-    {
-        QStringList parts;
-        for (QToolButton *link : screen->findChildren<QToolButton *>(QStringLiteral("T_Page")))
-            parts << link->text();
-        return parts.join(QLatin1Char(' '));
-    }
-    void clickPage(const QString &caption)
-    {
-        for (QToolButton *link : screen->findChildren<QToolButton *>(QStringLiteral("T_Page"))) {
-            if (link->text() == caption) {
-                link->click();
-                return;
-            }
-        }
-        QFAIL(qPrintable(QStringLiteral("no page link ") + caption));
-    }
     QList<qint64> accountIds() const
     {
         QList<qint64> result;
@@ -480,21 +436,10 @@ private:
             result << row.at(0).toString() + QLatin1Char(' ') + row.at(1).toString();
         return result;
     }
-    static QStringList column(const modVoucherModify::ReportSnapshot &report, const char *name)
-    {
-        qsizetype at = -1;
-        for (qsizetype i = 0; i < report.fields.size(); ++i) {
-            if (report.fields.at(i).compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-                at = i;
-        }
-        QStringList result;
-        for (const QVariantList &row : report.rows)
-            result << (at < 0 ? QStringLiteral("?") : row.value(at).toString());
-        return result;
-    }
 
     testsupport::CompanyDesk desk;
     QPointer<frmAddressBook> screen;
+    testsupport::BookDriver book;
     QList<screens::Request> opened;
     QList<modVoucherModify::ReportSnapshot> printed;
 };

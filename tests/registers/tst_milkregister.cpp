@@ -16,6 +16,7 @@
 #include "ui/screens.h"
 #include "ui/showreport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -295,6 +296,23 @@ private slots:
         QCOMPARE(screen->model().tickedIds(), ticked ? QList<qint64>({1, 2, 3}) : QList<qint64>{});
     }
 
+    // Enter from the To date goes on to O.K. past the other filters.
+    void periodReachesOk_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::newRow("plain purchase register") << 0;
+        QTest::newRow("detailed sale register") << 3;
+    }
+    void periodReachesOk()
+    {
+        QFETCH(int, which);
+        open(which);
+        auto *to = named<QDateEdit>("dtpToDate");
+        to->setFocus();
+        QTest::keyClick(to, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), named<QPushButton>("cmdOK"));
+    }
+
     void openingAnEntry_data()
     {
         QTest::addColumn<int>("which");
@@ -303,7 +321,7 @@ private slots:
         QTest::newRow("plain: Enter") << 0 << int(Qt::Key_Return) << true;
         QTest::newRow("plain: double-click") << 0 << 0 << true;
         QTest::newRow("plain: Space only ticks") << 0 << int(Qt::Key_Space) << false;
-        QTest::newRow("detailed: Space") << 3 << int(Qt::Key_Space) << true;
+        QTest::newRow("detailed: Space only ticks") << 3 << int(Qt::Key_Space) << false;
         QTest::newRow("detailed: Enter") << 3 << int(Qt::Key_Enter) << true;
     }
     void openingAnEntry()
@@ -316,6 +334,8 @@ private slots:
         addLine(desk.db(), {.id = 9, .type = type, .date = day(6)});
         open(which);
         QTreeView *list = named<QTreeView>("LV1");
+        // The detailed registers keep their id column out of sight.
+        QCOMPARE(list->isColumnHidden(0), which >= 2);
         list->setFocus();
         list->setCurrentIndex(list->model()->index(1, 1));
         if (key == 0) {
@@ -326,6 +346,9 @@ private slots:
             QTest::keyClick(list, Qt::Key(key));
         }
         QCOMPARE(opened(), opens ? QList<qint64>{9} : QList<qint64>{});
+        // Space ticks the row in hand, whichever cell the cursor is in.
+        QCOMPARE(screen->model().tickedIds(),
+                 key == Qt::Key_Space ? QList<qint64>{9} : QList<qint64>{});
     }
 
     // A ticked entry that a farmer bill holds stays, and the message says

@@ -3,6 +3,7 @@
 #include "platform/report/report.h"
 #include "stock/itemsbook.h"
 #include "stock/itemsbookform.h"
+#include "support/bookdriver.h"
 #include "support/companydesk.h"
 #include "support/golden.h"
 #include "support/testmain.h"
@@ -82,20 +83,20 @@ private slots:
         for (int i = 1; i <= 27; ++i)
             addItem(desk.db(), i, QStringLiteral("Item %1").arg(i, 2, 10, QLatin1Char('0')));
         open();
-        QCOMPARE(list()->topLevelItemCount(), 26);
-        QCOMPARE(shown("T_Results"), QStringLiteral("27"));
-        QCOMPARE(shown("T_Showing_Records"), QStringLiteral("1 - 26"));
+        QCOMPARE(book.list()->topLevelItemCount(), 26);
+        QCOMPARE(book.shown("T_Results"), QStringLiteral("27"));
+        QCOMPARE(book.shown("T_Showing_Records"), QStringLiteral("1 - 26"));
         screen->findChild<ui::PagedList *>()->T_Page_Click(1);
-        QCOMPARE(list()->topLevelItemCount(), 1);
-        QCOMPARE(shown("T_Showing_Records"), QStringLiteral("27 - 27"));
+        QCOMPARE(book.list()->topLevelItemCount(), 1);
+        QCOMPARE(book.shown("T_Showing_Records"), QStringLiteral("27 - 27"));
         QTest::mouseClick(screen->findChild<QCheckBox *>(QStringLiteral("chkEnableFastSearch")),
                           Qt::LeftButton);
-        QCOMPARE(list()->topLevelItemCount(), 27);
-        QCOMPARE(shown("T_Showing_Records"), QStringLiteral("27 - 27"));
+        QCOMPARE(book.list()->topLevelItemCount(), 27);
+        QCOMPARE(book.shown("T_Showing_Records"), QStringLiteral("27 - 27"));
         // Each keystroke searches again.
         QTest::keyClicks(screen->findChild<QLineEdit *>(QStringLiteral("txtSearch")),
                          QStringLiteral("item 2"));
-        QCOMPARE(list()->topLevelItemCount(), 8);
+        QCOMPARE(book.list()->topLevelItemCount(), 8);
     }
 
     void openingAnItem()
@@ -103,9 +104,9 @@ private slots:
         addItem(desk.db(), 4, QStringLiteral("Cattle Feed"));
         addItem(desk.db(), 9, QStringLiteral("Mineral Cake"));
         open();
-        list()->setFocus();
-        list()->setCurrentItem(list()->topLevelItem(1));
-        QTest::keyClick(list(), Qt::Key_Return);
+        book.list()->setFocus();
+        book.list()->setCurrentItem(book.list()->topLevelItem(1));
+        QTest::keyClick(book.list(), Qt::Key_Return);
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests.first().as<screens::ItemRequest>()->itemId, qint64(9));
     }
@@ -141,15 +142,12 @@ private:
     void open()
     {
         screen = std::make_unique<frmItemsBook>(desk.session());
+        book.drive(screen.get());
         screen->show();
-    }
-    QTreeWidget *list() const { return screen->findChild<QTreeWidget *>(QStringLiteral("LV1")); }
-    QString shown(const char *label) const
-    {
-        return screen->findChild<QLabel *>(QLatin1String(label))->text();
     }
 
     testsupport::CompanyDesk desk;
+    testsupport::BookDriver book;
     std::unique_ptr<frmItemsBook> screen;
     QList<screens::Request> requests;
 };

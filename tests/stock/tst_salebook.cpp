@@ -3,6 +3,7 @@
 #include "platform/report/report.h"
 #include "stock/salebook.h"
 #include "stock/salebookform.h"
+#include "support/bookdriver.h"
 #include "support/companydesk.h"
 #include "support/exacttotals.h"
 #include "support/golden.h"
@@ -240,23 +241,23 @@ private slots:
         for (qint64 id = 1; id <= 21; ++id)
             addLine(desk.db(), {.id = id, .qty = double(id), .price = 10});
         open(stock::SaleBook);
-        QCOMPARE(shown("T_Results"), QStringLiteral("21"));
-        QCOMPARE(shown("T_Showing_Records"), QStringLiteral("1 - 20"));
-        QCOMPARE(pageCaptions(), QStringLiteral("1 2"));
-        QCOMPARE(text("txtQty"), QStringLiteral("210.00"));
-        QCOMPARE(text("txtBalance"), QStringLiteral("2100.00"));
-        clickPage(QStringLiteral("2"));
-        QCOMPARE(list()->topLevelItemCount(), 1);
-        QCOMPARE(shown("T_Showing_Records"), QStringLiteral("21 - 21"));
-        QCOMPARE(text("txtQty"), QStringLiteral("21.00"));
-        QCOMPARE(text("txtBalance"), QStringLiteral("210.00"));
+        QCOMPARE(book.shown("T_Results"), QStringLiteral("21"));
+        QCOMPARE(book.shown("T_Showing_Records"), QStringLiteral("1 - 20"));
+        QCOMPARE(book.pageCaptions(), QStringLiteral("1 2"));
+        QCOMPARE(book.text("txtQty"), QStringLiteral("210.00"));
+        QCOMPARE(book.text("txtBalance"), QStringLiteral("2100.00"));
+        QVERIFY(book.clickPage(QStringLiteral("2")));
+        QCOMPARE(book.list()->topLevelItemCount(), 1);
+        QCOMPARE(book.shown("T_Showing_Records"), QStringLiteral("21 - 21"));
+        QCOMPARE(book.text("txtQty"), QStringLiteral("21.00"));
+        QCOMPARE(book.text("txtBalance"), QStringLiteral("210.00"));
 
         // Paging off: every row, all of them totalled.
-        named<QCheckBox>("chkEnableFastSearch")->setChecked(false);
-        named<QPushButton>("cmdOK")->click();
-        QCOMPARE(list()->topLevelItemCount(), 21);
-        QCOMPARE(text("txtQty"), QStringLiteral("231.00"));
-        QCOMPARE(text("txtBalance"), QStringLiteral("2310.00"));
+        book.named<QCheckBox>("chkEnableFastSearch")->setChecked(false);
+        book.named<QPushButton>("cmdOK")->click();
+        QCOMPARE(book.list()->topLevelItemCount(), 21);
+        QCOMPARE(book.text("txtQty"), QStringLiteral("231.00"));
+        QCOMPARE(book.text("txtBalance"), QStringLiteral("2310.00"));
     }
 
     // Each keystroke in a box and each change of the shift searches again;
@@ -270,23 +271,23 @@ private slots:
                             .name = QStringLiteral("Sita")});
         addLine(desk.db(), {.id = 3, .code = 12, .item = QStringLiteral("Mineral Mix")});
         open(stock::PurchaseBook);
-        QCOMPARE(listedIds(), QList<qint64>{});
+        QCOMPARE(book.listedIds(), QList<qint64>{});
         desk.db().execute(
             QStringLiteral("UPDATE \"Transaction\" SET TransactionType = 'Purchase'"));
         desk.db().execute(QStringLiteral("UPDATE Voucher SET TransactionType = 'Purchase'"));
-        named<QDateEdit>("dtpFromDate")->setDate(day(6));
-        QCOMPARE(listedIds(), QList<qint64>{});
-        named<QDateEdit>("dtpFromDate")->setDate(day(1));
-        named<QPushButton>("cmdOK")->click();
-        QCOMPARE(listedIds(), QList<qint64>({1, 2, 3}));
-        named<QComboBox>("cboShift")->setCurrentIndex(2);
-        QCOMPARE(listedIds(), QList<qint64>{2});
-        named<QComboBox>("cboShift")->setCurrentIndex(0);
-        QTest::keyClick(named<QLineEdit>("txtSearch"), Qt::Key_1);
-        QCOMPARE(listedIds(), QList<qint64>{1});
-        QTest::keyClick(named<QLineEdit>("txtSearch"), Qt::Key_Backspace);
-        QTest::keyClicks(named<QLineEdit>("txtSearch2"), QStringLiteral("mi"));
-        QCOMPARE(listedIds(), QList<qint64>{3});
+        book.named<QDateEdit>("dtpFromDate")->setDate(day(6));
+        QCOMPARE(book.listedIds(), QList<qint64>{});
+        book.named<QDateEdit>("dtpFromDate")->setDate(day(1));
+        book.named<QPushButton>("cmdOK")->click();
+        QCOMPARE(book.listedIds(), QList<qint64>({1, 2, 3}));
+        book.named<QComboBox>("cboShift")->setCurrentIndex(2);
+        QCOMPARE(book.listedIds(), QList<qint64>{2});
+        book.named<QComboBox>("cboShift")->setCurrentIndex(0);
+        QTest::keyClick(book.named<QLineEdit>("txtSearch"), Qt::Key_1);
+        QCOMPARE(book.listedIds(), QList<qint64>{1});
+        QTest::keyClick(book.named<QLineEdit>("txtSearch"), Qt::Key_Backspace);
+        QTest::keyClicks(book.named<QLineEdit>("txtSearch2"), QStringLiteral("mi"));
+        QCOMPARE(book.listedIds(), QList<qint64>{3});
     }
 
     // The book opens on today's entries and lists again each time its
@@ -296,36 +297,40 @@ private slots:
         const QDate today = QDate::currentDate();
         addLine(desk.db(), {.id = 1, .date = today});
         screen = std::make_unique<frmSaleRegister>(desk.session());
+        book.drive(screen.get());
         QVERIFY(testsupport::showActive(screen.get()));
-        QCOMPARE(listedIds(), QList<qint64>{1});
+        QCOMPARE(book.listedIds(), QList<qint64>{1});
         addLine(desk.db(), {.id = 2, .date = today});
         emit screen->activated();
-        QCOMPARE(listedIds(), QList<qint64>({1, 2}));
+        QCOMPARE(book.listedIds(), QList<qint64>({1, 2}));
     }
 
     void openingAnEntry_data()
     {
         QTest::addColumn<int>("key");
-        QTest::newRow("Enter") << int(Qt::Key_Return);
-        QTest::newRow("Space") << int(Qt::Key_Space);
-        QTest::newRow("double-click") << 0;
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << true;
+        QTest::newRow("Space ticks the row in hand") << int(Qt::Key_Space) << false;
+        QTest::newRow("double-click") << 0 << true;
     }
     void openingAnEntry()
     {
         QFETCH(int, key);
+        QFETCH(bool, opens);
         addLine(desk.db(), {.id = 4});
         addLine(desk.db(), {.id = 9, .date = day(6)});
         open(stock::SaleBook);
-        list()->setFocus();
-        list()->setCurrentItem(list()->topLevelItem(1));
+        book.list()->setFocus();
+        book.list()->setCurrentItem(book.list()->topLevelItem(1));
         if (key == 0) {
-            const QRect rect = list()->visualItemRect(list()->topLevelItem(1));
-            QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rect.center());
-            QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, rect.center());
+            const QRect rect = book.list()->visualItemRect(book.list()->topLevelItem(1));
+            QTest::mouseClick(book.list()->viewport(), Qt::LeftButton, {}, rect.center());
+            QTest::mouseDClick(book.list()->viewport(), Qt::LeftButton, {}, rect.center());
         } else {
-            QTest::keyClick(list(), Qt::Key(key));
+            QTest::keyClick(book.list(), Qt::Key(key));
         }
-        QCOMPARE(opened(), QList<qint64>{9});
+        QCOMPARE(opened(), opens ? QList<qint64>{9} : QList<qint64>{});
+        QCOMPARE(book.tickedIds(), opens ? QList<qint64>{} : QList<qint64>{9});
     }
 
     void bulkDelete_data()
@@ -346,13 +351,13 @@ private slots:
         for (qint64 id = 1; id <= 3; ++id)
             addLine(desk.db(), {.id = id, .type = type});
         open(purchases ? stock::PurchaseBook : stock::SaleBook);
-        tick(0);
-        tick(2);
+        book.tick(0);
+        book.tick(2);
         desk.desktop().answer(platform::MsgAnswer::Yes);
         desk.desktop().expectBox();
-        named<QPushButton>("cmdBulkDelete")->click();
+        book.named<QPushButton>("cmdBulkDelete")->click();
         QCOMPARE(desk.desktop().boxes().last().text, QStringLiteral("2 Entries Deleted "));
-        QCOMPARE(listedIds(), QList<qint64>{2});
+        QCOMPARE(book.listedIds(), QList<qint64>{2});
         QCOMPARE(count("SELECT count(*) FROM Voucher"), 1);
         QCOMPARE(count("SELECT count(*) FROM \"Transaction\""), 1);
         QCOMPARE(count("SELECT count(*) FROM Tran"), 1);
@@ -360,14 +365,14 @@ private slots:
 
         desk.desktop().answer(platform::MsgAnswer::Yes);
         desk.desktop().expectBox();
-        named<QPushButton>("cmdBulkDelete")->click();
+        book.named<QPushButton>("cmdBulkDelete")->click();
         QCOMPARE(desk.desktop().boxes().last().text, QStringLiteral("0 Entries Deleted "));
         QCOMPARE(count("SELECT count(*) FROM Voucher"), 1);
 
         // No: nothing goes.
-        tick(0);
+        book.tick(0);
         desk.desktop().answer(platform::MsgAnswer::No);
-        named<QPushButton>("cmdBulkDelete")->click();
+        book.named<QPushButton>("cmdBulkDelete")->click();
         QCOMPARE(desk.desktop().boxes().last().title, QStringLiteral("Confirm Bulk Delete"));
         QCOMPARE(count("SELECT count(*) FROM Voucher"), 1);
     }
@@ -397,10 +402,10 @@ private slots:
                            "VALUES ('SUPER USER', ?, 'N')"),
             {purchases ? QStringLiteral("Stock Purchase") : QStringLiteral("Stock Sale")});
         open(purchases ? stock::PurchaseBook : stock::SaleBook);
-        QVERIFY(!named<QPushButton>("cmdBulkDelete")->isVisible());
-        QVERIFY(named<QPushButton>("cmdPrint")->isVisible());
+        QVERIFY(!book.named<QPushButton>("cmdBulkDelete")->isVisible());
+        QVERIFY(book.named<QPushButton>("cmdPrint")->isVisible());
         open(purchases ? stock::SaleBook : stock::PurchaseBook);
-        QVERIFY(named<QPushButton>("cmdBulkDelete")->isVisible());
+        QVERIFY(book.named<QPushButton>("cmdBulkDelete")->isVisible());
     }
 
     // The rows shown print through design 617, headed by the period they
@@ -422,11 +427,13 @@ private slots:
         desk.db().execute(QStringLiteral("INSERT INTO Company (CompanyName, Address, City) "
                                          "VALUES ('Shree Dairy Alpur', 'Main Road', 'Alpur')"));
         open(stock::SaleBook);
-        named<QDateEdit>("dtpToDate")->setDate(day(30));
-        named<QPushButton>("cmdPrint")->click();
+        book.named<QDateEdit>("dtpToDate")->setDate(day(30));
+        book.named<QPushButton>("cmdPrint")->click();
         QCOMPARE(printed().size(), 1);
         const modVoucherModify::ReportSnapshot report = printed().last();
         QCOMPARE(report.reportNo, 617);
+        // The bill book's design, in a window titled after the sale book.
+        QCOMPARE(report.title, QStringLiteral("SALE BOOK"));
         QCOMPARE(column(report, "T16"),
                  QStringList(2, QStringLiteral("SALE BOOK FROM 01-03-2025 TO 10-03-2025")));
         QCOMPARE(column(report, "T2"), QStringList({"M", "E"}));
@@ -439,8 +446,8 @@ private slots:
                                        QStringLiteral("617-salebook.txt"), doc.dump());
 
         // Nothing listed: nothing printed.
-        named<QLineEdit>("txtSearch")->setText(QStringLiteral("77"));
-        named<QPushButton>("cmdPrint")->click();
+        book.named<QLineEdit>("txtSearch")->setText(QStringLiteral("77"));
+        book.named<QPushButton>("cmdPrint")->click();
         QCOMPARE(printed().size(), 1);
     }
 
@@ -454,8 +461,8 @@ private slots:
         for (qsizetype i = 0; i < amounts.size(); ++i)
             addLine(desk.db(), {.id = i + 1, .qty = 1, .price = amounts.at(i)});
         open(stock::SaleBook);
-        QCOMPARE(text("txtBalance"), total);
-        named<QPushButton>("cmdPrint")->click();
+        QCOMPARE(book.text("txtBalance"), total);
+        book.named<QPushButton>("cmdPrint")->click();
         QCOMPARE(printed().size(), 1);
         const modVoucherModify::ReportSnapshot report = printed().last();
         const platform::report::Document doc = platform::report::layout(
@@ -475,14 +482,14 @@ private slots:
         addLine(desk.db(), {.id = 4});
         addLine(desk.db(), {.id = 5, .type = "Purchase"});
         open(stock::SaleBook);
-        named<QPushButton>("cmdPrint")->click();
+        book.named<QPushButton>("cmdPrint")->click();
         QCOMPARE(printed().last().reportNo, modVoucherModify::ExternalReportNo);
         QCOMPARE(printed().last().fileName, QStringLiteral("SaleBook.rpt"));
         QCOMPARE(printed().last().rows.size(), 1);
         QCOMPARE(count("SELECT count(*) FROM Printing"), 0);
 
         open(stock::PurchaseBook);
-        named<QPushButton>("cmdPrint")->click();
+        book.named<QPushButton>("cmdPrint")->click();
         QCOMPARE(printed().last().reportNo, 617);
         QCOMPARE(count("SELECT count(*) FROM Printing"), 1);
     }
@@ -495,42 +502,12 @@ private:
             screen = std::make_unique<frmSaleRegister>(desk.session());
         else
             screen = std::make_unique<frmPurchaseRegister>(desk.session());
-        named<QDateEdit>("dtpFromDate")->setDate(day(1));
-        named<QDateEdit>("dtpToDate")->setDate(day(10));
+        book.drive(screen.get());
+        book.setPeriod(day(1), day(10));
         screen->show();
         screen->cmdOK_Click();
     }
     int count(const char *sql) const { return desk.db().scalar(QLatin1String(sql)).toInt(); }
-    template <class W> W *named(const char *name) const
-    {
-        return screen->findChild<W *>(QLatin1String(name));
-    }
-    QString text(const char *box) const { return named<QLineEdit>(box)->text(); }
-    QTreeWidget *list() const { return named<QTreeWidget>("LV1"); }
-    QList<qint64> listedIds() const
-    {
-        QList<qint64> result;
-        for (const ui::ListRow &row : screen->findChild<ui::PagedList *>()->shownRows())
-            result << row.id;
-        return result;
-    }
-    void tick(int row) { list()->topLevelItem(row)->setCheckState(0, Qt::Checked); }
-    QString shown(const char *label) const { return named<QLabel>(label)->text(); }
-    QString pageCaptions() const
-    {
-        QStringList captions;
-        for (const ui::PageLink &link : screen->findChild<ui::PagedList *>()->pageLinks())
-            captions << link.caption;
-        return captions.join(u' ');
-    }
-    void clickPage(const QString &caption)
-    {
-        const QList<ui::PageLink> links = screen->findChild<ui::PagedList *>()->pageLinks();
-        const auto at = std::find_if(links.begin(), links.end(),
-                                     [&](const ui::PageLink &l) { return l.caption == caption; });
-        QVERIFY2(at != links.end(), qPrintable(caption));
-        screen->findChild<ui::PagedList *>()->T_Page_Click(int(at - links.begin()));
-    }
     QList<qint64> opened() const { return testsupport::OpenedEntries(requests); }
     QList<modVoucherModify::ReportSnapshot> printed() const
     {
@@ -542,6 +519,7 @@ private:
     }
 
     testsupport::CompanyDesk desk;
+    testsupport::BookDriver book;
     std::unique_ptr<frmBookRegister> screen;
     QList<screens::Request> requests;
 };

@@ -65,6 +65,28 @@ private slots:
         QVERIFY(desktop->boxes().isEmpty());
     }
 
+    // A design that several lists print through is titled by the list that
+    // asked for it; without a title of its own the window takes the design's.
+    void windowTitledByTheRequest_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("the list's title") << "SALE BOOK"
+                                          << "SALE BOOK";
+        QTest::newRow("none: the design's") << ""
+                                            << "Bill Book";
+    }
+    void windowTitledByTheRequest()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, shown);
+        ReportRequest request{617};
+        request.title = title;
+        auto *window = viewer(ShowReport(folder->session().company(), request));
+        QVERIFY(window);
+        QCOMPARE(window->windowTitle(), shown);
+    }
+
     void externalDesignIsReadAMomentLater()
     {
         copyBuiltInDesign(615, QStringLiteral("milkslip.RPT"));

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -16,6 +17,23 @@ namespace {
 QWidget *dialogParent()
 {
     return QApplication::activeWindow();
+}
+
+// Room in a title bar beside its text: the window's icon and its buttons.
+constexpr int TitleBarRoom = 160;
+
+// A short text ("3 Entries Deleted ") makes a narrow box, whose title bar
+// then shows no more of the title than its first letter: the box is made at
+// least as wide as its title needs.
+void fitTitle(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+    const int width = metrics.horizontalAdvance(box.windowTitle()) + TitleBarRoom;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 QList<QMessageBox::StandardButton> buttonsOf(MsgButtons buttons)
@@ -87,6 +105,7 @@ MsgAnswer QtDesktop::messageBox(const MessageBoxRequest &request)
         box.addButton(b);
     if (request.defaultButton >= 0 && request.defaultButton < buttons.size())
         box.setDefaultButton(buttons.at(request.defaultButton));
+    fitTitle(box);
     return answerOf(box.exec());
 }
 

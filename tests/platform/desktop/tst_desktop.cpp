@@ -1,12 +1,16 @@
 #include "platform/db/database.h"
 #include "platform/desktop/desktop.h"
+#include "platform/desktop/qtdesktop.h"
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -17,6 +21,26 @@ class TestDesktop : public QObject
     Q_OBJECT
 
 private slots:
+    // A box with a short text ("3 Entries Deleted ") is still wide enough for
+    // its whole title beside the title bar's icon and buttons.
+    void shortTextKeepsItsTitle()
+    {
+        QtDesktop qt;
+        int width = 0;
+        QTimer::singleShot(0, [&] {
+            if (auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                width = box->width();
+                box->done(0);
+            }
+        });
+        const QString title = QStringLiteral("Orvanta");
+        qt.messageBox(
+            {QStringLiteral("3 Entries Deleted "), title, MsgIcon::None, MsgButtons::Ok, 0});
+        const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+        QVERIFY2(width >= metrics.horizontalAdvance(title) + 150,
+                 qPrintable(QString::number(width)));
+    }
+
     // A data file the engine has open here is never handed out by a file
     // choice, under any spelling, nor its log; a pipe is not handed out to
     // be read.

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QLatin1String>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <Qt>
+
+// A list's columns as one table: each row says everything of one column, so
+// that a column is added, moved or dropped in one place and the screen, its
+// print and its workbook cannot disagree on what stands where.
+namespace data {
+
+template <class Line> struct ListColumn
+{
+    const char *heading;
+    int width; // on the screen, in pixels; 0: hidden, its cells still filled
+    Qt::Alignment alignment;
+    QString (*text)(const Line &line); // the cell's text of a line
+    const char *printSlot = nullptr;   // the Printing column it fills; none: nullptr
+};
+
+template <class Line> QStringList Headings(const QList<ListColumn<Line>> &columns)
+{
+    QStringList headings;
+    headings.reserve(columns.size());
+    for (const ListColumn<Line> &column : columns)
+        headings << QLatin1String(column.heading);
+    return headings;
+}
+
+template <class Line> QStringList Texts(const QList<ListColumn<Line>> &columns, const Line &line)
+{
+    QStringList texts;
+    texts.reserve(columns.size());
+    for (const ListColumn<Line> &column : columns)
+        texts << column.text(line);
+    return texts;
+}
+
+// The position of the column that fills the Printing column slot; -1 when
+// none does.
+template <class Line> int ColumnOfSlot(const QList<ListColumn<Line>> &columns, const char *slot)
+{
+    for (int c = 0; c < columns.size(); ++c) {
+        const char *own = columns.at(c).printSlot;
+        if (own && QLatin1String(own).compare(QLatin1String(slot), Qt::CaseInsensitive) == 0)
+            return c;
+    }
+    return -1;
+}
+
+// The text of a listed row in the column that fills slot (empty without one).
+template <class Line>
+QString SlotText(const QList<ListColumn<Line>> &columns, const QStringList &texts, const char *slot)
+{
+    return texts.value(ColumnOfSlot(columns, slot));
+}
+
+} // namespace data
