@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QEvent>
 #include <QHeaderView>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -170,6 +171,28 @@ int hiddenAlong(const QAbstractItemView *list, Qt::Orientation along)
     return steps * std::max(1, down ? list->sizeHintForRow(0) : list->sizeHintForColumn(0));
 }
 
+// Does the layout (or one nested in it) hold the widget?
+bool holds(const QLayout *layout, const QWidget *widget)
+{
+    for (int i = 0; layout && i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == widget || holds(item->layout(), widget))
+            return true;
+    }
+    return false;
+}
+
+// Is the list laid out in the screen, so that a bigger window makes it
+// bigger? A list that floats over the form (a search list) is not.
+bool laidOut(const QWidget *list, const QWidget *screen)
+{
+    for (const QWidget *w = list; w && w != screen; w = w->parentWidget()) {
+        if (!holds(w->parentWidget() ? w->parentWidget()->layout() : nullptr, w))
+            return false;
+    }
+    return true;
+}
+
 // What the screen's lists hide of their rows and columns: the window grows
 // by as much, so that a list takes the room the area has. Lists standing
 // side by side grow together, so the most any list hides is the measure.
@@ -177,7 +200,7 @@ QSize hiddenByLists(const QWidget *screen)
 {
     QSize hidden(0, 0);
     for (const QAbstractItemView *list : screen->findChildren<QAbstractItemView *>()) {
-        if (list->isVisibleTo(screen))
+        if (list->isVisibleTo(screen) && laidOut(list, screen))
             hidden = hidden.expandedTo(
                 QSize(hiddenAlong(list, Qt::Horizontal), hiddenAlong(list, Qt::Vertical)));
     }
@@ -189,7 +212,7 @@ QSize roomOfLists(const QWidget *screen)
 {
     QSize room(0, 0);
     for (const QAbstractItemView *list : screen->findChildren<QAbstractItemView *>()) {
-        if (list->isVisibleTo(screen))
+        if (list->isVisibleTo(screen) && laidOut(list, screen))
             room += list->viewport()->size();
     }
     return room;

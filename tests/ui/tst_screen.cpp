@@ -588,9 +588,12 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::addColumn<bool>("fillLater");
         QTest::addColumn<bool>("allShown");
-        QTest::newRow("filled before, room for all") << 12 << false << true;
-        QTest::newRow("filled after, room for all") << 12 << true << true;
-        QTest::newRow("more rows than room") << 200 << true << false;
+        QTest::addColumn<bool>("floating");
+        QTest::newRow("filled before, room for all") << 12 << false << true << false;
+        QTest::newRow("filled after, room for all") << 12 << true << true << false;
+        QTest::newRow("more rows than room") << 200 << true << false << false;
+        // A search list floating over the form is not what the window shows.
+        QTest::newRow("floating over the form") << 12 << true << false << true;
     }
 
     void listsTakeTheRoomTheyHave()
@@ -598,14 +601,18 @@ private slots:
         QFETCH(int, rows);
         QFETCH(bool, fillLater);
         QFETCH(bool, allShown);
+        QFETCH(bool, floating);
         auto *screen = new ui::Screen("frmList", QStringLiteral("List"));
         screen->setAttribute(Qt::WA_DeleteOnClose);
         auto *layout = new QVBoxLayout(screen);
         layout->addWidget(new QLineEdit);
-        auto *list = new QTableWidget(0, 6);
+        auto *list = new QTableWidget(0, 6, screen);
         for (int column = 0; column < 6; ++column)
             list->setColumnWidth(column, 140);
-        layout->addWidget(list);
+        if (floating)
+            list->setGeometry(0, 30, 300, 100);
+        else
+            layout->addWidget(list);
         layout->addWidget(new QPushButton(QStringLiteral("Close")));
         const auto fill = [&] {
             list->setRowCount(rows);
@@ -616,12 +623,15 @@ private slots:
             fill();
         QMdiSubWindow *frame = ui::showInArea(m_area, screen);
         QTest::qWait(20);
+        const QSize opened = frame->size();
         if (fillLater)
             fill();
         QTest::qWait(50);
         QVERIFY(m_area->viewport()->rect().contains(frame->geometry()));
-        QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(list->horizontalScrollBar()->maximum() == 0, !floating);
         QCOMPARE(list->verticalScrollBar()->maximum() == 0, allShown);
+        if (floating)
+            QCOMPARE(frame->size(), opened);
         screen->close();
         QTRY_VERIFY(m_area->subWindowList().isEmpty());
     }
