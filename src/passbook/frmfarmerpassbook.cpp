@@ -11,6 +11,7 @@
 #include "ui/entryopen.h"
 #include "ui/farmercodebox.h"
 #include "ui/keyboard.h"
+#include "ui/layouting.h"
 #include "ui/regionalcaptions.h"
 #include "ui/screennames.h"
 #include "ui/showreport.h"
@@ -19,8 +20,6 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,7 +27,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace desktop = platform::desktop;
 using passbook::MilkLine;
@@ -105,35 +103,14 @@ void frmFarmerPassBook::buildForm()
     // Escape closes through Close, so the choice of Direct Print is kept.
     setCancelButton(cmdClose);
 
-    auto *top = new QHBoxLayout;
-    top->addWidget(title);
-    top->addWidget(regional);
-    top->addStretch(1);
-    top->addWidget(ui::make<QLabel>(this, "Label9", QStringLiteral("Party Code")));
-    top->addWidget(txtPartyCode);
-    top->addWidget(ui::make<QLabel>(this, "Label6", QStringLiteral("From")));
-    top->addWidget(m_period.from);
-    top->addWidget(ui::make<QLabel>(this, "Label5", QStringLiteral("To")));
-    top->addWidget(m_period.to);
-    top->addWidget(m_period.ok);
-    top->addWidget(cmdPrint);
-    top->addWidget(cmdPrintSlip);
-    top->addWidget(cmdClose);
-
-    auto *farmer = new QHBoxLayout;
-    farmer->addWidget(lblFarmerName);
-    farmer->addWidget(lblPrintName);
-    farmer->addWidget(lblMobile);
-    farmer->addStretch(1);
-    farmer->addWidget(ProgressBar1);
-    farmer->addWidget(chkDetailed);
-    farmer->addWidget(chkDirectPrint);
+    auto *lblPartyCode = ui::make<QLabel>(this, "Label9", QStringLiteral("Party Code"));
+    auto *lblFrom = ui::make<QLabel>(this, "Label6", QStringLiteral("From"));
+    auto *lblTo = ui::make<QLabel>(this, "Label5", QStringLiteral("To"));
 
     LV1 = milkTable(this, "LV1", {"CLR _m", "CLR -E", "Evening VchNo."});
     LV3 = milkTable(this, "LV3", {"CLR_M", "CLR_E", ""});
 
     // The totals strip: each box under its label.
-    auto *strip = new QGridLayout;
     const std::pair<QLineEdit **, std::pair<const char *, const char *>> boxes[] = {
         {&txtAverageRate, {"txtAverageRate", "Avg. Rate"}},
         {&txtTotal3, {"txtTotal3", "Stock Sale"}},
@@ -146,12 +123,12 @@ void frmFarmerPassBook::buildForm()
         {&txtTotal11, {"txtTotal11", "Milk Sale Qty"}},
         {&txtTotal12, {"txtTotal12", "Milk Sale Amt"}},
     };
-    int column = 0;
+    QList<ui::LayoutItem> captions;
+    QList<ui::LayoutItem> figures;
     for (const auto &[box, names] : boxes) {
         *box = ui::FigureBox(this, names.first);
-        strip->addWidget(new QLabel(QLatin1String(names.second), this), 0, column);
-        strip->addWidget(*box, 1, column);
-        ++column;
+        captions << new QLabel(QLatin1String(names.second), this);
+        figures << *box;
     }
 
     // The search list floats over the tables, under the code box.
@@ -160,20 +137,24 @@ void frmFarmerPassBook::buildForm()
     lvwTemp = ui::make<QTreeWidget>(fraLV, "lvwTemp");
     lvwTemp->setRootIsDecorated(false);
     lvwTemp->setFocusPolicy(Qt::ClickFocus);
-    auto *listLayout = new QVBoxLayout(fraLV);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    listLayout->addWidget(lvwTemp);
+    ui::Column{lvwTemp}.withoutMargins().attachTo(fraLV);
     fraLV->resize(500, 380);
     fraLV->hide();
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(farmer);
-    layout->addWidget(ui::make<QLabel>(this, "Label17", QStringLiteral("MILK PURCHASE DETAILS")));
-    layout->addWidget(LV1, 1);
-    layout->addWidget(ui::make<QLabel>(this, "Label18", QStringLiteral("MILK SALE DETAILS")));
-    layout->addWidget(LV3, 1);
-    layout->addLayout(strip);
+    auto *lblPurchases = ui::make<QLabel>(this, "Label17", QStringLiteral("MILK PURCHASE DETAILS"));
+    auto *lblSales = ui::make<QLabel>(this, "Label18", QStringLiteral("MILK SALE DETAILS"));
+    ui::Column{
+        ui::Row{title, regional, ui::Stretch{}, lblPartyCode, txtPartyCode, lblFrom, m_period.from,
+                lblTo, m_period.to, m_period.ok, cmdPrint, cmdPrintSlip, cmdClose},
+        ui::Row{lblFarmerName, lblPrintName, lblMobile, ui::Stretch{}, ProgressBar1, chkDetailed,
+                chkDirectPrint},
+        lblPurchases,
+        ui::Grow{LV1},
+        lblSales,
+        ui::Grow{LV3},
+        ui::Grid(QList<QList<ui::LayoutItem>>{captions, figures}),
+    }
+        .attachTo(this);
 
     m_codeBox = new ui::FarmerCodeBox(
         m_session.company(), txtPartyCode, fraLV, lvwTemp,

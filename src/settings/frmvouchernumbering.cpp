@@ -61,6 +61,8 @@ void frmVoucherNumbering::buildControls()
     grid->addWidget(txtVoucherNumbering, 1, 1);
     grid->addWidget(cmdChange, 2, 1);
     grid->addWidget(cboVoucherNumbering, 3, 1);
+    // The list of types takes the height the window gains.
+    grid->setRowStretch(4, 1);
     auto *buttons = ui::ButtonRow({cmdOK, cmdClose});
     buttons->insertStretch(0);
     auto *layout = new QVBoxLayout(this);

@@ -128,6 +128,9 @@ BulkSmsPanel::BulkSmsPanel(data::Session &session, const QString &templateKey, Q
 
     lblStatus = ui::make<QLabel>(this, "lblStatus", QLatin1String(GatewayMissingText));
     lblStatus->setWordWrap(true);
+    // Whatever the gateway answers, the panel keeps its width and Send its
+    // place: the answer wraps within the width the panel has.
+    lblStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     GridSMS = ui::make<QTableWidget>(this, "GridSMS", 0, 1);
     GridSMS->setHorizontalHeaderLabels({QStringLiteral("Message")});

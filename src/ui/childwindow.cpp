@@ -2,9 +2,12 @@
 
 #include "screen.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QHeaderView>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -12,7 +15,9 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QTableView>
 #include <QTimer>
+#include <QTreeView>
 
 namespace ui {
 
@@ -78,6 +83,27 @@ public:
 
     QWidget *screen() const { return m_screen; }
 
+    // Grows the window, soon, to show what the screen wants to show.
+    void askToGrow()
+    {
+        if (m_growPending)
+            return;
+        m_growPending = true;
+        QMetaObject::invokeMethod(this, &ScreenHolder::growToFit, Qt::QueuedConnection);
+    }
+
+    // A list that comes to hold more rows or columns than it shows makes the
+    // window grow to show them, as far as the area allows.
+    void watchLists()
+    {
+        if (!m_screen)
+            return;
+        for (QAbstractItemView *list : m_screen->findChildren<QAbstractItemView *>()) {
+            for (QScrollBar *bar : {list->verticalScrollBar(), list->horizontalScrollBar()})
+                connect(bar, &QScrollBar::rangeChanged, this, &ScreenHolder::askToGrow);
+        }
+    }
+
 protected:
     void closeEvent(QCloseEvent *event) override
     {
@@ -94,10 +120,8 @@ protected:
             setWindowTitle(m_screen->windowTitle());
         // A panel that opens makes the screen want more room: the window
         // grows to show it, as far as the area allows, rather than scroll.
-        if (watched == m_screen && event->type() == QEvent::LayoutRequest && !m_growPending) {
-            m_growPending = true;
-            QMetaObject::invokeMethod(this, &ScreenHolder::growToFit, Qt::QueuedConnection);
-        }
+        if (watched == m_screen && event->type() == QEvent::LayoutRequest)
+            askToGrow();
         return QScrollArea::eventFilter(watched, event);
     }
 
@@ -118,6 +142,82 @@ QSize wantedSize(const QWidget *screen)
     return wanted.expandedTo(screen->minimumSizeHint()).expandedTo(screen->minimumSize());
 }
 
+// The heading of a list's columns (or rows) where it has one.
+const QHeaderView *headerAlong(const QAbstractItemView *list, Qt::Orientation along)
+{
+    if (auto *table = qobject_cast<const QTableView *>(list))
+        return along == Qt::Horizontal ? table->horizontalHeader() : table->verticalHeader();
+    if (auto *tree = qobject_cast<const QTreeView *>(list); tree && along == Qt::Horizontal)
+        return tree->header();
+    return nullptr;
+}
+
+// The length of a list's rows (or columns) that it scrolls to show.
+int hiddenAlong(const QAbstractItemView *list, Qt::Orientation along)
+{
+    const bool down = along == Qt::Vertical;
+    const QScrollBar *bar = down ? list->verticalScrollBar() : list->horizontalScrollBar();
+    const int steps = bar->maximum() - bar->minimum();
+    if (steps <= 0)
+        return 0;
+    const auto mode = down ? list->verticalScrollMode() : list->horizontalScrollMode();
+    if (mode == QAbstractItemView::ScrollPerPixel)
+        return steps;
+    // Scrolled by whole rows or columns: their heading knows their length.
+    if (const QHeaderView *header = headerAlong(list, along)) {
+        const QSize shown = list->viewport()->size();
+        return std::max(0, header->length() - (down ? shown.height() : shown.width()));
+    }
+    return steps * std::max(1, down ? list->sizeHintForRow(0) : list->sizeHintForColumn(0));
+}
+
+// Does the layout (or one nested in it) hold the widget?
+bool holds(const QLayout *layout, const QWidget *widget)
+{
+    for (int i = 0; layout && i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == widget || holds(item->layout(), widget))
+            return true;
+    }
+    return false;
+}
+
+// Is the list laid out in the screen, so that a bigger window makes it
+// bigger? A list that floats over the form (a search list) is not.
+bool laidOut(const QWidget *list, const QWidget *screen)
+{
+    for (const QWidget *w = list; w && w != screen; w = w->parentWidget()) {
+        if (!holds(w->parentWidget() ? w->parentWidget()->layout() : nullptr, w))
+            return false;
+    }
+    return true;
+}
+
+// What the screen's lists hide of their rows and columns: the window grows
+// by as much, so that a list takes the room the area has. Lists standing
+// side by side grow together, so the most any list hides is the measure.
+QSize hiddenByLists(const QWidget *screen)
+{
+    QSize hidden(0, 0);
+    for (const QAbstractItemView *list : screen->findChildren<QAbstractItemView *>()) {
+        if (list->isVisibleTo(screen) && laidOut(list, screen))
+            hidden = hidden.expandedTo(
+                QSize(hiddenAlong(list, Qt::Horizontal), hiddenAlong(list, Qt::Vertical)));
+    }
+    return hidden;
+}
+
+// The room the screen's lists have, all together.
+QSize roomOfLists(const QWidget *screen)
+{
+    QSize room(0, 0);
+    for (const QAbstractItemView *list : screen->findChildren<QAbstractItemView *>()) {
+        if (list->isVisibleTo(screen) && laidOut(list, screen))
+            room += list->viewport()->size();
+    }
+    return room;
+}
+
 void ScreenHolder::growToFit()
 {
     m_growPending = false;
@@ -125,16 +225,25 @@ void ScreenHolder::growToFit()
     QMdiArea *area = frame ? frame->mdiArea() : nullptr;
     if (!m_screen || !area || frame->isMaximized() || frame->isMinimized())
         return;
-    const QSize want = m_screen->sizeHint().expandedTo(m_screen->minimumSizeHint());
-    const QSize shown = viewport()->size();
-    if (want.width() <= shown.width() && want.height() <= shown.height())
-        return;
     const QSize room = area->viewport()->size();
-    const QSize size = (frame->size() + (want - shown).expandedTo(QSize(0, 0))).boundedTo(room);
-    QPoint place = frame->pos();
-    place.setX(std::clamp(place.x(), 0, std::max(0, room.width() - size.width())));
-    place.setY(std::clamp(place.y(), 0, std::max(0, room.height() - size.height())));
-    frame->setGeometry(QRect(place, size));
+    const QSize want = m_screen->sizeHint().expandedTo(m_screen->minimumSizeHint());
+    QSize grow = (want - viewport()->size()).expandedTo(hiddenByLists(m_screen));
+    // A list may share what the window gains with the boxes around it: the
+    // window grows again while that still shows more of the list.
+    for (int round = 0; round < 8 && (grow.width() > 0 || grow.height() > 0); ++round) {
+        const QSize size = (frame->size() + grow.expandedTo(QSize(0, 0))).boundedTo(room);
+        if (size == frame->size())
+            return;
+        QPoint place = frame->pos();
+        place.setX(std::clamp(place.x(), 0, std::max(0, room.width() - size.width())));
+        place.setY(std::clamp(place.y(), 0, std::max(0, room.height() - size.height())));
+        const QSize listsBefore = roomOfLists(m_screen);
+        frame->setGeometry(QRect(place, size));
+        const QSize listsNow = roomOfLists(m_screen);
+        if (listsNow.width() <= listsBefore.width() && listsNow.height() <= listsBefore.height())
+            return;
+        grow = hiddenByLists(m_screen);
+    }
 }
 
 // The window closing was the one the clerk worked in: the window it was
@@ -216,9 +325,12 @@ QMdiSubWindow *showInArea(QMdiArea *area, QWidget *screen)
     QSize want = wanted + decoration;
     // The title is read whole, not cut in its middle.
     want.setWidth(std::max(want.width(), titleWidth(frame, screen->windowTitle())));
-    // A form that scrolls down keeps its width beside the scroll bar.
+    // A form that scrolls one way keeps its room in the other beside the
+    // scroll bar.
     if (want.height() > room.height())
         want.rwidth() += holder->verticalScrollBar()->sizeHint().width();
+    if (want.width() > room.width())
+        want.rheight() += holder->horizontalScrollBar()->sizeHint().height();
     const QSize size = want.boundedTo(room);
     frame->resize(size);
     QPoint place(0, 0);
@@ -229,6 +341,9 @@ QMdiSubWindow *showInArea(QMdiArea *area, QWidget *screen)
     frame->move(place);
     frame->raise();
     area->setActiveSubWindow(frame);
+    // Lists filled as the screen opened show their rows once it stands.
+    holder->watchLists();
+    holder->askToGrow();
     return frame;
 }
 

@@ -19,8 +19,11 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -290,13 +293,39 @@ void moveFocus(Screen *screen, QWidget *current, Move move)
     scrollTo(screen, chain.at(next));
 }
 
+namespace {
+
+// Where a scroll bar stands to show a stretch (start, length) of what it
+// scrolls in a view of the given size: with some room around it where the
+// view has that room, and from its start when it is longer than the view.
+int showing(const QScrollBar *bar, int view, int start, int length)
+{
+    const int margin = std::clamp((view - length) / 2, 0, 50);
+    int value = bar->value();
+    if (start + length + margin > value + view)
+        value = start + length + margin - view;
+    if (start - margin < value)
+        value = start - margin;
+    return value;
+}
+
+} // namespace
+
 void scrollTo(Screen *screen, QWidget *box)
 {
     for (QWidget *w = screen->parentWidget(); w; w = w->parentWidget()) {
-        if (auto *area = qobject_cast<QScrollArea *>(w)) {
-            area->ensureWidgetVisible(box);
-            return;
-        }
+        auto *area = qobject_cast<QScrollArea *>(w);
+        if (!area || !area->widget() || !area->widget()->isAncestorOf(box))
+            continue;
+        // The whole box, not only its text cursor as the holder would do
+        // for a text box.
+        const QRect at(box->mapTo(area->widget(), QPoint(0, 0)), box->size());
+        const QSize view = area->viewport()->size();
+        QScrollBar *across = area->horizontalScrollBar();
+        QScrollBar *down = area->verticalScrollBar();
+        across->setValue(showing(across, view.width(), at.left(), at.width()));
+        down->setValue(showing(down, view.height(), at.top(), at.height()));
+        return;
     }
 }
 

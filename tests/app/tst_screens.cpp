@@ -67,6 +67,16 @@ private:
         return sameRow ? b.left() > a.left() : b.top() > a.top();
     }
 
+    // Is the box in sight in its window: as much of it shows as the
+    // window's scrolling holder has room for?
+    static bool inSight(const QWidget *box, const QScrollArea *holder)
+    {
+        const QWidget *view = holder->viewport();
+        const QRect shown = QRect(box->mapTo(view, QPoint(0, 0)), box->size()) & view->rect();
+        return shown.width() >= std::min(box->width(), view->width()) &&
+               shown.height() >= std::min(box->height(), view->height());
+    }
+
     // The names of every registered screen.
     static QStringList registeredScreens()
     {
@@ -179,6 +189,8 @@ private slots:
         m_main->setGeometry(QRect(QPoint(0, 0), display));
         QTest::qWait(20);
         closeAll();
+        // The main window itself fits the display.
+        QCOMPARE(m_main->width(), display.width());
 
         ui::Screen *screen = open(
             name, companyDetails ? screens::Request{.subject = screens::CompanyDetailsRequest{}}
@@ -225,8 +237,10 @@ private slots:
         QVERIFY(!chain.isEmpty());
         QTRY_COMPARE(QApplication::focusWidget(), screen->firstBox());
 
-        // Tab goes round in reading order and reaches every box.
+        // Tab goes round in reading order and reaches every box, and the
+        // window shows each box as it takes the focus.
         chain.first()->setFocus(Qt::OtherFocusReason);
+        QVERIFY2(inSight(chain.first(), holder), qPrintable(chain.first()->objectName()));
         QWidget *before = chain.first();
         for (qsizetype i = 1; i < chain.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -235,6 +249,8 @@ private slots:
                      qPrintable(QStringLiteral("Tab %1 reached %2")
                                     .arg(i)
                                     .arg(now ? now->objectName() : QStringLiteral("nothing"))));
+            QVERIFY2(inSight(chain.at(i), holder),
+                     qPrintable(chain.at(i)->objectName() + QStringLiteral(" out of sight")));
             QVERIFY2(readsAfter(before, chain.at(i), screen),
                      qPrintable(chain.at(i)->objectName() + QStringLiteral(" before ") +
                                 before->objectName()));

@@ -7,7 +7,9 @@
 #include "support/testmain.h"
 #include "ui/bulksmspanel.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -101,6 +103,40 @@ private slots:
         grid->setCurrentCell(2, 0);
         Q_EMIT grid->cellDoubleClicked(2, 0);
         QCOMPARE(panel->message(), QStringLiteral("another enabled"));
+    }
+
+    // Send SMS stays where it is whatever the status line says: a short
+    // answer, a long one that wraps, none; also in a window that grows to
+    // what its screen asks, as the main window's child windows do.
+    void sendKeepsItsPlaceAsTheStatusChanges()
+    {
+        QWidget screen;
+        auto *row = new QHBoxLayout(&screen);
+        row->addWidget(new QTableWidget(5, 3), 1);
+        auto *shown = new BulkSmsPanel(folder->session(), QStringLiteral("Address Book"));
+        row->addWidget(shown);
+        screen.resize(900, 500);
+        screen.show();
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        auto *send = shown->findChild<QPushButton *>(QStringLiteral("cmdSendSMS"));
+        auto *status = shown->findChild<QLabel *>(QStringLiteral("lblStatus"));
+        const auto place = [&] {
+            QApplication::sendPostedEvents();
+            screen.layout()->activate();
+            screen.resize(screen.size().expandedTo(screen.sizeHint()));
+            QApplication::sendPostedEvents();
+            return QRect(send->mapTo(&screen, QPoint(0, 0)), send->size());
+        };
+        const QRect first = place();
+        for (const QString &text : {QStringLiteral("Accepted 2"), QString(),
+                                    QStringLiteral("The gateway answered: ").repeated(12),
+                                    QStringLiteral("{\"status\":\"success\",\"id\":\"%1\"}")
+                                        .arg(QStringLiteral("0123456789").repeated(12)),
+                                    QStringLiteral("2 messages queued for sending.")}) {
+            status->setText(text);
+            QCOMPARE(place(), first);
+        }
     }
 
     // A text without placeholders goes out as one request naming the ticked

@@ -535,6 +535,107 @@ private slots:
         }
     }
 
+    // A screen wider than the area scrolls sideways (and down too when it is
+    // taller as well), never down for the room its sideways scroll bar
+    // takes, and each box that takes the focus is brought into sight.
+    void wideScreenScrolls_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("scrollsDown");
+        QTest::newRow("wide") << 1 << false;
+        QTest::newRow("wide and tall") << 16 << true;
+    }
+
+    void wideScreenScrolls()
+    {
+        QFETCH(int, rows);
+        QFETCH(bool, scrollsDown);
+        m_main->resize(800, 400);
+        QTest::qWait(20);
+        auto *wide = new ui::Screen("frmWide", QStringLiteral("Wide"));
+        wide->setAttribute(Qt::WA_DeleteOnClose);
+        auto *grid = new QGridLayout(wide);
+        QList<QLineEdit *> boxes;
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < 12; ++column) {
+                boxes << new QLineEdit;
+                boxes.last()->setMinimumWidth(90);
+                grid->addWidget(boxes.last(), row, column);
+            }
+        }
+        QMdiSubWindow *frame = ui::showInArea(m_area, wide);
+        QVERIFY(m_area->viewport()->rect().contains(frame->geometry()));
+        auto *holder = qobject_cast<QScrollArea *>(frame->widget());
+        QVERIFY(holder->horizontalScrollBar()->maximum() > 0);
+        QCOMPARE(holder->verticalScrollBar()->maximum() > 0, scrollsDown);
+        QTRY_COMPARE(focus(), boxes.first());
+        QTest::qWait(20); // the window has put the focus into its screen
+        for (QLineEdit *box : {boxes.last(), boxes.first()}) {
+            box->setFocus();
+            QTRY_VERIFY(holder->viewport()->rect().contains(
+                QRect(box->mapTo(holder->viewport(), QPoint(0, 0)), box->size())));
+        }
+        wide->close();
+        QTRY_VERIFY(m_area->subWindowList().isEmpty());
+    }
+
+    // A list takes the room the area has: a window whose list holds more
+    // rows or wider columns than it shows grows to show them, whether the
+    // list is filled before the window opens or after, as far as the area
+    // allows, and scrolls beyond that.
+    void listsTakeTheRoomTheyHave_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("fillLater");
+        QTest::addColumn<bool>("allShown");
+        QTest::addColumn<bool>("floating");
+        QTest::newRow("filled before, room for all") << 12 << false << true << false;
+        QTest::newRow("filled after, room for all") << 12 << true << true << false;
+        QTest::newRow("more rows than room") << 200 << true << false << false;
+        // A search list floating over the form is not what the window shows.
+        QTest::newRow("floating over the form") << 12 << true << false << true;
+    }
+
+    void listsTakeTheRoomTheyHave()
+    {
+        QFETCH(int, rows);
+        QFETCH(bool, fillLater);
+        QFETCH(bool, allShown);
+        QFETCH(bool, floating);
+        auto *screen = new ui::Screen("frmList", QStringLiteral("List"));
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+        auto *layout = new QVBoxLayout(screen);
+        layout->addWidget(new QLineEdit);
+        auto *list = new QTableWidget(0, 6, screen);
+        for (int column = 0; column < 6; ++column)
+            list->setColumnWidth(column, 140);
+        if (floating)
+            list->setGeometry(0, 30, 300, 100);
+        else
+            layout->addWidget(list);
+        layout->addWidget(new QPushButton(QStringLiteral("Close")));
+        const auto fill = [&] {
+            list->setRowCount(rows);
+            for (int row = 0; row < rows; ++row)
+                list->setItem(row, 0, new QTableWidgetItem(QString::number(row)));
+        };
+        if (!fillLater)
+            fill();
+        QMdiSubWindow *frame = ui::showInArea(m_area, screen);
+        QTest::qWait(20);
+        const QSize opened = frame->size();
+        if (fillLater)
+            fill();
+        QTest::qWait(50);
+        QVERIFY(m_area->viewport()->rect().contains(frame->geometry()));
+        QCOMPARE(list->horizontalScrollBar()->maximum() == 0, !floating);
+        QCOMPARE(list->verticalScrollBar()->maximum() == 0, allShown);
+        if (floating)
+            QCOMPARE(frame->size(), opened);
+        screen->close();
+        QTRY_VERIFY(m_area->subWindowList().isEmpty());
+    }
+
     // A failing handler of a screen, an engine error or any other failure,
     // ends in the box the screen was made with; unnamed, the "Information
     // Message No. : " box. A handler that goes through shows nothing.

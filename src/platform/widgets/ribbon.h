@@ -13,6 +13,8 @@ class QToolButton;
 
 namespace platform {
 
+class RibbonGroup;
+
 // A ribbon: tabs of categories of tool buttons, each button with a picture
 // from the host's image list and a caption under it. The host appends tabs,
 // categories and buttons in the order they are to stand, then calls
@@ -97,7 +99,7 @@ private:
     };
 
     QWidget *buildPage(const Tab &tab);
-    QWidget *buildCategory(const Category &category);
+    RibbonGroup *buildCategory(const Category &category);
     QToolButton *buildButton(const Button &button);
     QIcon picture(int position) const;
     void applyTheme();

@@ -2,6 +2,7 @@
 #include "support/testmain.h"
 
 #include <QApplication>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
@@ -28,6 +29,41 @@ private:
         ribbon.addButton("3", "21", "Settings", 99);
         ribbon.setImageList({QIcon(), QIcon()});
         ribbon.redraw();
+    }
+
+    // One tab of eight categories of two or three buttons each, wider than a
+    // small display when every button is large.
+    static QStringList fillWide(Ribbon &ribbon)
+    {
+        QStringList keys;
+        ribbon.addTab("1", "Milk");
+        for (int c = 0; c < 8; ++c) {
+            const QString category = QString::number(10 + c);
+            ribbon.addCat(category, "1", QStringLiteral("Category %1").arg(c), false);
+            for (int b = 0; b < 2 + c % 2; ++b) {
+                keys << QStringLiteral("%1%2").arg(category).arg(b);
+                ribbon.addButton(keys.last(), category, QStringLiteral("Button %1").arg(b), 1);
+            }
+        }
+        ribbon.redraw();
+        return keys;
+    }
+
+    static bool isCompact(const QToolButton *button)
+    {
+        return button->toolButtonStyle() == Qt::ToolButtonTextBesideIcon;
+    }
+
+    // Is the button wholly in sight within the ribbon's shown page?
+    static bool inSight(const QToolButton *button, const Ribbon &ribbon)
+    {
+        auto *page = button->parentWidget();
+        while (page && !qobject_cast<QScrollArea *>(page))
+            page = page->parentWidget();
+        const QWidget *view = static_cast<QScrollArea *>(page)->viewport();
+        const QRect at(button->mapTo(view, QPoint(0, 0)), button->size());
+        return view->rect().contains(at) &&
+               ribbon.rect().contains(QRect(button->mapTo(&ribbon, QPoint(0, 0)), button->size()));
     }
 
 private slots:
@@ -134,6 +170,81 @@ private slots:
         const QPixmap background = ribbon.loadBackground(QSize(10, 100));
         QCOMPARE(background.size(), QSize(10, 100));
         QCOMPARE(background.toImage().pixelColor(0, 0), ribbon.backColor());
+    }
+
+    // The ribbon takes the width it is given: with room, every button is
+    // large; short of room, the categories from the right stand compact;
+    // shorter still, the page scrolls. Every button stays in sight or is
+    // brought into sight when the keys reach it, and the ribbon keeps its
+    // height.
+    void fitsTheWidthItIsGiven_data()
+    {
+        QTest::addColumn<int>("percent"); // of the width it asks
+        QTest::addColumn<bool>("firstCompact");
+        QTest::addColumn<bool>("lastCompact");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("room for all") << 100 << false << false << false;
+        QTest::newRow("short of room") << 85 << false << true << false;
+        QTest::newRow("narrow") << 20 << true << true << true;
+    }
+
+    void fitsTheWidthItIsGiven()
+    {
+        QFETCH(int, percent);
+        QFETCH(bool, firstCompact);
+        QFETCH(bool, lastCompact);
+        QFETCH(bool, scrolls);
+        QWidget window;
+        auto *ribbon = new Ribbon(&window);
+        const QStringList keys = fillWide(*ribbon);
+        window.resize(2400, 200);
+        ribbon->setGeometry(0, 0, 2400, ribbon->sizeHint().height());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const int height = ribbon->height();
+        const int width = ribbon->sizeHint().width() * percent / 100;
+        QVERIFY(ribbon->minimumSizeHint().width() <= width);
+
+        ribbon->resize(width, ribbon->sizeHint().height());
+        QTest::qWait(20);
+        QVERIFY(ribbon->sizeHint().height() <= height);
+        QCOMPARE(isCompact(ribbon->button(keys.first())), firstCompact);
+        QCOMPARE(isCompact(ribbon->button(keys.last())), lastCompact);
+        auto *onward = ribbon->findChild<QToolButton *>(QStringLiteral("ribbonScrollRight"));
+        QVERIFY(onward);
+        QCOMPARE(onward->isVisible(), scrolls);
+
+        auto *tabs = ribbon->findChild<QTabBar *>(QStringLiteral("ribbonTabs"));
+        tabs->setFocus();
+        for (const QString &key : keys) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), ribbon->button(key));
+            QVERIFY2(inSight(ribbon->button(key), *ribbon), qPrintable(key));
+        }
+    }
+
+    // The arrows of a page too wide for the ribbon move it along, each
+    // offered while there is more to see on its side.
+    void arrowsScrollThePage()
+    {
+        QWidget window;
+        auto *ribbon = new Ribbon(&window);
+        const QStringList keys = fillWide(*ribbon);
+        window.resize(250, 200);
+        ribbon->setGeometry(0, 0, 250, ribbon->sizeHint().height());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *back = ribbon->findChild<QToolButton *>(QStringLiteral("ribbonScrollLeft"));
+        auto *onward = ribbon->findChild<QToolButton *>(QStringLiteral("ribbonScrollRight"));
+        QVERIFY(!back->isEnabled());
+        QVERIFY(onward->isEnabled());
+        QVERIFY(!inSight(ribbon->button(keys.last()), *ribbon));
+        for (int i = 0; i < 100 && onward->isEnabled(); ++i)
+            onward->click();
+        QVERIFY(!onward->isEnabled());
+        QVERIFY(back->isEnabled());
+        QVERIFY(inSight(ribbon->button(keys.last()), *ribbon));
+        QVERIFY(!inSight(ribbon->button(keys.first()), *ribbon));
     }
 
     void clearEmptiesTheRibbon()

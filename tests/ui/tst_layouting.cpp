@@ -1,0 +1,59 @@
+#include "support/testmain.h"
+#include "ui/layouting.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+// A form declared as rows, columns and grids is laid out as it reads.
+class TestLayouting : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void formReadsAsItsLayout()
+    {
+        QWidget form;
+        auto *code = new QLineEdit(&form);
+        auto *ok = new QPushButton(&form);
+        auto *list = new QLabel(&form);
+        auto *caption = new QLabel(&form);
+        auto *figure = new QLineEdit(&form);
+        ui::Column{
+            ui::Row{code, ui::Stretch{2}, ui::Space{12}, ok}.withoutMargins(),
+            ui::Grow{list, 3},
+            ui::Grid{{caption, nullptr}, {nullptr, figure}},
+        }
+            .attachTo(&form);
+
+        auto *column = qobject_cast<QVBoxLayout *>(form.layout());
+        QVERIFY(column);
+        QCOMPARE(column->count(), 3);
+        auto *row = qobject_cast<QHBoxLayout *>(column->itemAt(0)->layout());
+        QVERIFY(row);
+        QCOMPARE(row->contentsMargins(), QMargins());
+        QCOMPARE(row->count(), 4);
+        QCOMPARE(row->itemAt(0)->widget(), code);
+        QVERIFY(row->itemAt(1)->spacerItem());
+        QCOMPARE(row->stretch(1), 2);
+        QCOMPARE(row->itemAt(2)->spacerItem()->sizeHint().width(), 12);
+        QCOMPARE(row->itemAt(3)->widget(), ok);
+        QCOMPARE(column->itemAt(1)->widget(), list);
+        QCOMPARE(column->stretch(1), 3);
+
+        auto *grid = qobject_cast<QGridLayout *>(column->itemAt(2)->layout());
+        QVERIFY(grid);
+        QCOMPARE(grid->itemAtPosition(0, 0)->widget(), caption);
+        QVERIFY(!grid->itemAtPosition(0, 1));
+        QCOMPARE(grid->itemAtPosition(1, 1)->widget(), figure);
+        // Every widget stays the form's own.
+        for (QWidget *w : std::initializer_list<QWidget *>{code, ok, list, caption, figure})
+            QCOMPARE(w->parentWidget(), &form);
+    }
+};
+
+ORVANTA_TEST(TestLayouting)
+#include "tst_layouting.moc"
