@@ -5,7 +5,7 @@
 #include "data/session.h"
 #include "data/stephook.h"
 #include "platform/db/transaction.h"
-#include "settings/clshuffman.h"
+#include "platform/he3/clshuffman.h"
 #include "startup/moddatabaseupdate.h"
 
 #include <QDir>

@@ -16,11 +16,11 @@
 #include "platform/core/numbers.h"
 #include "platform/desktop/desktop.h"
 #include "platform/report/report.h"
+#include "sms/savedentrysms.h"
 #include "startup/submain.h"
 #include "ui/showreport.h"
 #include "ui/trap.h"
 #include "viewer/reportcontrol.h"
-#include "viewer/savedentrysms.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -337,7 +337,7 @@ QString sendSms(data::Session &session, const QString &templateKey,
 {
     const platform::Database &db = session.company();
     const qint64 userId = session.user().id;
-    return modVoucherModify::SendSavedEntrySms(
+    return sms::SendSavedEntrySms(
         db, voucherId,
         [&db, &templateKey, voucherId, userId] {
             return GetSmsTemplate(db, templateKey, voucherId, userId);

@@ -3,7 +3,7 @@
 #include "data/lookups.h"
 #include "data/smsplaceholders.h"
 #include "platform/core/numbers.h"
-#include "viewer/savedentrysms.h"
+#include "sms/savedentrysms.h"
 
 #include <QDate>
 #include <QHash>
@@ -50,7 +50,7 @@ QString ratePerLitre(modVoucherModify::SmsRow &entry)
 QString GetSmsTemplate(const platform::Database &db, const QString &key, qint64 voucherId,
                        qint64 userId, const QDateTime &now)
 {
-    return modVoucherModify::FilledEntryTemplate(db, key, [&](const QString &text) {
+    return sms::FilledEntryTemplate(db, key, [&](const QString &text) {
         return ExpandSmsTemplate(db, text, voucherId, userId, now);
     });
 }
@@ -102,8 +102,7 @@ QString ExpandSmsTemplate(const platform::Database &db, const QString &text, qin
                                           .toString();
         }
         if (name == QLatin1String("Current Ledger Balance"))
-            return modVoucherModify::LedgerBalanceText(db,
-                                                       entry.value(QStringLiteral("AccountID")));
+            return sms::LedgerBalanceText(db, entry.value(QStringLiteral("AccountID")));
         return std::nullopt;
     };
     return modVoucherModify::ExpandSmsText(db, text, valueOf, userId, now);

@@ -1,7 +1,7 @@
 #include "backuprestore.h"
 
-#include "clshuffman.h"
-#include "he3internal.h"
+#include "platform/he3/clshuffman.h"
+#include "platform/he3/he3internal.h"
 
 #include "data/companycheck.h"
 #include "data/dbmodule.h"

@@ -14,10 +14,10 @@
 #include "passbook/passbookmodel.h"
 #include "platform/core/numbers.h"
 #include "platform/workbook/workbook.h"
+#include "sms/savedentrysms.h"
 #include "support/companydesk.h"
 #include "support/testmain.h"
 #include "ui/farmerlabels.h"
-#include "viewer/savedentrysms.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -228,9 +228,9 @@ private slots:
             ui::FarmerLabels{&name, &printName, &mobile, &balance}.show(s, Owed, To);
             return balance.text();
         }) << QStringLiteral("Bal. = Rs. 2501.10 Cr.");
-        QTest::newRow("entry SMS") << Place([](data::Session &s) {
-            return modVoucherModify::LedgerBalanceText(s.company(), Owed);
-        }) << QStringLiteral("-2501.1");
+        QTest::newRow("entry SMS")
+            << Place([](data::Session &s) { return sms::LedgerBalanceText(s.company(), Owed); })
+            << QStringLiteral("-2501.1");
         QTest::newRow("farmer SMS") << Place([](data::Session &s) {
             return modVoucherModify::ExpandFarmerSmsTemplate(
                 s.company(), QStringLiteral("Bal {Current Ledger Balance}"), Owed, 0);
