@@ -222,7 +222,7 @@ bool DeleteItemEntry(const Database &db, ItemKind kind, qint64 voucherId)
     return true;
 }
 
-QList<ui::ListColumn> ItemDayColumns()
+QList<data::ListColumn> ItemDayColumns()
 {
     return {{QStringLiteral("VoucherID"), Qt::AlignLeft, 0},
             {QStringLiteral("Entry No."), Qt::AlignLeft, 80},

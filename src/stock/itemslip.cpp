@@ -111,7 +111,7 @@ int WritePurchaseBillRows(const platform::Database &company, qint64 voucherId)
     const bool ownAccount = accountId == 1;
     QList<modReportControl::ReportRow> rows;
     int i = 0;
-    for (const ui::DayRow &listed : day.lines) {
+    for (const data::DayRow &listed : day.lines) {
         modReportControl::ReportRow row;
         const char *const partyColumns[] = {"t1", "T2", "T3", "T4", "T5"};
         for (int c = 0; c < 5; ++c)
