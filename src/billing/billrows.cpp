@@ -150,7 +150,7 @@ void ClearBillReport()
 }
 
 BillReportWriter::BillReportWriter(const platform::Database &company)
-    : m_company(company), m_letterhead(modVoucherModify::LetterheadColumns(company)),
+    : m_company(company), m_letterhead(data::LetterheadColumns(company)),
       m_insert(companyList().prepare(QStringLiteral(
           "INSERT INTO Printing (N1, t1, T31, T2, N2, T3, T4, T11, T12, T13, m1, M2, M3, M4, M5, "
           "M6, N11, C10, C11, N12, C1, c2, c3, c4, c5, c6, c7, C8, C9, T8, T9, N3, N4, N5, N6, N7, "
@@ -159,8 +159,7 @@ BillReportWriter::BillReportWriter(const platform::Database &company)
 {
 }
 
-void BillReportWriter::append(const BillReport &bill,
-                              const modVoucherModify::PeriodBalances &balances)
+void BillReportWriter::append(const BillReport &bill, const data::PeriodBalances &balances)
 {
     if (bill.lines.isEmpty())
         return;
@@ -220,7 +219,7 @@ void AppendBillReportRows(const platform::Database &company, const BillReport &b
         return;
     platform::WriteTransaction tx(companyList());
     BillReportWriter(company).append(
-        bill, modVoucherModify::AccountBalancesAround(company, bill.accountId, bill.from, bill.to));
+        bill, data::AccountBalancesAround(company, bill.accountId, bill.from, bill.to));
     tx.commit();
 }
 

@@ -91,7 +91,7 @@ class BillReportWriter
 public:
     explicit BillReportWriter(const platform::Database &company);
 
-    void append(const BillReport &bill, const modVoucherModify::PeriodBalances &balances);
+    void append(const BillReport &bill, const data::PeriodBalances &balances);
 
 private:
     platform::Database m_company;

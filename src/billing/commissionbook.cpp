@@ -84,7 +84,7 @@ bool FillCommissionBookPrint(const Database &db, const QList<CommissionBookRow> 
     if (rows.isEmpty())
         return false;
     platform::WriteTransaction tx(db);
-    const QVariantList header = modVoucherModify::LetterheadColumns(db);
+    const QVariantList header = data::LetterheadColumns(db);
     db.execute(QStringLiteral("DELETE FROM Printing"));
     platform::Statement insert = db.prepare(
         QStringLiteral("INSERT INTO Printing (T16, t1, T2, T3, T4, N2, N3, N12, C1, c2, c3, c4, "

@@ -46,7 +46,7 @@ QString ExpandSmsTemplate(const platform::Database &db, const QString &text, qin
         {QStringLiteral("Receipt Amount"), QStringLiteral("Amount")},
     };
     // The header with its first posting.
-    modVoucherModify::SmsRow voucher(
+    data::SmsRow voucher(
         db,
         QStringLiteral("SELECT v.VchNo, v.LongNarration, v.AccountID, t.\"Date\", t.PartyCode, "
                        "t.AccountName, t.Amount FROM Voucher v LEFT JOIN \"Tran\" t ON "
@@ -56,8 +56,7 @@ QString ExpandSmsTemplate(const platform::Database &db, const QString &text, qin
     const auto valueOf = [&](const QString &name) -> std::optional<QString> {
         if (std::optional<QString> value = voucher.column(columns, name, platform::textOf))
             return value;
-        if (std::optional<QString> value =
-                voucher.column(amounts, name, modVoucherModify::AmountText))
+        if (std::optional<QString> value = voucher.column(amounts, name, data::AmountText))
             return value;
         if (name == QLatin1String("Date"))
             return dateText(voucher.value(QStringLiteral("Date")));
@@ -65,7 +64,7 @@ QString ExpandSmsTemplate(const platform::Database &db, const QString &text, qin
             return sms::LedgerBalanceText(db, voucher.value(QStringLiteral("AccountID")));
         return std::nullopt;
     };
-    return modVoucherModify::ExpandSmsText(db, text, valueOf, userId, now);
+    return data::ExpandSmsText(db, text, valueOf, userId, now);
 }
 
 QString SendEntrySms(data::Session &session, Kind kind, qint64 voucherId)
@@ -75,7 +74,7 @@ QString SendEntrySms(data::Session &session, Kind kind, qint64 voucherId)
     return sms::SendSavedEntrySms(
         db, voucherId,
         [&db, kind, voucherId, userId] { return GetSmsTemplate(db, kind, voucherId, userId); },
-        modVoucherModify::EntrySmsRoute::Queued);
+        data::EntrySmsRoute::Queued);
 }
 
 } // namespace cash

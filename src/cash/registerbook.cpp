@@ -107,7 +107,7 @@ void FillRegisterPrint(const platform::Database &company, const RegisterProfile 
     const QString heading = QLatin1String(profile.printTitle) +
                             from.toString(QLatin1String(DayFormat)) + QStringLiteral(" TO ") +
                             to.toString(QLatin1String(DayFormat));
-    const QVariantList header = modVoucherModify::LetterheadColumns(company);
+    const QVariantList header = data::LetterheadColumns(company);
 
     platform::WriteTransaction tx(company);
     company.execute(QStringLiteral("DELETE FROM Printing"));

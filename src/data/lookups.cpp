@@ -110,11 +110,6 @@ QVariant NextId(const platform::Database &db, const QString &table, const QStrin
     return highest.toLongLong() + 1;
 }
 
-qint64 NextKey(const platform::Database &db, const QString &table, const QString &column)
-{
-    return std::max<qint64>(1, NextId(db, table, column).toLongLong());
-}
-
 QVariant AverageFat(const platform::Database &db, qint64 accountId, const QDate &date,
                     const QString &milkType)
 {
@@ -135,6 +130,15 @@ QVariant AverageFat(const platform::Database &db, qint64 accountId, const QDate 
     return sum / static_cast<double>(rs.recordCount());
 }
 
+} // namespace modVoucherModify
+
+namespace data {
+
+qint64 NextKey(const platform::Database &db, const QString &table, const QString &column)
+{
+    return std::max<qint64>(1, modVoucherModify::NextId(db, table, column).toLongLong());
+}
+
 qint64 AccountOfCode(const platform::Database &db, double code)
 {
     const QVariant id = db.scalar(
@@ -144,4 +148,4 @@ qint64 AccountOfCode(const platform::Database &db, double code)
     return id.isValid() ? id.toLongLong() : 0;
 }
 
-} // namespace modVoucherModify
+} // namespace data

@@ -10,6 +10,18 @@
 // company file. Table and column names come from the calling code and must be
 // columns of the schema definition (anything else is refused as a missing
 // column); ids and values are bound. Errors throw platform::DbError.
+namespace data {
+
+// NextId for a new row's key: 1 where every row holds Null in the column,
+// so no row is written under 0.
+qint64 NextKey(const platform::Database &db, const QString &table, const QString &column);
+
+// The first account with the code (compared as a number), ordered by id; 0
+// for none.
+qint64 AccountOfCode(const platform::Database &db, double code);
+
+} // namespace data
+
 namespace modVoucherModify {
 
 // The value of one column of one row, with its stored type (a date column
@@ -24,17 +36,10 @@ QVariant CompanyField(const platform::Database &db, const QString &column);
 // MAX(column) + 1, 1 for an empty table, an invalid QVariant when every row
 // holds Null in the column.
 QVariant NextId(const platform::Database &db, const QString &table, const QString &column);
-// NextId for a new row's key: 1 where every row holds Null in the column,
-// so no row is written under 0.
-qint64 NextKey(const platform::Database &db, const QString &table, const QString &column);
 
 // The mean FAT of the farmer's 20 newest non-zero milk purchases of the milk
 // type up to the day; 0 without such rows; an invalid QVariant for account 0.
 QVariant AverageFat(const platform::Database &db, qint64 accountId, const QDate &date,
                     const QString &milkType);
-
-// The first account with the code (compared as a number), ordered by id; 0
-// for none.
-qint64 AccountOfCode(const platform::Database &db, double code);
 
 } // namespace modVoucherModify

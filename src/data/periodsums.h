@@ -14,17 +14,7 @@
 // The opening balance is not part of any sum; no posting gives 0. On a failure
 // the error box (information icon) is shown and there is no value, which the
 // caller's arithmetic takes as 0.
-namespace modVoucherModify {
-
-// Credits ("C"), of any kind.
-std::optional<double> PeriodCredits(const platform::Database &db, qint64 accountId,
-                                    const QDate &from, const QDate &to);
-// Debits ("D") other than commission.
-std::optional<double> PeriodDebits(const platform::Database &db, qint64 accountId,
-                                   const QDate &from, const QDate &to);
-// Commission debits ("D" with TranType "Commission").
-std::optional<double> PeriodCommission(const platform::Database &db, qint64 accountId,
-                                       const QDate &from, const QDate &to);
+namespace data {
 
 // The three sums of many accounts, for a run over a thousand farmers, as
 // exact sums whose figures are the single-account functions': each statement
@@ -53,5 +43,19 @@ struct StatementSums
 };
 StatementSums ReadStatementSums(const platform::Database &db, qint64 accountId, const QDate &from,
                                 const QDate &to);
+
+} // namespace data
+
+namespace modVoucherModify {
+
+// Credits ("C"), of any kind.
+std::optional<double> PeriodCredits(const platform::Database &db, qint64 accountId,
+                                    const QDate &from, const QDate &to);
+// Debits ("D") other than commission.
+std::optional<double> PeriodDebits(const platform::Database &db, qint64 accountId,
+                                   const QDate &from, const QDate &to);
+// Commission debits ("D" with TranType "Commission").
+std::optional<double> PeriodCommission(const platform::Database &db, qint64 accountId,
+                                       const QDate &from, const QDate &to);
 
 } // namespace modVoucherModify

@@ -12,6 +12,15 @@
 // change could carry forward is only given when every part of it was
 // computed: when any balance or the stock value fails (its box shown), the
 // profit has no value.
+namespace data {
+
+// The accounts whose balances the net profit counts: the trading accounts
+// and the other profit accounts above. The year change starts exactly these
+// at zero. Throws platform::DbError.
+QList<qint64> ProfitAccountIds(const platform::Database &db);
+
+} // namespace data
+
 namespace modVoucherModify {
 
 // Options.ClosingStockValuation "Automatic": the sum of Items.OpStockValue
@@ -26,9 +35,5 @@ std::optional<double> GrossProfitOn(const platform::Database &db, const QDate &d
 // other profit accounts: groups directly under group 9 and the groups under
 // those, the trading groups excepted.
 std::optional<double> NetProfitOn(const platform::Database &db, const QDate &date);
-// The accounts whose balances the net profit counts: the trading accounts
-// and the other profit accounts above. The year change starts exactly these
-// at zero. Throws platform::DbError.
-QList<qint64> ProfitAccountIds(const platform::Database &db);
 
 } // namespace modVoucherModify

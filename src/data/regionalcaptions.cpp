@@ -39,9 +39,8 @@ RegionalCaptions ReadRegionalCaptions(const QList<RegionalCaption> &controls,
             continue;
         const QString key = QLatin1String(control.key);
         const std::optional<QString> text =
-            missing == WithoutCaption::English
-                ? std::optional<QString>(modVoucherModify::CaptionOrEnglish(key))
-                : attempt([&] { return LanguageText(key); });
+            missing == WithoutCaption::English ? std::optional<QString>(data::CaptionOrEnglish(key))
+                                               : attempt([&] { return LanguageText(key); });
         if (text)
             captions.labels.insert(QLatin1String(control.control), *text);
     }

@@ -26,7 +26,7 @@ struct RegionalCaption
 enum class WithoutCaption
 {
     Pack,    // the pack's text as it reads, "" included; an unreadable key keeps the control's
-    English, // the English word (modVoucherModify::CaptionOrEnglish)
+    English, // the English word (data::CaptionOrEnglish)
 };
 
 // The pack's font and texts for a screen's controls. Every part is read on

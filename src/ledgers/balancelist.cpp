@@ -36,8 +36,7 @@ std::optional<BalanceList> ReadBalanceList(const platform::Database &db, const Q
     QList<qint64> ids;
     for (const QVariantList &row : accounts.rows())
         ids << row.at(0).toLongLong();
-    const QHash<qint64, numbers::ExactSum> balances =
-        modVoucherModify::AccountBalancesOnEach(db, ids, date);
+    const QHash<qint64, numbers::ExactSum> balances = data::AccountBalancesOnEach(db, ids, date);
     // Nothing for a list of accounts: the read failed and showed its box.
     if (balances.isEmpty() && !ids.isEmpty())
         return std::nullopt;
@@ -73,7 +72,7 @@ QStringList BalanceCells(const BalanceRow &row)
 
 void FillBalanceListPrint(const platform::Database &company, const BalancePrint &print)
 {
-    const QVariantList letterhead = modVoucherModify::LetterheadColumns(company);
+    const QVariantList letterhead = data::LetterheadColumns(company);
     const QString date = print.date.toString(QLatin1String(DayFormat));
     platform::WriteTransaction tx(company);
     company.execute(QStringLiteral("DELETE FROM Printing"));
@@ -98,7 +97,7 @@ void FillBalanceListPrint(const platform::Database &company, const BalancePrint 
 void FillBalanceSlips(const platform::Database &list, const platform::Database &company,
                       const BalancePrint &print)
 {
-    const QVariantList letterhead = modVoucherModify::LetterheadColumns(company);
+    const QVariantList letterhead = data::LetterheadColumns(company);
     const QString date = print.date.toString(QLatin1String(DayFormat));
     platform::WriteTransaction tx(list);
     list.execute(QStringLiteral("DELETE FROM Printing"));
@@ -132,8 +131,7 @@ bool ExportFarmerBalances(const platform::Database &db, const QString &path)
     QList<qint64> ids;
     for (const QVariantList &row : accounts.rows())
         ids << row.at(IdColumn).toLongLong();
-    const QHash<qint64, numbers::ExactSum> balances =
-        modVoucherModify::AccountBalancesEach(db, ids);
+    const QHash<qint64, numbers::ExactSum> balances = data::AccountBalancesEach(db, ids);
     if (balances.isEmpty() && !ids.isEmpty())
         return false;
 

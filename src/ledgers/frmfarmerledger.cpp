@@ -135,7 +135,7 @@ QSize frmFarmerLedger::sizeHint() const
     return QSize(1000, 560).expandedTo(ui::Screen::sizeHint());
 }
 
-void frmFarmerLedger::ShowLedger(const modVoucherModify::LedgerAccount &account, const QDate &from,
+void frmFarmerLedger::ShowLedger(const ui::LedgerAccount &account, const QDate &from,
                                  const QDate &to)
 {
     txtAccountID->setText(QString::number(account.id));
@@ -290,7 +290,7 @@ void frmFarmerLedger::SendToPrinting(bool printDirect)
                 modReportControl::Run(modReportControl::FolderDesign(design),
                                       modReportControl::Destination::Printer, {}, m_code);
             else
-                modVoucherModify::ShowReport(company, modVoucherModify::ExternalReport(design));
+                modVoucherModify::ShowReport(company, data::ExternalReport(design));
             return;
         }
         FillLedgerPrint(company, company, print, false);
@@ -298,8 +298,7 @@ void frmFarmerLedger::SendToPrinting(bool printDirect)
             modVoucherModify::ShowReport(company, {LedgerReportNo});
             return;
         }
-        const modVoucherModify::ReportSnapshot rows =
-            modVoucherModify::TakeReportSnapshot(company, {LedgerReportNo});
+        const data::ReportSnapshot rows = data::TakeReportSnapshot(company, {LedgerReportNo});
         const platform::report::Design builtIn = platform::report::Design::builtIn(LedgerReportNo);
         platform::report::Document ledger = platform::report::layout(
             builtIn, {rows.fields, rows.rows}, modReportControl::ProgramLayoutOptions());

@@ -227,8 +227,7 @@ std::pair<QDate, QDate> frmFarmerSummary::ledgerPeriod() const
     return {dtpFromDate->date(), dtpToDate->date()};
 }
 
-void frmFarmerSummary::printTo(const platform::Database &target,
-                               const modVoucherModify::ReportRequest &report)
+void frmFarmerSummary::printTo(const platform::Database &target, const data::ReportRequest &report)
 {
     // No viewer opens on rows of a fill that failed.
     trapped([&] {
@@ -248,7 +247,7 @@ void frmFarmerSummary::cmdPrint_Click()
         if (!dbModule::OpenCompanyListDb())
             return;
         printTo(dbModule::CompanyListDatabase(),
-                modVoucherModify::ExternalReport(QLatin1String(SummaryDesign)));
+                data::ExternalReport(QLatin1String(SummaryDesign)));
         return;
     }
     printTo(m_session.company(), {SummarySlipReportNo});

@@ -45,7 +45,7 @@ private:
     std::pair<QDate, QDate> ledgerPeriod() const override;
     // Fills Printing of target from the list and opens the viewer on the
     // report; nothing opens when the fill fails.
-    void printTo(const platform::Database &target, const modVoucherModify::ReportRequest &report);
+    void printTo(const platform::Database &target, const data::ReportRequest &report);
 
     QDateEdit *dtpFromDate = nullptr, *dtpToDate = nullptr;
     QRadioButton *optPurchase = nullptr, *optSale = nullptr;

@@ -24,7 +24,7 @@ void ShowFolderDesign(const data::Session &session, const QString &designFile)
                               {.title = designFile});
         return;
     }
-    modVoucherModify::ShowReport(session.company(), modVoucherModify::ExternalReport(designFile));
+    modVoucherModify::ShowReport(session.company(), data::ExternalReport(designFile));
 }
 
 } // namespace ledgers

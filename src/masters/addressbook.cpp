@@ -104,14 +104,14 @@ QString BulkDeleteSummary(const BulkDeleteResult &result)
     return text;
 }
 
-std::optional<modVoucherModify::ReportRequest>
-FillAddressBookPrint(const platform::Database &company, const QList<AddressRow> &rows)
+std::optional<data::ReportRequest> FillAddressBookPrint(const platform::Database &company,
+                                                        const QList<AddressRow> &rows)
 {
     const bool external = modVoucherModify::ReportFileExists(QLatin1String(AddressBookDesign));
     if (external && !dbModule::OpenCompanyListDb())
         return std::nullopt; // the opener has shown its box
     const platform::Database target = external ? dbModule::CompanyListDatabase() : company;
-    const QVariantList header = modVoucherModify::LetterheadColumns(company);
+    const QVariantList header = data::LetterheadColumns(company);
 
     platform::WriteTransaction tx(target);
     target.execute(QStringLiteral("DELETE FROM Printing"));
@@ -127,9 +127,8 @@ FillAddressBookPrint(const platform::Database &company, const QList<AddressRow> 
     tx.commit();
 
     if (external)
-        return modVoucherModify::ExternalReport(QLatin1String(AddressBookDesign) +
-                                                QStringLiteral(".rpt"));
-    return modVoucherModify::ReportRequest{AddressBookReportNo};
+        return data::ExternalReport(QLatin1String(AddressBookDesign) + QStringLiteral(".rpt"));
+    return data::ReportRequest{AddressBookReportNo};
 }
 
 } // namespace masters

@@ -158,7 +158,7 @@ void frmAddressBook::buildForm()
         return recipients;
     });
     setExpandSms([this](const QString &text, qint64 accountId) {
-        return modVoucherModify::ExpandFarmerSmsTemplate(m_session, text, accountId);
+        return data::ExpandFarmerSmsTemplate(m_session, text, accountId);
     });
 
     setCancelButton(cmdClose);

@@ -123,7 +123,7 @@ CollectionForm::~CollectionForm()
 
 int CollectionForm::ShiftIndexAt(const QTime &time)
 {
-    return modVoucherModify::ShiftIndexAt(time);
+    return data::ShiftIndexAt(time);
 }
 
 bool CollectionForm::may(data::Action action) const

@@ -49,8 +49,8 @@ LanguageCaptions ApplyLanguageCaptions(const char *titleKey)
     LanguageCaptions captions;
     static_cast<data::RegionalCaptions &>(captions) =
         data::ReadRegionalCaptions(controls, data::WithoutCaption::English);
-    captions.shiftItems = modVoucherModify::ShiftCaptions();
-    captions.milkTypeItems = modVoucherModify::MilkTypeCaptions();
+    captions.shiftItems = data::ShiftCaptions();
+    captions.milkTypeItems = data::MilkTypeCaptions();
     return captions;
 }
 

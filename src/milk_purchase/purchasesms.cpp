@@ -36,7 +36,7 @@ QString dateText(const QVariant &value)
     return date.isValid() ? date.toString(QStringLiteral("dd-MM-yyyy")) : value.toString();
 }
 
-QString ratePerLitre(modVoucherModify::SmsRow &entry)
+QString ratePerLitre(data::SmsRow &entry)
 {
     const QVariant qty = entry.value(QStringLiteral("Qty"));
     const QVariant amount = entry.value(QStringLiteral("Subtotal"));
@@ -82,11 +82,10 @@ QString ExpandSmsTemplate(const platform::Database &db, const QString &text, qin
         {QStringLiteral("SNF Amt"), QStringLiteral("SNFAmt")},
         {QStringLiteral("Total Amt"), QStringLiteral("Subtotal")},
     };
-    modVoucherModify::SmsRow entry(
-        db, QStringLiteral("SELECT * FROM Transaction1 WHERE VoucherID = ?"), {voucherId});
+    data::SmsRow entry(db, QStringLiteral("SELECT * FROM Transaction1 WHERE VoucherID = ?"),
+                       {voucherId});
     const auto valueOf = [&](const QString &name) -> std::optional<QString> {
-        if (std::optional<QString> value =
-                entry.column(amounts, name, modVoucherModify::AmountText))
+        if (std::optional<QString> value = entry.column(amounts, name, data::AmountText))
             return value;
         if (std::optional<QString> value = entry.column(columns, name, plain))
             return value;
@@ -105,7 +104,7 @@ QString ExpandSmsTemplate(const platform::Database &db, const QString &text, qin
             return sms::LedgerBalanceText(db, entry.value(QStringLiteral("AccountID")));
         return std::nullopt;
     };
-    return modVoucherModify::ExpandSmsText(db, text, valueOf, userId, now);
+    return data::ExpandSmsText(db, text, valueOf, userId, now);
 }
 
 } // namespace milk_purchase

@@ -27,7 +27,7 @@ QString LedgerBalanceText(const platform::Database &db, const QVariant &accountI
 }
 
 QString SendSavedEntrySms(const platform::Database &db, qint64 voucherId,
-                          const SavedEntryText &text, modVoucherModify::EntrySmsRoute route)
+                          const SavedEntryText &text, data::EntrySmsRoute route)
 {
     qint64 accountId = 0;
     try {
@@ -45,10 +45,9 @@ QString SendSavedEntrySms(const platform::Database &db, qint64 voucherId,
             return {};
         }
     };
-    const modVoucherModify::EntrySmsOutcome outcome =
-        modVoucherModify::SendEntrySms(db, accountId, filled, route);
+    const data::EntrySmsOutcome outcome = data::SendEntrySms(db, accountId, filled, route);
     if (outcome.senderMissing)
-        platform::desktop::message(QLatin1String(modVoucherModify::BulkSmsSenderMissingText));
+        platform::desktop::message(QLatin1String(data::BulkSmsSenderMissingText));
     if (outcome.error)
         ui::ShowError(ui::ErrorBox::Information, *outcome.error);
     return outcome.status;

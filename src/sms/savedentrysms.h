@@ -38,6 +38,6 @@ QString LedgerBalanceText(const platform::Database &db, const QVariant &accountI
 // message and an engine failure show their boxes. Returns the outcome's
 // status text (empty when nothing went out).
 QString SendSavedEntrySms(const platform::Database &db, qint64 voucherId,
-                          const SavedEntryText &text, modVoucherModify::EntrySmsRoute route);
+                          const SavedEntryText &text, data::EntrySmsRoute route);
 
 } // namespace sms

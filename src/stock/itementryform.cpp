@@ -181,14 +181,14 @@ void ItemEntryForm::Form_Load()
     showSaveButton(may(data::Action::Add));
     ui::ApplyRegionalCaptions(
         this, {{m_profile.regionalLabel, m_profile.regionalKey, 3}, {"lblPrintName", nullptr, 5}});
-    cboShift->addItems(modVoucherModify::ShiftCaptions());
+    cboShift->addItems(data::ShiftCaptions());
     ClearEntry();
     m_session.openCompany();
     dtpDate->setDate(modVoucherModify::InitDatePicker(*dtpDate));
     FillItemList();
     cboItemName->setCurrentIndex(-1);
     FillRemarksList();
-    cboShift->setCurrentIndex(modVoucherModify::ShiftIndexAt(QTime::currentTime()));
+    cboShift->setCurrentIndex(data::ShiftIndexAt(QTime::currentTime()));
     setNew();
     NextEntryNumber();
     RefreshDayList();
@@ -511,7 +511,7 @@ void ItemEntryForm::cboShift_LostFocus()
 void ItemEntryForm::txtPartyCode_Enter()
 {
     const qint64 found =
-        modVoucherModify::AccountOfCode(m_session.company(), numbers::valOf(txtPartyCode->text()));
+        data::AccountOfCode(m_session.company(), numbers::valOf(txtPartyCode->text()));
     if (found == 0) {
         // The party chosen before no longer matches the box.
         clearFarmer();

@@ -174,8 +174,7 @@ void frmItemLedger::loadLV()
     });
 }
 
-void frmItemLedger::ShowLedger(const modVoucherModify::LedgerAccount &account, const QDate &from,
-                               const QDate &to)
+void frmItemLedger::ShowLedger(const ui::LedgerAccount &account, const QDate &from, const QDate &to)
 {
     // The item list is read again, so an item added since is there; an id
     // no longer listed takes the first item.

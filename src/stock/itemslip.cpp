@@ -61,7 +61,7 @@ platform::RecordSet partyOf(const platform::Database &company, qint64 accountId)
 
 QString shiftCaption(const QString &word)
 {
-    const QStringList captions = modVoucherModify::ShiftCaptions();
+    const QStringList captions = data::ShiftCaptions();
     if (word == QLatin1String("Morning"))
         return captions.value(0);
     if (word == QLatin1String("Evening"))
@@ -138,8 +138,8 @@ int WritePurchaseBillRows(const platform::Database &company, qint64 voucherId)
 void PrintSaleSlip(const platform::Database &company, qint64 voucherId)
 {
     WriteSaleSlipRow(company, voucherId);
-    modVoucherModify::ShowReport(company, modVoucherModify::ExternalReport(QLatin1String(
-                                              ProfileOf(ItemKind::Sale).printDesign)));
+    modVoucherModify::ShowReport(
+        company, data::ExternalReport(QLatin1String(ProfileOf(ItemKind::Sale).printDesign)));
 }
 
 void PrintBill(const platform::Database &company, qint64 voucherId, bool designDirect)
@@ -151,7 +151,7 @@ void PrintBill(const platform::Database &company, qint64 voucherId, bool designD
         modReportControl::Run(modReportControl::FolderDesign(design),
                               modReportControl::Destination::Preview);
     else
-        modVoucherModify::ShowReport(company, modVoucherModify::ExternalReport(design));
+        modVoucherModify::ShowReport(company, data::ExternalReport(design));
 }
 
 } // namespace stock

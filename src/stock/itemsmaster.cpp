@@ -23,8 +23,7 @@ std::optional<StoredItem> ReadItem(const Database &db, qint64 itemId)
 qint64 AddItem(const Database &db, const QString &name, const QString &rate)
 {
     platform::WriteTransaction tx(db);
-    const qint64 id =
-        modVoucherModify::NextKey(db, QStringLiteral("Items"), QStringLiteral("ItemID"));
+    const qint64 id = data::NextKey(db, QStringLiteral("Items"), QStringLiteral("ItemID"));
     // A new item starts with no opening stock, stored as 0 so that every
     // stock figure counts from a number.
     db.execute(QStringLiteral(

@@ -190,7 +190,7 @@ void frmBookRegister::Form_Load()
     ui::ApplyRegionalCaptions(
         this, {{m_profile.regionalLabel, m_profile.regionalKey, m_profile.regionalStep}});
     // The texts are for the eye; the filter goes by the entry's position.
-    cboShift->addItems(modVoucherModify::ShiftCaptions(true));
+    cboShift->addItems(data::ShiftCaptions(true));
     cboShift->setCurrentIndex(0);
     m_session.openCompany();
     m_period.from->setDate(modVoucherModify::InitDatePicker(*m_period.from));

@@ -50,7 +50,7 @@ bool hasPlaceholders(const QString &text)
 
 void senderMissing()
 {
-    desktop::message(QLatin1String(modVoucherModify::BulkSmsSenderMissingText));
+    desktop::message(QLatin1String(data::BulkSmsSenderMissingText));
 }
 
 // Says why a send put nothing out; a Send that does nothing must not look
@@ -64,13 +64,13 @@ void refuse(const QString &why)
 // ticked rows. Nothing, after the box that says which is missing.
 struct SendStart
 {
-    modVoucherModify::SmsGateway gateway;
+    data::SmsGateway gateway;
     QList<SmsRecipient> recipients;
 };
 std::optional<SendStart> startSend(const platform::Database &company,
                                    const BulkSmsPanel::Recipients &recipients)
 {
-    SendStart start{modVoucherModify::ReadSmsGateway(company), {}};
+    SendStart start{data::ReadSmsGateway(company), {}};
     if (!start.gateway.usable()) {
         refuse(QLatin1String(BulkSmsPanel::GatewayMissingText));
         return std::nullopt;
@@ -291,9 +291,9 @@ void BulkSmsPanel::SendCommonSms()
         return;
     }
     const QString numbers = mobiles.join(QLatin1Char(','));
-    const modVoucherModify::SmsGateway &gateway = start->gateway;
-    const QString address = modVoucherModify::SmsGatewayAddress(gateway.part1, numbers,
-                                                                gateway.part2, text, gateway.part3);
+    const data::SmsGateway &gateway = start->gateway;
+    const QString address =
+        data::SmsGatewayAddress(gateway.part1, numbers, gateway.part2, text, gateway.part3);
     lblStatus->setText(modVoucherModify::SubmitSms(address, numbers, text));
 }
 
@@ -302,8 +302,8 @@ void BulkSmsPanel::QueueFarmerSms()
     const std::optional<SendStart> start = startSend(m_session.company(), m_recipients);
     if (!start)
         return;
-    const modVoucherModify::SmsGateway &gateway = start->gateway;
-    QList<modVoucherModify::QueuedSms> queue;
+    const data::SmsGateway &gateway = start->gateway;
+    QList<data::QueuedSms> queue;
     bool anyMobile = false;
     for (const SmsRecipient &recipient : start->recipients) {
         anyMobile = anyMobile || !recipient.mobile.isEmpty();
@@ -316,8 +316,8 @@ void BulkSmsPanel::QueueFarmerSms()
         }
         if (recipient.mobile.isEmpty() || filled.isEmpty())
             continue;
-        queue.append({modVoucherModify::SmsGatewayAddress(gateway.part1, recipient.mobile,
-                                                          gateway.part2, filled, gateway.part3),
+        queue.append({data::SmsGatewayAddress(gateway.part1, recipient.mobile, gateway.part2,
+                                              filled, gateway.part3),
                       recipient.mobile, filled});
     }
     if (queue.isEmpty()) {
@@ -326,9 +326,9 @@ void BulkSmsPanel::QueueFarmerSms()
     }
     if (!dbModule::OpenSmsDb())
         return; // the opener has shown its box
-    modVoucherModify::QueueSms(dbModule::SmsDatabase(), queue);
+    data::QueueSms(dbModule::SmsDatabase(), queue);
     lblStatus->setText(queuedText(queue.size()));
-    if (modVoucherModify::BulkSenderPresent())
+    if (data::BulkSenderPresent())
         tmrSender->start();
     else
         senderMissing();
@@ -337,9 +337,8 @@ void BulkSmsPanel::QueueFarmerSms()
 void BulkSmsPanel::startSender()
 {
     tmrSender->stop();
-    if (!modVoucherModify::BulkSenderPresent() ||
-        !desktop::startProgram(modVoucherModify::BulkSmsSenderPath(), {}, dbModule::ProgramFolder(),
-                               true))
+    if (!data::BulkSenderPresent() ||
+        !desktop::startProgram(data::BulkSmsSenderPath(), {}, dbModule::ProgramFolder(), true))
         senderMissing();
 }
 

@@ -55,10 +55,9 @@ private slots:
             opened << std::get<screens::EntryRequest>(r.subject).voucherId;
             return static_cast<QWidget *>(nullptr);
         });
-        screens::registerOpener(QLatin1String(modVoucherModify::ReportViewerScreen),
+        screens::registerOpener(QLatin1String(ui::ReportViewerScreen),
                                 [this](const screens::Request &request) {
-                                    printed << std::get<modVoucherModify::ReportSnapshot>(
-                                        request.subject);
+                                    printed << std::get<data::ReportSnapshot>(request.subject);
                                     return static_cast<QWidget *>(nullptr);
                                 });
     }
@@ -233,7 +232,7 @@ private slots:
         screen->findChild<QDateEdit *>(QStringLiteral("dtpToDate"))->setDate(day(30));
         button("cmdPrint")->click();
         QCOMPARE(printed.size(), 2);
-        const modVoucherModify::ReportSnapshot &report = printed.last();
+        const data::ReportSnapshot &report = printed.last();
         QCOMPARE(report.reportNo, 617);
         QCOMPARE(column(report, "T16"),
                  QStringList(2, QStringLiteral("BILL BOOK FROM 01-03-2025 TO 10-03-2025")));
@@ -352,7 +351,7 @@ private:
         }
         QFAIL(qPrintable(QStringLiteral("no page link ") + caption));
     }
-    static QStringList column(const modVoucherModify::ReportSnapshot &report, const char *name)
+    static QStringList column(const data::ReportSnapshot &report, const char *name)
     {
         qsizetype at = -1;
         for (qsizetype i = 0; i < report.fields.size(); ++i) {
@@ -369,7 +368,7 @@ private:
     std::unique_ptr<testsupport::ScriptedDesktop> desktop;
     QPointer<frmFarmerBillRegister> screen;
     QList<qint64> opened;
-    QList<modVoucherModify::ReportSnapshot> printed;
+    QList<data::ReportSnapshot> printed;
 };
 
 ORVANTA_TEST(TestBillBook)

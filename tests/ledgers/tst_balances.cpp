@@ -177,14 +177,14 @@ private slots:
         QCOMPARE(list->debit, 1234.42);
         QCOMPARE(list->credit, 50.5);
 
-        const QHash<qint64, modVoucherModify::PeriodSums> sums =
-            modVoucherModify::PeriodSumsEach(db, {1, 2, 5}, day(1), date);
+        const QHash<qint64, data::PeriodSums> sums =
+            data::PeriodSumsEach(db, {1, 2, 5}, day(1), date);
         QCOMPARE(sums.value(1).debits.rounded(),
                  *modVoucherModify::PeriodDebits(db, 1, day(1), date));
         QCOMPARE(sums.value(1).credits.rounded(),
                  *modVoucherModify::PeriodCredits(db, 1, day(1), date));
         QCOMPARE(sums.value(2).credits, numbers::ExactSum::of(3.825));
-        QCOMPARE(modVoucherModify::AccountBalancesEach(db, {1}).value(1).rounded(),
+        QCOMPARE(data::AccountBalancesEach(db, {1}).value(1).rounded(),
                  *modVoucherModify::AccountBalance(db, 1));
     }
 
@@ -232,7 +232,7 @@ private slots:
             << Place([](data::Session &s) { return sms::LedgerBalanceText(s.company(), Owed); })
             << QStringLiteral("-2501.1");
         QTest::newRow("farmer SMS") << Place([](data::Session &s) {
-            return modVoucherModify::ExpandFarmerSmsTemplate(
+            return data::ExpandFarmerSmsTemplate(
                 s.company(), QStringLiteral("Bal {Current Ledger Balance}"), Owed, 0);
         }) << QStringLiteral("Bal -2501.1 Cr.");
 

@@ -54,8 +54,7 @@ private slots:
         desk.session().signIn({1, QStringLiteral("admin"), QStringLiteral("SUPER USER")}, 1);
         // Entries opened and reports shown are recorded, not opened.
         requests.clear();
-        for (const char *name :
-             {screens::frmSale1, screens::frmPurchase, modVoucherModify::ReportViewerScreen}) {
+        for (const char *name : {screens::frmSale1, screens::frmPurchase, ui::ReportViewerScreen}) {
             screens::registerOpener(QLatin1String(name), [this](const screens::Request &r) {
                 requests << r;
                 return static_cast<QWidget *>(nullptr);
@@ -425,7 +424,7 @@ private slots:
         named<QDateEdit>("dtpToDate")->setDate(day(30));
         named<QPushButton>("cmdPrint")->click();
         QCOMPARE(printed().size(), 1);
-        const modVoucherModify::ReportSnapshot report = printed().last();
+        const data::ReportSnapshot report = printed().last();
         QCOMPARE(report.reportNo, 617);
         QCOMPARE(column(report, "T16"),
                  QStringList(2, QStringLiteral("SALE BOOK FROM 01-03-2025 TO 10-03-2025")));
@@ -457,7 +456,7 @@ private slots:
         QCOMPARE(text("txtBalance"), total);
         named<QPushButton>("cmdPrint")->click();
         QCOMPARE(printed().size(), 1);
-        const modVoucherModify::ReportSnapshot report = printed().last();
+        const data::ReportSnapshot report = printed().last();
         const platform::report::Document doc = platform::report::layout(
             platform::report::Design::builtIn(617), {report.fields, report.rows});
         // The footer's last figure is the amount's total.
@@ -476,7 +475,7 @@ private slots:
         addLine(desk.db(), {.id = 5, .type = "Purchase"});
         open(stock::SaleBook);
         named<QPushButton>("cmdPrint")->click();
-        QCOMPARE(printed().last().reportNo, modVoucherModify::ExternalReportNo);
+        QCOMPARE(printed().last().reportNo, data::ExternalReportNo);
         QCOMPARE(printed().last().fileName, QStringLiteral("SaleBook.rpt"));
         QCOMPARE(printed().last().rows.size(), 1);
         QCOMPARE(count("SELECT count(*) FROM Printing"), 0);
@@ -532,11 +531,8 @@ private:
         screen->findChild<ui::PagedList *>()->T_Page_Click(int(at - links.begin()));
     }
     QList<qint64> opened() const { return testsupport::OpenedEntries(requests); }
-    QList<modVoucherModify::ReportSnapshot> printed() const
-    {
-        return testsupport::PrintedReports(requests);
-    }
-    static QStringList column(const modVoucherModify::ReportSnapshot &report, const char *name)
+    QList<data::ReportSnapshot> printed() const { return testsupport::PrintedReports(requests); }
+    static QStringList column(const data::ReportSnapshot &report, const char *name)
     {
         return testsupport::ReportColumn(report, name);
     }
