@@ -66,4 +66,9 @@ ItemDeletion DeleteItem(const Database &db, qint64 itemId)
     return ItemDeletion::Deleted;
 }
 
+QString ItemsByNameQuery()
+{
+    return QStringLiteral("SELECT ItemID, ItemName FROM Items ORDER BY ItemName");
+}
+
 } // namespace stock

@@ -8,6 +8,7 @@
 #include "data/entrysms.h"
 #include "data/session.h"
 #include "data/sms.h"
+#include "data/smstemplates.h"
 #include "platform/db/dberror.h"
 #include "platform/desktop/desktop.h"
 #include "ui/forms.h"
@@ -204,16 +205,14 @@ void BulkSmsPanel::setMessage(const QString &text)
 
 void BulkSmsPanel::LoadSmsTemplates()
 {
-    const platform::RecordSet rs =
-        m_session.openRecordset(QStringLiteral("SELECT OM1 FROM VatJournal WHERE Tax = ? "
-                                               "ORDER BY ON2 DESC, ON1 DESC, VatID"),
-                                {m_templateKey});
+    const QList<smstemplates::Template> templates =
+        smstemplates::PickerTemplates(m_session.company(), m_templateKey);
     GridSMS->setRowCount(0);
-    GridSMS->setRowCount(int(rs.recordCount()));
-    for (int row = 0; row < rs.recordCount(); ++row)
-        GridSMS->setItem(row, 0, new QTableWidgetItem(rs.at(row, u"OM1").toString()));
-    if (!rs.isEmpty())
-        setMessage(rs.at(0, u"OM1").toString());
+    GridSMS->setRowCount(int(templates.size()));
+    for (int row = 0; row < templates.size(); ++row)
+        GridSMS->setItem(row, 0, new QTableWidgetItem(templates.at(row).text));
+    if (!templates.isEmpty())
+        setMessage(templates.first().text);
 }
 
 void BulkSmsPanel::cmdSMS_Click()

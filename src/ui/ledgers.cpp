@@ -1,6 +1,7 @@
 #include "ledgers.h"
 
 #include "data/computed.h"
+#include "data/lookups.h"
 #include "data/session.h"
 #include "screens.h"
 
@@ -29,11 +30,7 @@ ui::LedgerScreen *ledgerOf(QWidget *screen)
 
 ui::LedgerAccount farmer(const platform::Database &db, qint64 accountId)
 {
-    const platform::RecordSet rs = data::openRecordset(
-        db,
-        QStringLiteral("SELECT PartyCode, AccountName, PrintName, Mobile FROM Account "
-                       "WHERE AccountID = ?"),
-        {accountId});
+    const platform::RecordSet rs = data::LedgerHeadingRow(db, accountId);
     // No row: "no current record", before any screen is made.
     return {accountId, rs.text(u"PartyCode"), rs.text(u"AccountName"), rs.text(u"PrintName"),
             rs.text(u"Mobile")};
