@@ -461,7 +461,7 @@ Created CreateCompany(data::Session &session, const NewCompany &request,
     // open, the open has shown why, and the login that follows tries again.
     session.closeCompany();
     session.setCompanyFolder(created.folder);
-    session.openCompany();
+    modDatabaseUpdate::ReopenAndUpgradeCompany(session);
     return created;
 }
 

@@ -245,12 +245,11 @@ std::optional<Created> ChangeFinancialYear(data::Session &session, const YearCha
     }
 
     session.setCompanyFolder(change.oldFolder);
-    if (!session.openCompany())
-        return std::nullopt;
     Carried carried;
     std::optional<QString> waiting;
     try {
-        modDatabaseUpdate::UpgradeCompanyDatabase(session.company());
+        if (!modDatabaseUpdate::ReopenAndUpgradeCompany(session))
+            return std::nullopt;
         waiting = unbilledMilk(session);
         if (!waiting)
             carried = closingBalances(session.company(), change.startDate);
