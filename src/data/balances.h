@@ -20,6 +20,27 @@
 // function shows the data layer's error box on a failure and then gives no
 // value; none writes anything or opens the company file (it uses the file as
 // it is open).
+namespace modVoucherModify {
+
+// Every Tran row of the account. A missing account (id 0 included) is an
+// error: box, no value.
+std::optional<double> AccountBalance(const platform::Database &db, qint64 accountId);
+// Rows dated on or before the day. Account 0 gives no value and no box; a
+// missing account has an opening balance of 0.
+std::optional<double> AccountBalanceOn(const platform::Database &db, qint64 accountId,
+                                       const QDate &date);
+// Rows dated before the day; otherwise as AccountBalanceOn.
+std::optional<double> AccountBalanceBefore(const platform::Database &db, qint64 accountId,
+                                           const QDate &date);
+
+// The balance at an entry: rows dated on or before the entry's day whose
+// VoucherID is lower than the entry's (not higher, with include). A missing
+// account or entry is an error: box, no value.
+std::optional<double> AccountBalanceAtVoucher(const platform::Database &db, qint64 accountId,
+                                              qint64 voucherId, bool include);
+
+} // namespace modVoucherModify
+
 namespace data {
 
 // AccountBalanceOn as the exact sum, for a caller that adds more to it (a
@@ -112,24 +133,3 @@ QString BalanceText(double balance, ZeroSide zero);
 QString BalanceText(const numbers::ExactSum &balance, ZeroSide zero);
 
 } // namespace data
-
-namespace modVoucherModify {
-
-// Every Tran row of the account. A missing account (id 0 included) is an
-// error: box, no value.
-std::optional<double> AccountBalance(const platform::Database &db, qint64 accountId);
-// Rows dated on or before the day. Account 0 gives no value and no box; a
-// missing account has an opening balance of 0.
-std::optional<double> AccountBalanceOn(const platform::Database &db, qint64 accountId,
-                                       const QDate &date);
-// Rows dated before the day; otherwise as AccountBalanceOn.
-std::optional<double> AccountBalanceBefore(const platform::Database &db, qint64 accountId,
-                                           const QDate &date);
-
-// The balance at an entry: rows dated on or before the entry's day whose
-// VoucherID is lower than the entry's (not higher, with include). A missing
-// account or entry is an error: box, no value.
-std::optional<double> AccountBalanceAtVoucher(const platform::Database &db, qint64 accountId,
-                                              qint64 voucherId, bool include);
-
-} // namespace modVoucherModify

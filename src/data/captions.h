@@ -8,6 +8,24 @@
 // optional language pack LanguagePack12.mdb in the program folder. The data
 // files always store the English shift and milk-type words, whatever the
 // screens show.
+namespace modVoucherModify {
+
+// The value of the key's column in the active row ("" for Null). Without a
+// pack or an active row: "Times New Roman" for "FontName", "12" for
+// "FontSize", "" for every other key. A key that is not a column of the
+// active row, or a damaged pack, throws platform::DbError to the caller.
+// A change of the active row shows at the next call.
+QString LanguageText(const QString &key);
+
+// The stored word of the entry at position in a list filled as above:
+// "Morning"/"Evening", "Buffalo"/"Cow", or "" for the "Both" entry and any
+// other position. Taken from the position, never from the shown text, so two
+// equal or empty captions can never store the wrong word.
+QString ShiftKey(int position, bool withBoth = false);
+QString MilkTypeKey(int position, bool withBoth = false);
+
+} // namespace modVoucherModify
+
 namespace data {
 
 // Closes the language pack's kept connection; the next caption opens it
@@ -34,21 +52,3 @@ QStringList MilkTypeCaptions(bool withBoth = false);
 int ShiftIndexAt(const QTime &time);
 
 } // namespace data
-
-namespace modVoucherModify {
-
-// The value of the key's column in the active row ("" for Null). Without a
-// pack or an active row: "Times New Roman" for "FontName", "12" for
-// "FontSize", "" for every other key. A key that is not a column of the
-// active row, or a damaged pack, throws platform::DbError to the caller.
-// A change of the active row shows at the next call.
-QString LanguageText(const QString &key);
-
-// The stored word of the entry at position in a list filled as above:
-// "Morning"/"Evening", "Buffalo"/"Cow", or "" for the "Both" entry and any
-// other position. Taken from the position, never from the shown text, so two
-// equal or empty captions can never store the wrong word.
-QString ShiftKey(int position, bool withBoth = false);
-QString MilkTypeKey(int position, bool withBoth = false);
-
-} // namespace modVoucherModify

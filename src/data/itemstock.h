@@ -11,6 +11,16 @@
 // quantities - the outward quantities of the item's Transaction lines. It
 // may be negative. On a failure (no Items row, the file not open) the data
 // layer's error box is shown and there is no value. Nothing is written.
+namespace modVoucherModify {
+
+// Lines dated before the day.
+std::optional<double> ItemStockBefore(const platform::Database &db, qint64 itemId,
+                                      const QDate &date);
+// Lines dated on or before the day.
+std::optional<double> ItemStockOn(const platform::Database &db, qint64 itemId, const QDate &date);
+
+} // namespace modVoucherModify
+
 namespace data {
 
 // Every item's stock before a period and on its last day, with its
@@ -28,13 +38,3 @@ QHash<qint64, ItemPeriodStock> ItemStocksOfPeriod(const platform::Database &db, 
                                                   const QDate &to);
 
 } // namespace data
-
-namespace modVoucherModify {
-
-// Lines dated before the day.
-std::optional<double> ItemStockBefore(const platform::Database &db, qint64 itemId,
-                                      const QDate &date);
-// Lines dated on or before the day.
-std::optional<double> ItemStockOn(const platform::Database &db, qint64 itemId, const QDate &date);
-
-} // namespace modVoucherModify

@@ -14,6 +14,28 @@
 // company file. Table and column names come from the calling code and must be
 // columns of the schema definition (anything else is refused as a missing
 // column); ids and values are bound. Errors throw platform::DbError.
+namespace modVoucherModify {
+
+// The value of one column of one row, with its stored type (a date column
+// gives a QDate), or an empty text when no row matches or the value is Null.
+QVariant AccountField(const platform::Database &db, qint64 accountId, const QString &column);
+QVariant Transaction1Field(const platform::Database &db, qint64 voucherId, const QString &column);
+QVariant TransactionField(const platform::Database &db, qint64 voucherId, const QString &column);
+QVariant VoucherField(const platform::Database &db, qint64 voucherId, const QString &column);
+QVariant TranField(const platform::Database &db, qint64 voucherId, const QString &column);
+QVariant CompanyField(const platform::Database &db, const QString &column);
+
+// MAX(column) + 1, 1 for an empty table, an invalid QVariant when every row
+// holds Null in the column.
+QVariant NextId(const platform::Database &db, const QString &table, const QString &column);
+
+// The mean FAT of the farmer's 20 newest non-zero milk purchases of the milk
+// type up to the day; 0 without such rows; an invalid QVariant for account 0.
+QVariant AverageFat(const platform::Database &db, qint64 accountId, const QDate &date,
+                    const QString &milkType);
+
+} // namespace modVoucherModify
+
 namespace data {
 
 // NextId for a new row's key: 1 where every row holds Null in the column,
@@ -43,25 +65,3 @@ QList<QVariantList> FarmersStartingWith(const platform::Database &db, const QStr
 std::optional<qint64> FarmerNamedBy(const platform::Database &db, const QString &text);
 
 } // namespace data
-
-namespace modVoucherModify {
-
-// The value of one column of one row, with its stored type (a date column
-// gives a QDate), or an empty text when no row matches or the value is Null.
-QVariant AccountField(const platform::Database &db, qint64 accountId, const QString &column);
-QVariant Transaction1Field(const platform::Database &db, qint64 voucherId, const QString &column);
-QVariant TransactionField(const platform::Database &db, qint64 voucherId, const QString &column);
-QVariant VoucherField(const platform::Database &db, qint64 voucherId, const QString &column);
-QVariant TranField(const platform::Database &db, qint64 voucherId, const QString &column);
-QVariant CompanyField(const platform::Database &db, const QString &column);
-
-// MAX(column) + 1, 1 for an empty table, an invalid QVariant when every row
-// holds Null in the column.
-QVariant NextId(const platform::Database &db, const QString &table, const QString &column);
-
-// The mean FAT of the farmer's 20 newest non-zero milk purchases of the milk
-// type up to the day; 0 without such rows; an invalid QVariant for account 0.
-QVariant AverageFat(const platform::Database &db, qint64 accountId, const QDate &date,
-                    const QString &milkType);
-
-} // namespace modVoucherModify

@@ -14,6 +14,20 @@
 // The opening balance is not part of any sum; no posting gives 0. On a failure
 // the error box (information icon) is shown and there is no value, which the
 // caller's arithmetic takes as 0.
+namespace modVoucherModify {
+
+// Credits ("C"), of any kind.
+std::optional<double> PeriodCredits(const platform::Database &db, qint64 accountId,
+                                    const QDate &from, const QDate &to);
+// Debits ("D") other than commission.
+std::optional<double> PeriodDebits(const platform::Database &db, qint64 accountId,
+                                   const QDate &from, const QDate &to);
+// Commission debits ("D" with TranType "Commission").
+std::optional<double> PeriodCommission(const platform::Database &db, qint64 accountId,
+                                       const QDate &from, const QDate &to);
+
+} // namespace modVoucherModify
+
 namespace data {
 
 // The three sums of many accounts, for a run over a thousand farmers, as
@@ -45,17 +59,3 @@ StatementSums ReadStatementSums(const platform::Database &db, qint64 accountId, 
                                 const QDate &to);
 
 } // namespace data
-
-namespace modVoucherModify {
-
-// Credits ("C"), of any kind.
-std::optional<double> PeriodCredits(const platform::Database &db, qint64 accountId,
-                                    const QDate &from, const QDate &to);
-// Debits ("D") other than commission.
-std::optional<double> PeriodDebits(const platform::Database &db, qint64 accountId,
-                                   const QDate &from, const QDate &to);
-// Commission debits ("D" with TranType "Commission").
-std::optional<double> PeriodCommission(const platform::Database &db, qint64 accountId,
-                                       const QDate &from, const QDate &to);
-
-} // namespace modVoucherModify

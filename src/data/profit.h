@@ -12,15 +12,6 @@
 // change could carry forward is only given when every part of it was
 // computed: when any balance or the stock value fails (its box shown), the
 // profit has no value.
-namespace data {
-
-// The accounts whose balances the net profit counts: the trading accounts
-// and the other profit accounts above. The year change starts exactly these
-// at zero. Throws platform::DbError.
-QList<qint64> ProfitAccountIds(const platform::Database &db);
-
-} // namespace data
-
 namespace modVoucherModify {
 
 // Options.ClosingStockValuation "Automatic": the sum of Items.OpStockValue
@@ -37,3 +28,12 @@ std::optional<double> GrossProfitOn(const platform::Database &db, const QDate &d
 std::optional<double> NetProfitOn(const platform::Database &db, const QDate &date);
 
 } // namespace modVoucherModify
+
+namespace data {
+
+// The accounts whose balances the net profit counts: the trading accounts
+// and the other profit accounts above. The year change starts exactly these
+// at zero. Throws platform::DbError.
+QList<qint64> ProfitAccountIds(const platform::Database &db);
+
+} // namespace data

@@ -64,7 +64,8 @@ ReportSnapshot TakeReportSnapshot(const platform::Database &db, const ReportRequ
 // each column as text (empty for a Null, all empty without a row). Throws
 // platform::DbError.
 QVariantList LetterheadColumns(const platform::Database &db);
-// The path of that file as it is spelt on disk; empty when there is none.
+// The path of the program folder's file of that name, in any letter case,
+// as it is spelt on disk; empty when there is none.
 QString ReportFilePath(const QString &fileName);
 
 } // namespace data

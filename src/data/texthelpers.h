@@ -5,6 +5,28 @@
 #include <QDate>
 #include <QString>
 
+namespace modVoucherModify {
+
+// Lower-cases the text, capitalises the first letter and every letter after
+// a blank, trims the blanks (U+0020 only) at the ends.
+QString ProperCase(const QString &text);
+// Removes ' [ ] and the blanks (U+0020 only) at the ends.
+QString StripQuotes(const QString &text);
+// Removes ` ~ ! # $ ^ ' [ ] (ends kept).
+QString StripSymbols(const QString &text);
+// Removes ` ~ ! @ # $ % ^ & * ( ) _ \ / , ; : ' [ ] | { } (ends kept).
+QString StripAllSymbols(const QString &text);
+// "Jan".."Dec" (exact case) give "1".."12"; any other text comes back as is.
+QString MonthNumber(const QString &text);
+
+// Replaces every Null of the table's rows (the first column excepted) by its
+// kind's default: 0 for numbers and bytes, the zero date for dates, the
+// empty text otherwise. The table must be one of the company file's; errors
+// are ignored.
+void FixNulls(const platform::Database &db, const QString &table);
+
+} // namespace modVoucherModify
+
 namespace data {
 
 // The longest file or folder name (one path component) that the file
@@ -35,25 +57,3 @@ QString FileNamePart(const QString &text, QStringView suffix,
 QDate ParseDateText(const QString &text);
 
 } // namespace data
-
-namespace modVoucherModify {
-
-// Lower-cases the text, capitalises the first letter and every letter after
-// a blank, trims the blanks (U+0020 only) at the ends.
-QString ProperCase(const QString &text);
-// Removes ' [ ] and the blanks (U+0020 only) at the ends.
-QString StripQuotes(const QString &text);
-// Removes ` ~ ! # $ ^ ' [ ] (ends kept).
-QString StripSymbols(const QString &text);
-// Removes ` ~ ! @ # $ % ^ & * ( ) _ \ / , ; : ' [ ] | { } (ends kept).
-QString StripAllSymbols(const QString &text);
-// "Jan".."Dec" (exact case) give "1".."12"; any other text comes back as is.
-QString MonthNumber(const QString &text);
-
-// Replaces every Null of the table's rows (the first column excepted) by its
-// kind's default: 0 for numbers and bytes, the zero date for dates, the
-// empty text otherwise. The table must be one of the company file's; errors
-// are ignored.
-void FixNulls(const platform::Database &db, const QString &table);
-
-} // namespace modVoucherModify
