@@ -41,7 +41,7 @@ std::pair<QDate, QDate> lastFullPeriod(const platform::Database &db)
     const QDate last = QDate::fromString(
         db.scalar(QStringLiteral("SELECT MAX(\"Date\") FROM Voucher")).toString().left(10),
         Qt::ISODate);
-    QDate end = modVoucherModify::BillPeriodEndOf(last);
+    QDate end = data::BillPeriodEndOf(last);
     if (end > last) // the period of the last day is not over: the one before
         end = last.day() <= 10   ? QDate(last.year(), last.month(), 1).addDays(-1)
               : last.day() <= 20 ? QDate(last.year(), last.month(), 10)
@@ -191,13 +191,13 @@ bool compareBalanceRoutes(const platform::Database &db, const billing::BillRun &
         accounts << f.accountId;
     QElapsedTimer timer;
     timer.start();
-    QList<modVoucherModify::PeriodBalances> around;
+    QList<data::PeriodBalances> around;
     for (qint64 id : std::as_const(accounts))
-        around << modVoucherModify::AccountBalancesAround(db, id, run.from, run.to);
+        around << data::AccountBalancesAround(db, id, run.from, run.to);
     const double aroundOneMs = msSince(timer);
     timer.restart();
-    const QHash<qint64, modVoucherModify::PeriodBalances> aroundEach =
-        modVoucherModify::AccountBalancesAroundEach(db, accounts, run.from, run.to);
+    const QHash<qint64, data::PeriodBalances> aroundEach =
+        data::AccountBalancesAroundEach(db, accounts, run.from, run.to);
     const double aroundEachMs = msSince(timer);
     timer.restart();
     QList<std::optional<double>> on;
@@ -206,11 +206,11 @@ bool compareBalanceRoutes(const platform::Database &db, const billing::BillRun &
     const double onOneMs = msSince(timer);
     timer.restart();
     const QHash<qint64, numbers::ExactSum> onEach =
-        modVoucherModify::AccountBalancesOnEach(db, accounts, billDate);
+        data::AccountBalancesOnEach(db, accounts, billDate);
     const double onEachMs = msSince(timer);
     int differ = 0;
     for (qsizetype i = 0; i < accounts.size(); ++i) {
-        const modVoucherModify::PeriodBalances each = aroundEach.value(accounts[i]);
+        const data::PeriodBalances each = aroundEach.value(accounts[i]);
         const auto listed = onEach.constFind(accounts[i]);
         const bool listSame = listed == onEach.cend()
                                   ? !on[i].has_value()

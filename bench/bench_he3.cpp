@@ -13,7 +13,7 @@
 #include "data/schema.h"
 #include "platform/db/database.h"
 #include "platform/db/transaction.h"
-#include "settings/clshuffman.h"
+#include "platform/he3/clshuffman.h"
 
 #include <QCoreApplication>
 #include <QDate>

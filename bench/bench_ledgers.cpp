@@ -76,7 +76,7 @@ int main(int argc, char *argv[])
 
     std::printf("warm (median of 5):\n");
     std::printf("  balances of all accounts     %8.1f ms\n",
-                median([&] { modVoucherModify::AccountBalancesOnEach(db, ids, to); }));
+                median([&] { data::AccountBalancesOnEach(db, ids, to); }));
     std::printf("  balance list                 %8.1f ms\n",
                 median([&] { ledgers::ReadBalanceList(db, to); }));
     std::printf("  summary of ten days          %8.1f ms\n", median([&] {
@@ -105,13 +105,13 @@ int main(int argc, char *argv[])
     };
     std::printf("cold (cache dropped, a new connection):\n");
     cold("balances of all accounts",
-         [&](const platform::Database &d) { modVoucherModify::AccountBalancesOnEach(d, ids, to); });
+         [&](const platform::Database &d) { data::AccountBalancesOnEach(d, ids, to); });
     cold("balance list", [&](const platform::Database &d) { ledgers::ReadBalanceList(d, to); });
     // The same read on one connection alone (inside a transaction no other
     // reader is asked), for comparison.
     cold("balances, one connection", [&](const platform::Database &d) {
         platform::WriteTransaction tx(d);
-        modVoucherModify::AccountBalancesOnEach(d, ids, to);
+        data::AccountBalancesOnEach(d, ids, to);
     });
     cold("summary of ten days", [&](const platform::Database &d) {
         ledgers::ReadSummary(d, to.addDays(-9), to, ledgers::SummaryMilk::Purchase, {});

@@ -12,7 +12,7 @@
 #include "data/dbmodule.h"
 #include "platform/db/database.h"
 #include "platform/db/transaction.h"
-#include "settings/clshuffman.h"
+#include "platform/he3/clshuffman.h"
 #include "support/queryplans.h"
 
 #include <QCoreApplication>

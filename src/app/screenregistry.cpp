@@ -54,11 +54,9 @@ void RegisterAllScreens(data::Session &session)
         session, QLatin1String(screens::frmBackup), onCompany);
     mainwindow::RegisterScreen<frmRestore, screens::CompanyRequest>(
         session, QLatin1String(screens::frmRestore), onCompany);
-    mainwindow::RegisterScreen<frmCRViewer, modVoucherModify::ReportSnapshot>(
+    mainwindow::RegisterScreen<frmCRViewer, data::ReportSnapshot>(
         session, QLatin1String(screens::frmCRViewer),
-        [](frmCRViewer *screen, const modVoucherModify::ReportSnapshot &report) {
-            screen->Show(report);
-        });
+        [](frmCRViewer *screen, const data::ReportSnapshot &report) { screen->Show(report); });
     mainwindow::RegisterScreen<frmSMSTemplate>(session, QLatin1String(screens::frmSMSTemplate));
     mainwindow::RegisterScreen<frmSMSLog>(session, QLatin1String(screens::frmSMSLog));
     mainwindow::RegisterScreen<frmMilkRates>(session, QLatin1String(screens::frmMilkRates));

@@ -83,7 +83,7 @@ void FillBillBookPrint(const platform::Database &company, const QList<BillBookPr
     const QString heading = QStringLiteral("BILL BOOK FROM ") +
                             from.toString(QLatin1String(DayFormat)) + QStringLiteral(" TO ") +
                             to.toString(QLatin1String(DayFormat));
-    const QVariantList header = modVoucherModify::LetterheadColumns(company);
+    const QVariantList header = data::LetterheadColumns(company);
     const numbers::ExactSum total = numbers::ExactSum::sumOf(rows, &BillBookPrintRow::storedAmount);
     QList<data::PrintRow> print;
     for (const BillBookPrintRow &row : rows) {

@@ -300,8 +300,7 @@ Batch writeBatch(const platform::Database &db, Statements &st, BillNumbers &numb
 // The report rows of a committed batch, in one transaction on
 // Companies12.mdb. The balances are those after the commit, so each holds
 // the farmer's bill, as the bill viewer reads them.
-void writeReportRows(BillReportWriter &writer,
-                     const QHash<qint64, modVoucherModify::PeriodBalances> &balances,
+void writeReportRows(BillReportWriter &writer, const QHash<qint64, data::PeriodBalances> &balances,
                      const QList<PendingBill> &bills)
 {
     platform::WriteTransaction rows(dbModule::CompanyListDatabase());
@@ -342,7 +341,7 @@ QList<ListedFarmer> FarmersToBill(const platform::Database &company, const QDate
         accounts << listed.farmer.accountId;
     }
     const QHash<qint64, numbers::ExactSum> balances =
-        modVoucherModify::AccountBalancesOnEach(company, accounts, billDate);
+        data::AccountBalancesOnEach(company, accounts, billDate);
     for (ListedFarmer &listed : farmers) {
         const auto balance = balances.constFind(listed.farmer.accountId);
         listed.balance = BalanceText(
@@ -374,8 +373,7 @@ BillRunResult GenerateBills(const platform::Database &company, const BillRun &ru
                 accounts << run.farmers.at(i).accountId;
             batches << accounts;
         }
-        modVoucherModify::PeriodBalancesAhead balances(company, batches, run.from, run.to,
-                                                       run.billDate);
+        data::PeriodBalancesAhead balances(company, batches, run.from, run.to, run.billDate);
         for (qsizetype first = 0; first < run.farmers.size(); first += BillsPerCommit) {
             const qsizetype end = qMin(first + BillsPerCommit, run.farmers.size());
             const Batch batch = writeBatch(company, st, numbers, run, first, end);

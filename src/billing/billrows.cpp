@@ -151,13 +151,12 @@ void ClearBillReport()
 }
 
 BillReportWriter::BillReportWriter(const platform::Database &company)
-    : m_company(company), m_letterhead(modVoucherModify::LetterheadColumns(company)),
-      m_rows(companyList())
+    : m_company(company), m_letterhead(data::LetterheadColumns(company)), m_rows(companyList())
 {
 }
 
 data::PrintRow BillReportWriter::billColumns(const BillReport &bill,
-                                             const modVoucherModify::PeriodBalances &balances) const
+                                             const data::PeriodBalances &balances) const
 {
     const QString printName =
         modVoucherModify::AccountField(m_company, bill.accountId, QStringLiteral("PrintName"))
@@ -190,8 +189,7 @@ data::PrintRow BillReportWriter::billColumns(const BillReport &bill,
     return row;
 }
 
-void BillReportWriter::append(const BillReport &bill,
-                              const modVoucherModify::PeriodBalances &balances)
+void BillReportWriter::append(const BillReport &bill, const data::PeriodBalances &balances)
 {
     if (bill.lines.isEmpty())
         return;
@@ -220,7 +218,7 @@ void AppendBillReportRows(const platform::Database &company, const BillReport &b
         return;
     platform::WriteTransaction tx(companyList());
     BillReportWriter(company).append(
-        bill, modVoucherModify::AccountBalancesAround(company, bill.accountId, bill.from, bill.to));
+        bill, data::AccountBalancesAround(company, bill.accountId, bill.from, bill.to));
     tx.commit();
 }
 

@@ -92,12 +92,11 @@ class BillReportWriter
 public:
     explicit BillReportWriter(const platform::Database &company);
 
-    void append(const BillReport &bill, const modVoucherModify::PeriodBalances &balances);
+    void append(const BillReport &bill, const data::PeriodBalances &balances);
 
 private:
     // The columns every line of the bill repeats.
-    data::PrintRow billColumns(const BillReport &bill,
-                               const modVoucherModify::PeriodBalances &balances) const;
+    data::PrintRow billColumns(const BillReport &bill, const data::PeriodBalances &balances) const;
 
     platform::Database m_company;
     QVariantList m_letterhead;

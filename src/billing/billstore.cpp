@@ -221,8 +221,8 @@ BillReport ReprintReport(const StoredBill &bill, const QList<LedgerMovement> &mo
     report.billDate = bill.date;
     report.fromText = bill.fromText;
     report.toText = bill.toText;
-    report.from = modVoucherModify::ParseDateText(bill.fromText);
-    report.to = modVoucherModify::ParseDateText(bill.toText);
+    report.from = data::ParseDateText(bill.fromText);
+    report.to = data::ParseDateText(bill.toText);
     report.billNo = numbers::plainNumber(numbers::valOf(bill.vchNo));
     report.accountId = bill.accountId;
     report.partyCode = bill.partyCode;

@@ -198,8 +198,8 @@ std::optional<CommissionVoucher> LoadCommission(const Database &db, qint64 vouch
     CommissionVoucher voucher;
     voucher.voucherId = voucherId;
     voucher.date = QDate::fromString(textOf(v.value(0)).left(10), Qt::ISODate);
-    voucher.from = modVoucherModify::ParseDateText(textOf(v.value(1)));
-    voucher.to = modVoucherModify::ParseDateText(textOf(v.value(2)));
+    voucher.from = data::ParseDateText(textOf(v.value(1)));
+    voucher.to = data::ParseDateText(textOf(v.value(2)));
 
     const RecordSet lines = data::openRecordset(
         db,

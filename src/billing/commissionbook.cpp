@@ -83,7 +83,7 @@ bool FillCommissionBookPrint(const Database &db, const QList<CommissionBookRow> 
 {
     if (rows.isEmpty())
         return false;
-    const QVariantList header = modVoucherModify::LetterheadColumns(db);
+    const QVariantList header = data::LetterheadColumns(db);
     const double total = commissionTotal(rows).rounded();
     QList<data::PrintRow> print;
     for (const CommissionBookRow &row : rows) {

@@ -218,8 +218,8 @@ void frmBill::fill(const billing::StoredBill &bill)
     LV1->addTopLevelItems(items);
     modVoucherModify::StripeListView(LV1, false);
     ShowTotals();
-    const QDate from = modVoucherModify::ParseDateText(bill.fromText);
-    const QDate to = modVoucherModify::ParseDateText(bill.toText);
+    const QDate from = data::ParseDateText(bill.fromText);
+    const QDate to = data::ParseDateText(bill.toText);
     if (from.isValid() && to.isValid())
         m_movements = billing::ReadOtherMovements(m_session.company(), bill.accountId, from, to,
                                                   bill.voucherId);

@@ -26,7 +26,7 @@
 
 namespace {
 
-using Column = data::ListColumn<billing::CommissionBookRow>;
+using Column = data::LineColumn<billing::CommissionBookRow>;
 constexpr Qt::Alignment L = Qt::AlignLeft;
 constexpr Qt::Alignment R = Qt::AlignRight;
 

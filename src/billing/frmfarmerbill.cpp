@@ -221,6 +221,5 @@ void frmFarmerBill::openRunReport()
         return;
     }
     modVoucherModify::ShowReport(
-        m_session.company(),
-        modVoucherModify::ExternalReport(QLatin1String(billing::FarmerBillDesignFile)));
+        m_session.company(), data::ExternalReport(QLatin1String(billing::FarmerBillDesignFile)));
 }

@@ -31,7 +31,7 @@ namespace {
 
 constexpr int BillBookPageSize = 20;
 
-using Column = data::ListColumn<billing::BillBookRow>;
+using Column = data::LineColumn<billing::BillBookRow>;
 constexpr Qt::Alignment L = Qt::AlignLeft;
 constexpr Qt::Alignment R = Qt::AlignRight;
 

@@ -79,7 +79,7 @@ void PrintSlip(const platform::Database &company, Kind kind, qint64 voucherId)
         modReportControl::Run(modReportControl::FolderDesign(designFile(kind)),
                               modReportControl::Destination::Printer, {}, entryNo);
     else
-        modVoucherModify::ShowReport(company, modVoucherModify::ExternalReport(designFile(kind)));
+        modVoucherModify::ShowReport(company, data::ExternalReport(designFile(kind)));
 }
 
 } // namespace cash

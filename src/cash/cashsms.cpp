@@ -3,7 +3,7 @@
 #include "data/session.h"
 #include "data/smsplaceholders.h"
 #include "platform/db/recordset.h"
-#include "viewer/savedentrysms.h"
+#include "sms/savedentrysms.h"
 
 #include <QHash>
 
@@ -27,7 +27,7 @@ QString dateText(const QVariant &value)
 QString GetSmsTemplate(const platform::Database &db, Kind kind, qint64 voucherId, qint64 userId,
                        const QDateTime &now)
 {
-    return modVoucherModify::FilledEntryTemplate(db, templateKey(kind), [&](const QString &text) {
+    return sms::FilledEntryTemplate(db, templateKey(kind), [&](const QString &text) {
         return ExpandSmsTemplate(db, text, voucherId, userId, now);
     });
 }
@@ -46,7 +46,7 @@ QString ExpandSmsTemplate(const platform::Database &db, const QString &text, qin
         {QStringLiteral("Receipt Amount"), QStringLiteral("Amount")},
     };
     // The header with its first posting.
-    modVoucherModify::SmsRow voucher(
+    data::SmsRow voucher(
         db,
         QStringLiteral("SELECT v.VchNo, v.LongNarration, v.AccountID, t.\"Date\", t.PartyCode, "
                        "t.AccountName, t.Amount FROM Voucher v LEFT JOIN \"Tran\" t ON "
@@ -56,27 +56,25 @@ QString ExpandSmsTemplate(const platform::Database &db, const QString &text, qin
     const auto valueOf = [&](const QString &name) -> std::optional<QString> {
         if (std::optional<QString> value = voucher.column(columns, name, platform::textOf))
             return value;
-        if (std::optional<QString> value =
-                voucher.column(amounts, name, modVoucherModify::AmountText))
+        if (std::optional<QString> value = voucher.column(amounts, name, data::AmountText))
             return value;
         if (name == QLatin1String("Date"))
             return dateText(voucher.value(QStringLiteral("Date")));
         if (name == QLatin1String("Current Ledger Balance"))
-            return modVoucherModify::LedgerBalanceText(db,
-                                                       voucher.value(QStringLiteral("AccountID")));
+            return sms::LedgerBalanceText(db, voucher.value(QStringLiteral("AccountID")));
         return std::nullopt;
     };
-    return modVoucherModify::ExpandSmsText(db, text, valueOf, userId, now);
+    return data::ExpandSmsText(db, text, valueOf, userId, now);
 }
 
 QString SendEntrySms(data::Session &session, Kind kind, qint64 voucherId)
 {
     const platform::Database &db = session.company();
     const qint64 userId = session.user().id;
-    return modVoucherModify::SendSavedEntrySms(
+    return sms::SendSavedEntrySms(
         db, voucherId,
         [&db, kind, voucherId, userId] { return GetSmsTemplate(db, kind, voucherId, userId); },
-        modVoucherModify::EntrySmsRoute::Queued);
+        data::EntrySmsRoute::Queued);
 }
 
 } // namespace cash

@@ -39,7 +39,7 @@ const KindProfile &ProfileOf(Kind kind)
 
 qint64 AccountOfCode(const Database &db, double code)
 {
-    return modVoucherModify::AccountOfCode(db, code);
+    return data::AccountOfCode(db, code);
 }
 
 SaveResult SaveVoucher(const Database &db, Kind kind, const CashEntry &entry, qint64 voucherId)

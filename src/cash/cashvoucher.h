@@ -1,8 +1,8 @@
 #pragma once
 
+#include "data/listrows.h"
 #include "data/vouchers.h"
 #include "platform/db/database.h"
-#include "ui/forms.h"
 
 #include <QDate>
 #include <QList>
@@ -115,7 +115,7 @@ bool NumberTaken(const platform::Database &db, Kind kind, const QString &vchNo);
 // Farmer Name, amount ("0.00") and notes; and the total of the stored
 // amounts, "0.00". A Null shows as the empty text and counts 0. Throws
 // platform::DbError.
-using DayLine = ui::DayRow;
+using DayLine = data::DayRow;
 struct DayList
 {
     QList<DayLine> lines;

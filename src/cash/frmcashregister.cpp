@@ -26,7 +26,7 @@ namespace {
 
 constexpr int RegisterPageSize = 20;
 
-using Column = data::ListColumn<cash::RegisterRow>;
+using Column = data::LineColumn<cash::RegisterRow>;
 constexpr Qt::Alignment L = Qt::AlignLeft;
 
 // The list's columns and their print slots; the id column is hidden.

@@ -92,7 +92,7 @@ void FillRegisterPrint(const platform::Database &company, const RegisterProfile 
     const QString heading = QLatin1String(profile.printTitle) +
                             from.toString(QLatin1String(DayFormat)) + QStringLiteral(" TO ") +
                             to.toString(QLatin1String(DayFormat));
-    const QVariantList header = modVoucherModify::LetterheadColumns(company);
+    const QVariantList header = data::LetterheadColumns(company);
     const numbers::ExactSum total = numbers::ExactSum::sumOf(rows, &RegisterPrintRow::storedAmount);
     QList<data::PrintRow> print;
     for (const RegisterPrintRow &row : rows) {

@@ -5,7 +5,7 @@
 #include "data/session.h"
 #include "data/stephook.h"
 #include "platform/db/transaction.h"
-#include "settings/clshuffman.h"
+#include "platform/he3/clshuffman.h"
 #include "startup/moddatabaseupdate.h"
 
 #include <QDir>
@@ -461,7 +461,7 @@ Created CreateCompany(data::Session &session, const NewCompany &request,
     // open, the open has shown why, and the login that follows tries again.
     session.closeCompany();
     session.setCompanyFolder(created.folder);
-    session.openCompany();
+    modDatabaseUpdate::ReopenAndUpgradeCompany(session);
     return created;
 }
 

@@ -5,6 +5,7 @@
 #include "data/gst.h"
 
 #include "countries.h"
+#include "data/companyscan.h"
 #include "data/dbmodule.h"
 #include "data/texthelpers.h"
 #include "platform/db/transaction.h"
@@ -200,8 +201,7 @@ void frmCreateCompany::Form_Load()
     try {
         if (!dbModule::OpenCompanyListDb())
             return;
-        const platform::RecordSet path =
-            dbModule::OpenCompanyListRecordset(QStringLiteral("SELECT * FROM Path"));
+        const platform::RecordSet path = companyscan::PathRow();
         if (path.isEmpty() || path.value(QStringLiteral("DefaultPath")).isNull())
             return; // nothing to create into: creation stops at the data folder check
         txtPath->setText(path.value(QStringLiteral("DefaultPath")).toString());
@@ -261,8 +261,7 @@ void frmCreateCompany::ModifyFields()
         });
     }
     // The stored year is loaded too, so a save writes it back unchanged.
-    const platform::RecordSet year =
-        m_session.openRecordset(QStringLiteral("SELECT * FROM FinancialYear"));
+    const platform::RecordSet year = companyscan::FinancialYearRow(m_session.company());
     if (!year.isEmpty()) {
         const QDate start = year.value(QStringLiteral("StartDate")).toDate();
         const QDate end = year.value(QStringLiteral("EndDate")).toDate();

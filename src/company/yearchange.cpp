@@ -55,7 +55,7 @@ Carried closingBalances(const Database &old, const QDate &newYearStart)
     for (const QVariantList &row : accounts.rows())
         ids << row.at(0).toLongLong();
     const QHash<qint64, numbers::ExactSum> balances =
-        modVoucherModify::AccountBalancesOnEach(old, ids, AllDates);
+        data::AccountBalancesOnEach(old, ids, AllDates);
     const auto balanceOf = [&balances](qint64 id) {
         const auto it = balances.constFind(id);
         if (it == balances.cend())
@@ -69,7 +69,7 @@ Carried closingBalances(const Database &old, const QDate &newYearStart)
         throw DbError(platform::dberr::Generic,
                       QStringLiteral("The profit of the year could not be computed."));
     const double p = *profit;
-    const QList<qint64> counted = modVoucherModify::ProfitAccountIds(old);
+    const QList<qint64> counted = data::ProfitAccountIds(old);
 
     Carried carried;
     // Every account the profit does not count keeps its closing balance,
@@ -245,12 +245,11 @@ std::optional<Created> ChangeFinancialYear(data::Session &session, const YearCha
     }
 
     session.setCompanyFolder(change.oldFolder);
-    if (!session.openCompany())
-        return std::nullopt;
     Carried carried;
     std::optional<QString> waiting;
     try {
-        modDatabaseUpdate::UpgradeCompanyDatabase(session.company());
+        if (!modDatabaseUpdate::ReopenAndUpgradeCompany(session))
+            return std::nullopt;
         waiting = unbilledMilk(session);
         if (!waiting)
             carried = closingBalances(session.company(), change.startDate);

@@ -18,7 +18,7 @@
 
 using platform::DbError;
 
-namespace modVoucherModify {
+namespace data {
 
 namespace {
 
@@ -60,7 +60,7 @@ ExactSum postings(const platform::Database &db, qint64 accountId, const QString 
 
 QDate voucherDate(const platform::Database &db, qint64 voucherId)
 {
-    const QVariant date = VoucherField(db, voucherId, QStringLiteral("Date"));
+    const QVariant date = modVoucherModify::VoucherField(db, voucherId, QStringLiteral("Date"));
     if (date.typeId() != QMetaType::QDate)
         throw DbError(platform::dberr::SyntaxError,
                       QStringLiteral("Syntax error in date in query expression: entry %1 has "
@@ -245,24 +245,6 @@ void addBalances(QHash<qint64, PeriodBalances> &balances, const platform::Databa
 }
 
 } // namespace
-
-std::optional<double> AccountBalance(const platform::Database &db, qint64 accountId)
-{
-    return figure(
-        trapped([&] { return openingBalance(db, accountId, false) + postings(db, accountId); }));
-}
-
-std::optional<double> AccountBalanceOn(const platform::Database &db, qint64 accountId,
-                                       const QDate &date)
-{
-    return figure(dated(db, accountId, date, true));
-}
-
-std::optional<double> AccountBalanceBefore(const platform::Database &db, qint64 accountId,
-                                           const QDate &date)
-{
-    return figure(dated(db, accountId, date, false));
-}
 
 std::optional<numbers::ExactSum> ExactBalanceOn(const platform::Database &db, qint64 accountId,
                                                 const QDate &date)
@@ -541,30 +523,13 @@ QHash<qint64, numbers::ExactSum> AccountBalancesEach(const platform::Database &d
     }
 }
 
-std::optional<double> AccountBalanceAtVoucher(const platform::Database &db, qint64 accountId,
-                                              qint64 voucherId, bool include)
-{
-    return figure(trapped([&] {
-        const ExactSum opening = openingBalance(db, accountId, false);
-        const QString day = computed::isoDayAfter(voucherDate(db, voucherId));
-        const QString order =
-            include ? QStringLiteral(" AND VoucherID <= ?") : QStringLiteral(" AND VoucherID < ?");
-        return opening + postings(db, accountId, QStringLiteral(" AND \"Date\" < ?") + order,
-                                  {day, voucherId});
-    }));
-}
-
 Result AccountBalanceOnResult(const platform::Database &db, qint64 accountId, const QDate &date)
 {
     if (accountId == 0)
         return Result::none();
-    const std::optional<double> balance = AccountBalanceOn(db, accountId, date);
+    const std::optional<double> balance = modVoucherModify::AccountBalanceOn(db, accountId, date);
     return balance ? Result::of(*balance) : Result::failed();
 }
-
-} // namespace modVoucherModify
-
-namespace data {
 
 QString UnitsSql(QStringView column)
 {
@@ -591,3 +556,39 @@ QString BalanceText(const numbers::ExactSum &balance, ZeroSide zero)
 }
 
 } // namespace data
+
+namespace modVoucherModify {
+
+std::optional<double> AccountBalance(const platform::Database &db, qint64 accountId)
+{
+    return data::figure(data::trapped([&] {
+        return data::openingBalance(db, accountId, false) + data::postings(db, accountId);
+    }));
+}
+
+std::optional<double> AccountBalanceOn(const platform::Database &db, qint64 accountId,
+                                       const QDate &date)
+{
+    return data::figure(data::dated(db, accountId, date, true));
+}
+
+std::optional<double> AccountBalanceBefore(const platform::Database &db, qint64 accountId,
+                                           const QDate &date)
+{
+    return data::figure(data::dated(db, accountId, date, false));
+}
+
+std::optional<double> AccountBalanceAtVoucher(const platform::Database &db, qint64 accountId,
+                                              qint64 voucherId, bool include)
+{
+    return data::figure(data::trapped([&] {
+        const numbers::ExactSum opening = data::openingBalance(db, accountId, false);
+        const QString day = data::computed::isoDayAfter(data::voucherDate(db, voucherId));
+        const QString order =
+            include ? QStringLiteral(" AND VoucherID <= ?") : QStringLiteral(" AND VoucherID < ?");
+        return opening + data::postings(db, accountId, QStringLiteral(" AND \"Date\" < ?") + order,
+                                        {day, voucherId});
+    }));
+}
+
+} // namespace modVoucherModify

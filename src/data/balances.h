@@ -32,6 +32,17 @@ std::optional<double> AccountBalanceOn(const platform::Database &db, qint64 acco
 // Rows dated before the day; otherwise as AccountBalanceOn.
 std::optional<double> AccountBalanceBefore(const platform::Database &db, qint64 accountId,
                                            const QDate &date);
+
+// The balance at an entry: rows dated on or before the entry's day whose
+// VoucherID is lower than the entry's (not higher, with include). A missing
+// account or entry is an error: box, no value.
+std::optional<double> AccountBalanceAtVoucher(const platform::Database &db, qint64 accountId,
+                                              qint64 voucherId, bool include);
+
+} // namespace modVoucherModify
+
+namespace data {
+
 // AccountBalanceOn as the exact sum, for a caller that adds more to it (a
 // running balance). Account 0 is 0, with no box; a failure shows its box and
 // gives no value.
@@ -96,19 +107,9 @@ private:
     std::unique_ptr<Worker> m_worker;
 };
 
-// The balance at an entry: rows dated on or before the entry's day whose
-// VoucherID is lower than the entry's (not higher, with include). A missing
-// account or entry is an error: box, no value.
-std::optional<double> AccountBalanceAtVoucher(const platform::Database &db, qint64 accountId,
-                                              qint64 voucherId, bool include);
-
 // AccountBalanceOn, telling a failure (box shown) apart from no value.
 computed::Result AccountBalanceOnResult(const platform::Database &db, qint64 accountId,
                                         const QDate &date);
-
-} // namespace modVoucherModify
-
-namespace data {
 
 // A stored amount in SQL as numbers::ExactSum::of takes it, in
 // ten-thousandths: SUM over it is an exact sum (CASE ... END inside the SUM

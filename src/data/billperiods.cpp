@@ -2,7 +2,7 @@
 
 #include "session.h"
 
-namespace modVoucherModify {
+namespace data {
 
 QDate EarliestUnbilledDate(const platform::Database &db)
 {
@@ -26,4 +26,4 @@ QDate BillPeriodEndOf(const QDate &start)
     return QDate(start.year(), start.month(), day);
 }
 
-} // namespace modVoucherModify
+} // namespace data

@@ -8,7 +8,7 @@
 
 // The farmer bill opens on the ten-day period (1st-10th, 11th-20th, 21st-month end) of the
 // earliest milk purchase that still waits for its bill.
-namespace modVoucherModify {
+namespace data {
 
 // The earliest date of the unbilled milk purchases (Voucher.OT16 "N"), or
 // today when there are none. Throws platform::DbError.
@@ -18,4 +18,4 @@ QDate EarliestUnbilledDate(const platform::Database &db);
 // the period the start falls in (Gregorian leap years).
 QDate BillPeriodEndOf(const QDate &start);
 
-} // namespace modVoucherModify
+} // namespace data

@@ -172,8 +172,9 @@ QStringList pairCaptions(const char *both, const char *first, const char *second
 {
     QStringList list;
     if (withBoth)
-        list << CaptionOrEnglish(QLatin1String(both));
-    list << CaptionOrEnglish(QLatin1String(first)) << CaptionOrEnglish(QLatin1String(second));
+        list << data::CaptionOrEnglish(QLatin1String(both));
+    list << data::CaptionOrEnglish(QLatin1String(first))
+         << data::CaptionOrEnglish(QLatin1String(second));
     return list;
 }
 
@@ -201,37 +202,6 @@ QString LanguageText(const QString &key)
     return value->isNull() ? QString() : value->toString();
 }
 
-void ClosePackCache()
-{
-    cache().close();
-}
-
-QString EnglishCaption(const QString &key)
-{
-    return englishWords().value(key);
-}
-
-QString CaptionOrEnglish(const QString &key)
-{
-    QString text;
-    try {
-        text = LanguageText(key);
-    } catch (const platform::DbError &) {
-        // An unreadable pack must not leave a list or heading empty.
-    }
-    return text.trimmed().isEmpty() ? EnglishCaption(key) : text;
-}
-
-QStringList ShiftCaptions(bool withBoth)
-{
-    return pairCaptions("BothShift", "Morning", "Evening", withBoth);
-}
-
-QStringList MilkTypeCaptions(bool withBoth)
-{
-    return pairCaptions("BothType", "Buffalo", "Cow", withBoth);
-}
-
 QString ShiftKey(int position, bool withBoth)
 {
     return pairKey(position, withBoth, "Morning", "Evening");
@@ -242,9 +212,44 @@ QString MilkTypeKey(int position, bool withBoth)
     return pairKey(position, withBoth, "Buffalo", "Cow");
 }
 
+} // namespace modVoucherModify
+
+namespace data {
+
+void ClosePackCache()
+{
+    modVoucherModify::cache().close();
+}
+
+QString EnglishCaption(const QString &key)
+{
+    return modVoucherModify::englishWords().value(key);
+}
+
+QString CaptionOrEnglish(const QString &key)
+{
+    QString text;
+    try {
+        text = modVoucherModify::LanguageText(key);
+    } catch (const platform::DbError &) {
+        // An unreadable pack must not leave a list or heading empty.
+    }
+    return text.trimmed().isEmpty() ? EnglishCaption(key) : text;
+}
+
+QStringList ShiftCaptions(bool withBoth)
+{
+    return modVoucherModify::pairCaptions("BothShift", "Morning", "Evening", withBoth);
+}
+
+QStringList MilkTypeCaptions(bool withBoth)
+{
+    return modVoucherModify::pairCaptions("BothType", "Buffalo", "Cow", withBoth);
+}
+
 int ShiftIndexAt(const QTime &time)
 {
     return time.hour() < 12 ? 0 : 1;
 }
 
-} // namespace modVoucherModify
+} // namespace data

@@ -17,6 +17,17 @@ namespace modVoucherModify {
 // A change of the active row shows at the next call.
 QString LanguageText(const QString &key);
 
+// The stored word of the entry at position in a list filled as above:
+// "Morning"/"Evening", "Buffalo"/"Cow", or "" for the "Both" entry and any
+// other position. Taken from the position, never from the shown text, so two
+// equal or empty captions can never store the wrong word.
+QString ShiftKey(int position, bool withBoth = false);
+QString MilkTypeKey(int position, bool withBoth = false);
+
+} // namespace modVoucherModify
+
+namespace data {
+
 // Closes the language pack's kept connection; the next caption opens it
 // again. dbModule::CloseAll calls it with the other connections, so none is
 // left open when Qt's SQL layer goes away at the end of the program.
@@ -36,15 +47,8 @@ QString CaptionOrEnglish(const QString &key);
 QStringList ShiftCaptions(bool withBoth = false);
 QStringList MilkTypeCaptions(bool withBoth = false);
 
-// The stored word of the entry at position in a list filled as above:
-// "Morning"/"Evening", "Buffalo"/"Cow", or "" for the "Both" entry and any
-// other position. Taken from the position, never from the shown text, so two
-// equal or empty captions can never store the wrong word.
-QString ShiftKey(int position, bool withBoth = false);
-QString MilkTypeKey(int position, bool withBoth = false);
-
 // The position of the shift the clock is in: the morning shift (0) before
 // noon, the evening shift (1) from noon on.
 int ShiftIndexAt(const QTime &time);
 
-} // namespace modVoucherModify
+} // namespace data

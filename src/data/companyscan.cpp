@@ -40,7 +40,7 @@ std::optional<CompanyRow> readCompany(const QFileInfo &file)
     row.file = QDir::toNativeSeparators(file.absoluteFilePath());
     row.folder = QDir::toNativeSeparators(file.absolutePath());
     row.folderName = file.absoluteDir().dirName();
-    const platform::RecordSet year = db.query(QStringLiteral("SELECT * FROM FinancialYear"));
+    const platform::RecordSet year = FinancialYearRow(db);
     if (!year.isEmpty())
         row.fyFrom = dayText(year.value(QStringLiteral("StartDate")));
     db.close();
@@ -92,11 +92,28 @@ bool heldOpen(const data::Session *session, const QString &path)
 
 } // namespace
 
+platform::RecordSet PathRow()
+{
+    return dbModule::OpenCompanyListRecordset(QStringLiteral("Select * From Path"));
+}
+
+void SavePathRow(const QString &dataFolder, const QString &backupFolder, bool autoBackup)
+{
+    dbModule::CompanyListDatabase().execute(
+        QStringLiteral("UPDATE Path SET DefaultPath = ?, BackupPath = ?, OT1 = ? "
+                       "WHERE rowid = (SELECT MIN(rowid) FROM Path)"),
+        {dataFolder, backupFolder, autoBackup ? QStringLiteral("Y") : QStringLiteral("N")});
+}
+
+platform::RecordSet FinancialYearRow(const platform::Database &db)
+{
+    return data::openRecordset(db, QStringLiteral("SELECT * FROM FinancialYear"));
+}
+
 QString DataFolder()
 {
     dbModule::OpenCompanyListDb();
-    const platform::RecordSet rs =
-        dbModule::OpenCompanyListRecordset(QStringLiteral("Select * From Path"));
+    const platform::RecordSet rs = PathRow();
     if (rs.isEmpty())
         return dbModule::ProgramFolder();
     const QVariant stored = rs.value(QStringLiteral("DefaultPath"));

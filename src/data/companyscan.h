@@ -2,6 +2,7 @@
 
 #include "platform/db/dberror.h"
 #include "platform/db/filecopy.h"
+#include "platform/db/recordset.h"
 
 #include <QList>
 #include <QString>
@@ -10,6 +11,10 @@
 
 namespace data {
 class Session;
+}
+
+namespace platform {
+class Database;
 }
 
 // Finding the company data files below the data folder, and refreshing one
@@ -25,6 +30,16 @@ struct CompanyRow
     QString folderName; // the folder's own name
     QString problem;    // why the file cannot be read; empty for a readable one
 };
+
+// The company list's Path row: the data and backup folders and the
+// automatic-backup flag (OT1); empty when the list has none. Throws DbError.
+platform::RecordSet PathRow();
+// Stores the data and backup folders and the automatic-backup flag in the
+// first Path row. Throws DbError.
+void SavePathRow(const QString &dataFolder, const QString &backupFolder, bool autoBackup);
+
+// A company file's FinancialYear row; empty when it has none. Throws DbError.
+platform::RecordSet FinancialYearRow(const platform::Database &db);
 
 // The data folder of the stored Path row: the program folder when there is
 // no row or DefaultPath is Null, empty or exactly "Data". Throws DbError when

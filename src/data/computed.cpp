@@ -2,7 +2,7 @@
 
 #include "errorreport.h"
 
-namespace modVoucherModify::computed {
+namespace data::computed {
 
 QString isoDay(const QDate &date)
 {
@@ -25,4 +25,4 @@ void showError(const platform::DbError &error)
     data::reportError(error);
 }
 
-} // namespace modVoucherModify::computed
+} // namespace data::computed

@@ -9,7 +9,7 @@
 
 // Shared by the computed values (balances, stock, profit, period sums):
 // what a computation gave, and how its dates reach SQL. Internal to data.
-namespace modVoucherModify::computed {
+namespace data::computed {
 
 // A computation either gives a number, has nothing to give (no box), or
 // failed (its box already shown). Callers that add many results up must tell
@@ -46,4 +46,4 @@ void checkDate(const QDate &date);
 // "Information Message No. : ", OK only).
 void showError(const platform::DbError &error);
 
-} // namespace modVoucherModify::computed
+} // namespace data::computed

@@ -176,7 +176,7 @@ platform::RecordSet OpenPackageRecordset(const QString &sql, const QVariantList 
 
 void CloseAll()
 {
-    modVoucherModify::ClosePackCache();
+    data::ClosePackCache();
     State &s = state();
     for (Database *db : {&s.companyListDatabase, &s.companyListConnection, &s.languageDatabase,
                          &s.packageConnection, &s.smsDatabase}) {

@@ -9,7 +9,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
-namespace modVoucherModify {
+namespace data {
 
 namespace {
 
@@ -35,7 +35,7 @@ EntrySmsOutcome SendEntrySms(const platform::Database &company, qint64 accountId
         if (!gateway.usable())
             return outcome;
         const QString mobile =
-            AccountField(company, accountId, QStringLiteral("Mobile")).toString();
+            modVoucherModify::AccountField(company, accountId, QStringLiteral("Mobile")).toString();
         if (mobile.isEmpty())
             return outcome;
         const QString message = text ? text() : QString();
@@ -44,14 +44,14 @@ EntrySmsOutcome SendEntrySms(const platform::Database &company, qint64 accountId
         const QString request =
             SmsGatewayAddress(gateway.part1, mobile, gateway.part2, message, gateway.part3);
         if (route == EntrySmsRoute::Direct) {
-            outcome.status = statusOf(HttpPost(request));
+            outcome.status = statusOf(modVoucherModify::HttpPost(request));
             return outcome;
         }
         if (!BulkSenderPresent()) {
             // Sent here and now: a queued copy would go out a second time
             // once a sender is installed.
             outcome.senderMissing = true;
-            outcome.status = statusOf(SubmitSms(request, mobile, message));
+            outcome.status = statusOf(modVoucherModify::SubmitSms(request, mobile, message));
             return outcome;
         }
         if (!dbModule::OpenSmsDb())
@@ -105,4 +105,4 @@ void BulkSenderStart::startSender()
         platform::desktop::startProgram(BulkSmsSenderPath(), {}, dbModule::ProgramFolder(), true);
 }
 
-} // namespace modVoucherModify
+} // namespace data

@@ -15,7 +15,7 @@ class QTimer;
 // gives the party and the text of its own template; this routine builds the
 // gateway request from the company's "SMS Setting" parts and sends it by one
 // of two routes. It shows nothing: the outcome says what the screen shows.
-namespace modVoucherModify {
+namespace data {
 
 enum class EntrySmsRoute
 {
@@ -75,4 +75,4 @@ private:
 // Is the bulk sender there, a program that can be started?
 bool BulkSenderPresent();
 
-} // namespace modVoucherModify
+} // namespace data

@@ -9,7 +9,7 @@
 
 #include <QHash>
 
-namespace modVoucherModify {
+namespace data {
 
 namespace {
 
@@ -33,7 +33,7 @@ QString balanceText(const platform::Database &db, SmsRow &farmer, qint64 account
     if (!farmer.exists())
         return {};
     // The balance routine shows its own box when the file fails.
-    const std::optional<double> balance = AccountBalance(db, accountId);
+    const std::optional<double> balance = modVoucherModify::AccountBalance(db, accountId);
     if (!balance)
         return {};
     return numbers::plainAmount(*balance) +
@@ -89,4 +89,4 @@ QString ExpandFarmerSmsTemplate(const data::Session &session, const QString &tex
     return ExpandFarmerSmsTemplate(session.company(), text, accountId, session.user().id);
 }
 
-} // namespace modVoucherModify
+} // namespace data

@@ -6,11 +6,12 @@
 #include <QString>
 
 namespace data {
+
 class Session;
 }
 
 // The farmer's SMS: the farmer placeholders filled from the farmer's row.
-namespace modVoucherModify {
+namespace data {
 
 // The template filled for one farmer (see smsplaceholders.h): the
 // farmer's columns of Account ("Farmer Name", "Code", "Opening Balance",
@@ -28,4 +29,4 @@ QString ExpandFarmerSmsTemplate(const platform::Database &db, const QString &tex
 QString ExpandFarmerSmsTemplate(const data::Session &session, const QString &text,
                                 qint64 accountId);
 
-} // namespace modVoucherModify
+} // namespace data

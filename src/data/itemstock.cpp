@@ -28,11 +28,12 @@ std::optional<double> stock(const platform::Database &db, qint64 itemId, const Q
                             bool onTheDay)
 {
     try {
-        computed::checkDate(date);
+        data::computed::checkDate(date);
         const platform::RecordSet item = data::openRecordset(
             db, QStringLiteral("SELECT OpStock FROM Items WHERE ItemID = ?"), {itemId});
         const double opening = item.value(0).toDouble(); // Null counts as 0
-        const QString day = onTheDay ? computed::isoDayAfter(date) : computed::isoDay(date);
+        const QString day =
+            onTheDay ? data::computed::isoDayAfter(date) : data::computed::isoDay(date);
         const platform::RecordSet lines = data::openRecordset(
             db,
             QStringLiteral("SELECT TOTAL(") + signedQty() +
@@ -40,7 +41,7 @@ std::optional<double> stock(const platform::Database &db, qint64 itemId, const Q
             {itemId, day});
         return opening + lines.value(0).toDouble();
     } catch (const platform::DbError &error) {
-        computed::showError(error);
+        data::computed::showError(error);
         return std::nullopt;
     }
 }
@@ -58,6 +59,10 @@ std::optional<double> ItemStockOn(const platform::Database &db, qint64 itemId, c
     return stock(db, itemId, date, true);
 }
 
+} // namespace modVoucherModify
+
+namespace data {
+
 QHash<qint64, ItemPeriodStock> ItemStocksOfPeriod(const platform::Database &db, const QDate &from,
                                                   const QDate &to)
 {
@@ -71,12 +76,12 @@ QHash<qint64, ItemPeriodStock> ItemStocksOfPeriod(const platform::Database &db, 
         QStringLiteral("SELECT i.ItemID, TOTAL(i.OpStock), TOTAL(m.before), TOTAL(m.bought), "
                        "TOTAL(m.sold), TOTAL(m.moved) FROM Items i LEFT JOIN ("
                        "SELECT ItemID, TOTAL(CASE WHEN \"Date\" < ?1 THEN ") +
-            signedQty() +
+            modVoucherModify::signedQty() +
             QStringLiteral(" END) AS before, TOTAL(CASE WHEN \"Date\" >= ?1 AND "
                            "TransactionType = 'Purchase' THEN Qty END) AS bought, "
                            "TOTAL(CASE WHEN \"Date\" >= ?1 AND TransactionType = 'Sale' "
                            "THEN Qty END) AS sold, TOTAL(") +
-            signedQty() +
+            modVoucherModify::signedQty() +
             QStringLiteral(") AS moved FROM \"Transaction\" WHERE ItemID IS NOT NULL AND "
                            "\"Date\" < ?2 GROUP BY ItemID) m ON m.ItemID = i.ItemID "
                            "GROUP BY i.ItemID"),
@@ -91,4 +96,4 @@ QHash<qint64, ItemPeriodStock> ItemStocksOfPeriod(const platform::Database &db, 
     return stocks;
 }
 
-} // namespace modVoucherModify
+} // namespace data

@@ -19,6 +19,10 @@ std::optional<double> ItemStockBefore(const platform::Database &db, qint64 itemI
 // Lines dated on or before the day.
 std::optional<double> ItemStockOn(const platform::Database &db, qint64 itemId, const QDate &date);
 
+} // namespace modVoucherModify
+
+namespace data {
+
 // Every item's stock before a period and on its last day, with its
 // "Purchase" and "Sale" quantities dated in the period (both days included),
 // from one read of the lines; by ItemID. Engine failures throw
@@ -33,4 +37,4 @@ struct ItemPeriodStock
 QHash<qint64, ItemPeriodStock> ItemStocksOfPeriod(const platform::Database &db, const QDate &from,
                                                   const QDate &to);
 
-} // namespace modVoucherModify
+} // namespace data

@@ -129,7 +129,7 @@ LedgerWalk WalkLedger(const platform::Database &db, qint64 accountId, const QDat
     LedgerWalk walk;
     // Before `from` is on or before the day before it, whole days counted.
     const std::optional<numbers::ExactSum> opening =
-        modVoucherModify::ExactBalanceOn(db, accountId, from.addDays(-1));
+        data::ExactBalanceOn(db, accountId, from.addDays(-1));
     if (!opening)
         return walk;
 
@@ -151,8 +151,8 @@ LedgerWalk WalkLedger(const platform::Database &db, qint64 accountId, const QDat
         suffix = u' ' + walk.openingSide;
 
     const platform::RecordSet postings =
-        db.query(postingsSql(particulars), {accountId, modVoucherModify::computed::isoDay(from),
-                                            modVoucherModify::computed::isoDayAfter(to)});
+        db.query(postingsSql(particulars),
+                 {accountId, data::computed::isoDay(from), data::computed::isoDayAfter(to)});
     Particulars particularsOf(db, particulars);
     walk.rows.reserve(postings.recordCount());
     double balance = (debits - credits).rounded();

@@ -12,7 +12,7 @@
 // print and its workbook cannot disagree on what stands where.
 namespace data {
 
-template <class Line> struct ListColumn
+template <class Line> struct LineColumn
 {
     const char *heading;
     int width; // on the screen, in pixels; 0: hidden, its cells still filled
@@ -21,27 +21,27 @@ template <class Line> struct ListColumn
     const char *printSlot = nullptr;   // the Printing column it fills; none: nullptr
 };
 
-template <class Line> QStringList Headings(const QList<ListColumn<Line>> &columns)
+template <class Line> QStringList Headings(const QList<LineColumn<Line>> &columns)
 {
     QStringList headings;
     headings.reserve(columns.size());
-    for (const ListColumn<Line> &column : columns)
+    for (const LineColumn<Line> &column : columns)
         headings << QLatin1String(column.heading);
     return headings;
 }
 
-template <class Line> QStringList Texts(const QList<ListColumn<Line>> &columns, const Line &line)
+template <class Line> QStringList Texts(const QList<LineColumn<Line>> &columns, const Line &line)
 {
     QStringList texts;
     texts.reserve(columns.size());
-    for (const ListColumn<Line> &column : columns)
+    for (const LineColumn<Line> &column : columns)
         texts << column.text(line);
     return texts;
 }
 
 // The position of the column that fills the Printing column slot; -1 when
 // none does.
-template <class Line> int ColumnOfSlot(const QList<ListColumn<Line>> &columns, const char *slot)
+template <class Line> int ColumnOfSlot(const QList<LineColumn<Line>> &columns, const char *slot)
 {
     for (int c = 0; c < columns.size(); ++c) {
         const char *own = columns.at(c).printSlot;
@@ -53,7 +53,7 @@ template <class Line> int ColumnOfSlot(const QList<ListColumn<Line>> &columns, c
 
 // The text of a listed row in the column that fills slot (empty without one).
 template <class Line>
-QString SlotText(const QList<ListColumn<Line>> &columns, const QStringList &texts, const char *slot)
+QString SlotText(const QList<LineColumn<Line>> &columns, const QStringList &texts, const char *slot)
 {
     return texts.value(ColumnOfSlot(columns, slot));
 }

@@ -1,9 +1,13 @@
 #include "lookups.h"
 
+#include "likepattern.h"
 #include "schema.h"
 #include "session.h"
 
+#include <QLocale>
+
 #include <algorithm>
+#include <cmath>
 
 using platform::Database;
 using platform::DbError;
@@ -110,11 +114,6 @@ QVariant NextId(const platform::Database &db, const QString &table, const QStrin
     return highest.toLongLong() + 1;
 }
 
-qint64 NextKey(const platform::Database &db, const QString &table, const QString &column)
-{
-    return std::max<qint64>(1, NextId(db, table, column).toLongLong());
-}
-
 QVariant AverageFat(const platform::Database &db, qint64 accountId, const QDate &date,
                     const QString &milkType)
 {
@@ -135,6 +134,40 @@ QVariant AverageFat(const platform::Database &db, qint64 accountId, const QDate 
     return sum / static_cast<double>(rs.recordCount());
 }
 
+} // namespace modVoucherModify
+
+namespace data {
+
+namespace {
+
+// The box's text as a number, when it reads as one as a whole; a code, a
+// name or a mobile number otherwise.
+std::optional<double> numberOf(const QString &text)
+{
+    bool ok = false;
+    const double number = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+
+// The only row a query gives, or nothing when it gives none or several.
+std::optional<qint64> onlyRow(const platform::Database &db, const QString &sql,
+                              const QVariantList &values)
+{
+    const platform::RecordSet rs = data::openRecordset(db, sql, values);
+    if (rs.recordCount() != 1)
+        return std::nullopt;
+    return rs.rows().first().at(0).toLongLong();
+}
+
+} // namespace
+
+qint64 NextKey(const platform::Database &db, const QString &table, const QString &column)
+{
+    return std::max<qint64>(1, modVoucherModify::NextId(db, table, column).toLongLong());
+}
+
 qint64 AccountOfCode(const platform::Database &db, double code)
 {
     const QVariant id = db.scalar(
@@ -144,4 +177,50 @@ qint64 AccountOfCode(const platform::Database &db, double code)
     return id.isValid() ? id.toLongLong() : 0;
 }
 
-} // namespace modVoucherModify
+QList<QVariantList> FarmersStartingWith(const platform::Database &db, const QString &text,
+                                        int maxRows)
+{
+    data::RegisterLikePattern(db);
+    const QString pattern = text + QLatin1Char('*');
+    return data::openRecordset(
+               db,
+               QStringLiteral("SELECT AccountName, AccountID, PartyCode, Mobile FROM Account "
+                              "WHERE LikePattern(AccountName, ?) OR LikePattern(PartyCode, ?) "
+                              "ORDER BY AccountName LIMIT %1")
+                   .arg(maxRows),
+               {pattern, pattern})
+        .rows();
+}
+
+std::optional<qint64> FarmerNamedBy(const platform::Database &db, const QString &text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    if (const std::optional<double> code = numberOf(text)) {
+        const platform::RecordSet rs =
+            data::openRecordset(db,
+                                QStringLiteral("SELECT AccountID FROM Account WHERE PartyCode = ? "
+                                               "ORDER BY AccountID LIMIT 1"),
+                                {*code});
+        if (!rs.isEmpty())
+            return rs.rows().first().at(0).toLongLong();
+    }
+    // Two rows are enough to know that a name or a mobile is shared.
+    if (const auto byName = onlyRow(
+            db, QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = ? LIMIT 2"),
+            {text}))
+        return byName;
+    return onlyRow(db, QStringLiteral("SELECT AccountID FROM Account WHERE Mobile = ? LIMIT 2"),
+                   {text});
+}
+
+platform::RecordSet LedgerHeadingRow(const platform::Database &db, qint64 accountId)
+{
+    return data::openRecordset(
+        db,
+        QStringLiteral("SELECT PartyCode, AccountName, PrintName, Mobile FROM Account "
+                       "WHERE AccountID = ?"),
+        {accountId});
+}
+
+} // namespace data

@@ -270,4 +270,9 @@ void ChangeMode(const platform::Database &db, const QString &listEntry, const QS
     transaction.commit();
 }
 
+void ReadNumberingTable(const platform::Database &db)
+{
+    data::openRecordset(db, QStringLiteral("SELECT * FROM VoucherNumbering"));
+}
+
 } // namespace numbering

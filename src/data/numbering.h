@@ -78,4 +78,8 @@ void WriteMode(const platform::Database &db, const QString &listEntry, const QSt
 void ChangeMode(const platform::Database &db, const QString &listEntry, const QString &mode,
                 bool renumber);
 
+// Reads the VoucherNumbering table, so a table that cannot be read is
+// reported as the screen opens. Throws DbError.
+void ReadNumberingTable(const platform::Database &db);
+
 } // namespace numbering

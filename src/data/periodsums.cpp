@@ -15,16 +15,17 @@ std::optional<double> periodSum(const platform::Database &db, qint64 accountId, 
                                 const QDate &to, const QString &condition)
 {
     try {
-        computed::checkDate(from);
-        computed::checkDate(to);
-        return data::SumOf(data::openRecordset(
-                               db,
-                               QStringLiteral("SELECT SUM(") + data::UnitsSql(u"Amount") +
-                                   QStringLiteral(") FROM \"Tran\" WHERE AccountID = ? AND "
-                                                  "\"Date\" >= ? AND \"Date\" < ? AND ") +
-                                   condition,
-                               {accountId, computed::isoDay(from), computed::isoDayAfter(to)})
-                               .value(0))
+        data::computed::checkDate(from);
+        data::computed::checkDate(to);
+        return data::SumOf(
+                   data::openRecordset(
+                       db,
+                       QStringLiteral("SELECT SUM(") + data::UnitsSql(u"Amount") +
+                           QStringLiteral(") FROM \"Tran\" WHERE AccountID = ? AND "
+                                          "\"Date\" >= ? AND \"Date\" < ? AND ") +
+                           condition,
+                       {accountId, data::computed::isoDay(from), data::computed::isoDayAfter(to)})
+                       .value(0))
             .rounded();
     } catch (const platform::DbError &error) {
         data::reportError(error, data::ErrorSign::Information);
@@ -54,6 +55,10 @@ std::optional<double> PeriodCommission(const platform::Database &db, qint64 acco
     return periodSum(db, accountId, from, to,
                      QStringLiteral("DC = 'D' AND TranType = 'Commission'"));
 }
+
+} // namespace modVoucherModify
+
+namespace data {
 
 QHash<qint64, PeriodSums> PeriodSumsEach(const platform::Database &db,
                                          const QList<qint64> &accountIds, const QDate &from,
@@ -168,4 +173,4 @@ StatementSums ReadStatementSums(const platform::Database &db, qint64 accountId, 
     return sums;
 }
 
-} // namespace modVoucherModify
+} // namespace data

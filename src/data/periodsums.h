@@ -26,6 +26,10 @@ std::optional<double> PeriodDebits(const platform::Database &db, qint64 accountI
 std::optional<double> PeriodCommission(const platform::Database &db, qint64 accountId,
                                        const QDate &from, const QDate &to);
 
+} // namespace modVoucherModify
+
+namespace data {
+
 // The three sums of many accounts, for a run over a thousand farmers, as
 // exact sums whose figures are the single-account functions': each statement
 // reads a few hundred accounts on the ledger index. An account without
@@ -54,4 +58,4 @@ struct StatementSums
 StatementSums ReadStatementSums(const platform::Database &db, qint64 accountId, const QDate &from,
                                 const QDate &to);
 
-} // namespace modVoucherModify
+} // namespace data

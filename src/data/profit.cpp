@@ -7,7 +7,7 @@ namespace modVoucherModify {
 
 namespace {
 
-using computed::Result;
+using data::computed::Result;
 
 // The group ids are fixed by the company template's chart of groups.
 const QString TradingAccounts = QStringLiteral(
@@ -45,7 +45,7 @@ bool addBalances(const platform::Database &db, const QString &accountsSql, const
 {
     const platform::RecordSet accounts = data::openRecordset(db, accountsSql);
     for (const QVariantList &row : accounts.rows()) {
-        const Result balance = AccountBalanceOnResult(db, row.at(0).toLongLong(), date);
+        const Result balance = data::AccountBalanceOnResult(db, row.at(0).toLongLong(), date);
         if (!balance.ok())
             return false;
         if (balance.state == Result::State::Value)
@@ -75,7 +75,7 @@ Result stockValue(const platform::Database &db)
             return Result::of(-value);
         return Result::none();
     } catch (const platform::DbError &error) {
-        computed::showError(error);
+        data::computed::showError(error);
         return Result::failed();
     }
 }
@@ -86,13 +86,13 @@ Result grossProfit(const platform::Database &db, const QDate &date)
     if (!stock.ok())
         return Result::failed();
     try {
-        computed::checkDate(date);
+        data::computed::checkDate(date);
         Totals totals;
         if (!addBalances(db, TradingAccounts, date, totals))
             return Result::failed();
         return Result::of(totals.credit - totals.debit - stock.value);
     } catch (const platform::DbError &error) {
-        computed::showError(error);
+        data::computed::showError(error);
         return Result::failed();
     }
 }
@@ -121,15 +121,20 @@ std::optional<double> NetProfitOn(const platform::Database &db, const QDate &dat
             return std::nullopt;
         return totals.credit - totals.debit;
     } catch (const platform::DbError &error) {
-        computed::showError(error);
+        data::computed::showError(error);
         return std::nullopt;
     }
 }
 
+} // namespace modVoucherModify
+
+namespace data {
+
 QList<qint64> ProfitAccountIds(const platform::Database &db)
 {
     QList<qint64> ids;
-    for (const QString &sql : {TradingAccounts, OtherProfitAccounts}) {
+    for (const QString &sql :
+         {modVoucherModify::TradingAccounts, modVoucherModify::OtherProfitAccounts}) {
         const platform::RecordSet accounts = data::openRecordset(db, sql);
         for (const QVariantList &row : accounts.rows())
             ids << row.at(0).toLongLong();
@@ -137,4 +142,4 @@ QList<qint64> ProfitAccountIds(const platform::Database &db)
     return ids;
 }
 
-} // namespace modVoucherModify
+} // namespace data

@@ -26,9 +26,14 @@ std::optional<double> GrossProfitOn(const platform::Database &db, const QDate &d
 // other profit accounts: groups directly under group 9 and the groups under
 // those, the trading groups excepted.
 std::optional<double> NetProfitOn(const platform::Database &db, const QDate &date);
+
+} // namespace modVoucherModify
+
+namespace data {
+
 // The accounts whose balances the net profit counts: the trading accounts
 // and the other profit accounts above. The year change starts exactly these
 // at zero. Throws platform::DbError.
 QList<qint64> ProfitAccountIds(const platform::Database &db);
 
-} // namespace modVoucherModify
+} // namespace data

@@ -6,7 +6,7 @@
 
 #include <QDir>
 
-namespace modVoucherModify {
+namespace data {
 
 namespace {
 
@@ -81,16 +81,20 @@ QString ReportFilePath(const QString &fileName)
     return {};
 }
 
+QVariantList LetterheadColumns(const platform::Database &db)
+{
+    return data::CompanyRecord::read(db).letterhead();
+}
+
+} // namespace data
+
+namespace modVoucherModify {
+
 bool ReportFileExists(const QString &name)
 {
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
         return false; // only the program folder itself is looked in
-    return !ReportFilePath(name + QStringLiteral(".rpt")).isEmpty();
-}
-
-QVariantList LetterheadColumns(const platform::Database &db)
-{
-    return data::CompanyRecord::read(db).letterhead();
+    return !data::ReportFilePath(name + QStringLiteral(".rpt")).isEmpty();
 }
 
 } // namespace modVoucherModify

@@ -10,7 +10,7 @@
 // Report launch. A printing screen fills Printing and calls ShowReport with
 // the report it asks for, which hands the viewer a copy of the request and
 // the rows, so a later print cannot change what an open viewer shows.
-namespace modVoucherModify {
+namespace data {
 
 inline constexpr int ExternalReportNo = 1001;
 
@@ -66,10 +66,15 @@ ReportSnapshot TakeReportSnapshot(const platform::Database &db, const ReportRequ
 // each column as text (empty for a Null, all empty without a row). Throws
 // platform::DbError.
 QVariantList LetterheadColumns(const platform::Database &db);
+// The path of the program folder's file of that name, in any letter case,
+// as it is spelt on disk; empty when there is none.
+QString ReportFilePath(const QString &fileName);
+
+} // namespace data
+
+namespace modVoucherModify {
 
 // Does the program folder itself hold name + ".rpt", in any letter case?
 bool ReportFileExists(const QString &name);
-// The path of that file as it is spelt on disk; empty when there is none.
-QString ReportFilePath(const QString &fileName);
 
 } // namespace modVoucherModify

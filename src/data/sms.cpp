@@ -10,7 +10,7 @@
 #include <QSettings>
 #include <QUrl>
 
-namespace modVoucherModify {
+namespace data {
 
 namespace {
 
@@ -118,23 +118,27 @@ QString SmsGatewayAddress(const platform::Database &db, const QString &mobiles,
     return SmsGatewayAddress(gateway.part1, mobiles, gateway.part2, message, gateway.part3);
 }
 
+} // namespace data
+
+namespace modVoucherModify {
+
 QString SubmitSms(const QString &address, const QString &mobiles, const QString &message)
 {
-    const auto response = platform::http::get(QUrl(address), {}, timeoutMs());
+    const auto response = platform::http::get(QUrl(address), {}, data::timeoutMs());
     if (response.ok()) {
-        writeLog(response.text(), mobiles, message);
+        data::writeLog(response.text(), mobiles, message);
         return response.text();
     }
     if (response.failure == platform::http::Failure::HttpStatus && response.status == 404) {
-        writeLog(QLatin1String(SmsServerNotFoundText), mobiles, message);
-        return QLatin1String(SmsServerNotFoundText);
+        data::writeLog(QLatin1String(data::SmsServerNotFoundText), mobiles, message);
+        return QLatin1String(data::SmsServerNotFoundText);
     }
     // The log says why, so a message that did not go out is not taken for
     // one that was never tried.
-    writeLog(QLatin1String(SmsUnableText) + QLatin1String(": ") +
-                 platform::http::failureReason(response),
-             mobiles, message);
-    return QLatin1String(SmsUnableText);
+    data::writeLog(QLatin1String(data::SmsUnableText) + QLatin1String(": ") +
+                       platform::http::failureReason(response),
+                   mobiles, message);
+    return QLatin1String(data::SmsUnableText);
 }
 
 QString HttpPost(const QString &address)
@@ -142,7 +146,7 @@ QString HttpPost(const QString &address)
     const auto response = platform::http::post(
         QUrl(address), "param1=value2&param2=value2",
         {{"Content-Type", "application/x-www-form-urlencoded"}, {"User-Agent", "Firefox 3.6.4"}},
-        timeoutMs());
+        data::timeoutMs());
     return response.ok() ? response.text() : QString();
 }
 
@@ -153,9 +157,9 @@ QString CleanForUrl(const QString &text)
         s.remove(c);
     s.remove(QLatin1String("\r\n"));
     s.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    while (!s.isEmpty() && unprintable(s.back()))
+    while (!s.isEmpty() && data::unprintable(s.back()))
         s.chop(1);
-    while (!s.isEmpty() && unprintable(s.front()))
+    while (!s.isEmpty() && data::unprintable(s.front()))
         s.remove(0, 1);
     while (s.startsWith(QLatin1Char(' ')))
         s.remove(0, 1);

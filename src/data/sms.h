@@ -8,7 +8,7 @@
 // Sending to the SMS gateway and plain HTTP posts. Every call has a time-out
 // (HttpTimeoutSeconds); a transport error, a time-out or an HTTP error
 // status is a failure.
-namespace modVoucherModify {
+namespace data {
 
 inline constexpr auto SmsUnableText = "Unable to Send SMS";
 inline constexpr auto SmsServerNotFoundText = "SMS Server not Found";
@@ -62,6 +62,10 @@ QString SmsGatewayAddress(const QString &part1, const QString &mobiles, const QS
 // row is missing or nothing is to be sent. Throws platform::DbError.
 QString SmsGatewayAddress(const platform::Database &db, const QString &mobiles,
                           const QString &message);
+
+} // namespace data
+
+namespace modVoucherModify {
 
 // Sends one request to the gateway (GET of the complete address) and returns
 // the gateway's answer; "SMS Server not Found" for status 404; "Unable to

@@ -7,7 +7,7 @@
 
 #include <QLocale>
 
-namespace modVoucherModify {
+namespace data {
 
 namespace {
 
@@ -137,4 +137,4 @@ void SmsRow::load()
         m_row.insert(rs.fields().at(i).toLower(), rs.value(i));
 }
 
-} // namespace modVoucherModify
+} // namespace data

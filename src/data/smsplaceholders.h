@@ -20,7 +20,7 @@
 //
 // Every kind of SMS (farmer, milk entry, ...) fills the names of its own row
 // through a row source; the names every template offers are filled here.
-namespace modVoucherModify {
+namespace data {
 
 // The field that stands for a line break in a template.
 inline constexpr auto LineBreakField = "<Enter>";
@@ -75,4 +75,4 @@ private:
     QHash<QString, QVariant> m_row;
 };
 
-} // namespace modVoucherModify
+} // namespace data

@@ -13,7 +13,7 @@ constexpr int NoCurrentRecord = 3021;
 
 QStringList withCommonFields(QStringList fields)
 {
-    return fields << modVoucherModify::SharedSmsFields();
+    return fields << data::SharedSmsFields();
 }
 
 // A flag column holds exactly 1 when set; 0, Null or any other value is clear.

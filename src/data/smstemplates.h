@@ -59,10 +59,10 @@ qint64 SaveTemplate(platform::Database &db, qint64 id, const QString &key, const
 void SetEnabled(platform::Database &db, qint64 id, bool enabled);
 void DeleteTemplate(platform::Database &db, qint64 id);
 
-using GatewayParts = modVoucherModify::SmsGateway;
+using GatewayParts = data::SmsGateway;
 inline GatewayParts ReadGateway(const platform::Database &db)
 {
-    return modVoucherModify::ReadSmsGateway(db);
+    return data::ReadSmsGateway(db);
 }
 // Writes the parts into the first gateway row, or adds one.
 void SaveGateway(platform::Database &db, const GatewayParts &parts);

@@ -107,6 +107,35 @@ QString StripQuotes(const QString &text)
     return trimBlanks(removeAll(text, u"'[]"));
 }
 
+QString StripSymbols(const QString &text)
+{
+    return removeAll(text, u"`~!#$^'[]");
+}
+
+QString StripAllSymbols(const QString &text)
+{
+    return removeAll(text, u"`~!@#$%^&*()_\\/,;:'[]|{}");
+}
+
+QString MonthNumber(const QString &text)
+{
+    static const QStringList months = {
+        QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"), QStringLiteral("Apr"),
+        QStringLiteral("May"), QStringLiteral("Jun"), QStringLiteral("Jul"), QStringLiteral("Aug"),
+        QStringLiteral("Sep"), QStringLiteral("Oct"), QStringLiteral("Nov"), QStringLiteral("Dec")};
+    const qsizetype i = months.indexOf(text);
+    return i < 0 ? text : QString::number(i + 1);
+}
+
+void FixNulls(const platform::Database &db, const QString &table)
+{
+    nullrepair::FillNulls(db, table, nullrepair::OnError::Skip);
+}
+
+} // namespace modVoucherModify
+
+namespace data {
+
 QString WithoutRefusedFileCharacters(const QString &text)
 {
     static const QString refused = QStringLiteral("\\/:*?\"<>|");
@@ -142,35 +171,10 @@ QString FileNamePart(const QString &text, QStringView suffix, qsizetype maxBytes
     return part.left(end);
 }
 
-QString StripSymbols(const QString &text)
-{
-    return removeAll(text, u"`~!#$^'[]");
-}
-
-QString StripAllSymbols(const QString &text)
-{
-    return removeAll(text, u"`~!@#$%^&*()_\\/,;:'[]|{}");
-}
-
-QString MonthNumber(const QString &text)
-{
-    static const QStringList months = {
-        QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"), QStringLiteral("Apr"),
-        QStringLiteral("May"), QStringLiteral("Jun"), QStringLiteral("Jul"), QStringLiteral("Aug"),
-        QStringLiteral("Sep"), QStringLiteral("Oct"), QStringLiteral("Nov"), QStringLiteral("Dec")};
-    const qsizetype i = months.indexOf(text);
-    return i < 0 ? text : QString::number(i + 1);
-}
-
 QDate ParseDateText(const QString &text)
 {
-    const QDate date = dateOf(text);
+    const QDate date = modVoucherModify::dateOf(text);
     return date.isValid() ? date : QDate();
 }
 
-void FixNulls(const platform::Database &db, const QString &table)
-{
-    nullrepair::FillNulls(db, table, nullrepair::OnError::Skip);
-}
-
-} // namespace modVoucherModify
+} // namespace data

@@ -19,6 +19,16 @@ QString StripAllSymbols(const QString &text);
 // "Jan".."Dec" (exact case) give "1".."12"; any other text comes back as is.
 QString MonthNumber(const QString &text);
 
+// Replaces every Null of the table's rows (the first column excepted) by its
+// kind's default: 0 for numbers and bytes, the zero date for dates, the
+// empty text otherwise. The table must be one of the company file's; errors
+// are ignored.
+void FixNulls(const platform::Database &db, const QString &table);
+
+} // namespace modVoucherModify
+
+namespace data {
+
 // The longest file or folder name (one path component) that the file
 // systems we write to accept, in bytes of UTF-8.
 inline constexpr qsizetype MaxFileNameBytes = 255;
@@ -46,10 +56,4 @@ QString FileNamePart(const QString &text, QStringView suffix,
 // platform::DbError 13 (type mismatch). A year above 9999 is no date.
 QDate ParseDateText(const QString &text);
 
-// Replaces every Null of the table's rows (the first column excepted) by its
-// kind's default: 0 for numbers and bytes, the zero date for dates, the
-// empty text otherwise. The table must be one of the company file's; errors
-// are ignored.
-void FixNulls(const platform::Database &db, const QString &table);
-
-} // namespace modVoucherModify
+} // namespace data

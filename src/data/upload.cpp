@@ -89,7 +89,7 @@ UploadResult UploadFiles(const UploadFileList &files, const QString &url, const 
         headers.append({"Authorization", "Basic " + (user + u':' + password).toUtf8().toBase64()});
 
     const auto response = platform::http::post(QUrl(address, QUrl::TolerantMode), body, headers,
-                                               modVoucherModify::HttpTimeoutSeconds() * 1000);
+                                               data::HttpTimeoutSeconds() * 1000);
     if (!response.ok()) {
         result.error = response.error;
         return result;

@@ -1,5 +1,6 @@
 #include "vouchers.h"
 
+#include "platform/db/recordset.h"
 #include "platform/db/transaction.h"
 
 namespace vouchers {
@@ -231,6 +232,36 @@ QStringList EarlierNarrations(const Database &db, const QString &transactionType
     for (const QVariantList &row : rs.rows())
         notes << row.at(0).toString();
     return notes;
+}
+
+QDate FirstVoucherDay(const platform::Database &db, const QString &transactionType)
+{
+    return platform::dateOf(
+        db.scalar(QStringLiteral("SELECT MIN(\"Date\") FROM Voucher WHERE TransactionType = ?"),
+                  {transactionType}));
+}
+
+QDate LastVoucherDay(const platform::Database &db, const QString &transactionType)
+{
+    return platform::dateOf(
+        db.scalar(QStringLiteral("SELECT MAX(\"Date\") FROM Voucher WHERE TransactionType = ?"),
+                  {transactionType}));
+}
+
+QDate VoucherDayBefore(const platform::Database &db, const QString &transactionType,
+                       const QDate &day)
+{
+    return platform::dateOf(db.scalar(QStringLiteral("SELECT MAX(\"Date\") FROM Voucher WHERE "
+                                                     "TransactionType = ? AND \"Date\" < ?"),
+                                      {transactionType, day.toString(Qt::ISODate)}));
+}
+
+QDate VoucherDayAfter(const platform::Database &db, const QString &transactionType,
+                      const QDate &day)
+{
+    return platform::dateOf(db.scalar(QStringLiteral("SELECT MIN(\"Date\") FROM Voucher WHERE "
+                                                     "TransactionType = ? AND \"Date\" >= ?"),
+                                      {transactionType, day.addDays(1).toString(Qt::ISODate)}));
 }
 
 } // namespace vouchers

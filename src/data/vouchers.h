@@ -147,4 +147,14 @@ void LogDeletion(const platform::Database &db, qint64 processId,
 // completes from.
 QStringList EarlierNarrations(const platform::Database &db, const QString &transactionType);
 
+// The days with vouchers of the type, for moving from day to day: the
+// first, the last, the nearest before a day and the nearest after it; an
+// invalid date when there is none.
+QDate FirstVoucherDay(const platform::Database &db, const QString &transactionType);
+QDate LastVoucherDay(const platform::Database &db, const QString &transactionType);
+QDate VoucherDayBefore(const platform::Database &db, const QString &transactionType,
+                       const QDate &day);
+QDate VoucherDayAfter(const platform::Database &db, const QString &transactionType,
+                      const QDate &day);
+
 } // namespace vouchers

@@ -38,8 +38,7 @@ std::optional<BalanceList> ReadBalanceList(const platform::Database &db, const Q
     QList<qint64> ids;
     for (const QVariantList &row : accounts.rows())
         ids << row.at(0).toLongLong();
-    const QHash<qint64, numbers::ExactSum> balances =
-        modVoucherModify::AccountBalancesOnEach(db, ids, date);
+    const QHash<qint64, numbers::ExactSum> balances = data::AccountBalancesOnEach(db, ids, date);
     // Nothing for a list of accounts: the read failed and showed its box.
     if (balances.isEmpty() && !ids.isEmpty())
         return std::nullopt;
@@ -81,7 +80,7 @@ QList<data::PrintRow>
 accountRows(const platform::Database &company, const BalancePrint &print,
             const std::function<void(data::PrintRow &row, const QStringList &cells)> &more)
 {
-    const QVariantList letterhead = modVoucherModify::LetterheadColumns(company);
+    const QVariantList letterhead = data::LetterheadColumns(company);
     const QString date = print.date.toString(QLatin1String(DayFormat));
     QList<data::PrintRow> rows;
     for (const QStringList &cells : print.cells) {
@@ -135,8 +134,7 @@ bool ExportFarmerBalances(const platform::Database &db, const QString &path)
     QList<qint64> ids;
     for (const QVariantList &row : accounts.rows())
         ids << row.at(IdColumn).toLongLong();
-    const QHash<qint64, numbers::ExactSum> balances =
-        modVoucherModify::AccountBalancesEach(db, ids);
+    const QHash<qint64, numbers::ExactSum> balances = data::AccountBalancesEach(db, ids);
     if (balances.isEmpty() && !ids.isEmpty())
         return false;
 

@@ -10,7 +10,7 @@ void FillLedgerPrint(const platform::Database &target, const platform::Database 
                      const LedgerPrint &print, bool slip)
 {
     const QVariantList letterhead =
-        print.letterhead ? modVoucherModify::LetterheadColumns(company) : QVariantList(9);
+        print.letterhead ? data::LetterheadColumns(company) : QVariantList(9);
     const QString period = print.from.toString(QStringLiteral("dd-MM-yyyy")) +
                            QStringLiteral(" To ") + print.to.toString(QStringLiteral("dd-MM-yyyy"));
     const data::LedgerWalk &walk = print.walk;

@@ -48,8 +48,7 @@ QHash<qint64, Milk> milkOf(const platform::Database &db, const QDate &from, cons
 {
     const QVariantList period{kind == SummaryMilk::Purchase ? QStringLiteral("Milk Purchase")
                                                             : QStringLiteral("Milk Sale"),
-                              modVoucherModify::computed::isoDay(from),
-                              modVoucherModify::computed::isoDayAfter(to)};
+                              data::computed::isoDay(from), data::computed::isoDayAfter(to)};
     QHash<qint64, Milk> milk;
     const platform::RecordSet sums = data::openRecordset(
         db,
@@ -86,8 +85,8 @@ bool kept(double closing, const SummaryFilter &filter)
 std::optional<Summary> ReadSummary(const platform::Database &db, const QDate &from, const QDate &to,
                                    SummaryMilk kind, const SummaryFilter &filter)
 {
-    modVoucherModify::computed::checkDate(from);
-    modVoucherModify::computed::checkDate(to);
+    data::computed::checkDate(from);
+    data::computed::checkDate(to);
     const platform::RecordSet accounts = data::openRecordset(
         db, QStringLiteral("SELECT AccountID, PartyCode, AccountName, Mobile, Address, City, ON5, "
                            "OT5, OT11, OT12, OT13, OT14, OT15, OT16 FROM Account "
@@ -95,8 +94,8 @@ std::optional<Summary> ReadSummary(const platform::Database &db, const QDate &fr
     QList<qint64> ids;
     for (const QVariantList &row : accounts.rows())
         ids << row.at(0).toLongLong();
-    const QHash<qint64, modVoucherModify::PeriodBalances> balances =
-        modVoucherModify::AccountBalancesAroundEach(db, ids, from, to);
+    const QHash<qint64, data::PeriodBalances> balances =
+        data::AccountBalancesAroundEach(db, ids, from, to);
     if (balances.isEmpty() && !ids.isEmpty())
         return std::nullopt; // the read has shown its box
     const auto closingOf = [&balances](qint64 id) {
@@ -107,8 +106,7 @@ std::optional<Summary> ReadSummary(const platform::Database &db, const QDate &fr
         if (kept(closingOf(id).rounded(), filter))
             keptIds << id;
     }
-    const QHash<qint64, modVoucherModify::PeriodSums> sums =
-        modVoucherModify::PeriodSumsEach(db, keptIds, from, to);
+    const QHash<qint64, data::PeriodSums> sums = data::PeriodSumsEach(db, keptIds, from, to);
     if (sums.isEmpty() && !keptIds.isEmpty())
         return std::nullopt;
     const QHash<qint64, Milk> milk = milkOf(db, from, to, kind);
@@ -143,7 +141,7 @@ std::optional<Summary> ReadSummary(const platform::Database &db, const QDate &fr
                 r.avgSnf = 100 * m->s / m->q;
             }
         }
-        const modVoucherModify::PeriodSums s = sums.value(id);
+        const data::PeriodSums s = sums.value(id);
         r.credits = s.credits.rounded();
         r.debits = s.debits.rounded();
         r.commission = s.commission.rounded();
@@ -212,7 +210,7 @@ SummaryTotalTexts SummaryTotalsText(const SummaryTotals &t)
 void FillSummaryPrint(const platform::Database &target, const platform::Database &company,
                       const SummaryPrint &print)
 {
-    const QVariantList letterhead = modVoucherModify::LetterheadColumns(company);
+    const QVariantList letterhead = data::LetterheadColumns(company);
     const QString heading = QStringLiteral("FARMER SUMMARY FROM ") +
                             print.from.toString(QLatin1String(DayFormat)) + QStringLiteral(" TO ") +
                             print.to.toString(QLatin1String(DayFormat));

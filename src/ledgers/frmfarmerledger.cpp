@@ -129,7 +129,7 @@ QSize frmFarmerLedger::sizeHint() const
     return QSize(1000, 560).expandedTo(ui::Screen::sizeHint());
 }
 
-void frmFarmerLedger::ShowLedger(const modVoucherModify::LedgerAccount &account, const QDate &from,
+void frmFarmerLedger::ShowLedger(const ui::LedgerAccount &account, const QDate &from,
                                  const QDate &to)
 {
     txtAccountID->setText(QString::number(account.id));

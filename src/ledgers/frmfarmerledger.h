@@ -17,7 +17,7 @@ class QTreeWidget;
 // closing balance. A line opens its entry; the ledger prints as a report or
 // a slip. The launchers drive a new instance each through ShowLedger and
 // PrintLedger (cmdOK_Click and SendToPrinting).
-class frmFarmerLedger : public ui::Screen, public modVoucherModify::LedgerScreen
+class frmFarmerLedger : public ui::Screen, public ui::LedgerScreen
 {
     Q_OBJECT
 
@@ -27,8 +27,7 @@ public:
     QSize sizeHint() const override;
     bool previewKey(QWidget *target, QKeyEvent *event) override;
 
-    void ShowLedger(const modVoucherModify::LedgerAccount &account, const QDate &from,
-                    const QDate &to) override;
+    void ShowLedger(const ui::LedgerAccount &account, const QDate &from, const QDate &to) override;
     void PrintLedger(bool direct) override { SendToPrinting(direct); }
 
 public slots:

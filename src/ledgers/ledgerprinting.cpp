@@ -13,14 +13,13 @@ namespace {
 
 bool usesDesignFile(const LedgerReport &report)
 {
-    return report.builtIn == 0 || !modVoucherModify::ReportFilePath(report.designFile).isEmpty();
+    return report.builtIn == 0 || !data::ReportFilePath(report.designFile).isEmpty();
 }
 
 // The built-in report on the company file's rows, straight to the printer.
 void printBuiltIn(const platform::Database &company, int reportNo, const QString &of)
 {
-    const modVoucherModify::ReportSnapshot rows =
-        modVoucherModify::TakeReportSnapshot(company, {reportNo});
+    const data::ReportSnapshot rows = data::TakeReportSnapshot(company, {reportNo});
     const platform::report::Design design = platform::report::Design::builtIn(reportNo);
     platform::report::Document document = platform::report::layout(
         design, {rows.fields, rows.rows}, modReportControl::ProgramLayoutOptions());
@@ -59,7 +58,7 @@ void SendLedgerPrint(const data::Session &session, const LedgerReport &report, P
         modReportControl::Run(design, modReportControl::Destination::Printer, {}, of);
         return;
     }
-    modVoucherModify::ShowReport(company, modVoucherModify::ExternalReport(report.designFile));
+    modVoucherModify::ShowReport(company, data::ExternalReport(report.designFile));
 }
 
 } // namespace ledgers

@@ -104,8 +104,8 @@ ui::BulkSmsPanel *MakeListSmsPanel(data::Session &session, const QString &templa
                     return day.toString(QLatin1String(DayFormat));
             return std::nullopt;
         };
-        return modVoucherModify::ExpandSmsText(session.company(), text, rowSource,
-                                               session.user().id, QDateTime::currentDateTime());
+        return data::ExpandSmsText(session.company(), text, rowSource, session.user().id,
+                                   QDateTime::currentDateTime());
     });
     return panel;
 }

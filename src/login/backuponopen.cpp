@@ -8,7 +8,7 @@
 #include "data/session.h"
 #include "platform/db/filecopy.h"
 #include "platform/desktop/desktop.h"
-#include "settings/clshuffman.h"
+#include "platform/he3/clshuffman.h"
 #include "ui/background.h"
 
 #include <QDir>

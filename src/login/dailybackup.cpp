@@ -60,7 +60,7 @@ void removeOthers(const QDir &weekday, const QStringList &keep)
 
 QString CleanedName(const QString &companyName)
 {
-    QString cleaned = modVoucherModify::WithoutRefusedFileCharacters(companyName);
+    QString cleaned = data::WithoutRefusedFileCharacters(companyName);
     for (const QChar c : QStringView(u"',."))
         cleaned.remove(c);
     return cleaned.trimmed();
@@ -69,7 +69,7 @@ QString CleanedName(const QString &companyName)
 QString CompanyFolderName(const QString &cleaned, const QString &folderName)
 {
     const QString suffix = QLatin1Char('_') + folderName;
-    return modVoucherModify::FileNamePart(cleaned, suffix, kNameBytes) + suffix;
+    return data::FileNamePart(cleaned, suffix, kNameBytes) + suffix;
 }
 
 QString FileName(const QString &cleaned, const QString &folderName, const QDate &day,
@@ -77,9 +77,7 @@ QString FileName(const QString &cleaned, const QString &folderName, const QDate 
 {
     const QString suffix = QLatin1Char('_') + folderName + QLatin1Char('_') +
                            day.toString(QStringLiteral("dd-MM")) + extension;
-    return modVoucherModify::FileNamePart(modVoucherModify::StripSymbols(cleaned), suffix,
-                                          kNameBytes) +
-           suffix;
+    return data::FileNamePart(modVoucherModify::StripSymbols(cleaned), suffix, kNameBytes) + suffix;
 }
 
 QString WeekdayFolder(const QDate &day)

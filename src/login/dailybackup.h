@@ -18,7 +18,7 @@ namespace dailybackup {
 // names refuse (\ / : * ? " < > | and control characters), trimmed.
 QString CleanedName(const QString &companyName);
 // Cleaned name + "_" + the company folder's own name. A long name is
-// shortened (modVoucherModify::FileNamePart) so that the whole takes at
+// shortened (data::FileNamePart) so that the whole takes at
 // most 128 bytes; the rest is kept whole.
 QString CompanyFolderName(const QString &cleaned, const QString &folderName);
 // StripSymbols of the cleaned name + "_" + folder name + "_" + dd-MM + ext,

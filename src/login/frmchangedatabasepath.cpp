@@ -4,6 +4,7 @@
 #include "ui/screennames.h"
 #include "ui/trap.h"
 
+#include "data/companyscan.h"
 #include "data/dbmodule.h"
 #include "platform/db/dberror.h"
 #include "platform/desktop/desktop.h"
@@ -30,8 +31,7 @@ const QString kTooltipColour = QStringLiteral("background-color: palette(tooltip
 platform::RecordSet pathRow()
 {
     dbModule::OpenCompanyListDb();
-    const platform::RecordSet rs =
-        dbModule::OpenCompanyListRecordset(QStringLiteral("Select * From Path"));
+    const platform::RecordSet rs = companyscan::PathRow();
     if (rs.isEmpty())
         throw DbError(3021, QStringLiteral("No current record."));
     return rs;
@@ -159,11 +159,8 @@ void frmChangeDatabasePath::cmdSave_Click()
 {
     trapped([this] {
         pathRow();
-        dbModule::CompanyListDatabase().execute(
-            QStringLiteral("UPDATE Path SET DefaultPath = ?, BackupPath = ?, OT1 = ? "
-                           "WHERE rowid = (SELECT MIN(rowid) FROM Path)"),
-            {txtPath->text(), txtBackupPath->text(),
-             chkAutoBackup->isChecked() ? QStringLiteral("Y") : QStringLiteral("N")});
+        companyscan::SavePathRow(txtPath->text(), txtBackupPath->text(),
+                                 chkAutoBackup->isChecked());
         desktop::message(QStringLiteral("Database Path Successfully Changed"));
         close();
     });

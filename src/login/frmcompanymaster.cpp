@@ -332,7 +332,7 @@ void frmCompanyMaster::cmdChangeSession_Click()
         m_session.setCompanyFolder(row->text(Path));
         platform::Database file =
             platform::Database::open(row->text(CompanyId), platform::Database::Mode::ReadOnly);
-        const platform::RecordSet year = file.query(QStringLiteral("Select * From FinancialYear"));
+        const platform::RecordSet year = companyscan::FinancialYearRow(file);
         file.close();
         screens::YearChangeRequest request{.companyFolder = row->text(Path),
                                            .companyName = row->text(Company)};

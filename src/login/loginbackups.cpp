@@ -3,6 +3,7 @@
 #include "backuponopen.h"
 #include "dailybackup.h"
 
+#include "data/companyscan.h"
 #include "data/dbmodule.h"
 #include "data/errorreport.h"
 #include "data/session.h"
@@ -47,8 +48,7 @@ QString programRoot()
 std::optional<QString> automaticRoot()
 {
     dbModule::OpenCompanyListDb();
-    const platform::RecordSet path =
-        dbModule::OpenCompanyListRecordset(QStringLiteral("Select * From Path"));
+    const platform::RecordSet path = companyscan::PathRow();
     if (path.isEmpty())
         throw DbError(3021, QStringLiteral("No current record."));
     const QString enabled = path.value(QStringLiteral("OT1")).toString();

@@ -130,8 +130,7 @@ std::optional<qint64> Add(const platform::Database &db, const QString &name, con
     platform::WriteTransaction tx(database);
     if (NameExists(db, name))
         return std::nullopt;
-    const qint64 id =
-        modVoucherModify::NextKey(db, QStringLiteral("Position"), QStringLiteral("PositionID"));
+    const qint64 id = data::NextKey(db, QStringLiteral("Position"), QStringLiteral("PositionID"));
     insertPosition(database, id, name, rights);
     tx.commit();
     return id;

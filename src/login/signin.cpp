@@ -1,6 +1,7 @@
 #include "signin.h"
 
 #include "data/companyrecord.h"
+#include "data/companyscan.h"
 #include "data/passwordhash.h"
 #include "platform/db/transaction.h"
 #include "ui/mainwindow.h"
@@ -24,7 +25,7 @@ void readCompany(const platform::Database &db, SignedIn &login)
     const data::CompanyRecord company = data::CompanyRecord::read(db);
     login.companyName = company.name();
     login.city = company.city();
-    const platform::RecordSet year = db.query(QStringLiteral("Select * From FinancialYear"));
+    const platform::RecordSet year = companyscan::FinancialYearRow(db);
     if (!year.isEmpty()) {
         login.start = storedDate(year.value(QStringLiteral("StartDate")));
         login.end = storedDate(year.value(QStringLiteral("EndDate")));

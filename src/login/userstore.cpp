@@ -62,8 +62,7 @@ SaveResult Add(const platform::Database &db, const QString &name, const QString 
     platform::WriteTransaction tx(database);
     if (NameExists(db, name))
         return SaveResult::DuplicateName;
-    const qint64 id =
-        modVoucherModify::NextKey(db, QStringLiteral("Users"), QStringLiteral("UserID"));
+    const qint64 id = data::NextKey(db, QStringLiteral("Users"), QStringLiteral("UserID"));
     database.execute(QStringLiteral("INSERT INTO Users (UserID, UserName, UserFullName, "
                                     "UserPosition, Password) VALUES (?, ?, ?, ?, ?)"),
                      {id, name, name, position, passwordhash::hash(password)});

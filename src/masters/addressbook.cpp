@@ -105,14 +105,14 @@ QString BulkDeleteSummary(const BulkDeleteResult &result)
     return text;
 }
 
-std::optional<modVoucherModify::ReportRequest>
-FillAddressBookPrint(const platform::Database &company, const QList<AddressRow> &rows)
+std::optional<data::ReportRequest> FillAddressBookPrint(const platform::Database &company,
+                                                        const QList<AddressRow> &rows)
 {
     const bool external = modVoucherModify::ReportFileExists(QLatin1String(AddressBookDesign));
     if (external && !dbModule::OpenCompanyListDb())
         return std::nullopt; // the opener has shown its box
     const platform::Database target = external ? dbModule::CompanyListDatabase() : company;
-    const QVariantList header = modVoucherModify::LetterheadColumns(company);
+    const QVariantList header = data::LetterheadColumns(company);
     QList<data::PrintRow> print;
     for (const AddressRow &row : rows) {
         print << data::PrintRow()
@@ -126,9 +126,8 @@ FillAddressBookPrint(const platform::Database &company, const QList<AddressRow> 
     data::ReplacePrintRows(target, print);
 
     if (external)
-        return modVoucherModify::ExternalReport(QLatin1String(AddressBookDesign) +
-                                                QStringLiteral(".rpt"));
-    return modVoucherModify::ReportRequest{AddressBookReportNo};
+        return data::ExternalReport(QLatin1String(AddressBookDesign) + QStringLiteral(".rpt"));
+    return data::ReportRequest{AddressBookReportNo};
 }
 
 } // namespace masters

@@ -70,7 +70,7 @@ inline constexpr int AddressBookReportNo = 612;
 // holds that design. The old rows of that Printing go; all in one
 // transaction. Nothing when Companies12.mdb does not open (its opener has
 // shown the box).
-std::optional<modVoucherModify::ReportRequest>
-FillAddressBookPrint(const platform::Database &company, const QList<AddressRow> &rows);
+std::optional<data::ReportRequest> FillAddressBookPrint(const platform::Database &company,
+                                                        const QList<AddressRow> &rows);
 
 } // namespace masters

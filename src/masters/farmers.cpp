@@ -228,16 +228,15 @@ WelcomeSms SendWelcomeSms(const Database &db, qint64 accountId, qint64 userId)
     QString text;
     if (!model.toString().isEmpty()) {
         try {
-            text =
-                modVoucherModify::ExpandFarmerSmsTemplate(db, model.toString(), accountId, userId);
+            text = data::ExpandFarmerSmsTemplate(db, model.toString(), accountId, userId);
         } catch (const DbError &error) {
             result.fillError = error;
             return result;
         }
     }
-    const QString address = modVoucherModify::SmsGatewayAddress(gateway.value(0).toString(), mobile,
-                                                                gateway.value(1).toString(), text,
-                                                                gateway.value(2).toString());
+    const QString address =
+        data::SmsGatewayAddress(gateway.value(0).toString(), mobile, gateway.value(1).toString(),
+                                text, gateway.value(2).toString());
     if (address.isEmpty())
         return result;
     result.status =

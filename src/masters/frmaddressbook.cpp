@@ -29,7 +29,7 @@ namespace {
 
 constexpr auto SmsTemplateKey = "Address Book";
 
-using Column = data::ListColumn<masters::AddressRow>;
+using Column = data::LineColumn<masters::AddressRow>;
 
 // The list's columns and their print slots.
 const QList<Column> &columns()
@@ -147,7 +147,7 @@ void frmAddressBook::buildForm()
         return recipients;
     });
     setExpandSms([this](const QString &text, qint64 accountId) {
-        return modVoucherModify::ExpandFarmerSmsTemplate(m_session, text, accountId);
+        return data::ExpandFarmerSmsTemplate(m_session, text, accountId);
     });
 
     setCancelButton(cmdClose);

@@ -16,11 +16,11 @@
 #include "platform/core/numbers.h"
 #include "platform/desktop/desktop.h"
 #include "platform/report/report.h"
+#include "sms/savedentrysms.h"
 #include "startup/submain.h"
 #include "ui/showreport.h"
 #include "ui/trap.h"
 #include "viewer/reportcontrol.h"
-#include "viewer/savedentrysms.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -129,10 +129,10 @@ void addEntry(SlipColumns &row, const platform::Database &db, const SlipKind &ki
     row.add("T12", figure(entry.vchNo));
     if (!kind.sale) {
         row.add("T32",
-                shownCaption(modVoucherModify::MilkTypeCaptions(),
+                shownCaption(data::MilkTypeCaptions(),
                              {QStringLiteral("Buffalo"), QStringLiteral("Cow")}, entry.milkType));
         row.add("T33",
-                shownCaption(modVoucherModify::ShiftCaptions(),
+                shownCaption(data::ShiftCaptions(),
                              {QStringLiteral("Morning"), QStringLiteral("Evening")}, entry.shift));
     }
     row.add("T15", figure(entry.partyCode));
@@ -192,10 +192,9 @@ report::Design builtInSlip()
 
 void showInViewer(const platform::Database &db, int reportNo)
 {
-    modVoucherModify::ShowReport(
-        db, reportNo == modVoucherModify::ExternalReportNo
-                ? modVoucherModify::ExternalReport(QLatin1String(SlipDesignFile))
-                : modVoucherModify::ReportRequest{reportNo});
+    modVoucherModify::ShowReport(db, reportNo == data::ExternalReportNo
+                                         ? data::ExternalReport(QLatin1String(SlipDesignFile))
+                                         : data::ReportRequest{reportNo});
 }
 
 // ---- WhatsApp ----
@@ -332,12 +331,12 @@ QString programName()
 }
 
 // The party's SMS of a saved entry by the enabled template of the key.
-QString sendSms(data::Session &session, const QString &templateKey,
-                modVoucherModify::EntrySmsRoute route, qint64 voucherId)
+QString sendSms(data::Session &session, const QString &templateKey, data::EntrySmsRoute route,
+                qint64 voucherId)
 {
     const platform::Database &db = session.company();
     const qint64 userId = session.user().id;
-    return modVoucherModify::SendSavedEntrySms(
+    return sms::SendSavedEntrySms(
         db, voucherId,
         [&db, &templateKey, voucherId, userId] {
             return GetSmsTemplate(db, templateKey, voucherId, userId);
@@ -381,7 +380,7 @@ void printSlip(const platform::Database &db, SlipRoad road, const QString &entry
     case SlipRoad::DesignPreview:
         // Our viewer is the report engine's preview window.
     case SlipRoad::ViewerDesign:
-        showInViewer(db, modVoucherModify::ExternalReportNo);
+        showInViewer(db, data::ExternalReportNo);
         break;
     case SlipRoad::BuiltInToPrinter:
         modReportControl::Run(builtInSlip, modReportControl::Destination::Printer, {}, entryNo);
@@ -462,8 +461,8 @@ SlipRoad ChooseSlipRoad(bool ot3, bool ot19, bool ot4)
 QString SendEntrySms(data::Session &session, Variant variant, qint64 voucherId)
 {
     return sendSms(session, QLatin1String(MilkPurchaseType),
-                   variant == Variant::WithDevices ? modVoucherModify::EntrySmsRoute::Queued
-                                                   : modVoucherModify::EntrySmsRoute::Direct,
+                   variant == Variant::WithDevices ? data::EntrySmsRoute::Queued
+                                                   : data::EntrySmsRoute::Direct,
                    voucherId);
 }
 
@@ -506,8 +505,7 @@ void RunAfterSave(data::Session &session, Variant variant, const MilkEntry &entr
 
 void RunSaleAfterSave(data::Session &session, const MilkEntry &entry, qint64 voucherId)
 {
-    sendSms(session, QLatin1String(MilkSaleType), modVoucherModify::EntrySmsRoute::Queued,
-            voucherId);
+    sendSms(session, QLatin1String(MilkSaleType), data::EntrySmsRoute::Queued, voucherId);
     const platform::Database &db = session.company();
     bool wanted = false;
     ui::Trapped(ui::ErrorBox::Information, [&] {

@@ -119,7 +119,7 @@ CollectionForm::~CollectionForm()
 
 int CollectionForm::ShiftIndexAt(const QTime &time)
 {
-    return modVoucherModify::ShiftIndexAt(time);
+    return data::ShiftIndexAt(time);
 }
 
 void CollectionForm::Form_Load()

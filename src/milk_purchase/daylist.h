@@ -2,8 +2,8 @@
 
 #include "milkentry.h"
 
+#include "data/listrows.h"
 #include "platform/db/database.h"
-#include "ui/forms.h"
 
 #include <QDate>
 #include <QList>
@@ -34,7 +34,7 @@ enum DayListColumn
 };
 
 // DayListColumnCount texts a row.
-using DayListRow = ui::DayRow;
+using DayListRow = data::DayRow;
 
 // The strip under the list. The two averages are empty without litres.
 // meanFat is the plain mean of the rows' FAT (not weighted by litres), the

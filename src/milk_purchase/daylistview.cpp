@@ -7,6 +7,7 @@
 #include "ui/boxes.h"
 #include "ui/keyboard.h"
 #include "ui/liststripes.h"
+#include "ui/regionalcaptions.h"
 #include "ui/trap.h"
 
 #include <QComboBox>

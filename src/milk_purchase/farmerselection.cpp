@@ -84,8 +84,7 @@ std::optional<FarmerSelection> SelectFarmer(const platform::Database &db, qint64
     s.settings = data::Options::read(db);
     s.options = ReadSelectionOptions(s.settings);
     if (HasEntryInShift(db, s.accountId, date, shift, transactionType))
-        s.duplicateWarning =
-            modVoucherModify::CaptionOrEnglish(QStringLiteral("DuplicateEntryMessage"));
+        s.duplicateWarning = data::CaptionOrEnglish(QStringLiteral("DuplicateEntryMessage"));
     if (s.options.speakName)
         s.spokenText = s.name;
     return s;

@@ -12,7 +12,7 @@ namespace {
 // Regional labels and the pack column of each; the title's column is the
 // screen's. The title and the name line stand 5 points over the rest; the
 // lists take the pack's family only.
-const ui::RegionalCaption RegionalLabels[] = {
+const data::RegionalCaption RegionalLabels[] = {
     {"lblX1", "Code"},
     {"lblX2", "Litre"},
     {"lblX3", "Fat"},
@@ -43,14 +43,14 @@ bool isSetting(const QVariant &value, const char *word)
 
 LanguageCaptions ApplyLanguageCaptions(const char *titleKey)
 {
-    QList<ui::RegionalCaption> controls = {{"lblX10", titleKey, 5}};
-    for (const ui::RegionalCaption &control : RegionalLabels)
+    QList<data::RegionalCaption> controls = {{"lblX10", titleKey, 5}};
+    for (const data::RegionalCaption &control : RegionalLabels)
         controls << control;
     LanguageCaptions captions;
-    static_cast<ui::RegionalCaptions &>(captions) =
-        ui::ReadRegionalCaptions(controls, ui::WithoutCaption::English);
-    captions.shiftItems = modVoucherModify::ShiftCaptions();
-    captions.milkTypeItems = modVoucherModify::MilkTypeCaptions();
+    static_cast<data::RegionalCaptions &>(captions) =
+        data::ReadRegionalCaptions(controls, data::WithoutCaption::English);
+    captions.shiftItems = data::ShiftCaptions();
+    captions.milkTypeItems = data::MilkTypeCaptions();
     return captions;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/regionalcaptions.h"
 #include "platform/db/database.h"
-#include "ui/regionalcaptions.h"
 
 #include <QList>
 #include <QMap>
@@ -22,7 +22,7 @@ namespace milk_purchase {
 // read on its own), and the two lists: Morning/Evening and Buffalo/Cow,
 // regional where the pack has them, else English. The stored word comes
 // from the position.
-struct LanguageCaptions : ui::RegionalCaptions
+struct LanguageCaptions : data::RegionalCaptions
 {
     QStringList shiftItems;
     QStringList milkTypeItems;

@@ -3,7 +3,7 @@
 #include "data/lookups.h"
 #include "data/smsplaceholders.h"
 #include "platform/core/numbers.h"
-#include "viewer/savedentrysms.h"
+#include "sms/savedentrysms.h"
 
 #include <QDate>
 #include <QHash>
@@ -36,7 +36,7 @@ QString dateText(const QVariant &value)
     return date.isValid() ? date.toString(QStringLiteral("dd-MM-yyyy")) : value.toString();
 }
 
-QString ratePerLitre(modVoucherModify::SmsRow &entry)
+QString ratePerLitre(data::SmsRow &entry)
 {
     const QVariant qty = entry.value(QStringLiteral("Qty"));
     const QVariant amount = entry.value(QStringLiteral("Subtotal"));
@@ -50,7 +50,7 @@ QString ratePerLitre(modVoucherModify::SmsRow &entry)
 QString GetSmsTemplate(const platform::Database &db, const QString &key, qint64 voucherId,
                        qint64 userId, const QDateTime &now)
 {
-    return modVoucherModify::FilledEntryTemplate(db, key, [&](const QString &text) {
+    return sms::FilledEntryTemplate(db, key, [&](const QString &text) {
         return ExpandSmsTemplate(db, text, voucherId, userId, now);
     });
 }
@@ -82,11 +82,10 @@ QString ExpandSmsTemplate(const platform::Database &db, const QString &text, qin
         {QStringLiteral("SNF Amt"), QStringLiteral("SNFAmt")},
         {QStringLiteral("Total Amt"), QStringLiteral("Subtotal")},
     };
-    modVoucherModify::SmsRow entry(
-        db, QStringLiteral("SELECT * FROM Transaction1 WHERE VoucherID = ?"), {voucherId});
+    data::SmsRow entry(db, QStringLiteral("SELECT * FROM Transaction1 WHERE VoucherID = ?"),
+                       {voucherId});
     const auto valueOf = [&](const QString &name) -> std::optional<QString> {
-        if (std::optional<QString> value =
-                entry.column(amounts, name, modVoucherModify::AmountText))
+        if (std::optional<QString> value = entry.column(amounts, name, data::AmountText))
             return value;
         if (std::optional<QString> value = entry.column(columns, name, plain))
             return value;
@@ -102,11 +101,10 @@ QString ExpandSmsTemplate(const platform::Database &db, const QString &text, qin
                                           .toString();
         }
         if (name == QLatin1String("Current Ledger Balance"))
-            return modVoucherModify::LedgerBalanceText(db,
-                                                       entry.value(QStringLiteral("AccountID")));
+            return sms::LedgerBalanceText(db, entry.value(QStringLiteral("AccountID")));
         return std::nullopt;
     };
-    return modVoucherModify::ExpandSmsText(db, text, valueOf, userId, now);
+    return data::ExpandSmsText(db, text, valueOf, userId, now);
 }
 
 } // namespace milk_purchase

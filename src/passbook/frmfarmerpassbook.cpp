@@ -343,8 +343,8 @@ void frmFarmerPassBook::cmdPrint_Click()
         modVoucherModify::ShowReport(
             m_session.company(),
             design == passbook::PassBookDesign::External
-                ? modVoucherModify::ExternalReport(QLatin1String(passbook::PassBookDesignFile))
-                : modVoucherModify::ReportRequest{passbook::BuiltInPassBookNo});
+                ? data::ExternalReport(QLatin1String(passbook::PassBookDesignFile))
+                : data::ReportRequest{passbook::BuiltInPassBookNo});
     });
 }
 
@@ -358,9 +358,8 @@ void frmFarmerPassBook::cmdPrintSlip_Click()
         modReportControl::FolderDesign(QLatin1String(passbook::DailySlipDesignFile))();
         if (!passbook::WriteDailySlip(m_session.company(), *m_book))
             return;
-        modVoucherModify::ShowReport(
-            m_session.company(),
-            modVoucherModify::ExternalReport(QLatin1String(passbook::DailySlipDesignFile)));
+        modVoucherModify::ShowReport(m_session.company(), data::ExternalReport(QLatin1String(
+                                                              passbook::DailySlipDesignFile)));
     });
 }
 

@@ -329,8 +329,7 @@ void fillPanel(const platform::Database &db, PassBook &book)
     if (bought.amount != numbers::ExactSum() && bought.litres != 0)
         p.averageRate = Money(bought.amount.stored() / bought.litres);
 
-    const modVoucherModify::StatementSums sums =
-        modVoucherModify::ReadStatementSums(db, id, book.from, book.to);
+    const data::StatementSums sums = data::ReadStatementSums(db, id, book.from, book.to);
     p.cashPayment = optionalMoney(sums.cashPayment);
     p.cashReceipt = optionalMoney(sums.cashReceipt);
     p.stockSale = optionalMoney(sums.itemSales);
@@ -338,8 +337,7 @@ void fillPanel(const platform::Database &db, PassBook &book)
     p.milkSold = optionalMoney(sums.milkSales);
 
     // A balance that cannot be read is left out, not shown as 0.00 Dr.
-    const modVoucherModify::PeriodBalances balances =
-        modVoucherModify::AccountBalancesAround(db, id, book.from, book.to);
+    const data::PeriodBalances balances = data::AccountBalancesAround(db, id, book.from, book.to);
     p.closingBalance = balanceText(balances.on);
     p.oldBalance = balanceText(balances.before);
 

@@ -134,7 +134,7 @@ PrintRows PassBookRows(const platform::Database &company, const PassBook &book,
         same << QString() << f.printName;
     else
         same << QVariant() << QVariant();
-    same << modVoucherModify::LetterheadColumns(company).mid(0, 4);
+    same << data::LetterheadColumns(company).mid(0, 4);
     same << farmerDetails(company, f.accountId);
 
     auto add = [&](const MilkLine &line, const QString &section, int lastCell) {
@@ -194,7 +194,7 @@ PrintRows DailySlipRows(const platform::Database &company, const PassBook &book)
                              "N3",  "N4",  "N5",  "N6",       "N7", "N8",  "N9",  "N10", "C1",
                              "c2",  "c3",  "c4",  "c5",       "c6", "c7",  "C8",  "C9"};
     const Panel &p = book.panel;
-    const QVariantList letterhead = modVoucherModify::LetterheadColumns(company);
+    const QVariantList letterhead = data::LetterheadColumns(company);
     // A section's amount is its exact sum (N10), not its shown amounts added.
     auto add = [&](const MilkLine &line, const QString &section, const MilkTable &table) {
         for (int first : {2, 8}) {

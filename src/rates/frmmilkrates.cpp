@@ -268,7 +268,7 @@ void frmMilkRates::ApplyLanguageCaptions()
         this, {{"lblRateList", "MilkPurchase", 5}, {.control = "cboMilkType", .sized = false}});
     const QSignalBlocker quiet(cboMilkType);
     cboMilkType->clear();
-    cboMilkType->addItems(modVoucherModify::MilkTypeCaptions());
+    cboMilkType->addItems(data::MilkTypeCaptions());
 }
 
 QString frmMilkRates::milkType() const

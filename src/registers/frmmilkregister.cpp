@@ -75,8 +75,8 @@ void frmMilkRegister::buildForm()
     titles->addStretch(1);
 
     const ui::PeriodPickers &period = makePeriod(QStringLiteral("Click to Choose End Date"));
-    cboMilkType = listBox(this, "cboMilkType", modVoucherModify::MilkTypeCaptions(true));
-    cboShift = listBox(this, "cboShift", modVoucherModify::ShiftCaptions(true));
+    cboMilkType = listBox(this, "cboMilkType", data::MilkTypeCaptions(true));
+    cboShift = listBox(this, "cboShift", data::ShiftCaptions(true));
     txtSearch = ui::SearchBox(this, "txtSearch");
     txtSearch1 = ui::SearchBox(this, "txtSearch1");
     chkSelectAll = makeSelectAll();
@@ -332,8 +332,8 @@ void frmMilkRegister::print()
         registers::FillRegisterPrint(dbModule::CompanyListDatabase(), company, kind,
                                      m_screenKind.design, rows, m_totals, m_listed.from,
                                      m_listed.to);
-        modVoucherModify::ShowReport(
-            company, modVoucherModify::ExternalReport(designName + QStringLiteral(".rpt")));
+        modVoucherModify::ShowReport(company,
+                                     data::ExternalReport(designName + QStringLiteral(".rpt")));
         return;
     }
     registers::FillRegisterPrint(company, company, kind, m_screenKind.design, rows, m_totals,

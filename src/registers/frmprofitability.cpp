@@ -198,8 +198,7 @@ void frmProfitability::cmdPrint_Click()
             return;
         registers::FillProfitabilityPrint(dbModule::CompanyListDatabase(), m_session.company(),
                                           lists(), m_from, m_to);
-        modVoucherModify::ShowReport(
-            m_session.company(),
-            modVoucherModify::ExternalReport(QLatin1String(registers::ProfitabilityDesign)));
+        modVoucherModify::ShowReport(m_session.company(), data::ExternalReport(QLatin1String(
+                                                              registers::ProfitabilityDesign)));
     });
 }

@@ -260,7 +260,7 @@ void FillRegisterPrint(const platform::Database &target, const platform::Databas
     const bool plain = design == Design::Plain;
     const QString heading = QLatin1String(plain ? kind.printTitle : kind.detailTitle) +
                             dayText(from) + QStringLiteral(" To ") + dayText(to);
-    const QVariantList letterhead = modVoucherModify::LetterheadColumns(company);
+    const QVariantList letterhead = data::LetterheadColumns(company);
     // The texts after the entry's id go to t1..T6; the figures, read from
     // their texts, to N2 on (the plain list has 8, the detailed 10).
     const char *const texts[] = {"t1", "T2", "T3", "T4", "T5", "T6"};

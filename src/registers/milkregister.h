@@ -98,7 +98,7 @@ RegisterTotals TotalsOf(const QList<RegisterLine> &lines, const RegisterKind &ki
 // The list's columns in a design: heading, width, alignment, a line's text
 // and the print's slot of each; the first column is the VoucherID, hidden
 // on the detailed list.
-using RegisterColumn = data::ListColumn<RegisterLine>;
+using RegisterColumn = data::LineColumn<RegisterLine>;
 const QList<RegisterColumn> &Columns(Design design);
 // The list's headings and a line's texts in a design, by its columns.
 const QStringList &Headings(Design design);

@@ -128,7 +128,7 @@ std::optional<QDate> dateIn(const QVariant &cell, bool date1904)
         return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
     }
     try {
-        const QDate date = modVoucherModify::ParseDateText(cell.toString().trimmed());
+        const QDate date = data::ParseDateText(cell.toString().trimmed());
         if (date.isValid())
             return date;
     } catch (const platform::DbError &) {

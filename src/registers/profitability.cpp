@@ -254,10 +254,10 @@ ReportRows FillBalances(const platform::Database &db, const QDate &from, const Q
     const platform::RecordSet ids = db.query(QStringLiteral("SELECT AccountID FROM Account"));
     for (const QVariantList &r : ids.rows())
         accounts << r.at(0).toLongLong();
-    const QHash<qint64, modVoucherModify::PeriodBalances> balances =
-        modVoucherModify::AccountBalancesAroundEach(db, accounts, from, to);
+    const QHash<qint64, data::PeriodBalances> balances =
+        data::AccountBalancesAroundEach(db, accounts, from, to);
     numbers::ExactSum opReceivable, clReceivable, opPayable, clPayable;
-    for (const modVoucherModify::PeriodBalances &b : balances) {
+    for (const data::PeriodBalances &b : balances) {
         const numbers::ExactSum before = b.before.value_or(numbers::ExactSum());
         const numbers::ExactSum on = b.on.value_or(numbers::ExactSum());
         (before > numbers::ExactSum() ? opReceivable : opPayable) += before;
@@ -325,7 +325,7 @@ void FillProfitabilityPrint(const platform::Database &target, const platform::Da
     const QString statistics[] = {joined(lists.statistics, 0), joined(lists.statistics, 1)};
     const QString balances[] = {joined(lists.balances, 0), joined(lists.balances, 1)};
     const QString trading[] = {joined(lists.trading, 0), joined(lists.trading, 1)};
-    const QVariantList letterhead = modVoucherModify::LetterheadColumns(company);
+    const QVariantList letterhead = data::LetterheadColumns(company);
     const char *const milkColumns[] = {"t1", "T2", "T3", "T4", "T5", "T6", "T7"};
     QList<data::PrintRow> print;
     qint64 number = 0;

@@ -1,7 +1,7 @@
 #include "backuprestore.h"
 
-#include "clshuffman.h"
-#include "he3internal.h"
+#include "platform/he3/clshuffman.h"
+#include "platform/he3/he3internal.h"
 
 #include "data/companycheck.h"
 #include "data/dbmodule.h"
@@ -172,8 +172,7 @@ CompanyChoice CompanyOfFolder(const QString &folder, const QString &name)
 QString BackupFilePath(const QString &targetFolder, const CompanyChoice &company)
 {
     const QString prefix = company.id + QLatin1Char('_');
-    const QString name =
-        modVoucherModify::FileNamePart(company.name, QString(prefix + BackupSuffix));
+    const QString name = data::FileNamePart(company.name, QString(prefix + BackupSuffix));
     return QDir(targetFolder).filePath(prefix + name + BackupSuffix);
 }
 

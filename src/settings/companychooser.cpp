@@ -1,6 +1,6 @@
 #include "companychooser.h"
 
-#include "clshuffman.h"
+#include "platform/he3/clshuffman.h"
 
 #include "data/dbmodule.h"
 #include "data/session.h"

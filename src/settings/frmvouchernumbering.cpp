@@ -91,7 +91,7 @@ void frmVoucherNumbering::Form_Load()
         ClearTextBoxes();
         if (!m_session.openCompany())
             return; // the opener has shown its box
-        m_session.openRecordset(QStringLiteral("SELECT * FROM VoucherNumbering"));
+        numbering::ReadNumberingTable(m_session.company());
     } catch (const platform::DbError &error) {
         showError(error);
     }

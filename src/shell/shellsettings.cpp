@@ -13,4 +13,9 @@ QString Setting(const QString &key, const QString &fallback)
     return settings.value(key, fallback).toString();
 }
 
+platform::RecordSet PackageDevelopRow()
+{
+    return dbModule::OpenPackageRecordset(QStringLiteral("SELECT * FROM Develop"));
+}
+
 } // namespace shell

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/recordset.h"
+
 #include <QString>
 
 namespace shell {
@@ -12,5 +14,9 @@ QString Setting(const QString &key, const QString &fallback = {});
 inline constexpr auto ReleaseServiceKey = "Release/ServiceAddress";
 inline constexpr auto ReleaseGroupKey = "Release/Group";
 inline constexpr auto FeedbackAddressKey = "Vendor/FeedbackAddress";
+
+// The package file's Develop row (the splash picture); empty when it has
+// none. Throws DbError.
+platform::RecordSet PackageDevelopRow();
 
 } // namespace shell

@@ -115,8 +115,7 @@ bool frmSplash::LoadBranding()
     if (!dbModule::OpenPackageDb())
         return false;
     try {
-        const platform::RecordSet develop =
-            dbModule::OpenPackageRecordset(QStringLiteral("SELECT * FROM Develop"));
+        const platform::RecordSet develop = shell::PackageDevelopRow();
         if (develop.isEmpty())
             return secondPicture();
         const QVariant bytes = develop.value(QStringLiteral("SplashPicture"));

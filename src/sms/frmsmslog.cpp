@@ -127,8 +127,7 @@ void frmSMSLog::LoadLog()
     Grid->setRowCount(static_cast<int>(entries.size()));
     for (int row = 0; row < Grid->rowCount(); ++row) {
         const smslog::Entry &entry = entries.at(row);
-        Grid->setItem(row, 0,
-                      cell(entry.date.toString(QLatin1String(modVoucherModify::DatePickerFormat))));
+        Grid->setItem(row, 0, cell(entry.date.toString(QLatin1String(ui::DatePickerFormat))));
         Grid->setItem(row, 1, cell(english.toString(entry.time, QStringLiteral("hh:mm:ss AP"))));
         Grid->setItem(row, 2, cell(entry.sendTo));
         Grid->setItem(row, 3, cell(entry.content));

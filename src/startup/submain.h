@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ui/mainwindow.h"
-
 #include <QString>
 
 #include <functional>

@@ -111,7 +111,7 @@ SaveResult SaveItemEntry(const Database &db, ItemKind kind, const ItemEntry &ent
     const ItemProfile &profile = ProfileOf(kind);
     platform::WriteTransaction tx(db);
     if (entry.accountId <= 0 || entry.partyCode.trimmed().isEmpty() ||
-        modVoucherModify::AccountOfCode(db, numbers::valOf(entry.partyCode)) != entry.accountId)
+        data::AccountOfCode(db, numbers::valOf(entry.partyCode)) != entry.accountId)
         return {Status::InvalidParty, voucherId};
     const LineNumbers line = lineNumbers(db, entry, voucherId);
     qint64 id = voucherId;
@@ -222,7 +222,7 @@ bool DeleteItemEntry(const Database &db, ItemKind kind, qint64 voucherId)
     return true;
 }
 
-QList<ui::ListColumn> ItemDayColumns()
+QList<data::ListColumn> ItemDayColumns()
 {
     return {{QStringLiteral("VoucherID"), Qt::AlignLeft, 0},
             {QStringLiteral("Entry No."), Qt::AlignLeft, 80},

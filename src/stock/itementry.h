@@ -1,9 +1,9 @@
 #pragma once
 
+#include "data/listrows.h"
 #include "data/rights.h"
 #include "data/vouchers.h"
 #include "platform/db/database.h"
-#include "ui/forms.h"
 
 #include <QDate>
 #include <QList>
@@ -121,14 +121,14 @@ bool DeleteItemEntry(const platform::Database &db, ItemKind kind, qint64 voucher
 // quantities and amounts, "0.00" (the amount an exact sum).
 struct ItemDayList
 {
-    QList<ui::DayRow> lines;
+    QList<data::DayRow> lines;
     QString totalQty, totalAmount;
     double amount = 0; // the exact total amount, unrounded
 };
 ItemDayList ReadItemDayList(const platform::Database &db, ItemKind kind, const QDate &date,
                             const QString &shift);
 // The day list's columns.
-QList<ui::ListColumn> ItemDayColumns();
+QList<data::ListColumn> ItemDayColumns();
 
 // The remarks of the kind's earlier entries, each once, in their order.
 QStringList EarlierRemarks(const platform::Database &db, ItemKind kind);

@@ -151,14 +151,14 @@ void ItemEntryForm::buildForm()
 void ItemEntryForm::Form_Load()
 {
     applyRegionalCaptions(m_profile.regionalLabel, m_profile.regionalKey);
-    cboShift->addItems(modVoucherModify::ShiftCaptions());
+    cboShift->addItems(data::ShiftCaptions());
     clearEntry();
     session().openCompany();
     dtpDate->setDate(modVoucherModify::InitDatePicker(*dtpDate));
     FillItemList();
     cboItemName->setCurrentIndex(-1);
     FillRemarksList();
-    cboShift->setCurrentIndex(modVoucherModify::ShiftIndexAt(QTime::currentTime()));
+    cboShift->setCurrentIndex(data::ShiftIndexAt(QTime::currentTime()));
     setNew();
     proposeNumber();
     refreshDayList();
@@ -376,8 +376,7 @@ void ItemEntryForm::cboShift_LostFocus()
 
 void ItemEntryForm::txtPartyCode_Enter()
 {
-    if (takeParty(modVoucherModify::AccountOfCode(session().company(),
-                                                  numbers::valOf(txtPartyCode->text())),
+    if (takeParty(data::AccountOfCode(session().company(), numbers::valOf(txtPartyCode->text())),
                   QStringLiteral("No Party Found of this Code"), MsgIcon::None)) {
         ComputeAmount();
         ui::moveFocus(this, txtPartyCode, ui::Move::NextBox);

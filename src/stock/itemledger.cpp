@@ -35,8 +35,7 @@ QList<ItemLine> ItemLines(const platform::Database &db, qint64 itemId, const QDa
                        "ON a.AccountID = t.AccountID AND t.AccountID <> 0 "
                        "WHERE t.ItemID = ? AND t.Date >= ? AND t.Date < ? "
                        "ORDER BY t.Date, t.VchNo, t.VoucherID"),
-        QVariantList{itemId, modVoucherModify::computed::isoDay(from),
-                     modVoucherModify::computed::isoDayAfter(to)});
+        QVariantList{itemId, data::computed::isoDay(from), data::computed::isoDayAfter(to)});
     QList<ItemLine> lines;
     lines.reserve(rs.recordCount());
     for (const QVariantList &r : rs.rows()) {
@@ -80,8 +79,8 @@ ItemLedger BuildItemLedger(std::optional<double> opening, const QList<ItemLine> 
 void FillItemLedgerPrint(const platform::Database &company, const ItemLedgerPrint &print)
 {
     const ItemLedger &ledger = print.ledger;
-    const QVariantList header = print.letterhead ? modVoucherModify::LetterheadColumns(company)
-                                                 : QVariantList(9, QVariant());
+    const QVariantList header =
+        print.letterhead ? data::LetterheadColumns(company) : QVariantList(9, QVariant());
     const QString period = QStringLiteral(" From ") +
                            print.from.toString(QLatin1String(DayFormat)) + QStringLiteral(" To ") +
                            print.to.toString(QLatin1String(DayFormat));

@@ -1,6 +1,7 @@
 #include "itemledgerform.h"
 
 #include "itemledger.h"
+#include "itemsmaster.h"
 
 #include "bookscreens.h"
 #include "data/itemstock.h"
@@ -40,8 +41,6 @@ enum Column
     ColOut,
     ColBalance,
 };
-
-const auto ItemsQuery = QStringLiteral("SELECT ItemID, ItemName FROM Items ORDER BY ItemName");
 
 QLineEdit *figure(QWidget *parent, const char *name)
 {
@@ -113,7 +112,7 @@ void frmItemLedger::Form_Load()
 
 void frmItemLedger::fillItems()
 {
-    modCombo::FillCombo(m_session.company(), cboItemName, ItemsQuery);
+    modCombo::FillCombo(m_session.company(), cboItemName, stock::ItemsByNameQuery());
 }
 
 bool frmItemLedger::eventFilter(QObject *watched, QEvent *event)
@@ -174,8 +173,7 @@ void frmItemLedger::loadLV()
     });
 }
 
-void frmItemLedger::ShowLedger(const modVoucherModify::LedgerAccount &account, const QDate &from,
-                               const QDate &to)
+void frmItemLedger::ShowLedger(const ui::LedgerAccount &account, const QDate &from, const QDate &to)
 {
     // The item list is read again, so an item added since is there; an id
     // no longer listed takes the first item.

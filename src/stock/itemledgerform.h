@@ -15,7 +15,7 @@ class QTreeWidget;
 // closing stock; a line opens its entry, and the ledger prints through the
 // ledger design. The stock register opens it on an item through
 // OpenItemLedger.
-class frmItemLedger : public ui::Screen, public modVoucherModify::LedgerScreen
+class frmItemLedger : public ui::Screen, public ui::LedgerScreen
 {
     Q_OBJECT
 
@@ -26,8 +26,7 @@ public:
     // Errors show the screen's box; the rows listed before stay.
     Q_INVOKABLE void loadLV();
 
-    void ShowLedger(const modVoucherModify::LedgerAccount &account, const QDate &from,
-                    const QDate &to) override;
+    void ShowLedger(const ui::LedgerAccount &account, const QDate &from, const QDate &to) override;
     void PrintLedger(bool direct) override;
 
     bool previewKey(QWidget *target, QKeyEvent *event) override;

@@ -43,7 +43,7 @@ QList<ItemsBookRow> ItemsPage(const platform::Database &db, const QString &searc
 
 void FillItemsPrint(const platform::Database &company, const QList<ItemsBookRow> &rows)
 {
-    const QVariantList header = modVoucherModify::LetterheadColumns(company);
+    const QVariantList header = data::LetterheadColumns(company);
     QList<data::PrintRow> print;
     qint64 position = 0;
     for (const ItemsBookRow &row : rows) {

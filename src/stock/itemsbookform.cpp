@@ -22,7 +22,7 @@
 
 namespace {
 
-using Column = data::ListColumn<stock::ItemsBookRow>;
+using Column = data::LineColumn<stock::ItemsBookRow>;
 
 // The list's columns and their print slots.
 const QList<Column> &columns()

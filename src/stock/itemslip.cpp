@@ -61,7 +61,7 @@ platform::RecordSet partyOf(const platform::Database &company, qint64 accountId)
 
 QString shiftCaption(const QString &word)
 {
-    const QStringList captions = modVoucherModify::ShiftCaptions();
+    const QStringList captions = data::ShiftCaptions();
     if (word == QLatin1String("Morning"))
         return captions.value(0);
     if (word == QLatin1String("Evening"))
@@ -111,7 +111,7 @@ int WritePurchaseBillRows(const platform::Database &company, qint64 voucherId)
     const bool ownAccount = accountId == 1;
     QList<modReportControl::ReportRow> rows;
     int i = 0;
-    for (const ui::DayRow &listed : day.lines) {
+    for (const data::DayRow &listed : day.lines) {
         modReportControl::ReportRow row;
         const char *const partyColumns[] = {"t1", "T2", "T3", "T4", "T5"};
         for (int c = 0; c < 5; ++c)
@@ -138,8 +138,8 @@ int WritePurchaseBillRows(const platform::Database &company, qint64 voucherId)
 void PrintSaleSlip(const platform::Database &company, qint64 voucherId)
 {
     WriteSaleSlipRow(company, voucherId);
-    modVoucherModify::ShowReport(company, modVoucherModify::ExternalReport(QLatin1String(
-                                              ProfileOf(ItemKind::Sale).printDesign)));
+    modVoucherModify::ShowReport(
+        company, data::ExternalReport(QLatin1String(ProfileOf(ItemKind::Sale).printDesign)));
 }
 
 void PrintBill(const platform::Database &company, qint64 voucherId, bool designDirect)
@@ -151,7 +151,7 @@ void PrintBill(const platform::Database &company, qint64 voucherId, bool designD
         modReportControl::Run(modReportControl::FolderDesign(design),
                               modReportControl::Destination::Preview);
     else
-        modVoucherModify::ShowReport(company, modVoucherModify::ExternalReport(design));
+        modVoucherModify::ShowReport(company, data::ExternalReport(design));
 }
 
 } // namespace stock

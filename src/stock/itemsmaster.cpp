@@ -23,8 +23,7 @@ std::optional<StoredItem> ReadItem(const Database &db, qint64 itemId)
 qint64 AddItem(const Database &db, const QString &name, const QString &rate)
 {
     platform::WriteTransaction tx(db);
-    const qint64 id =
-        modVoucherModify::NextKey(db, QStringLiteral("Items"), QStringLiteral("ItemID"));
+    const qint64 id = data::NextKey(db, QStringLiteral("Items"), QStringLiteral("ItemID"));
     // A new item starts with no opening stock, stored as 0 so that every
     // stock figure counts from a number.
     db.execute(QStringLiteral(
@@ -65,6 +64,11 @@ ItemDeletion DeleteItem(const Database &db, qint64 itemId)
     db.execute(QStringLiteral("DELETE FROM Items WHERE ItemID = ?"), {itemId});
     tx.commit();
     return ItemDeletion::Deleted;
+}
+
+QString ItemsByNameQuery()
+{
+    return QStringLiteral("SELECT ItemID, ItemName FROM Items ORDER BY ItemName");
 }
 
 } // namespace stock

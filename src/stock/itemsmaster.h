@@ -42,4 +42,7 @@ enum class ItemDeletion
 // one transaction.
 ItemDeletion DeleteItem(const platform::Database &db, qint64 itemId);
 
+// The items a list offers by name: ItemID and ItemName, in the names' order.
+QString ItemsByNameQuery();
+
 } // namespace stock

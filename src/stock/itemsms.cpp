@@ -4,7 +4,7 @@
 #include "data/smsplaceholders.h"
 #include "data/smstemplates.h"
 #include "platform/db/recordset.h"
-#include "viewer/savedentrysms.h"
+#include "sms/savedentrysms.h"
 
 #include <QHash>
 
@@ -28,7 +28,7 @@ QString dateText(const QVariant &value)
 QString GetSmsTemplate(const platform::Database &db, ItemKind kind, qint64 voucherId, qint64 userId,
                        const QDateTime &now)
 {
-    return modVoucherModify::FilledEntryTemplate(db, templateKey(kind), [&](const QString &text) {
+    return sms::FilledEntryTemplate(db, templateKey(kind), [&](const QString &text) {
         return ExpandSmsTemplate(db, kind, text, voucherId, userId, now);
     });
 }
@@ -54,7 +54,7 @@ QString ExpandSmsTemplate(const platform::Database &db, ItemKind kind, const QSt
     // The template editor offers these names for the key; no other name of
     // the line is filled.
     const QStringList fields = smstemplates::FieldsOf(templateKey(kind));
-    modVoucherModify::SmsRow line(
+    data::SmsRow line(
         db,
         QStringLiteral("SELECT t.\"Date\", t.Shift, t.VchNo, t.PartyCode, t.AccountName, "
                        "t.ItemName, t.ShortNarration, t.Qty, t.Price, t.Subtotal, t.AccountID, "
@@ -67,25 +67,25 @@ QString ExpandSmsTemplate(const platform::Database &db, ItemKind kind, const QSt
             return std::nullopt;
         if (std::optional<QString> value = line.column(columns, name, platform::textOf))
             return value;
-        if (std::optional<QString> value = line.column(amounts, name, modVoucherModify::AmountText))
+        if (std::optional<QString> value = line.column(amounts, name, data::AmountText))
             return value;
         if (name == QLatin1String("Date"))
             return dateText(line.value(QStringLiteral("Date")));
         if (name == QLatin1String("Current Ledger Balance"))
-            return modVoucherModify::LedgerBalanceText(db, line.value(QStringLiteral("AccountID")));
+            return sms::LedgerBalanceText(db, line.value(QStringLiteral("AccountID")));
         return std::nullopt;
     };
-    return modVoucherModify::ExpandSmsText(db, text, valueOf, userId, now);
+    return data::ExpandSmsText(db, text, valueOf, userId, now);
 }
 
 QString SendEntrySms(const data::Session &session, ItemKind kind, qint64 voucherId)
 {
     const platform::Database &db = session.company();
     const qint64 userId = session.user().id;
-    return modVoucherModify::SendSavedEntrySms(
+    return sms::SendSavedEntrySms(
         db, voucherId,
         [&db, kind, voucherId, userId] { return GetSmsTemplate(db, kind, voucherId, userId); },
-        modVoucherModify::EntrySmsRoute::Direct);
+        data::EntrySmsRoute::Direct);
 }
 
 } // namespace stock

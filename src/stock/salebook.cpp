@@ -132,15 +132,14 @@ std::optional<PrintPlace> ChoosePrintPlace(const platform::Database &company,
         return PrintPlace{company, {builtIn}};
     if (!dbModule::OpenCompanyListDb())
         return std::nullopt; // the opener has shown its box
-    return PrintPlace{
-        dbModule::CompanyListDatabase(),
-        modVoucherModify::ExternalReport(QLatin1String(designFile) + QStringLiteral(".rpt"))};
+    return PrintPlace{dbModule::CompanyListDatabase(),
+                      data::ExternalReport(QLatin1String(designFile) + QStringLiteral(".rpt"))};
 }
 
-std::optional<modVoucherModify::ReportRequest> FillBookPrint(const platform::Database &company,
-                                                             const BookProfile &profile,
-                                                             const QList<BookPrintRow> &rows,
-                                                             const QDate &from, const QDate &to)
+std::optional<data::ReportRequest> FillBookPrint(const platform::Database &company,
+                                                 const BookProfile &profile,
+                                                 const QList<BookPrintRow> &rows, const QDate &from,
+                                                 const QDate &to)
 {
     const std::optional<PrintPlace> place =
         ChoosePrintPlace(company, profile.designFile, BookReportNo);
@@ -150,7 +149,7 @@ std::optional<modVoucherModify::ReportRequest> FillBookPrint(const platform::Dat
     const QString heading = QLatin1String(profile.printTitle) +
                             from.toString(QLatin1String(DayFormat)) + QStringLiteral(" TO ") +
                             to.toString(QLatin1String(DayFormat));
-    const QVariantList header = modVoucherModify::LetterheadColumns(company);
+    const QVariantList header = data::LetterheadColumns(company);
     const numbers::ExactSum total = numbers::ExactSum::sumOf(rows, &BookPrintRow::storedAmount);
     QList<data::PrintRow> print;
     for (const BookPrintRow &row : rows) {

@@ -89,10 +89,10 @@ inline constexpr int BookReportNo = 617;
 // company list's Printing when the book's external design is in the program
 // folder. Returns the report to show; none when the company list did not
 // open (its box was shown).
-std::optional<modVoucherModify::ReportRequest> FillBookPrint(const platform::Database &company,
-                                                             const BookProfile &profile,
-                                                             const QList<BookPrintRow> &rows,
-                                                             const QDate &from, const QDate &to);
+std::optional<data::ReportRequest> FillBookPrint(const platform::Database &company,
+                                                 const BookProfile &profile,
+                                                 const QList<BookPrintRow> &rows, const QDate &from,
+                                                 const QDate &to);
 
 // Rounded to two decimals (half to even) and shown "0.00".
 QString TwoDecimals(double x);
@@ -103,7 +103,7 @@ QString TwoDecimals(double x);
 struct PrintPlace
 {
     platform::Database table;
-    modVoucherModify::ReportRequest request;
+    data::ReportRequest request;
 };
 // None when the company list did not open (its box was shown). designFile
 // may be nullptr for a print without a design file of its own.

@@ -28,7 +28,7 @@ namespace {
 
 constexpr int BookPageSize = 20;
 
-using Column = data::ListColumn<stock::BookRow>;
+using Column = data::LineColumn<stock::BookRow>;
 constexpr Qt::Alignment L = Qt::AlignLeft;
 constexpr Qt::Alignment R = Qt::AlignRight;
 
@@ -162,7 +162,7 @@ void frmBookRegister::Form_Load()
     ui::ApplyRegionalCaptions(
         this, {{m_profile.regionalLabel, m_profile.regionalKey, m_profile.regionalStep}});
     // The texts are for the eye; the filter goes by the entry's position.
-    cboShift->addItems(modVoucherModify::ShiftCaptions(true));
+    cboShift->addItems(data::ShiftCaptions(true));
     cboShift->setCurrentIndex(0);
     m_session.openCompany();
     period().from->setDate(modVoucherModify::InitDatePicker(*period().from));
@@ -204,7 +204,7 @@ void frmBookRegister::ShowTotals()
 
 void frmBookRegister::print()
 {
-    std::optional<modVoucherModify::ReportRequest> report = stock::FillBookPrint(
+    std::optional<data::ReportRequest> report = stock::FillBookPrint(
         m_session.company(), m_profile, printRows(list()->shownRows()), m_listed.from, m_listed.to);
     if (!report)
         return;

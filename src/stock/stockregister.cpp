@@ -28,8 +28,7 @@ StockRegister BuildStockRegister(const platform::Database &db, const QDate &from
 {
     const platform::RecordSet items = data::openRecordset(
         db, QStringLiteral("SELECT ItemID, ItemName FROM Items ORDER BY ItemName, ItemID"));
-    const QHash<qint64, modVoucherModify::ItemPeriodStock> stocks =
-        modVoucherModify::ItemStocksOfPeriod(db, from, to);
+    const QHash<qint64, data::ItemPeriodStock> stocks = data::ItemStocksOfPeriod(db, from, to);
 
     StockRegister reg;
     double opening = 0, purchase = 0, sale = 0, closing = 0;
@@ -37,7 +36,7 @@ StockRegister BuildStockRegister(const platform::Database &db, const QDate &from
     int count = 0;
     for (const QVariantList &item : items.rows()) {
         const qint64 id = item.at(0).toLongLong();
-        const modVoucherModify::ItemPeriodStock stock = stocks.value(id);
+        const data::ItemPeriodStock stock = stocks.value(id);
         reg.rows.append({id, item.at(1).toString(), TwoDecimals(stock.before),
                          periodSum(stock.purchase), periodSum(stock.sale),
                          TwoDecimals(stock.after)});
@@ -55,8 +54,8 @@ StockRegister BuildStockRegister(const platform::Database &db, const QDate &from
     return reg;
 }
 
-std::optional<modVoucherModify::ReportRequest>
-FillStockRegisterPrint(const platform::Database &company, const StockRegisterPrint &print)
+std::optional<data::ReportRequest> FillStockRegisterPrint(const platform::Database &company,
+                                                          const StockRegisterPrint &print)
 {
     const std::optional<PrintPlace> place =
         ChoosePrintPlace(company, StockRegisterDesign, StockRegisterReportNo);
@@ -65,7 +64,7 @@ FillStockRegisterPrint(const platform::Database &company, const StockRegisterPri
     const QString heading = QStringLiteral("STOCK REGISTER FROM ") +
                             print.from.toString(QLatin1String(DayFormat)) + QStringLiteral(" TO ") +
                             print.to.toString(QLatin1String(DayFormat));
-    const QVariantList header = modVoucherModify::LetterheadColumns(company);
+    const QVariantList header = data::LetterheadColumns(company);
     const StockRegister &shown = print.shown;
     QList<data::PrintRow> rows;
     for (const StockRegisterRow &row : shown.rows) {

@@ -57,7 +57,7 @@ struct StockRegisterPrint
 // the company file for design 618, or to the company list when the program
 // folder holds StockRegister.rpt. Returns the report to show; none when the
 // company list did not open (its box was shown).
-std::optional<modVoucherModify::ReportRequest>
-FillStockRegisterPrint(const platform::Database &company, const StockRegisterPrint &print);
+std::optional<data::ReportRequest> FillStockRegisterPrint(const platform::Database &company,
+                                                          const StockRegisterPrint &print);
 
 } // namespace stock

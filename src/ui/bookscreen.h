@@ -18,18 +18,18 @@ class QPushButton;
 namespace ui {
 
 // The list's columns of a table of columns.
-template <class Line> QList<ListColumn> ListColumns(const QList<data::ListColumn<Line>> &columns)
+template <class Line> QList<ListColumn> ListColumns(const QList<data::LineColumn<Line>> &columns)
 {
     QList<ListColumn> list;
     list.reserve(columns.size());
-    for (const data::ListColumn<Line> &column : columns)
+    for (const data::LineColumn<Line> &column : columns)
         list.append({QLatin1String(column.heading), column.alignment, column.width});
     return list;
 }
 
 // A line as a row of the list: its id, its texts by the table, its figure.
 template <class Line>
-ListRow RowOf(const QList<data::ListColumn<Line>> &columns, qint64 id, const Line &line,
+ListRow RowOf(const QList<data::LineColumn<Line>> &columns, qint64 id, const Line &line,
               double figure = 0)
 {
     return {id, data::Texts(columns, line), figure};

@@ -37,7 +37,7 @@ QDateEdit *DatePicker(QWidget *parent, const char *name, const QString &toolTip)
     auto *picker = new DateBox(parent);
     picker->setObjectName(QLatin1String(name));
     picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QLatin1String(modVoucherModify::DatePickerFormat));
+    picker->setDisplayFormat(QLatin1String(ui::DatePickerFormat));
     picker->setToolTip(toolTip);
     return picker;
 }

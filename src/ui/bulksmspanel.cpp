@@ -8,6 +8,7 @@
 #include "data/entrysms.h"
 #include "data/session.h"
 #include "data/sms.h"
+#include "data/smstemplates.h"
 #include "platform/db/dberror.h"
 #include "platform/desktop/desktop.h"
 #include "ui/forms.h"
@@ -50,7 +51,7 @@ bool hasPlaceholders(const QString &text)
 
 void senderMissing()
 {
-    desktop::message(QLatin1String(modVoucherModify::BulkSmsSenderMissingText));
+    desktop::message(QLatin1String(data::BulkSmsSenderMissingText));
 }
 
 // Says why a send put nothing out; a Send that does nothing must not look
@@ -64,13 +65,13 @@ void refuse(const QString &why)
 // ticked rows. Nothing, after the box that says which is missing.
 struct SendStart
 {
-    modVoucherModify::SmsGateway gateway;
+    data::SmsGateway gateway;
     QList<SmsRecipient> recipients;
 };
 std::optional<SendStart> startSend(const platform::Database &company,
                                    const BulkSmsPanel::Recipients &recipients)
 {
-    SendStart start{modVoucherModify::ReadSmsGateway(company), {}};
+    SendStart start{data::ReadSmsGateway(company), {}};
     if (!start.gateway.usable()) {
         refuse(QLatin1String(BulkSmsPanel::GatewayMissingText));
         return std::nullopt;
@@ -207,16 +208,14 @@ void BulkSmsPanel::setMessage(const QString &text)
 
 void BulkSmsPanel::LoadSmsTemplates()
 {
-    const platform::RecordSet rs =
-        m_session.openRecordset(QStringLiteral("SELECT OM1 FROM VatJournal WHERE Tax = ? "
-                                               "ORDER BY ON2 DESC, ON1 DESC, VatID"),
-                                {m_templateKey});
+    const QList<smstemplates::Template> templates =
+        smstemplates::PickerTemplates(m_session.company(), m_templateKey);
     GridSMS->setRowCount(0);
-    GridSMS->setRowCount(int(rs.recordCount()));
-    for (int row = 0; row < rs.recordCount(); ++row)
-        GridSMS->setItem(row, 0, new QTableWidgetItem(rs.at(row, u"OM1").toString()));
-    if (!rs.isEmpty())
-        setMessage(rs.at(0, u"OM1").toString());
+    GridSMS->setRowCount(int(templates.size()));
+    for (int row = 0; row < templates.size(); ++row)
+        GridSMS->setItem(row, 0, new QTableWidgetItem(templates.at(row).text));
+    if (!templates.isEmpty())
+        setMessage(templates.first().text);
 }
 
 void BulkSmsPanel::cmdSMS_Click()
@@ -294,9 +293,9 @@ void BulkSmsPanel::SendCommonSms()
         return;
     }
     const QString numbers = mobiles.join(QLatin1Char(','));
-    const modVoucherModify::SmsGateway &gateway = start->gateway;
-    const QString address = modVoucherModify::SmsGatewayAddress(gateway.part1, numbers,
-                                                                gateway.part2, text, gateway.part3);
+    const data::SmsGateway &gateway = start->gateway;
+    const QString address =
+        data::SmsGatewayAddress(gateway.part1, numbers, gateway.part2, text, gateway.part3);
     lblStatus->setText(modVoucherModify::SubmitSms(address, numbers, text));
 }
 
@@ -305,8 +304,8 @@ void BulkSmsPanel::QueueFarmerSms()
     const std::optional<SendStart> start = startSend(m_session.company(), m_recipients);
     if (!start)
         return;
-    const modVoucherModify::SmsGateway &gateway = start->gateway;
-    QList<modVoucherModify::QueuedSms> queue;
+    const data::SmsGateway &gateway = start->gateway;
+    QList<data::QueuedSms> queue;
     bool anyMobile = false;
     for (const SmsRecipient &recipient : start->recipients) {
         anyMobile = anyMobile || !recipient.mobile.isEmpty();
@@ -319,8 +318,8 @@ void BulkSmsPanel::QueueFarmerSms()
         }
         if (recipient.mobile.isEmpty() || filled.isEmpty())
             continue;
-        queue.append({modVoucherModify::SmsGatewayAddress(gateway.part1, recipient.mobile,
-                                                          gateway.part2, filled, gateway.part3),
+        queue.append({data::SmsGatewayAddress(gateway.part1, recipient.mobile, gateway.part2,
+                                              filled, gateway.part3),
                       recipient.mobile, filled});
     }
     if (queue.isEmpty()) {
@@ -329,9 +328,9 @@ void BulkSmsPanel::QueueFarmerSms()
     }
     if (!dbModule::OpenSmsDb())
         return; // the opener has shown its box
-    modVoucherModify::QueueSms(dbModule::SmsDatabase(), queue);
+    data::QueueSms(dbModule::SmsDatabase(), queue);
     lblStatus->setText(queuedText(queue.size()));
-    if (modVoucherModify::BulkSenderPresent())
+    if (data::BulkSenderPresent())
         tmrSender->start();
     else
         senderMissing();
@@ -340,9 +339,8 @@ void BulkSmsPanel::QueueFarmerSms()
 void BulkSmsPanel::startSender()
 {
     tmrSender->stop();
-    if (!modVoucherModify::BulkSenderPresent() ||
-        !desktop::startProgram(modVoucherModify::BulkSmsSenderPath(), {}, dbModule::ProgramFolder(),
-                               true))
+    if (!data::BulkSenderPresent() ||
+        !desktop::startProgram(data::BulkSmsSenderPath(), {}, dbModule::ProgramFolder(), true))
         senderMissing();
 }
 

@@ -94,7 +94,7 @@ int fullYear(int twoDigits)
     static const QList<int> years = [] {
         QList<int> all;
         for (int yy = 0; yy <= 99; ++yy)
-            all << modVoucherModify::ParseDateText(QStringLiteral("1-1-%1").arg(yy)).year();
+            all << data::ParseDateText(QStringLiteral("1-1-%1").arg(yy)).year();
         return all;
     }();
     return years.at(twoDigits);
@@ -209,7 +209,7 @@ Reading read(const QString &keys, const QDate &start, QDateTimeEdit::Section fro
     };
     const Part &year = typed->year;
     const bool yearRead = year.digits.size() == 4 || (year.mayBeShort && year.digits.size() == 2);
-    const QDate date = modVoucherModify::ParseDateText(
+    const QDate date = data::ParseDateText(
         text(typed->day, start.day()) % QLatin1Char('-') % text(typed->month, start.month()) %
         QLatin1Char('-') % (yearRead ? year.digits : QString::number(start.year())));
     static constexpr std::array<QDateTimeEdit::Section, 4> parts{
@@ -223,7 +223,7 @@ Reading read(const QString &keys, const QDate &start, QDateTimeEdit::Section fro
 
 DateBox::DateBox(QWidget *parent) : QDateEdit(parent)
 {
-    setDisplayFormat(QLatin1String(modVoucherModify::DatePickerFormat));
+    setDisplayFormat(QLatin1String(ui::DatePickerFormat));
     setMinimumDate(QDate(FirstYear, 1, 1));
     setMaximumDate(QDate(LastYear, 12, 31));
     // A click in the text ends the typing; the part clicked is the one

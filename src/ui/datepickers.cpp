@@ -12,7 +12,7 @@ namespace modVoucherModify {
 namespace {
 void setFormat(QDateTimeEdit &picker)
 {
-    picker.setDisplayFormat(QLatin1String(DatePickerFormat));
+    picker.setDisplayFormat(QLatin1String(ui::DatePickerFormat));
 }
 } // namespace
 
@@ -26,7 +26,7 @@ std::optional<QDate> FirstUnbilledDate(const platform::Database &db, QDateTimeEd
 {
     setFormat(picker);
     try {
-        return EarliestUnbilledDate(db);
+        return data::EarliestUnbilledDate(db);
     } catch (const platform::DbError &error) {
         ui::ShowError(ui::ErrorBox::Information, error);
         return std::nullopt;
@@ -38,12 +38,12 @@ std::optional<QDate> BillPeriodEnd(const platform::Database &db, QDateTimeEdit &
     const std::optional<QDate> start = FirstUnbilledDate(db, picker);
     if (!start)
         return std::nullopt;
-    return BillPeriodEndOf(*start);
+    return data::BillPeriodEndOf(*start);
 }
 
 QDate ParseDate(const QString &text, QDateEdit *picker)
 {
-    const QDate date = ParseDateText(text);
+    const QDate date = data::ParseDateText(text);
     if (date.isValid() && picker)
         picker->setDate(date);
     return picker ? picker->date() : date;

@@ -8,15 +8,20 @@ class QDateEdit;
 class QDateTimeEdit;
 
 namespace platform {
+
 class Database;
 }
 
 // Date pickers open on today's date, shown as "dd-MM-yyyy"; the farmer bill
 // opens on the ten-day period of the earliest milk purchase that still waits
 // for its bill.
-namespace modVoucherModify {
+namespace ui {
 
 inline constexpr auto DatePickerFormat = "dd-MM-yyyy";
+
+} // namespace ui
+
+namespace modVoucherModify {
 
 // Sets the picker's display format and returns today's date, which the
 // caller puts into the picker.

@@ -1,5 +1,6 @@
 #include "daylist.h"
 
+#include "data/vouchers.h"
 #include "platform/desktop/desktop.h"
 
 namespace desktop = platform::desktop;
@@ -76,11 +77,6 @@ QVariant DayRowsModel::headerData(int section, Qt::Orientation orientation, int 
 
 namespace {
 
-QDate dayOf(const QVariant &stored)
-{
-    return QDate::fromString(stored.toString().left(10), Qt::ISODate);
-}
-
 void noMore()
 {
     desktop::message(QStringLiteral("No More Records"), QStringLiteral("That's All"),
@@ -93,29 +89,19 @@ std::optional<QDate> DayToMoveTo(const platform::Database &db, const QString &tr
                                  EntryScreen::Move move, const QDate &shown)
 {
     using Move = EntryScreen::Move;
-    const QString day = shown.toString(Qt::ISODate);
-    const QString nextDay = shown.addDays(1).toString(Qt::ISODate);
     QDate found;
     switch (move) {
     case Move::First:
-        found = dayOf(
-            db.scalar(QStringLiteral("SELECT MIN(\"Date\") FROM Voucher WHERE TransactionType = ?"),
-                      {transactionType}));
+        found = vouchers::FirstVoucherDay(db, transactionType);
         break;
     case Move::Last:
-        found = dayOf(
-            db.scalar(QStringLiteral("SELECT MAX(\"Date\") FROM Voucher WHERE TransactionType = ?"),
-                      {transactionType}));
+        found = vouchers::LastVoucherDay(db, transactionType);
         break;
     case Move::Previous:
-        found = dayOf(db.scalar(QStringLiteral("SELECT MAX(\"Date\") FROM Voucher WHERE "
-                                               "TransactionType = ? AND \"Date\" < ?"),
-                                {transactionType, day}));
+        found = vouchers::VoucherDayBefore(db, transactionType, shown);
         break;
     case Move::Next:
-        found = dayOf(db.scalar(QStringLiteral("SELECT MIN(\"Date\") FROM Voucher WHERE "
-                                               "TransactionType = ? AND \"Date\" >= ?"),
-                                {transactionType, nextDay}));
+        found = vouchers::VoucherDayAfter(db, transactionType, shown);
         break;
     }
     if (!found.isValid()) {

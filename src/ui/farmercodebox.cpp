@@ -6,7 +6,6 @@
 #include "screens.h"
 #include "trap.h"
 
-#include "data/likepattern.h"
 #include "data/lookups.h"
 #include "data/session.h"
 #include "platform/core/numbers.h"
@@ -15,10 +14,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QLocale>
 #include <QTreeWidget>
 
-#include <cmath>
 #include <optional>
 
 namespace ui {
@@ -51,27 +48,6 @@ QString codeText(const QVariant &value)
     if (value.typeId() == QMetaType::Double)
         return numbers::plainNumber(value.toDouble());
     return value.toString();
-}
-
-// The box's text as a number, when it reads as one as a whole ("012",
-// " 12 ", "12.5"); a code, a name or a mobile number otherwise.
-std::optional<double> numberOf(const QString &text)
-{
-    bool ok = false;
-    const double number = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(number))
-        return std::nullopt;
-    return number;
-}
-
-// The only row a query gives, or nothing when it gives none or several.
-std::optional<qint64> onlyRow(const platform::Database &db, const QString &sql,
-                              const QVariantList &values)
-{
-    const platform::RecordSet rs = data::openRecordset(db, sql, values);
-    if (rs.recordCount() != 1)
-        return std::nullopt;
-    return rs.rows().first().at(0).toLongLong();
 }
 
 } // namespace
@@ -145,24 +121,14 @@ bool FarmerCodeBox::isListShown() const
     return !d->frame->isHidden();
 }
 
-// Name order walks the name index and stops at the 20th match, so a key
-// press reads a few rows of a large company, not all of them.
 void FarmerCodeBox::fillList()
 {
-    data::RegisterLikePattern(d->db);
     const QString text = d->codeBox->text();
-    const QString pattern = text + QLatin1Char('*');
-    const platform::RecordSet rs = data::openRecordset(
-        d->db,
-        QStringLiteral("SELECT AccountName, AccountID, PartyCode, Mobile FROM Account "
-                       "WHERE LikePattern(AccountName, ?) OR LikePattern(PartyCode, ?) "
-                       "ORDER BY AccountName LIMIT %1")
-            .arg(MaxRows),
-        {pattern, pattern});
+    const QList<QVariantList> rows = data::FarmersStartingWith(d->db, text, MaxRows);
     d->list->clear();
     QList<QTreeWidgetItem *> items;
-    items.reserve(rs.recordCount());
-    for (const QVariantList &row : rs.rows()) {
+    items.reserve(rows.size());
+    for (const QVariantList &row : rows) {
         items << new QTreeWidgetItem(QStringList{row.at(0).toString(), row.at(1).toString(),
                                                  codeText(row.at(2)), row.at(3).toString()});
     }
@@ -175,29 +141,7 @@ void FarmerCodeBox::findFarmer()
     bool ok = false;
     Trapped(ErrorBox::Information, [this, &ok] {
         const QString text = d->codeBox->text();
-        std::optional<qint64> found;
-        if (!text.isEmpty()) {
-            if (const std::optional<double> code = numberOf(text)) {
-                const platform::RecordSet rs = data::openRecordset(
-                    d->db,
-                    QStringLiteral("SELECT AccountID FROM Account WHERE PartyCode = ? "
-                                   "ORDER BY AccountID LIMIT 1"),
-                    {*code});
-                if (!rs.isEmpty())
-                    found = rs.rows().first().at(0).toLongLong();
-            }
-            // Two rows are enough to know that a name or a mobile is shared.
-            if (!found)
-                found =
-                    onlyRow(d->db,
-                            QStringLiteral("SELECT AccountID FROM Account WHERE AccountName = ? "
-                                           "LIMIT 2"),
-                            {text});
-            if (!found)
-                found = onlyRow(
-                    d->db, QStringLiteral("SELECT AccountID FROM Account WHERE Mobile = ? LIMIT 2"),
-                    {text});
-        }
+        std::optional<qint64> found = data::FarmerNamedBy(d->db, text);
         if (!found) {
             if (d->filledFor != text)
                 fillList();

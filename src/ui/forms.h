@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/listrows.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -56,20 +58,8 @@ PeriodPickers MakePeriodPickers(QWidget *parent, const QString &toolTip, const Q
 QGridLayout *CaptionedRow(QWidget *parent, const QList<std::pair<QString, QWidget *>> &boxes,
                           int wide);
 
-// One column of a list of rows.
-struct ListColumn
-{
-    QString header;
-    Qt::Alignment alignment = Qt::AlignLeft;
-    int width = 100; // pixels
-};
-
-// One entry of a list of entries: its voucher id and one text per column.
-struct DayRow
-{
-    qint64 voucherId = 0;
-    QStringList texts;
-};
+using data::DayRow;
+using data::ListColumn;
 
 // A flat list of rows chosen one at a time: no tree lines, every row as high
 // as the others, the columns' headings, widths and alignments. Its texts are

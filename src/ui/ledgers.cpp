@@ -1,6 +1,7 @@
 #include "ledgers.h"
 
 #include "data/computed.h"
+#include "data/lookups.h"
 #include "data/session.h"
 #include "screens.h"
 
@@ -16,24 +17,20 @@ namespace {
 constexpr int NotSupported = 438; // the screen is not a ledger
 
 // The ledger behind a registered screen; nullptr when none is registered.
-LedgerScreen *ledgerOf(QWidget *screen)
+ui::LedgerScreen *ledgerOf(QWidget *screen)
 {
     if (!screen)
         return nullptr;
-    auto *ledger = dynamic_cast<LedgerScreen *>(screen);
+    auto *ledger = dynamic_cast<ui::LedgerScreen *>(screen);
     if (!ledger)
         throw DbError(NotSupported,
                       QStringLiteral("The screen %1 is not a ledger.").arg(screen->objectName()));
     return ledger;
 }
 
-LedgerAccount farmer(const platform::Database &db, qint64 accountId)
+ui::LedgerAccount farmer(const platform::Database &db, qint64 accountId)
 {
-    const platform::RecordSet rs = data::openRecordset(
-        db,
-        QStringLiteral("SELECT PartyCode, AccountName, PrintName, Mobile FROM Account "
-                       "WHERE AccountID = ?"),
-        {accountId});
+    const platform::RecordSet rs = data::LedgerHeadingRow(db, accountId);
     // No row: "no current record", before any screen is made.
     return {accountId, rs.text(u"PartyCode"), rs.text(u"AccountName"), rs.text(u"PrintName"),
             rs.text(u"Mobile")};
@@ -45,12 +42,12 @@ void OpenFarmerLedger(const platform::Database &db, qint64 accountId, const QDat
                       const QDate &to)
 {
     try {
-        const LedgerAccount account = farmer(db, accountId);
-        if (LedgerScreen *ledger = ledgerOf(screens::open(QLatin1String(FarmerLedgerScreen),
-                                                          {.subject = screens::LedgerRequest{}})))
+        const ui::LedgerAccount account = farmer(db, accountId);
+        if (ui::LedgerScreen *ledger = ledgerOf(screens::open(
+                QLatin1String(ui::FarmerLedgerScreen), {.subject = screens::LedgerRequest{}})))
             ledger->ShowLedger(account, from, to);
     } catch (const DbError &error) {
-        computed::showError(error);
+        data::computed::showError(error);
     }
 }
 
@@ -58,10 +55,10 @@ void PrintFarmerLedger(const platform::Database &db, qint64 accountId, const QDa
                        const QDate &to)
 {
     try {
-        const LedgerAccount account = farmer(db, accountId);
-        QPointer<QWidget> screen = screens::open(QLatin1String(FarmerLedgerScreen),
+        const ui::LedgerAccount account = farmer(db, accountId);
+        QPointer<QWidget> screen = screens::open(QLatin1String(ui::FarmerLedgerScreen),
                                                  {.subject = screens::LedgerRequest{true}});
-        LedgerScreen *ledger = ledgerOf(screen);
+        ui::LedgerScreen *ledger = ledgerOf(screen);
         if (!ledger)
             return;
         ledger->ShowLedger(account, from, to);
@@ -71,21 +68,21 @@ void PrintFarmerLedger(const platform::Database &db, qint64 accountId, const QDa
             screen->deleteLater();
         }
     } catch (const DbError &error) {
-        computed::showError(error);
+        data::computed::showError(error);
     }
 }
 
 void OpenItemLedger(const platform::Database &, qint64 itemId, const QDate &from, const QDate &to)
 {
     try {
-        QWidget *screen =
-            screens::open(QLatin1String(ItemLedgerScreen), {.subject = screens::LedgerRequest{}});
-        if (LedgerScreen *ledger = ledgerOf(screen)) {
+        QWidget *screen = screens::open(QLatin1String(ui::ItemLedgerScreen),
+                                        {.subject = screens::LedgerRequest{}});
+        if (ui::LedgerScreen *ledger = ledgerOf(screen)) {
             screen->show();
             ledger->ShowLedger({.id = itemId}, from, to);
         }
     } catch (const DbError &error) {
-        computed::showError(error);
+        data::computed::showError(error);
     }
 }
 

@@ -10,7 +10,7 @@
 // screens belong to upper layers and are reached through the table of screen
 // openers; a screen that is not registered opens nothing. Errors show the
 // data layer's error box and stop the launcher at that step.
-namespace modVoucherModify {
+namespace ui {
 
 // The account a ledger is asked to show: a farmer with the texts its heading
 // shows, or for the item ledger an item (its id alone).
@@ -38,6 +38,10 @@ public:
 
 inline constexpr auto FarmerLedgerScreen = screens::frmFarmerLedger;
 inline constexpr auto ItemLedgerScreen = screens::frmItemLedger;
+
+} // namespace ui
+
+namespace modVoucherModify {
 
 // A new farmer ledger on the account and period, listed.
 void OpenFarmerLedger(const platform::Database &db, qint64 accountId, const QDate &from,

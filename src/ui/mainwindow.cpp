@@ -83,14 +83,17 @@ void SetCompanyOpenState()
 } // namespace dbModule
 
 namespace SubMain {
+
 QString &ReleaseId()
 {
     static QString id;
     return id;
 }
+
 } // namespace SubMain
 
 namespace modVoucherModify {
+
 QColor &FocusBackColor()
 {
     static QColor colour(Qt::white);
@@ -102,4 +105,5 @@ QColor &FieldBackColor()
     static QColor colour(237, 243, 243);
     return colour;
 }
+
 } // namespace modVoucherModify

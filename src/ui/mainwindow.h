@@ -102,25 +102,31 @@ QString CompanyOpenCaption(const CaptionParts &parts);
 } // namespace mainwindow
 
 namespace dbModule {
+
 // No company open: the ribbon hidden, the menu items of that state, the
 // caption the program file's name.
 void SetCompanyClosedState();
 // A company open: the ribbon shown, the menu items by the user's rights.
 // Rights errors reach the caller.
 void SetCompanyOpenState();
+
 } // namespace dbModule
 
 namespace SubMain {
+
 // This program's release, sent to the release service and shown in the
 // caption.
 inline constexpr auto ProgramRelease = "191128";
 // The release id of the run; set by the splash's release check.
 QString &ReleaseId();
+
 } // namespace SubMain
 
 namespace modVoucherModify {
+
 // The back colours of the entry screens' text boxes: the box with the focus,
 // and the others. The main window sets them when it loads.
 QColor &FocusBackColor();
 QColor &FieldBackColor();
+
 } // namespace modVoucherModify

@@ -1,48 +1,17 @@
 #pragma once
 
-#include <QList>
-#include <QMap>
-#include <QString>
+#include "data/regionalcaptions.h"
 
 #include <initializer_list>
-#include <optional>
 
 class QWidget;
 
 namespace ui {
 
-// One control that a screen labels from the language pack, found by its
-// object name.
-struct RegionalCaption
-{
-    const char *control;
-    const char *key = nullptr; // the pack's column of its text; none: the font only
-    int sizeStep = 0;          // points over the pack's size (a heading is larger)
-    bool sized = true;         // false: takes the pack's family and keeps its size
-};
-
-// Where the pack gives no text for a control (no pack, no active row, an
-// empty caption): the control keeps its own, or shows the English word of
-// the key (for headings and lists, which never show an empty caption).
-enum class WithoutCaption
-{
-    Pack,    // the pack's text as it reads, "" included; an unreadable key keeps the control's
-    English, // the English word (modVoucherModify::CaptionOrEnglish)
-};
-
-// The pack's font and texts for a screen's controls. Every part is read on
-// its own: a part the pack cannot give is unset (a text: absent), and its
-// controls keep what they had.
-struct RegionalCaptions
-{
-    std::optional<QString> fontName;
-    std::optional<double> fontSize;
-    QList<RegionalCaption> controls;
-    QMap<QString, QString> labels; // control name → its text
-};
-
-RegionalCaptions ReadRegionalCaptions(const QList<RegionalCaption> &controls,
-                                      WithoutCaption missing = WithoutCaption::Pack);
+using data::ReadRegionalCaptions;
+using data::RegionalCaption;
+using data::RegionalCaptions;
+using data::WithoutCaption;
 
 // Puts the captions on the screen's controls: the family, the size plus
 // the control's step (when above 0) and the text. A control the screen

@@ -74,9 +74,9 @@ struct CompanyDetailsRequest
 {
 };
 
-using Subject = std::variant<std::monostate, EntryRequest, AccountRequest, ItemRequest,
-                             LedgerRequest, modVoucherModify::ReportSnapshot, YearChangeRequest,
-                             CompanyDetailsRequest, CompanyRequest>;
+using Subject =
+    std::variant<std::monostate, EntryRequest, AccountRequest, ItemRequest, LedgerRequest,
+                 data::ReportSnapshot, YearChangeRequest, CompanyDetailsRequest, CompanyRequest>;
 
 struct Request
 {

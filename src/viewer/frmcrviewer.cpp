@@ -22,7 +22,7 @@
 
 #include <utility>
 
-using modVoucherModify::ExternalReportNo;
+using data::ExternalReportNo;
 namespace report = platform::report;
 
 namespace {
@@ -146,7 +146,7 @@ void frmCRViewer::buildControls()
     // through previewKey.
 }
 
-void frmCRViewer::Show(const modVoucherModify::ReportSnapshot &report)
+void frmCRViewer::Show(const data::ReportSnapshot &report)
 {
     m_report = report;
     CRViewer1->setDocument({});
@@ -203,7 +203,7 @@ void frmCRViewer::showDesign(const std::function<report::Design()> &design)
         }
         m_designTitle = chosen.title();
         report::Table table{m_report.fields, m_report.rows, {}};
-        for (const modVoucherModify::OneRowTable &side : m_report.oneRowTables)
+        for (const data::OneRowTable &side : m_report.oneRowTables)
             table.oneRowTables.append({side.name, side.fields, side.values});
         CRViewer1->setDocument(
             report::layout(chosen, table, modReportControl::ProgramLayoutOptions()));

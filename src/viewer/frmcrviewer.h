@@ -33,9 +33,9 @@ public:
     bool previewKey(QWidget *target, QKeyEvent *event) override;
 
     // Loads the window for a report (Form_Load).
-    void Show(const modVoucherModify::ReportSnapshot &report);
+    void Show(const data::ReportSnapshot &report);
 
-    const modVoucherModify::ReportSnapshot &report() const { return m_report; }
+    const data::ReportSnapshot &report() const { return m_report; }
     // What the window shows; empty until the report is laid out, and when it
     // could not be.
     const platform::report::Document &document() const;
@@ -74,7 +74,7 @@ private:
     QTimer *Timer2 = nullptr;
 
     data::Session &m_session;
-    modVoucherModify::ReportSnapshot m_report;
+    data::ReportSnapshot m_report;
     QString m_designTitle;
     bool m_externalReportPending = false;
     bool m_busyCursor = false;

@@ -82,7 +82,7 @@ public:
 DesignSource FolderDesign(const QString &fileName, DesignSource fallback)
 {
     return [fileName, fallback = std::move(fallback)] {
-        const QString path = modVoucherModify::ReportFilePath(fileName);
+        const QString path = data::ReportFilePath(fileName);
         if (!path.isEmpty())
             return report::Design::fromFile(path);
         if (fallback)
@@ -113,7 +113,7 @@ report::Document LayOut(const DesignSource &design, const QString &of)
     const platform::RecordSet rs =
         companyList().query(QStringLiteral("SELECT * FROM Printing ORDER BY rowid"));
     report::Table table{rs.fields(), rs.rows(), {}};
-    for (const modVoucherModify::OneRowTable &side : modVoucherModify::ReadOneRowTables())
+    for (const data::OneRowTable &side : data::ReadOneRowTables())
         table.oneRowTables.append({side.name, side.fields, side.values});
     report::Document document = report::layout(chosen, table, ProgramLayoutOptions());
     document.name = QStringList{chosen.title(), of}.join(u' ').trimmed();

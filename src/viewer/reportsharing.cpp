@@ -90,8 +90,7 @@ std::optional<QString> writePdf(const ReportForSharing &report, const QString &f
     }
     // The name carries the viewer's voucher id text: it must stay one name
     // inside PDFs.
-    const QString path =
-        QDir(folder).filePath(modVoucherModify::WithoutRefusedFileCharacters(fileName));
+    const QString path = QDir(folder).filePath(data::WithoutRefusedFileCharacters(fileName));
     QString error;
     if (!report.writePdf) {
         error = QStringLiteral("There is no report to export.");

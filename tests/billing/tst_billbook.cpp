@@ -57,10 +57,9 @@ private slots:
             opened << std::get<screens::EntryRequest>(r.subject).voucherId;
             return static_cast<QWidget *>(nullptr);
         });
-        screens::registerOpener(QLatin1String(modVoucherModify::ReportViewerScreen),
+        screens::registerOpener(QLatin1String(ui::ReportViewerScreen),
                                 [this](const screens::Request &request) {
-                                    printed << std::get<modVoucherModify::ReportSnapshot>(
-                                        request.subject);
+                                    printed << std::get<data::ReportSnapshot>(request.subject);
                                     return static_cast<QWidget *>(nullptr);
                                 });
     }
@@ -238,7 +237,7 @@ private slots:
         screen->findChild<QDateEdit *>(QStringLiteral("dtpToDate"))->setDate(day(30));
         book.named<QPushButton>("cmdPrint")->click();
         QCOMPARE(printed.size(), 2);
-        const modVoucherModify::ReportSnapshot &report = printed.last();
+        const data::ReportSnapshot &report = printed.last();
         QCOMPARE(report.reportNo, 617);
         QCOMPARE(testsupport::ReportColumn(report, "T16"),
                  QStringList(2, QStringLiteral("BILL BOOK FROM 01-03-2025 TO 10-03-2025")));
@@ -335,7 +334,7 @@ private:
     QPointer<frmFarmerBillRegister> screen;
     testsupport::BookDriver book;
     QList<qint64> opened;
-    QList<modVoucherModify::ReportSnapshot> printed;
+    QList<data::ReportSnapshot> printed;
 };
 
 ORVANTA_TEST(TestBillBook)

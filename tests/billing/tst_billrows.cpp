@@ -203,16 +203,13 @@ private slots:
         const auto units = [](const std::optional<numbers::ExactSum> &v) {
             return v ? QString::number(v->units()) : QStringLiteral("none");
         };
-        const QHash<qint64, modVoucherModify::PeriodBalances> around =
-            modVoucherModify::AccountBalancesAroundEach(m_f->db(), ids, from, to);
-        const QHash<qint64, numbers::ExactSum> on =
-            modVoucherModify::AccountBalancesOnEach(m_f->db(), ids, to);
-        const QHash<qint64, modVoucherModify::PeriodBalances> ahead =
-            modVoucherModify::PeriodBalancesAhead(m_f->db(), {{7}, ids}, from, to, to)
-                .groupBalances(1);
+        const QHash<qint64, data::PeriodBalances> around =
+            data::AccountBalancesAroundEach(m_f->db(), ids, from, to);
+        const QHash<qint64, numbers::ExactSum> on = data::AccountBalancesOnEach(m_f->db(), ids, to);
+        const QHash<qint64, data::PeriodBalances> ahead =
+            data::PeriodBalancesAhead(m_f->db(), {{7}, ids}, from, to, to).groupBalances(1);
         for (qint64 id : ids) {
-            const modVoucherModify::PeriodBalances one =
-                modVoucherModify::AccountBalancesAround(m_f->db(), id, from, to);
+            const data::PeriodBalances one = data::AccountBalancesAround(m_f->db(), id, from, to);
             QCOMPARE(units(around.value(id).before), units(one.before));
             QCOMPARE(units(around.value(id).on), units(one.on));
             QCOMPARE(units(ahead.value(id).before), units(one.before));

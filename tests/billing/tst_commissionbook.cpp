@@ -46,10 +46,9 @@ private slots:
         desktop = std::make_unique<testsupport::ScriptedDesktop>();
         printed.clear();
         opened.clear();
-        screens::registerOpener(QLatin1String(modVoucherModify::ReportViewerScreen),
+        screens::registerOpener(QLatin1String(ui::ReportViewerScreen),
                                 [this](const screens::Request &request) {
-                                    printed << std::get<modVoucherModify::ReportSnapshot>(
-                                        request.subject);
+                                    printed << std::get<data::ReportSnapshot>(request.subject);
                                     return static_cast<QWidget *>(nullptr);
                                 });
         screens::registerOpener(QLatin1String(screens::frmCommissionEntry),
@@ -150,8 +149,8 @@ private slots:
         QCOMPARE(billing::CommissionBookTotalsOf(rows).commission, total);
         QVERIFY(billing::FillCommissionBookPrint(fx->db(), rows,
                                                  billing::CommissionBookHeading(Day1, Day1)));
-        const modVoucherModify::ReportSnapshot snapshot =
-            modVoucherModify::TakeReportSnapshot(fx->db(), {billing::CommissionBookReportNo});
+        const data::ReportSnapshot snapshot =
+            data::TakeReportSnapshot(fx->db(), {billing::CommissionBookReportNo});
         const platform::report::Document doc = platform::report::layout(
             platform::report::Design::builtIn(620), {snapshot.fields, snapshot.rows});
         // The footer's last figure is the commission's total.
@@ -218,7 +217,7 @@ private slots:
         book->findChild<QDateEdit *>(QStringLiteral("dtpToDate"))->setDate(Day3);
         button(book, "cmdPrint")->click();
         QCOMPARE(printed.size(), 1);
-        const modVoucherModify::ReportSnapshot &report = printed.first();
+        const data::ReportSnapshot &report = printed.first();
         QCOMPARE(report.reportNo, billing::CommissionBookReportNo);
         QCOMPARE(report.rows.size(), 1);
         const auto column = [&report](int row, const char *name) {
@@ -245,8 +244,8 @@ private slots:
             billing::ReadCommissionBook(fx->db(), {Day1, Day3, {}, {}, {}});
         QVERIFY(billing::FillCommissionBookPrint(fx->db(), rows,
                                                  billing::CommissionBookHeading(Day1, Day3)));
-        const modVoucherModify::ReportSnapshot snapshot =
-            modVoucherModify::TakeReportSnapshot(fx->db(), {billing::CommissionBookReportNo});
+        const data::ReportSnapshot snapshot =
+            data::TakeReportSnapshot(fx->db(), {billing::CommissionBookReportNo});
         const platform::report::Document doc = platform::report::layout(
             platform::report::Design::builtIn(620), {snapshot.fields, snapshot.rows});
         testsupport::compareWithGolden(QStringLiteral(BILLING_GOLDEN_DIR),
@@ -275,7 +274,7 @@ private:
 
     std::unique_ptr<CommissionFixture> fx;
     std::unique_ptr<testsupport::ScriptedDesktop> desktop;
-    QList<modVoucherModify::ReportSnapshot> printed;
+    QList<data::ReportSnapshot> printed;
     QList<screens::Request> opened;
 };
 

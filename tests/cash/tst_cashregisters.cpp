@@ -87,7 +87,7 @@ private slots:
         // Entries opened and reports shown are recorded, not opened.
         requests.clear();
         for (const char *name :
-             {screens::frmPayment, screens::frmReceipt, modVoucherModify::ReportViewerScreen}) {
+             {screens::frmPayment, screens::frmReceipt, ui::ReportViewerScreen}) {
             screens::registerOpener(QLatin1String(name), [this](const screens::Request &r) {
                 requests << r;
                 return static_cast<QWidget *>(nullptr);
@@ -407,7 +407,7 @@ private slots:
         screen->findChild<QDateEdit *>(QStringLiteral("dtpToDate"))->setDate(day(30));
         book.named<QPushButton>("cmdPrint")->click();
         QCOMPARE(printed().size(), 1);
-        const modVoucherModify::ReportSnapshot report = printed().last();
+        const data::ReportSnapshot report = printed().last();
         QCOMPARE(report.reportNo, 609);
         QCOMPARE(column(report, "T16"),
                  QStringList(2, QStringLiteral("PAYMENT REGISTER FROM 01-03-2025 TO 10-03-2025")));
@@ -437,7 +437,7 @@ private slots:
         QCOMPARE(book.named<QLineEdit>("txtBalance")->text(), total);
         book.named<QPushButton>("cmdPrint")->click();
         QCOMPARE(printed().size(), 1);
-        const modVoucherModify::ReportSnapshot report = printed().last();
+        const data::ReportSnapshot report = printed().last();
         const platform::report::Document doc = platform::report::layout(
             platform::report::Design::builtIn(609), {report.fields, report.rows});
         // The footer's last figure is the amount's total.
@@ -462,11 +462,8 @@ private:
         return desk.desktop().boxes().last();
     }
     QList<qint64> opened() const { return testsupport::OpenedEntries(requests); }
-    QList<modVoucherModify::ReportSnapshot> printed() const
-    {
-        return testsupport::PrintedReports(requests);
-    }
-    static QStringList column(const modVoucherModify::ReportSnapshot &report, const char *name)
+    QList<data::ReportSnapshot> printed() const { return testsupport::PrintedReports(requests); }
+    static QStringList column(const data::ReportSnapshot &report, const char *name)
     {
         return testsupport::ReportColumn(report, name);
     }

@@ -51,7 +51,7 @@ class TestCashSlip : public QObject
 private:
     testsupport::CompanyDesk m_desk;
     QPointer<cash::CashEntryForm> m_screen;
-    QList<modVoucherModify::ReportSnapshot> m_viewers;
+    QList<data::ReportSnapshot> m_viewers;
     QStringList m_printed;
     bool m_printerWorks = true;
 
@@ -99,10 +99,9 @@ private slots:
         m_viewers.clear();
         m_printed.clear();
         m_printerWorks = true;
-        screens::registerOpener(QLatin1String(modVoucherModify::ReportViewerScreen),
+        screens::registerOpener(QLatin1String(ui::ReportViewerScreen),
                                 [this](const screens::Request &request) {
-                                    m_viewers << std::get<modVoucherModify::ReportSnapshot>(
-                                        request.subject);
+                                    m_viewers << std::get<data::ReportSnapshot>(request.subject);
                                     return static_cast<QWidget *>(nullptr);
                                 });
         frmCRViewer::setPrintFunction(
@@ -284,7 +283,7 @@ private slots:
             QVERIFY(m_printed.first().contains(QStringLiteral("PAYMENT VOUCHER")));
         QCOMPARE(m_viewers.size(), viewers);
         if (viewers) {
-            QCOMPARE(m_viewers.first().reportNo, modVoucherModify::ExternalReportNo);
+            QCOMPARE(m_viewers.first().reportNo, data::ExternalReportNo);
             QCOMPARE(m_viewers.first().fileName, QStringLiteral("Receipt.rpt"));
             QCOMPARE(m_viewers.first().rows.size(), 1);
         }

@@ -45,7 +45,7 @@ private:
     QVariant queued(const QString &sql) const { return dbModule::SmsDatabase().scalar(sql); }
     void putSender() const
     {
-        QFile sender(modVoucherModify::BulkSmsSenderPath());
+        QFile sender(data::BulkSmsSenderPath());
         QVERIFY(sender.open(QIODevice::WriteOnly));
         sender.write("#!/bin/sh\n");
         sender.close();
@@ -63,13 +63,13 @@ private slots:
         addFarmers(db());
         setCompany(db());
         setNumbering(db(), QStringLiteral("Automatic"), QStringLiteral("Automatic"));
-        modVoucherModify::BulkSenderStart::shared().fire(); // nothing pending from before
+        data::BulkSenderStart::shared().fire(); // nothing pending from before
         m_desk.desktop().clear();
     }
     void cleanup()
     {
         delete m_screen;
-        modVoucherModify::BulkSenderStart::shared().fire();
+        data::BulkSenderStart::shared().fire();
         m_desk.finish();
     }
 
@@ -198,7 +198,7 @@ private slots:
                                 "2075%20%26%20a%20%7Bb%7D&route=2"));
         QCOMPARE(row.value(1).toString(), QStringLiteral("9800000002"));
         QCOMPARE(row.value(2).toString(), QStringLiteral("Sita & Sons: 75 & a {b}"));
-        auto &start = modVoucherModify::BulkSenderStart::shared();
+        auto &start = data::BulkSenderStart::shared();
         QVERIFY(start.isPending());
         start.fire();
         QCOMPARE(m_desk.desktop().startedPrograms().size(), 1);

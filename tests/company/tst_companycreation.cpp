@@ -3,7 +3,7 @@
 #include "data/dbmodule.h"
 #include "data/passwordhash.h"
 #include "data/schema.h"
-#include "settings/clshuffman.h"
+#include "platform/he3/clshuffman.h"
 #include "support/catalogue.h"
 #include "support/programfolder.h"
 #include "support/scripteddesktop.h"

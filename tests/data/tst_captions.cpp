@@ -76,9 +76,9 @@ private slots:
         QCOMPARE(LanguageText(QStringLiteral("Morning")), QString());
         QCOMPARE(LanguageText(QStringLiteral("NoSuchKey")), QString());
         // Lists still get their English words.
-        QCOMPARE(ShiftCaptions(),
+        QCOMPARE(data::ShiftCaptions(),
                  (QStringList{QStringLiteral("Morning"), QStringLiteral("Evening")}));
-        QCOMPARE(MilkTypeCaptions(true),
+        QCOMPARE(data::MilkTypeCaptions(true),
                  (QStringList{QStringLiteral("Both"), QStringLiteral("Buffalo"),
                               QStringLiteral("Cow")}));
     }
@@ -94,12 +94,12 @@ private slots:
         QCOMPARE(LanguageText(QStringLiteral("FontSize")), QStringLiteral("14"));
         QCOMPARE(LanguageText(QStringLiteral("Evening")), QString()); // Null
         // Empty or blank captions fall back to English in lists and headings.
-        QCOMPARE(ShiftCaptions(),
+        QCOMPARE(data::ShiftCaptions(),
                  (QStringList{QStringLiteral("Savere"), QStringLiteral("Evening")}));
-        QCOMPARE(CaptionOrEnglish(QStringLiteral("Buffalo")), QStringLiteral("Buffalo"));
-        QCOMPARE(CaptionOrEnglish(QStringLiteral("MilkSaleRegister")),
+        QCOMPARE(data::CaptionOrEnglish(QStringLiteral("Buffalo")), QStringLiteral("Buffalo"));
+        QCOMPARE(data::CaptionOrEnglish(QStringLiteral("MilkSaleRegister")),
                  QStringLiteral("Milk Sale Register"));
-        QCOMPARE(CaptionOrEnglish(QStringLiteral("DuplicateEntryMessage")).isEmpty(), false);
+        QCOMPARE(data::CaptionOrEnglish(QStringLiteral("DuplicateEntryMessage")).isEmpty(), false);
     }
 
     void nullFontOfTheActiveRowIsEmpty()
@@ -118,7 +118,7 @@ private slots:
         } catch (const platform::DbError &error) {
             QCOMPARE(error.number(), platform::dberr::MissingColumn);
         }
-        QCOMPARE(CaptionOrEnglish(QStringLiteral("NoSuchKey")), QString());
+        QCOMPARE(data::CaptionOrEnglish(QStringLiteral("NoSuchKey")), QString());
     }
 
     void damagedPackIsAnErrorButListsStayEnglish()
@@ -128,7 +128,7 @@ private slots:
         file.write(QByteArray(4096, 'x'));
         file.close();
         QVERIFY_THROWS_EXCEPTION(platform::DbError, LanguageText(QStringLiteral("Morning")));
-        QCOMPARE(ShiftCaptions(),
+        QCOMPARE(data::ShiftCaptions(),
                  (QStringList{QStringLiteral("Morning"), QStringLiteral("Evening")}));
     }
 

@@ -53,13 +53,13 @@ private slots:
             name = session().companyRecord().name();
             QCOMPARE(session().companyRecord().city(), QStringLiteral("Rampur"));
         } else if (reader == QLatin1String("letterhead")) {
-            const QVariantList letterhead = modVoucherModify::LetterheadColumns(db);
+            const QVariantList letterhead = data::LetterheadColumns(db);
             QCOMPARE(letterhead.size(), 9);
             QCOMPARE(letterhead.at(3).toString(), QStringLiteral("Rampur"));
             QCOMPARE(letterhead.at(7).toString(), QString()); // a Null TIN
             name = letterhead.first().toString();
         } else {
-            name = modVoucherModify::ExpandSmsText(
+            name = data::ExpandSmsText(
                 db, QStringLiteral("{Name of Company}"),
                 [](const QString &) { return std::nullopt; }, 0, QDateTime::currentDateTime());
         }

@@ -5,7 +5,7 @@
 
 #include <QTest>
 
-using namespace modVoucherModify;
+using namespace data;
 
 // Placeholders of a farmer's SMS: one pass, each token by its own value,
 // unknown tokens left as they are.
@@ -20,8 +20,8 @@ private:
     const platform::Database &db() const { return m_folder->session().company(); }
     QString expand(const QString &text, qint64 accountId = 50) const
     {
-        return ExpandFarmerSmsTemplate(db(), text, accountId, 7,
-                                       QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+        return data::ExpandFarmerSmsTemplate(db(), text, accountId, 7,
+                                             QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
     }
 
 private slots:

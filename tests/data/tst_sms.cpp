@@ -65,7 +65,7 @@ private slots:
 
     void gatewayAddressEncodesNumbersAndMessage()
     {
-        const QString address = SmsGatewayAddress(
+        const QString address = data::SmsGatewayAddress(
             QStringLiteral("http://gw/send?key=K&to="), QStringLiteral("+9198,9197"),
             QStringLiteral("&text="), QStringLiteral("Milk 5 L = Rs 200?\nThanks"),
             QStringLiteral("&route=1"));
@@ -89,22 +89,22 @@ private slots:
         QFETCH(QString, part1);
         QFETCH(QString, mobiles);
         QFETCH(QString, message);
-        QVERIFY(SmsGatewayAddress(part1, mobiles, {}, message, {}).isEmpty());
+        QVERIFY(data::SmsGatewayAddress(part1, mobiles, {}, message, {}).isEmpty());
     }
 
     void gatewayAddressFromSettingsRow()
     {
         QVERIFY(folder->openCompany());
-        QVERIFY(SmsGatewayAddress(folder->session().company(), QStringLiteral("98"),
-                                  QStringLiteral("hi"))
+        QVERIFY(data::SmsGatewayAddress(folder->session().company(), QStringLiteral("98"),
+                                        QStringLiteral("hi"))
                     .isEmpty());
         folder->session().execute(
             QStringLiteral(
                 "INSERT INTO VatJournal (VatID, Tax, OM1, OM2, OM3) VALUES (1, ?, ?, ?, NULL)"),
             {QStringLiteral("SMS Setting"), QStringLiteral("http://g/?to="),
              QStringLiteral("&m=")});
-        QCOMPARE(SmsGatewayAddress(folder->session().company(), QStringLiteral("98"),
-                                   QStringLiteral("hi there")),
+        QCOMPARE(data::SmsGatewayAddress(folder->session().company(), QStringLiteral("98"),
+                                         QStringLiteral("hi there")),
                  QStringLiteral("http://g/?to=98&m=hi%20there"));
     }
 
@@ -261,7 +261,7 @@ private slots:
         QFETCH(int, seconds);
         if (stored.isValid())
             setTimeoutSeconds(stored);
-        QCOMPARE(HttpTimeoutSeconds(), seconds);
+        QCOMPARE(data::HttpTimeoutSeconds(), seconds);
     }
 
 private:

@@ -96,7 +96,7 @@ private slots:
         QFETCH(QString, suffix);
         QFETCH(QString, expected);
         QFETCH(int, limit);
-        const QString part = FileNamePart(text, suffix, limit);
+        const QString part = data::FileNamePart(text, suffix, limit);
         QCOMPARE(part, expected);
         if (suffix.toUtf8().size() <= limit)
             QVERIFY((part + suffix).toUtf8().size() <= limit);
@@ -134,7 +134,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QDate, expected);
-        QCOMPARE(ParseDateText(text), expected);
+        QCOMPARE(data::ParseDateText(text), expected);
     }
 
     void parseDateErrors_data()
@@ -149,7 +149,7 @@ private slots:
     {
         QFETCH(QString, text);
         try {
-            ParseDateText(text);
+            data::ParseDateText(text);
             QFAIL("no error");
         } catch (const platform::DbError &e) {
             QCOMPARE(e.number(), 13);

@@ -14,10 +14,10 @@
 #include "passbook/passbookmodel.h"
 #include "platform/core/numbers.h"
 #include "platform/workbook/workbook.h"
+#include "sms/savedentrysms.h"
 #include "support/companydesk.h"
 #include "support/testmain.h"
 #include "ui/farmerlabels.h"
-#include "viewer/savedentrysms.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -177,14 +177,14 @@ private slots:
         QCOMPARE(list->debit, 1234.42);
         QCOMPARE(list->credit, 50.5);
 
-        const QHash<qint64, modVoucherModify::PeriodSums> sums =
-            modVoucherModify::PeriodSumsEach(db, {1, 2, 5}, day(1), date);
+        const QHash<qint64, data::PeriodSums> sums =
+            data::PeriodSumsEach(db, {1, 2, 5}, day(1), date);
         QCOMPARE(sums.value(1).debits.rounded(),
                  *modVoucherModify::PeriodDebits(db, 1, day(1), date));
         QCOMPARE(sums.value(1).credits.rounded(),
                  *modVoucherModify::PeriodCredits(db, 1, day(1), date));
         QCOMPARE(sums.value(2).credits, numbers::ExactSum::of(3.825));
-        QCOMPARE(modVoucherModify::AccountBalancesEach(db, {1}).value(1).rounded(),
+        QCOMPARE(data::AccountBalancesEach(db, {1}).value(1).rounded(),
                  *modVoucherModify::AccountBalance(db, 1));
     }
 
@@ -228,11 +228,11 @@ private slots:
             ui::FarmerLabels{&name, &printName, &mobile, &balance}.show(s, Owed, To);
             return balance.text();
         }) << QStringLiteral("Bal. = Rs. 2501.10 Cr.");
-        QTest::newRow("entry SMS") << Place([](data::Session &s) {
-            return modVoucherModify::LedgerBalanceText(s.company(), Owed);
-        }) << QStringLiteral("-2501.1");
+        QTest::newRow("entry SMS")
+            << Place([](data::Session &s) { return sms::LedgerBalanceText(s.company(), Owed); })
+            << QStringLiteral("-2501.1");
         QTest::newRow("farmer SMS") << Place([](data::Session &s) {
-            return modVoucherModify::ExpandFarmerSmsTemplate(
+            return data::ExpandFarmerSmsTemplate(
                 s.company(), QStringLiteral("Bal {Current Ledger Balance}"), Owed, 0);
         }) << QStringLiteral("Bal -2501.1 Cr.");
 

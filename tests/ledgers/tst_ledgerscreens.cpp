@@ -46,7 +46,7 @@ void click(const QWidget &screen, const char *name)
     child<QPushButton>(screen, name)->click();
 }
 
-QVariant cell(const modVoucherModify::ReportSnapshot &report, int row, const char *field)
+QVariant cell(const data::ReportSnapshot &report, int row, const char *field)
 {
     return report.rows.at(row).value(report.fields.indexOf(QLatin1String(field)));
 }
@@ -65,9 +65,9 @@ private slots:
         QVERIFY(desk.start());
         viewed.clear();
         printed.clear();
-        screens::registerOpener(QLatin1String(modVoucherModify::ReportViewerScreen),
+        screens::registerOpener(QLatin1String(ui::ReportViewerScreen),
                                 [this](const screens::Request &r) {
-                                    if (const auto *s = r.as<modVoucherModify::ReportSnapshot>())
+                                    if (const auto *s = r.as<data::ReportSnapshot>())
                                         viewed << *s;
                                     return static_cast<QWidget *>(nullptr);
                                 });
@@ -90,7 +90,7 @@ private slots:
     void cleanup()
     {
         frmCRViewer::setPrintFunction({});
-        screens::unregisterOpener(QLatin1String(modVoucherModify::ReportViewerScreen));
+        screens::unregisterOpener(QLatin1String(ui::ReportViewerScreen));
         screens::unregisterOpener(QLatin1String(screens::frmFarmerLedger));
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->objectName() == QLatin1String("ReportControlPreview"))
@@ -256,7 +256,7 @@ private slots:
         QCOMPARE(printed.size(), direct ? 1 : 0);
         QCOMPARE(viewed.size(), direct ? 0 : 1);
         if (!direct) {
-            QCOMPARE(viewed.first().reportNo, modVoucherModify::ExternalReportNo);
+            QCOMPARE(viewed.first().reportNo, data::ExternalReportNo);
             QCOMPARE(viewed.first().fileName, file);
         }
         const platform::RecordSet rows = dbModule::CompanyListDatabase().query(
@@ -470,7 +470,7 @@ private slots:
         }
         QVERIFY(desk.desktop().unexpected().isEmpty());
 
-        QFile sender(dbModule::ProgramPath(QLatin1String(modVoucherModify::BulkSmsSenderProgram)));
+        QFile sender(dbModule::ProgramPath(QLatin1String(data::BulkSmsSenderProgram)));
         QVERIFY(sender.open(QIODevice::WriteOnly));
         sender.write("#!/bin/sh\n");
         sender.close();
@@ -570,7 +570,7 @@ private slots:
 
 private:
     testsupport::CompanyDesk desk;
-    QList<modVoucherModify::ReportSnapshot> viewed;
+    QList<data::ReportSnapshot> viewed;
     QStringList printed;
 };
 

@@ -8,7 +8,7 @@
 #include "login/loginbackups.h"
 #include "platform/db/filecopy.h"
 #include "platform/db/transaction.h"
-#include "settings/clshuffman.h"
+#include "platform/he3/clshuffman.h"
 #include "startup/moddatabaseupdate.h"
 #include "support/damage.h"
 #include "support/testmain.h"

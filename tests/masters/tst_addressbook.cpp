@@ -45,10 +45,9 @@ private slots:
                                     opened << r;
                                     return static_cast<QWidget *>(nullptr);
                                 });
-        screens::registerOpener(QLatin1String(modVoucherModify::ReportViewerScreen),
+        screens::registerOpener(QLatin1String(ui::ReportViewerScreen),
                                 [this](const screens::Request &request) {
-                                    printed << std::get<modVoucherModify::ReportSnapshot>(
-                                        request.subject);
+                                    printed << std::get<data::ReportSnapshot>(request.subject);
                                     return static_cast<QWidget *>(nullptr);
                                 });
     }
@@ -263,7 +262,7 @@ private slots:
         book.named<QPushButton>("cmdPrint")->click();
 
         QCOMPARE(printed.size(), 1);
-        const modVoucherModify::ReportSnapshot &report = printed.first();
+        const data::ReportSnapshot &report = printed.first();
         QCOMPARE(report.reportNo, designFile.isEmpty() ? 612 : 1001);
         if (!designFile.isEmpty())
             QCOMPARE(report.fileName, QStringLiteral("AddressBook.rpt"));
@@ -305,7 +304,7 @@ private slots:
         db().execute(QStringLiteral("INSERT INTO VatJournal (Tax, OM1, OM2, OM3) VALUES "
                                     "('SMS Setting', ?, '&msg=', '')"),
                      {server.urlText(QStringLiteral("/send?to="))});
-        QFile sender(modVoucherModify::BulkSmsSenderPath());
+        QFile sender(data::BulkSmsSenderPath());
         QVERIFY(sender.open(QIODevice::WriteOnly));
         sender.close();
         sender.setPermissions(sender.permissions() | QFile::ExeOwner);
@@ -441,7 +440,7 @@ private:
     QPointer<frmAddressBook> screen;
     testsupport::BookDriver book;
     QList<screens::Request> opened;
-    QList<modVoucherModify::ReportSnapshot> printed;
+    QList<data::ReportSnapshot> printed;
 };
 
 ORVANTA_TEST(TestAddressBook)

@@ -75,10 +75,9 @@ public:
         setSetting(milk_purchase::ClickToChatKey, QStringLiteral("https://chat.example/"));
         setSetting("Network/TimeoutSeconds", QStringLiteral("2"));
         SubMain::SoftwareId() = QStringLiteral("tarvo");
-        screens::registerOpener(QLatin1String(modVoucherModify::ReportViewerScreen),
+        screens::registerOpener(QLatin1String(ui::ReportViewerScreen),
                                 [this](const screens::Request &request) {
-                                    viewers << std::get<modVoucherModify::ReportSnapshot>(
-                                        request.subject);
+                                    viewers << std::get<data::ReportSnapshot>(request.subject);
                                     return static_cast<QWidget *>(nullptr);
                                 });
         frmCRViewer::setPrintFunction(
@@ -86,7 +85,7 @@ public:
                 printed << document.dump();
                 return true;
             });
-        modVoucherModify::BulkSenderStart::shared().fire(); // nothing pending from before
+        data::BulkSenderStart::shared().fire(); // nothing pending from before
         desktop.clear();
     }
     ~Fixture()
@@ -181,7 +180,7 @@ public:
     }
     void putSender()
     {
-        QFile sender(modVoucherModify::BulkSmsSenderPath());
+        QFile sender(data::BulkSmsSenderPath());
         QVERIFY(sender.open(QIODevice::WriteOnly));
         sender.write("#!/bin/sh\n");
         sender.close();
@@ -199,7 +198,7 @@ public:
     testsupport::ProgramFolder folder;
     HttpTestServer server;
     testsupport::ScriptedDesktop desktop;
-    QList<modVoucherModify::ReportSnapshot> viewers;
+    QList<data::ReportSnapshot> viewers;
     QStringList printed;
 };
 
@@ -306,14 +305,13 @@ private slots:
             QCOMPARE(row.value(1).toString(), QStringLiteral("9876543210"));
             QCOMPARE(row.value(2).toString(), QStringLiteral("Ram & Lal\n12.5 Ltr & 456.25"));
         }
-        auto &start = modVoucherModify::BulkSenderStart::shared();
+        auto &start = data::BulkSenderStart::shared();
         QCOMPARE(start.isPending(), queuedRows > 0);
         QVERIFY(f->desktop.startedPrograms().isEmpty());
         start.fire();
         QCOMPARE(f->desktop.startedPrograms().size(), queuedRows);
         if (queuedRows) {
-            QCOMPARE(f->desktop.startedPrograms().first().program,
-                     modVoucherModify::BulkSmsSenderPath());
+            QCOMPARE(f->desktop.startedPrograms().first().program, data::BulkSmsSenderPath());
             QVERIFY(f->desktop.startedPrograms().first().minimized);
         }
         QCOMPARE(f->server.requests().size(), method.isEmpty() ? 0 : 1);
@@ -324,7 +322,7 @@ private slots:
                      request.mid(request.indexOf(QStringLiteral("/sms"))).toLower());
         }
         QCOMPARE(f->desktop.boxTexts(),
-                 missingBox ? QStringList{QLatin1String(modVoucherModify::BulkSmsSenderMissingText)}
+                 missingBox ? QStringList{QLatin1String(data::BulkSmsSenderMissingText)}
                             : QStringList());
     }
 

@@ -87,7 +87,7 @@ private slots:
     }
     void cleanup()
     {
-        modVoucherModify::ClosePackCache();
+        data::ClosePackCache();
         folder.reset();
     }
 

@@ -171,9 +171,9 @@ private slots:
                 "'Dudh Khareed', 'Dudh Vikri')"));
             pack.close();
         }
-        modVoucherModify::ClosePackCache(); // read the pack afresh
+        data::ClosePackCache(); // read the pack afresh
         open();
-        modVoucherModify::ClosePackCache();
+        data::ClosePackCache();
         auto *lblX10 = control<QLabel>("lblX10");
         QVERIFY(lblX10 && lblX10->isVisible());
         QCOMPARE(lblX10->text(), title);
@@ -247,10 +247,10 @@ private slots:
         setOptions(QStringLiteral("OT2 = 'Y', OT3 = 'N', OT4 = 'N', AskForBillPrinting = 'N'"));
         db().execute(QStringLiteral("DELETE FROM Company"));
         db().execute(QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Shree Dairy')"));
-        QList<modVoucherModify::ReportSnapshot> viewers;
-        const QString viewer = QLatin1String(modVoucherModify::ReportViewerScreen);
+        QList<data::ReportSnapshot> viewers;
+        const QString viewer = QLatin1String(ui::ReportViewerScreen);
         screens::registerOpener(viewer, [&viewers](const screens::Request &request) {
-            viewers << std::get<modVoucherModify::ReportSnapshot>(request.subject);
+            viewers << std::get<data::ReportSnapshot>(request.subject);
             return static_cast<QWidget *>(nullptr);
         });
         open();

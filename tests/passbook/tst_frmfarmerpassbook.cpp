@@ -32,7 +32,7 @@ private slots:
         QVERIFY(desk.start());
         desk.session().signIn({1, QStringLiteral("admin"), QStringLiteral("SUPER USER")}, 1);
         testsupport::RecordScreens(requests, {screens::frmMilkPurchase, screens::frmMilkPurchase2,
-                                              modVoucherModify::ReportViewerScreen});
+                                              ui::ReportViewerScreen});
         const platform::Database &db = desk.db();
         db.execute(QStringLiteral("INSERT INTO Account (AccountID, AccountName, PartyCode, "
                                   "PrintName, Mobile, OPBal) VALUES (7, 'Ram Lal', 7, NULL, "
@@ -149,7 +149,7 @@ private slots:
         named<QDateEdit>("dtpFromDate")->setDate(QDate(2020, 1, 1));
         named<QPushButton>("cmdPrint")->click();
         QCOMPARE(printed().size(), 1);
-        const modVoucherModify::ReportSnapshot built = printed().last();
+        const data::ReportSnapshot built = printed().last();
         QCOMPARE(built.reportNo, 411);
         QCOMPARE(column(built, "T16").first(), QStringLiteral("Statement Of (7) Ram Lal From "));
 
@@ -157,7 +157,7 @@ private slots:
                             desk.folder().path() + QStringLiteral("/FarmerPassBook.rpt")));
         named<QPushButton>("cmdPrint")->click();
         QCOMPARE(printed().size(), 2);
-        QCOMPARE(printed().last().reportNo, modVoucherModify::ExternalReportNo);
+        QCOMPARE(printed().last().reportNo, data::ExternalReportNo);
         QCOMPARE(printed().last().fileName, QStringLiteral("FarmerPassBook.rpt"));
         QCOMPARE(printed().last().oneRowTables.size(), 1);
         QCOMPARE(printed().last().oneRowTables.first().name, QStringLiteral("Printing2"));
@@ -207,11 +207,8 @@ private:
         return screen->findChild<W *>(QLatin1String(name));
     }
     QList<qint64> opened() const { return testsupport::OpenedEntries(requests); }
-    QList<modVoucherModify::ReportSnapshot> printed() const
-    {
-        return testsupport::PrintedReports(requests);
-    }
-    static QStringList column(const modVoucherModify::ReportSnapshot &report, const char *name)
+    QList<data::ReportSnapshot> printed() const { return testsupport::PrintedReports(requests); }
+    static QStringList column(const data::ReportSnapshot &report, const char *name)
     {
         return testsupport::ReportColumn(report, name);
     }

@@ -66,9 +66,8 @@ private slots:
     {
         QVERIFY(desk.start());
         desk.session().signIn({1, QStringLiteral("admin"), QStringLiteral("SUPER USER")}, 1);
-        testsupport::RecordScreens(requests,
-                                   {screens::frmMilkPurchase, screens::frmMilkPurchase2,
-                                    screens::frmMilkSale, modVoucherModify::ReportViewerScreen});
+        testsupport::RecordScreens(requests, {screens::frmMilkPurchase, screens::frmMilkPurchase2,
+                                              screens::frmMilkSale, ui::ReportViewerScreen});
     }
     void cleanup()
     {
@@ -415,7 +414,7 @@ private slots:
             QStringLiteral("INSERT INTO VatJournal (Tax, OM1, OM2, OM3) VALUES (?, ?, ?, ?)"),
             {QStringLiteral("SMS Setting"), server.urlText(QStringLiteral("/send?to=")),
              QStringLiteral("&msg="), QStringLiteral("&key=K")});
-        QFile sender(modVoucherModify::BulkSmsSenderPath());
+        QFile sender(data::BulkSmsSenderPath());
         QVERIFY(sender.open(QIODevice::WriteOnly));
         sender.close();
         sender.setPermissions(sender.permissions() | QFile::ExeOwner);
@@ -516,7 +515,7 @@ private slots:
         screen->findChild<QDateEdit *>(QStringLiteral("dtpToDate"))->setDate(day(30));
         named<QPushButton>("cmdPrint")->click();
         QCOMPARE(printed().size(), 1);
-        const modVoucherModify::ReportSnapshot report = printed().last();
+        const data::ReportSnapshot report = printed().last();
         QCOMPARE(report.reportNo, reportNo);
         QCOMPARE(column(report, "T16"), QStringList(2, title));
         QCOMPARE(column(report, "N1"), QStringList({"1", "2"}));
@@ -561,7 +560,7 @@ private slots:
         open(which);
         named<QPushButton>("cmdPrint")->click();
         QCOMPARE(printed().size(), 1);
-        QCOMPARE(printed().last().reportNo, modVoucherModify::ExternalReportNo);
+        QCOMPARE(printed().last().reportNo, data::ExternalReportNo);
         QCOMPARE(printed().last().fileName, design);
         QCOMPARE(printed().last().rows.size(), 1);
         QCOMPARE(count("SELECT count(*) FROM Printing WHERE T16 = 'kept'"), 1);
@@ -603,11 +602,8 @@ private:
         return result;
     }
     QList<qint64> opened() const { return testsupport::OpenedEntries(requests); }
-    QList<modVoucherModify::ReportSnapshot> printed() const
-    {
-        return testsupport::PrintedReports(requests);
-    }
-    static QStringList column(const modVoucherModify::ReportSnapshot &report, const char *name)
+    QList<data::ReportSnapshot> printed() const { return testsupport::PrintedReports(requests); }
+    static QStringList column(const data::ReportSnapshot &report, const char *name)
     {
         return testsupport::ReportColumn(report, name);
     }

@@ -161,7 +161,7 @@ private slots:
     void screenAndPrint()
     {
         QList<screens::Request> requests;
-        screens::registerOpener(QLatin1String(modVoucherModify::ReportViewerScreen),
+        screens::registerOpener(QLatin1String(ui::ReportViewerScreen),
                                 [&](const screens::Request &r) {
                                     requests << r;
                                     return static_cast<QWidget *>(nullptr);
@@ -185,10 +185,9 @@ private slots:
 
         screen.findChild<QPushButton *>(QStringLiteral("cmdPrint"))->click();
         QCOMPARE(requests.size(), 1);
-        const auto *report =
-            std::get_if<modVoucherModify::ReportSnapshot>(&requests.first().subject);
+        const auto *report = std::get_if<data::ReportSnapshot>(&requests.first().subject);
         QVERIFY(report);
-        QCOMPARE(report->reportNo, modVoucherModify::ExternalReportNo);
+        QCOMPARE(report->reportNo, data::ExternalReportNo);
         QCOMPARE(report->rows.size(), 10);
         const auto value = [&](int row, const char *field) {
             return report->rows.at(row).value(report->fields.indexOf(QLatin1String(field)));

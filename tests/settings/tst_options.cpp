@@ -76,7 +76,7 @@ private slots:
     void cleanup()
     {
         QVERIFY2(m_desktop->unexpected().isEmpty(), qPrintable(m_desktop->unexpected().join('|')));
-        modVoucherModify::ClosePackCache();
+        data::ClosePackCache();
         dbModule::CloseLanguagePack();
         m_desktop.reset();
         m_folder.reset();

@@ -400,8 +400,7 @@ private slots:
         QVERIFY(!shown("fraSMSAPI") && !shown("fraHelp"));
         QCOMPARE(count(QStringLiteral("Tax = 'SMS Setting'")), 1);
         // The sender reads the parts as they were typed.
-        QCOMPARE(modVoucherModify::SmsGatewayAddress(db(), QStringLiteral("9876543210"),
-                                                     QStringLiteral("a b")),
+        QCOMPARE(data::SmsGatewayAddress(db(), QStringLiteral("9876543210"), QStringLiteral("a b")),
                  part1 + QStringLiteral("9876543210&msg=a%20b"));
 
         // A second save edits the same row; a new window shows the parts.

@@ -55,7 +55,7 @@ class TestItemEntry : public QObject
 private:
     testsupport::CompanyDesk m_desk;
     QPointer<stock::ItemEntryForm> m_screen;
-    QList<modVoucherModify::ReportSnapshot> m_viewers;
+    QList<data::ReportSnapshot> m_viewers;
     const QDate m_day = QDate(2024, 5, 1);
 
     const platform::Database &db() const { return m_desk.db(); }
@@ -193,10 +193,9 @@ private slots:
                                     "DealsIn) VALUES ('Shree Dairy', 'Main Road', 'Rampur', "
                                     "'0121-2345', 'Milk & Feed')"));
         m_viewers.clear();
-        screens::registerOpener(QLatin1String(modVoucherModify::ReportViewerScreen),
+        screens::registerOpener(QLatin1String(ui::ReportViewerScreen),
                                 [this](const screens::Request &request) {
-                                    m_viewers << std::get<modVoucherModify::ReportSnapshot>(
-                                        request.subject);
+                                    m_viewers << std::get<data::ReportSnapshot>(request.subject);
                                     return static_cast<QWidget *>(nullptr);
                                 });
     }

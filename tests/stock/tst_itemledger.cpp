@@ -45,8 +45,7 @@ private slots:
         QVERIFY(desk.start());
         desk.session().signIn({1, QStringLiteral("admin"), QStringLiteral("SUPER USER")}, 1);
         requests.clear();
-        for (const char *name :
-             {screens::frmSale1, screens::frmPurchase, modVoucherModify::ReportViewerScreen}) {
+        for (const char *name : {screens::frmSale1, screens::frmPurchase, ui::ReportViewerScreen}) {
             screens::registerOpener(QLatin1String(name), [this](const screens::Request &r) {
                 requests << r;
                 return static_cast<QWidget *>(nullptr);
@@ -200,7 +199,7 @@ private slots:
         screen->ShowLedger({.id = 1}, day(1), day(10));
         named<QPushButton>("cmdPrint")->click();
         QCOMPARE(requests.size(), 1);
-        const auto *report = requests.first().as<modVoucherModify::ReportSnapshot>();
+        const auto *report = requests.first().as<data::ReportSnapshot>();
         QCOMPARE(report->reportNo, 10);
         const int c1 = report->fields.indexOf(QStringLiteral("C1"));
         QCOMPARE(report->rows.first().value(c1).toString(), companyName);

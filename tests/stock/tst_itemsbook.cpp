@@ -32,7 +32,7 @@ private slots:
     {
         QVERIFY(desk.start());
         requests.clear();
-        for (const char *name : {screens::frmItems, modVoucherModify::ReportViewerScreen}) {
+        for (const char *name : {screens::frmItems, ui::ReportViewerScreen}) {
             screens::registerOpener(QLatin1String(name), [this](const screens::Request &r) {
                 requests << r;
                 return static_cast<QWidget *>(nullptr);
@@ -124,7 +124,7 @@ private slots:
         screen->findChild<ui::PagedList *>()->T_Page_Click(1);
         screen->findChild<QPushButton *>(QStringLiteral("cmdPrint"))->click();
         QCOMPARE(requests.size(), 1);
-        const auto *report = requests.first().as<modVoucherModify::ReportSnapshot>();
+        const auto *report = requests.first().as<data::ReportSnapshot>();
         QVERIFY(report);
         QCOMPARE(report->reportNo, 616);
         const platform::report::Document doc = platform::report::layout(

@@ -55,8 +55,7 @@ private slots:
         desk.session().signIn({1, QStringLiteral("admin"), QStringLiteral("SUPER USER")}, 1);
         // Entries opened and reports shown are recorded, not opened.
         requests.clear();
-        for (const char *name :
-             {screens::frmSale1, screens::frmPurchase, modVoucherModify::ReportViewerScreen}) {
+        for (const char *name : {screens::frmSale1, screens::frmPurchase, ui::ReportViewerScreen}) {
             screens::registerOpener(QLatin1String(name), [this](const screens::Request &r) {
                 requests << r;
                 return static_cast<QWidget *>(nullptr);
@@ -430,7 +429,7 @@ private slots:
         book.named<QDateEdit>("dtpToDate")->setDate(day(30));
         book.named<QPushButton>("cmdPrint")->click();
         QCOMPARE(printed().size(), 1);
-        const modVoucherModify::ReportSnapshot report = printed().last();
+        const data::ReportSnapshot report = printed().last();
         QCOMPARE(report.reportNo, 617);
         // The bill book's design, in a window titled after the sale book.
         QCOMPARE(report.title, QStringLiteral("SALE BOOK"));
@@ -464,7 +463,7 @@ private slots:
         QCOMPARE(book.text("txtBalance"), total);
         book.named<QPushButton>("cmdPrint")->click();
         QCOMPARE(printed().size(), 1);
-        const modVoucherModify::ReportSnapshot report = printed().last();
+        const data::ReportSnapshot report = printed().last();
         const platform::report::Document doc = platform::report::layout(
             platform::report::Design::builtIn(617), {report.fields, report.rows});
         // The footer's last figure is the amount's total.
@@ -483,7 +482,7 @@ private slots:
         addLine(desk.db(), {.id = 5, .type = "Purchase"});
         open(stock::SaleBook);
         book.named<QPushButton>("cmdPrint")->click();
-        QCOMPARE(printed().last().reportNo, modVoucherModify::ExternalReportNo);
+        QCOMPARE(printed().last().reportNo, data::ExternalReportNo);
         QCOMPARE(printed().last().fileName, QStringLiteral("SaleBook.rpt"));
         QCOMPARE(printed().last().rows.size(), 1);
         QCOMPARE(count("SELECT count(*) FROM Printing"), 0);
@@ -509,11 +508,8 @@ private:
     }
     int count(const char *sql) const { return desk.db().scalar(QLatin1String(sql)).toInt(); }
     QList<qint64> opened() const { return testsupport::OpenedEntries(requests); }
-    QList<modVoucherModify::ReportSnapshot> printed() const
-    {
-        return testsupport::PrintedReports(requests);
-    }
-    static QStringList column(const modVoucherModify::ReportSnapshot &report, const char *name)
+    QList<data::ReportSnapshot> printed() const { return testsupport::PrintedReports(requests); }
+    static QStringList column(const data::ReportSnapshot &report, const char *name)
     {
         return testsupport::ReportColumn(report, name);
     }

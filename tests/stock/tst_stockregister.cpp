@@ -67,7 +67,7 @@ private slots:
     {
         QVERIFY(desk.start());
         requests.clear();
-        screens::registerOpener(QLatin1String(modVoucherModify::ReportViewerScreen),
+        screens::registerOpener(QLatin1String(ui::ReportViewerScreen),
                                 [this](const screens::Request &r) {
                                     requests << r;
                                     return static_cast<QWidget *>(nullptr);
@@ -155,7 +155,7 @@ private slots:
         open();
         named<QPushButton>("cmdPrint")->click();
         QCOMPARE(requests.size(), 1);
-        const auto *report = requests.first().as<modVoucherModify::ReportSnapshot>();
+        const auto *report = requests.first().as<data::ReportSnapshot>();
         QCOMPARE(report->reportNo, 618);
         const platform::report::Document doc = platform::report::layout(
             platform::report::Design::builtIn(618), {report->fields, report->rows});
@@ -168,9 +168,8 @@ private slots:
         QVERIFY(design.open(QIODevice::WriteOnly));
         design.close();
         named<QPushButton>("cmdPrint")->click();
-        QCOMPARE(requests.last().as<modVoucherModify::ReportSnapshot>()->reportNo,
-                 modVoucherModify::ExternalReportNo);
-        QCOMPARE(requests.last().as<modVoucherModify::ReportSnapshot>()->rows.size(), 3);
+        QCOMPARE(requests.last().as<data::ReportSnapshot>()->reportNo, data::ExternalReportNo);
+        QCOMPARE(requests.last().as<data::ReportSnapshot>()->rows.size(), 3);
     }
 
     void noItems()

@@ -27,17 +27,17 @@ QList<qint64> OpenedEntries(const QList<screens::Request> &requests)
     return ids;
 }
 
-QList<modVoucherModify::ReportSnapshot> PrintedReports(const QList<screens::Request> &requests)
+QList<data::ReportSnapshot> PrintedReports(const QList<screens::Request> &requests)
 {
-    QList<modVoucherModify::ReportSnapshot> reports;
+    QList<data::ReportSnapshot> reports;
     for (const screens::Request &r : requests) {
-        if (const auto *report = r.as<modVoucherModify::ReportSnapshot>())
+        if (const auto *report = r.as<data::ReportSnapshot>())
             reports << *report;
     }
     return reports;
 }
 
-QStringList ReportColumn(const modVoucherModify::ReportSnapshot &report, const char *name)
+QStringList ReportColumn(const data::ReportSnapshot &report, const char *name)
 {
     const int at = report.fields.indexOf(QLatin1String(name));
     QStringList values;

@@ -18,8 +18,8 @@ void RecordScreens(QList<screens::Request> &into, std::initializer_list<const ch
 // The voucher ids of the entries asked for, in order.
 QList<qint64> OpenedEntries(const QList<screens::Request> &requests);
 // The reports asked for, in order.
-QList<modVoucherModify::ReportSnapshot> PrintedReports(const QList<screens::Request> &requests);
+QList<data::ReportSnapshot> PrintedReports(const QList<screens::Request> &requests);
 // A report's values of the named field, row by row.
-QStringList ReportColumn(const modVoucherModify::ReportSnapshot &report, const char *name);
+QStringList ReportColumn(const data::ReportSnapshot &report, const char *name);
 
 } // namespace testsupport

@@ -40,7 +40,7 @@ private slots:
     {
         QFETCH(QDate, start);
         QFETCH(QDate, end);
-        QCOMPARE(BillPeriodEndOf(start), end);
+        QCOMPARE(data::BillPeriodEndOf(start), end);
     }
 
     // A date typed into the picker's text is taken; a text that is no date
@@ -82,8 +82,8 @@ private slots:
         QTest::addColumn<QDate>("from");
         QTest::addColumn<QDate>("to");
         const QDate today = QDate::currentDate();
-        QTest::newRow("none waiting: today")
-            << QList<QDate>{} << QList<QDate>{QDate(2024, 3, 1)} << today << BillPeriodEndOf(today);
+        QTest::newRow("none waiting: today") << QList<QDate>{} << QList<QDate>{QDate(2024, 3, 1)}
+                                             << today << data::BillPeriodEndOf(today);
         QTest::newRow("one-day period") << QList<QDate>{QDate(2024, 5, 10)} << QList<QDate>{}
                                         << QDate(2024, 5, 10) << QDate(2024, 5, 10);
         QTest::newRow("earlier month")

@@ -201,7 +201,7 @@ private slots:
         QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
         QVERIFY(!timer->isActive());
         QCOMPARE(desktop->startedPrograms().size(), 1);
-        QCOMPARE(desktop->startedPrograms().first().program, modVoucherModify::BulkSmsSenderPath());
+        QCOMPARE(desktop->startedPrograms().first().program, data::BulkSmsSenderPath());
         QVERIFY(desktop->startedPrograms().first().minimized);
         QVERIFY(desktop->boxes().isEmpty());
     }
@@ -213,8 +213,7 @@ private slots:
         desktop->expectBox();
         send();
         QCOMPARE(queued(), 2);
-        QCOMPARE(desktop->boxTexts(),
-                 QStringList(QLatin1String(modVoucherModify::BulkSmsSenderMissingText)));
+        QCOMPARE(desktop->boxTexts(), QStringList(QLatin1String(data::BulkSmsSenderMissingText)));
         QVERIFY(!panel->findChild<QTimer *>(QStringLiteral("tmrSender"))->isActive());
         QVERIFY(desktop->startedPrograms().isEmpty());
     }
@@ -286,7 +285,7 @@ private:
     }
     void makeSender()
     {
-        QFile sender(modVoucherModify::BulkSmsSenderPath());
+        QFile sender(data::BulkSmsSenderPath());
         QVERIFY(sender.open(QIODevice::WriteOnly));
         sender.write("#!/bin/sh\n");
         sender.close();

@@ -76,7 +76,7 @@ private slots:
     void init() { m_folder = std::make_unique<testsupport::ProgramFolder>(false); }
     void cleanup()
     {
-        modVoucherModify::ClosePackCache();
+        data::ClosePackCache();
         m_folder.reset();
     }
 

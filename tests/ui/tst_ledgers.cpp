@@ -17,7 +17,7 @@ const QDate From(2024, 3, 1);
 const QDate To(2024, 3, 10);
 
 // "id code name print-name mobile from to" of a ledger shown.
-QString shownText(const LedgerAccount &account, const QDate &from, const QDate &to)
+QString shownText(const ui::LedgerAccount &account, const QDate &from, const QDate &to)
 {
     return QStringList{QString::number(account.id), account.code,   account.name,
                        account.printName,           account.mobile, from.toString(Qt::ISODate),
@@ -29,10 +29,10 @@ QString shownText(const LedgerAccount &account, const QDate &from, const QDate &
 
 // Stands in for a ledger screen: records what it was asked to list and
 // print.
-class FakeLedger : public QWidget, public LedgerScreen
+class FakeLedger : public QWidget, public ui::LedgerScreen
 {
 public:
-    void ShowLedger(const LedgerAccount &account, const QDate &from, const QDate &to) override
+    void ShowLedger(const ui::LedgerAccount &account, const QDate &from, const QDate &to) override
     {
         listed << shownText(account, from, to);
     }
@@ -64,7 +64,7 @@ private:
 
     void registerScreens()
     {
-        screens::registerOpener(QLatin1String(FarmerLedgerScreen),
+        screens::registerOpener(QLatin1String(ui::FarmerLedgerScreen),
                                 [this](const screens::Request &request) {
                                     const auto *ledger = request.as<screens::LedgerRequest>();
                                     m_lastRequest = ledger ? std::optional(*ledger) : std::nullopt;
@@ -74,13 +74,14 @@ private:
                                         screen->show();
                                     return screen;
                                 });
-        screens::registerOpener(QLatin1String(ItemLedgerScreen), [this](const screens::Request &) {
-            if (!m_itemLedger) {
-                m_itemLedger = new FakeLedger;
-                ++m_itemLedgersMade;
-            }
-            return m_itemLedger.data();
-        });
+        screens::registerOpener(QLatin1String(ui::ItemLedgerScreen),
+                                [this](const screens::Request &) {
+                                    if (!m_itemLedger) {
+                                        m_itemLedger = new FakeLedger;
+                                        ++m_itemLedgersMade;
+                                    }
+                                    return m_itemLedger.data();
+                                });
     }
 
 private slots:
@@ -192,7 +193,7 @@ private slots:
         CompanyFixture f;
         f.account(10, 0.0);
         QPointer<QWidget> plain;
-        screens::registerOpener(QLatin1String(FarmerLedgerScreen),
+        screens::registerOpener(QLatin1String(ui::FarmerLedgerScreen),
                                 [&plain](const screens::Request &) {
                                     plain = new QWidget;
                                     return plain.data();

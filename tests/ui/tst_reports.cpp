@@ -24,10 +24,10 @@ private slots:
         QVERIFY(folder);
         QVERIFY(dbModule::OpenCompanyListDb());
         shown.clear();
-        screens::registerOpener(QLatin1String(ReportViewerScreen),
+        screens::registerOpener(QLatin1String(ui::ReportViewerScreen),
                                 [this](const screens::Request &request) {
                                     if (request.window == screens::Window::New)
-                                        if (const auto *report = request.as<ReportSnapshot>())
+                                        if (const auto *report = request.as<data::ReportSnapshot>())
                                             shown.append(*report);
                                     return static_cast<QWidget *>(nullptr);
                                 });
@@ -94,11 +94,12 @@ private slots:
         fill(folder->session().company(), {QStringLiteral("company")});
         fill(dbModule::CompanyListDatabase(), {QStringLiteral("list")});
         ShowReport(folder->session().company(), {615});
-        ShowReport(folder->session().company(), ExternalReport(QStringLiteral("MilkSlip.rpt")));
+        ShowReport(folder->session().company(),
+                   data::ExternalReport(QStringLiteral("MilkSlip.rpt")));
 
         QCOMPARE(shown.size(), 2);
         QCOMPARE(texts(shown[0]), QStringList({QStringLiteral("list")}));
-        QCOMPARE(shown[1].reportNo, ExternalReportNo);
+        QCOMPARE(shown[1].reportNo, data::ExternalReportNo);
         QCOMPARE(shown[1].fileName, QStringLiteral("MilkSlip.rpt"));
         QCOMPARE(shown[1].tableName, QStringLiteral("Printing"));
         QCOMPARE(texts(shown[1]), QStringList({QStringLiteral("list")}));
@@ -106,8 +107,8 @@ private slots:
 
     void externalDesignOnlyFromReportTables()
     {
-        const ReportRequest request{ExternalReportNo, QStringLiteral("x.rpt"),
-                                    QStringLiteral("Company; DROP TABLE Path")};
+        const data::ReportRequest request{data::ExternalReportNo, QStringLiteral("x.rpt"),
+                                          QStringLiteral("Company; DROP TABLE Path")};
         QVERIFY_THROWS_EXCEPTION(platform::DbError,
                                  ShowReport(folder->session().company(), request));
         QVERIFY(shown.isEmpty());
@@ -121,7 +122,7 @@ private:
         for (const QString &line : lines)
             db.execute(QStringLiteral("INSERT INTO Printing (t1) VALUES (?)"), {line});
     }
-    static QStringList texts(const ReportSnapshot &snapshot)
+    static QStringList texts(const data::ReportSnapshot &snapshot)
     {
         const int column = static_cast<int>(snapshot.fields.indexOf(QStringLiteral("t1")));
         QStringList result;
@@ -131,7 +132,7 @@ private:
     }
 
     std::unique_ptr<testsupport::ProgramFolder> folder;
-    QList<ReportSnapshot> shown;
+    QList<data::ReportSnapshot> shown;
 };
 
 ORVANTA_TEST(TestReports)

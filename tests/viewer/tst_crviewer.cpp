@@ -32,9 +32,9 @@ private slots:
         folder = openFreshCompany();
         QVERIFY(folder);
         QVERIFY(dbModule::OpenCompanyListDb());
-        mainwindow::RegisterScreen<frmCRViewer, ReportSnapshot>(
+        mainwindow::RegisterScreen<frmCRViewer, data::ReportSnapshot>(
             folder->session(), QLatin1String(screens::frmCRViewer),
-            [](frmCRViewer *screen, const ReportSnapshot &report) { screen->Show(report); });
+            [](frmCRViewer *screen, const data::ReportSnapshot &report) { screen->Show(report); });
         desktop = std::make_unique<testsupport::ScriptedDesktop>();
     }
     void cleanup()
@@ -80,7 +80,7 @@ private slots:
     {
         QFETCH(QString, title);
         QFETCH(QString, shown);
-        ReportRequest request{617};
+        data::ReportRequest request{617};
         request.title = title;
         auto *window = viewer(ShowReport(folder->session().company(), request));
         QVERIFY(window);
@@ -92,7 +92,7 @@ private slots:
         copyBuiltInDesign(615, QStringLiteral("milkslip.RPT"));
         fillSlip(QStringLiteral("Ram Lal"));
         auto *shown = viewer(ShowReport(folder->session().company(),
-                                        ExternalReport(QStringLiteral("MilkSlip.rpt"))));
+                                        data::ExternalReport(QStringLiteral("MilkSlip.rpt"))));
         QVERIFY(shown);
         QVERIFY(shown->externalReportPending());
         QVERIFY(shown->document().isEmpty());
@@ -111,9 +111,10 @@ private slots:
         QTest::addColumn<QByteArray>("designFile"); // written as MilkSlip.rpt when not empty
         QTest::addColumn<QString>("message");
         QTest::newRow("external file missing")
-            << ExternalReportNo << QByteArray() << QStringLiteral("Report design missing");
+            << data::ExternalReportNo << QByteArray() << QStringLiteral("Report design missing");
         QTest::newRow("external file broken")
-            << ExternalReportNo << QByteArray("{ not a design") << QStringLiteral("cannot be read");
+            << data::ExternalReportNo << QByteArray("{ not a design")
+            << QStringLiteral("cannot be read");
         QTest::newRow("number without a design") << 999 << QByteArray() << QString();
     }
     void designThatCannotBeHadLeavesAnEmptyViewer()
@@ -127,7 +128,7 @@ private slots:
             file.write(designFile);
         }
         fillSlip(QStringLiteral("Ram Lal"));
-        ReportRequest request = ExternalReport(QStringLiteral("MilkSlip.rpt"));
+        data::ReportRequest request = data::ExternalReport(QStringLiteral("MilkSlip.rpt"));
         request.number = reportNo;
         if (!message.isEmpty())
             desktop->expectBox();

@@ -4,7 +4,7 @@
 // HE3 stream, so no binary file is kept in the sources.
 
 #include "data/schema.h"
-#include "settings/clshuffman.h"
+#include "platform/he3/clshuffman.h"
 
 #include <QCoreApplication>
 #include <QDir>

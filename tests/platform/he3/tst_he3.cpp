@@ -1,5 +1,5 @@
-#include "settings/clshuffman.h"
-#include "settings/he3internal.h"
+#include "platform/he3/clshuffman.h"
+#include "platform/he3/he3internal.h"
 #include "support/testmain.h"
 
 #include <QCryptographicHash>

@@ -1,6 +1,5 @@
 #include "clshuffman.h"
 
-#include "data/dbmodule.h"
 #include "platform/db/database.h"
 #include "platform/db/filecopy.h"
 #include "platform/desktop/desktop.h"

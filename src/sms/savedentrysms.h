@@ -12,7 +12,7 @@
 // screen's boxes: the party is the one the saved Voucher row names, the text
 // is the screen's own template filled for the entry. Whatever happens here,
 // the entry stays saved and the screen goes on.
-namespace modVoucherModify {
+namespace sms {
 
 // The screen's template filled for the saved entry; empty: nothing to send.
 // May throw platform::DbError.
@@ -38,6 +38,6 @@ QString LedgerBalanceText(const platform::Database &db, const QVariant &accountI
 // message and an engine failure show their boxes. Returns the outcome's
 // status text (empty when nothing went out).
 QString SendSavedEntrySms(const platform::Database &db, qint64 voucherId,
-                          const SavedEntryText &text, EntrySmsRoute route);
+                          const SavedEntryText &text, data::EntrySmsRoute route);
 
-} // namespace modVoucherModify
+} // namespace sms

@@ -8,7 +8,7 @@
 #include "platform/desktop/desktop.h"
 #include "ui/trap.h"
 
-namespace modVoucherModify {
+namespace sms {
 
 QString FilledEntryTemplate(const platform::Database &db, const QString &key,
                             const EntryExpander &expand)
@@ -21,16 +21,18 @@ QString LedgerBalanceText(const platform::Database &db, const QVariant &accountI
 {
     if (accountId.isNull())
         return {};
-    const std::optional<double> balance = AccountBalance(db, accountId.toLongLong());
+    const std::optional<double> balance =
+        modVoucherModify::AccountBalance(db, accountId.toLongLong());
     return balance ? numbers::plainAmount(*balance) : QString();
 }
 
 QString SendSavedEntrySms(const platform::Database &db, qint64 voucherId,
-                          const SavedEntryText &text, EntrySmsRoute route)
+                          const SavedEntryText &text, data::EntrySmsRoute route)
 {
     qint64 accountId = 0;
     try {
-        accountId = VoucherField(db, voucherId, QStringLiteral("AccountID")).toLongLong();
+        accountId =
+            modVoucherModify::VoucherField(db, voucherId, QStringLiteral("AccountID")).toLongLong();
     } catch (const platform::DbError &error) {
         ui::ShowError(ui::ErrorBox::Information, error);
         return {};
@@ -43,12 +45,12 @@ QString SendSavedEntrySms(const platform::Database &db, qint64 voucherId,
             return {};
         }
     };
-    const EntrySmsOutcome outcome = SendEntrySms(db, accountId, filled, route);
+    const data::EntrySmsOutcome outcome = data::SendEntrySms(db, accountId, filled, route);
     if (outcome.senderMissing)
-        platform::desktop::message(QLatin1String(BulkSmsSenderMissingText));
+        platform::desktop::message(QLatin1String(data::BulkSmsSenderMissingText));
     if (outcome.error)
         ui::ShowError(ui::ErrorBox::Information, *outcome.error);
     return outcome.status;
 }
 
-} // namespace modVoucherModify
+} // namespace sms
