@@ -4,6 +4,7 @@
 
 #include "data/balances.h"
 #include "data/dbmodule.h"
+#include "data/entrytypes.h"
 #include "data/vouchers.h"
 #include "platform/core/numbers.h"
 #include "platform/db/transaction.h"
@@ -13,8 +14,6 @@
 namespace billing {
 
 namespace {
-
-constexpr auto BillType = "Bill";
 
 QString iso(const QDate &day)
 {
@@ -158,7 +157,7 @@ std::optional<MadeBill> postBill(Statements &st, BillNumbers &numbers, const Bil
     bill.billNo = numbers.next(st);
 
     st.voucherRows.writeHeader({.voucherId = bill.voucherId,
-                                .transactionType = QLatin1String(BillType),
+                                .transactionType = entrytypes::word(entrytypes::Type::Bill),
                                 .vchNo = bill.billNo,
                                 .date = run.billDate,
                                 .accountId = farmer.accountId,
@@ -189,8 +188,8 @@ std::optional<MadeBill> postBill(Statements &st, BillNumbers &numbers, const Bil
         bill.amount = data::SumOf(sums.value(0)).stored();
         st.setTotals.execute({sums.value(1), sums.value(2), bill.amount, bill.voucherId});
     }
-    st.voucherRows.post({bill.voucherId, run.billDate, QLatin1String(BillType), farmer.accountId,
-                         farmer.accountName, bill.amount, vouchers::Side::Credit,
+    st.voucherRows.post({bill.voucherId, run.billDate, entrytypes::word(entrytypes::Type::Bill),
+                         farmer.accountId, farmer.accountName, bill.amount, vouchers::Side::Credit,
                          QString(QStringLiteral("Bill No. : ") + QString::number(bill.billNo))});
     numbers.used(bill.billNo, bill.voucherId);
     return bill;

@@ -174,8 +174,8 @@ void CashEntryForm::buildForm()
 void CashEntryForm::Form_Load()
 {
     showSaveButton(may(data::Action::Add));
-    ui::ApplyRegionalCaptions(
-        this, {{m_profile.regionalLabel, m_profile.regionalKey, 3}, {"lblPrintName", nullptr, 5}});
+    ui::ApplyRegionalCaptions(this, {{m_profile.regionalLabel, m_profile.entry().captionKey, 3},
+                                     {"lblPrintName", nullptr, 5}});
     m_session.openCompany();
     dtpDate->setDate(modVoucherModify::InitDatePicker(*dtpDate));
     setNavigation(true);
@@ -397,7 +397,7 @@ void CashEntryForm::NextEntryNumber()
 void CashEntryForm::ApplyNumberingLook()
 {
     const QString mode =
-        numbering::ReadMode(m_session.company(), QLatin1String(m_profile.numberingColumn));
+        numbering::ReadMode(m_session.company(), QLatin1String(m_profile.entry().numberingColumn));
     if (mode == QLatin1String(numbering::NotRequired))
         showNumberNotRequired();
 }
@@ -502,7 +502,7 @@ void CashEntryForm::moveDay(Move move)
 {
     trapped([&] {
         const std::optional<QDate> day = ui::DayToMoveTo(
-            m_session.company(), QLatin1String(m_profile.transactionType), move, dtpDate->date());
+            m_session.company(), QLatin1String(m_profile.entry().word), move, dtpDate->date());
         if (!day)
             return;
         dtpDate->setDate(*day);

@@ -179,8 +179,8 @@ void ItemEntryForm::buildForm()
 void ItemEntryForm::Form_Load()
 {
     showSaveButton(may(data::Action::Add));
-    ui::ApplyRegionalCaptions(
-        this, {{m_profile.regionalLabel, m_profile.regionalKey, 3}, {"lblPrintName", nullptr, 5}});
+    ui::ApplyRegionalCaptions(this, {{m_profile.regionalLabel, m_profile.entry().captionKey, 3},
+                                     {"lblPrintName", nullptr, 5}});
     cboShift->addItems(modVoucherModify::ShiftCaptions());
     ClearEntry();
     m_session.openCompany();
@@ -257,7 +257,8 @@ bool ItemEntryForm::loadStored(qint64 voucherId)
         showError(platform::DbError(3021, QStringLiteral("No current record.")));
         return false;
     }
-    if (numbering::ReadMode(m_session.company(), QLatin1String(m_profile.numberingColumn)) ==
+    if (numbering::ReadMode(m_session.company(),
+                            QLatin1String(m_profile.entry().numberingColumn)) ==
         QLatin1String(numbering::NotRequired))
         showNotRequired();
     const ItemEntry &e = stored->entry;
@@ -590,7 +591,7 @@ void ItemEntryForm::moveDay(Move move)
 {
     trapped([&] {
         const std::optional<QDate> day = ui::DayToMoveTo(
-            m_session.company(), QLatin1String(m_profile.transactionType), move, dtpDate->date());
+            m_session.company(), QLatin1String(m_profile.entry().word), move, dtpDate->date());
         if (!day)
             return;
         dtpDate->setDate(*day);
@@ -679,7 +680,7 @@ bool ItemEntryForm::eventFilter(QObject *watched, QEvent *event)
         else if (watched == dtpDate)
             trapped([this] {
                 if (numbering::ReadMode(m_session.company(),
-                                        QLatin1String(m_profile.numberingColumn)) ==
+                                        QLatin1String(m_profile.entry().numberingColumn)) ==
                     QLatin1String(numbering::NotRequired))
                     showNotRequired();
             });

@@ -1,0 +1,63 @@
+#include "entrytypes.h"
+
+#include "platform/db/recordset.h"
+
+#include <QStringList>
+
+namespace entrytypes {
+
+// The rows stand in the order of Type, so of() can index them.
+static_assert([] {
+    int row = 0;
+    for (const EntryType &entry : Catalogue) {
+        if (static_cast<int>(entry.type) != row++)
+            return false;
+    }
+    return true;
+}());
+
+QString word(Type type)
+{
+    return QLatin1String(of(type).word);
+}
+
+bool is(const QVariant &stored, Type type)
+{
+    return platform::textOf(stored) == QLatin1String(of(type).word);
+}
+
+const EntryType *find(QStringView stored)
+{
+    for (const EntryType &entry : Catalogue) {
+        if (stored == QLatin1String(entry.word))
+            return &entry;
+    }
+    return nullptr;
+}
+
+Counted countedAs(const QVariant &stored)
+{
+    const QString text = platform::textOf(stored);
+    for (const EntryType &entry : Catalogue) {
+        if (text.compare(QLatin1String(entry.word), Qt::CaseInsensitive) == 0)
+            return entry.counted;
+    }
+    return Counted::Nothing;
+}
+
+QVariantList wordsCounted(Counted counted)
+{
+    QVariantList words;
+    for (const EntryType &entry : Catalogue) {
+        if (entry.counted == counted)
+            words << QString(QLatin1String(entry.word));
+    }
+    return words;
+}
+
+QString boundMarks(qsizetype count)
+{
+    return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", "));
+}
+
+} // namespace entrytypes
