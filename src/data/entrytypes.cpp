@@ -55,9 +55,38 @@ QVariantList wordsCounted(Counted counted)
     return words;
 }
 
+QVariantList wordsMoving(Stock stock)
+{
+    QVariantList words;
+    for (const EntryType &entry : Catalogue) {
+        if (entry.stock == stock)
+            words << QString(QLatin1String(entry.word));
+    }
+    return words;
+}
+
 QString boundMarks(qsizetype count)
 {
     return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", "));
+}
+
+QString Bound::add(const QVariant &value)
+{
+    m_values << value;
+    return QStringLiteral("?") + QString::number(m_values.size());
+}
+
+QString Bound::add(const QVariantList &values)
+{
+    QStringList marks;
+    for (const QVariant &value : values)
+        marks << add(value);
+    return marks.join(QStringLiteral(", "));
+}
+
+QString Bound::in(const QString &column, const QVariantList &words)
+{
+    return column + QStringLiteral(" IN (") + add(words) + QStringLiteral(")");
 }
 
 } // namespace entrytypes

@@ -30,6 +30,20 @@ enum class Type
     Sale,
     Bill,
     Commission,
+    // Item line types of other makers' files, read for the stock alone.
+    SaleReturn,
+    Production,
+    MillingProduction,
+    UnassembleProduction,
+    ItemsReceived,
+    ItemsReceive,
+    PartyProduction,
+    Consumption,
+    MillingConsumption,
+    UnassembleConsumption,
+    ItemsIssued,
+    ItemsIssue,
+    PartyConsumption,
 };
 
 // How the period figures (a farmer's statement, the profitability) count
@@ -46,6 +60,14 @@ enum class Counted
     Commission,   // its debits are commission, apart from the other debits
 };
 
+// How an item line of the type moves its item's stock.
+enum class Stock
+{
+    Untouched,
+    In,
+    Out,
+};
+
 struct EntryType
 {
     Type type;
@@ -60,6 +82,7 @@ struct EntryType
     Counted counted;
     // The entry whose View right opening a stored one asks; nullptr: none.
     const data::RightsEntry *viewRight;
+    Stock stock = Stock::Untouched;
 };
 
 inline constexpr EntryType Catalogue[] = {
@@ -76,15 +99,42 @@ inline constexpr EntryType Catalogue[] = {
     {Type::CombinedReceipt, "Combined Receipt", vouchers::Side::Credit, std::nullopt, nullptr,
      nullptr, nullptr, Counted::CashReceipt, nullptr},
     {Type::Purchase, "Purchase", vouchers::Side::Credit, vouchers::LineTable::Transaction,
-     "Purchase", "Stock Purchase", "Purchase", Counted::ItemPurchase, &data::rights::Purchase},
+     "Purchase", "Stock Purchase", "Purchase", Counted::ItemPurchase, &data::rights::Purchase,
+     Stock::In},
     {Type::PurchaseReturn, "Purchase Return", std::nullopt, vouchers::LineTable::Transaction,
-     "PurchaseReturn", nullptr, nullptr, Counted::Nothing, &data::rights::Purchase},
+     "PurchaseReturn", nullptr, nullptr, Counted::Nothing, &data::rights::Purchase, Stock::Out},
     {Type::Sale, "Sale", vouchers::Side::Debit, vouchers::LineTable::Transaction, "Sale",
-     "Stock Sale", "Sale", Counted::ItemSale, &data::rights::Sale},
+     "Stock Sale", "Sale", Counted::ItemSale, &data::rights::Sale, Stock::Out},
     {Type::Bill, "Bill", vouchers::Side::Credit, vouchers::LineTable::Transaction, nullptr, nullptr,
      nullptr, Counted::Nothing, &data::rights::Sale},
     {Type::Commission, "Commission", vouchers::Side::Debit, vouchers::LineTable::Transaction2,
      nullptr, nullptr, "OT1", Counted::Commission, nullptr},
+    {Type::SaleReturn, "Sale Return", std::nullopt, vouchers::LineTable::Transaction, nullptr,
+     nullptr, nullptr, Counted::Nothing, nullptr, Stock::In},
+    {Type::Production, "Production", std::nullopt, vouchers::LineTable::Transaction, nullptr,
+     nullptr, nullptr, Counted::Nothing, nullptr, Stock::In},
+    {Type::MillingProduction, "Milling Prod", std::nullopt, vouchers::LineTable::Transaction,
+     nullptr, nullptr, nullptr, Counted::Nothing, nullptr, Stock::In},
+    {Type::UnassembleProduction, "Unassemble Prod", std::nullopt, vouchers::LineTable::Transaction,
+     nullptr, nullptr, nullptr, Counted::Nothing, nullptr, Stock::In},
+    {Type::ItemsReceived, "Items Received", std::nullopt, vouchers::LineTable::Transaction, nullptr,
+     nullptr, nullptr, Counted::Nothing, nullptr, Stock::In},
+    {Type::ItemsReceive, "Items Receive", std::nullopt, vouchers::LineTable::Transaction, nullptr,
+     nullptr, nullptr, Counted::Nothing, nullptr, Stock::In},
+    {Type::PartyProduction, "Party Prod", std::nullopt, vouchers::LineTable::Transaction, nullptr,
+     nullptr, nullptr, Counted::Nothing, nullptr, Stock::In},
+    {Type::Consumption, "Consumption", std::nullopt, vouchers::LineTable::Transaction, nullptr,
+     nullptr, nullptr, Counted::Nothing, nullptr, Stock::Out},
+    {Type::MillingConsumption, "Milling Cons", std::nullopt, vouchers::LineTable::Transaction,
+     nullptr, nullptr, nullptr, Counted::Nothing, nullptr, Stock::Out},
+    {Type::UnassembleConsumption, "Unassemble Cons", std::nullopt, vouchers::LineTable::Transaction,
+     nullptr, nullptr, nullptr, Counted::Nothing, nullptr, Stock::Out},
+    {Type::ItemsIssued, "Items Issued", std::nullopt, vouchers::LineTable::Transaction, nullptr,
+     nullptr, nullptr, Counted::Nothing, nullptr, Stock::Out},
+    {Type::ItemsIssue, "Items Issue", std::nullopt, vouchers::LineTable::Transaction, nullptr,
+     nullptr, nullptr, Counted::Nothing, nullptr, Stock::Out},
+    {Type::PartyConsumption, "Party Cons", std::nullopt, vouchers::LineTable::Transaction, nullptr,
+     nullptr, nullptr, Counted::Nothing, nullptr, Stock::Out},
 };
 
 constexpr const EntryType &of(Type type)
@@ -104,9 +154,26 @@ const EntryType *find(QStringView stored);
 // compare, without regard to case; Nothing for a word of no entry type.
 Counted countedAs(const QVariant &stored);
 
-// The words of the types counted so, in the catalogue's order, to be bound
-// in a statement; and the marks that bind them ("?, ?").
+// The words of the types counted so, or moving stock so, in the
+// catalogue's order, to be bound in a statement; and the marks that bind
+// them ("?, ?").
 QVariantList wordsCounted(Counted counted);
+QVariantList wordsMoving(Stock stock);
 QString boundMarks(qsizetype count);
+
+// Values bound by their numbers in the order added (?1, ?2, ...), so that a
+// condition written twice in one statement binds its words once.
+class Bound
+{
+public:
+    QString add(const QVariant &value);
+    QString add(const QVariantList &values); // "?3, ?4"
+    // "column IN (?n, ...)" over the words given.
+    QString in(const QString &column, const QVariantList &words);
+    const QVariantList &values() const { return m_values; }
+
+private:
+    QVariantList m_values;
+};
 
 } // namespace entrytypes

@@ -347,8 +347,15 @@ bool Options::slipFromDesign() const { return flag("OT3"); }
 bool Options::slipToPrinter() const { return flag("OT4"); }
 bool Options::printsDesignDirect() const { return flag("OT19"); }
 bool Options::detailedRegisters() const { return flag("OT17"); }
+bool Options::printsCompanyName() const { return flag("PrintCompanyName"); }
+bool Options::printsPassBookDirect() const { return m_stored.value(QStringLiteral("ON11")) == QVariant(1); }
 QString Options::closingStockValuation() const { return text("ClosingStockValuation"); }
 // clang-format on
+
+QVariantMap Options::passBookDirectPrint(bool direct)
+{
+    return {{QStringLiteral("ON11"), direct ? 1 : 0}};
+}
 
 void writeOptions(const platform::Database &db, const QVariantMap &values)
 {

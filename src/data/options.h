@@ -121,14 +121,18 @@ public:
     QString scalePort() const;     // OT21 as stored, Null empty
     double weightDivisor() const;  // ON5: Null and 0 are 1000
     // Printing and registers
-    bool printsSlip() const;         // OT2
-    bool sharesSlip() const;         // OT25: the WhatsApp share
-    bool asksBeforeSlip() const;     // AskForBillPrinting
-    bool asksBeforeBill() const;     // AskForBillPrinting, "y" too
-    bool slipFromDesign() const;     // OT3: the external slip design
-    bool slipToPrinter() const;      // OT4
-    bool printsDesignDirect() const; // OT19: the design's own print, not the viewer
-    bool detailedRegisters() const;  // OT17
+    bool printsSlip() const;           // OT2
+    bool sharesSlip() const;           // OT25: the WhatsApp share
+    bool asksBeforeSlip() const;       // AskForBillPrinting
+    bool asksBeforeBill() const;       // AskForBillPrinting, "y" too
+    bool slipFromDesign() const;       // OT3: the external slip design
+    bool slipToPrinter() const;        // OT4
+    bool printsDesignDirect() const;   // OT19: the design's own print, not the viewer
+    bool detailedRegisters() const;    // OT17
+    bool printsCompanyName() const;    // PrintCompanyName: the letterhead on reports
+    bool printsPassBookDirect() const; // ON11, exactly 1
+    // The values that store the pass book's direct print choice.
+    static QVariantMap passBookDirectPrint(bool direct);
     // Stock and accounting
     QString closingStockValuation() const; // "Automatic", "Manual" or as stored
 

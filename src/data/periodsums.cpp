@@ -16,34 +16,12 @@ namespace {
 
 using entrytypes::Counted;
 
-// Values bound by their numbers in the order added, so that a condition
-// written twice in one statement binds its words once.
-class Bound
-{
-public:
-    QString add(const QVariant &value)
-    {
-        m_values << value;
-        return QStringLiteral("?") + QString::number(m_values.size());
-    }
-    QString add(const QVariantList &values)
-    {
-        QStringList marks;
-        for (const QVariant &value : values)
-            marks << add(value);
-        return marks.join(QStringLiteral(", "));
-    }
-    const QVariantList &values() const { return m_values; }
-
-private:
-    QVariantList m_values;
-};
+using entrytypes::Bound;
 
 // "column IN (...)" over the words of the types counted so.
 QString counted(Bound &bound, const QString &column, Counted kind)
 {
-    return column + QStringLiteral(" IN (") + bound.add(entrytypes::wordsCounted(kind)) +
-           QStringLiteral(")");
+    return bound.in(column, entrytypes::wordsCounted(kind));
 }
 
 std::optional<double> periodSum(const platform::Database &db, qint64 accountId, const QDate &from,

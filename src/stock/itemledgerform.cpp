@@ -231,8 +231,7 @@ void frmItemLedger::cmdPrint_Click()
                                       item->text(ColBalance)});
         }
         // The letterhead only when the setting is exactly "Y".
-        print.letterhead =
-            m_session.options().stored(u"PrintCompanyName").toString() == QLatin1String("Y");
+        print.letterhead = m_session.options().printsCompanyName();
         stock::FillItemLedgerPrint(m_session.company(), print);
         modVoucherModify::ShowReport(m_session.company(), {stock::LedgerReportNo});
     });
