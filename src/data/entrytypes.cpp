@@ -45,24 +45,29 @@ Counted countedAs(const QVariant &stored)
     return Counted::Nothing;
 }
 
-QVariantList wordsCounted(Counted counted)
+namespace {
+
+// The words of the rows picked, in the catalogue's order.
+template <class Pick> QVariantList wordsWhere(Pick pick)
 {
     QVariantList words;
     for (const EntryType &entry : Catalogue) {
-        if (entry.counted == counted)
+        if (pick(entry))
             words << QString(QLatin1String(entry.word));
     }
     return words;
 }
 
+} // namespace
+
+QVariantList wordsCounted(Counted counted)
+{
+    return wordsWhere([counted](const EntryType &entry) { return entry.counted == counted; });
+}
+
 QVariantList wordsMoving(Stock stock)
 {
-    QVariantList words;
-    for (const EntryType &entry : Catalogue) {
-        if (entry.stock == stock)
-            words << QString(QLatin1String(entry.word));
-    }
-    return words;
+    return wordsWhere([stock](const EntryType &entry) { return entry.stock == stock; });
 }
 
 QString boundMarks(qsizetype count)

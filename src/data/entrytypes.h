@@ -109,7 +109,7 @@ inline constexpr EntryType Catalogue[] = {
      nullptr, Counted::Nothing, &data::rights::Sale},
     {Type::Commission, "Commission", vouchers::Side::Debit, vouchers::LineTable::Transaction2,
      nullptr, nullptr, "OT1", Counted::Commission, nullptr},
-    {Type::SaleReturn, "Sale Return", std::nullopt, vouchers::LineTable::Transaction, nullptr,
+    {Type::SaleReturn, "Sale Return", std::nullopt, vouchers::LineTable::Transaction, "SaleReturn",
      nullptr, nullptr, Counted::Nothing, nullptr, Stock::In},
     {Type::Production, "Production", std::nullopt, vouchers::LineTable::Transaction, nullptr,
      nullptr, nullptr, Counted::Nothing, nullptr, Stock::In},
