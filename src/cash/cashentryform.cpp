@@ -132,14 +132,13 @@ void CashEntryForm::buildForm()
         connect(m_dayButtons.at(i), &QPushButton::clicked, this,
                 [this, move = moves[i]] { moveDay(move); });
     auto *cmdClose = makeCloseButton(QStringLiteral("&Close"));
-    // The receipt screen has Close before the day buttons, the payment
-    // screen after them.
+    // Close before or after the day buttons, as the kind has it.
     auto *bottom = new QHBoxLayout;
-    if (m_kind == Kind::Receipt)
+    if (m_profile.closeFirst)
         bottom->addWidget(cmdClose);
     for (QPushButton *button : std::as_const(m_dayButtons))
         bottom->addWidget(button);
-    if (m_kind == Kind::Payment)
+    if (!m_profile.closeFirst)
         bottom->addWidget(cmdClose);
     bottom->addStretch(1);
     bottom->addWidget(new QLabel(QStringLiteral("Total Amount"), this));

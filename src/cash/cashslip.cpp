@@ -75,7 +75,7 @@ QString WriteSlipRow(const platform::Database &company, Kind kind, qint64 vouche
 void PrintSlip(const platform::Database &company, Kind kind, qint64 voucherId)
 {
     const QString entryNo = WriteSlipRow(company, kind, voucherId);
-    if (kind == Kind::Payment)
+    if (ProfileOf(kind).slipToPrinter)
         modReportControl::Run(modReportControl::FolderDesign(designFile(kind)),
                               modReportControl::Destination::Printer, {}, entryNo);
     else

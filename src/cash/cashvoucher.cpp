@@ -14,9 +14,9 @@ namespace {
 
 constexpr KindProfile Profiles[] = {
     {entrytypes::Type::Payment, "frmPayment", "PAYMENT", "Payment Amt", "Notes", "lblPayment",
-     "Payment.rpt"},
+     "Payment.rpt", true, false},
     {entrytypes::Type::Receipt, "frmReceipt", "RECEIPT", "Receipt Amt", "Note", "lblReceipt",
-     "Receipt.rpt"},
+     "Receipt.rpt", false, true},
 };
 
 QString typeOf(Kind kind)

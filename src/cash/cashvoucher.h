@@ -37,6 +37,8 @@ struct KindProfile
     const char *notesHeader;   // the day list's last column
     const char *regionalLabel; // the label of the regional title
     const char *slipDesign;    // the slip's design in the program folder
+    bool slipToPrinter;        // the slip goes straight to the printer, not the viewer
+    bool closeFirst;           // Close stands before the day buttons
 
     constexpr const entrytypes::EntryType &entry() const { return entrytypes::of(type); }
 };
