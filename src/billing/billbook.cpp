@@ -1,5 +1,6 @@
 #include "billbook.h"
 
+#include "data/entrytypes.h"
 #include "data/likepattern.h"
 #include "data/printing.h"
 #include "data/reports.h"
@@ -26,8 +27,9 @@ constexpr auto SumsN3 = "Y";
 data::FilteredRows billRows(const BillBookFilter &filter)
 {
     QVariantList values;
-    QString where = QStringLiteral(" WHERE TransactionType = 'Bill' AND Date >= ? AND Date < ?");
-    values << filter.from.toString(Qt::ISODate) << filter.to.addDays(1).toString(Qt::ISODate);
+    QString where = QStringLiteral(" WHERE TransactionType = ? AND Date >= ? AND Date < ?");
+    values << entrytypes::word(entrytypes::Type::Bill) << filter.from.toString(Qt::ISODate)
+           << filter.to.addDays(1).toString(Qt::ISODate);
     const auto add = [&](const char *column, const QString &pattern) {
         where += QStringLiteral(" AND LikePattern(%1, ?)").arg(QLatin1String(column));
         values << pattern;

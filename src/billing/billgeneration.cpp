@@ -4,6 +4,7 @@
 
 #include "data/balances.h"
 #include "data/dbmodule.h"
+#include "data/entrytypes.h"
 #include "data/vouchers.h"
 #include "platform/core/numbers.h"
 #include "platform/db/transaction.h"
@@ -13,8 +14,6 @@
 namespace billing {
 
 namespace {
-
-constexpr auto BillType = "Bill";
 
 QString iso(const QDate &day)
 {
@@ -53,18 +52,17 @@ public:
                                    "AccountName, Qty, FatPercentage, FatKG, CLRPercentage, "
                                    "SNFPercentage, MilkRate, Subtotal FROM Transaction1 "
                                    "WHERE AccountID = ? AND \"Date\" >= ? AND \"Date\" < ? "
-                                   "AND +TransactionType = 'Milk Purchase' AND +OT16 = 'N' "
+                                   "AND +TransactionType = ? AND +OT16 = 'N' "
                                    "ORDER BY \"Date\", VchNo DESC, VoucherID DESC")),
           voucherRows(db),
           newerBillNo(db, QStringLiteral("SELECT MAX(VchNo) FROM Voucher WHERE VoucherID > ? "
-                                         "AND TransactionType = 'Bill'")),
-          insertLine(db,
-                     QStringLiteral(
-                         "INSERT INTO \"Transaction\" (VoucherID, \"Date\", VchNo, "
-                         "TransactionType, AccountID, PartyCode, AccountName, Qty, "
-                         "FatPercentage, CLRPercentage, SNFPercentage, FatKG, MilkRate, "
-                         "Subtotal, Shift, milktype, ON1, ON2, OT1) "
-                         "VALUES (?, ?, ?, 'Bill', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")),
+                                         "AND TransactionType = ?")),
+          insertLine(db, QStringLiteral(
+                             "INSERT INTO \"Transaction\" (VoucherID, \"Date\", VchNo, "
+                             "TransactionType, AccountID, PartyCode, AccountName, Qty, "
+                             "FatPercentage, CLRPercentage, SNFPercentage, FatKG, MilkRate, "
+                             "Subtotal, Shift, milktype, ON1, ON2, OT1) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")),
           // Only a line still waiting for its bill is taken: a line billed
           // by another run in the meantime changes nothing and fails the bill.
           markLine(db, QStringLiteral("UPDATE Transaction1 SET OT16 = 'Y', MilkRate = ?, "
@@ -85,7 +83,9 @@ public:
 
 QList<MilkLine> readMilkLines(Statements &st, qint64 accountId, const QDate &from, const QDate &to)
 {
-    const platform::RecordSet rs = st.milkLines.query({accountId, iso(from), iso(to.addDays(1))});
+    const platform::RecordSet rs =
+        st.milkLines.query({accountId, iso(from), iso(to.addDays(1)),
+                            entrytypes::word(entrytypes::Type::MilkPurchase)});
     QList<MilkLine> lines;
     lines.reserve(rs.recordCount());
     for (const QVariantList &row : rs.rows()) {
@@ -118,14 +118,16 @@ public:
     explicit BillNumbers(const platform::Database &db)
     {
         m_highest = db.scalar(QStringLiteral("SELECT MAX(VchNo) FROM Voucher WHERE "
-                                             "TransactionType = 'Bill'"))
+                                             "TransactionType = ?"),
+                              {entrytypes::word(entrytypes::Type::Bill)})
                         .toLongLong();
         m_seenUpTo = vouchers::HighestVoucherId(db);
     }
 
     qint64 next(Statements &st)
     {
-        const platform::RecordSet rs = st.newerBillNo.query({m_seenUpTo});
+        const platform::RecordSet rs =
+            st.newerBillNo.query({m_seenUpTo, entrytypes::word(entrytypes::Type::Bill)});
         return qMax(m_highest, rs.isEmpty() ? 0 : rs.rows().first().at(0).toLongLong()) + 1;
     }
 
@@ -158,7 +160,7 @@ std::optional<MadeBill> postBill(Statements &st, BillNumbers &numbers, const Bil
     bill.billNo = numbers.next(st);
 
     st.voucherRows.writeHeader({.voucherId = bill.voucherId,
-                                .transactionType = QLatin1String(BillType),
+                                .transactionType = entrytypes::word(entrytypes::Type::Bill),
                                 .vchNo = bill.billNo,
                                 .date = run.billDate,
                                 .accountId = farmer.accountId,
@@ -172,7 +174,8 @@ std::optional<MadeBill> postBill(Statements &st, BillNumbers &numbers, const Bil
     // stands for all.
     const MilkLine &last = lines.constLast();
     for (const MilkLine &l : lines) {
-        st.insertLine.execute({bill.voucherId, iso(run.billDate), bill.billNo, farmer.accountId,
+        st.insertLine.execute({bill.voucherId, iso(run.billDate), bill.billNo,
+                               entrytypes::word(entrytypes::Type::Bill), farmer.accountId,
                                last.partyCode, last.accountName, l.litres, l.fat, l.clr, l.snf,
                                l.fatKg, l.rate, l.amount, l.shift, l.milkType, l.voucherId, l.vchNo,
                                l.date.toString(QStringLiteral("dd-MM-yyyy"))});
@@ -189,8 +192,8 @@ std::optional<MadeBill> postBill(Statements &st, BillNumbers &numbers, const Bil
         bill.amount = data::SumOf(sums.value(0)).stored();
         st.setTotals.execute({sums.value(1), sums.value(2), bill.amount, bill.voucherId});
     }
-    st.voucherRows.post({bill.voucherId, run.billDate, QLatin1String(BillType), farmer.accountId,
-                         farmer.accountName, bill.amount, vouchers::Side::Credit,
+    st.voucherRows.post({bill.voucherId, run.billDate, entrytypes::word(entrytypes::Type::Bill),
+                         farmer.accountId, farmer.accountName, bill.amount, vouchers::Side::Credit,
                          QString(QStringLiteral("Bill No. : ") + QString::number(bill.billNo))});
     numbers.used(bill.billNo, bill.voucherId);
     return bill;
@@ -324,9 +327,9 @@ QList<ListedFarmer> FarmersToBill(const platform::Database &company, const QDate
     const platform::RecordSet rs = company.query(
         QStringLiteral("SELECT AccountID, PartyCode, AccountName, Mobile FROM Account "
                        "WHERE AccountID IN (SELECT AccountID FROM Transaction1 "
-                       "WHERE TransactionType = 'Milk Purchase' AND \"Date\" >= ? "
+                       "WHERE TransactionType = ? AND \"Date\" >= ? "
                        "AND \"Date\" < ? AND OT16 = 'N') ORDER BY PartyCode, AccountID"),
-        {iso(from), iso(to.addDays(1))});
+        {entrytypes::word(entrytypes::Type::MilkPurchase), iso(from), iso(to.addDays(1))});
     QList<ListedFarmer> farmers;
     farmers.reserve(rs.recordCount());
     QList<qint64> accounts;

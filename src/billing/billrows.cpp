@@ -2,6 +2,7 @@
 
 #include "data/balances.h"
 #include "data/dbmodule.h"
+#include "data/entrytypes.h"
 #include "data/ledgerwalk.h"
 #include "data/lookups.h"
 #include "data/printing.h"
@@ -40,11 +41,12 @@ QString description(const platform::Database &db, const QString &type, qint64 vo
     const auto numbered = [&vchNo](const QString &label) -> QString {
         return label + (vchNo.isNull() ? QString() : numbers::plainNumber(vchNo.toDouble()));
     };
-    if (type == u"Milk Purchase" || type == u"Milk Sale")
+    using entrytypes::Type;
+    if (entrytypes::is(type, Type::MilkPurchase) || entrytypes::is(type, Type::MilkSale))
         return numbered(QStringLiteral("Slip No. "));
-    if (type == u"Bill")
+    if (entrytypes::is(type, Type::Bill))
         return numbered(QStringLiteral("Bill No. "));
-    if (type == u"Sale")
+    if (entrytypes::is(type, Type::Sale))
         return data::ItemSaleParticulars(db, voucherId);
     return platform::textOf(narration);
 }

@@ -1,6 +1,7 @@
 #include "billstore.h"
 
 #include "data/balances.h"
+#include "data/entrytypes.h"
 #include "data/texthelpers.h"
 #include "data/vouchers.h"
 #include "platform/core/numbers.h"
@@ -12,7 +13,6 @@ namespace billing {
 
 namespace {
 
-constexpr auto BillType = "Bill";
 constexpr auto DayFormat = "dd-MM-yyyy";
 
 QDate isoDate(const QVariant &value)
@@ -83,7 +83,7 @@ std::optional<BillKey> keyOf(const platform::Database &db, qint64 voucherId)
     const platform::RecordSet rs =
         db.query(QStringLiteral("SELECT Date, coalesce(VchNo, 0) FROM Voucher "
                                 "WHERE VoucherID = ? AND TransactionType = ?"),
-                 {voucherId, QLatin1String(BillType)});
+                 {voucherId, entrytypes::word(entrytypes::Type::Bill)});
     if (rs.isEmpty())
         return std::nullopt;
     return BillKey{rs.value(0), rs.value(1), voucherId};
@@ -105,7 +105,7 @@ std::optional<qint64> endBill(const platform::Database &db, bool last)
                    QStringLiteral("SELECT VoucherID FROM Voucher WHERE TransactionType = ? "
                                   "ORDER BY Date%1, coalesce(VchNo, 0)%1, VoucherID%1 LIMIT 1")
                        .arg(order),
-                   {QLatin1String(BillType)});
+                   {entrytypes::word(entrytypes::Type::Bill)});
 }
 
 // The neighbour of the shown bill. The date bounds the search first, so the
@@ -121,7 +121,7 @@ std::optional<qint64> neighbour(const platform::Database &db, const BillKey &key
                        "AND (Date, coalesce(VchNo, 0), VoucherID) %1 (?, ?, ?) "
                        "ORDER BY Date%2, coalesce(VchNo, 0)%2, VoucherID%2 LIMIT 1")
             .arg(cmp, order),
-        {QLatin1String(BillType), key.date, key.date, key.vchNo, key.id});
+        {entrytypes::word(entrytypes::Type::Bill), key.date, key.date, key.vchNo, key.id});
 }
 
 } // namespace
@@ -132,7 +132,7 @@ std::optional<StoredBill> ReadBill(const platform::Database &db, qint64 voucherI
         QStringLiteral("SELECT VoucherID, TransactionType, Date, VchNo, PartyCode, AccountID, "
                        "AccountName, OT1, OT2, LongNarration FROM Voucher "
                        "WHERE VoucherID = ? AND TransactionType = ?"),
-        {voucherId, QLatin1String(BillType)});
+        {voucherId, entrytypes::word(entrytypes::Type::Bill)});
     if (rs.isEmpty())
         return std::nullopt;
     StoredBill bill;

@@ -1,5 +1,6 @@
 #include "commission.h"
 
+#include "data/entrytypes.h"
 #include "data/session.h"
 #include "data/texthelpers.h"
 #include "data/vouchers.h"
@@ -16,12 +17,11 @@ using platform::RecordSet;
 
 namespace {
 
-constexpr auto MilkPurchaseType = "Milk Purchase";
 constexpr auto PeriodFormat = "dd-MM-yyyy";
 
 QString commissionType()
 {
-    return QLatin1String(CommissionType);
+    return entrytypes::word(entrytypes::Type::Commission);
 }
 
 QString isoDate(const QDate &date)
@@ -115,7 +115,7 @@ QList<CommissionLine> FillFarmerList(const Database &db, const QDate &from, cons
             "(SELECT AccountID, SUM(Qty) AS Litres FROM Transaction1 WHERE TransactionType = ? "
             "AND \"Date\" >= ? AND \"Date\" < ? GROUP BY AccountID) AS m "
             "JOIN Account AS a ON a.AccountID = m.AccountID ORDER BY a.PartyCode, a.AccountID"),
-        {QString(QLatin1String(MilkPurchaseType)), isoDate(from), isoDate(to.addDays(1))});
+        {entrytypes::word(entrytypes::Type::MilkPurchase), isoDate(from), isoDate(to.addDays(1))});
     const double rate = CommissionRate(db);
     QList<CommissionLine> lines;
     for (const QVariantList &row : rs.rows()) {

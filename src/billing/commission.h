@@ -16,8 +16,6 @@
 // throw platform::DbError.
 namespace billing {
 
-inline constexpr auto CommissionType = "Commission";
-
 // One farmer of the commission list, as its cells read: every figure is the
 // text shown, and what is stored is the number that text begins with.
 struct CommissionLine

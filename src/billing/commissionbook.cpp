@@ -2,6 +2,7 @@
 
 #include "commission.h"
 
+#include "data/entrytypes.h"
 #include "data/likepattern.h"
 #include "data/printing.h"
 #include "data/reports.h"
@@ -38,7 +39,7 @@ QList<CommissionBookRow> ReadCommissionBook(const Database &db, const Commission
                        "LikePattern(AccountName, ?) AND LikePattern(OT1, ?) "
                        "ORDER BY \"Date\", VoucherID, PartyCode"),
         {filter.from.toString(Qt::ISODate), filter.to.addDays(1).toString(Qt::ISODate),
-         QString(QLatin1String(CommissionType)), code, QString(filter.name + u'*'),
+         entrytypes::word(entrytypes::Type::Commission), code, QString(filter.name + u'*'),
          QString(filter.mobile + u'*')});
     QList<CommissionBookRow> rows;
     rows.reserve(rs.recordCount());

@@ -52,8 +52,8 @@ CashEntryForm::CashEntryForm(data::Session &session, Kind kind, QWidget *parent)
     : ui::DayEntryScreen(
           ProfileOf(kind).screenName, QLatin1String(ProfileOf(kind).heading),
           ui::ErrorBox::Information, session,
-          {data::rights::PaymentReceipts, QLatin1String(ProfileOf(kind).transactionType),
-           QLatin1String(ProfileOf(kind).numberingColumn), QStringLiteral("Vch No Already exists")},
+          {data::rights::PaymentReceipts, QLatin1String(ProfileOf(kind).entry().word),
+           QLatin1String(ProfileOf(kind).entry().numberingColumn), QStringLiteral("Vch No Already exists")},
           parent),
       m_kind(kind), m_profile(ProfileOf(kind))
 {
@@ -113,14 +113,13 @@ void CashEntryForm::buildForm()
 
     const QList<QPushButton *> dayButtons = makeDayButtons();
     auto *cmdClose = makeCloseButton(QStringLiteral("&Close"));
-    // The receipt screen has Close before the day buttons, the payment
-    // screen after them.
+    // Close before or after the day buttons, as the kind has it.
     auto *bottom = new QHBoxLayout;
-    if (m_kind == Kind::Receipt)
+    if (m_profile.closeFirst)
         bottom->addWidget(cmdClose);
     for (QPushButton *button : dayButtons)
         bottom->addWidget(button);
-    if (m_kind == Kind::Payment)
+    if (!m_profile.closeFirst)
         bottom->addWidget(cmdClose);
     bottom->addStretch(1);
     bottom->addWidget(new QLabel(QStringLiteral("Total Amount"), this));
@@ -140,7 +139,7 @@ void CashEntryForm::buildForm()
 
 void CashEntryForm::Form_Load()
 {
-    applyRegionalCaptions(m_profile.regionalLabel, m_profile.regionalKey);
+    applyRegionalCaptions(m_profile.regionalLabel, m_profile.entry().captionKey);
     session().openCompany();
     dtpDate->setDate(modVoucherModify::InitDatePicker(*dtpDate));
     setDayButtonsEnabled(true);

@@ -40,8 +40,8 @@ QString WriteSlipRow(const platform::Database &company, Kind kind, qint64 vouche
         QStringLiteral("SELECT v.AccountID, v.\"Date\", v.VchNo, t.PartyCode, t.Amount, "
                        "v.LongNarration FROM Voucher v LEFT JOIN \"Tran\" t ON t.VoucherID = "
                        "v.VoucherID AND t.DC = ? WHERE v.VoucherID = ? AND v.TransactionType = ?"),
-        {vouchers::sideWord(ProfileOf(kind).side), voucherId,
-         QLatin1String(ProfileOf(kind).transactionType)});
+        {vouchers::sideWord(*ProfileOf(kind).entry().side), voucherId,
+         QLatin1String(ProfileOf(kind).entry().word)});
     if (voucher.isEmpty())
         throw noRecord(QStringLiteral("the voucher %1 is not there.").arg(voucherId));
     const qint64 accountId = voucher.value(0).toLongLong();
@@ -75,7 +75,7 @@ QString WriteSlipRow(const platform::Database &company, Kind kind, qint64 vouche
 void PrintSlip(const platform::Database &company, Kind kind, qint64 voucherId)
 {
     const QString entryNo = WriteSlipRow(company, kind, voucherId);
-    if (kind == Kind::Payment)
+    if (ProfileOf(kind).slipToPrinter)
         modReportControl::Run(modReportControl::FolderDesign(designFile(kind)),
                               modReportControl::Destination::Printer, {}, entryNo);
     else

@@ -13,7 +13,7 @@ namespace {
 
 QString templateKey(Kind kind)
 {
-    return QLatin1String(ProfileOf(kind).transactionType);
+    return QLatin1String(ProfileOf(kind).entry().smsKey);
 }
 
 QString dateText(const QVariant &value)

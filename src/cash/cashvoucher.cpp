@@ -13,15 +13,15 @@ using Status = SaveResult::Status;
 namespace {
 
 constexpr KindProfile Profiles[] = {
-    {"Payment", vouchers::Side::Debit, "Payment", "frmPayment", "PAYMENT", "Payment Amt", "Notes",
-     "lblPayment", "Payment", "Payment.rpt"},
-    {"Receipt", vouchers::Side::Credit, "Receipt", "frmReceipt", "RECEIPT", "Receipt Amt", "Note",
-     "lblReceipt", "Receipt", "Receipt.rpt"},
+    {entrytypes::Type::Payment, "frmPayment", "PAYMENT", "Payment Amt", "Notes", "lblPayment",
+     "Payment.rpt", true, false},
+    {entrytypes::Type::Receipt, "frmReceipt", "RECEIPT", "Receipt Amt", "Note", "lblReceipt",
+     "Receipt.rpt", false, true},
 };
 
 QString typeOf(Kind kind)
 {
-    return QLatin1String(ProfileOf(kind).transactionType);
+    return QLatin1String(ProfileOf(kind).entry().word);
 }
 
 // A text read as a whole stored value: the number it begins with, 0 for none.
@@ -57,7 +57,7 @@ SaveResult SaveVoucher(const Database &db, Kind kind, const CashEntry &entry, qi
             return {Status::VoucherMissing, id};
     } else {
         id = vouchers::NextVoucherId(db);
-        renumbered = numbering::FreeNumberAtSave(db, QLatin1String(profile.numberingColumn),
+        renumbered = numbering::FreeNumberAtSave(db, QLatin1String(profile.entry().numberingColumn),
                                                  typeOf(kind), entry.vchNo, entry.date);
     }
     vouchers::WriteHeader(db, {.voucherId = id,
@@ -73,7 +73,7 @@ SaveResult SaveVoucher(const Database &db, Kind kind, const CashEntry &entry, qi
                         .accountId = entry.accountId,
                         .accountName = entry.accountName,
                         .amount = numbers::valOf(entry.amount),
-                        .side = profile.side,
+                        .side = *profile.entry().side,
                         .narration = entry.notes.isNull() ? QStringLiteral("") : entry.notes,
                         .partyCode = code});
     tx.commit();
@@ -97,7 +97,7 @@ std::optional<StoredVoucher> LoadVoucher(const Database &db, Kind kind, qint64 v
         QStringLiteral("SELECT t.AccountID, a.PartyCode, t.Amount, t.ShortNarration, "
                        "t.AccountName, a.PrintName, a.Mobile FROM Tran t LEFT JOIN Account a "
                        "ON a.AccountID = t.AccountID WHERE t.VoucherID = ? AND t.DC = ? LIMIT 1"),
-        {voucherId, vouchers::sideWord(ProfileOf(kind).side)});
+        {voucherId, vouchers::sideWord(*ProfileOf(kind).entry().side)});
     if (tran.isEmpty())
         return stored;
     const QVariantList row = tran.rows().first();
@@ -121,7 +121,7 @@ bool DeleteVoucher(const Database &db, qint64 voucherId)
 NumberProposal ProposeNumber(const Database &db, Kind kind, const QDate &date)
 {
     NumberProposal proposal;
-    proposal.mode = numbering::ReadMode(db, QLatin1String(ProfileOf(kind).numberingColumn));
+    proposal.mode = numbering::ReadMode(db, QLatin1String(ProfileOf(kind).entry().numberingColumn));
     const QVariant next = numbering::NextVoucherNumber(db, proposal.mode, typeOf(kind), date);
     if (next.isValid())
         proposal.number = qint64(numbers::roundHalfEven(next.toDouble(), 0));
@@ -131,7 +131,7 @@ NumberProposal ProposeNumber(const Database &db, Kind kind, const QDate &date)
 bool NumberTaken(const Database &db, Kind kind, const QString &vchNo)
 {
     return numbering::EntryNumberTaken(db, typeOf(kind), vchNo,
-                                       QLatin1String(ProfileOf(kind).numberingColumn));
+                                       QLatin1String(ProfileOf(kind).entry().numberingColumn));
 }
 
 DayList ReadDayList(const Database &db, Kind kind, const QDate &date)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/listrows.h"
+#include "data/entrytypes.h"
 #include "data/vouchers.h"
 #include "platform/db/database.h"
 
@@ -27,16 +28,19 @@ enum class Kind
 // What a kind of cash voucher records and how its screen reads.
 struct KindProfile
 {
-    const char *transactionType; // Voucher.TransactionType and Tran.TranType
-    vouchers::Side side;         // Tran.DC written and read back
-    const char *numberingColumn; // its column of VoucherNumbering
-    const char *screenName;      // the entry screen's registered name
-    const char *heading;         // the screen's title
-    const char *amountCaption;   // the amount box's caption and the list's column
-    const char *notesHeader;     // the day list's last column
-    const char *regionalLabel;   // the label of the regional title
-    const char *regionalKey;     // its language pack key
-    const char *slipDesign;      // the slip's design in the program folder
+    // Its entry type: the stored word, the side posted, the numbering
+    // column, the SMS key and the language pack key of the regional title.
+    entrytypes::Type type;
+    const char *screenName;    // the entry screen's registered name
+    const char *heading;       // the screen's title
+    const char *amountCaption; // the amount box's caption and the list's column
+    const char *notesHeader;   // the day list's last column
+    const char *regionalLabel; // the label of the regional title
+    const char *slipDesign;    // the slip's design in the program folder
+    bool slipToPrinter;        // the slip goes straight to the printer, not the viewer
+    bool closeFirst;           // Close stands before the day buttons
+
+    constexpr const entrytypes::EntryType &entry() const { return entrytypes::of(type); }
 };
 const KindProfile &ProfileOf(Kind kind);
 

@@ -1,5 +1,6 @@
 #include "registerbook.h"
 
+#include "data/entrytypes.h"
 #include "data/likepattern.h"
 #include "data/printing.h"
 #include "data/reports.h"
@@ -12,12 +13,20 @@
 
 namespace cash {
 
-const RegisterProfile PaymentBook{
-    "Payment",     screens::frmPaymentRegister, "PAYMENT BOOK", "lblPaymentBook",
-    "PaymentBook", "PAYMENT REGISTER FROM ",    "Page No. :"};
-const RegisterProfile ReceiptBook{
-    "Receipt",     screens::frmReceiptRegister, "RECEIPT BOOK", "lblReceiptBook",
-    "ReceiptBook", "RECEIPT REGISTER FROM ",    "Page No."};
+const RegisterProfile PaymentBook{entrytypes::of(entrytypes::Type::Payment).word,
+                                  screens::frmPaymentRegister,
+                                  "PAYMENT BOOK",
+                                  "lblPaymentBook",
+                                  "PaymentBook",
+                                  "PAYMENT REGISTER FROM ",
+                                  "Page No. :"};
+const RegisterProfile ReceiptBook{entrytypes::of(entrytypes::Type::Receipt).word,
+                                  screens::frmReceiptRegister,
+                                  "RECEIPT BOOK",
+                                  "lblReceiptBook",
+                                  "ReceiptBook",
+                                  "RECEIPT REGISTER FROM ",
+                                  "Page No."};
 
 namespace {
 

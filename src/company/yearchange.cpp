@@ -3,6 +3,7 @@
 #include "data/balances.h"
 #include "data/companycheck.h"
 #include "data/dbmodule.h"
+#include "data/entrytypes.h"
 #include "data/profit.h"
 #include "data/session.h"
 #include "platform/core/numbers.h"
@@ -191,7 +192,8 @@ std::optional<QString> unbilledMilk(const data::Session &session)
         return std::nullopt;
     const platform::RecordSet waiting = session.company().query(
         QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT AccountID), MIN(\"Date\") FROM "
-                       "Transaction1 WHERE TransactionType = 'Milk Purchase' AND OT16 = 'N'"));
+                       "Transaction1 WHERE TransactionType = ? AND OT16 = 'N'"),
+        {entrytypes::word(entrytypes::Type::MilkPurchase)});
     const qint64 entries = waiting.value(0).toLongLong();
     if (entries == 0)
         return std::nullopt;

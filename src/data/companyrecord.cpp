@@ -46,6 +46,11 @@ QString CompanyRecord::city() const
     return text(u"City");
 }
 
+QString CompanyRecord::fileTag() const
+{
+    return text(u"ON4");
+}
+
 QVariantList CompanyRecord::letterhead() const
 {
     QVariantList header;

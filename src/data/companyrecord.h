@@ -37,8 +37,9 @@ public:
     // empty text.
     QString text(QStringView column) const;
 
-    QString name() const; // CompanyName
-    QString city() const; // City
+    QString name() const;    // CompanyName
+    QString city() const;    // City
+    QString fileTag() const; // ON4: the tag that names the company's shared files
     // The letterhead the printing screens write into C1 to C9 of Printing:
     // name, the two address lines, city, phone, mobile, e-mail, TIN and CST
     // number, each as text.

@@ -1,26 +1,27 @@
 #include "itemstock.h"
 
 #include "computed.h"
+#include "entrytypes.h"
 #include "session.h"
+
+namespace {
+using entrytypes::Bound;
+} // namespace
 
 namespace modVoucherModify {
 
 namespace {
 
-// Line types by their effect on stock. Any other type (the farmer bill's
-// milk lines, "Bill", share the table) leaves the stock alone.
-const QString Inward =
-    QStringLiteral("('Purchase', 'Sale Return', 'Production', 'Milling Prod', 'Unassemble Prod', "
-                   "'Items Received', 'Items Receive', 'Party Prod')");
-const QString Outward =
-    QStringLiteral("('Sale', 'Purchase Return', 'Consumption', 'Milling Cons', 'Unassemble Cons', "
-                   "'Items Issued', 'Items Issue', 'Party Cons')");
-
 // A line's effect on stock: its quantity in, its quantity out, or nothing.
-QString signedQty()
+// Any other type (the farmer bill's milk lines, "Bill", share the table)
+// leaves the stock alone.
+QString signedQty(Bound &bound)
 {
-    return QStringLiteral("CASE WHEN TransactionType IN ") + Inward +
-           QStringLiteral(" THEN Qty WHEN TransactionType IN ") + Outward +
+    const QString type = QStringLiteral("TransactionType");
+    return QStringLiteral("CASE WHEN ") +
+           bound.in(type, entrytypes::wordsMoving(entrytypes::Stock::In)) +
+           QStringLiteral(" THEN Qty WHEN ") +
+           bound.in(type, entrytypes::wordsMoving(entrytypes::Stock::Out)) +
            QStringLiteral(" THEN -Qty ELSE 0 END");
 }
 
@@ -32,13 +33,12 @@ std::optional<double> stock(const platform::Database &db, qint64 itemId, const Q
         const platform::RecordSet item = data::openRecordset(
             db, QStringLiteral("SELECT OpStock FROM Items WHERE ItemID = ?"), {itemId});
         const double opening = item.value(0).toDouble(); // Null counts as 0
-        const QString day =
-            onTheDay ? data::computed::isoDayAfter(date) : data::computed::isoDay(date);
-        const platform::RecordSet lines = data::openRecordset(
-            db,
-            QStringLiteral("SELECT TOTAL(") + signedQty() +
-                QStringLiteral(") FROM \"Transaction\" WHERE ItemID = ? AND \"Date\" < ?"),
-            {itemId, day});
+        const QString day = onTheDay ? data::computed::isoDayAfter(date) : data::computed::isoDay(date);
+        Bound bound;
+        const QString sql = QStringLiteral("SELECT TOTAL(") + signedQty(bound) +
+                            QStringLiteral(") FROM \"Transaction\" WHERE ItemID = ") +
+                            bound.add(itemId) + QStringLiteral(" AND \"Date\" < ") + bound.add(day);
+        const platform::RecordSet lines = data::openRecordset(db, sql, bound.values());
         return opening + lines.value(0).toDouble();
     } catch (const platform::DbError &error) {
         data::computed::showError(error);
@@ -66,26 +66,31 @@ namespace data {
 QHash<qint64, ItemPeriodStock> ItemStocksOfPeriod(const platform::Database &db, const QDate &from,
                                                   const QDate &to)
 {
-    computed::checkDate(from);
-    computed::checkDate(to);
+    data::computed::checkDate(from);
+    data::computed::checkDate(to);
     // One pass over the lines up to the period's end, in item order through
     // the index that carries the type and quantity, so no line's row is read
     // and no item's history is walked twice.
-    const platform::RecordSet rows = data::openRecordset(
-        db,
+    Bound bound;
+    const QString from1 = bound.add(data::computed::isoDay(from));
+    const QString until = bound.add(data::computed::isoDayAfter(to));
+    const QString moved = modVoucherModify::signedQty(bound);
+    const QString type = QStringLiteral("TransactionType");
+    const QString bought =
+        bound.in(type, entrytypes::wordsCounted(entrytypes::Counted::ItemPurchase));
+    const QString sold = bound.in(type, entrytypes::wordsCounted(entrytypes::Counted::ItemSale));
+    const QString sql =
         QStringLiteral("SELECT i.ItemID, TOTAL(i.OpStock), TOTAL(m.before), TOTAL(m.bought), "
                        "TOTAL(m.sold), TOTAL(m.moved) FROM Items i LEFT JOIN ("
-                       "SELECT ItemID, TOTAL(CASE WHEN \"Date\" < ?1 THEN ") +
-            modVoucherModify::signedQty() +
-            QStringLiteral(" END) AS before, TOTAL(CASE WHEN \"Date\" >= ?1 AND "
-                           "TransactionType = 'Purchase' THEN Qty END) AS bought, "
-                           "TOTAL(CASE WHEN \"Date\" >= ?1 AND TransactionType = 'Sale' "
-                           "THEN Qty END) AS sold, TOTAL(") +
-            modVoucherModify::signedQty() +
-            QStringLiteral(") AS moved FROM \"Transaction\" WHERE ItemID IS NOT NULL AND "
-                           "\"Date\" < ?2 GROUP BY ItemID) m ON m.ItemID = i.ItemID "
-                           "GROUP BY i.ItemID"),
-        {computed::isoDay(from), computed::isoDayAfter(to)});
+                       "SELECT ItemID, TOTAL(CASE WHEN \"Date\" < ") +
+        from1 + QStringLiteral(" THEN ") + moved +
+        QStringLiteral(" END) AS before, TOTAL(CASE WHEN \"Date\" >= ") + from1 +
+        QStringLiteral(" AND ") + bought +
+        QStringLiteral(" THEN Qty END) AS bought, TOTAL(CASE WHEN \"Date\" >= ") + from1 +
+        QStringLiteral(" AND ") + sold + QStringLiteral(" THEN Qty END) AS sold, TOTAL(") + moved +
+        QStringLiteral(") AS moved FROM \"Transaction\" WHERE ItemID IS NOT NULL AND \"Date\" < ") +
+        until + QStringLiteral(" GROUP BY ItemID) m ON m.ItemID = i.ItemID GROUP BY i.ItemID");
+    const platform::RecordSet rows = data::openRecordset(db, sql, bound.values());
     QHash<qint64, ItemPeriodStock> stocks;
     for (const QVariantList &row : rows.rows()) {
         const double opening = row.at(1).toDouble();

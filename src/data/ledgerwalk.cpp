@@ -2,12 +2,15 @@
 
 #include "balances.h"
 #include "computed.h"
+#include "entrytypes.h"
 
 #include "platform/core/numbers.h"
 
 namespace data {
 
 namespace {
+
+using entrytypes::Type;
 
 // Columns of the posting query, in order.
 enum Column
@@ -87,9 +90,9 @@ public:
             return narration;
         const QString kind =
             platform::textOf(row.at(m_how == LedgerParticulars::EntrySlip ? EntryType : TranType));
-        if (kind == u"Milk Purchase" || kind == u"Milk Sale")
+        if (entrytypes::is(kind, Type::MilkPurchase) || entrytypes::is(kind, Type::MilkSale))
             return milk(row, narration);
-        if (kind == u"Sale")
+        if (entrytypes::is(kind, Type::Sale))
             return saleLinesText(m_saleLines, qint64(platform::numberOf(row.at(VoucherId))));
         return narration;
     }

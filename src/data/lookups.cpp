@@ -1,6 +1,7 @@
 #include "lookups.h"
 
 #include "likepattern.h"
+#include "entrytypes.h"
 #include "schema.h"
 #include "session.h"
 
@@ -122,10 +123,11 @@ QVariant AverageFat(const platform::Database &db, qint64 accountId, const QDate 
     const platform::RecordSet rs = data::openRecordset(
         db,
         QStringLiteral("SELECT FatPercentage FROM Transaction1 WHERE AccountID = ? "
-                       "AND TransactionType = 'Milk Purchase' AND milktype = ? "
+                       "AND TransactionType = ? AND milktype = ? "
                        "AND FatPercentage <> 0 AND Date <= ? "
                        "ORDER BY Date DESC, VoucherID DESC LIMIT 20"),
-        {accountId, milkType, date.toString(Qt::ISODate)});
+        {accountId, entrytypes::word(entrytypes::Type::MilkPurchase), milkType,
+         date.toString(Qt::ISODate)});
     if (rs.isEmpty())
         return 0.0;
     double sum = 0;

@@ -1,5 +1,6 @@
 #include "numbering.h"
 
+#include "entrytypes.h"
 #include "platform/core/numbers.h"
 #include "platform/db/transaction.h"
 #include "session.h"
@@ -138,9 +139,12 @@ const QStringList &ListEntries()
 
 QString TransactionTypeOf(const QString &listEntry)
 {
+    for (const entrytypes::EntryType &entry : entrytypes::Catalogue) {
+        if (entry.numberingColumn && listEntry == QLatin1String(entry.numberingColumn))
+            return QLatin1String(entry.word);
+    }
+    // The kinds this program keeps no entries of.
     static const QHash<QString, QString> types = {
-        {QStringLiteral("PurchaseReturn"), QStringLiteral("Purchase Return")},
-        {QStringLiteral("SaleReturn"), QStringLiteral("Sale Return")},
         {QStringLiteral("DebitNote"), QStringLiteral("Debit Note")},
         {QStringLiteral("CreditNote"), QStringLiteral("Credit Note")},
         {QStringLiteral("TDSDeduction"), QStringLiteral("TDS Deduction")},

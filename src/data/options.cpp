@@ -5,11 +5,15 @@
 #include "platform/db/recordset.h"
 #include "platform/db/transaction.h"
 
+#include <optional>
+
 namespace data {
 
 namespace {
 
 using K = OptionKind;
+using C = OptionControl;
+using T = schema::ColumnType;
 
 QStringList sets(std::initializer_list<int> numbers)
 {
@@ -27,6 +31,60 @@ QStringList ports()
     return names;
 }
 
+// What a row states beyond its kind, where the kind's own rule does not
+// hold for it.
+struct Beyond
+{
+    QVariant start{};
+    std::optional<C> control{};
+    std::optional<T> type{};
+    bool positive = false;
+};
+
+// The control a kind is edited in, unless its row names another.
+C controlOf(K kind)
+{
+    switch (kind) {
+    case K::Flag:
+        return C::Flag;
+    case K::TypedFlag:
+        return C::Letter;
+    case K::Switch:
+        return C::Switch;
+    case K::Number:
+        return C::Number;
+    case K::TypedText:
+        return C::Text;
+    case K::Name:
+        return C::List;
+    case K::Unused:
+        break;
+    }
+    return C::None;
+}
+
+// What the control stores over a Null: its meaning where it has one, else
+// the value of an untouched control.
+QVariant startOf(const OptionColumn &column, C control)
+{
+    if (column.nullMeaning.isValid())
+        return column.nullMeaning;
+    switch (control) {
+    case C::Flag:
+        return QStringLiteral("N");
+    case C::Switch:
+    case C::Number:
+    case C::ZeroEmpty:
+        return 0.0;
+    case C::Text:
+    case C::Letter:
+    case C::List:
+        return QString(QLatin1String(""));
+    default:
+        return {};
+    }
+}
+
 QList<OptionColumn> makeColumns()
 {
     const QStringList wise{QStringLiteral("Set Wise"), QStringLiteral("List Wise")};
@@ -34,8 +92,18 @@ QList<OptionColumn> makeColumns()
     const QString eko = QStringLiteral("Eko Milk Machine");
     QList<OptionColumn> c;
     auto add = [&c](const char *name, K kind, QStringList values = {}, QVariant meaning = {},
-                    bool hidden = false) {
-        c.append({QLatin1String(name), kind, std::move(values), std::move(meaning), hidden});
+                    bool hidden = false, Beyond beyond = {}) {
+        OptionColumn column{QLatin1String(name), kind, std::move(values), std::move(meaning),
+                            hidden};
+        const bool number = kind == K::Number || kind == K::Switch;
+        column.type = beyond.type.value_or(number ? T::Double : T::Text);
+        column.control = beyond.control.value_or(controlOf(kind));
+        // A column edited on another screen starts as its kind's control
+        // would store it.
+        const C stores = column.control == C::None ? controlOf(kind) : column.control;
+        column.start = beyond.start.isValid() ? beyond.start : startOf(column, stores);
+        column.positive = beyond.positive;
+        c.append(std::move(column));
     };
     // Rate method and formula sets
     add("GetMilkRates", K::Name,
@@ -63,12 +131,13 @@ QList<OptionColumn> makeColumns()
         add(name, K::Number);
     add("DefaultSNFAdditionVLC", K::Number, {}, {}, true);
     // Entry behaviour of the milk screens
-    add("ON6", K::Number);
-    add("ON7", K::Number);
+    add("ON6", K::Number, {}, {}, false, {.control = C::ZeroEmpty});
+    add("ON7", K::Number, {}, {}, false, {.control = C::ZeroEmpty});
     add("ON8", K::Switch);
-    add("ON9", K::Number);
+    add("ON9", K::Number, {}, {}, false, {.control = C::ZeroEmpty});
     add("ON10", K::Switch);
-    add("ON11", K::Switch); // the pass book's direct print, apart from ON10
+    // The pass book's direct print, apart from ON10: set on the pass book.
+    add("ON11", K::Switch, {}, {}, false, {.control = C::None});
     add("OT1", K::Flag);
     add("PartyLastPrice", K::Flag);
     add("OT22", K::TypedText);
@@ -77,11 +146,20 @@ QList<OptionColumn> makeColumns()
     add("ON4", K::Number);
     for (const char *name : {"OT16", "OT18", "OT17"})
         add(name, K::Flag);
-    // Rate chart axes
-    for (const char *name :
-         {"BFatMin", "BFatMax", "BFatInterval", "BSNFMin", "BSnfMax", "BSnfInterval", "CFatMin",
-          "CFatMax", "CFatInterval", "CSNFMin", "CSNFMax", "CSNFInterval"})
-        add(name, K::Number);
+    // Rate chart axes: never 0, so the chart screen never meets a 0 step.
+    const struct
+    {
+        const char *min, *max, *interval;
+        double from, to;
+    } axes[] = {{"BFatMin", "BFatMax", "BFatInterval", 5.0, 10.0},
+                {"BSNFMin", "BSnfMax", "BSnfInterval", 8.0, 10.0},
+                {"CFatMin", "CFatMax", "CFatInterval", 3.0, 6.0},
+                {"CSNFMin", "CSNFMax", "CSNFInterval", 7.5, 9.5}};
+    for (const auto &axis : axes) {
+        add(axis.min, K::Number, {}, {}, false, {.start = axis.from});
+        add(axis.max, K::Number, {}, {}, false, {.start = axis.to});
+        add(axis.interval, K::Number, {}, {}, false, {.start = 0.1, .positive = true});
+    }
     // Devices
     add("OT5", K::Flag);
     add("OT24", K::Name,
@@ -92,21 +170,28 @@ QList<OptionColumn> makeColumns()
     add("OT7", K::Name, ports(), QStringLiteral("1"));
     add("OT20", K::Flag);
     add("OT21", K::Name, ports(), QStringLiteral("2"));
-    add("ON5", K::Number, {}, 1000.0);
+    // The divisors a scale reading may be divided by.
+    add("ON5", K::Number,
+        {QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("100"), QStringLiteral("1000"),
+         QStringLiteral("10000"), QStringLiteral("100000")},
+        1000.0, false, {.control = C::Divisor});
     // Printing and messaging
     for (const char *name : {"OT2", "OT25", "AskForBillPrinting", "OT3", "OT4", "OT19"})
         add(name, K::Flag);
     add("PrintCompanyName", K::TypedFlag, {}, {}, true);
-    // Language and speech
-    add("OT10", K::Name);
+    // Language and speech; the languages offered while the program folder
+    // has no language pack.
+    add("OT10", K::Name,
+        {QStringLiteral("English"), QStringLiteral("Punjabi"), QStringLiteral("Hindi")}, {}, false,
+        {.start = QStringLiteral("English"), .control = C::Language});
     add("OT8", K::Flag, {}, {}, true);
     add("OT9", K::Name,
         {QStringLiteral("----Select Helper-----"), QStringLiteral("Wizzomar"),
          QStringLiteral("Beautiful Girl"), QStringLiteral("Puppy"), QStringLiteral("King Don")},
         {}, true);
     // Stock and accounting
-    add("ClosingStockValuation", K::Name, valuation, {}, true);
-    add("BillFooter1", K::Name, valuation, {}, true);
+    add("ClosingStockValuation", K::Name, valuation, {}, true, {.control = C::PairList});
+    add("BillFooter1", K::Name, valuation, {}, true, {.control = C::PairList});
     add("ItemValuationPrice", K::Name,
         {QStringLiteral("SelfVal"), QStringLiteral("SalePrice"), QStringLiteral("PurchasePrice"),
          QStringLiteral("MRP"), QStringLiteral("Average"), QStringLiteral("MinimumSale"),
@@ -116,11 +201,12 @@ QList<OptionColumn> makeColumns()
         {QStringLiteral("Use System Date"), QStringLiteral("Select Max Date"),
          QStringLiteral("Last Voucher Date")},
         QStringLiteral("Select Max Date"), true);
-    add("PrintWhat", K::Name, {QStringLiteral("Name Wise"), QStringLiteral("Code Wise")}, {}, true);
+    add("PrintWhat", K::Name, {QStringLiteral("Name Wise"), QStringLiteral("Code Wise")}, {}, true,
+        {.control = C::PairList});
     add("AllowRestrictedEntries", K::TypedFlag, {}, {}, true);
     add("OT13", K::Unused);
-    for (int n = 1; n <= 7; ++n)
-        c.append({QStringLiteral("OM%1").arg(n), K::Unused, {}, {}, false});
+    for (const char *name : {"OM1", "OM2", "OM3", "OM4", "OM5", "OM6", "OM7"})
+        add(name, K::Unused, {}, {}, false, {.type = T::Memo});
     return c;
 }
 
@@ -260,10 +346,16 @@ bool Options::asksBeforeBill() const { return text("AskForBillPrinting").toUpper
 bool Options::slipFromDesign() const { return flag("OT3"); }
 bool Options::slipToPrinter() const { return flag("OT4"); }
 bool Options::printsDesignDirect() const { return flag("OT19"); }
-bool Options::printsCompanyName() const { return flag("PrintCompanyName"); }
 bool Options::detailedRegisters() const { return flag("OT17"); }
+bool Options::printsCompanyName() const { return flag("PrintCompanyName"); }
+bool Options::printsPassBookDirect() const { return m_stored.value(QStringLiteral("ON11")) == QVariant(1); }
 QString Options::closingStockValuation() const { return text("ClosingStockValuation"); }
 // clang-format on
+
+QVariantMap Options::passBookDirectPrint(bool direct)
+{
+    return {{QStringLiteral("ON11"), direct ? 1 : 0}};
+}
 
 void writeOptions(const platform::Database &db, const QVariantMap &values)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "schema.h"
+
 #include "platform/db/database.h"
 
 #include <QList>
@@ -23,8 +25,26 @@ enum class OptionKind
     Unused,    // kept as stored, read by nothing
 };
 
-// One column of the row: its kind, the names it may hold, and what a Null
-// (or for some columns an empty, zero or unlisted) value stands for.
+// How the settings screen shows a column and what it stores.
+enum class OptionControl
+{
+    None,      // not on the screen
+    Flag,      // ticked for "Y"; stores "Y" or "N"
+    Switch,    // ticked for a number other than 0; stores 1 or 0
+    Number,    // the stored number; stores the box's leading number
+    ZeroEmpty, // a number whose 0 shows as an empty box
+    Text,      // stored and shown as it stands
+    Letter,    // a text of one letter, y or n
+    List,      // the entry spelled as stored; stores the entry ("" for none)
+    PairList,  // a list that stores nothing while no entry is chosen
+    Divisor,   // the weight divisor list; Null or 0 choose 1000
+    Language,  // the main language: the pack's languages
+};
+
+// One column of the row: its kind, the names it may hold, what a Null (or
+// for some columns an empty, zero or unlisted) value stands for, its column
+// in the company file, the value a new company starts with and the control
+// the settings screen edits it in.
 struct OptionColumn
 {
     QString name;
@@ -32,6 +52,13 @@ struct OptionColumn
     QStringList values;   // the names of a Name column, in the screen's order
     QVariant nullMeaning; // the value a Null stands for; invalid: none
     bool hidden = false;  // edited in the settings screen's hidden group
+    schema::ColumnType type = schema::ColumnType::Text;
+    // What a new company's row holds: what the screen stores over a Null,
+    // so opening and saving the settings of a new company changes nothing.
+    // Invalid: Null.
+    QVariant start{};
+    OptionControl control = OptionControl::None;
+    bool positive = false; // the screen refuses a value of 0 or less
 };
 
 // Every column of the row, in the settings screen's order.
@@ -94,15 +121,18 @@ public:
     QString scalePort() const;     // OT21 as stored, Null empty
     double weightDivisor() const;  // ON5: Null and 0 are 1000
     // Printing and registers
-    bool printsSlip() const;         // OT2
-    bool sharesSlip() const;         // OT25: the WhatsApp share
-    bool asksBeforeSlip() const;     // AskForBillPrinting
-    bool asksBeforeBill() const;     // AskForBillPrinting, "y" too
-    bool slipFromDesign() const;     // OT3: the external slip design
-    bool slipToPrinter() const;      // OT4
-    bool printsDesignDirect() const; // OT19: the design's own print, not the viewer
-    bool printsCompanyName() const;  // PrintCompanyName: the letterhead on ledgers
-    bool detailedRegisters() const;  // OT17
+    bool printsSlip() const;           // OT2
+    bool sharesSlip() const;           // OT25: the WhatsApp share
+    bool asksBeforeSlip() const;       // AskForBillPrinting
+    bool asksBeforeBill() const;       // AskForBillPrinting, "y" too
+    bool slipFromDesign() const;       // OT3: the external slip design
+    bool slipToPrinter() const;        // OT4
+    bool printsDesignDirect() const;   // OT19: the design's own print, not the viewer
+    bool detailedRegisters() const;    // OT17
+    bool printsCompanyName() const;    // PrintCompanyName: the letterhead on reports
+    bool printsPassBookDirect() const; // ON11, exactly 1
+    // The values that store the pass book's direct print choice.
+    static QVariantMap passBookDirectPrint(bool direct);
     // Stock and accounting
     QString closingStockValuation() const; // "Automatic", "Manual" or as stored
 

@@ -2,31 +2,45 @@
 
 #include "balances.h"
 #include "computed.h"
+#include "entrytypes.h"
 #include "errorreport.h"
 #include "session.h"
 
 #include <QSet>
+
+#include <functional>
+
+namespace {
+
+using entrytypes::Bound;
+using entrytypes::Counted;
+
+// "column IN (...)" over the words of the types counted so.
+QString counted(Bound &bound, const QString &column, Counted kind)
+{
+    return bound.in(column, entrytypes::wordsCounted(kind));
+}
+
+} // namespace
 
 namespace modVoucherModify {
 
 namespace {
 
 std::optional<double> periodSum(const platform::Database &db, qint64 accountId, const QDate &from,
-                                const QDate &to, const QString &condition)
+                                const QDate &to, const std::function<QString(Bound &)> &condition)
 {
     try {
         data::computed::checkDate(from);
         data::computed::checkDate(to);
-        return data::SumOf(
-                   data::openRecordset(
-                       db,
-                       QStringLiteral("SELECT SUM(") + data::UnitsSql(u"Amount") +
-                           QStringLiteral(") FROM \"Tran\" WHERE AccountID = ? AND "
-                                          "\"Date\" >= ? AND \"Date\" < ? AND ") +
-                           condition,
-                       {accountId, data::computed::isoDay(from), data::computed::isoDayAfter(to)})
-                       .value(0))
-            .rounded();
+        Bound bound;
+        const QString sql = QStringLiteral("SELECT SUM(") + data::UnitsSql(u"Amount") +
+                            QStringLiteral(") FROM \"Tran\" WHERE AccountID = ") +
+                            bound.add(accountId) + QStringLiteral(" AND \"Date\" >= ") +
+                            bound.add(data::computed::isoDay(from)) + QStringLiteral(" AND \"Date\" < ") +
+                            bound.add(data::computed::isoDayAfter(to)) + QStringLiteral(" AND ") +
+                            condition(bound);
+        return data::SumOf(data::openRecordset(db, sql, bound.values()).value(0)).rounded();
     } catch (const platform::DbError &error) {
         data::reportError(error, data::ErrorSign::Information);
         return std::nullopt;
@@ -38,22 +52,28 @@ std::optional<double> periodSum(const platform::Database &db, qint64 accountId, 
 std::optional<double> PeriodCredits(const platform::Database &db, qint64 accountId,
                                     const QDate &from, const QDate &to)
 {
-    return periodSum(db, accountId, from, to, QStringLiteral("DC = 'C'"));
+    return periodSum(db, accountId, from, to,
+                     [](Bound &) -> QString { return QStringLiteral("DC = 'C'"); });
 }
 
 // A posting without a kind is an ordinary debit, not commission.
 std::optional<double> PeriodDebits(const platform::Database &db, qint64 accountId,
                                    const QDate &from, const QDate &to)
 {
-    return periodSum(db, accountId, from, to,
-                     QStringLiteral("DC = 'D' AND TranType IS NOT 'Commission'"));
+    return periodSum(db, accountId, from, to, [](Bound &bound) -> QString {
+        return QStringLiteral("DC = 'D' AND NOT IFNULL(") +
+               counted(bound, QStringLiteral("TranType"), Counted::Commission) +
+               QStringLiteral(", 0)");
+    });
 }
 
 std::optional<double> PeriodCommission(const platform::Database &db, qint64 accountId,
                                        const QDate &from, const QDate &to)
 {
-    return periodSum(db, accountId, from, to,
-                     QStringLiteral("DC = 'D' AND TranType = 'Commission'"));
+    return periodSum(db, accountId, from, to, [](Bound &bound) -> QString {
+        return QStringLiteral("DC = 'D' AND ") +
+               counted(bound, QStringLiteral("TranType"), Counted::Commission);
+    });
 }
 
 } // namespace modVoucherModify
@@ -68,8 +88,8 @@ QHash<qint64, PeriodSums> PeriodSumsEach(const platform::Database &db,
     constexpr qsizetype AccountsPerStatement = 400;
     QHash<qint64, PeriodSums> sums;
     try {
-        computed::checkDate(from);
-        computed::checkDate(to);
+        data::computed::checkDate(from);
+        data::computed::checkDate(to);
         QVariantList ids;
         QSet<qint64> seen;
         for (qint64 id : accountIds) {
@@ -81,24 +101,24 @@ QHash<qint64, PeriodSums> PeriodSumsEach(const platform::Database &db,
         }
         for (qsizetype i = 0; i < ids.size(); i += AccountsPerStatement) {
             const QVariantList group = ids.mid(i, AccountsPerStatement);
-            QStringList marks;
-            for (qsizetype m = 0; m < group.size(); ++m)
-                marks << QStringLiteral("?") + QString::number(m + 3);
+            Bound bound;
+            const QString period =
+                QStringLiteral("\"Date\" >= ") + bound.add(data::computed::isoDay(from)) +
+                QStringLiteral(" AND \"Date\" < ") + bound.add(data::computed::isoDayAfter(to));
+            const QString commission =
+                counted(bound, QStringLiteral("TranType"), Counted::Commission);
             // SUM skips the Nulls of the rows a sum leaves out, so each sum
             // adds exactly the rows of its own query.
             const QString units = data::UnitsSql(u"Amount");
-            const platform::RecordSet rs = data::openRecordset(
-                db,
+            const QString sql =
                 QStringLiteral("SELECT AccountID, SUM(CASE WHEN DC = 'C' THEN ") + units +
-                    QStringLiteral(" END), SUM(CASE WHEN DC = 'D' AND TranType IS NOT "
-                                   "'Commission' THEN ") +
-                    units +
-                    QStringLiteral(" END), SUM(CASE WHEN DC = 'D' AND TranType = 'Commission' "
-                                   "THEN ") +
-                    units + QStringLiteral(" END) FROM \"Tran\" WHERE AccountID IN (") +
-                    marks.join(QStringLiteral(", ")) +
-                    QStringLiteral(") AND \"Date\" >= ?1 AND \"Date\" < ?2 GROUP BY AccountID"),
-                QVariantList{computed::isoDay(from), computed::isoDayAfter(to)} + group);
+                QStringLiteral(" END), SUM(CASE WHEN DC = 'D' AND NOT IFNULL(") + commission +
+                QStringLiteral(", 0) THEN ") + units +
+                QStringLiteral(" END), SUM(CASE WHEN DC = 'D' AND ") + commission +
+                QStringLiteral(" THEN ") + units +
+                QStringLiteral(" END) FROM \"Tran\" WHERE AccountID IN (") + bound.add(group) +
+                QStringLiteral(") AND ") + period + QStringLiteral(" GROUP BY AccountID");
+            const platform::RecordSet rs = data::openRecordset(db, sql, bound.values());
             for (const QVariantList &row : rs.rows())
                 sums.insert(row.at(0).toLongLong(), {data::SumOf(row.at(1)), data::SumOf(row.at(2)),
                                                      data::SumOf(row.at(3))});
@@ -134,41 +154,45 @@ std::optional<double> sumAt(const platform::RecordSet &rs, int pair)
 StatementSums ReadStatementSums(const platform::Database &db, qint64 accountId, const QDate &from,
                                 const QDate &to)
 {
-    computed::checkDate(from);
-    computed::checkDate(to);
-    const QVariantList values{accountId, computed::isoDay(from), computed::isoDayAfter(to)};
-    const QString period =
-        QStringLiteral(" WHERE AccountID = ? AND \"Date\" >= ? AND \"Date\" < ?");
+    data::computed::checkDate(from);
+    data::computed::checkDate(to);
+    // One statement per table; each binds the account and the period first.
+    const auto read = [&](const char *table, const std::function<QString(Bound &)> &columns) {
+        Bound bound;
+        const QString period =
+            QStringLiteral(" WHERE AccountID = ") + bound.add(accountId) +
+            QStringLiteral(" AND \"Date\" >= ") + bound.add(data::computed::isoDay(from)) +
+            QStringLiteral(" AND \"Date\" < ") + bound.add(data::computed::isoDayAfter(to));
+        const QString selected = columns(bound);
+        return data::openRecordset(db,
+                                   QStringLiteral("SELECT ") + selected + QStringLiteral(" FROM ") +
+                                       QLatin1String(table) + period,
+                                   bound.values());
+    };
     StatementSums sums;
-    const platform::RecordSet cash = data::openRecordset(
-        db,
-        QStringLiteral("SELECT ") +
-            groupedSum(QStringLiteral("Amount"),
-                       QStringLiteral("DC = 'D' AND TranType IN ('Combined Payment', 'Payment')")) +
-            QStringLiteral(", ") +
-            groupedSum(QStringLiteral("Amount"),
-                       QStringLiteral("DC = 'C' AND TranType IN ('Combined Receipt', 'Receipt')")) +
-            QStringLiteral(" FROM \"Tran\"") + period,
-        values);
+    const platform::RecordSet cash = read("\"Tran\"", [](Bound &bound) -> QString {
+        const QString type = QStringLiteral("TranType");
+        return groupedSum(QStringLiteral("Amount"),
+                          QStringLiteral("DC = 'D' AND ") +
+                              counted(bound, type, Counted::CashPayment)) +
+               QStringLiteral(", ") +
+               groupedSum(QStringLiteral("Amount"), QStringLiteral("DC = 'C' AND ") +
+                                                        counted(bound, type, Counted::CashReceipt));
+    });
     sums.cashPayment = sumAt(cash, 0);
     sums.cashReceipt = sumAt(cash, 1);
-    const platform::RecordSet items = data::openRecordset(
-        db,
-        QStringLiteral("SELECT ") +
-            groupedSum(QStringLiteral("Subtotal"), QStringLiteral("TransactionType = 'Sale'")) +
-            QStringLiteral(", ") +
-            groupedSum(QStringLiteral("Subtotal"), QStringLiteral("TransactionType = 'Purchase'")) +
-            QStringLiteral(" FROM \"Transaction\"") + period +
-            QStringLiteral(" AND TransactionType IN ('Sale', 'Purchase')"),
-        values);
+    const platform::RecordSet items = read("\"Transaction\"", [](Bound &bound) -> QString {
+        const QString type = QStringLiteral("TransactionType");
+        return groupedSum(QStringLiteral("Subtotal"), counted(bound, type, Counted::ItemSale)) +
+               QStringLiteral(", ") +
+               groupedSum(QStringLiteral("Subtotal"), counted(bound, type, Counted::ItemPurchase));
+    });
     sums.itemSales = sumAt(items, 0);
     sums.itemPurchases = sumAt(items, 1);
-    const platform::RecordSet milk =
-        data::openRecordset(db,
-                            QStringLiteral("SELECT SUM(") + data::UnitsSql(u"Subtotal") +
-                                QStringLiteral("), COUNT(*) FROM Transaction1") + period +
-                                QStringLiteral(" AND TransactionType = 'Milk Sale'"),
-                            values);
+    const platform::RecordSet milk = read("Transaction1", [](Bound &bound) -> QString {
+        return groupedSum(QStringLiteral("Subtotal"),
+                          counted(bound, QStringLiteral("TransactionType"), Counted::MilkSale));
+    });
     sums.milkSales = sumAt(milk, 0);
     return sums;
 }

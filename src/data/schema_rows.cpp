@@ -3,6 +3,8 @@
 
 #include "schema.h"
 
+#include "options.h"
+
 #include <array>
 #include <initializer_list>
 
@@ -18,43 +20,14 @@ void set(Values &values, std::initializer_list<const char *> columns, const QVar
         values.append({QLatin1String(column), value});
 }
 
-// The state the settings screen stores when it saves over a row of Nulls,
-// so opening and saving the settings of a new company changes nothing; the
-// rate-chart axes are non-zero so the chart screen never meets a 0 step.
+// Each setting's starting value from the settings catalogue.
 FixedRow optionsRow()
 {
     Values v;
-    set(v,
-        {"OT1", "OT2", "OT3", "OT4", "OT5", "OT6", "OT8", "OT14", "OT16", "OT17", "OT18", "OT19",
-         "OT20", "OT25", "PartyLastPrice", "AskForBillPrinting"},
-        QStringLiteral("N"));
-    set(v,
-        {"ON1", "ON2", "ON3", "ON4", "ON6", "ON7", "ON8", "ON9", "ON10", "ON11",
-         "DefaultSNFAddition", "DefaultSNFAdditionCow", "DefaultSNFAdditionVLC"},
-        0.0);
-    set(v, {"ON5"}, 1000.0);
-    set(v, {"OT24"}, QStringLiteral("Eko Milk Machine"));
-    set(v, {"OT7"}, QStringLiteral("1"));
-    set(v, {"OT21"}, QStringLiteral("2"));
-    set(v, {"OT15"}, QStringLiteral("FAT/SNF"));
-    set(v, {"DateSelectionMethod"}, QStringLiteral("Select Max Date"));
-    set(v, {"OT10"}, QStringLiteral("English"));
-    set(v, {"BFatMin"}, 5.0);
-    set(v, {"BFatMax"}, 10.0);
-    set(v, {"BSNFMin"}, 8.0);
-    set(v, {"BSnfMax"}, 10.0);
-    set(v, {"CFatMin"}, 3.0);
-    set(v, {"CFatMax"}, 6.0);
-    set(v, {"CSNFMin"}, 7.5);
-    set(v, {"CSNFMax"}, 9.5);
-    set(v, {"BFatInterval", "BSnfInterval", "CFatInterval", "CSNFInterval"}, 0.1);
-    // No rate method until the operator picks one in the settings.
-    set(v,
-        {"GetMilkRates", "OT11", "OT12", "BuffaloMilkPurchaseSet", "CowMilkPurchaseSet",
-         "VLCMilkPurchaseSet", "BuffaloMilkSaleSet", "CowMilkSaleSet", "VLCMilkSaleSet", "OT9",
-         "ItemValuationPrice", "BillFooter2", "BillFooter3", "BillFooter4",
-         "MaintainBillingDetails", "OT22", "OT23", "PrintCompanyName", "AllowRestrictedEntries"},
-        QString(QLatin1String("")));
+    for (const data::OptionColumn &column : data::optionColumns()) {
+        if (column.start.isValid())
+            v.append({column.name, column.start});
+    }
     return {QStringLiteral("Options"), v};
 }
 

@@ -4,6 +4,8 @@
 
 #include "schema.h"
 
+#include "options.h"
+
 #include <array>
 #include <initializer_list>
 
@@ -188,31 +190,13 @@ Table milkRates()
     return t;
 }
 
+// The settings row: its columns, their kinds and their order are the
+// settings catalogue's.
 Table options()
 {
     Table t = named("Options");
-    add(t, K::Text,
-        {"GetMilkRates", "OT11", "OT12", "BuffaloMilkPurchaseSet", "CowMilkPurchaseSet",
-         "VLCMilkPurchaseSet", "BuffaloMilkSaleSet", "CowMilkSaleSet", "VLCMilkSaleSet", "OT15",
-         "OT6", "OT14"});
-    add(t, K::Double, {"ON1", "ON2"});
-    add(t, K::Text, {"BillFooter4", "MaintainBillingDetails", "BillFooter2", "BillFooter3"});
-    add(t, K::Double,
-        {"DefaultSNFAddition", "DefaultSNFAdditionCow", "DefaultSNFAdditionVLC", "ON6", "ON7",
-         "ON8", "ON9", "ON10", "ON11"});
-    add(t, K::Text, {"OT1", "PartyLastPrice", "OT22", "OT23"});
-    add(t, K::Double, {"ON3", "ON4"});
-    add(t, K::Text, {"OT16", "OT18", "OT17"});
-    add(t, K::Double,
-        {"BFatMin", "BFatMax", "BFatInterval", "BSNFMin", "BSnfMax", "BSnfInterval", "CFatMin",
-         "CFatMax", "CFatInterval", "CSNFMin", "CSNFMax", "CSNFInterval"});
-    add(t, K::Text, {"OT5", "OT24", "OT7", "OT20", "OT21"});
-    add(t, K::Double, {"ON5"});
-    add(t, K::Text,
-        {"OT2", "OT25", "AskForBillPrinting", "OT3", "OT4", "OT19", "PrintCompanyName", "OT10",
-         "OT8", "OT9", "ClosingStockValuation", "BillFooter1", "ItemValuationPrice",
-         "DateSelectionMethod", "PrintWhat", "AllowRestrictedEntries", "OT13"});
-    series(t, K::Memo, "OM", 1, 7);
+    for (const data::OptionColumn &column : data::optionColumns())
+        t.columns.append(Column{column.name, column.type, false});
     return t;
 }
 

@@ -1,5 +1,6 @@
 #include "smstemplates.h"
 
+#include "data/entrytypes.h"
 #include "data/session.h"
 #include "data/smsplaceholders.h"
 #include "platform/db/transaction.h"
@@ -52,17 +53,29 @@ QList<Template> query(const platform::Database &db, const QString &where, const 
         {key}));
 }
 
+// The template key of an entry type's saved-entry message.
+const char *smsKey(entrytypes::Type type)
+{
+    return entrytypes::of(type).smsKey;
+}
+
 } // namespace
 
 const QStringList &ScreenKeys()
 {
-    static const QStringList keys = {
-        QStringLiteral("Farmer Entry"),   QStringLiteral("Address Book"),
-        QStringLiteral("Milk Purchase"),  QStringLiteral("Milk Purchase Register"),
-        QStringLiteral("Milk Sale"),      QStringLiteral("Milk Sale Register"),
-        QStringLiteral("Payment"),        QStringLiteral("Receipt"),
-        QStringLiteral("Summary"),        QStringLiteral("Balance List"),
-        QStringLiteral("Stock Purchase"), QStringLiteral("Stock Sale")};
+    using entrytypes::Type;
+    static const QStringList keys = {QStringLiteral("Farmer Entry"),
+                                     QStringLiteral("Address Book"),
+                                     QLatin1String(smsKey(Type::MilkPurchase)),
+                                     QStringLiteral("Milk Purchase Register"),
+                                     QLatin1String(smsKey(Type::MilkSale)),
+                                     QStringLiteral("Milk Sale Register"),
+                                     QLatin1String(smsKey(Type::Payment)),
+                                     QLatin1String(smsKey(Type::Receipt)),
+                                     QStringLiteral("Summary"),
+                                     QStringLiteral("Balance List"),
+                                     QLatin1String(smsKey(Type::Purchase)),
+                                     QLatin1String(smsKey(Type::Sale))};
     return keys;
 }
 
@@ -79,7 +92,9 @@ QStringList FieldsOf(const QString &key)
                                  "Current Ledger Balance", "Code", "Mobile", "BM Rate", "CM Rate",
                                  "City", "Address", "Age", "Gender", "Caste", "Bank Name",
                                  "Bank Account No.", "ID Card No."});
-    if (is({"Milk Purchase", "Milk Sale", "Milk Purchase Register", "Milk Sale Register"}))
+    using entrytypes::Type;
+    if (is({smsKey(Type::MilkPurchase), smsKey(Type::MilkSale), "Milk Purchase Register",
+            "Milk Sale Register"}))
         return withCommonFields({"Date",      "Shift",       "Entry No.",
                                  "Code",      "Farmer Name", "Mobile",
                                  "Ltr.",      "Fat%",        "SNF%",
@@ -87,11 +102,11 @@ QStringList FieldsOf(const QString &key)
                                  "Milk Type", "FAT Kg",      "SNF Kg",
                                  "Fat Rate",  "SNF Rate",    "FAT Amt",
                                  "SNF Amt",   "Total Amt",   "Current Ledger Balance"});
-    if (is({"Stock Purchase", "Stock Sale"}))
+    if (is({smsKey(Type::Purchase), smsKey(Type::Sale)}))
         return withCommonFields({"Date", "Shift", "Entry No.", "Code", "Farmer Name", "Mobile",
                                  "Item Name", "Remarks", "Qty", "Rate", "Amount",
                                  "Current Ledger Balance"});
-    if (is({"Receipt", "Payment"}))
+    if (is({smsKey(Type::Receipt), smsKey(Type::Payment)}))
         return withCommonFields({"Date", "Receipt No.", "Code", "Party Name", "Receipt Amount",
                                  "Remarks", "Current Ledger Balance"});
     if (is({"Summary"}))

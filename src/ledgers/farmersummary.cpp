@@ -2,6 +2,7 @@
 
 #include "data/balances.h"
 #include "data/computed.h"
+#include "data/entrytypes.h"
 #include "data/periodsums.h"
 #include "data/printing.h"
 #include "data/reports.h"
@@ -46,9 +47,10 @@ struct Milk
 QHash<qint64, Milk> milkOf(const platform::Database &db, const QDate &from, const QDate &to,
                            SummaryMilk kind)
 {
-    const QVariantList period{kind == SummaryMilk::Purchase ? QStringLiteral("Milk Purchase")
-                                                            : QStringLiteral("Milk Sale"),
-                              data::computed::isoDay(from), data::computed::isoDayAfter(to)};
+    const QVariantList period{
+        entrytypes::word(kind == SummaryMilk::Purchase ? entrytypes::Type::MilkPurchase
+                                                       : entrytypes::Type::MilkSale),
+        data::computed::isoDay(from), data::computed::isoDayAfter(to)};
     QHash<qint64, Milk> milk;
     const platform::RecordSet sums = data::openRecordset(
         db,

@@ -6,6 +6,7 @@
 #include "data/captions.h"
 #include "data/dbmodule.h"
 #include "data/entrysms.h"
+#include "data/entrytypes.h"
 #include "data/lookups.h"
 #include "data/reports.h"
 #include "data/services.h"
@@ -460,7 +461,7 @@ SlipRoad ChooseSlipRoad(bool ot3, bool ot19, bool ot4)
 
 QString SendEntrySms(data::Session &session, Variant variant, qint64 voucherId)
 {
-    return sendSms(session, QLatin1String(MilkPurchaseType),
+    return sendSms(session, QLatin1String(entrytypes::of(entrytypes::Type::MilkPurchase).smsKey),
                    variant == Variant::WithDevices ? data::EntrySmsRoute::Queued
                                                    : data::EntrySmsRoute::Direct,
                    voucherId);
@@ -505,7 +506,8 @@ void RunAfterSave(data::Session &session, Variant variant, const MilkEntry &entr
 
 void RunSaleAfterSave(data::Session &session, const MilkEntry &entry, qint64 voucherId)
 {
-    sendSms(session, QLatin1String(MilkSaleType), data::EntrySmsRoute::Queued, voucherId);
+    sendSms(session, QLatin1String(entrytypes::of(entrytypes::Type::MilkSale).smsKey),
+            data::EntrySmsRoute::Queued, voucherId);
     const platform::Database &db = session.company();
     bool wanted = false;
     ui::Trapped(ui::ErrorBox::Information, [&] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "aftersave.h"
+#include "data/entrytypes.h"
 #include "data/options.h"
 #include "data/rights.h"
 #include "milkentry.h"
@@ -39,7 +40,7 @@ struct AnalyzerReading;
 // its own values.
 struct FormProfile
 {
-    QString transactionType = QLatin1String(MilkPurchaseType);
+    QString transactionType = entrytypes::word(entrytypes::Type::MilkPurchase);
     data::RightsEntry rightsEntry = data::rights::MilkPurchase;
     QString title = QStringLiteral("MILK PURCHASE");
     // The language pack's key of the regional title beside it (lblX10).

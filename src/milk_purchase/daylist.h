@@ -3,6 +3,7 @@
 #include "milkentry.h"
 
 #include "data/listrows.h"
+#include "data/entrytypes.h"
 #include "platform/db/database.h"
 
 #include <QDate>
@@ -67,7 +68,8 @@ struct DayList
 // half away from zero; the kilogram totals, the averages and the panel are
 // first rounded half to even to two decimals. An empty shift word lists
 // nothing. Throws platform::DbError when the company file cannot answer.
-DayList ReadDayList(const platform::Database &db, const QDate &date, const QString &shift,
-                    const QString &transactionType = QLatin1String(MilkPurchaseType));
+DayList
+ReadDayList(const platform::Database &db, const QDate &date, const QString &shift,
+            const QString &transactionType = entrytypes::word(entrytypes::Type::MilkPurchase));
 
 } // namespace milk_purchase

@@ -3,6 +3,7 @@
 #include "daylist.h"
 #include "purchasecaptions.h"
 
+#include "data/entrytypes.h"
 #include "data/rights.h"
 #include "platform/db/database.h"
 #include "ui/daylist.h"
@@ -36,7 +37,7 @@ namespace milk_purchase {
 // SNF figures and the average panel.
 struct DayListKind
 {
-    QString transactionType = QLatin1String(MilkPurchaseType);
+    QString transactionType = entrytypes::word(entrytypes::Type::MilkPurchase);
     data::RightsEntry rightsEntry = data::rights::MilkPurchase;
     bool saleStrip = false;
 };

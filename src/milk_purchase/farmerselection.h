@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/entrytypes.h"
 #include "platform/db/database.h"
 #include "rates/ratesettings.h"
 
@@ -67,12 +68,12 @@ QString SelectionShift(int shiftIndex);
 std::optional<FarmerSelection>
 SelectFarmer(const platform::Database &db, qint64 accountId, const QDate &date,
              const QString &shift, const QString &milkType,
-             const QString &transactionType = QStringLiteral("Milk Purchase"));
+             const QString &transactionType = entrytypes::word(entrytypes::Type::MilkPurchase));
 
 // Does the farmer have an entry of the type (a milk purchase unless told) on
 // the day (any time of it) in the shift?
-bool HasEntryInShift(const platform::Database &db, qint64 accountId, const QDate &date,
-                     const QString &shift,
-                     const QString &transactionType = QStringLiteral("Milk Purchase"));
+bool HasEntryInShift(
+    const platform::Database &db, qint64 accountId, const QDate &date, const QString &shift,
+    const QString &transactionType = entrytypes::word(entrytypes::Type::MilkPurchase));
 
 } // namespace milk_purchase

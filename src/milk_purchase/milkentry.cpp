@@ -1,5 +1,6 @@
 #include "milkentry.h"
 
+#include "data/entrytypes.h"
 #include "data/numbering.h"
 #include "data/options.h"
 #include "data/vouchers.h"
@@ -21,13 +22,12 @@ using rates::Box;
 
 namespace {
 
-const QString BillType = QStringLiteral("Bill");
 const QString PostedFlag = QStringLiteral("Y");
 const QString WaitingFlag = QStringLiteral("N");
 
 QString milkPurchase()
 {
-    return QLatin1String(MilkPurchaseType);
+    return entrytypes::word(entrytypes::Type::MilkPurchase);
 }
 
 // An empty box stores the empty text, never Null.
@@ -247,7 +247,7 @@ std::optional<QString> BillHolding(const Database &db, qint64 voucherId)
     const RecordSet rs =
         db.query(QStringLiteral("SELECT VchNo FROM \"Transaction\" WHERE ON1 = ? AND "
                                 "TransactionType = ? LIMIT 1"),
-                 {voucherId, BillType});
+                 {voucherId, entrytypes::word(entrytypes::Type::Bill)});
     if (rs.isEmpty())
         return std::nullopt;
     return platform::textOf(rs.value(0));
@@ -329,7 +329,8 @@ NumberProposal NextEntryNumber(const Database &db, const QDate &date, const QStr
                                const QString &transactionType)
 {
     NumberProposal proposal;
-    if (transactionType != milkPurchase() && transactionType != QLatin1String(MilkSaleType))
+    if (transactionType != milkPurchase() &&
+        transactionType != entrytypes::word(entrytypes::Type::MilkSale))
         return proposal;
     const QString mode = numbering::ReadMode(db, QStringLiteral("MilkPurchase"));
     if (mode == QLatin1String(numbering::NotRequired)) {

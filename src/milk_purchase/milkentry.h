@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/entrytypes.h"
 #include "rates/entryboxes.h"
 
 #include "platform/db/database.h"
@@ -11,9 +12,6 @@
 #include <optional>
 
 namespace milk_purchase {
-
-inline constexpr auto MilkPurchaseType = "Milk Purchase";
-inline constexpr auto MilkSaleType = "Milk Sale";
 
 // How a saved entry reaches the ledger. A purchase credits the farmer, at
 // once or through the farmer bill as Options.OT16 says, and carries the
@@ -30,7 +28,7 @@ enum class PostingRule
 struct MilkEntry
 {
     qint64 voucherId = 0; // 0: a new entry; else the shown stored entry's id
-    QString transactionType = QLatin1String(MilkPurchaseType);
+    QString transactionType = entrytypes::word(entrytypes::Type::MilkPurchase);
     PostingRule posting = PostingRule::CreditByOptions;
     QString vchNo; // text of txtVchNo
     QDate date;
@@ -126,9 +124,9 @@ struct NumberProposal
     Kind kind = Kind::Typed;
     int number = 0;
 };
-NumberProposal NextEntryNumber(const platform::Database &db, const QDate &date,
-                               const QString &shift,
-                               const QString &transactionType = QLatin1String(MilkPurchaseType));
+NumberProposal
+NextEntryNumber(const platform::Database &db, const QDate &date, const QString &shift,
+                const QString &transactionType = entrytypes::word(entrytypes::Type::MilkPurchase));
 
 // Deletes an entry from the day list: refused (the bill number returned) when
 // a bill holds it; else its Voucher, Transaction1 and Tran rows go and its id

@@ -1,5 +1,6 @@
 #include "frmmilksale.h"
 
+#include "data/entrytypes.h"
 #include "milk_purchase/aftersave.h"
 #include "ui/screennames.h"
 
@@ -8,7 +9,7 @@ using milk_purchase::FormProfile;
 FormProfile frmMilkSale::Profile()
 {
     FormProfile profile;
-    profile.transactionType = QLatin1String(milk_purchase::MilkSaleType);
+    profile.transactionType = entrytypes::word(entrytypes::Type::MilkSale);
     profile.rightsEntry = data::rights::MilkSale;
     profile.title = QStringLiteral("MILK SALE");
     profile.titleKey = milk_purchase::MilkSaleTitleKey;

@@ -180,7 +180,7 @@ void frmFarmerPassBook::Form_Load()
     m_session.openCompany();
     m_period.from->setDate(modVoucherModify::InitDatePicker(*m_period.from));
     m_period.to->setDate(modVoucherModify::InitDatePicker(*m_period.to));
-    chkDirectPrint->setChecked(m_session.options().stored(u"ON11") == QVariant(1));
+    chkDirectPrint->setChecked(m_session.options().printsPassBookDirect());
 }
 
 QSize frmFarmerPassBook::sizeHint() const
@@ -382,7 +382,7 @@ void frmFarmerPassBook::cmdClose_Click()
     // The choice is stored even when the settings cannot be written: the
     // screen still closes, after the box.
     trapped([&] {
-        m_session.saveOptions({{QStringLiteral("ON11"), chkDirectPrint->isChecked() ? 1 : 0}});
+        m_session.saveOptions(data::Options::passBookDirectPrint(chkDirectPrint->isChecked()));
     });
     close();
 }

@@ -1,6 +1,7 @@
 #include "passbookmodel.h"
 
 #include "data/balances.h"
+#include "data/entrytypes.h"
 #include "data/periodsums.h"
 #include "platform/core/numbers.h"
 
@@ -12,8 +13,10 @@ namespace passbook {
 
 namespace {
 
-const QString MilkPurchase = QStringLiteral("Milk Purchase");
-const QString MilkSale = QStringLiteral("Milk Sale");
+using entrytypes::Type;
+
+const QString MilkPurchase = entrytypes::word(Type::MilkPurchase);
+const QString MilkSale = entrytypes::word(Type::MilkSale);
 
 QString isoDay(const QDate &day)
 {
@@ -291,12 +294,13 @@ QList<ItemRow> readItems(const platform::Database &db, qint64 accountId, const Q
     const platform::RecordSet rs = db.query(
         QStringLiteral("SELECT \"Date\", VchNo, ItemName, Qty, Price, Subtotal, VoucherID, "
                        "TransactionType FROM \"Transaction\" WHERE AccountID = ? AND "
-                       "TransactionType IN ('Sale', 'Purchase') AND \"Date\" >= ? AND "
+                       "TransactionType IN (?, ?) AND \"Date\" >= ? AND "
                        "\"Date\" < ? ORDER BY \"Date\", VchNo, VoucherID"),
-        {accountId, isoDay(from), isoDayAfter(to)});
+        {accountId, entrytypes::word(Type::Sale), entrytypes::word(Type::Purchase), isoDay(from),
+         isoDayAfter(to)});
     QList<QVariantList> sales, purchases;
     for (const QVariantList &row : rs.rows())
-        (sameWord(row.at(7), u"Sale") ? sales : purchases) << row;
+        (sameWord(row.at(7), entrytypes::word(Type::Sale)) ? sales : purchases) << row;
     QList<ItemRow> items;
     addSection(items, platform::RecordSet(rs.fields(), sales), QStringLiteral("----SALES-----"),
                QStringLiteral("   Total Sale"));

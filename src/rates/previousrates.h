@@ -3,11 +3,10 @@
 #include "entryboxes.h"
 #include "ratesettings.h"
 
+#include "data/entrytypes.h"
 #include "ratequeries.h"
 
 namespace rates {
-
-inline constexpr auto MilkPurchaseType = "Milk Purchase";
 
 // The farmer's last price: the latest milk line of the farmer with the
 // entry's shift and milk type (latest Date, then highest VoucherID; any date
@@ -21,8 +20,8 @@ inline constexpr auto MilkPurchaseType = "Milk Purchase";
 // `transactionType` names the lines searched (a sale screen may pass its
 // own). Throws platform::RuntimeError (a Null to be copied) or platform::DbError; boxes
 // written before keep their text.
-void applyPreviousRates(RateQueries &queries, EntryBoxes &boxes, double accountId,
-                        RateSettings &settings,
-                        const QString &transactionType = QLatin1String(MilkPurchaseType));
+void applyPreviousRates(
+    RateQueries &queries, EntryBoxes &boxes, double accountId, RateSettings &settings,
+    const QString &transactionType = entrytypes::word(entrytypes::Type::MilkPurchase));
 
 } // namespace rates

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/entrytypes.h"
 #include "entryboxes.h"
 #include "ratequeries.h"
 #include "ratesettings.h"
@@ -77,9 +78,9 @@ public:
     // The farmer's last price (call it on choosing a farmer when
     // Options.PartyLastPrice is "Y"). Uses the settings record as the
     // farmer selection has just read it.
-    RateOutcome
-    ApplyPreviousRates(EntryBoxes &boxes, double accountId,
-                       const QString &transactionType = QStringLiteral("Milk Purchase"));
+    RateOutcome ApplyPreviousRates(
+        EntryBoxes &boxes, double accountId,
+        const QString &transactionType = entrytypes::word(entrytypes::Type::MilkPurchase));
 
 private:
     using Failure = std::optional<RateFailure>;

@@ -1,5 +1,6 @@
 #include "milkregister.h"
 
+#include "data/entrytypes.h"
 #include "data/likepattern.h"
 #include "data/printing.h"
 #include "data/reports.h"
@@ -11,7 +12,7 @@
 
 namespace registers {
 
-const RegisterKind PurchaseKind{milk_purchase::MilkPurchaseType,
+const RegisterKind PurchaseKind{entrytypes::of(entrytypes::Type::MilkPurchase).word,
                                 data::rights::MilkPurchase,
                                 "PurchaseRegister",
                                 "MilkPurchaseRegister",
@@ -19,10 +20,14 @@ const RegisterKind PurchaseKind{milk_purchase::MilkPurchaseType,
                                 "Milk Purchase Register From ",
                                 "Milk Purchase Register",
                                 true};
-const RegisterKind SaleKind{milk_purchase::MilkSaleType, data::rights::MilkSale,
-                            "MilkSaleRegister",          "MilkSaleRegister",
-                            "Sale Register From ",       "Milk Sale Register From ",
-                            "Milk Sale Register",        false};
+const RegisterKind SaleKind{entrytypes::of(entrytypes::Type::MilkSale).word,
+                            data::rights::MilkSale,
+                            "MilkSaleRegister",
+                            "MilkSaleRegister",
+                            "Sale Register From ",
+                            "Milk Sale Register From ",
+                            "Milk Sale Register",
+                            false};
 
 namespace {
 

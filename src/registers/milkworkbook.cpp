@@ -1,5 +1,6 @@
 #include "milkworkbook.h"
 
+#include "data/entrytypes.h"
 #include "data/texthelpers.h"
 #include "masters/farmers.h"
 #include "milk_purchase/milkentry.h"
@@ -322,7 +323,7 @@ int markStoredRows(const platform::Database &db, QList<SheetEntry> &entries)
             const platform::RecordSet rs =
                 count.query({entry.accountId, entry.date.toString(Qt::ISODate),
                              entry.date.addDays(1).toString(Qt::ISODate), entry.shift, vchNo, qty,
-                             QLatin1String(milk_purchase::MilkPurchaseType)});
+                             entrytypes::word(entrytypes::Type::MilkPurchase)});
             left = unmatched.emplace(key, rs.isEmpty() ? 0 : rs.rows().first().at(0).toLongLong())
                        .first;
         }

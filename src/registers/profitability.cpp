@@ -2,8 +2,8 @@
 
 #include "data/balances.h"
 #include "data/printing.h"
+#include "data/entrytypes.h"
 #include "data/reports.h"
-#include "milk_purchase/milkentry.h"
 #include "platform/core/numbers.h"
 #include "platform/db/recordset.h"
 
@@ -34,10 +34,7 @@ QVariantList period(const QDate &from, const QDate &to)
     return {from.toString(Qt::ISODate), to.addDays(1).toString(Qt::ISODate)};
 }
 
-bool same(const QVariant &stored, const char *word)
-{
-    return platform::textOf(stored).compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
-}
+using entrytypes::Counted;
 
 } // namespace
 
@@ -78,8 +75,8 @@ PeriodSums readSums(const platform::Database &db, const QString &from, const QSt
             }
         }
     }
-    values << QLatin1String(milk_purchase::MilkPurchaseType)
-           << QLatin1String(milk_purchase::MilkSaleType) << from << until;
+    values << entrytypes::word(entrytypes::Type::MilkPurchase)
+           << entrytypes::word(entrytypes::Type::MilkSale) << from << until;
     const platform::RecordSet rs = db.query(
         QStringLiteral("SELECT TransactionType") + sums +
             QStringLiteral(", TOTAL(FatPercentage), COUNT(FatPercentage), TOTAL(FatKG), "
@@ -89,7 +86,7 @@ PeriodSums readSums(const platform::Database &db, const QString &from, const QSt
         values);
     PeriodSums period;
     for (const QVariantList &r : rs.rows()) {
-        const int kind = same(r.at(0), milk_purchase::MilkSaleType) ? 1 : 0;
+        const int kind = entrytypes::countedAs(r.at(0)) == Counted::MilkSale ? 1 : 0;
         for (int place = 0; place < PeriodSums::Places; ++place) {
             period.litres[kind][place] += platform::numberOf(r.at(1 + 2 * place));
             period.value[kind][place] += platform::numberOf(r.at(2 + 2 * place));
@@ -107,7 +104,7 @@ PeriodSums readSums(const platform::Database &db, const QString &from, const QSt
 // each account is looked up in the (account, type) index, which answers at
 // its first line; over a short one the period's lines are fewer than the
 // accounts, and are read by type and date.
-qint64 partiesOf(const platform::Database &db, const char *kind, const QString &from,
+qint64 partiesOf(const platform::Database &db, entrytypes::Type kind, const QString &from,
                  const QString &until, bool longPeriod)
 {
     const QString sql =
@@ -118,7 +115,7 @@ qint64 partiesOf(const platform::Database &db, const char *kind, const QString &
             : QStringLiteral("SELECT COUNT(DISTINCT t.AccountID) FROM Transaction1 t WHERE "
                              "t.TransactionType = ? AND t.\"Date\" >= ? AND t.\"Date\" < ? AND "
                              "EXISTS (SELECT 1 FROM Account a WHERE a.AccountID = t.AccountID)");
-    return db.scalar(sql, {QLatin1String(kind), from, until}).toLongLong();
+    return db.scalar(sql, {entrytypes::word(kind), from, until}).toLongLong();
 }
 
 } // namespace
@@ -169,8 +166,8 @@ MilkPeriod ReadMilkPeriod(const platform::Database &db, const QDate &from, const
             milk.amount[kind] = sums.sum[kind][HeldAmount];
     }
     // Suppliers and customers are counted as farmers, not as milk lines.
-    milk.parties[0] = partiesOf(db, milk_purchase::MilkPurchaseType, first, until, longPeriod);
-    milk.parties[1] = partiesOf(db, milk_purchase::MilkSaleType, first, until, longPeriod);
+    milk.parties[0] = partiesOf(db, entrytypes::Type::MilkPurchase, first, until, longPeriod);
+    milk.parties[1] = partiesOf(db, entrytypes::Type::MilkSale, first, until, longPeriod);
     // The purchases' averages are plain means over their lines.
     const auto mean = [&](Held h) {
         return sums.held[0][h] > 0 ? QVariant(sums.sum[0][h] / double(sums.held[0][h]))
@@ -227,26 +224,26 @@ ReportRows FillBalances(const platform::Database &db, const QDate &from, const Q
     // Cash of the period, found through the vouchers' (type, date) index:
     // nothing serves the postings by type and date, and a walk over every
     // posting of the file would not do.
-    QVariantList values{QStringLiteral("Receipt"), QStringLiteral("Combined Receipt"),
-                        QStringLiteral("Payment"), QStringLiteral("Combined Payment")};
+    QVariantList values = entrytypes::wordsCounted(Counted::CashReceipt) +
+                          entrytypes::wordsCounted(Counted::CashPayment);
+    const QString types = entrytypes::boundMarks(values.size());
     values += period(from, to);
     values += period(from, to);
     const platform::RecordSet cash = db.query(
         QStringLiteral("SELECT t.TranType, t.DC, SUM(t.Amount) FROM Voucher v JOIN Tran t ON "
-                       "t.VoucherID = v.VoucherID WHERE v.TransactionType IN (?, ?, ?, ?) AND "
-                       "v.\"Date\" >= ? AND v.\"Date\" < ? AND t.\"Date\" >= ? AND t.\"Date\" < ? "
-                       "GROUP BY t.TranType, t.DC"),
+                       "t.VoucherID = v.VoucherID WHERE v.TransactionType IN (") +
+            types +
+            QStringLiteral(") AND v.\"Date\" >= ? AND v.\"Date\" < ? AND t.\"Date\" >= ? AND "
+                           "t.\"Date\" < ? GROUP BY t.TranType, t.DC"),
         values);
     std::optional<double> collection, payments;
     for (const QVariantList &r : cash.rows()) {
-        const QString type = platform::textOf(r.at(0)).toLower();
+        const Counted kind = entrytypes::countedAs(r.at(0));
         const QString side = platform::textOf(r.at(1)).toUpper();
         const double amount = platform::numberOf(r.at(2));
-        if ((type == QLatin1String("receipt") || type == QLatin1String("combined receipt")) &&
-            side == QLatin1String("C"))
+        if (kind == Counted::CashReceipt && side == QLatin1String("C"))
             collection = collection.value_or(0) + amount;
-        else if ((type == QLatin1String("payment") || type == QLatin1String("combined payment")) &&
-                 side == QLatin1String("D"))
+        else if (kind == Counted::CashPayment && side == QLatin1String("D"))
             payments = payments.value_or(0) + amount;
     }
 
@@ -281,24 +278,26 @@ ReportRows FillBalances(const platform::Database &db, const QDate &from, const Q
 ReportRows FillSalesAndPurchases(const platform::Database &db, const MilkPeriod &milk,
                                  const QDate &from, const QDate &to)
 {
-    QVariantList values{QStringLiteral("Sale"), QStringLiteral("Purchase")};
+    QVariantList values = entrytypes::wordsCounted(Counted::ItemSale) +
+                          entrytypes::wordsCounted(Counted::ItemPurchase);
+    const QString types = entrytypes::boundMarks(values.size());
     values += period(from, to);
     const platform::RecordSet items = db.query(
         QStringLiteral("SELECT TransactionType, SUM(Subtotal) FROM \"Transaction\" WHERE "
-                       "TransactionType IN (?, ?) AND \"Date\" >= ? AND \"Date\" < ? GROUP BY "
-                       "TransactionType"),
+                       "TransactionType IN (") +
+            types + QStringLiteral(") AND \"Date\" >= ? AND \"Date\" < ? GROUP BY TransactionType"),
         values);
-    const auto sumOf = [&](const char *type) {
+    const auto sumOf = [&](Counted kind) {
         for (const QVariantList &r : items.rows()) {
-            if (same(r.at(0), type))
+            if (entrytypes::countedAs(r.at(0)) == kind)
                 return shownOrEmpty(r.at(1));
         }
         return QString();
     };
-    return {{QStringLiteral("Stock Sales"), sumOf("Sale")},
+    return {{QStringLiteral("Stock Sales"), sumOf(Counted::ItemSale)},
             {QStringLiteral("Milk Sales"), shownOrEmpty(milk.amount[1])},
             {Rule, ValueRule},
-            {QStringLiteral("Stock Purchase"), sumOf("Purchase")},
+            {QStringLiteral("Stock Purchase"), sumOf(Counted::ItemPurchase)},
             {QStringLiteral("Milk Purchase"), shownOrEmpty(milk.amount[0])}};
 }
 

@@ -30,18 +30,11 @@ namespace {
 
 using KeyFilter = dbModule::KeyFilter;
 
-// The weight divisors a scale reading may be divided by.
-const QStringList WeightTags{QStringLiteral("1"),     QStringLiteral("10"),
-                             QStringLiteral("100"),   QStringLiteral("1000"),
-                             QStringLiteral("10000"), QStringLiteral("100000")};
-// The main languages offered while the program folder has no language pack.
-const QStringList FixedLanguages{QStringLiteral("English"), QStringLiteral("Punjabi"),
-                                 QStringLiteral("Hindi")};
-
-QStringList entriesOf(const char *column)
+const data::OptionColumn &columnOf(const char *column)
 {
     const data::OptionColumn *c = data::optionColumn(QString::fromLatin1(column));
-    return c ? c->values : QStringList{};
+    Q_ASSERT(c);
+    return *c;
 }
 
 // A stored value as a number box shows it: Null empty, numbers in their
@@ -90,38 +83,44 @@ frmOptions::frmOptions(data::Session &session, QWidget *parent)
     buildAndLoad(&frmOptions::buildLayout, &frmOptions::Form_Load);
 }
 
+void frmOptions::addControl(QWidget *widget, const char *column)
+{
+    const data::OptionColumn &c = columnOf(column);
+    m_controls.append({widget, c.name, c.control});
+}
+
 QLineEdit *frmOptions::addBox(QGridLayout *grid, int row, const char *name, const char *column,
-                              Rule rule, const QString &label, int col)
+                              const QString &label, int col)
 {
     auto *box = ui::make<QLineEdit>(grid->parentWidget(), name);
     grid->addWidget(new QLabel(label, grid->parentWidget()), row, col);
     grid->addWidget(box, row, col + 1);
-    if (rule == Rule::Letter) {
+    if (columnOf(column).control == Rule::Letter) {
         box->setMaxLength(1);
         KeyFilter::install(box, KeyFilter::Kind::YesNo);
     }
-    m_controls.append({box, QLatin1String(column), rule});
+    addControl(box, column);
     return box;
 }
 
 QCheckBox *frmOptions::addCheck(QGridLayout *grid, int row, const char *name, const char *column,
-                                Rule rule, const QString &label, int col)
+                                const QString &label, int col)
 {
     auto *box = ui::make<QCheckBox>(grid->parentWidget(), name, label);
     grid->addWidget(box, row, col, 1, 2);
-    m_controls.append({box, QLatin1String(column), rule});
+    addControl(box, column);
     return box;
 }
 
 QComboBox *frmOptions::addList(QGridLayout *grid, int row, const char *name, const char *column,
-                               Rule rule, const QString &label, const QStringList &entries, int col)
+                               const QString &label, int col)
 {
     auto *list = ui::make<QComboBox>(grid->parentWidget(), name);
-    list->addItems(entries.isEmpty() ? entriesOf(column) : entries);
+    list->addItems(columnOf(column).values);
     list->setCurrentIndex(-1);
     grid->addWidget(new QLabel(label, grid->parentWidget()), row, col);
     grid->addWidget(list, row, col + 1);
-    m_controls.append({list, QLatin1String(column), rule});
+    addControl(list, column);
     return list;
 }
 
@@ -131,50 +130,42 @@ QWidget *frmOptions::milkPage()
     auto *box = group(this, "fraMilk", QStringLiteral("Milk Settings"), g);
     int r = 0;
     g->addWidget(new QLabel(QStringLiteral("Purchase"), box), r++, 1);
-    addList(g, r++, "cboBuffaloMilkPurchaseSet", "BuffaloMilkPurchaseSet", Rule::List,
+    addList(g, r++, "cboBuffaloMilkPurchaseSet", "BuffaloMilkPurchaseSet",
             QStringLiteral("Buffalo Milk"));
-    addList(g, r++, "cboCowMilkPurchaseSet", "CowMilkPurchaseSet", Rule::List,
-            QStringLiteral("Cow Milk"));
-    cboInputMethod =
-        addList(g, r++, "cboInputMethod", "OT15", Rule::List, QStringLiteral("Input Method"));
-    addBox(g, r++, "txtBillFooter4", "BillFooter4", Rule::Text,
-           QStringLiteral("Buffalow Milk Fat Rate"));
-    addBox(g, r++, "txtMaintainBillingDetails", "MaintainBillingDetails", Rule::Text,
+    addList(g, r++, "cboCowMilkPurchaseSet", "CowMilkPurchaseSet", QStringLiteral("Cow Milk"));
+    cboInputMethod = addList(g, r++, "cboInputMethod", "OT15", QStringLiteral("Input Method"));
+    addBox(g, r++, "txtBillFooter4", "BillFooter4", QStringLiteral("Buffalow Milk Fat Rate"));
+    addBox(g, r++, "txtMaintainBillingDetails", "MaintainBillingDetails",
            QStringLiteral("Buffalow Milk SNF Rate"));
-    addBox(g, r++, "txtBillFooter2", "BillFooter2", Rule::Text,
-           QStringLiteral("Cow Milk Fat Rate"));
-    addBox(g, r++, "txtBillFooter3", "BillFooter3", Rule::Text,
-           QStringLiteral("Cow Milk SNF Rate"));
-    addBox(g, r, "txtDefaultSNFAddition", "DefaultSNFAddition", Rule::Number,
+    addBox(g, r++, "txtBillFooter2", "BillFooter2", QStringLiteral("Cow Milk Fat Rate"));
+    addBox(g, r++, "txtBillFooter3", "BillFooter3", QStringLiteral("Cow Milk SNF Rate"));
+    addBox(g, r, "txtDefaultSNFAddition", "DefaultSNFAddition",
            QStringLiteral("SNF Addition Value [Buffalo]"));
     g->addWidget(new QLabel(QStringLiteral("e.g. 0.14 or 0.29 etc."), box), r++, 2);
-    addBox(g, r++, "txtDefaultSNFAdditionCow", "DefaultSNFAdditionCow", Rule::Number,
+    addBox(g, r++, "txtDefaultSNFAdditionCow", "DefaultSNFAdditionCow",
            QStringLiteral("SNF Addition Value [Cow]"));
-    addBox(g, r++, "txtFarmerCommissionRate", "ON3", Rule::Number,
+    addBox(g, r++, "txtFarmerCommissionRate", "ON3",
            QStringLiteral("Commission Per Ltr. From Farmer"));
-    addBox(g, r++, "txtAdditionPerLiter", "ON4", Rule::Number,
-           QStringLiteral("Addition (Rs.) Per Ltr. In Sale"));
+    addBox(g, r++, "txtAdditionPerLiter", "ON4", QStringLiteral("Addition (Rs.) Per Ltr. In Sale"));
     // The flags in two columns, so the page fits the screen.
     const struct
     {
         const char *name, *column;
-        Rule rule;
         const char *caption;
     } checks[] = {
-        {"chkPartyLastPrice", "PartyLastPrice", Rule::Flag, "Show Party's Last Price"},
-        {"chkMilkRateFromOptions", "OT14", Rule::Flag, "Get Milk Rates from Options"},
-        {"chkOT1", "OT1", Rule::Flag, "Automatically select last Fat%, CLR% etc."},
-        {"chkPurchaseRegisterDetailed", "OT17", Rule::Flag, "Show Purchase Register With Details"},
-        {"chkClassicalPrinting", "OT19", Rule::Flag, "Use Classical Printing Technology"},
-        {"chkIgnoreDecimal", "ON8", Rule::Switch, "Ignore Decimal points in milk purchase"},
-        {"chkPostBilling", "OT16", Rule::Flag,
+        {"chkPartyLastPrice", "PartyLastPrice", "Show Party's Last Price"},
+        {"chkMilkRateFromOptions", "OT14", "Get Milk Rates from Options"},
+        {"chkOT1", "OT1", "Automatically select last Fat%, CLR% etc."},
+        {"chkPurchaseRegisterDetailed", "OT17", "Show Purchase Register With Details"},
+        {"chkClassicalPrinting", "OT19", "Use Classical Printing Technology"},
+        {"chkIgnoreDecimal", "ON8", "Ignore Decimal points in milk purchase"},
+        {"chkPostBilling", "OT16",
          "Post Milk Purchase Entry to Ledger at the time of making billl after 10 days"},
     };
     int i = 0;
     for (const auto &c : checks) {
         const bool last = i == int(std::size(checks)) - 1;
-        addCheck(g, r + i / 2, c.name, c.column, c.rule, QLatin1String(c.caption),
-                 last ? 0 : (i % 2) * 2);
+        addCheck(g, r + i / 2, c.name, c.column, QLatin1String(c.caption), last ? 0 : (i % 2) * 2);
         if (last) // the long caption takes the whole row
             g->addWidget(m_controls.last().widget, r + i / 2, 0, 1, 4);
         ++i;
@@ -191,8 +182,8 @@ QWidget *frmOptions::slipPage()
     auto *beside = new QHBoxLayout;
     auto *print = ui::make<QCheckBox>(box, "chkOT2", QStringLiteral("Print"));
     auto *whatsapp = ui::make<QCheckBox>(box, "chkWhatsapp", QStringLiteral("Whatsapp"));
-    m_controls.append({print, QStringLiteral("OT2"), Rule::Flag});
-    m_controls.append({whatsapp, QStringLiteral("OT25"), Rule::Flag});
+    addControl(print, "OT2");
+    addControl(whatsapp, "OT25");
     beside->addWidget(print);
     beside->addWidget(whatsapp);
     beside->addStretch();
@@ -200,20 +191,19 @@ QWidget *frmOptions::slipPage()
     const struct
     {
         const char *name, *column;
-        Rule rule;
         const char *caption;
     } checks[] = {
-        {"chkAskForBillPrinting", "AskForBillPrinting", Rule::Flag, "Ask before Slip Printing"},
-        {"chkOT3", "OT3", Rule::Flag, "User Defined Printing Format"},
-        {"chkOT4", "OT4", Rule::Flag, "Send Slip Directly to Printer [No Preview]"},
-        {"chkWindow7", "OT18", Rule::Flag, "Window 7 / Vista / 64 Bit Compatibility mode"},
-        {"chkOT5", "OT5", Rule::Flag, "Pick FAT && SNF from Machine Automatically"},
-        {"chkPickWeight", "OT20", Rule::Flag, "Pick Weight Automatically From Scale"},
-        {"chkOT6", "OT6", Rule::Flag, "Calculate S.N.F. [%]  From C.L.R."},
-        {"chkChangeRate", "ON10", Rule::Switch, "Can Change Rates at Entry Time"},
+        {"chkAskForBillPrinting", "AskForBillPrinting", "Ask before Slip Printing"},
+        {"chkOT3", "OT3", "User Defined Printing Format"},
+        {"chkOT4", "OT4", "Send Slip Directly to Printer [No Preview]"},
+        {"chkWindow7", "OT18", "Window 7 / Vista / 64 Bit Compatibility mode"},
+        {"chkOT5", "OT5", "Pick FAT && SNF from Machine Automatically"},
+        {"chkPickWeight", "OT20", "Pick Weight Automatically From Scale"},
+        {"chkOT6", "OT6", "Calculate S.N.F. [%]  From C.L.R."},
+        {"chkChangeRate", "ON10", "Can Change Rates at Entry Time"},
     };
     for (const auto &c : checks)
-        addCheck(g, r++, c.name, c.column, c.rule, QLatin1String(c.caption));
+        addCheck(g, r++, c.name, c.column, QLatin1String(c.caption));
     return page({box});
 }
 
@@ -222,28 +212,18 @@ QWidget *frmOptions::ratesPage()
     QGridLayout *g = nullptr;
     auto *box = group(this, "fraRates", QString(), g);
     int r = 0;
-    addList(g, r++, "cboGetMilkRates", "GetMilkRates", Rule::List,
-            QStringLiteral("Get Milk Rates"));
-    addList(g, r, "cboGetBuffaloMilkRates", "OT11", Rule::List,
-            QStringLiteral("Get Buffalo Milk Rates from"));
-    addList(g, r++, "cboGetCowMilkRates", "OT12", Rule::List,
-            QStringLiteral("Get Cow Milk Rates from"), {}, 2);
-    addBox(g, r, "txtBuffaloMilkRate", "ON1", Rule::Number, QStringLiteral("Buffalo Milk Rate"));
-    addBox(g, r++, "txtCowMilkRate", "ON2", Rule::Number, QStringLiteral("Cow Milk Rate"), 2);
-    addBox(g, r, "txtPurchaseSNF", "OT22", Rule::Text, QStringLiteral("Default SNF In Purchase"));
-    addBox(g, r++, "txtSaleSNF", "OT23", Rule::Text, QStringLiteral("Default SNF In Sale"), 2);
-    QStringList ports;
-    for (int n = 1; n <= 12; ++n)
-        ports << QString::number(n);
-    addList(g, r, "cboOT7", "OT7", Rule::List, QStringLiteral("COM Port (Fat)"), ports);
-    addList(g, r++, "cboMilkFatMachine", "OT24", Rule::List, QStringLiteral("Milk FAT Machine"), {},
-            2);
-    addList(g, r, "cboComPortWeight", "OT21", Rule::List, QStringLiteral("COM Port (Weight)"),
-            ports);
-    addList(g, r++, "cboWeightTag", "ON5", Rule::Divisor, QStringLiteral("Weight Tag"), WeightTags,
-            2);
-    cboOT10 = addList(g, r++, "cboOT10", "OT10", Rule::Language, QStringLiteral("Main Language"),
-                      FixedLanguages);
+    addList(g, r++, "cboGetMilkRates", "GetMilkRates", QStringLiteral("Get Milk Rates"));
+    addList(g, r, "cboGetBuffaloMilkRates", "OT11", QStringLiteral("Get Buffalo Milk Rates from"));
+    addList(g, r++, "cboGetCowMilkRates", "OT12", QStringLiteral("Get Cow Milk Rates from"), 2);
+    addBox(g, r, "txtBuffaloMilkRate", "ON1", QStringLiteral("Buffalo Milk Rate"));
+    addBox(g, r++, "txtCowMilkRate", "ON2", QStringLiteral("Cow Milk Rate"), 2);
+    addBox(g, r, "txtPurchaseSNF", "OT22", QStringLiteral("Default SNF In Purchase"));
+    addBox(g, r++, "txtSaleSNF", "OT23", QStringLiteral("Default SNF In Sale"), 2);
+    addList(g, r, "cboOT7", "OT7", QStringLiteral("COM Port (Fat)"));
+    addList(g, r++, "cboMilkFatMachine", "OT24", QStringLiteral("Milk FAT Machine"), 2);
+    addList(g, r, "cboComPortWeight", "OT21", QStringLiteral("COM Port (Weight)"));
+    addList(g, r++, "cboWeightTag", "ON5", QStringLiteral("Weight Tag"), 2);
+    cboOT10 = addList(g, r++, "cboOT10", "OT10", QStringLiteral("Main Language"));
     return page({box});
 }
 
@@ -283,14 +263,14 @@ QWidget *frmOptions::chartPage()
         for (int i = 0; i < 6; ++i) {
             auto *box = ui::make<QLineEdit>(chart, axes[row][i].name);
             g->addWidget(box, 2 + row, 1 + i);
-            m_controls.append({box, QLatin1String(axes[row][i].column), Rule::Number});
+            addControl(box, axes[row][i].column);
         }
     }
     QGridLayout *f = nullptr;
     auto *fat = group(this, "fraMinFat", QString(), f);
-    addBox(f, 0, "txtMinFat", "ON6", Rule::ZeroEmpty, QStringLiteral("Minimum Fat"));
-    addBox(f, 1, "txtCutRs", "ON7", Rule::ZeroEmpty, QStringLiteral("Cut (Rs) Below this fat "));
-    addBox(f, 2, "txtLtrKg", "ON9", Rule::ZeroEmpty, QStringLiteral("Ltrs in 1 KG Milk"));
+    addBox(f, 0, "txtMinFat", "ON6", QStringLiteral("Minimum Fat"));
+    addBox(f, 1, "txtCutRs", "ON7", QStringLiteral("Cut (Rs) Below this fat "));
+    addBox(f, 2, "txtLtrKg", "ON9", QStringLiteral("Ltrs in 1 KG Milk"));
     return page({chart, fat});
 }
 
@@ -300,31 +280,27 @@ QWidget *frmOptions::hiddenGroup()
     QGridLayout *g = nullptr;
     auto *box = group(this, "fraHidden", QString(), g);
     int r = 0;
-    addCheck(g, r++, "chkOT8", "OT8", Rule::Flag, QStringLiteral("Speech HD.32#45x.91 Engine"));
-    addList(g, r++, "cboOT9", "OT9", Rule::List, QStringLiteral("Use My Helper"));
-    addBox(g, r++, "txtDefaultSNFAdditionVLC", "DefaultSNFAdditionVLC", Rule::Number,
+    addCheck(g, r++, "chkOT8", "OT8", QStringLiteral("Speech HD.32#45x.91 Engine"));
+    addList(g, r++, "cboOT9", "OT9", QStringLiteral("Use My Helper"));
+    addBox(g, r++, "txtDefaultSNFAdditionVLC", "DefaultSNFAdditionVLC",
            QStringLiteral("SNF Addition Value [VLC]"));
     g->addWidget(new QLabel(QStringLiteral("Sale"), box), r++, 1);
-    addList(g, r++, "cboBuffaloMilkSaleSet", "BuffaloMilkSaleSet", Rule::List,
-            QStringLiteral("Buffalo Milk"));
-    addList(g, r++, "cboCowMilkSaleSet", "CowMilkSaleSet", Rule::List, QStringLiteral("Cow Milk"));
-    addList(g, r++, "cboVLCMilkSaleSet", "VLCMilkSaleSet", Rule::List, QStringLiteral("VLC"));
-    addList(g, r++, "cboVLCMilkPurchaseSet", "VLCMilkPurchaseSet", Rule::List,
-            QStringLiteral("VLC"));
-    addList(g, r++, "cboPrintWhat", "PrintWhat", Rule::PairList,
-            QStringLiteral("Account Selection"));
-    addList(g, r++, "cboDateSelectionMethod", "DateSelectionMethod", Rule::List,
+    addList(g, r++, "cboBuffaloMilkSaleSet", "BuffaloMilkSaleSet", QStringLiteral("Buffalo Milk"));
+    addList(g, r++, "cboCowMilkSaleSet", "CowMilkSaleSet", QStringLiteral("Cow Milk"));
+    addList(g, r++, "cboVLCMilkSaleSet", "VLCMilkSaleSet", QStringLiteral("VLC"));
+    addList(g, r++, "cboVLCMilkPurchaseSet", "VLCMilkPurchaseSet", QStringLiteral("VLC"));
+    addList(g, r++, "cboPrintWhat", "PrintWhat", QStringLiteral("Account Selection"));
+    addList(g, r++, "cboDateSelectionMethod", "DateSelectionMethod",
             QStringLiteral("Date Selection Method"));
-    addList(g, r++, "cboItemValuationPrice", "ItemValuationPrice", Rule::List,
+    addList(g, r++, "cboItemValuationPrice", "ItemValuationPrice",
             QStringLiteral("Item Valuation Price"));
-    addList(g, r++, "cboClosingStockValuation", "ClosingStockValuation", Rule::PairList,
+    addList(g, r++, "cboClosingStockValuation", "ClosingStockValuation",
             QStringLiteral("Closing Stock Valuation "));
-    addList(g, r++, "cboBillFooter1", "BillFooter1", Rule::PairList,
-            QStringLiteral("Opening Stock Valuation "));
-    addBox(g, r++, "txtPrintCompanyName", "PrintCompanyName", Rule::Letter,
+    addList(g, r++, "cboBillFooter1", "BillFooter1", QStringLiteral("Opening Stock Valuation "));
+    addBox(g, r++, "txtPrintCompanyName", "PrintCompanyName",
            QStringLiteral("Print Company Name in Reports (Ledger Printing Etc.)"));
     addBox(
-        g, r++, "txtAllowRestrictedEntries", "AllowRestrictedEntries", Rule::Letter,
+        g, r++, "txtAllowRestrictedEntries", "AllowRestrictedEntries",
         QStringLiteral("Allow restricted entries in Payment/Receipt/Journal/Contra Transactions"));
     box->hide();
     return box;
@@ -404,6 +380,8 @@ void frmOptions::LoadOptions()
         for (const Control &c : std::as_const(m_controls)) {
             const QVariant stored = options.stored(c.column);
             switch (c.rule) {
+            case Rule::None:
+                break;
             case Rule::Flag:
             case Rule::Switch:
                 static_cast<QCheckBox *>(c.widget)->setChecked(options.meaning(c.column).toBool());
@@ -464,6 +442,8 @@ QVariantMap frmOptions::SaveOptions() const
         auto *list = qobject_cast<QComboBox *>(c.widget);
         const bool chosen = list && list->currentIndex() >= 0;
         switch (c.rule) {
+        case Rule::None:
+            break;
         case Rule::Flag:
             values.insert(c.column, static_cast<QCheckBox *>(c.widget)->isChecked()
                                         ? QStringLiteral("Y")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/options.h"
 #include "ui/screen.h"
 
 #include <QList>
@@ -25,20 +26,9 @@ class frmOptions : public ui::Screen
     Q_OBJECT
 
 public:
-    // How a control shows and stores its column.
-    enum class Rule
-    {
-        Flag,      // ticked for "Y"; stores "Y" or "N"
-        Switch,    // ticked for a number other than 0; stores 1 or 0
-        Number,    // the stored number; stores the box's leading number
-        ZeroEmpty, // a number whose 0 shows as an empty box
-        Text,      // stored and shown as it stands
-        Letter,    // a text of one letter, y or n
-        List,      // the entry spelled as stored; stores the entry ("" for none)
-        PairList,  // a list that stores nothing while no entry is chosen
-        Divisor,   // the weight divisor list; Null or 0 choose 1000
-        Language,  // the main language: the pack's languages
-    };
+    // How a control shows and stores its column: the settings catalogue's
+    // rule of the column.
+    using Rule = data::OptionControl;
 
     struct Control
     {
@@ -63,12 +53,14 @@ private:
     QWidget *ratesPage();
     QWidget *chartPage();
     QWidget *hiddenGroup();
-    QLineEdit *addBox(QGridLayout *grid, int row, const char *name, const char *column, Rule rule,
+    // Each control is added with its column and takes the column's rule.
+    void addControl(QWidget *widget, const char *column);
+    QLineEdit *addBox(QGridLayout *grid, int row, const char *name, const char *column,
                       const QString &label, int col = 0);
-    QCheckBox *addCheck(QGridLayout *grid, int row, const char *name, const char *column, Rule rule,
+    QCheckBox *addCheck(QGridLayout *grid, int row, const char *name, const char *column,
                         const QString &label, int col = 0);
-    QComboBox *addList(QGridLayout *grid, int row, const char *name, const char *column, Rule rule,
-                       const QString &label, const QStringList &entries = {}, int col = 0);
+    QComboBox *addList(QGridLayout *grid, int row, const char *name, const char *column,
+                       const QString &label, int col = 0);
     void Form_Load();
     void ClearTextBoxes();
     void LoadOptions();

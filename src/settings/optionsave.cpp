@@ -1,6 +1,7 @@
 #include "optionsave.h"
 
 #include "data/dbmodule.h"
+#include "data/options.h"
 #include "data/session.h"
 #include "platform/db/transaction.h"
 
@@ -8,20 +9,12 @@
 
 namespace settings {
 
-const QStringList &AxisIntervalColumns()
-{
-    static const QStringList columns{QStringLiteral("BFatInterval"), QStringLiteral("BSnfInterval"),
-                                     QStringLiteral("CFatInterval"),
-                                     QStringLiteral("CSNFInterval")};
-    return columns;
-}
-
 QString RefusedInterval(const QVariantMap &values)
 {
-    for (const QString &column : AxisIntervalColumns()) {
-        const auto it = values.constFind(column);
-        if (it != values.cend() && !(it->toDouble() > 0))
-            return column;
+    for (const data::OptionColumn &column : data::optionColumns()) {
+        const auto it = values.constFind(column.name);
+        if (column.positive && it != values.cend() && !(it->toDouble() > 0))
+            return column.name;
     }
     return {};
 }

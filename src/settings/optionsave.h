@@ -13,12 +13,9 @@ class Session;
 // active language.
 namespace settings {
 
-// The columns that step the rate chart's axes; a step of 0 or less would
-// never reach the axis's end.
-const QStringList &AxisIntervalColumns();
-
-// The first axis interval of the values that is 0 or less (its column), or
-// an empty text when every interval given is above 0.
+// The first value given that is 0 or less where the settings catalogue
+// wants it above 0 (its column), or an empty text when there is none: a
+// step of 0 or less would never reach the rate chart axis's end.
 QString RefusedInterval(const QVariantMap &values);
 
 // Stores the values in the open company's Options row through the session

@@ -14,16 +14,15 @@ using Status = SaveResult::Status;
 namespace {
 
 constexpr ItemProfile Profiles[] = {
-    {"Sale", vouchers::Side::Debit, data::rights::StockSale, "Sale", "frmSale1", "SALE", "lblSale",
-     "Sale", "Stock Sale", "Sale Transaction Saved", "SaleSlip.rpt"},
-    {"Purchase", vouchers::Side::Credit, data::rights::StockPurchase, "Purchase", "frmPurchase",
-     "PURCHASE", "lblPurchase", "Purchase", "Stock Purchase", "Purchase Transaction Saved",
-     "Sales_Bill2.rpt"},
+    {entrytypes::Type::Sale, data::rights::StockSale, "frmSale1", "SALE", "lblSale",
+     "Sale Transaction Saved", "SaleSlip.rpt"},
+    {entrytypes::Type::Purchase, data::rights::StockPurchase, "frmPurchase", "PURCHASE",
+     "lblPurchase", "Purchase Transaction Saved", "Sales_Bill2.rpt"},
 };
 
 QString typeOf(ItemKind kind)
 {
-    return QLatin1String(ProfileOf(kind).transactionType);
+    return QLatin1String(ProfileOf(kind).entry().word);
 }
 
 QString numberText(const QVariant &v)
@@ -122,8 +121,8 @@ SaveResult SaveItemEntry(const Database &db, ItemKind kind, const ItemEntry &ent
     } else {
         id = vouchers::NextVoucherId(db);
         renumbered =
-            numbering::FreeNumberAtSave(db, QLatin1String(profile.numberingColumn), typeOf(kind),
-                                        entry.vchNo, entry.date, entry.shift);
+            numbering::FreeNumberAtSave(db, QLatin1String(profile.entry().numberingColumn),
+                                        typeOf(kind), entry.vchNo, entry.date, entry.shift);
     }
     const double vchNo = renumbered ? double(*renumbered) : numbers::valOf(entry.vchNo);
     const double qty = line.qty;
@@ -153,7 +152,7 @@ SaveResult SaveItemEntry(const Database &db, ItemKind kind, const ItemEntry &ent
                         .accountId = entry.accountId,
                         .accountName = entry.accountName,
                         .amount = amount,
-                        .side = profile.side,
+                        .side = *profile.entry().side,
                         .narration = QVariant(),
                         .partyCode = code});
     tx.commit();
@@ -273,7 +272,7 @@ NumberProposal ProposeNumber(const Database &db, ItemKind kind, const QDate &dat
                              const QString &shift)
 {
     NumberProposal proposal;
-    proposal.mode = numbering::ReadMode(db, QLatin1String(ProfileOf(kind).numberingColumn));
+    proposal.mode = numbering::ReadMode(db, QLatin1String(ProfileOf(kind).entry().numberingColumn));
     const QVariant next =
         numbering::NextVoucherNumber(db, proposal.mode, typeOf(kind), date, shift);
     if (next.isValid())
@@ -284,7 +283,7 @@ NumberProposal ProposeNumber(const Database &db, ItemKind kind, const QDate &dat
 bool NumberTaken(const Database &db, ItemKind kind, const QString &vchNo)
 {
     return numbering::EntryNumberTaken(db, typeOf(kind), vchNo,
-                                       QLatin1String(ProfileOf(kind).numberingColumn));
+                                       QLatin1String(ProfileOf(kind).entry().numberingColumn));
 }
 
 std::optional<QString> SalePriceOf(const Database &db, qint64 itemId)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/listrows.h"
+#include "data/entrytypes.h"
 #include "data/rights.h"
 #include "data/vouchers.h"
 #include "platform/db/database.h"
@@ -28,17 +29,17 @@ enum class ItemKind
 
 struct ItemProfile
 {
-    const char *transactionType; // Voucher/Transaction.TransactionType and Tran.TranType
-    vouchers::Side side;         // Tran.DC
-    data::RightsEntry rights;    // the rights entry of the screen
-    const char *numberingColumn; // its column of VoucherNumbering
-    const char *screenName;      // the entry screen's registered name
-    const char *heading;         // the screen's title
-    const char *regionalLabel;   // the label of the regional title
-    const char *regionalKey;     // its language pack key
-    const char *smsKey;          // the SMS template's key
-    const char *savedMessage;    // the confirmation after a save
-    const char *printDesign;     // the slip (sale) or bill (purchase) design
+    // Its entry type: the stored word, the side posted, the numbering
+    // column, the SMS key and the language pack key of the regional title.
+    entrytypes::Type type;
+    data::RightsEntry rights;  // the rights entry of the screen
+    const char *screenName;    // the entry screen's registered name
+    const char *heading;       // the screen's title
+    const char *regionalLabel; // the label of the regional title
+    const char *savedMessage;  // the confirmation after a save
+    const char *printDesign;   // the slip (sale) or bill (purchase) design
+
+    constexpr const entrytypes::EntryType &entry() const { return entrytypes::of(type); }
 };
 const ItemProfile &ProfileOf(ItemKind kind);
 

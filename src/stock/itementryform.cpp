@@ -56,8 +56,8 @@ QLineEdit *numberBox(QWidget *parent, const char *name)
 ItemEntryForm::ItemEntryForm(data::Session &session, ItemKind kind, QWidget *parent)
     : ui::DayEntryScreen(ProfileOf(kind).screenName, QLatin1String(ProfileOf(kind).heading),
                          ui::ErrorBox::Information, session,
-                         {ProfileOf(kind).rights, QLatin1String(ProfileOf(kind).transactionType),
-                          QLatin1String(ProfileOf(kind).numberingColumn),
+                         {ProfileOf(kind).rights, QLatin1String(ProfileOf(kind).entry().word),
+                          QLatin1String(ProfileOf(kind).entry().numberingColumn),
                           QStringLiteral("Entry No. Already entered")},
                          parent),
       m_kind(kind), m_profile(ProfileOf(kind))
@@ -150,7 +150,7 @@ void ItemEntryForm::buildForm()
 
 void ItemEntryForm::Form_Load()
 {
-    applyRegionalCaptions(m_profile.regionalLabel, m_profile.regionalKey);
+    applyRegionalCaptions(m_profile.regionalLabel, m_profile.entry().captionKey);
     cboShift->addItems(data::ShiftCaptions());
     clearEntry();
     session().openCompany();

@@ -4,6 +4,7 @@
 
 #include "data/computed.h"
 #include "data/printing.h"
+#include "data/entrytypes.h"
 #include "data/reports.h"
 #include "data/session.h"
 #include "platform/core/numbers.h"
@@ -58,12 +59,12 @@ ItemLedger BuildItemLedger(std::optional<double> opening, const QList<ItemLine> 
         row.type = line.type;
         row.voucherId = QString::number(line.voucherId);
         row.party = line.party;
-        if (line.type == QLatin1String("Purchase")) {
+        if (entrytypes::is(line.type, entrytypes::Type::Purchase)) {
             row.purchaseQty = TwoDecimals(line.qty);
             ledger.totalIn = addedTo(ledger.totalIn, line.qty);
             running += line.qty;
             row.balance = TwoDecimals(running);
-        } else if (line.type == QLatin1String("Sale")) {
+        } else if (entrytypes::is(line.type, entrytypes::Type::Sale)) {
             row.saleQty = TwoDecimals(line.qty);
             ledger.totalOut = addedTo(ledger.totalOut, line.qty);
             running -= line.qty;

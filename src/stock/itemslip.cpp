@@ -42,7 +42,7 @@ platform::RecordSet storedLine(const platform::Database &company, ItemKind kind,
                        "LEFT JOIN \"Transaction\" t ON t.rowid = (SELECT MIN(rowid) FROM "
                        "\"Transaction\" WHERE VoucherID = v.VoucherID) "
                        "WHERE v.VoucherID = ? AND v.TransactionType = ?"),
-        {voucherId, QLatin1String(ProfileOf(kind).transactionType)});
+        {voucherId, QLatin1String(ProfileOf(kind).entry().word)});
     if (line.isEmpty())
         throw noRecord(QStringLiteral("the entry %1 is not there.").arg(voucherId));
     return line;

@@ -14,7 +14,7 @@ namespace {
 
 QString templateKey(ItemKind kind)
 {
-    return QLatin1String(ProfileOf(kind).smsKey);
+    return QLatin1String(ProfileOf(kind).entry().smsKey);
 }
 
 QString dateText(const QVariant &value)

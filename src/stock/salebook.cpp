@@ -1,6 +1,7 @@
 #include "salebook.h"
 
 #include "data/dbmodule.h"
+#include "data/entrytypes.h"
 #include "data/likepattern.h"
 #include "data/printing.h"
 #include "data/session.h"
@@ -12,9 +13,17 @@
 
 namespace stock {
 
-const BookProfile SaleBook{"Sale", screens::frmSaleRegister, "SALE BOOK", "lblSaleBook", "SaleBook",
-                           3,      "SALE BOOK FROM ",        "SaleBook",  true,          true};
-const BookProfile PurchaseBook{"Purchase",
+const BookProfile SaleBook{entrytypes::of(entrytypes::Type::Sale).word,
+                           screens::frmSaleRegister,
+                           "SALE BOOK",
+                           "lblSaleBook",
+                           "SaleBook",
+                           3,
+                           "SALE BOOK FROM ",
+                           "SaleBook",
+                           true,
+                           true};
+const BookProfile PurchaseBook{entrytypes::of(entrytypes::Type::Purchase).word,
                                screens::frmPurchaseRegister,
                                "PURCHASE BOOK",
                                "lblPurchaseBook",

@@ -1,5 +1,6 @@
 #include "entryopen.h"
 
+#include "data/entrytypes.h"
 #include "data/rights.h"
 #include "data/session.h"
 #include "platform/desktop/desktop.h"
@@ -11,11 +12,12 @@ namespace modVoucherModify {
 
 namespace {
 
+using entrytypes::Type;
+
 struct Route
 {
-    const char *type;               // Voucher.TransactionType
-    const data::RightsEntry *right; // entry whose View right is asked; nullptr: none
-    const char *screen;             // nullptr: the milk purchase screen of the options
+    Type type;
+    const char *screen; // nullptr: the milk purchase screen of the options
     screens::Window window;
 };
 
@@ -23,21 +25,22 @@ using enum screens::Window;
 
 // Types the program writes; any other type opens nothing.
 constexpr Route Routes[] = {
-    {"Payment", &data::rights::AccountVouchers, screens::frmPayment, New},
-    {"Receipt", &data::rights::AccountVouchers, screens::frmReceipt, New},
-    {"Purchase", &data::rights::Purchase, screens::frmPurchase, Shared},
-    {"Purchase Return", &data::rights::Purchase, screens::frmPurchase, Shared},
-    {"Sale", &data::rights::Sale, screens::frmSale1, Shared},
-    {"Bill", &data::rights::Sale, screens::frmBill, Shared},
-    {"Milk Purchase", nullptr, nullptr, New},
-    {"Milk Sale", nullptr, screens::frmMilkSale, New},
-    {"Commission", nullptr, screens::frmCommissionEntry, New},
+    {Type::Payment, screens::frmPayment, New},
+    {Type::Receipt, screens::frmReceipt, New},
+    {Type::Purchase, screens::frmPurchase, Shared},
+    {Type::PurchaseReturn, screens::frmPurchase, Shared},
+    {Type::Sale, screens::frmSale1, Shared},
+    {Type::Bill, screens::frmBill, Shared},
+    {Type::MilkPurchase, nullptr, New},
+    {Type::MilkSale, screens::frmMilkSale, New},
+    {Type::Commission, screens::frmCommissionEntry, New},
 };
 
 const Route *routeOf(const QString &type)
 {
+    const entrytypes::EntryType *entry = entrytypes::find(type);
     for (const Route &route : Routes) {
-        if (type == QLatin1String(route.type))
+        if (entry && route.type == entry->type)
             return &route;
     }
     return nullptr;
@@ -53,11 +56,11 @@ screens::EntryRequest entryRequest(const QString &type, const platform::RecordSe
                                    qint64 voucherId)
 {
     screens::EntryRequest request{.voucherId = voucherId, .type = type};
-    if (type == QLatin1String("Purchase"))
+    if (entrytypes::is(type, Type::Purchase))
         request.heading = QStringLiteral("PURCHASE");
-    else if (type == QLatin1String("Purchase Return"))
+    else if (entrytypes::is(type, Type::PurchaseReturn))
         request.heading = QStringLiteral("PURCHASE RETURN");
-    else if (type == QLatin1String("Sale")) {
+    else if (entrytypes::is(type, Type::Sale)) {
         request.date = QDate::fromString(voucher.value(u"Date").toString(), Qt::ISODate);
         const QString shift = voucher.value(u"Shift").toString();
         if (shift == QLatin1String("Morning"))
@@ -100,7 +103,8 @@ void ModifyVoucher(const data::Session &session, qint64 voucherId)
         const Route *route = routeOf(type);
         if (!route)
             return;
-        if (route->right && !session.may(*route->right, data::Action::View))
+        const data::RightsEntry *right = entrytypes::of(route->type).viewRight;
+        if (right && !session.may(*right, data::Action::View))
             return;
         const QString screen =
             route->screen ? QLatin1String(route->screen) : milkPurchaseScreen(session);

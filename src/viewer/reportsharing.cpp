@@ -76,7 +76,7 @@ std::optional<CompanyRow> readCompany(const ReportForSharing &report)
     const data::CompanyRecord &company = report.session->companyRecord();
     if (!company.found())
         return std::nullopt;
-    return CompanyRow{company.name(), company.city(), company.text(u"ON4")};
+    return CompanyRow{company.name(), company.city(), company.fileTag()};
 }
 
 // Writes the PDF to PDFs under the program folder; the path, or the stop.

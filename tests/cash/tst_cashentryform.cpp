@@ -225,7 +225,7 @@ private slots:
         for (const Kind kind : {Kind::Payment, Kind::Receipt}) {
             for (const char *step : {"save", "update", "delete"}) {
                 for (const bool locked : {false, true}) {
-                    const QString name = QLatin1String(cash::ProfileOf(kind).transactionType) +
+                    const QString name = QLatin1String(cash::ProfileOf(kind).entry().word) +
                                          QLatin1Char(' ') + QLatin1String(step) +
                                          (locked ? QStringLiteral(", locked") : QString());
                     QTest::newRow(qPrintable(name)) << kind << QString::fromLatin1(step) << locked;
@@ -242,7 +242,7 @@ private slots:
         QVERIFY(server.isListening());
         server.setReply(QStringLiteral("/sms"), {200, "Accepted"});
         setGateway(db(), server.urlText(QStringLiteral("/sms?to=")));
-        addTemplate(db(), 2, QLatin1String(cash::ProfileOf(kind).transactionType),
+        addTemplate(db(), 2, QLatin1String(cash::ProfileOf(kind).entry().word),
                     QStringLiteral("{Party Name} {Receipt Amount}"));
         const double side = kind == Kind::Payment ? 1 : -1;
         qint64 id = 0;

@@ -137,7 +137,7 @@ private slots:
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<QString>("step");
         for (const Kind kind : {Kind::Payment, Kind::Receipt}) {
-            const QString name = QLatin1String(cash::ProfileOf(kind).transactionType);
+            const QString name = QLatin1String(cash::ProfileOf(kind).entry().word);
             for (const char *step : {"save", "update", "delete"})
                 QTest::newRow(qPrintable(name + QLatin1Char(' ') + QLatin1String(step)))
                     << kind << QString::fromLatin1(step);

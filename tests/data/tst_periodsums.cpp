@@ -6,6 +6,7 @@
 #include <QTest>
 
 using namespace modVoucherModify;
+using namespace data;
 
 namespace {
 const QDate From(2024, 3, 1);
@@ -33,6 +34,32 @@ private slots:
         QCOMPARE(PeriodCredits(f.db(), 10, From, To), std::optional<double>(4500.0));
         QCOMPARE(PeriodDebits(f.db(), 10, From, To), std::optional<double>(2755.0));
         QCOMPARE(PeriodCommission(f.db(), 10, From, To), std::optional<double>(120.0));
+        // The run over many accounts gives each the same three sums.
+        const QHash<qint64, PeriodSums> each = PeriodSumsEach(f.db(), {10, 11}, From, To);
+        QCOMPARE(each.value(10).credits.rounded(), 4500.0);
+        QCOMPARE(each.value(10).debits.rounded(), 2755.0);
+        QCOMPARE(each.value(10).commission.rounded(), 120.0);
+        QCOMPARE(each.value(11).credits.rounded(), 99.0);
+    }
+
+    // Cash is every kind of payment on the debit side and every kind of
+    // receipt on the credit side, the stored word in any case.
+    void statementCashByKindAndSide()
+    {
+        CompanyFixture f;
+        f.tran(10, QStringLiteral("D"), 100.0, From, 1, QStringLiteral("Payment"));
+        f.tran(10, QStringLiteral("D"), 50.0, From, 2, QStringLiteral("Combined Payment"));
+        f.tran(10, QStringLiteral("D"), 7.0, To, 3, QStringLiteral("payment"));
+        f.tran(10, QStringLiteral("C"), 9.0, To, 4, QStringLiteral("Payment"));
+        f.tran(10, QStringLiteral("C"), 30.0, From, 5, QStringLiteral("Receipt"));
+        f.tran(10, QStringLiteral("C"), 20.0, From, 6, QStringLiteral("Combined Receipt"));
+        f.tran(10, QStringLiteral("D"), 1000.0, From, 7, QStringLiteral("Journal"));
+        f.tran(10, QStringLiteral("D"), 1.0, To.addDays(1), 8, QStringLiteral("Payment"));
+        const StatementSums sums = ReadStatementSums(f.db(), 10, From, To);
+        QCOMPARE(sums.cashPayment, std::optional<double>(157.0));
+        QCOMPARE(sums.cashReceipt, std::optional<double>(50.0));
+        QCOMPARE(sums.itemSales, std::optional<double>());
+        QCOMPARE(sums.milkSales, std::optional<double>());
     }
 
     void noPostingsGiveZero()

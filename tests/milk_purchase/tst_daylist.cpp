@@ -1,3 +1,4 @@
+#include "data/entrytypes.h"
 #include "milk_purchase/daylist.h"
 #include "milk_purchase/daylistview.h"
 #include "milk_purchase/milkentry.h"
@@ -39,7 +40,7 @@ Line line(qint64 id, QVariant vchNo, QVariant milk, QVariant qty, QVariant fat, 
 
 void addLine(const platform::Database &db, const Line &l, const QDate &date = Day,
              const QString &shift = QStringLiteral("Morning"),
-             const QString &type = QLatin1String(MilkPurchaseType))
+             const QString &type = entrytypes::word(entrytypes::Type::MilkPurchase))
 {
     const qint64 id = l.at(0).toLongLong();
     db.execute(QStringLiteral("INSERT INTO Transaction1 (VoucherID, VchNo, milktype, Qty, "

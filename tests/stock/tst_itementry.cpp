@@ -678,7 +678,7 @@ private slots:
             QStringLiteral("INSERT INTO VatJournal (VatID, Tax, OM1, ON1, ON2) VALUES (2, ?, "
                            "'{Farmer Name} Qty {Qty} {Item Name}{<Enter>}Rs {Amount} Bal "
                            "{Current Ledger Balance} {Nothing}', 1, 1)"),
-            {QLatin1String(stock::ProfileOf(kind).smsKey)});
+            {QLatin1String(stock::ProfileOf(kind).entry().smsKey)});
         open(kind);
         typeEntry(QStringLiteral("101"), 0, QStringLiteral("2"));
         save();
