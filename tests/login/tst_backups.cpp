@@ -8,6 +8,7 @@
 #include "login/loginbackups.h"
 #include "platform/db/filecopy.h"
 #include "platform/db/transaction.h"
+#include "settings/backuprestore.h"
 #include "settings/clshuffman.h"
 #include "startup/moddatabaseupdate.h"
 #include "support/damage.h"
@@ -658,8 +659,8 @@ private slots:
     // day; the day's plain copy is still made from the opening's snapshot.
     void fileTooLargeForTheStreamIsToldOnceADay()
     {
-        login::SetCompressedLimitForTests(4096);
-        const auto restore = qScopeGuard([] { login::SetCompressedLimitForTests(0); });
+        settings::SetCompressedLimitForTests(4096);
+        const auto restore = qScopeGuard([] { settings::SetCompressedLimitForTests(0); });
         fx->desktop().expectBox();
         QVERIFY(openingBackup(fx->session(), QStringLiteral("Milk Centre"),
                               QStringLiteral("Data 1"), monday));

@@ -1,5 +1,6 @@
 #include "filecopy.h"
 
+#include "connection_p.h"
 #include "database.h"
 
 #include <sqlite3.h>
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QThread>
@@ -14,6 +16,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <fcntl.h>
 #include <future>
@@ -451,6 +455,128 @@ void removeBesideNames(const QString &path, const QStringList &marks)
         if (made.match(name).hasMatch())
             removeWithSideFiles(folder.filePath(name));
 }
+
+namespace {
+
+// The engine's own threshold for folding the log after a commit.
+constexpr int kFoldAfterFrames = 1000;
+
+// The data files whose log a CheckpointsBehind folds (canonical path ->
+// how many guards), and how many there are, read first without the lock.
+struct FoldedBehind
+{
+    std::mutex mutex;
+    QHash<QString, int> files;
+    std::atomic<int> count{0};
+};
+
+FoldedBehind &foldedBehind()
+{
+    static FoldedBehind *files = new FoldedBehind;
+    return *files;
+}
+
+bool foldsBehind(sqlite3 *db, const char *schema)
+{
+    FoldedBehind &behind = foldedBehind();
+    if (behind.count.load() == 0)
+        return false;
+    const QString file =
+        QFileInfo(QString::fromUtf8(sqlite3_db_filename(db, schema))).canonicalFilePath();
+    const std::lock_guard<std::mutex> lock(behind.mutex);
+    return behind.files.contains(file);
+}
+
+int afterCommit(void *, sqlite3 *db, const char *schema, int frames)
+{
+    if (frames >= kFoldAfterFrames && !foldsBehind(db, schema))
+        sqlite3_wal_checkpoint(db, schema);
+    return SQLITE_OK;
+}
+
+} // namespace
+
+void foldLogAfterCommits(sqlite3 *db)
+{
+    sqlite3_wal_hook(db, &afterCommit, nullptr);
+}
+
+class CheckpointsBehind::Worker
+{
+public:
+    Worker(const QString &path, const QString &canonical)
+        : m_canonical(canonical),
+          m_file(path, SQLITE_OPEN_READWRITE, QStringLiteral("folding the log"))
+    {
+        // The engine learns that the file has a log from its first read.
+        m_file.text("SELECT count(*) FROM sqlite_master", QStringLiteral("folding the log"));
+        FoldedBehind &behind = foldedBehind();
+        {
+            const std::lock_guard<std::mutex> lock(behind.mutex);
+            ++behind.files[m_canonical];
+        }
+        ++behind.count;
+        m_thread = std::thread([this] { run(); });
+    }
+    ~Worker()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+        // What the last commits left is folded here, not by the next commit.
+        fold();
+        FoldedBehind &behind = foldedBehind();
+        {
+            const std::lock_guard<std::mutex> lock(behind.mutex);
+            if (--behind.files[m_canonical] <= 0)
+                behind.files.remove(m_canonical);
+        }
+        --behind.count;
+    }
+
+private:
+    // A passive fold takes only what no reader still needs, waits for no
+    // one and keeps no writer waiting.
+    void fold() const
+    {
+        sqlite3_wal_checkpoint_v2(m_file.handle(), "main", SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                  nullptr);
+    }
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_stop) {
+            m_wake.wait_for(lock, std::chrono::milliseconds(250));
+            lock.unlock();
+            fold();
+            lock.lock();
+        }
+    }
+
+    QString m_canonical;
+    Engine m_file;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+CheckpointsBehind::CheckpointsBehind(const QString &path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty())
+        return;
+    try {
+        m_worker = std::make_unique<Worker>(path, canonical);
+    } catch (const DbError &) {
+        // The commits fold the log themselves, as without a guard.
+    }
+}
+
+CheckpointsBehind::~CheckpointsBehind() = default;
 
 struct HeldDataFile::Connection
 {

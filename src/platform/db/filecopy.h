@@ -127,6 +127,25 @@ private:
     bool m_replaced = false;
 };
 
+// While one lives, the commits of this process to the data file at path no
+// longer fold the write-ahead log into the file themselves: a thread of its
+// own does, on a connection of its own. The folding flushes the log and the
+// file to the disk, which takes long while a backup writes gigabytes beside
+// them, and a commit on the window's thread would wait for it. Throws
+// nothing; a file that does not open leaves the commits as they were.
+class CheckpointsBehind
+{
+public:
+    explicit CheckpointsBehind(const QString &path);
+    ~CheckpointsBehind();
+    CheckpointsBehind(const CheckpointsBehind &) = delete;
+    CheckpointsBehind &operator=(const CheckpointsBehind &) = delete;
+
+private:
+    class Worker;
+    std::unique_ptr<Worker> m_worker;
+};
+
 // The clerk's words for a failed file write (errno): a full disk and a
 // read-only folder are named as such. `what` says what was being written.
 DbError fileWriteError(int errorNumber, const QString &what);

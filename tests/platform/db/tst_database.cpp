@@ -1,5 +1,6 @@
 #include "platform/db/connection_p.h"
 #include "platform/db/database.h"
+#include "platform/db/filecopy.h"
 #include "platform/db/transaction.h"
 #include "support/testmain.h"
 
@@ -452,6 +453,50 @@ private slots:
         second.close();
         QVERIFY(!platform::isLiveDataFile(file));
         QFile::remove(path("live-link.rpt"));
+    }
+
+    // A save folds a long log into the file by itself; while a
+    // CheckpointsBehind lives, a thread of its own does, and the saves are
+    // all in the file, sound, once it is gone.
+    void theLogIsFoldedIntoTheFile_data()
+    {
+        QTest::addColumn<bool>("behind");
+        QTest::newRow("by the save") << false;
+        QTest::newRow("behind the saves") << true;
+    }
+    void theLogIsFoldedIntoTheFile()
+    {
+        QFETCH(bool, behind);
+        Database db = freshDb("folded.db");
+        const QString file = path("folded.db");
+        const qint64 empty = QFileInfo(file).size();
+        // Over the engine's 1,000 frames in one save.
+        const auto save = [&db](int from) {
+            platform::WriteTransaction tx(db);
+            db.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT ? UNION ALL SELECT i + 1 "
+                                      "FROM n WHERE i < ? + 1199) INSERT INTO Account "
+                                      "(AccountID, AccountName) SELECT i, hex(randomblob(1800)) "
+                                      "FROM n"),
+                       {from, from});
+            tx.commit();
+        };
+        const qint64 folded = empty + 1000 * 4096;
+        if (!behind) {
+            save(1);
+            QVERIFY(QFileInfo(file).size() > folded);
+        } else {
+            {
+                const platform::CheckpointsBehind folding(file);
+                save(1);
+                QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(file).size() > folded, 20000);
+                save(5001);
+            }
+            QVERIFY(QFileInfo(file).size() > empty + 2000 * 4096);
+        }
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Account")).toInt(),
+                 behind ? 2400 : 1200);
+        QVERIFY(db.integrityOk());
+        db.close();
     }
 
     void copiesShareTheConnection()
