@@ -24,6 +24,7 @@
 #include <mutex>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -461,12 +462,20 @@ namespace {
 // The engine's own threshold for folding the log after a commit.
 constexpr int kFoldAfterFrames = 1000;
 
-// The data files whose log a CheckpointsBehind folds (canonical path ->
-// how many guards), and how many there are, read first without the lock.
+// The data files whose log a CheckpointsBehind folds, by canonical path:
+// how many guards, and whether a commit left the log long. How many files
+// there are is read first without the lock.
+struct FoldedFile
+{
+    int guards = 0;
+    bool wanted = false;
+};
+
 struct FoldedBehind
 {
     std::mutex mutex;
-    QHash<QString, int> files;
+    std::condition_variable wake;
+    QHash<QString, FoldedFile> files;
     std::atomic<int> count{0};
 };
 
@@ -476,6 +485,7 @@ FoldedBehind &foldedBehind()
     return *files;
 }
 
+// Is the log of the connection's file folded behind? It is then asked for.
 bool foldsBehind(sqlite3 *db, const char *schema)
 {
     FoldedBehind &behind = foldedBehind();
@@ -483,8 +493,15 @@ bool foldsBehind(sqlite3 *db, const char *schema)
         return false;
     const QString file =
         QFileInfo(QString::fromUtf8(sqlite3_db_filename(db, schema))).canonicalFilePath();
-    const std::lock_guard<std::mutex> lock(behind.mutex);
-    return behind.files.contains(file);
+    {
+        const std::lock_guard<std::mutex> lock(behind.mutex);
+        const auto it = behind.files.find(file);
+        if (it == behind.files.end())
+            return false;
+        it->wanted = true;
+    }
+    behind.wake.notify_all();
+    return true;
 }
 
 int afterCommit(void *, sqlite3 *db, const char *schema, int frames)
@@ -501,40 +518,43 @@ void foldLogAfterCommits(sqlite3 *db)
     sqlite3_wal_hook(db, &afterCommit, nullptr);
 }
 
+// The connection that folds is opened for each fold only: between them the
+// file is not held, so the work that needs it alone (a restore) is not kept
+// from it.
 class CheckpointsBehind::Worker
 {
 public:
-    Worker(const QString &path, const QString &canonical)
-        : m_canonical(canonical),
-          m_file(path, SQLITE_OPEN_READWRITE, QStringLiteral("folding the log"))
+    Worker(const QString &path, const QString &canonical) : m_path(path), m_canonical(canonical)
     {
-        // The engine learns that the file has a log from its first read.
-        m_file.text("SELECT count(*) FROM sqlite_master", QStringLiteral("folding the log"));
         FoldedBehind &behind = foldedBehind();
         {
             const std::lock_guard<std::mutex> lock(behind.mutex);
-            ++behind.files[m_canonical];
+            ++behind.files[m_canonical].guards;
         }
         ++behind.count;
         m_thread = std::thread([this] { run(); });
     }
     ~Worker()
     {
-        {
-            const std::lock_guard<std::mutex> lock(m_mutex);
-            m_stop = true;
-        }
-        m_wake.notify_all();
-        m_thread.join();
-        // What the last commits left is folded here, not by the next commit.
-        fold();
         FoldedBehind &behind = foldedBehind();
         {
             const std::lock_guard<std::mutex> lock(behind.mutex);
-            if (--behind.files[m_canonical] <= 0)
+            m_stop = true;
+        }
+        behind.wake.notify_all();
+        m_thread.join();
+        bool wanted = false;
+        {
+            const std::lock_guard<std::mutex> lock(behind.mutex);
+            FoldedFile &file = behind.files[m_canonical];
+            wanted = std::exchange(file.wanted, false);
+            if (--file.guards <= 0)
                 behind.files.remove(m_canonical);
         }
         --behind.count;
+        // What the last commits left is folded here, not by the next commit.
+        if (wanted)
+            fold();
     }
 
 private:
@@ -542,38 +562,44 @@ private:
     // one and keeps no writer waiting.
     void fold() const
     {
-        sqlite3_wal_checkpoint_v2(m_file.handle(), "main", SQLITE_CHECKPOINT_PASSIVE, nullptr,
-                                  nullptr);
+        const QString operation = QStringLiteral("folding the log");
+        try {
+            const Engine file(m_path, SQLITE_OPEN_READWRITE, operation);
+            // The engine learns that the file has a log from its first read.
+            file.text("SELECT count(*) FROM sqlite_master", operation);
+            sqlite3_wal_checkpoint_v2(file.handle(), "main", SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                      nullptr);
+        } catch (const DbError &) {
+            // The next commit after the guard folds it.
+        }
     }
     void run()
     {
-        std::unique_lock<std::mutex> lock(m_mutex);
+        FoldedBehind &behind = foldedBehind();
+        std::unique_lock<std::mutex> lock(behind.mutex);
         while (!m_stop) {
-            m_wake.wait_for(lock, std::chrono::milliseconds(250));
+            behind.wake.wait(
+                lock, [this, &behind] { return m_stop || behind.files.value(m_canonical).wanted; });
+            if (m_stop)
+                break;
+            behind.files[m_canonical].wanted = false;
             lock.unlock();
             fold();
             lock.lock();
         }
     }
 
+    QString m_path;
     QString m_canonical;
-    Engine m_file;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_stop = false;
+    bool m_stop = false; // under the lock of foldedBehind()
     std::thread m_thread;
 };
 
 CheckpointsBehind::CheckpointsBehind(const QString &path)
 {
     const QString canonical = QFileInfo(path).canonicalFilePath();
-    if (canonical.isEmpty())
-        return;
-    try {
+    if (!canonical.isEmpty())
         m_worker = std::make_unique<Worker>(path, canonical);
-    } catch (const DbError &) {
-        // The commits fold the log themselves, as without a guard.
-    }
 }
 
 CheckpointsBehind::~CheckpointsBehind() = default;

@@ -129,10 +129,11 @@ private:
 
 // While one lives, the commits of this process to the data file at path no
 // longer fold the write-ahead log into the file themselves: a thread of its
-// own does, on a connection of its own. The folding flushes the log and the
-// file to the disk, which takes long while a backup writes gigabytes beside
-// them, and a commit on the window's thread would wait for it. Throws
-// nothing; a file that does not open leaves the commits as they were.
+// own does, on a connection opened for each fold. The folding flushes the
+// log and the file to the disk, which takes long while a backup writes
+// gigabytes beside them, and a commit on the window's thread would wait for
+// it. Throws nothing; a fold that cannot open the file is left to the
+// commits after the guard.
 class CheckpointsBehind
 {
 public:

@@ -489,6 +489,11 @@ private slots:
                 const platform::CheckpointsBehind folding(file);
                 save(1);
                 QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(file).size() > folded, 20000);
+                // Between folds the file is not held: work that needs it
+                // alone gets it.
+                db.close();
+                platform::HeldDataFile(file, 1000).release();
+                db = Database::open(file);
                 save(5001);
             }
             QVERIFY(QFileInfo(file).size() > empty + 2000 * 4096);
