@@ -145,6 +145,18 @@ void replaceByName(const QString &companyFile, const QString &wayStation, const 
     }
 }
 
+// The first bytes of a plain file; none of a data file this program has
+// open, which is never read by path: closing the read would drop the
+// engine's locks on it.
+QByteArray headOf(const QString &path, qint64 bytes)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || platform::isLiveDataFile(path) ||
+        !file.open(QIODevice::ReadOnly))
+        return {};
+    return file.read(bytes);
+}
+
 qint64 &compressedLimit()
 {
     static qint64 limit = he3::detail::MaxInput;
@@ -283,23 +295,13 @@ QString BackUpCompanyFile(const QString &companyFile, const QString &target,
 
 bool LooksLikeStream(const QString &path)
 {
-    // A data file this program has open is never read by path: closing the
-    // read would drop the engine's locks on it.
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || platform::isLiveDataFile(path) ||
-        !file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = file.read(4);
+    const QByteArray head = headOf(path, 4);
     return head == QByteArrayLiteral("HE3\r") || head == QByteArrayLiteral("HE0\r");
 }
 
 bool LooksLikePlainCopy(const QString &path)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || platform::isLiveDataFile(path) ||
-        !file.open(QIODevice::ReadOnly))
-        return false;
-    return file.read(16) == QByteArrayLiteral("SQLite format 3\0");
+    return headOf(path, 16) == QByteArrayLiteral("SQLite format 3\0");
 }
 
 bool RestoreCompanyFile(data::Session &session, const QString &backupFile,

@@ -586,6 +586,9 @@ private:
             lock.unlock();
             fold();
             lock.lock();
+            // While a reader keeps the log from being folded, every commit
+            // asks again: one fold in a while is enough.
+            behind.wake.wait_for(lock, std::chrono::milliseconds(100), [this] { return m_stop; });
         }
     }
 
