@@ -461,6 +461,10 @@ namespace {
 
 // The engine's own threshold for folding the log after a commit.
 constexpr int kFoldAfterFrames = 1000;
+// A log that a fold behind never catches up with (saves one after the other
+// while a fold waits for the disk) is never started afresh and would grow
+// for as long as the guard lives: past this length the commit folds it.
+constexpr int kLongestLogFrames = 10000;
 
 // The data files whose log a CheckpointsBehind folds, by canonical path:
 // how many guards, and whether a commit left the log long. How many files
@@ -506,7 +510,7 @@ bool foldsBehind(sqlite3 *db, const char *schema)
 
 int afterCommit(void *, sqlite3 *db, const char *schema, int frames)
 {
-    if (frames >= kFoldAfterFrames && !foldsBehind(db, schema))
+    if (frames >= kFoldAfterFrames && (frames >= kLongestLogFrames || !foldsBehind(db, schema)))
         sqlite3_wal_checkpoint(db, schema);
     return SQLITE_OK;
 }

@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <optional>
 
 using platform::Database;
 using platform::DbError;
@@ -461,27 +462,33 @@ private slots:
     void theLogIsFoldedIntoTheFile_data()
     {
         QTest::addColumn<bool>("behind");
-        QTest::newRow("by the save") << false;
-        QTest::newRow("behind the saves") << true;
+        QTest::addColumn<int>("rows");
+        QTest::newRow("by the save") << false << 1200;
+        QTest::newRow("behind the saves") << true << 1200;
+        // Past some 40 MB of log the save folds it even behind.
+        QTest::newRow("a log too long to wait for") << true << 12000;
     }
     void theLogIsFoldedIntoTheFile()
     {
         QFETCH(bool, behind);
+        QFETCH(int, rows);
         Database db = freshDb("folded.db");
         const QString file = path("folded.db");
         const qint64 empty = QFileInfo(file).size();
-        // Over the engine's 1,000 frames in one save.
-        const auto save = [&db](int from) {
+        // Over the engine's 1,000 frames in one save, a page a row.
+        const auto save = [&db, rows](int from) {
             platform::WriteTransaction tx(db);
             db.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT ? UNION ALL SELECT i + 1 "
-                                      "FROM n WHERE i < ? + 1199) INSERT INTO Account "
+                                      "FROM n WHERE i < ? + ? - 1) INSERT INTO Account "
                                       "(AccountID, AccountName) SELECT i, hex(randomblob(1800)) "
                                       "FROM n"),
-                       {from, from});
+                       {from, from, rows});
             tx.commit();
         };
-        const qint64 folded = empty + 1000 * 4096;
-        if (!behind) {
+        const qint64 folded = empty + qint64(rows - 200) * 4096;
+        if (!behind || rows > 10000) {
+            const std::optional<platform::CheckpointsBehind> folding =
+                behind ? std::make_optional<platform::CheckpointsBehind>(file) : std::nullopt;
             save(1);
             QVERIFY(QFileInfo(file).size() > folded);
         } else {
@@ -496,10 +503,10 @@ private slots:
                 db = Database::open(file);
                 save(5001);
             }
-            QVERIFY(QFileInfo(file).size() > empty + 2000 * 4096);
+            QVERIFY(QFileInfo(file).size() > folded + qint64(rows) * 4096);
         }
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Account")).toInt(),
-                 behind ? 2400 : 1200);
+                 behind && rows <= 10000 ? 2 * rows : rows);
         QVERIFY(db.integrityOk());
         db.close();
     }
