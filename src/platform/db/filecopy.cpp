@@ -464,7 +464,7 @@ constexpr int kFoldAfterFrames = 1000;
 // A log that a fold behind never catches up with (saves one after the other
 // while a fold waits for the disk) is never started afresh and would grow
 // for as long as the guard lives: past this length the commit folds it.
-constexpr int kLongestLogFrames = 10000;
+constexpr int kLongestLogFrames = 25000;
 
 // The data files whose log a CheckpointsBehind folds, by canonical path:
 // how many guards, and whether a commit left the log long. How many files

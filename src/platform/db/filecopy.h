@@ -132,7 +132,7 @@ private:
 // own does, on a connection opened for each fold. The folding flushes the
 // log and the file to the disk, which takes long while a backup writes
 // gigabytes beside them, and a commit on the window's thread would wait for
-// it. A log past some 40 MB is still folded by the commit, so that saves
+// it. A log past some 100 MB is still folded by the commit, so that saves
 // that come faster than the folds do not grow it without end. Throws
 // nothing; a fold that cannot open the file is left to the commits after
 // the guard.

@@ -465,8 +465,8 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::newRow("by the save") << false << 1200;
         QTest::newRow("behind the saves") << true << 1200;
-        // Past some 40 MB of log the save folds it even behind.
-        QTest::newRow("a log too long to wait for") << true << 12000;
+        // Past some 100 MB of log the save folds it even behind.
+        QTest::newRow("a log too long to wait for") << true << 26000;
     }
     void theLogIsFoldedIntoTheFile()
     {
@@ -486,7 +486,7 @@ private slots:
             tx.commit();
         };
         const qint64 folded = empty + qint64(rows - 200) * 4096;
-        if (!behind || rows > 10000) {
+        if (!behind || rows > 25000) {
             const std::optional<platform::CheckpointsBehind> folding =
                 behind ? std::make_optional<platform::CheckpointsBehind>(file) : std::nullopt;
             save(1);
@@ -506,7 +506,7 @@ private slots:
             QVERIFY(QFileInfo(file).size() > folded + qint64(rows) * 4096);
         }
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Account")).toInt(),
-                 behind && rows <= 10000 ? 2 * rows : rows);
+                 behind && rows <= 25000 ? 2 * rows : rows);
         QVERIFY(db.integrityOk());
         db.close();
     }
