@@ -143,7 +143,39 @@ void startFigures(const scale::Settings &s, QList<Figure> &figures)
         out() << "  box at start: " << box << '\n';
 }
 
-void openFigures(const scale::Settings &s, bool due, QList<Figure> &figures)
+// The least the day's copies can take: one consistent copy of the company
+// file by the engine (VACUUM INTO) and the engine's full check of it, one
+// after the other on one connection each. 0 when either failed.
+double backupFloorMs(const scale::Settings &s)
+{
+    const QString work = QDir(s.dir).filePath(QStringLiteral("floor-work"));
+    QDir(work).removeRecursively();
+    QDir().mkpath(work);
+    const QString copy = QDir(work).filePath(QStringLiteral("floor.db"));
+    double took = 0;
+    try {
+        QElapsedTimer timer;
+        timer.start();
+        Database source = Database::open(scale::companyFile(s), Database::Mode::ReadOnly);
+        source.execute(QStringLiteral("VACUUM INTO ?"), {copy});
+        source.close();
+        const double vacuum = scale::ms(timer);
+        Database check = Database::open(copy, Database::Mode::ReadOnly);
+        const bool sound = check.integrityOk();
+        check.close();
+        took = scale::ms(timer);
+        out() << "  floor of the day's copies: VACUUM INTO " << fixed(vacuum / 1000, 2)
+              << " s, integrity_check " << fixed((took - vacuum) / 1000, 2) << " s"
+              << (sound ? "" : " (the copy failed its check)") << '\n';
+    } catch (const platform::DbError &error) {
+        out() << "  floor of the day's copies failed: " << error.description() << '\n';
+        took = 0;
+    }
+    QDir(work).removeRecursively();
+    return took;
+}
+
+void openFigures(const scale::Settings &s, bool due, QList<Figure> &figures, double floorMs = 0)
 {
     const QString label =
         due ? QStringLiteral("both backups due") : QStringLiteral("today's backups made");
@@ -172,8 +204,16 @@ void openFigures(const scale::Settings &s, bool due, QList<Figure> &figures)
     const double lastCopy = a.values.value(QStringLiteral("last_copy_ms")).toDouble();
     const double backupGap = a.values.value(QStringLiteral("backup_gap_ms")).toDouble();
     const double entryP95 = a.values.value(QStringLiteral("backup_entry_p95_ms")).toDouble();
-    figures << Figure{QStringLiteral("  open to the last copy (") + label + ")",
-                      fixed(lastCopy / 1000, 2) + " s", QStringLiteral("-"), QStringLiteral("-")};
+    if (due && floorMs > 0)
+        figures << Figure{QStringLiteral("  open to the last copy (") + label + ")",
+                          fixed(lastCopy / 1000, 2) + " s = " + fixed(lastCopy / floorMs, 2) +
+                              QStringLiteral("x the floor"),
+                          QStringLiteral("<= 1.5x (") + fixed(floorMs / 1000, 2) + " s)",
+                          met(lastCopy <= 1.5 * floorMs)};
+    else
+        figures << Figure{QStringLiteral("  open to the last copy (") + label + ")",
+                          fixed(lastCopy / 1000, 2) + " s", QStringLiteral("-"),
+                          QStringLiteral("-")};
     if (due) {
         figures << Figure{QStringLiteral("  window unanswered while the backup runs, longest"),
                           fixed(backupGap, 0) + QStringLiteral(" ms"), QStringLiteral("<= 100 ms"),
@@ -502,7 +542,7 @@ int main(int argc, char *argv[])
         if (s.screens) {
             out() << "\nStart and open, in child processes:\n";
             startFigures(s, figures);
-            openFigures(s, true, figures);
+            openFigures(s, true, figures, backupFloorMs(s));
             openFigures(s, false, figures);
         }
 

@@ -18,7 +18,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <climits>
 #include <future>
 #include <memory>
 #include <optional>
@@ -36,12 +35,6 @@ void reportError(qint64 number, const QString &description)
                                QLatin1Char('\r') + description);
 }
 
-qint64 &streamLimit()
-{
-    static qint64 limit = INT_MAX;
-    return limit;
-}
-
 dailybackup::SkippedToday pastTheLimit(qint64 size)
 {
     const QLocale locale;
@@ -50,7 +43,7 @@ dailybackup::SkippedToday pastTheLimit(qint64 size)
         QStringLiteral("The company file is %1 bytes, and a compressed backup holds at most %2 "
                        "bytes: no compressed backup is made today. The plain copies of the day "
                        "are still made.")
-            .arg(locale.toString(size), locale.toString(streamLimit())));
+            .arg(locale.toString(size), locale.toString(he3::CompressedLimit())));
 }
 
 // The compressed copy of the snapshot, kept only when it decodes back to it.
@@ -74,6 +67,8 @@ struct Running
     // The program folder's Backup folder, and the snapshot's copy in it.
     QString root;
     QString snapshot;
+    // The company file itself, which the clerk writes to meanwhile.
+    QString companyFile;
     bool compressedDue = false;
     QStringList plainRoots;
     std::unique_ptr<platform::ReadSnapshot> pinned;
@@ -127,6 +122,8 @@ void backUp(Running &job, const platform::Progress &progress)
     const QDate &today = job.today;
     const bool compressedDue = job.compressedDue;
     std::exception_ptr compressedFailure;
+    // The clerk's saves meanwhile must not wait for the disk the copies keep busy.
+    const platform::CheckpointsBehind folding(job.companyFile);
     try {
         if (job.pinned) {
             job.pinned->writeTo(snapshot, platform::part(progress, 0, 30));
@@ -169,7 +166,7 @@ void backUp(Running &job, const platform::Progress &progress)
                     root, companyName, folderName, today, kExtension,
                     [&](const QString &path, const platform::Progress &p) {
                         const qint64 size = QFileInfo(snapshot).size();
-                        if (size > streamLimit())
+                        if (size > he3::CompressedLimit())
                             throw pastTheLimit(size);
                         encodeChecked(snapshot, path, p);
                         confirmSound();
@@ -299,6 +296,7 @@ bool BackupOnOpen(const data::Session &session, const QString &companyName,
         job->companyName = companyName;
         job->folderName = folderName;
         job->today = today;
+        job->companyFile = session.companyFilePath();
         job->root = dbModule::ProgramPath(QStringLiteral("Backup"));
         job->compressedDue =
             !dailybackup::MadeToday(job->root, companyName, folderName, today, kExtension);
@@ -378,11 +376,6 @@ void FinishBackupOnOpen()
 void SetBackupStatusReport(std::function<void(const QString &)> show)
 {
     statusReport() = std::move(show);
-}
-
-void SetCompressedLimitForTests(qint64 bytes)
-{
-    streamLimit() = bytes > 0 ? bytes : INT_MAX;
 }
 
 } // namespace login

@@ -13,9 +13,10 @@
 // the renaming run on a worker thread behind the clerk's work, and the
 // compressed copy is kept only when it decodes back to the snapshot. The
 // day's plain copies still due are made from the same snapshot, also on a
-// day the file is too large for the compressed copy (the clerk is told so
-// once that day). The progress and the outcome go to the status report; a
-// failure is told in its box once the work is done.
+// day the file is too large for the compressed copy (past
+// he3::CompressedLimit; the clerk is told so once that day). The
+// progress and the outcome go to the status report; a failure is told in
+// its box once the work is done.
 namespace data {
 class Session;
 }
@@ -44,9 +45,5 @@ void FinishBackupOnOpen();
 // Where the progress and the outcome are shown (the main window's status
 // bar); called on the window's thread.
 void SetBackupStatusReport(std::function<void(const QString &)> show);
-
-// Test seam: the largest file the compressed copy takes (0: the stream's own
-// limit, 2 GB).
-void SetCompressedLimitForTests(qint64 bytes);
 
 } // namespace login

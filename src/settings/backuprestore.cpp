@@ -15,6 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <optional>
 
 namespace settings {
@@ -92,6 +95,20 @@ QString companyIn(const QString &file)
 
 const char *const SideFiles[] = {"", "-journal", "-wal", "-shm"};
 
+// A plain copy taken as the way station, through the engine; one it cannot
+// read is no backup.
+void copyPlain(const QString &backupFile, const QString &wayStation,
+               const platform::Progress &progress)
+{
+    try {
+        platform::snapshotDatabase(backupFile, wayStation, progress);
+    } catch (const platform::DbError &error) {
+        if (data::IsDamagedFile(error))
+            throw notACompanyBackup(QStringLiteral("what it holds is no sound company data file."));
+        throw;
+    }
+}
+
 // Renames a data file with its engine's side files; false (and nothing
 // renamed) when any of them cannot be.
 bool renameWithSideFiles(const QString &from, const QString &to)
@@ -125,6 +142,42 @@ void replaceByName(const QString &companyFile, const QString &wayStation, const 
     if (!QFile::rename(wayStation, companyFile)) {
         renameWithSideFiles(kept, companyFile);
         throw failed;
+    }
+}
+
+// The first bytes of a plain file; none of a data file this program has
+// open, which is never read by path: closing the read would drop the
+// engine's locks on it.
+QByteArray headOf(const QString &path, qint64 bytes)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || platform::isLiveDataFile(path) ||
+        !file.open(QIODevice::ReadOnly))
+        return {};
+    return file.read(bytes);
+}
+
+// The form of the day's plain copies: a consistent snapshot, checked as an
+// opening checks the company file, named as the backup only then.
+void writePlainCopy(const QString &companyFile, const QString &target,
+                    const platform::Progress &progress)
+{
+    platform::removeBesideNames(target, BackupMarks);
+    const QString part = platform::besideName(target, QStringLiteral(".part"));
+    try {
+        platform::snapshotDatabase(companyFile, part, platform::part(progress, 0, 50));
+        if (!data::CompanyFileSound(part, platform::part(progress, 50, 100)))
+            throw data::DamagedCompany();
+        // Over an earlier backup of the name at once, never without one.
+        if (std::rename(QFile::encodeName(part).constData(),
+                        QFile::encodeName(target).constData()) != 0)
+            throw platform::fileWriteError(errno, QStringLiteral("the backup"));
+    } catch (const platform::DbError &error) {
+        platform::removeWithSideFiles(part);
+        throwNamingFolder(error, QFileInfo(target).absolutePath());
+    } catch (...) {
+        platform::removeWithSideFiles(part);
+        throw;
     }
 }
 
@@ -176,15 +229,23 @@ QString BackupFilePath(const QString &targetFolder, const CompanyChoice &company
     return QDir(targetFolder).filePath(prefix + name + BackupSuffix);
 }
 
-void BackUpCompanyFile(const QString &companyFile, const QString &target,
-                       const platform::Progress &progress)
+QString PlainBackupPath(const QString &target)
+{
+    return target +
+           (target.endsWith(QLatin1String(".bk")) ? QStringLiteral("p") : QStringLiteral(".bkp"));
+}
+
+QString BackUpCompanyFile(const QString &companyFile, const QString &target,
+                          const platform::Progress &progress)
 {
     if (!QFileInfo::exists(companyFile))
         throw He3Error(he3::ErrorNumber, QStringLiteral("clsHuffman.EncodeFile()"),
                        QStringLiteral("Source file does not exist"));
-    // Refused before the long snapshot, with the coder's own words.
-    if (const qint64 size = QFileInfo(companyFile).size(); size > he3::detail::MaxInput)
-        he3::detail::throwTooLarge(size, QStringLiteral("clsHuffman.EncodeFile()"));
+    if (QFileInfo(companyFile).size() > he3::CompressedLimit()) {
+        const QString plain = PlainBackupPath(target);
+        writePlainCopy(companyFile, plain, progress);
+        return plain;
+    }
     platform::removeBesideNames(target, BackupMarks);
     const QString snapshot = platform::besideName(target, QStringLiteral(".snapshot"));
     try {
@@ -212,18 +273,18 @@ void BackUpCompanyFile(const QString &companyFile, const QString &target,
         throw;
     }
     platform::removeWithSideFiles(snapshot);
+    return target;
 }
 
 bool LooksLikeStream(const QString &path)
 {
-    // A data file this program has open is never read by path: closing the
-    // read would drop the engine's locks on it.
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || platform::isLiveDataFile(path) ||
-        !file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = file.read(4);
+    const QByteArray head = headOf(path, 4);
     return head == QByteArrayLiteral("HE3\r") || head == QByteArrayLiteral("HE0\r");
+}
+
+bool LooksLikePlainCopy(const QString &path)
+{
+    return headOf(path, 16) == QByteArrayLiteral("SQLite format 3\0");
 }
 
 bool RestoreCompanyFile(data::Session &session, const QString &backupFile,
@@ -238,7 +299,8 @@ bool RestoreCompanyFile(data::Session &session, const QString &backupFile,
         throw notACompanyBackup(QStringLiteral("only a plain file can be restored."));
     if (platform::isLiveDataFile(backupFile))
         throw notACompanyBackup(QStringLiteral("it is a data file this program has open."));
-    if (!LooksLikeStream(backupFile))
+    const bool plain = LooksLikePlainCopy(backupFile);
+    if (!plain && !LooksLikeStream(backupFile))
         throw He3Error(he3::ErrorNumber, DecodeSource,
                        QStringLiteral("The file is not a backup of a company (no HE3 stream)."));
     const QDir folder(company.folder);
@@ -270,8 +332,11 @@ bool RestoreCompanyFile(data::Session &session, const QString &backupFile,
         bool sound = false;
         run([&](const platform::Progress &progress) {
             platform::Progress decoding = platform::part(progress, 0, 60);
-            he3::decodeFile(backupFile, wayStation, decoding ? &he3::callProgress : nullptr,
-                            &decoding);
+            if (plain)
+                copyPlain(backupFile, wayStation, decoding);
+            else
+                he3::decodeFile(backupFile, wayStation, decoding ? &he3::callProgress : nullptr,
+                                &decoding);
             sound = data::CompanyFileSound(wayStation, platform::part(progress, 60, 100));
         });
         if (!sound)

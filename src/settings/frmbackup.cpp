@@ -73,14 +73,22 @@ void frmBackup::cmdCreateBackup_Click()
     const QString target =
         settings::BackupFilePath(QDir::fromNativeSeparators(txtPath->text()), company);
     const QString source = QDir(company.folder).filePath(QLatin1String(dbModule::CompanyFileName));
+    QString written;
     if (!runShown([&] {
             ui::RunInBackground(QStringLiteral("Compressing Database"),
                                 [&](const platform::Progress &progress) {
-                                    settings::BackUpCompanyFile(source, target, progress);
+                                    written = settings::BackUpCompanyFile(source, target, progress);
                                 });
         }))
         return;
-    desktop::message(QStringLiteral("Backup created:\r") + QDir::toNativeSeparators(target),
+    const QString plainNote =
+        written == target
+            ? QString()
+            : QStringLiteral("The company file is larger than a compressed backup holds (2 GB), "
+                             "so a checked plain copy of it was written instead; the Restore "
+                             "screen takes it as it takes a backup.\r");
+    desktop::message(plainNote + QStringLiteral("Backup created:\r") +
+                         QDir::toNativeSeparators(written),
                      QStringLiteral("Backup"), platform::MsgIcon::Information);
     close();
 }

@@ -50,8 +50,9 @@ void frmRestore::Form_Load()
 
 void frmRestore::cmdBrowse_Click()
 {
-    const QString chosen = desktop::openFile(QStringLiteral("Select Backed Up File"),
-                                             QStringLiteral("Backup files (*.bk);;All files (*)"));
+    const QString chosen =
+        desktop::openFile(QStringLiteral("Select Backed Up File"),
+                          QStringLiteral("Backup files (*.bk *.bkp);;All files (*)"));
     Label1_1->setText(QDir::toNativeSeparators(chosen));
 }
 

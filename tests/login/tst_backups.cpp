@@ -394,21 +394,40 @@ private slots:
     }
 
     // Killed at any moment of the work behind the clerk's, the opening's
-    // backup leaves every earlier copy there and sound: each kind of copy is
-    // last week's or, once it has passed its check, today's.
+    // backup leaves every earlier copy there and sound, in the program
+    // folder and on the backup drive: each kind of copy is last week's or,
+    // once it has passed its check, today's.
     void aKillDuringTheBackupLeavesEveryEarlierCopySound()
     {
         addRows();
+        // The copy on the backup drive too.
+        const QString backupPath = fx->folder().filePath(QStringLiteral("usb"));
+        QVERIFY(QDir().mkpath(backupPath));
+        fx->setPath(QStringLiteral("Data"), backupPath, QStringLiteral("Y"));
         const QDate today = QDate::currentDate();
         openingBackup(fx->session(), QStringLiteral("Milk Centre"), QStringLiteral("Data 1"),
                       today.addDays(-7));
-        QDir weekday(weekdayFolder(programRoot(), QStringLiteral("Milk Centre"), today));
-        const QDir stash(fx->folder().filePath(QStringLiteral("stash")));
-        QVERIFY(QDir().mkpath(stash.path()));
-        const QStringList earlier = weekday.entryList(QDir::Files);
-        QCOMPARE(earlier.size(), 2);
-        for (const QString &name : earlier)
-            QVERIFY(QFile::copy(weekday.filePath(name), stash.filePath(name)));
+        struct Weekday
+        {
+            QDir folder;
+            QDir stash;
+            QStringList earlier;
+        };
+        QList<Weekday> weekdays;
+        for (const QString &root :
+             {programRoot(), QDir(backupPath).filePath(QStringLiteral("AutoBKP"))}) {
+            Weekday w{QDir(weekdayFolder(root, QStringLiteral("Milk Centre"), today)),
+                      QDir(fx->folder().filePath(QStringLiteral("stash/%1").arg(weekdays.size()))),
+                      {}};
+            QVERIFY(QDir().mkpath(w.stash.path()));
+            w.earlier = w.folder.entryList(QDir::Files);
+            for (const QString &name : std::as_const(w.earlier))
+                QVERIFY(QFile::copy(w.folder.filePath(name), w.stash.filePath(name)));
+            weekdays << w;
+        }
+        // The compressed copy and the plain one; on the backup drive the plain one.
+        QCOMPARE(weekdays.at(0).earlier.size(), 2);
+        QCOMPARE(weekdays.at(1).earlier.size(), 1);
         const auto dayFile = [](const QDate &day, const char *extension) {
             return dailybackup::FileName(QStringLiteral("Milk Centre"), QStringLiteral("Data 1"),
                                          day, QLatin1String(extension));
@@ -418,10 +437,12 @@ private slots:
         // A first run, left to finish, shows how long the work takes.
         qint64 duration = 0;
         for (int round = -1; round <= 8; ++round) {
-            weekday.removeRecursively();
-            QVERIFY(QDir().mkpath(weekday.path()));
-            for (const QString &name : earlier)
-                QVERIFY(QFile::copy(stash.filePath(name), weekday.filePath(name)));
+            for (const Weekday &w : std::as_const(weekdays)) {
+                QDir(w.folder).removeRecursively();
+                QVERIFY(QDir().mkpath(w.folder.path()));
+                for (const QString &name : w.earlier)
+                    QVERIFY(QFile::copy(w.stash.filePath(name), w.folder.filePath(name)));
+            }
             QProcess child;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(QStringLiteral("ORVANTA_OPEN_CHILD"),
@@ -442,20 +463,24 @@ private slots:
             } else {
                 QTest::qWait(int(duration * round / 8));
             }
-            child.kill();
+            child.kill(); // SIGKILL: nothing of the program runs after it
             child.waitForFinished();
-            for (const char *extension : {".bk", ".bkp"}) {
-                QStringList there;
-                for (const QDate &day : {today.addDays(-7), today})
-                    if (const QString copy = weekday.filePath(dayFile(day, extension));
-                        QFileInfo::exists(copy))
-                        there << copy;
-                QVERIFY2(!there.isEmpty(), extension);
-                for (const QString &copy : there)
-                    QVERIFY2(QLatin1String(extension) == QLatin1String(".bkp")
-                                 ? dailybackup::DatabaseSound(copy)
-                                 : compressedCopySound(copy),
-                             qPrintable(QStringLiteral("round %1: %2").arg(round).arg(copy)));
+            for (const Weekday &w : std::as_const(weekdays)) {
+                for (const char *extension : {".bk", ".bkp"}) {
+                    if (!w.earlier.contains(dayFile(today.addDays(-7), extension)))
+                        continue;
+                    QStringList there;
+                    for (const QDate &day : {today.addDays(-7), today})
+                        if (const QString copy = w.folder.filePath(dayFile(day, extension));
+                            QFileInfo::exists(copy))
+                            there << copy;
+                    QVERIFY2(!there.isEmpty(), qPrintable(w.folder.path() + extension));
+                    for (const QString &copy : there)
+                        QVERIFY2(QLatin1String(extension) == QLatin1String(".bkp")
+                                     ? dailybackup::DatabaseSound(copy)
+                                     : compressedCopySound(copy),
+                                 qPrintable(QStringLiteral("round %1: %2").arg(round).arg(copy)));
+                }
             }
         }
     }
@@ -658,8 +683,8 @@ private slots:
     // day; the day's plain copy is still made from the opening's snapshot.
     void fileTooLargeForTheStreamIsToldOnceADay()
     {
-        login::SetCompressedLimitForTests(4096);
-        const auto restore = qScopeGuard([] { login::SetCompressedLimitForTests(0); });
+        he3::SetCompressedLimitForTests(4096);
+        const auto restore = qScopeGuard([] { he3::SetCompressedLimitForTests(0); });
         fx->desktop().expectBox();
         QVERIFY(openingBackup(fx->session(), QStringLiteral("Milk Centre"),
                               QStringLiteral("Data 1"), monday));

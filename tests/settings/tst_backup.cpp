@@ -1,3 +1,4 @@
+#include "data/companycheck.h"
 #include "data/dbmodule.h"
 #include "data/schema.h"
 #include "data/session.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -79,9 +81,15 @@ private:
         return QDir(m_target->path()).filePath(QStringLiteral("7_Ram Dairy1_Backup.bk"));
     }
     // A backup of the data file at path as it stands, taken through the
-    // engine (the file may be open here).
-    QString backupOf(const QString &path, const QString &name) const
+    // engine (the file may be open here): the compressed stream, or the
+    // plain copy a file past the stream's limit gets.
+    QString backupOf(const QString &path, const QString &name, bool plain = false) const
     {
+        if (plain) {
+            const QString copy = m_target->filePath(name + QStringLiteral(".bkp"));
+            platform::snapshotDatabase(path, copy);
+            return copy;
+        }
         const QString copy = m_target->filePath(name + QStringLiteral(".copy"));
         platform::snapshotDatabase(path, copy);
         const QString stream = m_target->filePath(name + QStringLiteral(".bk"));
@@ -244,22 +252,67 @@ private slots:
             QDir(m_folder->companyFolder()).filePath(QStringLiteral("Kalvex12_bk.mdb"))));
     }
 
+    // A company file past what the compressed stream holds gets the checked
+    // plain copy from the backup screen, which says so; a file up to the
+    // limit keeps the stream. The restore screen takes either.
+    void aFilePastTheStreamsLimitGetsAPlainCopy_data()
+    {
+        QTest::addColumn<qint64>("pastTheLimit");
+        QTest::newRow("at the limit") << qint64(0);
+        QTest::newRow("a byte past it") << qint64(1);
+    }
+    void aFilePastTheStreamsLimitGetsAPlainCopy()
+    {
+        QFETCH(qint64, pastTheLimit);
+        const auto unlimited = qScopeGuard([] { he3::SetCompressedLimitForTests(0); });
+        session().company().execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        he3::SetCompressedLimitForTests(QFileInfo(m_folder->companyFile()).size() -
+                                             pastTheLimit);
+        const QString stream = backUp();
+        const QString plain = settings::PlainBackupPath(stream);
+        const QString written = pastTheLimit ? plain : stream;
+        QCOMPARE(QDir(m_target->path()).entryList(QDir::Files),
+                 QStringList{QFileInfo(written).fileName()});
+        const QString box = m_desktop->boxTexts().last();
+        QVERIFY2(
+            box.endsWith(QStringLiteral("Backup created:\r") + QDir::toNativeSeparators(written)),
+            qPrintable(box));
+        QCOMPARE(box.contains(QStringLiteral("plain copy")), pastTheLimit > 0);
+        if (pastTheLimit) {
+            QVERIFY(data::CompanyFileSound(plain));
+            QCOMPARE(farmersIn(plain), farmers());
+        }
+
+        addFarmer();
+        const qint64 withLater = farmers();
+        restoreThroughScreen(written);
+        QVERIFY2(m_desktop->boxTexts().last().startsWith(QStringLiteral("Restore completed")),
+                 qPrintable(m_desktop->boxTexts().join('|')));
+        QVERIFY(session().isCompanyOpen());
+        QCOMPARE(farmers(), withLater - 1);
+        QVERIFY(QFileInfo::exists(written));
+        verifyNoWorkFilesLeft();
+    }
+
     // A cut stream, a file of another kind and a declined question leave
     // the company file as it was, and the company open.
     void badRestoreLeavesTheFileUntouched_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::newRow("cut stream") << "cut";
+        QTest::newRow("cut plain copy") << "cut plain";
         QTest::newRow("foreign file") << "foreign";
         QTest::newRow("declined") << "declined";
     }
     void badRestoreLeavesTheFileUntouched()
     {
         QFETCH(QString, kind);
-        QString file = backUp();
+        QString file = kind == QLatin1String("cut plain")
+                           ? backupOf(m_folder->companyFile(), QStringLiteral("plain"), true)
+                           : backUp();
         addFarmer();
         const qint64 before = farmers();
-        if (kind == QLatin1String("cut")) {
+        if (kind.startsWith(QLatin1String("cut"))) {
             QFile f(file);
             QVERIFY(f.resize(f.size() / 2));
         } else if (kind == QLatin1String("foreign")) {
@@ -291,26 +344,34 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("why");
-        QTest::newRow("the program's SMS.mdb") << "sms"
-                                               << "no sound company data file";
-        QTest::newRow("the company register") << "register"
-                                              << "no sound company data file";
-        QTest::newRow("the empty template") << "template"
-                                            << "holds no company";
-        QTest::newRow("no Company row") << "no company row"
-                                        << "holds no company";
-        QTest::newRow("no financial year") << "no year"
-                                           << "holds no financial year";
+        QTest::addColumn<bool>("plain");
+        for (const bool plain : {false, true}) {
+            const auto row = [plain](const char *name) -> QTestData & {
+                return QTest::addRow("%s%s", name, plain ? ", plain copy" : "");
+            };
+            row("the program's SMS.mdb") << "sms"
+                                         << "no sound company data file" << plain;
+            row("the company register") << "register"
+                                        << "no sound company data file" << plain;
+            row("the empty template") << "template"
+                                      << "holds no company" << plain;
+            row("no Company row") << "no company row"
+                                  << "holds no company" << plain;
+            row("no financial year") << "no year"
+                                     << "holds no financial year" << plain;
+        }
     }
     void restoreRefusesWhatIsNoCompany()
     {
         QFETCH(QString, kind);
         QFETCH(QString, why);
+        QFETCH(bool, plain);
         QString file;
         if (kind == QLatin1String("sms")) {
-            file = backupOf(m_folder->filePath(QLatin1String(dbModule::SmsFileName)), kind);
+            file = backupOf(m_folder->filePath(QLatin1String(dbModule::SmsFileName)), kind, plain);
         } else if (kind == QLatin1String("register")) {
-            file = backupOf(m_folder->filePath(QLatin1String(dbModule::CompanyListFileName)), kind);
+            file = backupOf(m_folder->filePath(QLatin1String(dbModule::CompanyListFileName)), kind,
+                            plain);
         } else {
             const QString other = m_target->filePath(QStringLiteral("other.mdb"));
             schema::createFile(other, schema::DataFile::Company);
@@ -322,7 +383,7 @@ private slots:
             if (kind == QLatin1String("no year"))
                 db.execute(QStringLiteral("DELETE FROM FinancialYear"));
             db.close();
-            file = backupOf(other, kind);
+            file = backupOf(other, kind, plain);
         }
         addFarmer();
         const qint64 before = farmers();
@@ -339,12 +400,16 @@ private slots:
     void anotherCompanysBackupIsAskedAboutByName_data()
     {
         QTest::addColumn<bool>("agreed");
-        QTest::newRow("declined") << false;
-        QTest::newRow("agreed") << true;
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("declined") << false << false;
+        QTest::newRow("agreed") << true << false;
+        QTest::newRow("plain copy, declined") << false << true;
+        QTest::newRow("plain copy, agreed") << true << true;
     }
     void anotherCompanysBackupIsAskedAboutByName()
     {
         QFETCH(bool, agreed);
+        QFETCH(bool, plain);
         const QString otherFolder = m_folder->addCompany(QStringLiteral("Data 2"));
         const QString otherFile =
             QDir(otherFolder).filePath(QLatin1String(dbModule::CompanyFileName));
@@ -353,7 +418,7 @@ private slots:
             makeCompany(db, QStringLiteral("Shyam Dairy"));
             db.close();
         }
-        const QString file = backupOf(otherFile, QStringLiteral("shyam"));
+        const QString file = backupOf(otherFile, QStringLiteral("shyam"), plain);
         addFarmer();
         const qint64 before = farmers();
         frmRestore screen(session());

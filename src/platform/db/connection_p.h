@@ -90,6 +90,11 @@ void requireSameEngine(const QString &driverSourceId);
 // The engine's handle of a connection Qt's driver opened.
 sqlite3 *engineHandle(const QSqlDatabase &db);
 
+// Takes over the engine's own folding of the write-ahead log after a commit
+// on a connection that writes, so that CheckpointsBehind can move it off the
+// committing thread; otherwise it folds as the engine does.
+void foldLogAfterCommits(sqlite3 *db);
+
 // The first words of a statement, to name it in an error.
 QString statementLabel(const QString &sql);
 

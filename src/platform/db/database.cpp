@@ -158,6 +158,7 @@ Database Database::open(const QString &path, Mode mode)
         if (mode != Mode::ReadOnly) {
             result.scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
             result.execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
+            foldLogAfterCommits(engineHandle(db));
         }
         result.execute(QStringLiteral("PRAGMA foreign_keys=OFF"));
     } catch (const DbError &error) {

@@ -127,6 +127,28 @@ private:
     bool m_replaced = false;
 };
 
+// While one lives, the commits of this process to the data file at path no
+// longer fold the write-ahead log into the file themselves: a thread of its
+// own does, on a connection opened for each fold. The folding flushes the
+// log and the file to the disk, which takes long while a backup writes
+// gigabytes beside them, and a commit on the window's thread would wait for
+// it. A log past some 100 MB is still folded by the commit, so that saves
+// that come faster than the folds do not grow it without end. Throws
+// nothing; a fold that cannot open the file is left to the commits after
+// the guard.
+class CheckpointsBehind
+{
+public:
+    explicit CheckpointsBehind(const QString &path);
+    ~CheckpointsBehind();
+    CheckpointsBehind(const CheckpointsBehind &) = delete;
+    CheckpointsBehind &operator=(const CheckpointsBehind &) = delete;
+
+private:
+    class Worker;
+    std::unique_ptr<Worker> m_worker;
+};
+
 // The clerk's words for a failed file write (errno): a full disk and a
 // read-only folder are named as such. `what` says what was being written.
 DbError fileWriteError(int errorNumber, const QString &what);

@@ -187,3 +187,25 @@ void clsHuffman::DecodeFile(const QString &SourceFile, const QString &DestFile,
         throw;
     }
 }
+
+namespace he3 {
+
+namespace {
+qint64 &compressedLimit()
+{
+    static qint64 limit = detail::MaxInput;
+    return limit;
+}
+} // namespace
+
+qint64 CompressedLimit()
+{
+    return compressedLimit();
+}
+
+void SetCompressedLimitForTests(qint64 bytes)
+{
+    compressedLimit() = bytes > 0 ? std::min(bytes, detail::MaxInput) : detail::MaxInput;
+}
+
+} // namespace he3

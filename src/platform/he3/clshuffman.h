@@ -97,6 +97,12 @@ QByteArray decode(const char *data, qint64 size, ProgressFn progress = nullptr,
 // (platform::Progress), which must not be empty.
 void callProgress(void *progress, int percent);
 
+// The largest file the stream takes (2 GB); a larger company file is backed
+// up as a plain copy instead. Tests set a smaller limit (0: the stream's own
+// again).
+qint64 CompressedLimit();
+void SetCompressedLimitForTests(qint64 bytes);
+
 // The coder file to file, with memory that does not grow with the file;
 // for worker threads too (the callback is called on the calling thread).
 // Errors of the files (missing, unreadable, disk full) and of the stream are

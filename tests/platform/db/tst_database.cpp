@@ -1,5 +1,6 @@
 #include "platform/db/connection_p.h"
 #include "platform/db/database.h"
+#include "platform/db/filecopy.h"
 #include "platform/db/transaction.h"
 #include "support/testmain.h"
 
@@ -13,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <optional>
 
 using platform::Database;
 using platform::DbError;
@@ -452,6 +454,61 @@ private slots:
         second.close();
         QVERIFY(!platform::isLiveDataFile(file));
         QFile::remove(path("live-link.rpt"));
+    }
+
+    // A save folds a long log into the file by itself; while a
+    // CheckpointsBehind lives, a thread of its own does, and the saves are
+    // all in the file, sound, once it is gone.
+    void theLogIsFoldedIntoTheFile_data()
+    {
+        QTest::addColumn<bool>("behind");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("by the save") << false << 1200;
+        QTest::newRow("behind the saves") << true << 1200;
+        // Past some 100 MB of log the save folds it even behind.
+        QTest::newRow("a log too long to wait for") << true << 26000;
+    }
+    void theLogIsFoldedIntoTheFile()
+    {
+        QFETCH(bool, behind);
+        QFETCH(int, rows);
+        Database db = freshDb("folded.db");
+        const QString file = path("folded.db");
+        const qint64 empty = QFileInfo(file).size();
+        // Over the engine's 1,000 frames in one save, a page a row.
+        const auto save = [&db, rows](int from) {
+            platform::WriteTransaction tx(db);
+            db.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT ? UNION ALL SELECT i + 1 "
+                                      "FROM n WHERE i < ? + ? - 1) INSERT INTO Account "
+                                      "(AccountID, AccountName) SELECT i, hex(randomblob(1800)) "
+                                      "FROM n"),
+                       {from, from, rows});
+            tx.commit();
+        };
+        const qint64 folded = empty + qint64(rows - 200) * 4096;
+        if (!behind || rows > 25000) {
+            const std::optional<platform::CheckpointsBehind> folding =
+                behind ? std::make_optional<platform::CheckpointsBehind>(file) : std::nullopt;
+            save(1);
+            QVERIFY(QFileInfo(file).size() > folded);
+        } else {
+            {
+                const platform::CheckpointsBehind folding(file);
+                save(1);
+                QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(file).size() > folded, 20000);
+                // Between folds the file is not held: work that needs it
+                // alone gets it.
+                db.close();
+                platform::HeldDataFile(file, 1000).release();
+                db = Database::open(file);
+                save(5001);
+            }
+            QVERIFY(QFileInfo(file).size() > folded + qint64(rows) * 4096);
+        }
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Account")).toInt(),
+                 behind && rows <= 25000 ? 2 * rows : rows);
+        QVERIFY(db.integrityOk());
+        db.close();
     }
 
     void copiesShareTheConnection()
