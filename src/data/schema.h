@@ -60,6 +60,9 @@ struct Table
 {
     QString name;
     QList<Column> columns; // the key, when there is one, comes first
+    // A key of more than one column is declared as the table's; such a
+    // table may keep its rows in key order, without a rowid.
+    bool withoutRowid = false;
 
     const Column *column(QStringView name) const; // any case; nullptr if none
 };
@@ -75,6 +78,16 @@ struct Index
 const QList<Table> &tables(DataFile file);
 const Table *table(DataFile file, QStringView name);
 const QList<Index> &indexes(DataFile file);
+
+// A statement the engine runs on every change of a table, whoever writes
+// it: sql is the whole CREATE TRIGGER IF NOT EXISTS statement.
+struct Trigger
+{
+    QString name;
+    QString table;
+    QString sql;
+};
+const QList<Trigger> &triggers(DataFile file);
 // Indexes of earlier releases that the definition no longer has: another
 // index serves their queries, so they only cost space and time at saving.
 const QStringList &retiredIndexes(DataFile file);
@@ -111,17 +124,20 @@ struct EnsureResult
     QStringList addedColumns; // "Table.Column"
     QStringList addedIndexes;
     QStringList droppedIndexes; // retired ones that were there
+    QStringList addedTriggers;
     bool changed() const
     {
         return !addedTables.isEmpty() || !addedColumns.isEmpty() || !addedIndexes.isEmpty() ||
-               !droppedIndexes.isEmpty();
+               !droppedIndexes.isEmpty() || !addedTriggers.isEmpty();
     }
 };
 
 // Brings a file up to its definition: creates each missing table, adds each
 // missing column on its own, then creates missing indexes (an index whose
 // column is still missing is refused with the missing-column error, never
-// built on a constant) and drops retired ones. Never removes or changes a table, a column or a row.
+// built on a constant) and drops retired ones; missing triggers are created
+// together with the sums they keep, computed afresh (checkKeptSums). Never
+// removes or changes a table, a column or a row of the program's data.
 // A failing statement does not stop the pieces after it; when any failed, the first error is thrown
 // once everything was tried.
 EnsureResult ensureSchema(const platform::Database &db, DataFile file);
@@ -164,5 +180,13 @@ enum class Recount
 };
 void refreshStatistics(const platform::Database &db, DataFile file,
                        Recount recount = Recount::IfChanged);
+
+// The sums the company file's triggers keep (each account's postings by
+// month, in TranMonthTotal) computed afresh from the postings and compared
+// with the kept ones: true when they agree; otherwise the kept ones are
+// replaced by the computed ones, in one transaction, and it gives false. A
+// file without the table is left alone (true). Reads every posting once.
+// Throws platform::DbError.
+bool checkKeptSums(const platform::Database &db);
 
 } // namespace schema

@@ -295,7 +295,8 @@ private slots:
                  qPrintable(newer.join(u'\n')));
 
         // The farmers' balances, of the list and of the run's report rows,
-        // seek each farmer's ledger rows instead of reading all of Tran.
+        // seek each farmer's kept monthly sums and ledger rows instead of
+        // reading all of Tran.
         m_f->milk({1, 1, From});
         m_f->milk({2, 2, To});
         testsupport::StatementLog log(m_f->db());
@@ -304,7 +305,9 @@ private slots:
         QVERIFY(!GenerateBills(m_f->db(), runFor({ram(), sita()})).failure);
         int ledgerReads = 0;
         for (const QString &sql : log.statements()) {
-            if (!sql.contains(QStringLiteral("FROM \"Tran\"")) || !sql.startsWith(u"SELECT"))
+            if (!(sql.contains(QStringLiteral("FROM \"Tran\"")) ||
+                  sql.contains(QStringLiteral("FROM TranMonthTotal"))) ||
+                !sql.startsWith(u"SELECT"))
                 continue;
             ++ledgerReads;
             const QString plan = testsupport::queryPlan(m_f->db(), sql).join(u'\n');
