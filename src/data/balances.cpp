@@ -54,41 +54,32 @@ ExactSum postings(const platform::Database &db, qint64 accountId, const QString 
 }
 
 // The balances read the months the engine keeps summed (TranMonthTotal)
-// before the month of their day, and the rows from that month's start to
-// the day: a text dated before "yyyy-MM" has a month key before it, and one
-// on or after it a key on or after it, so the two parts never overlap or
-// leave a row out. A posting without a date is in no month.
+// before the month of their day, and that month's rows up to the day: a
+// text dated before "yyyy-MM" has a month key before it, and one on or after
+// it a key on or after it, so the two parts never overlap or leave a row
+// out. The day's own month counts whole when its last date is before the
+// day and not at all when its first date is on or after it; only a day
+// within it reads its rows.
 QString monthOf(const QString &isoDay)
 {
     return isoDay.left(7);
 }
 
-// The account's kept months before the month given (every month when it
-// is empty).
+// Of the kept months up to ?1, the day's month being ?1 and the day ?2: a
+// month that counts whole, and one that must be read row by row (a bound
+// that is Null is read too).
+const QString WholeMonth = QStringLiteral("(Month < ?1 OR HighDate < ?2)");
+const QString MonthToRead =
+    QStringLiteral("CASE WHEN Month < ?1 OR HighDate < ?2 OR LowDate >= ?2 THEN 0 ELSE 1 END");
+
+// The account's kept months before the month given.
 ExactSum keptBefore(const platform::Database &db, qint64 accountId, const QString &month)
 {
-    const bool all = month.isEmpty();
     const platform::RecordSet rs = data::openRecordset(
         db,
-        QStringLiteral("SELECT SUM(Units) FROM TranMonthTotal WHERE AccountID = ?") +
-            (all ? QString() : QStringLiteral(" AND Month < ?")),
-        all ? QVariantList{accountId} : QVariantList{accountId, month});
+        QStringLiteral("SELECT SUM(Units) FROM TranMonthTotal WHERE AccountID = ? AND Month < ?"),
+        {accountId, month});
     return data::SumOf(rs.value(0));
-}
-
-// Debits - credits of the account's rows dated before the ISO day.
-ExactSum sumBefore(const platform::Database &db, qint64 accountId, const QString &day)
-{
-    const QString month = monthOf(day);
-    return keptBefore(db, accountId, month) +
-           postings(db, accountId, QStringLiteral("\"Date\" >= ? AND \"Date\" < ?"), {month, day});
-}
-
-// Debits - credits of every row of the account, whatever its date.
-ExactSum sumOfAll(const platform::Database &db, qint64 accountId)
-{
-    return keptBefore(db, accountId, {}) +
-           postings(db, accountId, QStringLiteral("\"Date\" IS NULL"), {});
 }
 
 QDate voucherDate(const platform::Database &db, qint64 voucherId)
@@ -115,18 +106,6 @@ template <typename Compute> std::optional<ExactSum> trapped(Compute compute)
 std::optional<double> figure(const std::optional<ExactSum> &sum)
 {
     return sum ? std::optional<double>(sum->rounded()) : std::nullopt;
-}
-
-std::optional<ExactSum> dated(const platform::Database &db, qint64 accountId, const QDate &date,
-                              bool onTheDay)
-{
-    if (accountId == 0)
-        return std::nullopt;
-    return trapped([&] {
-        computed::checkDate(date);
-        const QString day = onTheDay ? computed::isoDayAfter(date) : computed::isoDay(date);
-        return openingBalance(db, accountId, true) + sumBefore(db, accountId, day);
-    });
 }
 
 // The accounts in statements of at most this many, well inside the
@@ -188,33 +167,65 @@ void addSums(QHash<qint64, ExactSum> &sums, const platform::RecordSet &rs)
         sums[row.at(0).toLongLong()] += data::SumOf(row.at(1));
 }
 
-// sumBefore (an empty day: sumOfAll) of each account of the group, in a
-// statement for the kept months and one for the rows; an account without
-// rows is left out (0). Throws DbError.
+// Debits - credits of each account's rows dated before the ISO day (an
+// empty day: of all its rows), from the kept months and, for an account
+// whose day falls within its month's dates, that month's rows up to the day;
+// an account without rows is left out (0). Throws DbError.
 QHash<qint64, ExactSum> sumsBefore(const platform::Database &db, const QVariantList &ids,
                                    const QString &day)
 {
-    const bool dated = !day.isEmpty();
-    const QString marks = idMarks(ids.size(), dated ? 3 : 1);
-    const QVariantList values = dated ? QVariantList{monthOf(day), day} + ids : ids;
     QHash<qint64, ExactSum> sums;
-    addSums(sums,
-            data::openRecordset(
-                db,
-                QStringLiteral("SELECT AccountID, SUM(Units) FROM TranMonthTotal WHERE "
-                               "AccountID IN (") +
-                    marks + (dated ? QStringLiteral(") AND Month < ?1") : QStringLiteral(")")) +
-                    QStringLiteral(" GROUP BY AccountID"),
-                values));
-    addSums(sums, data::openRecordset(
-                      db,
-                      QStringLiteral("SELECT AccountID, ") + netUnits() +
-                          QStringLiteral(" FROM \"Tran\" WHERE AccountID IN (") + marks +
-                          (dated ? QStringLiteral(") AND \"Date\" >= ?1 AND \"Date\" < ?2")
-                                 : QStringLiteral(") AND \"Date\" IS NULL")) +
-                          QStringLiteral(" GROUP BY AccountID"),
-                      values));
+    if (day.isEmpty()) {
+        addSums(sums, data::openRecordset(db,
+                                          QStringLiteral("SELECT AccountID, SUM(Units) FROM "
+                                                         "TranMonthTotal WHERE AccountID IN (") +
+                                              idMarks(ids.size(), 1) +
+                                              QStringLiteral(") GROUP BY AccountID"),
+                                          ids));
+        return sums;
+    }
+    const QVariantList cut{monthOf(day), day};
+    const platform::RecordSet kept = data::openRecordset(
+        db,
+        QStringLiteral("SELECT AccountID, SUM(CASE WHEN ") + WholeMonth +
+            QStringLiteral(" THEN Units END), MAX(") + MonthToRead +
+            QStringLiteral(") FROM TranMonthTotal WHERE AccountID IN (") + idMarks(ids.size(), 3) +
+            QStringLiteral(") AND Month <= ?1 GROUP BY AccountID"),
+        cut + ids);
+    QVariantList partly;
+    for (const QVariantList &row : kept.rows()) {
+        sums.insert(row.at(0).toLongLong(), data::SumOf(row.at(1)));
+        if (row.at(2).toInt() != 0)
+            partly << row.at(0);
+    }
+    if (!partly.isEmpty())
+        addSums(sums, data::openRecordset(
+                          db,
+                          QStringLiteral("SELECT AccountID, ") + netUnits() +
+                              QStringLiteral(" FROM \"Tran\" WHERE AccountID IN (") +
+                              idMarks(partly.size(), 3) +
+                              QStringLiteral(") AND \"Date\" >= ?1 AND \"Date\" < ?2 GROUP BY "
+                                             "AccountID"),
+                          cut + partly));
     return sums;
+}
+
+// sumsBefore of one account.
+ExactSum sumBefore(const platform::Database &db, qint64 accountId, const QString &day)
+{
+    return sumsBefore(db, {accountId}, day).value(accountId);
+}
+
+std::optional<ExactSum> dated(const platform::Database &db, qint64 accountId, const QDate &date,
+                              bool onTheDay)
+{
+    if (accountId == 0)
+        return std::nullopt;
+    return trapped([&] {
+        computed::checkDate(date);
+        const QString day = onTheDay ? computed::isoDayAfter(date) : computed::isoDay(date);
+        return openingBalance(db, accountId, true) + sumBefore(db, accountId, day);
+    });
 }
 
 // Debits - credits of an account's rows before the period and up to its
@@ -241,8 +252,8 @@ void addBalances(QHash<qint64, PeriodBalances> &balances, const platform::Databa
 
 std::optional<double> AccountBalance(const platform::Database &db, qint64 accountId)
 {
-    return figure(
-        trapped([&] { return openingBalance(db, accountId, false) + sumOfAll(db, accountId); }));
+    return figure(trapped(
+        [&] { return openingBalance(db, accountId, false) + sumBefore(db, accountId, {}); }));
 }
 
 std::optional<double> AccountBalanceOn(const platform::Database &db, qint64 accountId,
@@ -456,19 +467,27 @@ std::optional<double> AccountBalanceAtVoucher(const platform::Database &db, qint
     return figure(trapped([&] {
         const ExactSum opening = openingBalance(db, accountId, false);
         const QString day = computed::isoDayAfter(voucherDate(db, voucherId));
-        // A kept month that holds a posting of a later entry is read row by
-        // row, with every month after it.
-        QString from = monthOf(day);
-        const QVariant later =
+        // The kept months that count whole and hold no posting of a later
+        // entry, up to the first that does not; the rows from that one on.
+        const QString month = monthOf(day);
+        const QString earlier =
+            include ? QStringLiteral("TopVoucherID <= ?3") : QStringLiteral("TopVoucherID < ?3");
+        const QVariantList first =
             data::openRecordset(db,
-                                QStringLiteral("SELECT MIN(Month) FROM TranMonthTotal WHERE "
-                                               "AccountID = ? AND Month < ? AND ") +
-                                    (include ? QStringLiteral("TopVoucherID > ?")
-                                             : QStringLiteral("TopVoucherID >= ?")),
-                                {accountId, from, voucherId})
+                                QStringLiteral("SELECT MIN(CASE WHEN ") + WholeMonth +
+                                    QStringLiteral(" AND ") + earlier +
+                                    QStringLiteral(" THEN NULL WHEN Month = ?1 AND LowDate >= ?2 "
+                                                   "THEN NULL ELSE Month END), SUM(CASE WHEN ") +
+                                    WholeMonth +
+                                    QStringLiteral(" THEN Units END) FROM "
+                                                   "TranMonthTotal WHERE AccountID "
+                                                   "= ?4 AND Month <= ?1"),
+                                {month, day, voucherId, accountId})
+                .rows()
                 .value(0);
-        if (!later.isNull())
-            from = later.toString();
+        if (first.value(0).isNull())
+            return opening + data::SumOf(first.value(1));
+        const QString from = first.value(0).toString();
         return opening + keptBefore(db, accountId, from) +
                postings(db, accountId,
                         QStringLiteral("\"Date\" >= ? AND \"Date\" < ? AND VoucherID ") +

@@ -3,25 +3,33 @@
 #include "computed.h"
 #include "session.h"
 
+#include <utility>
+
 namespace modVoucherModify {
 
 namespace {
 
 // Line types by their effect on stock. Any other type (the farmer bill's
 // milk lines, "Bill", share the table) leaves the stock alone.
-const QString Inward =
-    QStringLiteral("('Purchase', 'Sale Return', 'Production', 'Milling Prod', 'Unassemble Prod', "
-                   "'Items Received', 'Items Receive', 'Party Prod')");
-const QString Outward =
-    QStringLiteral("('Sale', 'Purchase Return', 'Consumption', 'Milling Cons', 'Unassemble Cons', "
-                   "'Items Issued', 'Items Issue', 'Party Cons')");
+const char *const Inward[] = {"Purchase",        "Sale Return",    "Production",    "Milling Prod",
+                              "Unassemble Prod", "Items Received", "Items Receive", "Party Prod"};
+const char *const Outward[] = {"Sale",         "Purchase Return", "Consumption",
+                               "Milling Cons", "Unassemble Cons", "Items Issued",
+                               "Items Issue",  "Party Cons"};
 
 // A line's effect on stock: its quantity in, its quantity out, or nothing.
+// One CASE on the type, the commonest types first, so most lines are told
+// by one comparison (in the column's own collation, as IN would compare).
 QString signedQty()
 {
-    return QStringLiteral("CASE WHEN TransactionType IN ") + Inward +
-           QStringLiteral(" THEN Qty WHEN TransactionType IN ") + Outward +
-           QStringLiteral(" THEN -Qty ELSE 0 END");
+    QString sql = QStringLiteral("CASE TransactionType WHEN 'Sale' THEN -Qty WHEN 'Purchase' "
+                                 "THEN Qty");
+    for (const auto &[types, sign] : {std::pair{&Inward, ""}, std::pair{&Outward, "-"}})
+        for (const char *type : *types)
+            if (qstrcmp(type, "Sale") != 0 && qstrcmp(type, "Purchase") != 0)
+                sql += QStringLiteral(" WHEN '") + QLatin1String(type) + QStringLiteral("' THEN ") +
+                       QLatin1String(sign) + QStringLiteral("Qty");
+    return sql + QStringLiteral(" ELSE 0 END");
 }
 
 std::optional<double> stock(const platform::Database &db, qint64 itemId, const QDate &date,
@@ -65,7 +73,8 @@ QHash<qint64, ItemPeriodStock> ItemStocksOfPeriod(const platform::Database &db, 
     computed::checkDate(to);
     // One pass over the lines up to the period's end, in item order through
     // the index that carries the type and quantity, so no line's row is read
-    // and no item's history is walked twice.
+    // and no item's history is walked twice. Each line's effect is worked out
+    // once: before the period or in it, never both.
     const platform::RecordSet rows = data::openRecordset(
         db,
         QStringLiteral("SELECT i.ItemID, TOTAL(i.OpStock), TOTAL(m.before), TOTAL(m.bought), "
@@ -75,9 +84,9 @@ QHash<qint64, ItemPeriodStock> ItemStocksOfPeriod(const platform::Database &db, 
             QStringLiteral(" END) AS before, TOTAL(CASE WHEN \"Date\" >= ?1 AND "
                            "TransactionType = 'Purchase' THEN Qty END) AS bought, "
                            "TOTAL(CASE WHEN \"Date\" >= ?1 AND TransactionType = 'Sale' "
-                           "THEN Qty END) AS sold, TOTAL(") +
+                           "THEN Qty END) AS sold, TOTAL(CASE WHEN \"Date\" >= ?1 THEN ") +
             signedQty() +
-            QStringLiteral(") AS moved FROM \"Transaction\" WHERE ItemID IS NOT NULL AND "
+            QStringLiteral(" END) AS moved FROM \"Transaction\" WHERE ItemID IS NOT NULL AND "
                            "\"Date\" < ?2 GROUP BY ItemID) m ON m.ItemID = i.ItemID "
                            "GROUP BY i.ItemID"),
         {computed::isoDay(from), computed::isoDayAfter(to)});
@@ -86,7 +95,7 @@ QHash<qint64, ItemPeriodStock> ItemStocksOfPeriod(const platform::Database &db, 
         const double opening = row.at(1).toDouble();
         stocks.insert(row.at(0).toLongLong(),
                       {opening + row.at(2).toDouble(), row.at(3).toDouble(), row.at(4).toDouble(),
-                       opening + row.at(5).toDouble()});
+                       opening + row.at(2).toDouble() + row.at(5).toDouble()});
     }
     return stocks;
 }

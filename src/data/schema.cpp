@@ -305,6 +305,43 @@ void buildIndexes(const Database &db, DataFile file, const QList<Index> &wanted,
     }
 }
 
+namespace {
+
+QStringList missingTriggers(const Database &db, DataFile file)
+{
+    QStringList missing;
+    for (const Trigger &trigger : triggers(file))
+        if (db.tableExists(trigger.table) && !exists(db, "trigger", trigger.name))
+            missing << trigger.name;
+    return missing;
+}
+
+} // namespace
+
+bool lacksKeptSums(const Database &db, DataFile file)
+{
+    return !missingTriggers(db, file).isEmpty();
+}
+
+QStringList addKeptSums(const Database &db, DataFile file)
+{
+    const QStringList missing = missingTriggers(db, file);
+    if (missing.isEmpty())
+        return {};
+    // Sums kept from now on start from the rows already there.
+    platform::WriteTransaction tx(db);
+    for (const Trigger &trigger : triggers(file)) {
+        if (!missing.contains(trigger.name))
+            continue;
+        if (const Table *kept = table(file, trigger.keeps); kept && !db.tableExists(kept->name))
+            db.execute(createTableSql(*kept));
+        db.execute(trigger.sql);
+    }
+    checkKeptSums(db);
+    tx.commit();
+    return missing;
+}
+
 bool holdsCompanyEssentials(const Database &db)
 {
     return db.columnExists(QStringLiteral("Company"), QStringLiteral("CompanyName")) &&
@@ -352,22 +389,7 @@ EnsureResult ensureSchema(const Database &db, DataFile file)
             result.droppedIndexes << name;
         });
     }
-    attempts.run([&] {
-        QStringList missing;
-        for (const Trigger &trigger : triggers(file))
-            if (db.tableExists(trigger.table) && !exists(db, "trigger", trigger.name))
-                missing << trigger.name;
-        if (missing.isEmpty())
-            return;
-        // Sums kept from now on start from the rows already there.
-        platform::WriteTransaction tx(db);
-        for (const Trigger &trigger : triggers(file))
-            if (missing.contains(trigger.name))
-                db.execute(trigger.sql);
-        checkKeptSums(db);
-        tx.commit();
-        result.addedTriggers = missing;
-    });
+    attempts.run([&] { result.addedTriggers = addKeptSums(db, file); });
     attempts.throwFirst();
     return result;
 }

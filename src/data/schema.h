@@ -85,6 +85,7 @@ struct Trigger
 {
     QString name;
     QString table;
+    QString keeps; // the table it writes
     QString sql;
 };
 const QList<Trigger> &triggers(DataFile file);
@@ -155,6 +156,15 @@ QList<Index> missingIndexes(const platform::Database &db, DataFile file);
 // of indexes built so far.
 void buildIndexes(const platform::Database &db, DataFile file, const QList<Index> &indexes,
                   const std::function<void(int built)> &progress = {});
+
+// Does the file lack a trigger of its definition (a file of an earlier
+// release)? Then addKeptSums creates the tables the triggers keep, the
+// triggers and the sums of the rows already there, in one transaction, and
+// gives the triggers' names; on a file of years that reads every posting, so
+// the opening does it away from the window's thread before the upgrade,
+// which otherwise does it. Throws platform::DbError.
+bool lacksKeptSums(const platform::Database &db, DataFile file);
+QStringList addKeptSums(const platform::Database &db, DataFile file);
 
 // Does a company file hold what every company file has held from its first
 // release, and what the company list reads to show it: the Company table

@@ -66,14 +66,18 @@ Table voucher()
 
 // Each account's postings summed by month (the net of debits and credits,
 // in ten-thousandths), kept by the engine on every change of Tran: a balance
-// reads the months before its own and that month's rows, not years of rows.
-// TopVoucherID is at least the highest VoucherID among the month's postings.
+// reads the months before its own, and that month's rows only when its day
+// falls among them. TopVoucherID is at least the highest VoucherID among the
+// month's postings, LowDate at most their first date and HighDate at least
+// their last. Postings without a date are kept under an empty blob, which
+// sorts after every month.
 Table tranMonthTotal()
 {
     Table t = named("TranMonthTotal");
     t.columns.append(Column{QStringLiteral("AccountID"), K::Long, true});
     t.columns.append(Column{QStringLiteral("Month"), K::Date, true});
     add(t, K::Long, {"Units", "TopVoucherID"});
+    add(t, K::Date, {"LowDate", "HighDate"});
     t.withoutRowid = true;
     return t;
 }

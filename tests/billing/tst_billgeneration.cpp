@@ -303,19 +303,21 @@ private slots:
         const QList<ListedFarmer> listed = FarmersToBill(m_f->db(), From, To, BillDay);
         QCOMPARE(listed.size(), 2);
         QVERIFY(!GenerateBills(m_f->db(), runFor({ram(), sita()})).failure);
-        int ledgerReads = 0;
+        int ledgerReads = 0, keptReads = 0;
         for (const QString &sql : log.statements()) {
-            if (!(sql.contains(QStringLiteral("FROM \"Tran\"")) ||
-                  sql.contains(QStringLiteral("FROM TranMonthTotal"))) ||
+            const bool kept = sql.contains(QStringLiteral("FROM TranMonthTotal"));
+            if (!(sql.contains(QStringLiteral("FROM \"Tran\"")) || kept) ||
                 !sql.startsWith(u"SELECT"))
                 continue;
             ++ledgerReads;
+            keptReads += kept;
             const QString plan = testsupport::queryPlan(m_f->db(), sql).join(u'\n');
             QVERIFY2(!plan.contains(QStringLiteral("SCAN")) &&
                          !plan.contains(QStringLiteral("TEMP B-TREE FOR GROUP BY")),
                      qPrintable(sql + u'\n' + plan));
         }
-        QVERIFY(ledgerReads >= 3);
+        QVERIFY(ledgerReads >= 2);
+        QVERIFY(keptReads >= 1);
     }
 
     // The walks of years of ledger rows run on connections of their own,

@@ -257,7 +257,10 @@ private slots:
         QTest::newRow("a month lost") << "DELETE FROM TranMonthTotal WHERE Month = '2024-02'";
         QTest::newRow("a bound lowered") << "UPDATE TranMonthTotal SET TopVoucherID = 0";
         QTest::newRow("a month made up")
-            << "INSERT INTO TranMonthTotal VALUES (10, '2023-05', 10000, 0)";
+            << "INSERT INTO TranMonthTotal (AccountID, Month, Units, TopVoucherID) VALUES (10, "
+               "'2023-05', 10000, 0)";
+        QTest::newRow("the dates' bounds narrowed")
+            << "UPDATE TranMonthTotal SET HighDate = '2000-01-01', LowDate = '2100-01-01'";
         QTest::newRow("an earlier release's file")
             << "DROP TRIGGER TranMonthTotal_Insert; DROP TRIGGER TranMonthTotal_Delete; DROP "
                "TRIGGER TranMonthTotal_UpdateFrom; DROP TRIGGER TranMonthTotal_UpdateTo; DROP "
