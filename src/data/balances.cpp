@@ -8,12 +8,10 @@
 #include <QSet>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <functional>
 #include <future>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 using platform::DbError;
@@ -25,16 +23,12 @@ namespace {
 using computed::Result;
 using numbers::ExactSum;
 
-// Debits - credits of the rows that meet the condition, as the engine's
-// whole-number sum of each amount in ten-thousandths: exact in any order.
-// Amounts that are Null count as 0; rows with another DC count on neither
-// side.
-QString netUnits(const QString &condition = {})
+// Debits - credits of the rows, as the engine's whole-number sum of each
+// amount in ten-thousandths: exact in any order. Amounts that are Null count
+// as 0; rows with another DC count on neither side.
+QString netUnits()
 {
-    const QString units = data::UnitsSql(u"Amount");
-    return QStringLiteral("SUM(CASE WHEN DC = 'D'") + condition + QStringLiteral(" THEN ") + units +
-           QStringLiteral(" WHEN DC = 'C'") + condition + QStringLiteral(" THEN -") + units +
-           QStringLiteral(" END)");
+    return QStringLiteral("SUM(") + data::SignedUnitsSql() + u')';
 }
 
 // Throws "no current record" for a missing account unless missingIsZero.
@@ -47,14 +41,44 @@ ExactSum openingBalance(const platform::Database &db, qint64 accountId, bool mis
     return ExactSum::of(rs.value(0).toDouble()); // Null counts as 0
 }
 
-ExactSum postings(const platform::Database &db, qint64 accountId, const QString &condition = {},
-                  const QVariantList &values = {})
+// The account's rows that meet the condition, read on its index.
+ExactSum postings(const platform::Database &db, qint64 accountId, const QString &condition,
+                  const QVariantList &values)
 {
-    const platform::RecordSet rs =
-        data::openRecordset(db,
-                            QStringLiteral("SELECT ") + netUnits() +
-                                QStringLiteral(" FROM \"Tran\" WHERE AccountID = ?") + condition,
-                            QVariantList{accountId} + values);
+    const platform::RecordSet rs = data::openRecordset(
+        db,
+        QStringLiteral("SELECT ") + netUnits() +
+            QStringLiteral(" FROM \"Tran\" WHERE AccountID = ? AND ") + condition,
+        QVariantList{accountId} + values);
+    return data::SumOf(rs.value(0));
+}
+
+// The balances read the months the engine keeps summed (TranMonthTotal)
+// before the month of their day, and that month's rows up to the day: a
+// text dated before "yyyy-MM" has a month key before it, and one on or after
+// it a key on or after it, so the two parts never overlap or leave a row
+// out. The day's own month counts whole when its last date is before the
+// day and not at all when its first date is on or after it; only a day
+// within it reads its rows.
+QString monthOf(const QString &isoDay)
+{
+    return isoDay.left(7);
+}
+
+// Of the kept months up to ?1, the day's month being ?1 and the day ?2: a
+// month that counts whole, and one that must be read row by row (a bound
+// that is Null is read too).
+const QString WholeMonth = QStringLiteral("(Month < ?1 OR HighDate < ?2)");
+const QString MonthToRead =
+    QStringLiteral("CASE WHEN Month < ?1 OR HighDate < ?2 OR LowDate >= ?2 THEN 0 ELSE 1 END");
+
+// The account's kept months before the month given.
+ExactSum keptBefore(const platform::Database &db, qint64 accountId, const QString &month)
+{
+    const platform::RecordSet rs = data::openRecordset(
+        db,
+        QStringLiteral("SELECT SUM(Units) FROM TranMonthTotal WHERE AccountID = ? AND Month < ?"),
+        {accountId, month});
     return data::SumOf(rs.value(0));
 }
 
@@ -84,19 +108,6 @@ std::optional<double> figure(const std::optional<ExactSum> &sum)
     return sum ? std::optional<double>(sum->rounded()) : std::nullopt;
 }
 
-std::optional<ExactSum> dated(const platform::Database &db, qint64 accountId, const QDate &date,
-                              bool onTheDay)
-{
-    if (accountId == 0)
-        return std::nullopt;
-    return trapped([&] {
-        computed::checkDate(date);
-        const QString day = onTheDay ? computed::isoDayAfter(date) : computed::isoDay(date);
-        return openingBalance(db, accountId, true) +
-               postings(db, accountId, QStringLiteral(" AND \"Date\" < ?"), {day});
-    });
-}
-
 // The accounts in statements of at most this many, well inside the
 // engine's limit on bound values.
 constexpr qsizetype AccountsPerStatement = 400;
@@ -124,11 +135,6 @@ QList<QVariantList> groupsOf(const QVariantList &ids)
     return groups;
 }
 
-QList<QVariantList> accountGroups(const QList<qint64> &accountIds)
-{
-    return groupsOf(distinctIds(accountIds));
-}
-
 // "?3, ?4, ...": the marks of a group's ids after the first values.
 QString idMarks(qsizetype count, int firstMark)
 {
@@ -154,82 +160,80 @@ QHash<qint64, ExactSum> openingBalances(const platform::Database &db, const QVar
     return opening;
 }
 
+// The sums of a statement's rows "AccountID, sum" added to each account's.
+void addSums(QHash<qint64, ExactSum> &sums, const platform::RecordSet &rs)
+{
+    for (const QVariantList &row : rs.rows())
+        sums[row.at(0).toLongLong()] += data::SumOf(row.at(1));
+}
+
+// Debits - credits of each account's rows dated before the ISO day (an
+// empty day: of all its rows), from the kept months and, for an account
+// whose day falls within its month's dates, that month's rows up to the day;
+// an account without rows is left out (0). Throws DbError.
+QHash<qint64, ExactSum> sumsBefore(const platform::Database &db, const QVariantList &ids,
+                                   const QString &day)
+{
+    QHash<qint64, ExactSum> sums;
+    if (day.isEmpty()) {
+        addSums(sums, data::openRecordset(db,
+                                          QStringLiteral("SELECT AccountID, SUM(Units) FROM "
+                                                         "TranMonthTotal WHERE AccountID IN (") +
+                                              idMarks(ids.size(), 1) +
+                                              QStringLiteral(") GROUP BY AccountID"),
+                                          ids));
+        return sums;
+    }
+    const QVariantList cut{monthOf(day), day};
+    const platform::RecordSet kept = data::openRecordset(
+        db,
+        QStringLiteral("SELECT AccountID, SUM(CASE WHEN ") + WholeMonth +
+            QStringLiteral(" THEN Units END), MAX(") + MonthToRead +
+            QStringLiteral(") FROM TranMonthTotal WHERE AccountID IN (") + idMarks(ids.size(), 3) +
+            QStringLiteral(") AND Month <= ?1 GROUP BY AccountID"),
+        cut + ids);
+    QVariantList partly;
+    for (const QVariantList &row : kept.rows()) {
+        sums.insert(row.at(0).toLongLong(), data::SumOf(row.at(1)));
+        if (row.at(2).toInt() != 0)
+            partly << row.at(0);
+    }
+    if (!partly.isEmpty())
+        addSums(sums, data::openRecordset(
+                          db,
+                          QStringLiteral("SELECT AccountID, ") + netUnits() +
+                              QStringLiteral(" FROM \"Tran\" WHERE AccountID IN (") +
+                              idMarks(partly.size(), 3) +
+                              QStringLiteral(") AND \"Date\" >= ?1 AND \"Date\" < ?2 GROUP BY "
+                                             "AccountID"),
+                          cut + partly));
+    return sums;
+}
+
+// sumsBefore of one account.
+ExactSum sumBefore(const platform::Database &db, qint64 accountId, const QString &day)
+{
+    return sumsBefore(db, {accountId}, day).value(accountId);
+}
+
+std::optional<ExactSum> dated(const platform::Database &db, qint64 accountId, const QDate &date,
+                              bool onTheDay)
+{
+    if (accountId == 0)
+        return std::nullopt;
+    return trapped([&] {
+        computed::checkDate(date);
+        const QString day = onTheDay ? computed::isoDayAfter(date) : computed::isoDay(date);
+        return openingBalance(db, accountId, true) + sumBefore(db, accountId, day);
+    });
+}
+
 // Debits - credits of an account's rows before the period and up to its
 // end; 0 without rows.
 struct PeriodSums
 {
     ExactSum before, on;
 };
-
-// AccountBalancesAround's statement grouped by account: the IN list seeks
-// each account's rows on the index.
-QHash<qint64, PeriodSums> groupedSums(const platform::Database &db, const QVariantList &ids,
-                                      const QString &before, const QString &on)
-{
-    const platform::RecordSet rs = data::openRecordset(
-        db,
-        QStringLiteral("SELECT AccountID, ") + netUnits(QStringLiteral(" AND \"Date\" < ?1")) +
-            QStringLiteral(", ") + netUnits(QStringLiteral(" AND \"Date\" < ?2")) +
-            QStringLiteral(" FROM \"Tran\" WHERE AccountID IN (") + idMarks(ids.size(), 3) +
-            QStringLiteral(") AND \"Date\" < MAX(?1, ?2) GROUP BY AccountID"),
-        QVariantList{before, on} + ids);
-    QHash<qint64, PeriodSums> sums;
-    for (const QVariantList &row : rs.rows())
-        sums.insert(row.at(0).toLongLong(), {data::SumOf(row.at(1)), data::SumOf(row.at(2))});
-    return sums;
-}
-
-// postings() with AccountBalanceOn's condition, grouped by account: the
-// debits - credits of each account's rows before the day (an empty day: all
-// its rows); an account without rows is left out (0). Throws DbError.
-QHash<qint64, ExactSum> sumsBefore(const platform::Database &db, const QVariantList &ids,
-                                   const QString &day)
-{
-    const bool dated = !day.isEmpty();
-    const platform::RecordSet rs =
-        data::openRecordset(db,
-                            QStringLiteral("SELECT AccountID, ") + netUnits() +
-                                QStringLiteral(" FROM \"Tran\" WHERE AccountID IN (") +
-                                idMarks(ids.size(), dated ? 2 : 1) +
-                                (dated ? QStringLiteral(") AND \"Date\" < ?1 GROUP BY AccountID")
-                                       : QStringLiteral(") GROUP BY AccountID")),
-                            dated ? QVariantList{day} + ids : ids);
-    QHash<qint64, ExactSum> sums;
-    for (const QVariantList &row : rs.rows())
-        sums.insert(row.at(0).toLongLong(), data::SumOf(row.at(1)));
-    return sums;
-}
-
-// The sums before the period of the group's accounts among those read.
-QHash<qint64, ExactSum> earlierOf(const QHash<qint64, ExactSum> &earlier, const QVariantList &ids)
-{
-    QHash<qint64, ExactSum> own;
-    for (const QVariant &id : ids)
-        if (const auto it = earlier.constFind(id.toLongLong()); it != earlier.cend())
-            own.insert(it.key(), *it);
-    return own;
-}
-
-// groupedSums from the sums before the period (sumsBefore, the long part,
-// read elsewhere) and the period's few rows summed here: exact sums add up
-// to the same whatever the split. Throws DbError.
-QHash<qint64, PeriodSums> carriedSums(const platform::Database &db, const QVariantList &ids,
-                                      const QString &before, const QString &on,
-                                      const QHash<qint64, ExactSum> &earlier)
-{
-    QHash<qint64, PeriodSums> sums;
-    for (auto it = earlier.cbegin(); it != earlier.cend(); ++it)
-        sums.insert(it.key(), {*it, *it});
-    const platform::RecordSet period = data::openRecordset(
-        db,
-        QStringLiteral("SELECT AccountID, ") + netUnits() +
-            QStringLiteral(" FROM \"Tran\" WHERE AccountID IN (") + idMarks(ids.size(), 3) +
-            QStringLiteral(") AND \"Date\" >= ?1 AND \"Date\" < ?2 GROUP BY AccountID"),
-        QVariantList{before, on} + ids);
-    for (const QVariantList &row : period.rows())
-        sums[row.at(0).toLongLong()].on += data::SumOf(row.at(1));
-    return sums;
-}
 
 // Opening balance + sums, for each id of the group.
 void addBalances(QHash<qint64, PeriodBalances> &balances, const platform::Database &db,
@@ -263,21 +267,9 @@ PeriodBalances AccountBalancesAround(const platform::Database &db, qint64 accoun
     try {
         computed::checkDate(from);
         computed::checkDate(to);
-        const QString before = computed::isoDay(from);
-        const QString on = computed::isoDayAfter(to);
-        const QVariantList sums =
-            data::openRecordset(
-                db,
-                QStringLiteral("SELECT ") + netUnits(QStringLiteral(" AND \"Date\" < ?1")) +
-                    QStringLiteral(", ") + netUnits(QStringLiteral(" AND \"Date\" < ?2")) +
-                    QStringLiteral(" FROM \"Tran\" WHERE AccountID = ?3 AND "
-                                   "\"Date\" < MAX(?1, ?2)"),
-                {before, on, accountId})
-                .rows()
-                .value(0);
         const ExactSum opening = openingBalance(db, accountId, true);
-        balances.before = opening + data::SumOf(sums.value(0));
-        balances.on = opening + data::SumOf(sums.value(1));
+        balances.before = opening + sumBefore(db, accountId, computed::isoDay(from));
+        balances.on = opening + sumBefore(db, accountId, computed::isoDayAfter(to));
     } catch (const DbError &error) {
         computed::showError(error);
     }
@@ -384,21 +376,19 @@ QHash<qint64, PeriodBalances> AccountBalancesAroundEach(const platform::Database
         computed::checkDate(to);
         const QString before = computed::isoDay(from);
         const QString on = computed::isoDayAfter(to);
-        if (before >= on) {
-            for (const QVariantList &ids : accountGroups(accountIds))
-                addBalances(balances, db, ids, groupedSums(db, ids, before, on));
-            return balances;
-        }
-        // The rows before the period are the long part: read in slices at
-        // once; the period's few rows are added on here.
         const QVariantList accounts = distinctIds(accountIds);
-        const QHash<qint64, ExactSum> earlier = sumsInSlices<ExactSum>(
-            db, accounts, [before](const platform::Database &reader, const QVariantList &ids) {
-                return sumsBefore(reader, ids, before);
+        const QHash<qint64, PeriodSums> sums = sumsInSlices<PeriodSums>(
+            db, accounts, [&](const platform::Database &reader, const QVariantList &ids) {
+                const QHash<qint64, ExactSum> earlier = sumsBefore(reader, ids, before);
+                const QHash<qint64, ExactSum> later = sumsBefore(reader, ids, on);
+                QHash<qint64, PeriodSums> both;
+                for (const QVariant &id : ids)
+                    both.insert(id.toLongLong(),
+                                {earlier.value(id.toLongLong()), later.value(id.toLongLong())});
+                return both;
             });
         for (const QVariantList &ids : groupsOf(accounts))
-            addBalances(balances, db, ids,
-                        carriedSums(db, ids, before, on, earlierOf(earlier, ids)));
+            addBalances(balances, db, ids, sums);
     } catch (const DbError &error) {
         computed::showError(error);
         return {};
@@ -406,88 +396,18 @@ QHash<qint64, PeriodBalances> AccountBalancesAroundEach(const platform::Database
     return balances;
 }
 
-// Each group's sums before the period, read in turn on a connection of the
-// worker's own; a group's future holds them, or the failure that ended the
-// reading.
-struct PeriodBalancesAhead::Worker
-{
-    std::vector<std::promise<QHash<qint64, ExactSum>>> sums;
-    std::vector<std::future<QHash<qint64, ExactSum>>> ready;
-    std::atomic<bool> stop{false};
-    std::thread thread;
-
-    Worker(const QString &path, const QList<QList<qint64>> &groups, const QString &before)
-        : sums(groups.size())
-    {
-        for (auto &promise : sums)
-            ready.push_back(promise.get_future());
-        thread = std::thread([this, path, groups, before] { read(path, groups, before); });
-    }
-
-    void read(const QString &path, const QList<QList<qint64>> &groups, const QString &before)
-    {
-        qsizetype i = 0;
-        try {
-            platform::Database own =
-                platform::Database::open(path, platform::Database::Mode::ReadOnly);
-            for (; i < groups.size() && !stop; ++i) {
-                QHash<qint64, ExactSum> group;
-                for (const QVariantList &ids : accountGroups(groups.at(i)))
-                    group.insert(sumsBefore(own, ids, before));
-                sums[i].set_value(std::move(group));
-            }
-            own.close();
-        } catch (...) {
-            // The groups left are read on the run's own connection.
-            for (; i < groups.size(); ++i)
-                sums[i].set_exception(std::current_exception());
-        }
-    }
-};
-
 PeriodBalancesAhead::PeriodBalancesAhead(const platform::Database &db,
                                          const QList<QList<qint64>> &groups, const QDate &from,
-                                         const QDate &to, const QDate &postedOn)
+                                         const QDate &to, const QDate &)
     : m_db(db), m_groups(groups), m_from(from), m_to(to)
 {
-    // Inside a transaction the worker would not see its rows.
-    if (!from.isValid() || !to.isValid() || !postedOn.isValid() || postedOn < from || to < from ||
-        groups.isEmpty() || db.path().isEmpty() || db.transactionDepth() != 0)
-        return;
-    try {
-        m_worker = std::make_unique<Worker>(db.path(), groups, computed::isoDay(from));
-    } catch (const std::system_error &) {
-        // No thread to be had: each group is read when it is asked for.
-    }
 }
 
-PeriodBalancesAhead::~PeriodBalancesAhead()
-{
-    if (!m_worker)
-        return;
-    m_worker->stop = true;
-    m_worker->thread.join();
-}
+PeriodBalancesAhead::~PeriodBalancesAhead() = default;
 
 QHash<qint64, PeriodBalances> PeriodBalancesAhead::groupBalances(qsizetype group)
 {
-    const QList<qint64> accounts = m_groups.value(group);
-    if (m_worker && group >= 0 && group < qsizetype(m_worker->ready.size()) &&
-        m_worker->ready[group].valid()) {
-        try {
-            const QHash<qint64, ExactSum> earlier = m_worker->ready[group].get();
-            const QString before = computed::isoDay(m_from);
-            const QString on = computed::isoDayAfter(m_to);
-            QHash<qint64, PeriodBalances> balances;
-            for (const QVariantList &ids : accountGroups(accounts))
-                addBalances(balances, m_db, ids,
-                            carriedSums(m_db, ids, before, on, earlierOf(earlier, ids)));
-            return balances;
-        } catch (...) {
-            // Read again below, where a failure shows its box.
-        }
-    }
-    return AccountBalancesAroundEach(m_db, accounts, m_from, m_to);
+    return AccountBalancesAroundEach(m_db, m_groups.value(group), m_from, m_to);
 }
 
 QHash<qint64, numbers::ExactSum> AccountBalancesOnEach(const platform::Database &db,
@@ -536,6 +456,15 @@ QString UnitsSql(QStringView column)
     return QStringLiteral("CAST(ROUND(") + column + QStringLiteral(" * 10000) AS INTEGER)");
 }
 
+QString SignedUnitsSql(QStringView row)
+{
+    const QString prefix = row.isEmpty() ? QString() : row + QLatin1Char('.');
+    const QString units = UnitsSql(QString(prefix + QStringLiteral("Amount")));
+    return QStringLiteral("CASE WHEN ") + prefix + QStringLiteral("DC = 'D' THEN ") + units +
+           QStringLiteral(" WHEN ") + prefix + QStringLiteral("DC = 'C' THEN -") + units +
+           QStringLiteral(" END");
+}
+
 numbers::ExactSum SumOf(const QVariant &sum)
 {
     return numbers::ExactSum::ofUnits(sum.isNull() ? 0 : sum.toLongLong());
@@ -562,7 +491,7 @@ namespace modVoucherModify {
 std::optional<double> AccountBalance(const platform::Database &db, qint64 accountId)
 {
     return data::figure(data::trapped([&] {
-        return data::openingBalance(db, accountId, false) + data::postings(db, accountId);
+        return data::openingBalance(db, accountId, false) + data::sumBefore(db, accountId, {});
     }));
 }
 
@@ -584,10 +513,32 @@ std::optional<double> AccountBalanceAtVoucher(const platform::Database &db, qint
     return data::figure(data::trapped([&] {
         const numbers::ExactSum opening = data::openingBalance(db, accountId, false);
         const QString day = data::computed::isoDayAfter(data::voucherDate(db, voucherId));
-        const QString order =
-            include ? QStringLiteral(" AND VoucherID <= ?") : QStringLiteral(" AND VoucherID < ?");
-        return opening + data::postings(db, accountId, QStringLiteral(" AND \"Date\" < ?") + order,
-                                        {day, voucherId});
+        // The kept months that count whole and hold no posting of a later
+        // entry, up to the first that does not; the rows from that one on.
+        const QString month = data::monthOf(day);
+        const QString earlier =
+            include ? QStringLiteral("TopVoucherID <= ?3") : QStringLiteral("TopVoucherID < ?3");
+        const QVariantList first =
+            data::openRecordset(db,
+                                QStringLiteral("SELECT MIN(CASE WHEN ") + data::WholeMonth +
+                                    QStringLiteral(" AND ") + earlier +
+                                    QStringLiteral(" THEN NULL WHEN Month = ?1 AND LowDate >= ?2 "
+                                                   "THEN NULL ELSE Month END), SUM(CASE WHEN ") +
+                                    data::WholeMonth +
+                                    QStringLiteral(" THEN Units END) FROM "
+                                                   "TranMonthTotal WHERE AccountID "
+                                                   "= ?4 AND Month <= ?1"),
+                                {month, day, voucherId, accountId})
+                .rows()
+                .value(0);
+        if (first.value(0).isNull())
+            return opening + data::SumOf(first.value(1));
+        const QString from = first.value(0).toString();
+        return opening + data::keptBefore(db, accountId, from) +
+               data::postings(db, accountId,
+                              QStringLiteral("\"Date\" >= ? AND \"Date\" < ? AND VoucherID ") +
+                                  (include ? QStringLiteral("<= ?") : QStringLiteral("< ?")),
+                              {from, day, voucherId});
     }));
 }
 

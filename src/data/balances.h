@@ -9,17 +9,19 @@
 #include <QHash>
 #include <QList>
 
-#include <memory>
 #include <optional>
 
-// Balances are never stored: opening balance (Account.OPBal, signed, Null
-// counts as 0) + the account's counted debits - its counted credits in Tran,
-// added up exactly (numbers::ExactSum). Positive is a debit balance. The
-// functions that give a double give the figure: the exact sum rounded to the
-// paisa once, so every screen, print and message shows one balance. Each
-// function shows the data layer's error box on a failure and then gives no
-// value; none writes anything or opens the company file (it uses the file as
-// it is open).
+// A balance is opening balance (Account.OPBal, signed, Null counts as 0) +
+// the account's counted debits - its counted credits in Tran, added up
+// exactly (numbers::ExactSum). Positive is a debit balance. The rows are
+// read from the months the engine keeps summed beside them (TranMonthTotal,
+// kept by the file's own triggers) and the rows of the last month, so a
+// balance costs the same in the fifth year as in the first. The functions
+// that give a double give the figure: the exact sum rounded to the paisa
+// once, so every screen, print and message shows one balance. Each function
+// shows the data layer's error box on a failure and then gives no value;
+// none writes anything or opens the company file (it uses the file as it is
+// open).
 namespace modVoucherModify {
 
 // Every Tran row of the account. A missing account (id 0 included) is an
@@ -60,9 +62,9 @@ PeriodBalances AccountBalancesAround(const platform::Database &db, qint64 accoun
 
 // AccountBalancesAround and AccountBalanceOn of many accounts, for a run over
 // a thousand farmers, as exact sums: each statement reads a few hundred
-// accounts on the ledger index, and exact sums make every figure the single
-// routine's. An account that is not in the answer (id 0) has no value. A
-// failure shows the box once and gives no value for any account.
+// accounts, and exact sums make every figure the single routine's. An
+// account that is not in the answer (id 0) has no value. A failure shows the
+// box once and gives no value for any account.
 QHash<qint64, PeriodBalances> AccountBalancesAroundEach(const platform::Database &db,
                                                         const QList<qint64> &accountIds,
                                                         const QDate &from, const QDate &to);
@@ -75,36 +77,26 @@ QHash<qint64, numbers::ExactSum> AccountBalancesEach(const platform::Database &d
                                                      const QList<qint64> &accountIds);
 
 // AccountBalancesAroundEach for a run that posts to the accounts as it goes
-// and asks for their balances a group at a time, in an order known at the
-// start (the farmer bill run). The long part, the walk of each account's
-// rows before the period, is read ahead for the groups in turn on a
-// connection of its own in a worker thread while the run writes. The run's
-// postings are dated postedOn, on or after `from`, so none falls among those
-// rows. Where reading ahead cannot be done (a posting day before the
-// period, a file in a transaction at the start, a file that takes no second
-// connection, a failed read) a group is read as AccountBalancesAroundEach
-// reads it; the figures are the same either way.
+// and asks for their balances a group at a time (the farmer bill run): each
+// group is read when it is asked for, so it holds the run's postings so far.
 class PeriodBalancesAhead
 {
 public:
     PeriodBalancesAhead(const platform::Database &db, const QList<QList<qint64>> &groups,
                         const QDate &from, const QDate &to, const QDate &postedOn);
-    // Stops the worker after the group it is reading.
     ~PeriodBalancesAhead();
     PeriodBalancesAhead(const PeriodBalancesAhead &) = delete;
     PeriodBalancesAhead &operator=(const PeriodBalancesAhead &) = delete;
 
     // The balances of the accounts of groups[group], as
     // AccountBalancesAroundEach gives them at the call (with the same box on
-    // a failure). Groups are asked for in their order; one may be skipped.
+    // a failure).
     QHash<qint64, PeriodBalances> groupBalances(qsizetype group);
 
 private:
-    struct Worker;
     platform::Database m_db;
     QList<QList<qint64>> m_groups;
     QDate m_from, m_to;
-    std::unique_ptr<Worker> m_worker;
 };
 
 // AccountBalanceOn, telling a failure (box shown) apart from no value.
@@ -116,6 +108,10 @@ computed::Result AccountBalanceOnResult(const platform::Database &db, qint64 acc
 // keeps to the rows of one kind). The WHERE of a statement is not touched,
 // so its plan stays the index walk it was.
 QString UnitsSql(QStringView column);
+// A posting's amount in those units as it counts in a balance: plus for a
+// debit, minus for a credit, Null for a row on neither side. row names the
+// row ("NEW" in a trigger), or is empty for the statement's own table.
+QString SignedUnitsSql(QStringView row = {});
 // Such a SUM read back; Null (no rows) is 0.
 numbers::ExactSum SumOf(const QVariant &sum);
 

@@ -4,6 +4,8 @@
 #include "entrytypes.h"
 #include "session.h"
 
+#include <utility>
+
 namespace {
 using entrytypes::Bound;
 } // namespace
@@ -14,15 +16,24 @@ namespace {
 
 // A line's effect on stock: its quantity in, its quantity out, or nothing.
 // Any other type (the farmer bill's milk lines, "Bill", share the table)
-// leaves the stock alone.
+// leaves the stock alone. One CASE on the type, sales and purchases first,
+// so most lines are told by one comparison (in the column's own collation,
+// as IN would compare).
 QString signedQty(Bound &bound)
 {
-    const QString type = QStringLiteral("TransactionType");
-    return QStringLiteral("CASE WHEN ") +
-           bound.in(type, entrytypes::wordsMoving(entrytypes::Stock::In)) +
-           QStringLiteral(" THEN Qty WHEN ") +
-           bound.in(type, entrytypes::wordsMoving(entrytypes::Stock::Out)) +
-           QStringLiteral(" THEN -Qty ELSE 0 END");
+    QString sql =
+        QStringLiteral("CASE TransactionType WHEN ") +
+        bound.add(entrytypes::word(entrytypes::Type::Sale)) + QStringLiteral(" THEN -Qty WHEN ") +
+        bound.add(entrytypes::word(entrytypes::Type::Purchase)) + QStringLiteral(" THEN Qty");
+    const QVariantList first{entrytypes::word(entrytypes::Type::Sale),
+                             entrytypes::word(entrytypes::Type::Purchase)};
+    for (const auto &[stock, sign] :
+         {std::pair{entrytypes::Stock::In, ""}, std::pair{entrytypes::Stock::Out, "-"}})
+        for (const QVariant &word : entrytypes::wordsMoving(stock))
+            if (!first.contains(word))
+                sql += QStringLiteral(" WHEN ") + bound.add(word) + QStringLiteral(" THEN ") +
+                       QLatin1String(sign) + QStringLiteral("Qty");
+    return sql + QStringLiteral(" ELSE 0 END");
 }
 
 std::optional<double> stock(const platform::Database &db, qint64 itemId, const QDate &date,
@@ -33,7 +44,8 @@ std::optional<double> stock(const platform::Database &db, qint64 itemId, const Q
         const platform::RecordSet item = data::openRecordset(
             db, QStringLiteral("SELECT OpStock FROM Items WHERE ItemID = ?"), {itemId});
         const double opening = item.value(0).toDouble(); // Null counts as 0
-        const QString day = onTheDay ? data::computed::isoDayAfter(date) : data::computed::isoDay(date);
+        const QString day =
+            onTheDay ? data::computed::isoDayAfter(date) : data::computed::isoDay(date);
         Bound bound;
         const QString sql = QStringLiteral("SELECT TOTAL(") + signedQty(bound) +
                             QStringLiteral(") FROM \"Transaction\" WHERE ItemID = ") +
@@ -70,7 +82,8 @@ QHash<qint64, ItemPeriodStock> ItemStocksOfPeriod(const platform::Database &db, 
     data::computed::checkDate(to);
     // One pass over the lines up to the period's end, in item order through
     // the index that carries the type and quantity, so no line's row is read
-    // and no item's history is walked twice.
+    // and no item's history is walked twice. Each line's effect is worked out
+    // once: before the period or in it, never both.
     Bound bound;
     const QString from1 = bound.add(data::computed::isoDay(from));
     const QString until = bound.add(data::computed::isoDayAfter(to));
@@ -87,8 +100,11 @@ QHash<qint64, ItemPeriodStock> ItemStocksOfPeriod(const platform::Database &db, 
         QStringLiteral(" END) AS before, TOTAL(CASE WHEN \"Date\" >= ") + from1 +
         QStringLiteral(" AND ") + bought +
         QStringLiteral(" THEN Qty END) AS bought, TOTAL(CASE WHEN \"Date\" >= ") + from1 +
-        QStringLiteral(" AND ") + sold + QStringLiteral(" THEN Qty END) AS sold, TOTAL(") + moved +
-        QStringLiteral(") AS moved FROM \"Transaction\" WHERE ItemID IS NOT NULL AND \"Date\" < ") +
+        QStringLiteral(" AND ") + sold +
+        QStringLiteral(" THEN Qty END) AS sold, TOTAL(CASE WHEN \"Date\" >= ") + from1 +
+        QStringLiteral(" THEN ") + moved +
+        QStringLiteral(
+            " END) AS moved FROM \"Transaction\" WHERE ItemID IS NOT NULL AND \"Date\" < ") +
         until + QStringLiteral(" GROUP BY ItemID) m ON m.ItemID = i.ItemID GROUP BY i.ItemID");
     const platform::RecordSet rows = data::openRecordset(db, sql, bound.values());
     QHash<qint64, ItemPeriodStock> stocks;
@@ -96,7 +112,7 @@ QHash<qint64, ItemPeriodStock> ItemStocksOfPeriod(const platform::Database &db, 
         const double opening = row.at(1).toDouble();
         stocks.insert(row.at(0).toLongLong(),
                       {opening + row.at(2).toDouble(), row.at(3).toDouble(), row.at(4).toDouble(),
-                       opening + row.at(5).toDouble()});
+                       opening + row.at(2).toDouble() + row.at(5).toDouble()});
     }
     return stocks;
 }

@@ -70,11 +70,21 @@ const Table *table(DataFile file, QStringView name)
 
 QString createTableSql(const Table &table)
 {
-    QStringList columns;
+    QStringList keys;
     for (const Column &c : table.columns)
+        if (c.primaryKey)
+            keys << Database::quoted(c.name);
+    QStringList columns;
+    for (Column c : table.columns) {
+        c.primaryKey = c.primaryKey && keys.size() == 1;
         columns << c.declaration();
+    }
+    if (keys.size() > 1)
+        columns << QLatin1String("PRIMARY KEY (") + keys.join(QLatin1String(", ")) +
+                       QLatin1Char(')');
     return QLatin1String("CREATE TABLE ") + Database::quoted(table.name) + QLatin1String(" (") +
-           columns.join(QLatin1String(", ")) + QLatin1Char(')');
+           columns.join(QLatin1String(", ")) + QLatin1Char(')') +
+           QLatin1String(table.withoutRowid ? " WITHOUT ROWID" : "");
 }
 
 QString createIndexSql(const Index &index)
@@ -103,6 +113,8 @@ void createSchema(const Database &db, DataFile file)
         db.execute(createTableSql(t));
     for (const Index &ix : indexes(file))
         db.execute(createIndexSql(ix));
+    for (const Trigger &trigger : triggers(file))
+        db.execute(trigger.sql);
     tx.commit();
 }
 
@@ -204,12 +216,17 @@ void createFile(const QString &path, DataFile file)
 
 namespace {
 
+bool exists(const Database &db, const char *type, const QString &name)
+{
+    return db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = ? "
+                                    "AND name = ? COLLATE NOCASE"),
+                     {QLatin1String(type), name})
+               .toInt() > 0;
+}
+
 bool indexExists(const Database &db, const QString &name)
 {
-    return db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' "
-                                    "AND name = ? COLLATE NOCASE"),
-                     {name})
-               .toInt() > 0;
+    return exists(db, "index", name);
 }
 
 // Runs each piece on its own, keeping the first failure for the end.
@@ -288,6 +305,43 @@ void buildIndexes(const Database &db, DataFile file, const QList<Index> &wanted,
     }
 }
 
+namespace {
+
+QStringList missingTriggers(const Database &db, DataFile file)
+{
+    QStringList missing;
+    for (const Trigger &trigger : triggers(file))
+        if (db.tableExists(trigger.table) && !exists(db, "trigger", trigger.name))
+            missing << trigger.name;
+    return missing;
+}
+
+} // namespace
+
+bool lacksKeptSums(const Database &db, DataFile file)
+{
+    return !missingTriggers(db, file).isEmpty();
+}
+
+QStringList addKeptSums(const Database &db, DataFile file)
+{
+    const QStringList missing = missingTriggers(db, file);
+    if (missing.isEmpty())
+        return {};
+    // Sums kept from now on start from the rows already there.
+    platform::WriteTransaction tx(db);
+    for (const Trigger &trigger : triggers(file)) {
+        if (!missing.contains(trigger.name))
+            continue;
+        if (const Table *kept = table(file, trigger.keeps); kept && !db.tableExists(kept->name))
+            db.execute(createTableSql(*kept));
+        db.execute(trigger.sql);
+    }
+    checkKeptSums(db);
+    tx.commit();
+    return missing;
+}
+
 bool holdsCompanyEssentials(const Database &db)
 {
     return db.columnExists(QStringLiteral("Company"), QStringLiteral("CompanyName")) &&
@@ -335,6 +389,7 @@ EnsureResult ensureSchema(const Database &db, DataFile file)
             result.droppedIndexes << name;
         });
     }
+    attempts.run([&] { result.addedTriggers = addKeptSums(db, file); });
     attempts.throwFirst();
     return result;
 }

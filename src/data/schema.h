@@ -60,6 +60,9 @@ struct Table
 {
     QString name;
     QList<Column> columns; // the key, when there is one, comes first
+    // A key of more than one column is declared as the table's; such a
+    // table may keep its rows in key order, without a rowid.
+    bool withoutRowid = false;
 
     const Column *column(QStringView name) const; // any case; nullptr if none
 };
@@ -75,6 +78,17 @@ struct Index
 const QList<Table> &tables(DataFile file);
 const Table *table(DataFile file, QStringView name);
 const QList<Index> &indexes(DataFile file);
+
+// A statement the engine runs on every change of a table, whoever writes
+// it: sql is the whole CREATE TRIGGER IF NOT EXISTS statement.
+struct Trigger
+{
+    QString name;
+    QString table;
+    QString keeps; // the table it writes
+    QString sql;
+};
+const QList<Trigger> &triggers(DataFile file);
 // Indexes of earlier releases that the definition no longer has: another
 // index serves their queries, so they only cost space and time at saving.
 const QStringList &retiredIndexes(DataFile file);
@@ -111,17 +125,20 @@ struct EnsureResult
     QStringList addedColumns; // "Table.Column"
     QStringList addedIndexes;
     QStringList droppedIndexes; // retired ones that were there
+    QStringList addedTriggers;
     bool changed() const
     {
         return !addedTables.isEmpty() || !addedColumns.isEmpty() || !addedIndexes.isEmpty() ||
-               !droppedIndexes.isEmpty();
+               !droppedIndexes.isEmpty() || !addedTriggers.isEmpty();
     }
 };
 
 // Brings a file up to its definition: creates each missing table, adds each
 // missing column on its own, then creates missing indexes (an index whose
 // column is still missing is refused with the missing-column error, never
-// built on a constant) and drops retired ones. Never removes or changes a table, a column or a row.
+// built on a constant) and drops retired ones; missing triggers are created
+// together with the sums they keep, computed afresh (checkKeptSums). Never
+// removes or changes a table, a column or a row of the program's data.
 // A failing statement does not stop the pieces after it; when any failed, the first error is thrown
 // once everything was tried.
 EnsureResult ensureSchema(const platform::Database &db, DataFile file);
@@ -139,6 +156,15 @@ QList<Index> missingIndexes(const platform::Database &db, DataFile file);
 // of indexes built so far.
 void buildIndexes(const platform::Database &db, DataFile file, const QList<Index> &indexes,
                   const std::function<void(int built)> &progress = {});
+
+// Does the file lack a trigger of its definition (a file of an earlier
+// release)? Then addKeptSums creates the tables the triggers keep, the
+// triggers and the sums of the rows already there, in one transaction, and
+// gives the triggers' names; on a file of years that reads every posting, so
+// the opening does it away from the window's thread before the upgrade,
+// which otherwise does it. Throws platform::DbError.
+bool lacksKeptSums(const platform::Database &db, DataFile file);
+QStringList addKeptSums(const platform::Database &db, DataFile file);
 
 // Does a company file hold what every company file has held from its first
 // release, and what the company list reads to show it: the Company table
@@ -164,5 +190,13 @@ enum class Recount
 };
 void refreshStatistics(const platform::Database &db, DataFile file,
                        Recount recount = Recount::IfChanged);
+
+// The sums the company file's triggers keep (each account's postings by
+// month, in TranMonthTotal) computed afresh from the postings and compared
+// with the kept ones: true when they agree; otherwise the kept ones are
+// replaced by the computed ones, in one transaction, and it gives false. A
+// file without the table is left alone (true). Reads every posting once.
+// Throws platform::DbError.
+bool checkKeptSums(const platform::Database &db);
 
 } // namespace schema

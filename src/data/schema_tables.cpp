@@ -66,6 +66,24 @@ Table voucher()
     return t;
 }
 
+// Each account's postings summed by month (the net of debits and credits,
+// in ten-thousandths), kept by the engine on every change of Tran: a balance
+// reads the months before its own, and that month's rows only when its day
+// falls among them. TopVoucherID is at least the highest VoucherID among the
+// month's postings, LowDate at most their first date and HighDate at least
+// their last. Postings without a date are kept under an empty blob, which
+// sorts after every month.
+Table tranMonthTotal()
+{
+    Table t = named("TranMonthTotal");
+    t.columns.append(Column{QStringLiteral("AccountID"), K::Long, true});
+    t.columns.append(Column{QStringLiteral("Month"), K::Date, true});
+    add(t, K::Long, {"Units", "TopVoucherID"});
+    add(t, K::Date, {"LowDate", "HighDate"});
+    t.withoutRowid = true;
+    return t;
+}
+
 Table transaction1()
 {
     Table t = named("Transaction1");
@@ -427,14 +445,14 @@ Table videoLinks()
 
 QList<Table> companyTables()
 {
-    return {voucher(),          transaction1(), tran(),
-            transaction(),      transaction2(), account(),
-            accountsGroup(),    items(),        milkRates(),
-            options(),          company(),      financialYear(),
-            voucherNumbering(), users(),        position(),
-            userProfile(),      login(),        vatJournal(),
-            rawMaterial(),      saleType(),     purchaseType(),
-            printing()};
+    return {voucher(),          transaction1(),  tran(),
+            transaction(),      transaction2(),  account(),
+            accountsGroup(),    items(),         milkRates(),
+            options(),          company(),       financialYear(),
+            voucherNumbering(), users(),         position(),
+            userProfile(),      login(),         vatJournal(),
+            rawMaterial(),      saleType(),      purchaseType(),
+            printing(),         tranMonthTotal()};
 }
 
 } // namespace

@@ -101,10 +101,11 @@ void showUpgradeError(const DbError &error)
                                platform::MsgButtons::Ok);
 }
 
-// New indexes on a file of years take a while to build: they are built on
-// a connection of their own behind a progress bar. A failure is left to the
-// upgrade that follows, which tries again and reports it.
-void buildIndexes(const QString &companyFile, const QList<schema::Index> &missing)
+// New indexes on a file of years take a while to build, and so do the sums
+// kept beside its postings (made from every posting there): they are built
+// on a connection of their own behind a progress bar. A failure is left to
+// the upgrade that follows, which tries again and reports it.
+void buildIndexes(const QString &companyFile, const QList<schema::Index> &missing, bool keptSums)
 {
     try {
         ui::RunInBackground(QStringLiteral("Preparing the company file for faster work (once) ..."),
@@ -112,8 +113,10 @@ void buildIndexes(const QString &companyFile, const QList<schema::Index> &missin
                                 Database db = Database::open(companyFile);
                                 schema::buildIndexes(
                                     db, DataFile::Company, missing, [&](int built) {
-                                        progress(100 * built / int(missing.size()));
+                                        progress(100 * built / int(missing.size() + keptSums));
                                     });
+                                if (keptSums)
+                                    schema::addKeptSums(db, DataFile::Company);
                                 db.close();
                             });
     } catch (const DbError &) {
@@ -248,12 +251,14 @@ bool ReopenAndUpgradeCompany(data::Session &session)
     // emptied one) or its financial year is no company: the upgrade would
     // make it a blank one, and its copies would replace the good ones.
     QList<schema::Index> missing;
+    bool keptSums = false;
     try {
         Database look = Database::open(session.companyFilePath(), Database::Mode::ReadOnly);
         const bool whole = schema::holdsCompanyEssentials(look);
         if (whole) {
             look.query(QStringLiteral("SELECT * FROM Company"));
             missing = schema::missingIndexes(look, DataFile::Company);
+            keptSums = schema::lacksKeptSums(look, DataFile::Company);
         }
         look.close();
         if (!whole)
@@ -266,8 +271,8 @@ bool ReopenAndUpgradeCompany(data::Session &session)
         }
         // Any other failure is the opening's to report.
     }
-    if (!missing.isEmpty())
-        buildIndexes(session.companyFilePath(), missing);
+    if (!missing.isEmpty() || keptSums)
+        buildIndexes(session.companyFilePath(), missing, keptSums);
     if (!session.openCompany())
         return false;
     try {

@@ -295,24 +295,29 @@ private slots:
                  qPrintable(newer.join(u'\n')));
 
         // The farmers' balances, of the list and of the run's report rows,
-        // seek each farmer's ledger rows instead of reading all of Tran.
+        // seek each farmer's kept monthly sums and ledger rows instead of
+        // reading all of Tran.
         m_f->milk({1, 1, From});
         m_f->milk({2, 2, To});
         testsupport::StatementLog log(m_f->db());
         const QList<ListedFarmer> listed = FarmersToBill(m_f->db(), From, To, BillDay);
         QCOMPARE(listed.size(), 2);
         QVERIFY(!GenerateBills(m_f->db(), runFor({ram(), sita()})).failure);
-        int ledgerReads = 0;
+        int ledgerReads = 0, keptReads = 0;
         for (const QString &sql : log.statements()) {
-            if (!sql.contains(QStringLiteral("FROM \"Tran\"")) || !sql.startsWith(u"SELECT"))
+            const bool kept = sql.contains(QStringLiteral("FROM TranMonthTotal"));
+            if (!(sql.contains(QStringLiteral("FROM \"Tran\"")) || kept) ||
+                !sql.startsWith(u"SELECT"))
                 continue;
             ++ledgerReads;
+            keptReads += kept;
             const QString plan = testsupport::queryPlan(m_f->db(), sql).join(u'\n');
             QVERIFY2(!plan.contains(QStringLiteral("SCAN")) &&
                          !plan.contains(QStringLiteral("TEMP B-TREE FOR GROUP BY")),
                      qPrintable(sql + u'\n' + plan));
         }
-        QVERIFY(ledgerReads >= 3);
+        QVERIFY(ledgerReads >= 2);
+        QVERIFY(keptReads >= 1);
     }
 
     // The walks of years of ledger rows run on connections of their own,

@@ -2,6 +2,7 @@
 #include "company/yearchange.h"
 #include "data/balances.h"
 #include "data/dbmodule.h"
+#include "data/schema.h"
 #include "data/session.h"
 #include "support/programfolder.h"
 #include "support/scripteddesktop.h"
@@ -142,6 +143,11 @@ private slots:
             QCOMPARE(modVoucherModify::AccountBalance(db, e.id).value(), e.opBal);
         }
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM \"Tran\"")).toInt(), 0);
+        // Both years' kept sums of the postings are the postings' own, and
+        // the new year keeps them from its first entry on.
+        QVERIFY(!schema::lacksKeptSums(db, schema::DataFile::Company));
+        QVERIFY(schema::checkKeptSums(db));
+        QVERIFY(schema::checkKeptSums(old()));
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Company")).toInt(), 1);
         QCOMPARE(db.scalar(QStringLiteral("SELECT ON1 FROM Company")).toInt(), 1);
         QCOMPARE(db.scalar(QStringLiteral("SELECT OM1 FROM Company")).toString(),

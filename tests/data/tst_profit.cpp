@@ -153,6 +153,7 @@ private slots:
         tradingYear(f);
         // Every balance of the trading accounts now fails.
         f.db().execute(QStringLiteral("DROP TABLE \"Tran\""));
+        f.db().execute(QStringLiteral("DROP TABLE TranMonthTotal"));
         testsupport::ScriptedDesktop desk;
         desk.expectBox();
         QCOMPARE(NetProfitOn(f.db(), YearEnd), std::optional<double>());

@@ -126,6 +126,7 @@ private slots:
                                        QStringLiteral("13-balancelist.txt"), doc.dump());
 
         desk.db().execute(QStringLiteral("DROP TABLE \"Tran\""));
+        desk.db().execute(QStringLiteral("DROP TABLE TranMonthTotal"));
         desk.desktop().expectBox();
         click(screen, "cmdOK");
         QCOMPARE(list->topLevelItemCount(), 0);

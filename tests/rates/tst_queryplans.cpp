@@ -31,6 +31,10 @@ class TestQueryPlans : public QObject
     };
 
     static constexpr auto kBalanceIndex = "ix_Tran_AccountID_Date_DC_Amount_VoucherID";
+    // A balance reads the monthly sums kept beside the postings by their key,
+    // and only then (or never) postings of a month.
+    static constexpr auto kKeptSums = "TranMonthTotal";
+    static constexpr auto kKeptSumsKey = "PRIMARY KEY";
     static constexpr auto kLastLineIndex =
         "ix_Transaction1_AccountID_TransactionType_Shift_milktype_Date_VoucherID";
 
@@ -119,18 +123,20 @@ private slots:
         {
             const char *name;
             Routine routine;
-        } balances[] = {{"balance", Balance},
-                        {"balance on a day", BalanceOn},
-                        {"balance before a day", BalanceBefore},
-                        {"balance at an entry", BalanceAtEntry},
-                        {"period credits", PeriodCredits},
-                        {"period debits", PeriodDebits},
-                        {"period commission", PeriodCommission}};
+            bool kept;
+        } balances[] = {{"balance", Balance, true},
+                        {"balance on a day", BalanceOn, true},
+                        {"balance before a day", BalanceBefore, true},
+                        {"balance at an entry", BalanceAtEntry, true},
+                        {"period credits", PeriodCredits, false},
+                        {"period debits", PeriodDebits, false},
+                        {"period commission", PeriodCommission, false}};
         for (const bool analysed : {false, true}) {
             const char *stats = analysed ? ", analysed" : ", no statistics";
             for (const auto &b : balances)
                 QTest::addRow("%s%s", b.name, stats)
-                    << int(b.routine) << "Tran" << kBalanceIndex << analysed;
+                    << int(b.routine) << (b.kept ? kKeptSums : "Tran")
+                    << (b.kept ? kKeptSumsKey : kBalanceIndex) << analysed;
             QTest::addRow("last milk line%s", stats)
                 << int(LastMilkLine) << "Transaction1" << kLastLineIndex << analysed;
         }
@@ -151,14 +157,24 @@ private slots:
         {
             testsupport::StatementLog log(fixture.db);
             run(Routine(routine), fixture.db);
+            const auto on = [](const QString &sql, const QString &name) {
+                return sql.contains(QLatin1String(" \"") + name + QLatin1Char('"')) ||
+                       sql.contains(QLatin1Char(' ') + name + QLatin1Char(' '));
+            };
             for (const QString &sql : log.statements()) {
-                if (!sql.contains(QLatin1String(" \"") + table + QLatin1Char('"')) &&
-                    !sql.contains(QLatin1Char(' ') + table + QLatin1Char(' ')))
+                // The postings a balance reads beside its kept sums go
+                // through the postings' own index too.
+                const bool postings =
+                    table == QLatin1String(kKeptSums) && on(sql, QStringLiteral("Tran"));
+                if (!on(sql, table) && !postings)
                     continue;
                 const QStringList plan = testsupport::queryPlan(fixture.db, sql);
-                planned << plan;
+                if (!postings)
+                    planned << plan;
                 const QString text = plan.join(QLatin1Char('\n'));
-                QVERIFY2(text.contains(QStringLiteral("INDEX ") + index), qPrintable(text));
+                QVERIFY2(text.contains(QStringLiteral("USING ")) &&
+                             text.contains(postings ? QLatin1String(kBalanceIndex) : index),
+                         qPrintable(text));
                 QVERIFY2(!text.contains(QLatin1String("SCAN")), qPrintable(text));
                 QVERIFY2(!text.contains(QLatin1String("TEMP B-TREE")), qPrintable(text));
             }

@@ -268,9 +268,15 @@ private slots:
         testsupport::ProgramFolder folder;
         testsupport::ScriptedDesktop desktop;
         run(Database::open(folder.companyFile()), earlierRelease());
-        // An index of this release, built away from the window's thread.
+        // An index of this release, and the sums kept beside the postings,
+        // made away from the window's thread.
         run(Database::open(folder.companyFile()),
-            {"DROP INDEX ix_Tran_AccountID_Date_DC_Amount_VoucherID"});
+            {"DROP INDEX ix_Tran_AccountID_Date_DC_Amount_VoucherID",
+             "DROP TRIGGER TranMonthTotal_Insert", "DROP TRIGGER TranMonthTotal_Delete",
+             "DROP TRIGGER TranMonthTotal_UpdateFrom", "DROP TRIGGER TranMonthTotal_UpdateTo",
+             "DROP TABLE TranMonthTotal",
+             "INSERT INTO Tran (AccountID, DC, Amount, \"Date\", VoucherID) VALUES (7, 'C', "
+             "12.5, '2025-05-02', 1)"});
         folder.session().setCompanyFolder(folder.companyFolder());
 
         QVERIFY(modDatabaseUpdate::ReopenAndUpgradeCompany(folder.session()));
@@ -278,6 +284,12 @@ private slots:
         QVERIFY(db.isSameFile(folder.companyFile()));
         checkCurrent(db);
         QVERIFY(schema::missingIndexes(db, schema::DataFile::Company).isEmpty());
+        QVERIFY(!schema::lacksKeptSums(db, schema::DataFile::Company));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Units FROM TranMonthTotal WHERE AccountID = 7 "
+                                          "AND Month = '2025-05'"))
+                     .toLongLong(),
+                 -125000);
+        QVERIFY(schema::checkKeptSums(db));
         QCOMPARE(db.scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString(),
                  QStringLiteral("Shiv Dairy"));
     }
