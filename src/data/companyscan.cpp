@@ -3,6 +3,7 @@
 #include "companycheck.h"
 #include "dbmodule.h"
 #include "platform/db/database.h"
+#include "schema.h"
 #include "session.h"
 #include "stephook.h"
 
@@ -160,6 +161,9 @@ void CompactRepairAccessDB(const QString &sDBFILE, const QString &sPASSWORD,
         // a log still there means another program has the file open, and
         // swapping the file under it would corrupt the data.
         Database source = Database::open(file, Database::Mode::ReadWrite);
+        // The repair also sets the balances' kept monthly sums right, should
+        // they ever differ from the postings they sum.
+        schema::checkKeptSums(source);
         source.copyTo(temporary, platform::part(progress, 35, 70));
         source.close();
         if (QFileInfo::exists(file + QStringLiteral("-wal")))

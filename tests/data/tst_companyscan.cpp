@@ -72,6 +72,26 @@ private slots:
         db.close();
     }
 
+    // The rebuilt file's kept monthly sums of the postings agree with them
+    // again, whatever had set them wrong.
+    void theKeptSumsAreSetRight()
+    {
+        Database db = Database::open(m_folder->companyFile());
+        db.execute(QStringLiteral("INSERT INTO \"Tran\" (AccountID, \"Date\", DC, Amount, "
+                                  "VoucherID) VALUES (5, '2026-05-03', 'C', 12.5, 1)"));
+        db.execute(QStringLiteral("UPDATE TranMonthTotal SET Units = Units + 7"));
+        db.close();
+
+        companyscan::CompactRepairAccessDB(m_folder->companyFile(), {});
+
+        db = Database::open(m_folder->companyFile(), Database::Mode::ReadOnly);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Units FROM TranMonthTotal WHERE AccountID = 5 "
+                                          "AND Month = '2026-05'"))
+                     .toLongLong(),
+                 -125000);
+        db.close();
+    }
+
     // The bar moves through the check, the copy and the copy's check, and
     // never back.
     void progressFollowsEachStep()
