@@ -320,10 +320,9 @@ private slots:
         QVERIFY(keptReads >= 1);
     }
 
-    // The walks of years of ledger rows run on connections of their own,
-    // beside the run's writing and beside the list's other half: the run's
-    // connection never sums a farmer's rows before the period, and the list
-    // reads half of its farmers.
+    // The run never sums years of a farmer's ledger rows before the period
+    // (his balances come from the kept monthly sums), and no sum of the list
+    // reads more than half of its farmers in one statement.
     void longLedgerWalksRunBeside()
     {
         if (m_f->scalar(QStringLiteral("SELECT TOTAL(v) FROM (SELECT 1e16 AS v UNION ALL "
