@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/printing.h"
 #include "platform/db/database.h"
 
 #include <QDate>
@@ -43,8 +44,7 @@ QList<BillBookRow> BillPage(const platform::Database &db, const BillBookFilter &
 // stored for the total.
 struct BillBookPrintRow
 {
-    QString date, billNo, code, farmer, mobile, from;
-    QString litres, fatKg, amount; // "0.00" texts; the print reads their numbers
+    data::PrintRow cells; // the texts under their print columns
     double storedAmount = 0;
 };
 

@@ -58,9 +58,7 @@ const QList<Column> &columns()
 
 billing::BillBookPrintRow printRow(const ui::ListRow &row)
 {
-    const auto text = [&](const char *slot) { return data::SlotText(columns(), row.texts, slot); };
-    return {text("t1"), text("T2"), text("T3"), text("T4"), text("T5"),
-            text("T6"), text("N2"), text("N3"), text("N4"), row.figure};
+    return {data::PrintCellsOf(columns(), row.texts), row.figure};
 }
 
 } // namespace

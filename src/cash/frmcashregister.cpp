@@ -49,12 +49,8 @@ const QList<Column> &columns()
 QList<cash::RegisterPrintRow> printRows(const QList<ui::ListRow> &shown)
 {
     QList<cash::RegisterPrintRow> rows;
-    for (const ui::ListRow &row : shown) {
-        const auto text = [&](const char *slot) {
-            return data::SlotText(columns(), row.texts, slot);
-        };
-        rows.append({text("t1"), text("T2"), text("T3"), text("T4"), text("N2"), row.figure});
-    }
+    for (const ui::ListRow &row : shown)
+        rows.append({data::PrintCellsOf(columns(), row.texts), row.figure});
     return rows;
 }
 

@@ -107,11 +107,7 @@ void FillRegisterPrint(const platform::Database &company, const RegisterProfile 
     for (const RegisterPrintRow &row : rows) {
         print << data::PrintRow()
                      .add("T16", heading)
-                     .add("t1", row.date)
-                     .add("T2", row.code)
-                     .add("T3", row.name)
-                     .add("T4", row.narration)
-                     .add("N2", numbers::valOf(row.amount))
+                     .add(row.cells)
                      .add("N12", total.rounded())
                      .addLetterhead(header);
     }

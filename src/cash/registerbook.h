@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/printing.h"
 #include "platform/db/database.h"
 
 #include <QDate>
@@ -66,8 +67,7 @@ qint64 DeleteEntries(const platform::Database &db, const RegisterProfile &profil
 // stored for the total.
 struct RegisterPrintRow
 {
-    QString date, code, name, narration;
-    QString amount; // "0.00"; the print reads its number
+    data::PrintRow cells; // the texts under their print columns
     double storedAmount = 0;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/printing.h"
+
 #include <QLatin1String>
 #include <QList>
 #include <QString>
@@ -56,6 +58,19 @@ template <class Line>
 QString SlotText(const QList<LineColumn<Line>> &columns, const QStringList &texts, const char *slot)
 {
     return texts.value(ColumnOfSlot(columns, slot));
+}
+
+// The print cells of a listed row (its texts in the columns' order): every
+// column with a slot fills it with the row's text there.
+template <class Line>
+PrintRow PrintCellsOf(const QList<LineColumn<Line>> &columns, const QStringList &texts)
+{
+    PrintRow cells;
+    for (int c = 0; c < columns.size(); ++c) {
+        if (const char *slot = columns.at(c).printSlot)
+            cells.addShown(slot, texts.value(c));
+    }
+    return cells;
 }
 
 } // namespace data

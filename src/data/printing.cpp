@@ -1,5 +1,6 @@
 #include "printing.h"
 
+#include "platform/core/numbers.h"
 #include "platform/db/transaction.h"
 
 #include <QDateTime>
@@ -28,6 +29,20 @@ PrintRow &PrintRow::add(const QString &column, const QVariant &value)
     m_columns << column;
     m_values << value;
     return *this;
+}
+
+PrintRow &PrintRow::add(const PrintRow &cells)
+{
+    m_columns << cells.m_columns;
+    m_values << cells.m_values;
+    return *this;
+}
+
+PrintRow &PrintRow::addShown(const char *column, const QString &text)
+{
+    if (column[0] == 'N' || column[0] == 'n')
+        return add(column, numbers::valOf(text));
+    return add(column, text);
 }
 
 PrintRow &PrintRow::addLetterhead(const QVariantList &letterhead)

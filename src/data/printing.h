@@ -34,6 +34,11 @@ public:
     {
         return add(QString::fromLatin1(column), value);
     }
+    // The columns of cells after those already added, in their order.
+    PrintRow &add(const PrintRow &cells);
+    // A text as a list shows it into column: a number column of Printing
+    // (N...) takes the number the text shows, any other the text itself.
+    PrintRow &addShown(const char *column, const QString &text);
     // C1 to C9, the company's letterhead as modVoucherModify::
     // LetterheadColumns gives it (or as many of its values as given).
     PrintRow &addLetterhead(const QVariantList &letterhead);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/printing.h"
 #include "data/reports.h"
 #include "platform/db/database.h"
 
@@ -75,8 +76,7 @@ qint64 DeleteBookEntries(const platform::Database &db, const BookProfile &profil
 // stored for the total.
 struct BookPrintRow
 {
-    QString date, shiftLetter, code, farmer, item, remarks;
-    QString qty, rate, amount; // the print reads their leading numbers
+    data::PrintRow cells; // the texts under their print columns
     double storedAmount = 0;
 };
 

@@ -55,13 +55,8 @@ const QList<Column> &columns()
 QList<stock::BookPrintRow> printRows(const QList<ui::ListRow> &shown)
 {
     QList<stock::BookPrintRow> rows;
-    for (const ui::ListRow &row : shown) {
-        const auto text = [&](const char *slot) {
-            return data::SlotText(columns(), row.texts, slot);
-        };
-        rows.append({text("t1"), text("T2"), text("T3"), text("T4"), text("T5"), text("T6"),
-                     text("N2"), text("N3"), text("N4"), row.figure});
-    }
+    for (const ui::ListRow &row : shown)
+        rows.append({data::PrintCellsOf(columns(), row.texts), row.figure});
     return rows;
 }
 

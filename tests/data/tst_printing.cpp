@@ -1,4 +1,5 @@
 #include "data/dbmodule.h"
+#include "data/listcolumns.h"
 #include "data/printing.h"
 #include "support/programfolder.h"
 #include "support/testmain.h"
@@ -110,6 +111,29 @@ private slots:
         const platform::RecordSet rs = db.query(QStringLiteral("SELECT T16 FROM Printing"));
         QCOMPARE(rs.recordCount(), 1);
         QCOMPARE(rs.value(0).toString(), QStringLiteral("an earlier print"));
+    }
+
+    // A listed row prints the columns that have a slot, after what the row
+    // already holds: a text column keeps the text as shown, a number column
+    // takes the number the text shows.
+    void aListedRowFillsItsColumnsSlots()
+    {
+        struct Line
+        {
+        };
+        const QList<data::LineColumn<Line>> columns = {
+            {"Id", 0, Qt::AlignLeft, [](const Line &) { return QString(); }},
+            {"Code", 50, Qt::AlignLeft, [](const Line &) { return QString(); }, "t1"},
+            {"Note", 50, Qt::AlignLeft, [](const Line &) { return QString(); }},
+            {"Qty", 50, Qt::AlignRight, [](const Line &) { return QString(); }, "N2"},
+        };
+        const PrintRow cells = data::PrintCellsOf(columns, {"7", "007", "note", "2.50"});
+        const PrintRow row = PrintRow().add("T16", QStringLiteral("BOOK")).add(cells);
+        QCOMPARE(row.columns(), QStringList({"T16", "t1", "N2"}));
+        QCOMPARE(row.values().at(1).typeId(), QMetaType::QString);
+        QCOMPARE(row.values().at(1).toString(), QStringLiteral("007"));
+        QCOMPARE(row.values().at(2).typeId(), QMetaType::Double);
+        QCOMPARE(row.values().at(2).toDouble(), 2.5);
     }
 
     // The SMS file: messages join the queue behind those waiting, and a log
