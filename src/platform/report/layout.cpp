@@ -1,518 +1,37 @@
-#include "design_p.h"
-#include "fonts_p.h"
-#include "values_p.h"
-
-#include <QDir>
-#include <QFontMetricsF>
-#include <QHash>
-#include <QTextLayout>
+// The paging of a report: bands placed down the page, cut between their
+// lines where a page ends, headings repeated, groups opened and closed, and
+// the pages numbered.
+#include "layout_p.h"
 
 #include <algorithm>
 #include <iterator>
-#include <vector>
 
 namespace platform::report {
-
-namespace {
-
-// Stand-ins for the page number and the page count, which are known only
-// once the band is placed and the last page is made. Private-use characters
-// never occur in report data.
-constexpr char16_t kPageMark = 0xE000;
-constexpr char16_t kPagesMark = 0xE001;
-
-// Measures text in millimetres on a fine virtual device, so the result does
-// not depend on the screen.
-class Measurer
-{
-public:
-    Measurer() : device(1, 1, QImage::Format_ARGB32)
-    {
-        device.setDotsPerMeterX(kDotsPerMeter);
-        device.setDotsPerMeterY(kDotsPerMeter);
-    }
-
-    qreal lineHeight(const TextStyle &style, const QString &text)
-    {
-        return entry(style, text).metrics->lineSpacing() / kDpm;
-    }
-
-    QString elide(const TextStyle &style, const QString &text, qreal widthMm)
-    {
-        return entry(style, text).metrics->elidedText(text, Qt::ElideRight, widthMm * kDpm);
-    }
-
-    QStringList wrap(const TextStyle &style, const QString &text, qreal widthMm)
-    {
-        QStringList lines;
-        const QFont &font = entry(style, text).font;
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
-            QTextLayout layout(paragraph, font, &device);
-            layout.setTextOption(option);
-            layout.beginLayout();
-            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-                line.setLineWidth(widthMm * kDpm);
-            }
-            layout.endLayout();
-            if (layout.lineCount() == 0)
-                lines << QString();
-            for (int i = 0; i < layout.lineCount(); ++i) {
-                const QTextLine line = layout.lineAt(i);
-                QString part = paragraph.mid(line.textStart(), line.textLength());
-                while (!part.isEmpty() && part.back().isSpace())
-                    part.chop(1);
-                lines << part;
-            }
-        }
-        return lines;
-    }
-
-private:
-    static constexpr int kDotsPerMeter = 720 * 10000 / 254; // 720 dpi
-    static constexpr qreal kDpm = kDotsPerMeter / 1000.0;
-
-    struct Entry
-    {
-        TextStyle style;
-        QStringList families;
-        QFont font;
-        std::unique_ptr<QFontMetricsF> metrics;
-    };
-
-    Entry &entry(const TextStyle &style, const QString &text)
-    {
-        const QFont font = makeFont(style, text);
-        for (auto &e : entries) {
-            if (e.style == style && e.families == font.families())
-                return e;
-        }
-        Entry e;
-        e.style = style;
-        e.families = font.families();
-        e.font = font;
-        e.metrics = std::make_unique<QFontMetricsF>(e.font, &device);
-        entries.push_back(std::move(e));
-        return entries.back();
-    }
-
-    QImage device;
-    std::vector<Entry> entries;
-};
-
-// The rows a band reads: fields from `row`, totals and counts over
-// [first, last). row is -1 when the table is empty.
-struct Scope
-{
-    int row = -1;
-    int first = 0;
-    int last = 0;
-};
-
-// A band made ready to place: its items relative to the band's top left
-// corner, and the height it takes after growing.
-struct Block
-{
-    qreal height = 0;
-    Page content;
-    BandDef::Repeat repeat = BandDef::Repeat::None;
-};
-
-constexpr qreal kEpsilon = 1e-6;
-
-// A wrapped text of a band: its lines, one list per paragraph (a line break
-// in the text starts a paragraph).
-struct Cell
-{
-    QList<QStringList> paragraphs;
-    qreal lineHeight = 0;
-    bool hidden = false;
-};
-
-} // namespace
-
-class Layouter
-{
-public:
-    Layouter(const Design &design, const Table &rows, const LayoutOptions &layoutOptions)
-        : d(*design.d), table(rows), options(layoutOptions)
-    {
-        for (qsizetype i = 0; i < table.fields.size(); ++i)
-            columnIndex.insert(table.fields.at(i).trimmed().toLower(), int(i));
-        rowCount = int(table.rows.size());
-    }
-
-    Document run();
-
-private:
-    // Values
-    QVariant value(int row, const QString &column) const;
-    bool allEmpty(int row, const QStringList &columns) const;
-    QString groupKey(int row, int level) const;
-    QString textOf(const ItemDef &item, const Scope &scope, bool *hidden) const;
-    QString words(std::optional<double> number) const;
-    QImage pictureOf(const ItemDef &item, const Scope &scope);
-
-    // Bands
-    void addText(Block &block, const ItemDef &item, const Scope &scope);
-    Cell wrapText(const ItemDef &item, const Scope &scope);
-    static void addCell(Block &block, const ItemDef &item, const Cell &cell,
-                        const QList<qreal> &rowTops);
-    Block prepareBand(const BandDef &band, const Scope &scope);
-    std::vector<Block> prepare(const Section &section, const Scope &scope);
-    static qreal heightOf(const std::vector<Block> &blocks);
-
-    // Pages
-    void startPage(int row);
-    void finishPage();
-    void nextPage(int row);
-    qreal freshRoom() const;
-    void ensureRoom(qreal height, int row);
-    void placeAll(const std::vector<Block> &blocks, int row);
-    void placeBlock(Block block, int row);
-    void place(const Block &block, qreal top);
-    void numberPages();
-
-    const DesignData &d;
-    const Table &table;
-    const LayoutOptions &options;
-    QHash<QString, int> columnIndex;
-    int rowCount = 0;
-    Measurer measurer;
-    QHash<QString, QImage> pictureFiles;
-
-    Document document;
-    qreal y = 0;
-    qreal bodyTop = 0;
-    qreal bottomLimit = 0;
-    qreal footerReserve = 0;
-    int lastRowOnPage = -1;
-    // The headings printed again on a page where what they head goes on:
-    // per group level the repeated bands of its header and whether its rows
-    // are still to come, and those of the band being placed.
-    std::vector<std::vector<Block>> groupHeadings;
-    std::vector<bool> groupRowsGoOn;
-    std::vector<Block> bandHeadings;
-    // The first page of each run of pages numbered on its own.
-    QList<qsizetype> runStarts{0};
-};
-
-QVariant Layouter::value(int row, const QString &column) const
-{
-    if (const qsizetype dot = column.indexOf(QLatin1Char('.')); dot > 0) {
-        const QStringView name = QStringView(column).left(dot);
-        const QStringView field = QStringView(column).mid(dot + 1);
-        for (const Table::OneRow &side : table.oneRowTables) {
-            if (side.name.compare(name, Qt::CaseInsensitive) != 0)
-                continue;
-            for (qsizetype i = 0; i < side.fields.size(); ++i) {
-                if (side.fields.at(i).trimmed().compare(field, Qt::CaseInsensitive) == 0)
-                    return i < side.values.size() ? side.values.at(i) : QVariant();
-            }
-        }
-        return {};
-    }
-    if (row < 0 || row >= rowCount)
-        return {};
-    const auto it = columnIndex.constFind(column.toLower());
-    if (it == columnIndex.constEnd())
-        return {};
-    const QVariantList &values = table.rows.at(row);
-    return *it < values.size() ? values.at(*it) : QVariant();
-}
-
-bool Layouter::allEmpty(int row, const QStringList &columns) const
-{
-    for (const QString &column : columns) {
-        if (!isEmptyValue(value(row, column)))
-            return false;
-    }
-    return true;
-}
-
-QString Layouter::groupKey(int row, int level) const
-{
-    // Text columns compare without regard to case, as the table does.
-    return formatValue(value(row, d.groups.at(level).column), {}).trimmed().toCaseFolded();
-}
-
-QString Layouter::words(std::optional<double> number) const
-{
-    if (!number || !options.amountInWords)
-        return {};
-    return options.amountInWords(*number);
-}
-
-QString Layouter::textOf(const ItemDef &item, const Scope &scope, bool *hidden) const
-{
-    *hidden = !item.hideWhenEmpty.isEmpty() && allEmpty(scope.row, item.hideWhenEmpty);
-    switch (item.source) {
-    case ItemDef::Source::Literal:
-        return item.literal;
-    case ItemDef::Source::Field: {
-        QVariant v;
-        for (const QString &column : item.fields) {
-            v = value(scope.row, column);
-            if (!isEmptyValue(v))
-                break;
-        }
-        if (item.hideWhenValueEmpty && isEmptyValue(v))
-            *hidden = true;
-        return item.words ? words(toNumber(v)) : formatValue(v, item.format);
-    }
-    case ItemDef::Source::Template: {
-        QString text;
-        bool anyField = false;
-        bool allFieldsEmpty = true;
-        bool swallowBlank = false;
-        for (const TemplatePart &part : item.parts) {
-            switch (part.kind) {
-            case TemplatePart::Kind::Literal:
-                text += swallowBlank && part.text.startsWith(QLatin1Char(' ')) ? part.text.mid(1)
-                                                                               : part.text;
-                break;
-            case TemplatePart::Kind::Field: {
-                const QVariant v = value(scope.row, part.text);
-                anyField = true;
-                allFieldsEmpty = allFieldsEmpty && isEmptyValue(v);
-                const Format &format =
-                    part.format.kind == Format::Kind::None ? item.format : part.format;
-                const QString shown = formatValue(v, format);
-                // An empty field takes its separating blank with it, so
-                // "{c2} {c3} {c4}" without c3 reads "Road City".
-                swallowBlank = shown.isEmpty() && (text.isEmpty() || text.back().isSpace());
-                text += shown;
-                continue;
-            }
-            case TemplatePart::Kind::Page:
-                text += QChar(kPageMark);
-                break;
-            case TemplatePart::Kind::Pages:
-                text += QChar(kPagesMark);
-                break;
-            case TemplatePart::Kind::Count:
-                text += QString::number(scope.last - scope.first);
-                break;
-            }
-            swallowBlank = false;
-        }
-        if (item.hideWhenValueEmpty && anyField && allFieldsEmpty)
-            *hidden = true;
-        // "{c2} {c3}" with an empty c2 should not start with a blank.
-        return text.trimmed();
-    }
-    case ItemDef::Source::Sum: {
-        double sum = 0;
-        bool any = false;
-        for (int r = scope.first; r < scope.last; ++r) {
-            if (const auto n = toNumber(value(r, item.fields.constFirst()))) {
-                sum += *n;
-                any = true;
-            }
-        }
-        if (item.hideWhenValueEmpty && !any)
-            *hidden = true;
-        return item.words ? words(sum) : formatValue(sum, item.format);
-    }
-    case ItemDef::Source::Count:
-        return QString::number(scope.last - scope.first);
-    }
-    return {};
-}
-
-QImage Layouter::pictureOf(const ItemDef &item, const Scope &scope)
-{
-    if (!item.pictureField.isEmpty()) {
-        const QVariant v = value(scope.row, item.pictureField);
-        if (v.typeId() != QMetaType::QByteArray)
-            return {};
-        return QImage::fromData(v.toByteArray());
-    }
-    const QString path = QDir::isAbsolutePath(item.pictureFile)
-                             ? item.pictureFile
-                             : QDir(options.pictureFolder).filePath(item.pictureFile);
-    auto it = pictureFiles.find(path);
-    if (it == pictureFiles.end()) {
-        // A file that cannot be read as a picture shows nothing, as a
-        // missing one does.
-        const auto bytes = readRegularFile(path, MaxPictureBytes, nullptr);
-        it = pictureFiles.insert(path, bytes ? QImage::fromData(*bytes) : QImage());
-    }
-    return *it;
-}
-
-// The text as it prints: a carriage return alone breaks a line too (memo
-// columns are written that way).
-static QString withLineBreaks(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
-}
-
-void Layouter::addText(Block &block, const ItemDef &item, const Scope &scope)
-{
-    bool hidden = false;
-    QString text = textOf(item, scope, &hidden);
-    if (hidden)
-        return;
-    text = withLineBreaks(text);
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    // A page number is filled in later; its width is not known yet.
-    if (!text.contains(QChar(kPageMark)) && !text.contains(QChar(kPagesMark)))
-        text = measurer.elide(item.style, text, item.rect.width());
-    block.content.texts.append({item.rect, text, item.alignment, item.style});
-}
-
-Cell Layouter::wrapText(const ItemDef &item, const Scope &scope)
-{
-    Cell cell;
-    QString text = textOf(item, scope, &cell.hidden);
-    if (cell.hidden)
-        return cell;
-    text = withLineBreaks(text);
-    // A break at the very end closes the last line rather than opening an
-    // empty one.
-    if (text.endsWith(QLatin1Char('\n')))
-        text.chop(1);
-    for (const QString &paragraph : text.split(QLatin1Char('\n')))
-        cell.paragraphs << measurer.wrap(item.style, paragraph, item.rect.width());
-    cell.lineHeight = measurer.lineHeight(item.style, text);
-    return cell;
-}
-
-// Places a wrapped text: its n-th paragraph starts at the top of the band's
-// n-th row, and its first line sits where the text would sit unwrapped, so
-// it lines up with the other texts of its row.
-void Layouter::addCell(Block &block, const ItemDef &item, const Cell &cell,
-                       const QList<qreal> &rowTops)
-{
-    if (cell.paragraphs.size() == 1 && cell.paragraphs.first().size() <= 1) {
-        block.content.texts.append(
-            {item.rect, cell.paragraphs.first().value(0), item.alignment, item.style});
-        return;
-    }
-    const int horizontal = item.alignment & Qt::AlignHorizontal_Mask;
-    const qreal lineHeight = cell.lineHeight;
-    const qreal top = item.rect.y() + (item.rect.height() - lineHeight) / 2;
-    for (qsizetype row = 0; row < cell.paragraphs.size(); ++row) {
-        const QStringList &lines = cell.paragraphs.at(row);
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            const QRectF rect(item.rect.x(), top + rowTops.at(row) + qreal(i) * lineHeight,
-                              item.rect.width(), lineHeight);
-            block.content.texts.append(
-                {rect, lines.at(i), horizontal | Qt::AlignVCenter, item.style});
-        }
-    }
-    // The band grows by the lines below the first, as tall as its tallest
-    // text.
-    block.height =
-        qMax(block.height, item.rect.bottom() - lineHeight + rowTops.at(cell.paragraphs.size()));
-}
-
-Block Layouter::prepareBand(const BandDef &band, const Scope &scope)
-{
-    Block block;
-    block.height = band.height;
-    // The wrapped texts of a band are the cells of rows: the n-th line of
-    // each (after a line break) starts on the same row, and a row is as
-    // tall as its tallest cell, so a cell that wraps keeps the cells beside
-    // it on its first line and pushes the next row down for all of them.
-    QHash<qsizetype, Cell> cells;
-    QList<qreal> rowHeights;
-    for (qsizetype i = 0; i < band.items.size(); ++i) {
-        const ItemDef &item = band.items.at(i);
-        if (item.kind != ItemDef::Kind::Text || !item.wrap)
-            continue;
-        const Cell cell = wrapText(item, scope);
-        if (cell.hidden)
-            continue;
-        for (qsizetype row = 0; row < cell.paragraphs.size(); ++row) {
-            if (row == rowHeights.size())
-                rowHeights << 0;
-            rowHeights[row] =
-                qMax(rowHeights.at(row), qreal(cell.paragraphs.at(row).size()) * cell.lineHeight);
-        }
-        cells.insert(i, cell);
-    }
-    QList<qreal> rowTops{0};
-    for (qreal height : std::as_const(rowHeights))
-        rowTops << rowTops.constLast() + height;
-
-    for (qsizetype i = 0; i < band.items.size(); ++i) {
-        const ItemDef &item = band.items.at(i);
-        switch (item.kind) {
-        case ItemDef::Kind::Text:
-            if (!item.wrap)
-                addText(block, item, scope);
-            else if (const auto cell = cells.constFind(i); cell != cells.cend())
-                addCell(block, item, *cell, rowTops);
-            break;
-        case ItemDef::Kind::Line:
-            block.content.lines.append({item.line, item.penWidth});
-            break;
-        case ItemDef::Kind::Box:
-            block.content.boxes.append({item.rect, item.penWidth});
-            break;
-        case ItemDef::Kind::Picture: {
-            if (!item.hideWhenEmpty.isEmpty() && allEmpty(scope.row, item.hideWhenEmpty))
-                break;
-            const QImage image = pictureOf(item, scope);
-            if (image.isNull())
-                break;
-            // Kept in proportion and centred in its frame.
-            QSizeF size = QSizeF(image.size()).scaled(item.rect.size(), Qt::KeepAspectRatio);
-            QRectF rect(QPointF(), size);
-            rect.moveCenter(item.rect.center());
-            block.content.pictures.append({rect, image});
-            break;
-        }
-        }
-    }
-    return block;
-}
-
-std::vector<Block> Layouter::prepare(const Section &section, const Scope &scope)
-{
-    std::vector<Block> blocks;
-    for (const BandDef &band : section) {
-        if (!band.hideWhenEmpty.isEmpty() && allEmpty(scope.row, band.hideWhenEmpty))
-            continue;
-        blocks.push_back(prepareBand(band, scope));
-        blocks.back().repeat = band.repeat;
-    }
-    return blocks;
-}
-
-qreal Layouter::heightOf(const std::vector<Block> &blocks)
-{
-    qreal height = 0;
-    for (const Block &block : blocks)
-        height += block.height;
-    return height;
-}
 
 void Layouter::place(const Block &block, qreal top)
 {
     Page &page = document.pages.last();
     const QPointF offset(d.margins.left(), top);
-    for (PlacedText text : block.content.texts) {
-        text.rect.translate(offset);
-        page.texts.append(text);
-    }
+    const auto moved = [&offset](const auto &items, auto &into) {
+        for (auto item : items) {
+            item.rect.translate(offset);
+            into.append(item);
+        }
+    };
+    moved(block.content.texts, page.texts);
     for (PlacedLine line : block.content.lines) {
         line.line.translate(offset);
         page.lines.append(line);
     }
-    for (PlacedBox box : block.content.boxes) {
-        box.rect.translate(offset);
-        page.boxes.append(box);
-    }
-    for (PlacedPicture picture : block.content.pictures) {
-        picture.rect.translate(offset);
-        page.pictures.append(picture);
-    }
+    moved(block.content.boxes, page.boxes);
+    moved(block.content.pictures, page.pictures);
+}
+
+// Places the block where the page has got to, and moves on below it.
+void Layouter::stack(const Block &block)
+{
+    place(block, y);
+    y += block.height;
 }
 
 namespace {
@@ -648,13 +167,11 @@ void Layouter::placeBlock(Block block, int row)
         if (at <= 0)
             at = cuts.constFirst();
         Block rest = cutBlock(block, at);
-        place(block, y);
-        y += block.height;
+        stack(block);
         nextPage(row);
         block = std::move(rest);
     }
-    place(block, y);
-    y += block.height;
+    stack(block);
 }
 
 void Layouter::nextPage(int row)
@@ -686,27 +203,19 @@ void Layouter::startPage(int row)
     y = d.margins.top();
     if (first) {
         const Scope all{rowCount > 0 ? 0 : -1, 0, rowCount};
-        for (const Block &block : prepare(d.reportHeader, all)) {
-            place(block, y);
-            y += block.height;
-        }
+        for (const Block &block : prepare(d.reportHeader, all))
+            stack(block);
     }
-    for (const Block &block : prepare(d.pageHeader, {row, 0, rowCount})) {
-        place(block, y);
-        y += block.height;
-    }
+    for (const Block &block : prepare(d.pageHeader, {row, 0, rowCount}))
+        stack(block);
     for (size_t level = 0; level < groupHeadings.size(); ++level) {
         for (const Block &block : groupHeadings[level]) {
-            if (block.repeat == BandDef::Repeat::Group || groupRowsGoOn[level]) {
-                place(block, y);
-                y += block.height;
-            }
+            if (block.repeat == BandDef::Repeat::Group || groupRowsGoOn[level])
+                stack(block);
         }
     }
-    for (const Block &block : bandHeadings) {
-        place(block, y);
-        y += block.height;
-    }
+    for (const Block &block : bandHeadings)
+        stack(block);
     bodyTop = y;
     lastRowOnPage = row;
 }
@@ -723,6 +232,67 @@ void Layouter::finishPage()
         y = top;
 }
 
+bool Layouter::startsGroup(int row, int level) const
+{
+    if (row == 0)
+        return true;
+    for (int outer = 0; outer <= level; ++outer) {
+        if (groupKey(row, outer) != groupKey(row - 1, outer))
+            return true;
+    }
+    return false;
+}
+
+// The row after the last of the group at `level` that starts at row.
+int Layouter::groupEnd(int row, int level) const
+{
+    int end = row + 1;
+    while (end < rowCount && !startsGroup(end, level))
+        ++end;
+    return end;
+}
+
+// Opens the groups that start at row, outermost first: each on a page of its
+// own where it asks for one, its header placed and its headings kept for the
+// pages it goes on to.
+void Layouter::openGroups(int row, const std::vector<Block> &detail)
+{
+    for (int level = 0; level < int(d.groups.size()); ++level) {
+        if (!startsGroup(row, level))
+            continue;
+        groupStart[size_t(level)] = row;
+        // A page below whose header nothing is placed yet serves as the
+        // group's own page.
+        const GroupDef &group = d.groups.at(level);
+        if (group.newPage && !d.roll && y > bodyTop + kEpsilon)
+            nextPage(row);
+        if (group.pagesPerGroup && runStarts.constLast() != document.pages.size() - 1)
+            runStarts << document.pages.size() - 1;
+        const auto header = prepare(group.header, {row, row, groupEnd(row, level)});
+        // A group header is not left alone at the foot of a page.
+        ensureRoom(heightOf(header) + heightOf(detail), row);
+        placeAll(header, row);
+        auto &headings = groupHeadings[size_t(level)];
+        headings.clear();
+        std::copy_if(header.cbegin(), header.cend(), std::back_inserter(headings),
+                     [](const Block &b) { return b.repeat != BandDef::Repeat::None; });
+        groupRowsGoOn[size_t(level)] = true;
+    }
+}
+
+// Closes the groups that end at row, innermost first, with their footers.
+void Layouter::closeGroups(int row)
+{
+    for (int level = int(d.groups.size()) - 1; level >= 0; --level) {
+        if (row + 1 < rowCount && !startsGroup(row + 1, level))
+            continue;
+        groupRowsGoOn[size_t(level)] = false;
+        placeAll(prepare(d.groups.at(level).footer, {row, groupStart[size_t(level)], row + 1}),
+                 row);
+        groupHeadings[size_t(level)].clear();
+    }
+}
+
 Document Layouter::run()
 {
     document = Document{};
@@ -731,58 +301,15 @@ Document Layouter::run()
     bottomLimit = d.pageSize.height() - d.margins.bottom() - footerReserve;
     startPage(firstRow);
 
-    const int levels = int(d.groups.size());
-    std::vector<int> groupStart(size_t(levels), 0);
-    groupHeadings.assign(size_t(levels), {});
-    groupRowsGoOn.assign(size_t(levels), false);
-    auto startsGroup = [&](int row, int level) {
-        if (row == 0)
-            return true;
-        for (int outer = 0; outer <= level; ++outer) {
-            if (groupKey(row, outer) != groupKey(row - 1, outer))
-                return true;
-        }
-        return false;
-    };
-    auto groupEnd = [&](int row, int level) {
-        int end = row + 1;
-        while (end < rowCount && !startsGroup(end, level))
-            ++end;
-        return end;
-    };
-
+    const size_t levels = d.groups.size();
+    groupStart.assign(levels, 0);
+    groupHeadings.assign(levels, {});
+    groupRowsGoOn.assign(levels, false);
     for (int row = 0; row < rowCount; ++row) {
         const auto detail = prepare(d.detail, {row, 0, rowCount});
-        for (int level = 0; level < levels; ++level) {
-            if (!startsGroup(row, level))
-                continue;
-            groupStart[size_t(level)] = row;
-            // A page below whose header nothing is placed yet serves as the
-            // group's own page.
-            const GroupDef &group = d.groups.at(level);
-            if (group.newPage && !d.roll && y > bodyTop + kEpsilon)
-                nextPage(row);
-            if (group.pagesPerGroup && runStarts.constLast() != document.pages.size() - 1)
-                runStarts << document.pages.size() - 1;
-            const auto header = prepare(group.header, {row, row, groupEnd(row, level)});
-            // A group header is not left alone at the foot of a page.
-            ensureRoom(heightOf(header) + heightOf(detail), row);
-            placeAll(header, row);
-            auto &headings = groupHeadings[size_t(level)];
-            headings.clear();
-            std::copy_if(header.cbegin(), header.cend(), std::back_inserter(headings),
-                         [](const Block &b) { return b.repeat != BandDef::Repeat::None; });
-            groupRowsGoOn[size_t(level)] = true;
-        }
+        openGroups(row, detail);
         placeAll(detail, row);
-        for (int level = levels - 1; level >= 0; --level) {
-            if (row + 1 < rowCount && !startsGroup(row + 1, level))
-                continue;
-            groupRowsGoOn[size_t(level)] = false;
-            placeAll(prepare(d.groups.at(level).footer, {row, groupStart[size_t(level)], row + 1}),
-                     row);
-            groupHeadings[size_t(level)].clear();
-        }
+        closeGroups(row);
     }
 
     placeAll(prepare(d.reportFooter, {rowCount - 1, 0, rowCount}), rowCount - 1);
