@@ -1,135 +1,17 @@
 #include "ribbon.h"
 
-#include <QFrame>
-#include <QGridLayout>
+#include "ribbon_p.h"
+
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTabBar>
-#include <QToolButton>
 #include <QVBoxLayout>
-#include <QWheelEvent>
-
-#include <algorithm>
 
 namespace platform {
-
-// A category: its buttons over its caption. Where the page is short of room
-// it stands compact: small pictures with the captions beside them, stacked
-// in as many rows as the height of a large button holds.
-class RibbonGroup : public QFrame
-{
-public:
-    explicit RibbonGroup(QWidget *parent = nullptr) : QFrame(parent)
-    {
-        setProperty("ribbonRole", QStringLiteral("category"));
-        auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(3, 2, 3, 1);
-        column->setSpacing(1);
-        m_grid = new QGridLayout;
-        m_grid->setSpacing(1);
-        column->addLayout(m_grid);
-    }
-
-    void addButton(QToolButton *button)
-    {
-        m_buttons << button;
-        m_large << button->minimumWidth();
-        place();
-    }
-    // The caption stands at the foot in either way of standing.
-    void addFooter(QLayout *footer)
-    {
-        auto *column = static_cast<QVBoxLayout *>(layout());
-        column->addStretch(1);
-        column->addLayout(footer);
-    }
-
-    bool compact() const { return m_compact; }
-    void setCompact(bool compact)
-    {
-        if (compact == m_compact)
-            return;
-        m_compact = compact;
-        place();
-    }
-
-    // The width the category takes in either way of standing, measured once
-    // for the fonts and style it is drawn with.
-    int widthWhen(bool compact)
-    {
-        if (m_largeWidth < 0)
-            measure();
-        return compact ? m_compactWidth : m_largeWidth;
-    }
-
-protected:
-    void changeEvent(QEvent *event) override
-    {
-        if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
-            m_largeWidth = -1;
-        QFrame::changeEvent(event);
-    }
-
-private:
-    void measure()
-    {
-        ensurePolished();
-        const bool was = m_compact;
-        m_compact = false;
-        place();
-        m_largeHeight = 0;
-        for (const QToolButton *button : std::as_const(m_buttons))
-            m_largeHeight = std::max(m_largeHeight, button->sizeHint().height());
-        m_largeWidth = sizeHint().width();
-        m_compact = true;
-        place();
-        m_compactWidth = sizeHint().width();
-        m_compact = was;
-        place();
-    }
-
-    void place()
-    {
-        for (QToolButton *button : std::as_const(m_buttons)) {
-            m_grid->removeWidget(button);
-            button->setToolButtonStyle(m_compact ? Qt::ToolButtonTextBesideIcon
-                                                 : Qt::ToolButtonTextUnderIcon);
-            button->setIconSize(m_compact ? QSize(16, 16) : QSize(32, 32));
-        }
-        // As many compact buttons stand one over another as the height of a
-        // large one holds, so that the ribbon keeps its height.
-        int rows = 1;
-        if (m_compact && !m_buttons.isEmpty()) {
-            const int spacing = m_grid->verticalSpacing();
-            const int small = std::max(1, m_buttons.first()->sizeHint().height()) + spacing;
-            rows = std::clamp((m_largeHeight + spacing) / small, 1, 3);
-        }
-        for (qsizetype i = 0; i < m_buttons.size(); ++i) {
-            QToolButton *button = m_buttons.at(i);
-            const int at = int(i);
-            button->setMinimumWidth(m_compact ? 0 : m_large.at(i));
-            if (m_compact)
-                m_grid->addWidget(button, at % rows, at / rows);
-            else
-                m_grid->addWidget(button, 0, at);
-        }
-    }
-
-    QGridLayout *m_grid = nullptr;
-    QList<QToolButton *> m_buttons;
-    QList<int> m_large; // each button's least width when large
-    bool m_compact = false;
-    int m_largeWidth = -1; // unknown until measured
-    int m_compactWidth = -1;
-    int m_largeHeight = 2 * 24; // of the tallest large button, once measured
-};
 
 namespace {
 
@@ -155,179 +37,16 @@ Palette paletteOf(int theme)
     }
 }
 
-// A tool button that can carry the small "more" mark in its corner.
-class RibbonButton : public QToolButton
+// The keys of the items that belong to the tab or category `owner`.
+template <typename Item>
+QStringList keysUnder(const QList<Item> &items, QString Item::*ownerKey, const QString &owner)
 {
-public:
-    RibbonButton(bool more, QWidget *parent) : QToolButton(parent), m_more(more) {}
-
-protected:
-    // A focused button is pressed by Enter as by Space, as on every screen.
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            click();
-            return;
-        }
-        QToolButton::keyPressEvent(event);
+    QStringList keys;
+    for (const Item &item : items) {
+        if (item.*ownerKey == owner)
+            keys << item.key;
     }
-
-    void paintEvent(QPaintEvent *event) override
-    {
-        QToolButton::paintEvent(event);
-        if (!m_more)
-            return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(palette().color(QPalette::ButtonText));
-        const QPointF corner(width() - 4.0, height() - 4.0);
-        const QPointF mark[3] = {corner + QPointF(-7, -4), corner + QPointF(0, -4),
-                                 corner + QPointF(-3.5, 0)};
-        painter.drawPolygon(mark, 3);
-    }
-
-    // A button reached by the keys while its page is scrolled is brought into
-    // sight.
-    void focusInEvent(QFocusEvent *event) override;
-
-private:
-    bool m_more;
-};
-
-// A tab's page: its categories in a row. When the row is wider than the
-// ribbon, the categories from the right stand compact one by one, as far as
-// that makes it fit; a row that is still too wide scrolls, by the arrows at
-// its ends, by the wheel, and to every button the keys reach.
-class RibbonPage : public QScrollArea
-{
-public:
-    explicit RibbonPage(QWidget *parent = nullptr) : QScrollArea(parent)
-    {
-        setFrameShape(QFrame::NoFrame);
-        setWidgetResizable(true);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setFocusPolicy(Qt::NoFocus);
-        viewport()->setAutoFillBackground(false);
-        m_row = new QWidget;
-        m_row->setProperty("ribbonRole", QStringLiteral("row"));
-        m_layout = new QHBoxLayout(m_row);
-        m_layout->setContentsMargins(4, 4, 4, 2);
-        m_layout->setSpacing(2);
-        setWidget(m_row);
-        m_back = makeArrow(Qt::LeftArrow, QStringLiteral("ribbonScrollLeft"), -1);
-        m_on = makeArrow(Qt::RightArrow, QStringLiteral("ribbonScrollRight"), 1);
-        // An arrow at an end of the row has nothing more to show.
-        const auto ends = [this] {
-            const QScrollBar *bar = horizontalScrollBar();
-            m_back->setEnabled(bar->value() > bar->minimum());
-            m_on->setEnabled(bar->value() < bar->maximum());
-        };
-        connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, ends);
-        connect(horizontalScrollBar(), &QScrollBar::rangeChanged, this, ends);
-    }
-
-    void addGroup(RibbonGroup *group)
-    {
-        m_groups << group;
-        m_layout->addWidget(group);
-    }
-    void finish() { m_layout->addStretch(1); }
-
-    // The page asks the width of its row as it stands, yet takes any width.
-    QSize sizeHint() const override { return m_row->sizeHint(); }
-    QSize minimumSizeHint() const override { return QSize(0, m_row->minimumSizeHint().height()); }
-
-    // Stands each category large or compact for the room there is.
-    void fit()
-    {
-        const int room = contentsRect().width();
-        const QMargins margins = m_layout->contentsMargins();
-        const int spacing = m_layout->spacing() * int(std::max<qsizetype>(0, m_groups.size() - 1));
-        int need = margins.left() + margins.right() + spacing;
-        for (RibbonGroup *group : std::as_const(m_groups))
-            need += group->widthWhen(false);
-        qsizetype large = m_groups.size();
-        while (need > room && large > 0) {
-            --large;
-            need += m_groups.at(large)->widthWhen(true) - m_groups.at(large)->widthWhen(false);
-        }
-        for (qsizetype i = 0; i < m_groups.size(); ++i)
-            m_groups.at(i)->setCompact(i >= large);
-        const bool scrolls = need > room;
-        const int arrow = scrolls ? ArrowWidth : 0;
-        setViewportMargins(arrow, 0, arrow, 0);
-        m_back->setVisible(scrolls);
-        m_on->setVisible(scrolls);
-        placeArrows();
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QScrollArea::resizeEvent(event);
-        fit();
-    }
-
-    void showEvent(QShowEvent *event) override
-    {
-        QScrollArea::showEvent(event);
-        fit();
-    }
-
-    void wheelEvent(QWheelEvent *event) override
-    {
-        const QPoint delta = event->angleDelta();
-        const int steps = std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y();
-        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - steps / 2);
-        event->accept();
-    }
-
-private:
-    static constexpr int ArrowWidth = 14;
-
-    QToolButton *makeArrow(Qt::ArrowType type, const QString &name, int direction)
-    {
-        auto *arrow = new QToolButton(this);
-        arrow->setObjectName(name);
-        arrow->setArrowType(type);
-        arrow->setAutoRaise(true);
-        arrow->setAutoRepeat(true);
-        arrow->setFocusPolicy(Qt::NoFocus);
-        arrow->hide();
-        connect(arrow, &QToolButton::clicked, this, [this, direction] {
-            QScrollBar *bar = horizontalScrollBar();
-            bar->setValue(bar->value() + direction * std::max(40, viewport()->width() / 4));
-        });
-        return arrow;
-    }
-
-    void placeArrows()
-    {
-        const QRect inside = contentsRect();
-        m_back->setGeometry(inside.left(), inside.top(), ArrowWidth, inside.height());
-        m_on->setGeometry(inside.right() - ArrowWidth + 1, inside.top(), ArrowWidth,
-                          inside.height());
-    }
-
-    QWidget *m_row = nullptr;
-    QHBoxLayout *m_layout = nullptr;
-    QList<RibbonGroup *> m_groups;
-    QToolButton *m_back = nullptr;
-    QToolButton *m_on = nullptr;
-};
-
-void RibbonButton::focusInEvent(QFocusEvent *event)
-{
-    QToolButton::focusInEvent(event);
-    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
-        if (auto *page = dynamic_cast<RibbonPage *>(w)) {
-            page->ensureWidgetVisible(this, 0, 0);
-            return;
-        }
-    }
+    return keys;
 }
 
 } // namespace
@@ -529,12 +248,7 @@ QStringList Ribbon::tabCaptions() const
 
 QStringList Ribbon::categoryKeys(const QString &tabKey) const
 {
-    QStringList keys;
-    for (const Category &category : m_categories) {
-        if (category.tabKey == tabKey)
-            keys << category.key;
-    }
-    return keys;
+    return keysUnder(m_categories, &Category::tabKey, tabKey);
 }
 
 QString Ribbon::categoryCaption(const QString &categoryKey) const
@@ -548,12 +262,7 @@ QString Ribbon::categoryCaption(const QString &categoryKey) const
 
 QStringList Ribbon::buttonKeys(const QString &categoryKey) const
 {
-    QStringList keys;
-    for (const Button &button : m_buttons) {
-        if (button.categoryKey == categoryKey)
-            keys << button.key;
-    }
-    return keys;
+    return keysUnder(m_buttons, &Button::categoryKey, categoryKey);
 }
 
 QToolButton *Ribbon::button(const QString &key) const
