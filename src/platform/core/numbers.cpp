@@ -53,6 +53,28 @@ double readPrefixed(const std::string &s, size_t i, int base)
     return value >= 0x80000000ull ? double(value) - 4294967296.0 : double(value);
 }
 
+// The exponent at i ("E5", "d-3"), written onto number as "e5"; 0 when
+// there is none. Its size stops at 100000, past which every value is out of
+// range anyway.
+long long readExponent(const std::string &s, size_t i, std::string &number)
+{
+    if (i >= s.size() || !(s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd'))
+        return 0;
+    size_t j = i + 1;
+    bool negative = false;
+    if (j < s.size() && (s[j] == '+' || s[j] == '-'))
+        negative = s[j++] == '-';
+    if (j >= s.size() || !isDigitIn(s[j], 10))
+        return 0;
+    long long exponent = 0;
+    for (; j < s.size() && isDigitIn(s[j], 10); ++j)
+        exponent = std::min(exponent * 10 + (s[j] - '0'), 100000LL);
+    if (negative)
+        exponent = -exponent;
+    number += 'e' + std::to_string(exponent);
+    return exponent;
+}
+
 // Digits, an optional point with digits, an optional exponent; nothing else.
 double readDecimal(const std::string &s, size_t i)
 {
@@ -76,20 +98,7 @@ double readDecimal(const std::string &s, size_t i)
     }
     if (mantissaDigits == 0)
         return 0.0;
-    long long exponent = 0;
-    if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
-        size_t j = i + 1;
-        bool negative = false;
-        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
-            negative = s[j++] == '-';
-        if (j < s.size() && isDigitIn(s[j], 10)) {
-            for (; j < s.size() && isDigitIn(s[j], 10); ++j)
-                exponent = std::min(exponent * 10 + (s[j] - '0'), 100000LL);
-            if (negative)
-                exponent = -exponent;
-            number += 'e' + std::to_string(exponent);
-        }
-    }
+    const long long exponent = readExponent(s, i, number);
     double value = 0.0;
     const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
     (void)end;

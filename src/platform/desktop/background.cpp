@@ -74,19 +74,57 @@ private:
 // Work shorter than this shows no bar at all.
 constexpr int ShowAfterMs = 300;
 
-void runBehindBar(const QString &label, const std::function<void(const Progress &)> &work,
-                  std::atomic<bool> *cancel)
+// The work on a thread of its own: its progress goes to percent, and its
+// failure is kept for the caller.
+QThread *workThread(const std::function<void(const Progress &)> &work, std::atomic<int> &percent,
+                    std::exception_ptr &failure)
 {
-    std::atomic<int> percent{0};
-    std::exception_ptr failure;
-    QEventLoop loop;
-    QThread *thread = QThread::create([&] {
+    return QThread::create([&work, &percent, &failure] {
         try {
             work([&percent](int p) { percent.store(std::clamp(p, 0, 100)); });
         } catch (...) {
             failure = std::current_exception();
         }
     });
+}
+
+// Runs the loop until the thread is done, with the flags as they stand at
+// each start. A handler that runs meanwhile (a timer, a port) and fails must
+// not unwind the caller's frame while the work still uses it: the first such
+// failure is returned once the work is done.
+std::exception_ptr waitFor(const QThread &thread, QEventLoop &loop,
+                           const QEventLoop::ProcessEventsFlags &flags)
+{
+    std::exception_ptr meanwhile;
+    while (!thread.isFinished()) {
+        try {
+            loop.exec(flags);
+        } catch (...) {
+            if (!meanwhile)
+                meanwhile = std::current_exception();
+        }
+    }
+    return meanwhile;
+}
+
+void closeBar(BusyDialog &dialog, QWidget *before)
+{
+    if (!dialog.isVisible())
+        return;
+    dialog.hide();
+    // The keys go back to the window that had them; without a window
+    // manager to do it they would go nowhere.
+    if (before)
+        before->activateWindow();
+}
+
+void runBehindBar(const QString &label, const std::function<void(const Progress &)> &work,
+                  std::atomic<bool> *cancel)
+{
+    std::atomic<int> percent{0};
+    std::exception_ptr failure;
+    QEventLoop loop;
+    QThread *thread = workThread(work, percent, failure);
     QObject::connect(thread, &QThread::finished, &loop, &QEventLoop::quit);
 
     QPointer<QWidget> before = QApplication::activeWindow();
@@ -109,28 +147,11 @@ void runBehindBar(const QString &label, const std::function<void(const Progress 
     });
     QTimer::singleShot(ShowAfterMs, &poll, [&poll] { poll.start(); });
     thread->start();
-    // A handler that runs meanwhile (a timer, a port) and fails must not
-    // unwind this frame while the work still uses it: the failure waits
-    // until the work is done.
-    std::exception_ptr meanwhile;
-    while (!thread->isFinished()) {
-        try {
-            loop.exec(flags);
-        } catch (...) {
-            if (!meanwhile)
-                meanwhile = std::current_exception();
-        }
-    }
+    const std::exception_ptr meanwhile = waitFor(*thread, loop, flags);
     thread->wait();
     delete thread;
     poll.stop();
-    if (dialog.isVisible()) {
-        dialog.hide();
-        // The keys go back to the window that had them; without a window
-        // manager to do it they would go nowhere.
-        if (before)
-            before->activateWindow();
-    }
+    closeBar(dialog, before);
     if (meanwhile)
         std::rethrow_exception(meanwhile);
     if (failure)

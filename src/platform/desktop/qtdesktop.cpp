@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QTextToSpeech>
 
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -56,24 +58,34 @@ QList<QMessageBox::StandardButton> buttonsOf(MsgButtons buttons)
     return {B::Ok};
 }
 
+QMessageBox::Icon iconOf(MsgIcon icon)
+{
+    static constexpr std::pair<MsgIcon, QMessageBox::Icon> icons[] = {
+        {MsgIcon::Information, QMessageBox::Information},
+        {MsgIcon::Warning, QMessageBox::Warning},
+        {MsgIcon::Critical, QMessageBox::Critical},
+        {MsgIcon::Question, QMessageBox::Question},
+    };
+    for (const auto &[ours, shown] : icons) {
+        if (ours == icon)
+            return shown;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The button pressed; closing the box counts as Cancel.
 MsgAnswer answerOf(int button)
 {
-    switch (button) {
-    case QMessageBox::Ok:
-        return MsgAnswer::Ok;
-    case QMessageBox::Yes:
-        return MsgAnswer::Yes;
-    case QMessageBox::No:
-        return MsgAnswer::No;
-    case QMessageBox::Retry:
-        return MsgAnswer::Retry;
-    case QMessageBox::Abort:
-        return MsgAnswer::Abort;
-    case QMessageBox::Ignore:
-        return MsgAnswer::Ignore;
-    default:
-        return MsgAnswer::Cancel;
+    static constexpr std::pair<int, MsgAnswer> answers[] = {
+        {QMessageBox::Ok, MsgAnswer::Ok},       {QMessageBox::Yes, MsgAnswer::Yes},
+        {QMessageBox::No, MsgAnswer::No},       {QMessageBox::Retry, MsgAnswer::Retry},
+        {QMessageBox::Abort, MsgAnswer::Abort}, {QMessageBox::Ignore, MsgAnswer::Ignore},
+    };
+    for (const auto &[pressed, answer] : answers) {
+        if (pressed == button)
+            return answer;
     }
+    return MsgAnswer::Cancel;
 }
 
 } // namespace
@@ -83,23 +95,7 @@ MsgAnswer QtDesktop::messageBox(const MessageBoxRequest &request)
     QMessageBox box(dialogParent());
     box.setText(request.text);
     box.setWindowTitle(request.title);
-    switch (request.icon) {
-    case MsgIcon::None:
-        box.setIcon(QMessageBox::NoIcon);
-        break;
-    case MsgIcon::Information:
-        box.setIcon(QMessageBox::Information);
-        break;
-    case MsgIcon::Warning:
-        box.setIcon(QMessageBox::Warning);
-        break;
-    case MsgIcon::Critical:
-        box.setIcon(QMessageBox::Critical);
-        break;
-    case MsgIcon::Question:
-        box.setIcon(QMessageBox::Question);
-        break;
-    }
+    box.setIcon(iconOf(request.icon));
     const auto buttons = buttonsOf(request.buttons);
     for (auto b : buttons)
         box.addButton(b);

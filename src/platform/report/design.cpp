@@ -53,11 +53,9 @@ QMarginsF readMargins(const QJsonObject &o, const QString &where, bool roll)
     }
     if (m.isObject()) {
         const QJsonObject mo = m.toObject();
-        const QString at = where + QStringLiteral(" margins");
-        checkKeys(mo,
-                  {QStringLiteral("left"), QStringLiteral("top"), QStringLiteral("right"),
-                   QStringLiteral("bottom")},
-                  at);
+        const QString at = checkPart(mo, where, QStringLiteral("margins"),
+                                     {QStringLiteral("left"), QStringLiteral("top"),
+                                      QStringLiteral("right"), QStringLiteral("bottom")});
         return QMarginsF(length(mo, QStringLiteral("left"), at, 10),
                          length(mo, QStringLiteral("top"), at, 10),
                          length(mo, QStringLiteral("right"), at, 10),

@@ -24,6 +24,14 @@ void checkKeys(const QJsonObject &object, const QStringList &allowed, const QStr
     }
 }
 
+QString checkPart(const QJsonObject &part, const QString &where, const QString &name,
+                  const QStringList &allowed)
+{
+    const QString at = where + QLatin1Char(' ') + name;
+    checkKeys(part, allowed, at);
+    return at;
+}
+
 qreal number(const QJsonObject &object, const QString &key, const QString &where, qreal fallback,
              bool required)
 {
@@ -97,11 +105,9 @@ TextStyle readFont(const QJsonValue &v, const TextStyle &base, const QString &wh
     if (!v.isObject())
         fail(where, QStringLiteral("\"font\" must be an object"));
     const QJsonObject o = v.toObject();
-    const QString at = where + QStringLiteral(" font");
-    checkKeys(o,
-              {QStringLiteral("family"), QStringLiteral("size"), QStringLiteral("bold"),
-               QStringLiteral("italic")},
-              at);
+    const QString at = checkPart(o, where, QStringLiteral("font"),
+                                 {QStringLiteral("family"), QStringLiteral("size"),
+                                  QStringLiteral("bold"), QStringLiteral("italic")});
     TextStyle style = base;
     if (o.contains(QStringLiteral("family")))
         style.family = string(o, QStringLiteral("family"), at);

@@ -18,6 +18,11 @@ QString quoted(const QString &s);
 // dealer to guess why a setting has no effect.
 void checkKeys(const QJsonObject &object, const QStringList &allowed, const QString &where);
 
+// The keys of a part of an element (the margins of the page, the font of a
+// text) checked; returns where the part is, for its faults.
+QString checkPart(const QJsonObject &part, const QString &where, const QString &name,
+                  const QStringList &allowed);
+
 qreal number(const QJsonObject &object, const QString &key, const QString &where, qreal fallback,
              bool required = false);
 // A number of mm between 0 and 10000.

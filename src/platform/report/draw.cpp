@@ -36,52 +36,65 @@ QPageLayout pageLayoutFor(QSizeF sizeMm)
 // Cuts a page longer than the sheet into sheet-long parts, moving each cut
 // up to the top of a text it would go through, so no line of text is split
 // across two sheets. Lines and boxes go on every part they touch.
+// Where a sheet from `top` ends: at `end`, or higher, at the top of a text
+// the cut would go through.
+qreal sheetEnd(const Page &page, qreal top, qreal end)
+{
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const PlacedText &text : page.texts) {
+            if (text.rect.top() > top + 0.01 && text.rect.top() < end - 0.01 &&
+                text.rect.bottom() > end + 0.01) {
+                end = text.rect.top();
+                moved = true;
+            }
+        }
+    }
+    return end;
+}
+
+// The part of a page from `top` to `end`, moved up to the top of a sheet.
+Page sheetBetween(const Page &page, qreal top, qreal end)
+{
+    const QPointF shift(0, -top);
+    auto starts = [&](qreal y) { return y >= top - 0.01 && y < end - 0.01; };
+    Page sheet;
+    for (PlacedText text : page.texts) {
+        if (starts(text.rect.top())) {
+            text.rect.translate(shift);
+            sheet.texts << text;
+        }
+    }
+    for (PlacedPicture picture : page.pictures) {
+        if (starts(picture.rect.top())) {
+            picture.rect.translate(shift);
+            sheet.pictures << picture;
+        }
+    }
+    for (PlacedLine line : page.lines) {
+        if (qMax(line.line.y1(), line.line.y2()) >= top &&
+            qMin(line.line.y1(), line.line.y2()) <= end) {
+            line.line.translate(shift);
+            sheet.lines << line;
+        }
+    }
+    for (PlacedBox box : page.boxes) {
+        if (box.rect.bottom() >= top && box.rect.top() <= end) {
+            box.rect.translate(shift);
+            sheet.boxes << box;
+        }
+    }
+    return sheet;
+}
+
 QList<Page> sheetsOf(const Page &page, qreal pageHeight, qreal sheetHeight)
 {
     if (pageHeight <= sheetHeight + 0.01)
         return {page};
     QList<Page> sheets;
     for (qreal top = 0; top < pageHeight - 0.5;) {
-        qreal end = qMin(top + sheetHeight, pageHeight);
-        for (bool moved = true; moved;) {
-            moved = false;
-            for (const PlacedText &text : page.texts) {
-                if (text.rect.top() > top + 0.01 && text.rect.top() < end - 0.01 &&
-                    text.rect.bottom() > end + 0.01) {
-                    end = text.rect.top();
-                    moved = true;
-                }
-            }
-        }
-        const QPointF shift(0, -top);
-        auto starts = [&](qreal y) { return y >= top - 0.01 && y < end - 0.01; };
-        Page sheet;
-        for (PlacedText text : page.texts) {
-            if (starts(text.rect.top())) {
-                text.rect.translate(shift);
-                sheet.texts << text;
-            }
-        }
-        for (PlacedPicture picture : page.pictures) {
-            if (starts(picture.rect.top())) {
-                picture.rect.translate(shift);
-                sheet.pictures << picture;
-            }
-        }
-        for (PlacedLine line : page.lines) {
-            if (qMax(line.line.y1(), line.line.y2()) >= top &&
-                qMin(line.line.y1(), line.line.y2()) <= end) {
-                line.line.translate(shift);
-                sheet.lines << line;
-            }
-        }
-        for (PlacedBox box : page.boxes) {
-            if (box.rect.bottom() >= top && box.rect.top() <= end) {
-                box.rect.translate(shift);
-                sheet.boxes << box;
-            }
-        }
-        sheets << sheet;
+        const qreal end = sheetEnd(page, top, qMin(top + sheetHeight, pageHeight));
+        sheets << sheetBetween(page, top, end);
         top = end;
     }
     return sheets;
@@ -139,6 +152,42 @@ void fillOutlines(QPainter &painter, const QTextLayout &layout, QPointF origin)
     painter.restore();
 }
 
+// The own glyphs of a cluster's characters, spread over the width the
+// cluster takes from `left` in the shaped line.
+void spreadCluster(const QRawFont &font, const QString &cluster, qreal left, qreal width,
+                   qreal baseline, QList<quint32> &glyphs, QList<QPointF> &positions)
+{
+    const QList<quint32> own = font.glyphIndexesForString(cluster);
+    const QList<QPointF> advances = font.advancesForGlyphIndexes(own);
+    qreal total = 0;
+    for (const QPointF &advance : advances)
+        total += advance.x();
+    qreal done = 0;
+    for (qsizetype i = 0; i < own.size(); ++i) {
+        const qreal share = total > 0 ? done / total : qreal(i) / qreal(own.size());
+        done += advances.at(i).x();
+        if (own.at(i) == 0) // not in this font: nothing would read back
+            continue;
+        glyphs << own.at(i);
+        positions << QPointF(left + share * width, baseline);
+    }
+}
+
+// Draws the glyphs gathered in one font, and starts the next run.
+void drawAndClear(QPainter &painter, const QRawFont &font, QList<quint32> &glyphs,
+                  QList<QPointF> &positions)
+{
+    if (!glyphs.isEmpty()) {
+        QGlyphRun run;
+        run.setRawFont(font);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        painter.drawGlyphRun(QPointF(), run);
+    }
+    glyphs.clear();
+    positions.clear();
+}
+
 // Each character's own glyph, unshaped, spread over the width its cluster
 // takes in the shaped line, in the font that drew the cluster; drawn with a
 // transparent pen, so only readers of the text layer see it.
@@ -150,17 +199,7 @@ void layInvisibleText(QPainter &painter, const QTextLayout &layout, QPointF orig
     QRawFont font;
     QList<quint32> glyphs;
     QList<QPointF> positions;
-    auto flush = [&] {
-        if (!glyphs.isEmpty()) {
-            QGlyphRun run;
-            run.setRawFont(font);
-            run.setGlyphIndexes(glyphs);
-            run.setPositions(positions);
-            painter.drawGlyphRun(QPointF(), run);
-        }
-        glyphs.clear();
-        positions.clear();
-    };
+    auto flush = [&] { drawAndClear(painter, font, glyphs, positions); };
     painter.save();
     painter.setPen(Qt::transparent);
     for (int from = 0; from < text.size();) {
@@ -177,22 +216,8 @@ void layInvisibleText(QPainter &painter, const QTextLayout &layout, QPointF orig
             flush();
             font = clusterFont;
         }
-        const QList<quint32> own = font.glyphIndexesForString(text.mid(from, to - from));
-        const QList<QPointF> advances = font.advancesForGlyphIndexes(own);
-        qreal total = 0;
-        for (const QPointF &advance : advances)
-            total += advance.x();
-        const qreal left = line.cursorToX(from);
-        const qreal width = line.cursorToX(to) - left;
-        qreal done = 0;
-        for (qsizetype i = 0; i < own.size(); ++i) {
-            const qreal share = total > 0 ? done / total : qreal(i) / qreal(own.size());
-            done += advances.at(i).x();
-            if (own.at(i) == 0) // not in this font: nothing would read back
-                continue;
-            glyphs << own.at(i);
-            positions << QPointF(origin.x() + left + share * width, baseline);
-        }
+        spreadCluster(font, text.mid(from, to - from), line.cursorToX(from) + origin.x(),
+                      line.cursorToX(to) - line.cursorToX(from), baseline, glyphs, positions);
         from = to;
     }
     flush();

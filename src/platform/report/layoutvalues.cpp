@@ -80,6 +80,24 @@ QString Layouter::textOf(const ItemDef &item, const Scope &scope, bool *hidden) 
     return {};
 }
 
+namespace {
+
+// The text of one of the engine's own values in a template; the page number
+// and count are marks filled in once the pages are made.
+QString ownValue(TemplatePart::Kind kind, const Scope &scope)
+{
+    switch (kind) {
+    case TemplatePart::Kind::Page:
+        return QString(QChar(kPageMark));
+    case TemplatePart::Kind::Pages:
+        return QString(QChar(kPagesMark));
+    default:
+        return QString::number(scope.last - scope.first);
+    }
+}
+
+} // namespace
+
 // A template's text; hidden (with hideIfEmpty) when it has fields and all
 // are empty.
 QString Layouter::templateText(const ItemDef &item, const Scope &scope, bool *hidden) const
@@ -108,13 +126,9 @@ QString Layouter::templateText(const ItemDef &item, const Scope &scope, bool *hi
             continue;
         }
         case TemplatePart::Kind::Page:
-            text += QChar(kPageMark);
-            break;
         case TemplatePart::Kind::Pages:
-            text += QChar(kPagesMark);
-            break;
         case TemplatePart::Kind::Count:
-            text += QString::number(scope.last - scope.first);
+            text += ownValue(part.kind, scope);
             break;
         }
         swallowBlank = false;

@@ -37,15 +37,22 @@ Palette paletteOf(int theme)
     }
 }
 
-// The keys of the items that belong to the tab or category `owner`.
+// Hands each item that belongs to the tab or category `owner` to `take`, in
+// the order they were added.
+template <typename Item, typename Take>
+void eachUnder(const QList<Item> &items, QString Item::*ownerKey, const QString &owner, Take take)
+{
+    for (const Item &item : items) {
+        if (item.*ownerKey == owner)
+            take(item);
+    }
+}
+
 template <typename Item>
 QStringList keysUnder(const QList<Item> &items, QString Item::*ownerKey, const QString &owner)
 {
     QStringList keys;
-    for (const Item &item : items) {
-        if (item.*ownerKey == owner)
-            keys << item.key;
-    }
+    eachUnder(items, ownerKey, owner, [&keys](const Item &item) { keys << item.key; });
     return keys;
 }
 
@@ -148,10 +155,8 @@ QWidget *Ribbon::buildPage(const Tab &tab)
 {
     auto *page = new RibbonPage;
     page->setObjectName(QLatin1String("ribbonTab_") + tab.key);
-    for (const Category &category : std::as_const(m_categories)) {
-        if (category.tabKey == tab.key)
-            page->addGroup(buildCategory(category));
-    }
+    eachUnder(m_categories, &Category::tabKey, tab.key,
+              [&](const Category &category) { page->addGroup(buildCategory(category)); });
     page->finish();
     return page;
 }
@@ -160,10 +165,8 @@ RibbonGroup *Ribbon::buildCategory(const Category &category)
 {
     auto *group = new RibbonGroup;
     group->setObjectName(QLatin1String("ribbonCategory_") + category.key);
-    for (const Button &button : std::as_const(m_buttons)) {
-        if (button.categoryKey == category.key)
-            group->addButton(buildButton(button));
-    }
+    eachUnder(m_buttons, &Button::categoryKey, category.key,
+              [&](const Button &button) { group->addButton(buildButton(button)); });
 
     auto *footer = new QHBoxLayout;
     footer->setSpacing(0);

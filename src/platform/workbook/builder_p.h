@@ -53,7 +53,7 @@ std::unique_ptr<SheetStream::Source> openXlsxActiveSheet(const QString &path,
 struct XlsScope
 {
     bool activeSheetOnly = false;
-    int lastRow = 1048576;
+    int lastRow = MaxSheetRows;
 };
 Workbook readXlsInHelper(const QString &path, const ReadLimits &limits, const XlsScope &scope = {});
 // The sheet an `.xls` was showing when it was saved, from 0; 0 when unknown.

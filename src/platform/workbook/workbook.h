@@ -20,6 +20,10 @@
 // which toDate() turns into a QDate by the workbook's date system.
 namespace platform::workbook {
 
+// The largest sheet the spreadsheet programs make.
+constexpr int MaxSheetRows = 1048576;
+constexpr int MaxSheetColumns = 16384;
+
 // A file that cannot be read as a workbook. The message is for the operator
 // ("The file is not a workbook.").
 class WorkbookError : public std::runtime_error
@@ -159,7 +163,7 @@ class SheetStream
 public:
     // No row past lastRow is read.
     static SheetStream openActive(const QString &path, const ReadLimits &limits = {},
-                                  int lastRow = 1048576);
+                                  int lastRow = MaxSheetRows);
     SheetStream(SheetStream &&) noexcept;
     SheetStream &operator=(SheetStream &&) noexcept;
     ~SheetStream();

@@ -61,14 +61,10 @@ std::vector<quint32> entries(const QByteArray &bytes)
     return out;
 }
 
-std::optional<QByteArray> workbookStream(const QByteArray &file)
+// The compound file's allocation table, from the sectors the header and
+// the chain after it name.
+std::vector<quint32> allocationTable(const QByteArray &file, qint64 sectorSize, qint64 sectors)
 {
-    const quint16 shift = u16(file, 0x1E);
-    if (shift != 9 && shift != 12)
-        return std::nullopt;
-    const qint64 sectorSize = qint64(1) << shift;
-    const qint64 sectors = file.size() / sectorSize;
-
     // The sectors of the allocation table: 109 in the header, the rest in a
     // chain of their own.
     std::vector<quint32> fatSectors;
@@ -92,7 +88,18 @@ std::optional<QByteArray> workbookStream(const QByteArray &file)
     QByteArray fatBytes;
     for (const quint32 s : fatSectors)
         fatBytes += file.mid((qint64(s) + 1) * sectorSize, sectorSize);
-    const std::vector<quint32> fat = entries(fatBytes);
+    return entries(fatBytes);
+}
+
+std::optional<QByteArray> workbookStream(const QByteArray &file)
+{
+    const quint16 shift = u16(file, 0x1E);
+    if (shift != 9 && shift != 12)
+        return std::nullopt;
+    const qint64 sectorSize = qint64(1) << shift;
+    const qint64 sectors = file.size() / sectorSize;
+
+    const std::vector<quint32> fat = allocationTable(file, sectorSize, sectors);
 
     const QByteArray directory =
         readChain(file, sectorSize, sectorSize, fat, u32(file, 0x30), file.size());

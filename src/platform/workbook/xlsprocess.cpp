@@ -37,21 +37,9 @@ void stop(QProcess &process)
     process.waitForFinished(5000);
 }
 
-} // namespace
-
-void setXlsReader(const XlsReader &reader)
-{
-    const QMutexLocker lock(&readerMutex);
-    readerSettings = reader;
-}
-
-XlsReader xlsReader()
-{
-    const QMutexLocker lock(&readerMutex);
-    return readerSettings;
-}
-
-Workbook readXlsInHelper(const QString &path, const ReadLimits &limits, const XlsScope &scope)
+// The program set up to read, or the one beside this program; throws when
+// it is not there.
+XlsReader readerInUse()
 {
     XlsReader reader = xlsReader();
     if (reader.program.isEmpty())
@@ -61,29 +49,36 @@ Workbook readXlsInHelper(const QString &path, const ReadLimits &limits, const Xl
                                            "Install the program again, or save the workbook as "
                                            ".xlsx.")
                                 .arg(QDir::toNativeSeparators(reader.program)));
-    const qint64 maxOutput = std::min(reader.maxOutputBytes, limits.maxTotalBytes);
+    return reader;
+}
 
+void startReading(QProcess &process, const XlsReader &reader, const QString &path,
+                  const ReadLimits &limits, const XlsScope &scope)
+{
     // The file comes first: what follows only narrows the reading.
     QStringList arguments{QFileInfo(path).absoluteFilePath(), QStringLiteral("--max-cell-chars"),
                           QString::number(limits.maxCellChars)};
     if (scope.activeSheetOnly)
         arguments << QStringLiteral("--active-sheet") << QStringLiteral("--last-row")
                   << QString::number(scope.lastRow);
-    QProcess process;
     process.setProgram(reader.program);
     process.setArguments(arguments);
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
-    QElapsedTimer clock;
-    clock.start();
     process.start(QIODevice::ReadOnly);
     if (!process.waitForStarted(reader.timeoutMs))
         throw WorkbookError(
             QStringLiteral("The program %1 that reads .xls workbooks cannot be "
                            "started: %2")
                 .arg(QDir::toNativeSeparators(reader.program), process.errorString()));
+}
 
-    // Waits in short steps, so that a cancel is seen while the program reads.
+// What the program writes until it ends. Waits in short steps, so that a
+// cancel is seen while the program reads; stops it at a cancel, past its
+// time or past maxOutput bytes.
+QByteArray readOutput(QProcess &process, const XlsReader &reader, const ReadLimits &limits,
+                      qint64 maxOutput, const QElapsedTimer &clock)
+{
     constexpr int StepMs = 100;
     QByteArray output;
     for (;;) {
@@ -103,8 +98,33 @@ Workbook readXlsInHelper(const QString &path, const ReadLimits &limits, const Xl
             throw WorkbookError(QStringLiteral("The workbook is too large to read."));
         }
         if (!more && process.state() == QProcess::NotRunning)
-            break;
+            return output;
     }
+}
+
+} // namespace
+
+void setXlsReader(const XlsReader &reader)
+{
+    const QMutexLocker lock(&readerMutex);
+    readerSettings = reader;
+}
+
+XlsReader xlsReader()
+{
+    const QMutexLocker lock(&readerMutex);
+    return readerSettings;
+}
+
+Workbook readXlsInHelper(const QString &path, const ReadLimits &limits, const XlsScope &scope)
+{
+    const XlsReader reader = readerInUse();
+    const qint64 maxOutput = std::min(reader.maxOutputBytes, limits.maxTotalBytes);
+    QProcess process;
+    QElapsedTimer clock;
+    clock.start();
+    startReading(process, reader, path, limits, scope);
+    QByteArray output = readOutput(process, reader, limits, maxOutput, clock);
     output += process.readAllStandardOutput();
     if (output.size() > maxOutput)
         throw WorkbookError(QStringLiteral("The workbook is too large to read."));

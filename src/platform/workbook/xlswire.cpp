@@ -17,9 +17,6 @@ constexpr quint8 StatusBook = 0;
 constexpr quint8 StatusError = 1;
 constexpr quint8 TypeNumber = 1;
 constexpr quint8 TypeText = 2;
-// The largest sheet the spreadsheet programs make.
-constexpr qint32 MaxRow = 1048576;
-constexpr qint32 MaxColumn = 16384;
 
 class Writer
 {
@@ -106,6 +103,29 @@ private:
     qsizetype m_pos = 0;
 };
 
+// One sheet: its name and its cells.
+Sheet readSheet(Reader &r)
+{
+    SheetBuilder builder(r.text());
+    // A cell takes at least 4 + 4 + 1 + 4 bytes (an empty text).
+    const quint32 cellCount = r.count(13);
+    for (quint32 c = 0; c < cellCount; ++c) {
+        const quint32 row = r.u32();
+        const quint32 column = r.u32();
+        if (row < 1 || row > quint32(MaxSheetRows) || column < 1 ||
+            column > quint32(MaxSheetColumns))
+            damaged();
+        const quint8 type = r.u8();
+        if (type == TypeNumber)
+            builder.set(int(row), int(column), r.f64());
+        else if (type == TypeText)
+            builder.set(int(row), int(column), r.text());
+        else
+            damaged();
+    }
+    return builder.finish();
+}
+
 } // namespace
 
 QByteArray encode(const Book &book)
@@ -171,25 +191,8 @@ Workbook decode(const QByteArray &bytes)
     const quint32 sheetCount = r.count(8);
     std::vector<Sheet> sheets;
     sheets.reserve(sheetCount);
-    for (quint32 s = 0; s < sheetCount; ++s) {
-        SheetBuilder builder(r.text());
-        // A cell takes at least 4 + 4 + 1 + 4 bytes (an empty text).
-        const quint32 cellCount = r.count(13);
-        for (quint32 c = 0; c < cellCount; ++c) {
-            const quint32 row = r.u32();
-            const quint32 column = r.u32();
-            if (row < 1 || row > quint32(MaxRow) || column < 1 || column > quint32(MaxColumn))
-                damaged();
-            const quint8 type = r.u8();
-            if (type == TypeNumber)
-                builder.set(int(row), int(column), r.f64());
-            else if (type == TypeText)
-                builder.set(int(row), int(column), r.text());
-            else
-                damaged();
-        }
-        sheets.push_back(builder.finish());
-    }
+    for (quint32 s = 0; s < sheetCount; ++s)
+        sheets.push_back(readSheet(r));
     r.expect(EndMark);
     if (r.left() != 0)
         damaged();

@@ -18,10 +18,6 @@
 // workbook.
 namespace platform::workbook::xlsx {
 
-// The largest sheet the spreadsheet program itself can hold.
-constexpr int MaxRows = 1048576;
-constexpr int MaxColumns = 16384;
-
 WorkbookError damaged(const QString &detail);
 WorkbookError notAWorkbook();
 
@@ -153,7 +149,7 @@ class WorksheetReader
 {
 public:
     WorksheetReader(std::unique_ptr<XmlPart> part, SharedStrings &strings, bool date1904,
-                    int maxCellChars, int lastRow = MaxRows);
+                    int maxCellChars, int lastRow = MaxSheetRows);
 
     // The next cell that holds a value; false at the end of the part, or at
     // the first row past the last one wanted (nothing of it is read).

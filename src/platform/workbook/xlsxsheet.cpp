@@ -19,11 +19,11 @@ bool parseCellReference(QStringView ref, int &row, int &column)
             break;
         col = col * 26 + (c - u'A' + 1);
     }
-    if (i == 0 || col > MaxColumns || i == ref.size())
+    if (i == 0 || col > MaxSheetColumns || i == ref.size())
         return false;
     bool ok = false;
     const int r = ref.mid(i).toInt(&ok);
-    if (!ok || r < 1 || r > MaxRows || !ref[i].isDigit())
+    if (!ok || r < 1 || r > MaxSheetRows || !ref[i].isDigit())
         return false;
     row = r;
     column = col;
@@ -73,10 +73,10 @@ void WorksheetReader::startRow()
     } else {
         bool ok = false;
         m_row = r.toInt(&ok);
-        if (!ok || m_row < 1 || m_row > MaxRows)
+        if (!ok || m_row < 1 || m_row > MaxSheetRows)
             throw damaged(QStringLiteral("%1 has a row numbered \"%2\"").arg(m_part->name(), r));
     }
-    if (m_row > MaxRows)
+    if (m_row > MaxSheetRows)
         throw damaged(QStringLiteral("%1 has more rows than a sheet can hold").arg(m_part->name()));
     m_column = 0;
 }
@@ -86,7 +86,7 @@ void WorksheetReader::placeCell(QStringView ref)
 {
     if (ref.isEmpty()) {
         m_row = std::max(m_row, 1);
-        if (++m_column > MaxColumns)
+        if (++m_column > MaxSheetColumns)
             throw damaged(
                 QStringLiteral("%1 has more columns than a sheet can hold").arg(m_part->name()));
     } else if (!parseCellReference(ref, m_row, m_column)) {

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -39,6 +40,56 @@ private slots:
         const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
         QVERIFY2(width >= metrics.horizontalAdvance(title) + 150,
                  qPrintable(QString::number(width)));
+    }
+
+    // The box shows the picture it is asked for and gives back the button
+    // pressed.
+    void boxShowsItsPictureAndAnswersItsButton_data()
+    {
+        QTest::addColumn<MsgIcon>("icon");
+        QTest::addColumn<MsgButtons>("buttons");
+        QTest::addColumn<int>("press"); // a QMessageBox::StandardButton
+        QTest::addColumn<int>("shown"); // a QMessageBox::Icon
+        QTest::addColumn<MsgAnswer>("answer");
+        using B = QMessageBox;
+        QTest::newRow("no picture, O.K.")
+            << MsgIcon::None << MsgButtons::Ok << int(B::Ok) << int(B::NoIcon) << MsgAnswer::Ok;
+        QTest::newRow("information, Cancel")
+            << MsgIcon::Information << MsgButtons::OkCancel << int(B::Cancel) << int(B::Information)
+            << MsgAnswer::Cancel;
+        QTest::newRow("warning, Yes") << MsgIcon::Warning << MsgButtons::YesNo << int(B::Yes)
+                                      << int(B::Warning) << MsgAnswer::Yes;
+        QTest::newRow("question, No") << MsgIcon::Question << MsgButtons::YesNoCancel << int(B::No)
+                                      << int(B::Question) << MsgAnswer::No;
+        QTest::newRow("critical, Retry") << MsgIcon::Critical << MsgButtons::RetryCancel
+                                         << int(B::Retry) << int(B::Critical) << MsgAnswer::Retry;
+        QTest::newRow("Abort") << MsgIcon::Critical << MsgButtons::AbortRetryIgnore << int(B::Abort)
+                               << int(B::Critical) << MsgAnswer::Abort;
+        QTest::newRow("Ignore") << MsgIcon::Warning << MsgButtons::AbortRetryIgnore
+                                << int(B::Ignore) << int(B::Warning) << MsgAnswer::Ignore;
+    }
+    void boxShowsItsPictureAndAnswersItsButton()
+    {
+        QFETCH(MsgIcon, icon);
+        QFETCH(MsgButtons, buttons);
+        QFETCH(int, press);
+        QFETCH(int, shown);
+        QFETCH(MsgAnswer, answer);
+        QtDesktop qt;
+        int seen = -1;
+        QTimer::singleShot(0, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                seen = box->icon();
+                if (QAbstractButton *button = box->button(QMessageBox::StandardButton(press)))
+                    button->click();
+                else
+                    box->done(0);
+            }
+        });
+        const MsgAnswer got = qt.messageBox(
+            {QStringLiteral("Save the entry?"), QStringLiteral("Orvanta"), icon, buttons, 0});
+        QCOMPARE(seen, shown);
+        QCOMPARE(got, answer);
     }
 
     // A data file the engine has open here is never handed out by a file
