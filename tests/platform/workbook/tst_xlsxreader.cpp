@@ -427,6 +427,24 @@ private slots:
         QCOMPARE(openError(path),
                  QStringLiteral("The workbook is damaged: its zip entries overlap."));
     }
+
+    // A zip of more entries than 16 bits count keeps its directory's place
+    // and size in the zip64 records; the check that entries lie apart finds
+    // them there and lets a sound workbook through.
+    void zip64Directory()
+    {
+        Package package;
+        package.sheetData = {"<row><c><v>7</v></c></row>"};
+        Parts parts = workbooktest::packageParts(package);
+        for (int i = 0; i < 0x10000; ++i)
+            parts.append({QStringLiteral("extra/%1").arg(i), QByteArray()});
+        const QString path = write(parts);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY2(file.readAll().contains("PK\x06\x06"), "the package has no zip64 record");
+        QCOMPARE(openError(path), QString());
+        QCOMPARE(Workbook::open(path).sheet(0).cell(1, 1), QVariant(7.0));
+    }
 };
 
 // The active sheet read row by row, as the imports read it.
