@@ -1,5 +1,12 @@
-// The data section of an HE3 stream decoded a block at a time, the segments
-// of a block side by side.
+// The data section is decoded a block of the stream at a time, the block
+// cut into segments decoded side by side. Only the first segment starts on
+// a known code; the others start on a byte guessed to begin one. Each
+// segment decodes a little past the start of the next; where a code of the
+// one ends exactly where a code of the other ends, the two are in step
+// (codes decode alike from a common boundary), and the next segment is
+// taken from there. Segments that find no common boundary are decoded again
+// from the true position, so the result is always that of decoding in
+// order.
 #include "he3decoding.h"
 
 #include <algorithm>
@@ -10,15 +17,6 @@ namespace he3::detail {
 
 namespace {
 
-// The data section is decoded a block of the stream at a time, the block
-// cut into segments decoded side by side. Only the first segment starts on
-// a known code; the others start on a byte guessed to begin one. Each
-// segment decodes a little past the start of the next; where a code of the
-// one ends exactly where a code of the other ends, the two are in step
-// (codes decode alike from a common boundary), and the next segment is
-// taken from there. Segments that find no common boundary are decoded again
-// from the true position, so the result is always that of decoding in
-// order.
 constexpr qint64 SegmentBytes = DecodeSegment;
 constexpr int Segments = int(InBlock / SegmentBytes);
 // Bits decoded past the start of the next segment to find a common boundary.
