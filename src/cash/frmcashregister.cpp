@@ -99,6 +99,15 @@ void frmCashRegister::buildForm()
     // its rows; the total follows the rows now in the list, also those of
     // a fill that failed halfway.
     connect(bookList, &ui::PagedList::filled, this, &frmCashRegister::ShowTotal);
+    setBookSource();
+    setFirstBox(period.from);
+}
+
+// The book's rows: the count and a page of the search kept, the deletion of
+// the ticked entries, the print of the rows shown, and an entry opened in its
+// own screen.
+void frmCashRegister::setBookSource()
+{
     setSource(
         {{[this] { return cash::CountRegister(m_session.company(), m_listed); },
           [this](qint64 offset, qint64 limit) {
@@ -115,7 +124,6 @@ void frmCashRegister::buildForm()
          true,
          [this] { print(); },
          [this](qint64 voucherId) { modVoucherModify::ModifyVoucher(m_session, voucherId); }});
-    setFirstBox(period.from);
 }
 
 void frmCashRegister::Form_Load()

@@ -30,6 +30,7 @@ protected:
 
 private:
     void buildForm();
+    void setBookSource();
     void Form_Load();
     void ShowTotal();
     void print();

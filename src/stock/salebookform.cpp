@@ -104,6 +104,15 @@ void frmBookRegister::buildForm()
     // Every fill (a query, a page link, PageDown) asks the count first, then
     // its rows; the totals follow the rows now in the list, the amounts
     // added exactly.
+    setBookSource();
+    setFirstBox(period.from);
+}
+
+// The book's rows: the count and a page of the search kept, the deletion of
+// the ticked entries, the print of the rows shown, and an entry opened in its
+// own screen.
+void frmBookRegister::setBookSource()
+{
     setSource(
         {{[this] {
               m_shownQty = 0;
@@ -129,7 +138,6 @@ void frmBookRegister::buildForm()
          true,
          [this] { print(); },
          [this](qint64 voucherId) { modVoucherModify::ModifyVoucher(m_session, voucherId); }});
-    setFirstBox(period.from);
 }
 
 void frmBookRegister::Form_Load()

@@ -32,6 +32,7 @@ protected:
 
 private:
     void buildForm();
+    void setBookSource();
     void Form_Load();
     bool mayDelete() const;
     void ShowTotals();
