@@ -5,6 +5,7 @@
 // balance. Each payment is removed again, so the kept company stays as it
 // was filled. It also prints the plans of the queries the screen and the
 // books run, and names any that walks a whole table of vouchers or postings.
+#include "cash/cashkinds.h"
 #include "cash/cashvoucher.h"
 #include "cash/registerbook.h"
 #include "cashbench.h"

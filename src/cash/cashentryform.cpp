@@ -4,6 +4,7 @@
 #include "cashsms.h"
 
 #include "data/balances.h"
+#include "data/lookups.h"
 #include "data/session.h"
 #include "platform/core/numbers.h"
 #include "platform/db/dberror.h"
@@ -17,6 +18,7 @@
 #include "ui/forms.h"
 #include "ui/keyboard.h"
 #include "ui/keyfilters.h"
+#include "ui/layouting.h"
 #include "ui/mainwindow.h"
 #include "ui/screens.h"
 #include "viewer/reportcontrol.h"
@@ -38,23 +40,22 @@ namespace cash {
 
 namespace {
 
-QLineEdit *centredBox(QWidget *parent, const char *name)
+void centreFigures(QLineEdit *box)
 {
-    auto *box = ui::make<QLineEdit>(parent, name);
     box->setAlignment(Qt::AlignCenter);
     dbModule::KeyFilter::install(box, dbModule::KeyFilter::Kind::Decimal);
-    return box;
 }
 
 } // namespace
 
 CashEntryForm::CashEntryForm(data::Session &session, Kind kind, QWidget *parent)
-    : ui::DayEntryScreen(
-          ProfileOf(kind).screenName, QLatin1String(ProfileOf(kind).heading),
-          ui::ErrorBox::Information, session,
-          {data::rights::PaymentReceipts, QLatin1String(ProfileOf(kind).entry().word),
-           QLatin1String(ProfileOf(kind).entry().numberingColumn), QStringLiteral("Vch No Already exists")},
-          parent),
+    : ui::DayEntryScreen(ProfileOf(kind).screenName, QLatin1String(ProfileOf(kind).heading),
+                         ui::ErrorBox::Information, session,
+                         {data::rights::PaymentReceipts,
+                          QLatin1String(ProfileOf(kind).entry().word),
+                          QLatin1String(ProfileOf(kind).entry().numberingColumn),
+                          QStringLiteral("Vch No Already exists")},
+                         parent),
       m_kind(kind), m_profile(ProfileOf(kind))
 {
     buildAndLoad(&CashEntryForm::buildForm, &CashEntryForm::Form_Load);
@@ -62,43 +63,20 @@ CashEntryForm::CashEntryForm(data::Session &session, Kind kind, QWidget *parent)
 
 void CashEntryForm::buildForm()
 {
-    lblHeader = ui::Heading(this, QLatin1String(m_profile.heading), 1.5, "lblHeader");
-    auto *regional = ui::make<QLabel>(this, m_profile.regionalLabel);
-    dtpDate = ui::DatePicker(this, "dtpDate", QStringLiteral("Click to Choose Date"));
-    lblDay = ui::make<QLabel>(this, "lblDay");
-    txtVchNo = centredBox(this, "txtVchNo");
-    txtPartyCode = centredBox(this, "txtPartyCode");
-    txtAmount = centredBox(this, "txtAmount");
-    cboShortNarration = ui::make<QComboBox>(this, "cboShortNarration");
-    cboShortNarration->setEditable(true);
-    cboShortNarration->setInsertPolicy(QComboBox::NoInsert);
-    cboShortNarration->setCompleter(nullptr);
+    const EntryBoxes &b = makeEntryBoxes(QLatin1String(m_profile.heading), m_profile.regionalLabel);
+    txtAmount = ui::make<QLineEdit>(this, "txtAmount");
+    for (QLineEdit *box : {b.number, b.code, txtAmount})
+        centreFigures(box);
     // Room for a note as the clerk writes it.
-    cboShortNarration->setMinimumWidth(240);
-    cmdSave = ui::NamedButton(this, "cmdSave", SaveCaption);
-    lblFarmerName = ui::make<QLabel>(this, "lblFarmerName");
-    lblPrintName = ui::make<QLabel>(this, "lblPrintName");
-    lblMobile = ui::make<QLabel>(this, "lblMobile");
-    lblBalance = ui::make<QLabel>(this, "lblBalance");
+    b.notes->setMinimumWidth(240);
 
-    auto *entry = new QGridLayout;
-    const QString captions[] = {QStringLiteral("Date"), QStringLiteral("Entry No."),
-                                QStringLiteral("Code"), QLatin1String(m_profile.amountCaption),
-                                QStringLiteral("Notes")};
-    for (int i = 0; i < 5; ++i)
-        entry->addWidget(new QLabel(captions[i], this), 0, i);
-    entry->addWidget(dtpDate, 1, 0);
-    entry->addWidget(txtVchNo, 1, 1);
-    entry->addWidget(txtPartyCode, 1, 2);
-    entry->addWidget(txtAmount, 1, 3);
-    entry->addWidget(cboShortNarration, 1, 4);
-    entry->addWidget(cmdSave, 1, 5);
-    entry->addWidget(lblDay, 2, 0);
-    entry->addWidget(lblFarmerName, 2, 1, 1, 2);
-    entry->addWidget(lblPrintName, 2, 3, 1, 2);
-    entry->addWidget(lblMobile, 3, 1, 1, 2);
-    entry->addWidget(lblBalance, 3, 3, 1, 2);
-    entry->setColumnStretch(4, 1);
+    const auto caption = [this](const QString &text) { return new QLabel(text, this); };
+    const ui::Grid boxes{{caption(QStringLiteral("Date")), caption(QStringLiteral("Entry No.")),
+                          caption(QStringLiteral("Code")),
+                          caption(QLatin1String(m_profile.amountCaption)),
+                          caption(QStringLiteral("Notes"))},
+                         {b.date, b.number, b.code, txtAmount, b.notes, b.save}};
+    static_cast<QGridLayout *>(boxes.layout())->setColumnStretch(4, 1);
 
     LVDr = makeDayList("LVDr",
                        {{QStringLiteral("ID"), Qt::AlignLeft, 50},
@@ -111,9 +89,18 @@ void CashEntryForm::buildForm()
     txtTotalPaymentAmt = ui::FigureBox(this, "txtTotalPaymentAmt");
     txtTotalPaymentAmt->setStyleSheet(QStringLiteral("color: red"));
 
+    layOutFrame(ui::Column{boxes, ui::Row{b.weekday, partyLabels(), ui::Stretch{}}}.layout(),
+                bottomRow());
+    ui::ConnectHandlers(this);
+    setEntryBoxes();
+}
+
+// The day buttons with Close before or after them, as the kind has it, and
+// the day's total.
+QLayout *CashEntryForm::bottomRow()
+{
     const QList<QPushButton *> dayButtons = makeDayButtons();
     auto *cmdClose = makeCloseButton(QStringLiteral("&Close"));
-    // Close before or after the day buttons, as the kind has it.
     auto *bottom = new QHBoxLayout;
     if (m_profile.closeFirst)
         bottom->addWidget(cmdClose);
@@ -124,37 +111,21 @@ void CashEntryForm::buildForm()
     bottom->addStretch(1);
     bottom->addWidget(new QLabel(QStringLiteral("Total Amount"), this));
     bottom->addWidget(txtTotalPaymentAmt);
-
-    layOutFrame(lblHeader, regional, entry, bottom);
-
-    ui::ConnectHandlers(this);
-    modCombo::CompleteWhileTyping(cboShortNarration);
-    setParts({dtpDate,
-              lblDay,
-              txtVchNo,
-              cmdSave,
-              txtPartyCode,
-              {lblFarmerName, lblPrintName, lblMobile, lblBalance}});
+    return bottom;
 }
 
 void CashEntryForm::Form_Load()
 {
     applyRegionalCaptions(m_profile.regionalLabel, m_profile.entry().captionKey);
     session().openCompany();
-    dtpDate->setDate(modVoucherModify::InitDatePicker(*dtpDate));
+    boxes().date->setDate(modVoucherModify::InitDatePicker(*boxes().date));
     setDayButtonsEnabled(true);
-    FillNotesList();
+    fillNotes();
     // The focus starts in the date box, whose focus gives the number box
     // its look; a window opened behind another gets it here.
     applyNumberingLook();
     setNew();
     refreshDayList();
-}
-
-void CashEntryForm::setHeading(const QString &heading)
-{
-    if (!heading.isEmpty())
-        lblHeader->setText(heading);
 }
 
 // ---- showing a stored voucher
@@ -166,14 +137,14 @@ bool CashEntryForm::loadStored(qint64 voucherId)
         return false;
     clearEntry();
     applyNumberingLook();
-    txtVchNo->setText(stored->entry.vchNo);
-    if (stored->entry.date.isValid() && stored->entry.date != dtpDate->date()) {
+    boxes().number->setText(stored->entry.vchNo);
+    if (stored->entry.date.isValid() && stored->entry.date != boxes().date->date()) {
         // Opened from a book or a ledger: the list shows the voucher's day.
-        dtpDate->setDate(stored->entry.date);
+        boxes().date->setDate(stored->entry.date);
         refreshDayList();
     }
     showWeekday();
-    FillNotesList();
+    fillNotes();
     if (!stored->posted) {
         // Shown by its number and date; a save writes both rows anew.
         setStored(voucherId);
@@ -181,12 +152,12 @@ bool CashEntryForm::loadStored(qint64 voucherId)
         return true;
     }
     holdParty(stored->entry.accountId);
-    txtPartyCode->setText(stored->entry.partyCode);
+    boxes().code->setText(stored->entry.partyCode);
     txtAmount->setText(stored->entry.amount);
-    cboShortNarration->setEditText(stored->entry.notes);
-    lblFarmerName->setText(stored->entry.accountName);
-    lblPrintName->setText(stored->printName);
-    lblMobile->setText(stored->mobile);
+    boxes().notes->setEditText(stored->entry.notes);
+    boxes().party.name->setText(stored->entry.accountName);
+    boxes().party.printName->setText(stored->printName);
+    boxes().party.mobile->setText(stored->mobile);
     showPartyBalance();
     return true;
 }
@@ -195,13 +166,9 @@ bool CashEntryForm::loadStored(qint64 voucherId)
 
 CashEntry CashEntryForm::gatherEntry() const
 {
-    return {dtpDate->date(),
-            txtVchNo->text(),
-            txtPartyCode->text(),
-            partyId(),
-            lblFarmerName->text(),
-            txtAmount->text(),
-            cboShortNarration->currentText()};
+    return {
+        boxes().date->date(),       boxes().number->text(), boxes().code->text(),        partyId(),
+        boxes().party.name->text(), txtAmount->text(),      boxes().notes->currentText()};
 }
 
 void CashEntryForm::cmdSave_Click()
@@ -216,7 +183,7 @@ void CashEntryForm::SaveVoucher()
         return;
     const SaveResult result =
         cash::SaveVoucher(session().company(), m_kind, gatherEntry(), *inHand);
-    if (saveSucceeded(result, txtVchNo->text()))
+    if (saveSucceeded(result, boxes().number->text()))
         afterSave(result.voucherId);
 }
 
@@ -243,15 +210,15 @@ void CashEntryForm::afterSave(qint64 voucherId)
         // save would store again.
         showStoredEntry(voucherId);
         if (isStored()) {
-            focusBox(txtPartyCode);
+            focusBox(boxes().code);
             return;
         }
     }
     setNew();
     clearEntry();
-    FillNotesList();
+    fillNotes();
     proposeNumber();
-    focusBox(txtPartyCode);
+    focusBox(boxes().code);
 }
 
 // ---- clearing, lists, numbers
@@ -259,35 +226,19 @@ void CashEntryForm::afterSave(qint64 voucherId)
 void CashEntryForm::clearEntry()
 {
     // The day's total stays: it is the list's, which shows the day.
-    for (QLineEdit *box : {txtVchNo, txtPartyCode, txtAmount})
+    for (QLineEdit *box : {boxes().number, boxes().code, txtAmount})
         box->clear();
-    cboShortNarration->clear();
-    cboShortNarration->setEditText(QString());
-    lblDay->clear();
+    boxes().notes->clear();
+    boxes().notes->setEditText(QString());
+    boxes().weekday->clear();
     clearParty();
-}
-
-void CashEntryForm::FillNotesList()
-{
-    modCombo::RefillKeepingText(cboShortNarration, EarlierNotes(session().company(), m_kind));
 }
 
 void CashEntryForm::refreshDayList()
 {
-    DayList list = ReadDayList(session().company(), m_kind, dtpDate->date());
+    DayList list = ReadDayList(session().company(), m_kind, boxes().date->date());
     dayRows()->setRows(std::move(list.lines));
     txtTotalPaymentAmt->setText(list.total);
-}
-
-void CashEntryForm::proposeNumber()
-{
-    const NumberProposal proposal = ProposeNumber(session().company(), m_kind, dtpDate->date());
-    offerNumber(proposal.mode, proposal.number);
-}
-
-bool CashEntryForm::numberTaken(const QString &vchNo)
-{
-    return NumberTaken(session().company(), m_kind, vchNo);
 }
 
 // ---- the farmer
@@ -296,13 +247,13 @@ void CashEntryForm::FindFarmer()
 {
     // Enter in an empty code box goes down to the day's list, where Enter
     // opens an entry and Delete deletes one.
-    if (txtPartyCode->text().isEmpty()) {
+    if (boxes().code->text().isEmpty()) {
         LVDr->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (takeParty(AccountOfCode(session().company(), numbers::valOf(txtPartyCode->text())),
+    if (takeParty(data::AccountOfCode(session().company(), numbers::valOf(boxes().code->text())),
                   QStringLiteral("No Party Found of this code"), MsgIcon::Information))
-        ui::moveFocus(this, txtPartyCode, ui::Move::NextBox);
+        ui::moveFocus(this, boxes().code, ui::Move::NextBox);
 }
 
 // ---- keys and focus
@@ -315,20 +266,11 @@ bool CashEntryForm::previewKey(QWidget *target, QKeyEvent *event)
     // Typing an entry by the keyboard keeps the operator on this day.
     if (enter)
         setDayButtonsEnabled(false);
-    if (target == txtPartyCode) {
-        if (key == Qt::Key_F2) {
-            if (cmdSave->isVisible())
-                cmdSave->setFocus(Qt::OtherFocusReason);
-            return true;
-        }
-        if (key == Qt::Key_F3) {
-            screens::open(QLatin1String(screens::frmAccounts));
-            return true;
-        }
-        if (enter) {
-            trapped([this] { FindFarmer(); });
-            return true;
-        }
+    if (codeBoxKey(target, key, boxes().save))
+        return true;
+    if (target == boxes().code && enter) {
+        trapped([this] { FindFarmer(); });
+        return true;
     }
     return ui::DayEntryScreen::previewKey(target, event);
 }

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "cashkinds.h"
 #include "cashvoucher.h"
 
 #include "ui/dayentryscreen.h"
+#include "ui/profiled.h"
 
-class QComboBox;
-class QDateEdit;
-class QLabel;
+class QLayout;
 class QLineEdit;
-class QPushButton;
 class QTreeView;
 
 namespace cash {
@@ -36,8 +35,6 @@ public:
     // Shows a stored voucher for update when the View right allows; without
     // the Modify right it is shown without the Save button.
     void ShowVoucher(qint64 voucherId) { openStored(voucherId); }
-    // The heading an opener gives the screen.
-    void setHeading(const QString &heading);
 
     bool previewKey(QWidget *target, QKeyEvent *event) override;
 
@@ -48,57 +45,26 @@ protected:
     bool loadStored(qint64 voucherId) override;
     void clearEntry() override;
     void refreshDayList() override;
-    void proposeNumber() override;
-    bool numberTaken(const QString &vchNo) override;
 
 private:
     void buildForm();
+    QLayout *bottomRow();
     void Form_Load();
     void SaveVoucher();
     void afterSave(qint64 voucherId);
-    void FillNotesList();
     void FindFarmer();
     CashEntry gatherEntry() const;
 
     const Kind m_kind;
     const KindProfile &m_profile;
 
-    QLabel *lblHeader = nullptr;
-    QDateEdit *dtpDate = nullptr;
-    QLabel *lblDay = nullptr;
-    QLineEdit *txtVchNo = nullptr;
-    QLineEdit *txtPartyCode = nullptr;
     QLineEdit *txtAmount = nullptr;
-    QComboBox *cboShortNarration = nullptr;
-    QPushButton *cmdSave = nullptr;
-    QLabel *lblFarmerName = nullptr;
-    QLabel *lblPrintName = nullptr;
-    QLabel *lblMobile = nullptr;
-    QLabel *lblBalance = nullptr;
     QTreeView *LVDr = nullptr;
     QLineEdit *txtTotalPaymentAmt = nullptr;
 };
 
-class frmPayment : public CashEntryForm
-{
-    Q_OBJECT
-
-public:
-    explicit frmPayment(data::Session &session, QWidget *parent = nullptr)
-        : CashEntryForm(session, Kind::Payment, parent)
-    {
-    }
-};
-
-class frmReceipt : public CashEntryForm
-{
-    Q_OBJECT
-
-public:
-    explicit frmReceipt(data::Session &session, QWidget *parent = nullptr)
-        : CashEntryForm(session, Kind::Receipt, parent)
-    {
-    }
-};
+// The screens of the kinds, one type each.
+using frmPayment = ui::Profiled<CashEntryForm, Kind::Payment>;
+using frmReceipt = ui::Profiled<CashEntryForm, Kind::Receipt>;
 
 } // namespace cash

@@ -1,5 +1,7 @@
 #include "cashslip.h"
 
+#include "cashkinds.h"
+
 #include "data/amountwords.h"
 #include "data/companyrecord.h"
 #include "data/reports.h"

@@ -1,8 +1,11 @@
 #include "cashsms.h"
 
+#include "cashkinds.h"
+
 #include "data/session.h"
 #include "data/smsplaceholders.h"
 #include "platform/db/recordset.h"
+#include "sms/entryfields.h"
 #include "sms/savedentrysms.h"
 
 #include <QHash>
@@ -14,12 +17,6 @@ namespace {
 QString templateKey(Kind kind)
 {
     return QLatin1String(ProfileOf(kind).entry().smsKey);
-}
-
-QString dateText(const QVariant &value)
-{
-    const QDate date = platform::dateOf(value);
-    return date.isValid() ? date.toString(QStringLiteral("dd-MM-yyyy")) : platform::textOf(value);
 }
 
 } // namespace
@@ -36,15 +33,12 @@ QString ExpandSmsTemplate(const platform::Database &db, const QString &text, qin
                           qint64 userId, const QDateTime &now)
 {
     // The placeholders that are one column of the voucher's rows.
-    static const QHash<QString, QString> columns = {
-        {QStringLiteral("Receipt No."), QStringLiteral("VchNo")},
-        {QStringLiteral("Code"), QStringLiteral("PartyCode")},
-        {QStringLiteral("Party Name"), QStringLiteral("AccountName")},
-        {QStringLiteral("Remarks"), QStringLiteral("LongNarration")},
-    };
-    static const QHash<QString, QString> amounts = {
-        {QStringLiteral("Receipt Amount"), QStringLiteral("Amount")},
-    };
+    static const sms::EntryFields fields{
+        {{QStringLiteral("Receipt No."), QStringLiteral("VchNo")},
+         {QStringLiteral("Code"), QStringLiteral("PartyCode")},
+         {QStringLiteral("Party Name"), QStringLiteral("AccountName")},
+         {QStringLiteral("Remarks"), QStringLiteral("LongNarration")}},
+        {{QStringLiteral("Receipt Amount"), QStringLiteral("Amount")}}};
     // The header with its first posting.
     data::SmsRow voucher(
         db,
@@ -53,16 +47,8 @@ QString ExpandSmsTemplate(const platform::Database &db, const QString &text, qin
                        "t.rowid = (SELECT MIN(rowid) FROM \"Tran\" WHERE VoucherID = v.VoucherID) "
                        "WHERE v.VoucherID = ?"),
         {voucherId});
-    const auto valueOf = [&](const QString &name) -> std::optional<QString> {
-        if (std::optional<QString> value = voucher.column(columns, name, platform::textOf))
-            return value;
-        if (std::optional<QString> value = voucher.column(amounts, name, data::AmountText))
-            return value;
-        if (name == QLatin1String("Date"))
-            return dateText(voucher.value(QStringLiteral("Date")));
-        if (name == QLatin1String("Current Ledger Balance"))
-            return sms::LedgerBalanceText(db, voucher.value(QStringLiteral("AccountID")));
-        return std::nullopt;
+    const auto valueOf = [&](const QString &name) {
+        return sms::EntryFieldValue(db, voucher, fields, name);
     };
     return data::ExpandSmsText(db, text, valueOf, userId, now);
 }

@@ -1,7 +1,7 @@
 #include "cashvoucher.h"
 
-#include "data/lookups.h"
-#include "data/numbering.h"
+#include "cashkinds.h"
+
 #include "platform/core/numbers.h"
 #include "platform/db/transaction.h"
 
@@ -11,13 +11,6 @@ using platform::Database;
 using Status = SaveResult::Status;
 
 namespace {
-
-constexpr KindProfile Profiles[] = {
-    {entrytypes::Type::Payment, "frmPayment", "PAYMENT", "Payment Amt", "Notes", "lblPayment",
-     "Payment.rpt", true, false},
-    {entrytypes::Type::Receipt, "frmReceipt", "RECEIPT", "Receipt Amt", "Note", "lblReceipt",
-     "Receipt.rpt", false, true},
-};
 
 QString typeOf(Kind kind)
 {
@@ -32,34 +25,17 @@ QVariant numberIn(const QString &text)
 
 } // namespace
 
-const KindProfile &ProfileOf(Kind kind)
-{
-    return Profiles[static_cast<int>(kind)];
-}
-
-qint64 AccountOfCode(const Database &db, double code)
-{
-    return data::AccountOfCode(db, code);
-}
-
 SaveResult SaveVoucher(const Database &db, Kind kind, const CashEntry &entry, qint64 voucherId)
 {
     const KindProfile &profile = ProfileOf(kind);
     platform::WriteTransaction tx(db);
-    const double code = numbers::valOf(entry.partyCode);
-    if (entry.accountId <= 0 || entry.partyCode.trimmed().isEmpty() ||
-        AccountOfCode(db, code) != entry.accountId)
-        return {Status::InvalidParty, voucherId};
-    qint64 id = voucherId;
-    std::optional<qint64> renumbered;
-    if (id > 0) {
-        if (vouchers::RemoveRows(db, id, {}) == 0)
-            return {Status::VoucherMissing, id};
-    } else {
-        id = vouchers::NextVoucherId(db);
-        renumbered = numbering::FreeNumberAtSave(db, QLatin1String(profile.entry().numberingColumn),
-                                                 typeOf(kind), entry.vchNo, entry.date);
-    }
+    const SaveResult reserved = partyentry::Reserve(
+        db, {profile.entry(), entry.date, {}, entry.vchNo, entry.partyCode, entry.accountId},
+        voucherId, {});
+    if (reserved.status != Status::Saved)
+        return reserved;
+    const qint64 id = reserved.voucherId;
+    const std::optional<qint64> &renumbered = reserved.renumberedTo;
     vouchers::WriteHeader(db, {.voucherId = id,
                                .transactionType = typeOf(kind),
                                .vchNo = renumbered ? QVariant(*renumbered) : numberIn(entry.vchNo),
@@ -75,9 +51,9 @@ SaveResult SaveVoucher(const Database &db, Kind kind, const CashEntry &entry, qi
                         .amount = numbers::valOf(entry.amount),
                         .side = *profile.entry().side,
                         .narration = entry.notes.isNull() ? QStringLiteral("") : entry.notes,
-                        .partyCode = code});
+                        .partyCode = numbers::valOf(entry.partyCode)});
     tx.commit();
-    return {Status::Saved, id, renumbered};
+    return reserved;
 }
 
 std::optional<StoredVoucher> LoadVoucher(const Database &db, Kind kind, qint64 voucherId)
@@ -120,18 +96,12 @@ bool DeleteVoucher(const Database &db, qint64 voucherId)
 
 NumberProposal ProposeNumber(const Database &db, Kind kind, const QDate &date)
 {
-    NumberProposal proposal;
-    proposal.mode = numbering::ReadMode(db, QLatin1String(ProfileOf(kind).entry().numberingColumn));
-    const QVariant next = numbering::NextVoucherNumber(db, proposal.mode, typeOf(kind), date);
-    if (next.isValid())
-        proposal.number = qint64(numbers::roundHalfEven(next.toDouble(), 0));
-    return proposal;
+    return partyentry::ProposeNumber(db, ProfileOf(kind).entry(), date);
 }
 
 bool NumberTaken(const Database &db, Kind kind, const QString &vchNo)
 {
-    return numbering::EntryNumberTaken(db, typeOf(kind), vchNo,
-                                       QLatin1String(ProfileOf(kind).entry().numberingColumn));
+    return partyentry::NumberTaken(db, ProfileOf(kind).entry(), vchNo);
 }
 
 DayList ReadDayList(const Database &db, Kind kind, const QDate &date)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/listrows.h"
-#include "data/entrytypes.h"
+#include "data/partyentry.h"
 #include "data/vouchers.h"
 #include "platform/db/database.h"
 
@@ -15,34 +15,12 @@
 
 // Cash paid to a party (a payment) or received from one (a receipt): one
 // Voucher row and one Tran row under one VoucherID, posted to the party's
-// account on the kind's side. The two kinds differ only in the values of
-// their profile; everything else is one service for both.
+// account on the kind's side. The kinds differ only in the values of their
+// profile (cashkinds.h); everything else is one service for all.
 namespace cash {
 
-enum class Kind
-{
-    Payment,
-    Receipt,
-};
-
-// What a kind of cash voucher records and how its screen reads.
-struct KindProfile
-{
-    // Its entry type: the stored word, the side posted, the numbering
-    // column, the SMS key and the language pack key of the regional title.
-    entrytypes::Type type;
-    const char *screenName;    // the entry screen's registered name
-    const char *heading;       // the screen's title
-    const char *amountCaption; // the amount box's caption and the list's column
-    const char *notesHeader;   // the day list's last column
-    const char *regionalLabel; // the label of the regional title
-    const char *slipDesign;    // the slip's design in the program folder
-    bool slipToPrinter;        // the slip goes straight to the printer, not the viewer
-    bool closeFirst;           // Close stands before the day buttons
-
-    constexpr const entrytypes::EntryType &entry() const { return entrytypes::of(type); }
-};
-const KindProfile &ProfileOf(Kind kind);
+// The kinds and their profiles are the rows of cashkinds.h.
+enum class Kind;
 
 // An entry as the screen holds it: the boxes' texts, and the party of the
 // last successful lookup.
@@ -57,24 +35,7 @@ struct CashEntry
     QString notes;
 };
 
-struct SaveResult
-{
-    enum class Status
-    {
-        Saved,
-        // The code in the box names no party, or another one than chosen:
-        // nothing is written.
-        InvalidParty,
-        // The voucher in hand was deleted meanwhile: nothing is written, so
-        // a deleted voucher never comes back under its old id.
-        VoucherMissing,
-    };
-    Status status = Status::Saved;
-    qint64 voucherId = 0;
-    // A new voucher whose proposed number another entry took meanwhile:
-    // the number it was stored under instead.
-    std::optional<qint64> renumberedTo{};
-};
+using SaveResult = partyentry::SaveResult;
 
 // Saves the entry: a new voucher under the next VoucherID when voucherId is
 // 0, else the stored voucher's rows written again under its id. The code is
@@ -104,11 +65,7 @@ bool DeleteVoucher(const platform::Database &db, qint64 voucherId);
 
 // The number offered to a new entry on the date under the kind's mode
 // ("Automatic", "Daily"); no value under the other modes.
-struct NumberProposal
-{
-    QString mode;
-    std::optional<qint64> number;
-};
+using NumberProposal = partyentry::NumberProposal;
 NumberProposal ProposeNumber(const platform::Database &db, Kind kind, const QDate &date);
 
 // Under "Manual": does a voucher of the kind already carry the typed number?
@@ -130,8 +87,5 @@ DayList ReadDayList(const platform::Database &db, Kind kind, const QDate &date);
 // The notes of the kind's stored vouchers, each once, in their order: the
 // notes box's list.
 QStringList EarlierNotes(const platform::Database &db, Kind kind);
-
-// The first party with the code, ordered by id; 0 for none.
-qint64 AccountOfCode(const platform::Database &db, double code);
 
 } // namespace cash

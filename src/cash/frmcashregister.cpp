@@ -45,21 +45,12 @@ const QList<Column> &columns()
     return table;
 }
 
-// The print takes the rows as the list shows them.
-QList<cash::RegisterPrintRow> printRows(const QList<ui::ListRow> &shown)
-{
-    QList<cash::RegisterPrintRow> rows;
-    for (const ui::ListRow &row : shown)
-        rows.append({data::PrintCellsOf(columns(), row.texts), row.figure});
-    return rows;
-}
-
 } // namespace
 
-frmCashRegister::frmCashRegister(data::Session &session, const cash::RegisterProfile &profile,
-                                 QWidget *parent)
-    : ui::BookScreen(profile.screenName, QLatin1String(profile.title), parent), m_session(session),
-      m_profile(profile)
+frmCashRegister::frmCashRegister(data::Session &session, cash::Kind kind, QWidget *parent)
+    : ui::BookScreen(cash::ProfileOf(kind).book.screenName,
+                     QLatin1String(cash::ProfileOf(kind).book.title), parent),
+      m_session(session), m_profile(cash::ProfileOf(kind).book)
 {
     setPlacement(QPoint(2, 2));
     buildAndLoad(&frmCashRegister::buildForm, &frmCashRegister::Form_Load);
@@ -70,12 +61,8 @@ frmCashRegister::frmCashRegister(data::Session &session, const cash::RegisterPro
 
 void frmCashRegister::buildForm()
 {
-    auto *title = ui::Heading(this, QLatin1String(m_profile.title), 1.3, "Label11");
-    auto *regional = ui::make<QLabel>(this, m_profile.regionalLabel);
-    auto *titles = new QHBoxLayout;
-    titles->addWidget(title);
-    titles->addWidget(regional);
-    titles->addStretch(1);
+    QHBoxLayout *titles =
+        ui::TitleRow(this, QLatin1String(m_profile.title), m_profile.regionalLabel);
 
     ui::PagedList *bookList = makeList(ui::ListColumns(columns()), RegisterPageSize);
     bookList->setPageCaption(QLatin1String(m_profile.pageCaption));
@@ -101,16 +88,8 @@ void frmCashRegister::buildForm()
         [this] { return m_session.may(data::rights::PaymentReceipts, data::Action::Delete); });
     auto *cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
     auto *cmdClose = makeCloseButton(QStringLiteral("Close"));
-    // The heading, the search bar, the list, and the buttons with the total.
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(titles);
-    layout->addLayout(search);
-    layout->addWidget(bookList, 1);
-    QHBoxLayout *bottom = ui::ButtonRow({cmdBulkDelete, cmdPrint, cmdClose});
-    layout->addLayout(bottom);
-    bottom->addStretch(1);
-    bottom->addWidget(new QLabel(QStringLiteral("Total"), this));
-    bottom->addWidget(txtBalance);
+    layOutBook(titles, search, {cmdBulkDelete, cmdPrint, cmdClose},
+               {{QStringLiteral("Total"), txtBalance}});
 
     // Every keystroke in a search box searches again.
     for (QLineEdit *box : {txtSearch, txtSearch1})
@@ -120,6 +99,15 @@ void frmCashRegister::buildForm()
     // its rows; the total follows the rows now in the list, also those of
     // a fill that failed halfway.
     connect(bookList, &ui::PagedList::filled, this, &frmCashRegister::ShowTotal);
+    setBookSource();
+    setFirstBox(period.from);
+}
+
+// The book's rows: the count and a page of the search kept, the deletion of
+// the ticked entries, the print of the rows shown, and an entry opened in its
+// own screen.
+void frmCashRegister::setBookSource()
+{
     setSource(
         {{[this] { return cash::CountRegister(m_session.company(), m_listed); },
           [this](qint64 offset, qint64 limit) {
@@ -136,7 +124,6 @@ void frmCashRegister::buildForm()
          true,
          [this] { print(); },
          [this](qint64 voucherId) { modVoucherModify::ModifyVoucher(m_session, voucherId); }});
-    setFirstBox(period.from);
 }
 
 void frmCashRegister::Form_Load()
@@ -144,8 +131,7 @@ void frmCashRegister::Form_Load()
     showDeleteByRight();
     ui::ApplyRegionalCaptions(this, {{m_profile.regionalLabel, m_profile.regionalKey, 3}});
     m_session.openCompany();
-    period().from->setDate(modVoucherModify::InitDatePicker(*period().from));
-    period().to->setDate(modVoucherModify::InitDatePicker(*period().to));
+    initPeriod();
 }
 
 QSize frmCashRegister::sizeHint() const
@@ -168,7 +154,8 @@ void frmCashRegister::ShowTotal()
 
 void frmCashRegister::print()
 {
-    cash::FillRegisterPrint(m_session.company(), m_profile, printRows(list()->shownRows()),
-                            m_listed.from, m_listed.to);
+    cash::FillRegisterPrint(m_session.company(), m_profile,
+                            ui::PrintRowsOf(columns(), list()->shownRows()), m_listed.from,
+                            m_listed.to);
     modVoucherModify::ShowReport(m_session.company(), {cash::RegisterReportNo});
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "cashkinds.h"
 #include "registerbook.h"
 
 #include "data/session.h"
 #include "ui/bookscreen.h"
+#include "ui/profiled.h"
 
 class QLineEdit;
 
@@ -11,15 +13,15 @@ class QLineEdit;
 // period, searched by farmer code and name while the clerk types, a page of
 // 20 at a time (or all at once) with the total of the rows shown; an entry
 // opens in its entry screen, ticked entries are deleted in bulk, and the
-// rows shown print as report 609. The two books differ only in their
-// profile.
+// rows shown print as report 609. The books differ only in their profile,
+// each kind's own (cashkinds.h).
 class frmCashRegister : public ui::BookScreen
 {
     Q_OBJECT
 
 public:
-    frmCashRegister(data::Session &session, const cash::RegisterProfile &profile,
-                    QWidget *parent = nullptr);
+    // The book of the kind.
+    frmCashRegister(data::Session &session, cash::Kind kind, QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
 
@@ -28,6 +30,7 @@ protected:
 
 private:
     void buildForm();
+    void setBookSource();
     void Form_Load();
     void ShowTotal();
     void print();
@@ -41,24 +44,5 @@ private:
     cash::RegisterFilter m_listed;
 };
 
-class frmPaymentRegister : public frmCashRegister
-{
-    Q_OBJECT
-
-public:
-    explicit frmPaymentRegister(data::Session &session, QWidget *parent = nullptr)
-        : frmCashRegister(session, cash::PaymentBook, parent)
-    {
-    }
-};
-
-class frmReceiptRegister : public frmCashRegister
-{
-    Q_OBJECT
-
-public:
-    explicit frmReceiptRegister(data::Session &session, QWidget *parent = nullptr)
-        : frmCashRegister(session, cash::ReceiptBook, parent)
-    {
-    }
-};
+using frmPaymentRegister = ui::Profiled<frmCashRegister, cash::Kind::Payment>;
+using frmReceiptRegister = ui::Profiled<frmCashRegister, cash::Kind::Receipt>;

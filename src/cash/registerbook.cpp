@@ -1,5 +1,7 @@
 #include "registerbook.h"
 
+#include "cashkinds.h"
+
 #include "data/entrytypes.h"
 #include "data/likepattern.h"
 #include "data/printing.h"
@@ -9,24 +11,8 @@
 #include "platform/core/numbers.h"
 #include "platform/db/recordset.h"
 #include "platform/db/transaction.h"
-#include "ui/screennames.h"
 
 namespace cash {
-
-const RegisterProfile PaymentBook{entrytypes::of(entrytypes::Type::Payment).word,
-                                  screens::frmPaymentRegister,
-                                  "PAYMENT BOOK",
-                                  "lblPaymentBook",
-                                  "PaymentBook",
-                                  "PAYMENT REGISTER FROM ",
-                                  "Page No. :"};
-const RegisterProfile ReceiptBook{entrytypes::of(entrytypes::Type::Receipt).word,
-                                  screens::frmReceiptRegister,
-                                  "RECEIPT BOOK",
-                                  "lblReceiptBook",
-                                  "ReceiptBook",
-                                  "RECEIPT REGISTER FROM ",
-                                  "Page No."};
 
 namespace {
 
@@ -43,8 +29,8 @@ data::FilteredRows postings(const RegisterFilter &filter)
     rows.table = QStringLiteral("Tran t");
     rows.where = QStringLiteral(" WHERE t.TranType = ? AND t.Date >= ? AND t.Date < ?"
                                 " AND t.AccountName IS NOT NULL AND t.PartyCode IS NOT NULL");
-    rows.values << QString::fromLatin1(filter.profile->tranType)
-                << filter.from.toString(Qt::ISODate) << filter.to.addDays(1).toString(Qt::ISODate);
+    rows.values << entrytypes::word(filter.profile->type) << filter.from.toString(Qt::ISODate)
+                << filter.to.addDays(1).toString(Qt::ISODate);
     const auto startsWith = [&](const char *column, const QString &typed) {
         if (typed.isEmpty())
             return;
@@ -91,27 +77,16 @@ qint64 DeleteEntries(const platform::Database &db, const RegisterProfile &profil
                      const QList<qint64> &voucherIds)
 {
     return vouchers::DeleteEachOfType(
-        db, QLatin1String(profile.tranType), voucherIds,
+        db, entrytypes::word(profile.type), voucherIds,
         [&](qint64 id) { return vouchers::DeleteVoucher(db, id, {}); });
 }
 
 void FillRegisterPrint(const platform::Database &company, const RegisterProfile &profile,
                        const QList<RegisterPrintRow> &rows, const QDate &from, const QDate &to)
 {
-    const QString heading = QLatin1String(profile.printTitle) +
-                            from.toString(QLatin1String(DayFormat)) + QStringLiteral(" TO ") +
-                            to.toString(QLatin1String(DayFormat));
-    const QVariantList header = data::LetterheadColumns(company);
-    const numbers::ExactSum total = numbers::ExactSum::sumOf(rows, &RegisterPrintRow::storedAmount);
-    QList<data::PrintRow> print;
-    for (const RegisterPrintRow &row : rows) {
-        print << data::PrintRow()
-                     .add("T16", heading)
-                     .add(row.cells)
-                     .add("N12", total.rounded())
-                     .addLetterhead(header);
-    }
-    data::ReplacePrintRows(company, print);
+    data::ReplacePrintRows(
+        company, bookprint::PrintRows(
+                     company, bookprint::PeriodHeading(profile.printTitle, from, to), rows));
 }
 
 } // namespace cash

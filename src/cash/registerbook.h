@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/printing.h"
+#include "data/bookprint.h"
 #include "platform/db/database.h"
 
 #include <QDate>
@@ -13,20 +13,8 @@
 // SQL only as bound parameters. Engine failures throw platform::DbError.
 namespace cash {
 
-// What sets the two books apart; everything else they do alike.
-struct RegisterProfile
-{
-    const char *tranType;      // Voucher.TransactionType and Tran.TranType listed
-    const char *screenName;    // the registered screen
-    const char *title;         // the heading
-    const char *regionalLabel; // the heading in the regional script, and
-    const char *regionalKey;   // its caption key in the language pack
-    const char *printTitle;    // the print's heading, before the period
-    const char *pageCaption;   // the caption before the page links
-};
-
-extern const RegisterProfile PaymentBook;
-extern const RegisterProfile ReceiptBook;
+// A kind's book, a part of its row in cashkinds.h.
+struct RegisterProfile;
 
 // The period (both days included) and the two search boxes. Code and name
 // match from their start, the code as its plain text (1 finds 1, 10-19,
@@ -36,7 +24,7 @@ extern const RegisterProfile ReceiptBook;
 // a code is never listed.
 struct RegisterFilter
 {
-    const RegisterProfile *profile = &PaymentBook;
+    const RegisterProfile *profile = nullptr;
     QDate from, to;
     QString code, name;
 };
@@ -63,13 +51,7 @@ QList<RegisterRow> RegisterPage(const platform::Database &db, const RegisterFilt
 qint64 DeleteEntries(const platform::Database &db, const RegisterProfile &profile,
                      const QList<qint64> &voucherIds);
 
-// A listed row as the print takes it: the list's texts, and the amount as
-// stored for the total.
-struct RegisterPrintRow
-{
-    data::PrintRow cells; // the texts under their print columns
-    double storedAmount = 0;
-};
+using RegisterPrintRow = bookprint::Row;
 
 inline constexpr int RegisterReportNo = 609;
 

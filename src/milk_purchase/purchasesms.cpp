@@ -3,6 +3,7 @@
 #include "data/lookups.h"
 #include "data/smsplaceholders.h"
 #include "platform/core/numbers.h"
+#include "sms/entryfields.h"
 #include "sms/savedentrysms.h"
 
 #include <QDate>
@@ -11,30 +12,6 @@
 namespace milk_purchase {
 
 namespace {
-
-QString plain(const QVariant &value)
-{
-    if (value.isNull())
-        return {};
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-        return numbers::plainNumber(value.toDouble());
-    default:
-        return value.toString(); // a text stays as stored
-    }
-}
-
-QString dateText(const QVariant &value)
-{
-    if (value.isNull())
-        return {};
-    const QDate date = value.typeId() == QMetaType::QDate
-                           ? value.toDate()
-                           : QDate::fromString(value.toString().left(10), Qt::ISODate);
-    return date.isValid() ? date.toString(QStringLiteral("dd-MM-yyyy")) : value.toString();
-}
 
 QString ratePerLitre(data::SmsRow &entry)
 {
@@ -58,39 +35,36 @@ QString GetSmsTemplate(const platform::Database &db, const QString &key, qint64 
 QString ExpandSmsTemplate(const platform::Database &db, const QString &text, qint64 voucherId,
                           qint64 userId, const QDateTime &now)
 {
-    // Placeholders that are the milk line's own columns, written plain.
-    static const QHash<QString, QString> columns = {
-        {QStringLiteral("Shift"), QStringLiteral("Shift")},
-        {QStringLiteral("Entry No."), QStringLiteral("VchNo")},
-        {QStringLiteral("Code"), QStringLiteral("PartyCode")},
-        {QStringLiteral("Farmer Name"), QStringLiteral("AccountName")},
-        {QStringLiteral("Ltr."), QStringLiteral("Qty")},
-        {QStringLiteral("Fat%"), QStringLiteral("FatPercentage")},
-        {QStringLiteral("SNF%"), QStringLiteral("SNFPercentage")},
-        {QStringLiteral("CLR%"), QStringLiteral("CLRPercentage")},
-        {QStringLiteral("Rate"), QStringLiteral("MilkRate")},
-        {QStringLiteral("Milk Type"), QStringLiteral("milktype")},
-        {QStringLiteral("FAT Kg"), QStringLiteral("FatKG")},
-        {QStringLiteral("SNF Kg"), QStringLiteral("SNFKg")},
-        {QStringLiteral("Fat Rate"), QStringLiteral("FatRate")},
-        {QStringLiteral("SNF Rate"), QStringLiteral("SNFRate")},
-        {QStringLiteral("Added Water"), QStringLiteral("OT1")},
-    };
-    // The money among them, rounded to the paisa.
-    static const QHash<QString, QString> amounts = {
-        {QStringLiteral("FAT Amt"), QStringLiteral("FATAmt")},
-        {QStringLiteral("SNF Amt"), QStringLiteral("SNFAmt")},
-        {QStringLiteral("Total Amt"), QStringLiteral("Subtotal")},
-    };
+    // Placeholders that are the milk line's own columns, written plain, and
+    // the money among them, rounded to the paisa.
+    static const sms::EntryFields fields{
+        {
+            {QStringLiteral("Shift"), QStringLiteral("Shift")},
+            {QStringLiteral("Entry No."), QStringLiteral("VchNo")},
+            {QStringLiteral("Code"), QStringLiteral("PartyCode")},
+            {QStringLiteral("Farmer Name"), QStringLiteral("AccountName")},
+            {QStringLiteral("Ltr."), QStringLiteral("Qty")},
+            {QStringLiteral("Fat%"), QStringLiteral("FatPercentage")},
+            {QStringLiteral("SNF%"), QStringLiteral("SNFPercentage")},
+            {QStringLiteral("CLR%"), QStringLiteral("CLRPercentage")},
+            {QStringLiteral("Rate"), QStringLiteral("MilkRate")},
+            {QStringLiteral("Milk Type"), QStringLiteral("milktype")},
+            {QStringLiteral("FAT Kg"), QStringLiteral("FatKG")},
+            {QStringLiteral("SNF Kg"), QStringLiteral("SNFKg")},
+            {QStringLiteral("Fat Rate"), QStringLiteral("FatRate")},
+            {QStringLiteral("SNF Rate"), QStringLiteral("SNFRate")},
+            {QStringLiteral("Added Water"), QStringLiteral("OT1")},
+        },
+        {
+            {QStringLiteral("FAT Amt"), QStringLiteral("FATAmt")},
+            {QStringLiteral("SNF Amt"), QStringLiteral("SNFAmt")},
+            {QStringLiteral("Total Amt"), QStringLiteral("Subtotal")},
+        }};
     data::SmsRow entry(db, QStringLiteral("SELECT * FROM Transaction1 WHERE VoucherID = ?"),
                        {voucherId});
     const auto valueOf = [&](const QString &name) -> std::optional<QString> {
-        if (std::optional<QString> value = entry.column(amounts, name, data::AmountText))
+        if (std::optional<QString> value = sms::EntryFieldValue(db, entry, fields, name))
             return value;
-        if (std::optional<QString> value = entry.column(columns, name, plain))
-            return value;
-        if (name == QLatin1String("Date"))
-            return dateText(entry.value(QStringLiteral("Date")));
         if (name == QLatin1String("Rate_Per_Ltr"))
             return ratePerLitre(entry);
         if (name == QLatin1String("Mobile")) {
@@ -100,8 +74,6 @@ QString ExpandSmsTemplate(const platform::Database &db, const QString &text, qin
                                                                      QStringLiteral("Mobile"))
                                           .toString();
         }
-        if (name == QLatin1String("Current Ledger Balance"))
-            return sms::LedgerBalanceText(db, entry.value(QStringLiteral("AccountID")));
         return std::nullopt;
     };
     return data::ExpandSmsText(db, text, valueOf, userId, now);

@@ -5,6 +5,7 @@
 #include "salebookform.h"
 #include "stockregisterform.h"
 
+#include "ui/bookscreen.h"
 #include "ui/forms.h"
 #include "ui/mainwindow.h"
 #include "ui/screen.h"
@@ -32,11 +33,7 @@ void RegisterBookScreens(data::Session &session)
 
 QHBoxLayout *TitleRow(QWidget *screen, const QString &title, const char *regionalLabel)
 {
-    auto *titles = new QHBoxLayout;
-    titles->addWidget(ui::Heading(screen, title, 1.3, "Label11"));
-    titles->addWidget(ui::make<QLabel>(screen, regionalLabel));
-    titles->addStretch(1);
-    return titles;
+    return ui::TitleRow(screen, title, regionalLabel);
 }
 
 void LayOutStockScreen(ui::Screen *screen, QHBoxLayout *titles, QLayout *choice, QTreeWidget *list,

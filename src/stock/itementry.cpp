@@ -1,7 +1,5 @@
 #include "itementry.h"
 
-#include "data/lookups.h"
-#include "data/numbering.h"
 #include "platform/core/numbers.h"
 #include "platform/db/recordset.h"
 #include "platform/db/transaction.h"
@@ -79,6 +77,20 @@ QString textOrEmpty(const QString &text)
     return text.isNull() ? QStringLiteral("") : text;
 }
 
+// The entry's one item line, and the header's totals, which are this
+// line's own: its quantity and its amount.
+void writeLine(const Database &db, ItemKind kind, const ItemEntry &entry, qint64 id, double vchNo,
+               const LineNumbers &line)
+{
+    db.execute(QStringLiteral("UPDATE Voucher SET TotalQty = ?, ItemsAmount = ?, "
+                              "BillSundryAmount = 0, TotalAmount = ? WHERE VoucherID = ?"),
+               {numbers::plainNumber(line.qty), line.amount, line.amount, id});
+    db.execute(LineSql, {id, entry.date.toString(Qt::ISODate), textOrEmpty(entry.shift), vchNo,
+                         textOrEmpty(entry.partyCode), typeOf(kind), entry.accountId,
+                         textOrEmpty(entry.accountName), entry.itemId, textOrEmpty(entry.itemName),
+                         textOrEmpty(entry.remarks), line.qty, line.price, line.amount});
+}
+
 } // namespace
 
 const ItemProfile &ProfileOf(ItemKind kind)
@@ -109,24 +121,17 @@ SaveResult SaveItemEntry(const Database &db, ItemKind kind, const ItemEntry &ent
 {
     const ItemProfile &profile = ProfileOf(kind);
     platform::WriteTransaction tx(db);
-    if (entry.accountId <= 0 || entry.partyCode.trimmed().isEmpty() ||
-        data::AccountOfCode(db, numbers::valOf(entry.partyCode)) != entry.accountId)
-        return {Status::InvalidParty, voucherId};
+    // Read before a stored entry's rows give way to the new ones.
     const LineNumbers line = lineNumbers(db, entry, voucherId);
-    qint64 id = voucherId;
-    std::optional<qint64> renumbered;
-    if (id > 0) {
-        if (vouchers::RemoveRows(db, id, {vouchers::LineTable::Transaction}) == 0)
-            return {Status::VoucherMissing, id};
-    } else {
-        id = vouchers::NextVoucherId(db);
-        renumbered =
-            numbering::FreeNumberAtSave(db, QLatin1String(profile.entry().numberingColumn),
-                                        typeOf(kind), entry.vchNo, entry.date, entry.shift);
-    }
-    const double vchNo = renumbered ? double(*renumbered) : numbers::valOf(entry.vchNo);
-    const double qty = line.qty;
-    const double amount = line.amount;
+    const SaveResult reserved = partyentry::Reserve(
+        db,
+        {profile.entry(), entry.date, entry.shift, entry.vchNo, entry.partyCode, entry.accountId},
+        voucherId, {vouchers::LineTable::Transaction});
+    if (reserved.status != Status::Saved)
+        return reserved;
+    const qint64 id = reserved.voucherId;
+    const double vchNo =
+        reserved.renumberedTo ? double(*reserved.renumberedTo) : numbers::valOf(entry.vchNo);
     const QString code = textOrEmpty(entry.partyCode);
     vouchers::WriteHeader(db, {.voucherId = id,
                                .transactionType = typeOf(kind),
@@ -137,26 +142,18 @@ SaveResult SaveItemEntry(const Database &db, ItemKind kind, const ItemEntry &ent
                                .partyCode = code,
                                .longNarration = entry.remarks,
                                .shift = entry.shift});
-    // The header's totals are this entry's own: one line, its quantity and
-    // its amount.
-    db.execute(QStringLiteral("UPDATE Voucher SET TotalQty = ?, ItemsAmount = ?, "
-                              "BillSundryAmount = 0, TotalAmount = ? WHERE VoucherID = ?"),
-               {numbers::plainNumber(qty), amount, amount, id});
-    db.execute(LineSql,
-               {id, entry.date.toString(Qt::ISODate), textOrEmpty(entry.shift), vchNo, code,
-                typeOf(kind), entry.accountId, textOrEmpty(entry.accountName), entry.itemId,
-                textOrEmpty(entry.itemName), textOrEmpty(entry.remarks), qty, line.price, amount});
+    writeLine(db, kind, entry, id, vchNo, line);
     vouchers::Post(db, {.voucherId = id,
                         .date = entry.date,
                         .tranType = typeOf(kind),
                         .accountId = entry.accountId,
                         .accountName = entry.accountName,
-                        .amount = amount,
+                        .amount = line.amount,
                         .side = *profile.entry().side,
                         .narration = QVariant(),
                         .partyCode = code});
     tx.commit();
-    return {Status::Saved, id, renumbered};
+    return reserved;
 }
 
 std::optional<StoredItemEntry> LoadItemEntry(const Database &db, ItemKind kind, qint64 voucherId)
@@ -271,19 +268,24 @@ QStringList EarlierRemarks(const Database &db, ItemKind kind)
 NumberProposal ProposeNumber(const Database &db, ItemKind kind, const QDate &date,
                              const QString &shift)
 {
-    NumberProposal proposal;
-    proposal.mode = numbering::ReadMode(db, QLatin1String(ProfileOf(kind).entry().numberingColumn));
-    const QVariant next =
-        numbering::NextVoucherNumber(db, proposal.mode, typeOf(kind), date, shift);
-    if (next.isValid())
-        proposal.number = qint64(numbers::roundHalfEven(next.toDouble(), 0));
-    return proposal;
+    return partyentry::ProposeNumber(db, ProfileOf(kind).entry(), date, shift);
 }
 
 bool NumberTaken(const Database &db, ItemKind kind, const QString &vchNo)
 {
-    return numbering::EntryNumberTaken(db, typeOf(kind), vchNo,
-                                       QLatin1String(ProfileOf(kind).entry().numberingColumn));
+    return partyentry::NumberTaken(db, ProfileOf(kind).entry(), vchNo);
+}
+
+QList<ItemChoice> ItemChoices(const Database &db)
+{
+    const platform::RecordSet rs =
+        db.query(QStringLiteral("SELECT ItemID, ItemName FROM Items ORDER BY ItemName"));
+    QList<ItemChoice> items;
+    for (const QVariantList &row : rs.rows()) {
+        if (!row.at(1).isNull())
+            items.append({row.at(0).toLongLong(), row.at(1).toString()});
+    }
+    return items;
 }
 
 std::optional<QString> SalePriceOf(const Database &db, qint64 itemId)

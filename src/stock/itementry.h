@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/listrows.h"
-#include "data/entrytypes.h"
+#include "data/partyentry.h"
 #include "data/rights.h"
 #include "data/vouchers.h"
 #include "platform/db/database.h"
@@ -69,24 +69,7 @@ struct ItemEntry
     QString qty, price, amount; // the boxes as typed
 };
 
-struct SaveResult
-{
-    enum class Status
-    {
-        Saved,
-        // The code in the box names no party, or another one than chosen:
-        // nothing is written.
-        InvalidParty,
-        // The entry in hand was deleted meanwhile: nothing is written, so a
-        // deleted entry never comes back under its old id.
-        VoucherMissing,
-    };
-    Status status = Status::Saved;
-    qint64 voucherId = 0;
-    // A new entry whose proposed number another entry took meanwhile: the
-    // number it was stored under instead.
-    std::optional<qint64> renumberedTo{};
-};
+using SaveResult = partyentry::SaveResult;
 
 // Saves the entry: a new voucher under the next VoucherID when voucherId is
 // 0, else the stored voucher's three rows written again under its id. The
@@ -136,15 +119,20 @@ QStringList EarlierRemarks(const platform::Database &db, ItemKind kind);
 
 // The number offered to a new entry on the date and shift under the kind's
 // mode; no value under the other modes.
-struct NumberProposal
-{
-    QString mode;
-    std::optional<qint64> number;
-};
+using NumberProposal = partyentry::NumberProposal;
 NumberProposal ProposeNumber(const platform::Database &db, ItemKind kind, const QDate &date,
                              const QString &shift);
 // Under "Manual": does an entry of the kind already carry the typed number?
 bool NumberTaken(const platform::Database &db, ItemKind kind, const QString &vchNo);
+
+// The items the item box offers, by name: id and name; an item without a
+// name is left out.
+struct ItemChoice
+{
+    qint64 id = 0;
+    QString name;
+};
+QList<ItemChoice> ItemChoices(const platform::Database &db);
 
 // The item's sale price as plain text (empty when Null); none when the item
 // is not stored.

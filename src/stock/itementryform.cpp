@@ -19,6 +19,7 @@
 #include "ui/forms.h"
 #include "ui/keyboard.h"
 #include "ui/keyfilters.h"
+#include "ui/layouting.h"
 #include "ui/requests.h"
 #include "ui/screennames.h"
 #include "ui/screens.h"
@@ -41,9 +42,7 @@ namespace stock {
 
 namespace {
 
-const QString ItemsQuery = QStringLiteral("SELECT ItemID, ItemName FROM Items ORDER BY ItemName");
-
-QLineEdit *numberBox(QWidget *parent, const char *name)
+QLineEdit *figureBox(QWidget *parent, const char *name)
 {
     auto *box = ui::make<QLineEdit>(parent, name);
     box->setAlignment(Qt::AlignRight);
@@ -67,49 +66,31 @@ ItemEntryForm::ItemEntryForm(data::Session &session, ItemKind kind, QWidget *par
 
 void ItemEntryForm::buildForm()
 {
-    lblHeader = ui::Heading(this, QLatin1String(m_profile.heading), 1.5, "lblHeader");
-    auto *regional = ui::make<QLabel>(this, m_profile.regionalLabel);
-    dtpDate = ui::DatePicker(this, "dtpDate", QStringLiteral("Click to Choose Date"));
-    lblDay = ui::make<QLabel>(this, "lblDay");
+    const EntryBoxes &b = makeEntryBoxes(QLatin1String(m_profile.heading), m_profile.regionalLabel);
+    b.number->setAlignment(Qt::AlignRight);
+    dbModule::KeyFilter::install(b.number, dbModule::KeyFilter::Kind::Decimal);
     cboShift = ui::make<QComboBox>(this, "cboShift");
-    txtVchNo = numberBox(this, "txtVchNo");
-    txtPartyCode = ui::make<QLineEdit>(this, "txtPartyCode");
-    txtPartyCode->setAlignment(Qt::AlignCenter);
     cboItemName = ui::make<QComboBox>(this, "cboItemName");
     m_itemView = cboItemName->view();
     cboItemName->setMinimumContentsLength(18);
-    cboShortNarration = ui::make<QComboBox>(this, "cboShortNarration");
-    cboShortNarration->setEditable(true);
-    cboShortNarration->setInsertPolicy(QComboBox::NoInsert);
-    cboShortNarration->setCompleter(nullptr);
-    cboShortNarration->setMinimumContentsLength(14);
-    txtQty = numberBox(this, "txtQty");
-    txtPrice = numberBox(this, "txtPrice");
-    txtSubtotal = numberBox(this, "txtSubtotal");
-    cmdSave = ui::NamedButton(this, "cmdSave", SaveCaption);
-    lblFarmerName = ui::make<QLabel>(this, "lblFarmerName");
-    lblPrintName = ui::make<QLabel>(this, "lblPrintName");
-    lblMobile = ui::make<QLabel>(this, "lblMobile");
-    lblBalance = ui::make<QLabel>(this, "lblBalance");
+    b.notes->setMinimumContentsLength(14);
+    txtQty = figureBox(this, "txtQty");
+    txtPrice = figureBox(this, "txtPrice");
+    txtSubtotal = figureBox(this, "txtSubtotal");
 
-    auto *entry = new QGridLayout;
-    const std::pair<const char *, QWidget *> boxes[] = {
-        {"Date", dtpDate},      {"Shift", cboShift},        {"Entry No.", txtVchNo},
-        {"Code", txtPartyCode}, {"Item Name", cboItemName}, {"Remarks", cboShortNarration},
-        {"Qty", txtQty},        {"Rate", txtPrice},         {"Amount", txtSubtotal}};
-    int column = 0;
-    for (const auto &[caption, box] : boxes) {
-        entry->addWidget(new QLabel(QLatin1String(caption), this), 0, column);
-        entry->addWidget(box, 1, column++);
+    QList<QList<ui::LayoutItem>> cells{{}, {}};
+    const std::pair<const char *, QWidget *> captioned[] = {
+        {"Date", b.date}, {"Shift", cboShift},        {"Entry No.", b.number},
+        {"Code", b.code}, {"Item Name", cboItemName}, {"Remarks", b.notes},
+        {"Qty", txtQty},  {"Rate", txtPrice},         {"Amount", txtSubtotal}};
+    for (const auto &[caption, box] : captioned) {
+        cells[0].append(new QLabel(QLatin1String(caption), this));
+        cells[1].append(box);
     }
-    entry->addWidget(cmdSave, 1, column);
-    entry->addWidget(lblDay, 2, 0);
-    entry->addWidget(lblFarmerName, 2, 2, 1, 3);
-    entry->addWidget(lblPrintName, 2, 5, 1, 3);
-    entry->addWidget(lblMobile, 3, 2, 1, 3);
-    entry->addWidget(lblBalance, 3, 5, 1, 3);
-    entry->setColumnStretch(4, 1);
-    entry->setColumnStretch(5, 1);
+    cells[1].append(b.save);
+    const ui::Grid boxes(cells);
+    static_cast<QGridLayout *>(boxes.layout())->setColumnStretch(4, 1);
+    static_cast<QGridLayout *>(boxes.layout())->setColumnStretch(5, 1);
 
     LV1 = makeDayList("LV1", ItemDayColumns(), [this](qint64 id) {
         return DeleteItemEntry(session().company(), m_kind, id);
@@ -117,6 +98,15 @@ void ItemEntryForm::buildForm()
     txtTotalQty = ui::FigureBox(this, "txtTotalQty");
     txtTotalAmount = ui::FigureBox(this, "txtTotalAmount");
 
+    layOutFrame(ui::Column{boxes, ui::Row{b.weekday, partyLabels(), ui::Stretch{}}}.layout(),
+                bottomRow());
+    connectBoxes();
+    setEntryBoxes();
+}
+
+// The day buttons, Close, and the day's and shift's totals.
+QLayout *ItemEntryForm::bottomRow()
+{
     auto *bottom = new QHBoxLayout;
     for (QPushButton *button : makeDayButtons())
         bottom->addWidget(button);
@@ -126,11 +116,12 @@ void ItemEntryForm::buildForm()
     bottom->addWidget(txtTotalQty);
     bottom->addWidget(new QLabel(QStringLiteral("Total Amount"), this));
     bottom->addWidget(txtTotalAmount);
+    return bottom;
+}
 
-    layOutFrame(lblHeader, regional, entry, bottom);
-
+void ItemEntryForm::connectBoxes()
+{
     ui::ConnectHandlers(this);
-    modCombo::CompleteWhileTyping(cboShortNarration);
     connect(txtQty, &QLineEdit::textEdited, this, [this] { ComputeAmount(); });
     connect(txtPrice, &QLineEdit::textEdited, this, [this] { ComputeAmount(); });
     connect(txtSubtotal, &QLineEdit::textEdited, this, [this] { txtSubtotal_KeyUp(); });
@@ -140,12 +131,6 @@ void ItemEntryForm::buildForm()
     for (QWidget *box : {static_cast<QWidget *>(cboShift), static_cast<QWidget *>(cboItemName)})
         box->installEventFilter(this);
     m_itemView->installEventFilter(this);
-    setParts({dtpDate,
-              lblDay,
-              txtVchNo,
-              cmdSave,
-              txtPartyCode,
-              {lblFarmerName, lblPrintName, lblMobile, lblBalance}});
 }
 
 void ItemEntryForm::Form_Load()
@@ -154,10 +139,10 @@ void ItemEntryForm::Form_Load()
     cboShift->addItems(data::ShiftCaptions());
     clearEntry();
     session().openCompany();
-    dtpDate->setDate(modVoucherModify::InitDatePicker(*dtpDate));
+    boxes().date->setDate(modVoucherModify::InitDatePicker(*boxes().date));
     FillItemList();
     cboItemName->setCurrentIndex(-1);
-    FillRemarksList();
+    fillNotes();
     cboShift->setCurrentIndex(data::ShiftIndexAt(QTime::currentTime()));
     setNew();
     proposeNumber();
@@ -170,7 +155,7 @@ bool ItemEntryForm::holdsEntry() const
 {
     if (isStored())
         return true;
-    for (const QLineEdit *box : {txtPartyCode, txtQty, txtPrice, txtSubtotal})
+    for (const QLineEdit *box : {boxes().code, txtQty, txtPrice, txtSubtotal})
         if (!box->text().isEmpty())
             return true;
     return false;
@@ -178,8 +163,7 @@ bool ItemEntryForm::holdsEntry() const
 
 void ItemEntryForm::showRequested(const screens::EntryRequest &request)
 {
-    if (!request.heading.isEmpty())
-        lblHeader->setText(request.heading);
+    setHeading(request.heading);
     if (request.voucherId <= 0)
         return;
     if (isStored() && voucherId() == request.voucherId)
@@ -191,7 +175,7 @@ void ItemEntryForm::showRequested(const screens::EntryRequest &request)
     if (!isStored() || voucherId() != request.voucherId)
         return;
     if (request.date.isValid())
-        dtpDate->setDate(request.date);
+        boxes().date->setDate(request.date);
     if (request.shift)
         cboShift->setCurrentIndex(*request.shift);
 }
@@ -209,19 +193,19 @@ bool ItemEntryForm::loadStored(qint64 voucherId)
     }
     applyNumberingLook();
     const ItemEntry &e = stored->entry;
-    txtPartyCode->setText(e.partyCode);
+    boxes().code->setText(e.partyCode);
     holdParty(e.accountId);
-    txtVchNo->setText(e.vchNo);
+    boxes().number->setText(e.vchNo);
     if (e.date.isValid())
-        dtpDate->setDate(e.date);
+        boxes().date->setDate(e.date);
     if (stored->shiftIndex >= 0)
         cboShift->setCurrentIndex(stored->shiftIndex);
     if (stored->hasParty)
         showParty(e.accountId);
     m_storedItem = {e.itemId, e.itemName};
     FillItemList();
-    FillRemarksList();
-    cboShortNarration->setEditText(e.remarks);
+    fillNotes();
+    boxes().notes->setEditText(e.remarks);
     txtQty->setText(e.qty);
     txtPrice->setText(e.price);
     txtSubtotal->setText(e.amount);
@@ -240,15 +224,15 @@ ItemEntryForm::Item ItemEntryForm::chosenItem() const
 ItemEntry ItemEntryForm::gatherEntry() const
 {
     const Item item = chosenItem();
-    return {.date = dtpDate->date(),
+    return {.date = boxes().date->date(),
             .shift = modVoucherModify::ShiftKey(cboShift->currentIndex()),
-            .vchNo = txtVchNo->text(),
-            .partyCode = txtPartyCode->text(),
+            .vchNo = boxes().number->text(),
+            .partyCode = boxes().code->text(),
             .accountId = partyId(),
-            .accountName = lblFarmerName->text(),
+            .accountName = boxes().party.name->text(),
             .itemId = item.id,
             .itemName = item.name,
-            .remarks = cboShortNarration->currentText(),
+            .remarks = boxes().notes->currentText(),
             .qty = txtQty->text(),
             .price = txtPrice->text(),
             .amount = txtSubtotal->text()};
@@ -257,7 +241,7 @@ ItemEntry ItemEntryForm::gatherEntry() const
 void ItemEntryForm::cmdSave_Click()
 {
     // The number box holds the focus while the button is off.
-    savePartyEntry([this] { SaveEntry(); }, txtVchNo);
+    savePartyEntry([this] { SaveEntry(); }, boxes().number);
 }
 
 void ItemEntryForm::SaveEntry()
@@ -266,7 +250,7 @@ void ItemEntryForm::SaveEntry()
     if (!inHand)
         return;
     const SaveResult result = SaveItemEntry(session().company(), m_kind, gatherEntry(), *inHand);
-    if (saveSucceeded(result, txtVchNo->text()))
+    if (saveSucceeded(result, boxes().number->text()))
         afterSave(result.voucherId);
 }
 
@@ -281,10 +265,10 @@ void ItemEntryForm::afterSave(qint64 voucherId)
     printAfterSave(voucherId);
     setNew();
     clearEntry();
-    FillRemarksList();
+    fillNotes();
     trapped([this] { proposeNumber(); });
     trapped([this] { refreshDayList(); });
-    focusBox(txtVchNo);
+    focusBox(boxes().number);
 }
 
 void ItemEntryForm::printAfterSave(qint64 voucherId)
@@ -307,16 +291,11 @@ void ItemEntryForm::printAfterSave(qint64 voucherId)
 void ItemEntryForm::clearEntry()
 {
     for (QLineEdit *box :
-         {txtVchNo, txtPartyCode, txtQty, txtPrice, txtSubtotal, txtTotalQty, txtTotalAmount})
+         {boxes().number, boxes().code, txtQty, txtPrice, txtSubtotal, txtTotalQty, txtTotalAmount})
         box->clear();
-    cboShortNarration->clear();
-    cboShortNarration->setEditText(QString());
+    boxes().notes->clear();
+    boxes().notes->setEditText(QString());
     clearParty();
-}
-
-void ItemEntryForm::FillRemarksList()
-{
-    modCombo::RefillKeepingText(cboShortNarration, EarlierRemarks(session().company(), m_kind));
 }
 
 void ItemEntryForm::FillItemList()
@@ -324,7 +303,14 @@ void ItemEntryForm::FillItemList()
     const Item chosen =
         m_storedItem.id != 0 || !m_storedItem.name.isEmpty() ? m_storedItem : chosenItem();
     cboItemName->clear();
-    modCombo::FillCombo(session().company(), cboItemName, ItemsQuery);
+    try {
+        for (const Item &item : ItemChoices(session().company()))
+            cboItemName->addItem(item.name, item.id);
+    } catch (const platform::DbError &error) {
+        // The box of a list that could not be filled: the number and the
+        // engine's words.
+        desktop::message(QString::number(error.number()) + QLatin1Char('\n') + error.description());
+    }
     if (chosen.id == 0 && chosen.name.isEmpty()) {
         cboItemName->setCurrentIndex(-1);
         return;
@@ -342,24 +328,16 @@ void ItemEntryForm::FillItemList()
 
 void ItemEntryForm::refreshDayList()
 {
-    ItemDayList list = ReadItemDayList(session().company(), m_kind, dtpDate->date(),
-                                       modVoucherModify::ShiftKey(cboShift->currentIndex()));
+    ItemDayList list =
+        ReadItemDayList(session().company(), m_kind, boxes().date->date(), dayShift());
     dayRows()->setRows(std::move(list.lines));
     txtTotalQty->setText(list.totalQty);
     txtTotalAmount->setText(list.totalAmount);
 }
 
-void ItemEntryForm::proposeNumber()
+QString ItemEntryForm::dayShift() const
 {
-    const NumberProposal proposal =
-        ProposeNumber(session().company(), m_kind, dtpDate->date(),
-                      modVoucherModify::ShiftKey(cboShift->currentIndex()));
-    offerNumber(proposal.mode, proposal.number);
-}
-
-bool ItemEntryForm::numberTaken(const QString &vchNo)
-{
-    return NumberTaken(session().company(), m_kind, vchNo);
+    return modVoucherModify::ShiftKey(cboShift->currentIndex());
 }
 
 void ItemEntryForm::cboShift_LostFocus()
@@ -376,10 +354,10 @@ void ItemEntryForm::cboShift_LostFocus()
 
 void ItemEntryForm::txtPartyCode_Enter()
 {
-    if (takeParty(data::AccountOfCode(session().company(), numbers::valOf(txtPartyCode->text())),
+    if (takeParty(data::AccountOfCode(session().company(), numbers::valOf(boxes().code->text())),
                   QStringLiteral("No Party Found of this Code"), MsgIcon::None)) {
         ComputeAmount();
-        ui::moveFocus(this, txtPartyCode, ui::Move::NextBox);
+        ui::moveFocus(this, boxes().code, ui::Move::NextBox);
     }
 }
 
@@ -410,16 +388,8 @@ void ItemEntryForm::txtSubtotal_KeyUp()
 bool ItemEntryForm::previewKey(QWidget *target, QKeyEvent *event)
 {
     const int key = event->key();
-    if (target == txtPartyCode) {
-        if (key == Qt::Key_F2) {
-            cboItemName->setFocus(Qt::OtherFocusReason);
-            return true;
-        }
-        if (key == Qt::Key_F3) {
-            screens::open(QLatin1String(screens::frmAccounts));
-            return true;
-        }
-    }
+    if (codeBoxKey(target, key, cboItemName))
+        return true;
     if (target == cboItemName && key == Qt::Key_F3) {
         // A blank master: the item typed there is listed when this screen
         // is active again.
@@ -428,7 +398,7 @@ bool ItemEntryForm::previewKey(QWidget *target, QKeyEvent *event)
     }
     if (!ui::isEnter(key) || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return ui::DayEntryScreen::previewKey(target, event);
-    if (target == txtPartyCode) {
+    if (target == boxes().code) {
         trapped([this] { txtPartyCode_Enter(); });
         return true;
     }

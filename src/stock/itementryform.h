@@ -3,6 +3,7 @@
 #include "itementry.h"
 
 #include "ui/dayentryscreen.h"
+#include "ui/profiled.h"
 
 namespace screens {
 struct EntryRequest;
@@ -10,10 +11,8 @@ struct EntryRequest;
 
 class QAbstractItemView;
 class QComboBox;
-class QDateEdit;
-class QLabel;
+class QLayout;
 class QLineEdit;
-class QPushButton;
 class QTreeView;
 
 namespace stock {
@@ -53,22 +52,18 @@ protected:
     bool loadStored(qint64 voucherId) override;
     void clearEntry() override;
     void refreshDayList() override;
-    void proposeNumber() override;
-    bool numberTaken(const QString &vchNo) override;
+    QString dayShift() const override;
 
 private:
-    struct Item
-    {
-        qint64 id = 0;
-        QString name;
-    };
+    using Item = ItemChoice;
 
     void buildForm();
+    QLayout *bottomRow();
+    void connectBoxes();
     void Form_Load();
     void SaveEntry();
     void afterSave(qint64 voucherId);
     void printAfterSave(qint64 voucherId);
-    void FillRemarksList();
     void FillItemList();
     void cboShift_LostFocus();
     void txtPartyCode_Enter();
@@ -85,48 +80,19 @@ private:
     // for the entry until another item is chosen.
     Item m_storedItem;
 
-    QLabel *lblHeader = nullptr;
-    QDateEdit *dtpDate = nullptr;
-    QLabel *lblDay = nullptr;
     QComboBox *cboShift = nullptr;
-    QLineEdit *txtVchNo = nullptr;
-    QLineEdit *txtPartyCode = nullptr;
     QComboBox *cboItemName = nullptr;
     QAbstractItemView *m_itemView = nullptr; // the item box's list
-    QComboBox *cboShortNarration = nullptr;
     QLineEdit *txtQty = nullptr;
     QLineEdit *txtPrice = nullptr;
     QLineEdit *txtSubtotal = nullptr;
-    QPushButton *cmdSave = nullptr;
-    QLabel *lblFarmerName = nullptr;
-    QLabel *lblPrintName = nullptr;
-    QLabel *lblMobile = nullptr;
-    QLabel *lblBalance = nullptr;
     QTreeView *LV1 = nullptr;
     QLineEdit *txtTotalQty = nullptr;
     QLineEdit *txtTotalAmount = nullptr;
 };
 
-class frmSale1 : public ItemEntryForm
-{
-    Q_OBJECT
-
-public:
-    explicit frmSale1(data::Session &session, QWidget *parent = nullptr)
-        : ItemEntryForm(session, ItemKind::Sale, parent)
-    {
-    }
-};
-
-class frmPurchase : public ItemEntryForm
-{
-    Q_OBJECT
-
-public:
-    explicit frmPurchase(data::Session &session, QWidget *parent = nullptr)
-        : ItemEntryForm(session, ItemKind::Purchase, parent)
-    {
-    }
-};
+// The screens of the kinds, one type each.
+using frmSale1 = ui::Profiled<ItemEntryForm, ItemKind::Sale>;
+using frmPurchase = ui::Profiled<ItemEntryForm, ItemKind::Purchase>;
 
 } // namespace stock

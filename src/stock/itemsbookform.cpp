@@ -1,6 +1,5 @@
 #include "itemsbookform.h"
 
-#include "bookscreens.h"
 #include "itemsbook.h"
 
 #include "ui/buttons.h"
@@ -48,7 +47,7 @@ frmItemsBook::frmItemsBook(data::Session &session, QWidget *parent)
 
 void frmItemsBook::buildForm()
 {
-    QHBoxLayout *titles = stock::TitleRow(this, QStringLiteral("LIST OF ITEMS"), "lblListOfItems");
+    QHBoxLayout *titles = ui::TitleRow(this, QStringLiteral("LIST OF ITEMS"), "lblListOfItems");
 
     ui::PagedList *bookList = makeList(ui::ListColumns(columns()), ui::StandardPageSize);
     bookList->view()->header()->setSectionResizeMode(data::ColumnOfSlot(columns(), "t1"),
@@ -63,13 +62,7 @@ void frmItemsBook::buildForm()
 
     auto *cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
     auto *cmdClose = makeCloseButton(QStringLiteral("Close"));
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(titles);
-    layout->addLayout(search);
-    layout->addWidget(bookList, 1);
-    QHBoxLayout *bottom = ui::ButtonRow({cmdPrint, cmdClose});
-    bottom->addStretch(1);
-    layout->addLayout(bottom);
+    layOutBook(titles, search, {cmdPrint, cmdClose});
 
     connectForm();
     connect(txtSearch, &QLineEdit::textChanged, this, &frmItemsBook::LoadItems);

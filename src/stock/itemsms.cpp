@@ -4,6 +4,7 @@
 #include "data/smsplaceholders.h"
 #include "data/smstemplates.h"
 #include "platform/db/recordset.h"
+#include "sms/entryfields.h"
 #include "sms/savedentrysms.h"
 
 #include <QHash>
@@ -15,12 +16,6 @@ namespace {
 QString templateKey(ItemKind kind)
 {
     return QLatin1String(ProfileOf(kind).entry().smsKey);
-}
-
-QString dateText(const QVariant &value)
-{
-    const QDate date = platform::dateOf(value);
-    return date.isValid() ? date.toString(QStringLiteral("dd-MM-yyyy")) : platform::textOf(value);
 }
 
 } // namespace
@@ -37,20 +32,17 @@ QString ExpandSmsTemplate(const platform::Database &db, ItemKind kind, const QSt
                           qint64 voucherId, qint64 userId, const QDateTime &now)
 {
     // The placeholders that are one column of the entry's item line.
-    static const QHash<QString, QString> columns = {
-        {QStringLiteral("Shift"), QStringLiteral("Shift")},
-        {QStringLiteral("Entry No."), QStringLiteral("VchNo")},
-        {QStringLiteral("Code"), QStringLiteral("PartyCode")},
-        {QStringLiteral("Farmer Name"), QStringLiteral("AccountName")},
-        {QStringLiteral("Mobile"), QStringLiteral("Mobile")},
-        {QStringLiteral("Item Name"), QStringLiteral("ItemName")},
-        {QStringLiteral("Remarks"), QStringLiteral("ShortNarration")},
-        {QStringLiteral("Qty"), QStringLiteral("Qty")},
-        {QStringLiteral("Rate"), QStringLiteral("Price")},
-    };
-    static const QHash<QString, QString> amounts = {
-        {QStringLiteral("Amount"), QStringLiteral("Subtotal")},
-    };
+    static const sms::EntryFields lineFields{
+        {{QStringLiteral("Shift"), QStringLiteral("Shift")},
+         {QStringLiteral("Entry No."), QStringLiteral("VchNo")},
+         {QStringLiteral("Code"), QStringLiteral("PartyCode")},
+         {QStringLiteral("Farmer Name"), QStringLiteral("AccountName")},
+         {QStringLiteral("Mobile"), QStringLiteral("Mobile")},
+         {QStringLiteral("Item Name"), QStringLiteral("ItemName")},
+         {QStringLiteral("Remarks"), QStringLiteral("ShortNarration")},
+         {QStringLiteral("Qty"), QStringLiteral("Qty")},
+         {QStringLiteral("Rate"), QStringLiteral("Price")}},
+        {{QStringLiteral("Amount"), QStringLiteral("Subtotal")}}};
     // The template editor offers these names for the key; no other name of
     // the line is filled.
     const QStringList fields = smstemplates::FieldsOf(templateKey(kind));
@@ -65,15 +57,7 @@ QString ExpandSmsTemplate(const platform::Database &db, ItemKind kind, const QSt
     const auto valueOf = [&](const QString &name) -> std::optional<QString> {
         if (!fields.contains(name))
             return std::nullopt;
-        if (std::optional<QString> value = line.column(columns, name, platform::textOf))
-            return value;
-        if (std::optional<QString> value = line.column(amounts, name, data::AmountText))
-            return value;
-        if (name == QLatin1String("Date"))
-            return dateText(line.value(QStringLiteral("Date")));
-        if (name == QLatin1String("Current Ledger Balance"))
-            return sms::LedgerBalanceText(db, line.value(QStringLiteral("AccountID")));
-        return std::nullopt;
+        return sms::EntryFieldValue(db, line, lineFields, name);
     };
     return data::ExpandSmsText(db, text, valueOf, userId, now);
 }

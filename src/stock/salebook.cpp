@@ -154,25 +154,15 @@ std::optional<data::ReportRequest> FillBookPrint(const platform::Database &compa
         ChoosePrintPlace(company, profile.designFile, BookReportNo);
     if (!place)
         return std::nullopt;
-    const platform::Database &target = place->table;
-    const QString heading = QLatin1String(profile.printTitle) +
-                            from.toString(QLatin1String(DayFormat)) + QStringLiteral(" TO ") +
-                            to.toString(QLatin1String(DayFormat));
-    const QVariantList header = data::LetterheadColumns(company);
-    const numbers::ExactSum total = numbers::ExactSum::sumOf(rows, &BookPrintRow::storedAmount);
-    QList<data::PrintRow> print;
-    for (const BookPrintRow &row : rows) {
-        print << data::PrintRow()
-                     .add("T16", heading)
-                     .add(row.cells)
-                     .add("T17", QLatin1String(CaptionShift))
-                     .add("T18", QLatin1String(CaptionItem))
-                     .add("T19", QLatin1String(CaptionRemarks))
-                     .add("T20", QLatin1String(CaptionRate))
-                     .add("N12", total.rounded())
-                     .addLetterhead(header);
-    }
-    data::ReplacePrintRows(target, print);
+    const data::PrintRow captions = data::PrintRow()
+                                        .add("T17", QLatin1String(CaptionShift))
+                                        .add("T18", QLatin1String(CaptionItem))
+                                        .add("T19", QLatin1String(CaptionRemarks))
+                                        .add("T20", QLatin1String(CaptionRate));
+    data::ReplacePrintRows(
+        place->table,
+        bookprint::PrintRows(company, bookprint::PeriodHeading(profile.printTitle, from, to), rows,
+                             captions));
     return place->request;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/printing.h"
+#include "data/bookprint.h"
 #include "data/reports.h"
 #include "platform/db/database.h"
 
@@ -72,13 +72,7 @@ QList<BookRow> BookPage(const platform::Database &db, const BookFilter &filter, 
 qint64 DeleteBookEntries(const platform::Database &db, const BookProfile &profile,
                          const QList<qint64> &voucherIds);
 
-// A listed row as the print takes it: the list's texts, and the amount as
-// stored for the total.
-struct BookPrintRow
-{
-    data::PrintRow cells; // the texts under their print columns
-    double storedAmount = 0;
-};
+using BookPrintRow = bookprint::Row;
 
 inline constexpr int BookReportNo = 617;
 

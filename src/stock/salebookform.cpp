@@ -1,6 +1,5 @@
 #include "salebookform.h"
 
-#include "bookscreens.h"
 #include "data/captions.h"
 #include "data/rights.h"
 #include "data/vouchers.h"
@@ -51,21 +50,12 @@ const QList<Column> &columns()
     return table;
 }
 
-// The print takes the rows as the list shows them.
-QList<stock::BookPrintRow> printRows(const QList<ui::ListRow> &shown)
-{
-    QList<stock::BookPrintRow> rows;
-    for (const ui::ListRow &row : shown)
-        rows.append({data::PrintCellsOf(columns(), row.texts), row.figure});
-    return rows;
-}
-
 } // namespace
 
-frmBookRegister::frmBookRegister(data::Session &session, const stock::BookProfile &profile,
+frmBookRegister::frmBookRegister(data::Session &session, const stock::BookProfile *profile,
                                  QWidget *parent)
-    : ui::BookScreen(profile.screenName, QLatin1String(profile.title), parent), m_session(session),
-      m_profile(profile)
+    : ui::BookScreen(profile->screenName, QLatin1String(profile->title), parent),
+      m_session(session), m_profile(*profile)
 {
     setPlacement(QPoint(2, 2));
     buildAndLoad(&frmBookRegister::buildForm, &frmBookRegister::Form_Load);
@@ -77,7 +67,7 @@ frmBookRegister::frmBookRegister(data::Session &session, const stock::BookProfil
 void frmBookRegister::buildForm()
 {
     QHBoxLayout *titles =
-        stock::TitleRow(this, QLatin1String(m_profile.title), m_profile.regionalLabel);
+        ui::TitleRow(this, QLatin1String(m_profile.title), m_profile.regionalLabel);
 
     ui::PagedList *bookList = makeList(ui::ListColumns(columns()), BookPageSize);
     bookList->view()->header()->setSectionResizeMode(data::ColumnOfSlot(columns(), "T4"),
@@ -106,23 +96,23 @@ void frmBookRegister::buildForm()
     QPushButton *cmdBulkDelete = makeBulkDelete([this] { return mayDelete(); });
     auto *cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
     auto *cmdClose = makeCloseButton(QStringLiteral("Close"));
-    // The heading, the search bar, the list, and the buttons with the totals.
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(titles);
-    layout->addLayout(search);
-    layout->addWidget(bookList, 1);
-    QHBoxLayout *bottom = ui::ButtonRow({cmdBulkDelete, cmdPrint, cmdClose});
-    layout->addLayout(bottom);
-    bottom->addStretch(1);
-    bottom->addWidget(new QLabel(QStringLiteral("Total Qty"), this));
-    bottom->addWidget(txtQty);
-    bottom->addWidget(new QLabel(QStringLiteral("Total Amount"), this));
-    bottom->addWidget(txtBalance);
+    layOutBook(
+        titles, search, {cmdBulkDelete, cmdPrint, cmdClose},
+        {{QStringLiteral("Total Qty"), txtQty}, {QStringLiteral("Total Amount"), txtBalance}});
 
     connectForm();
     // Every fill (a query, a page link, PageDown) asks the count first, then
     // its rows; the totals follow the rows now in the list, the amounts
     // added exactly.
+    setBookSource();
+    setFirstBox(period.from);
+}
+
+// The book's rows: the count and a page of the search kept, the deletion of
+// the ticked entries, the print of the rows shown, and an entry opened in its
+// own screen.
+void frmBookRegister::setBookSource()
+{
     setSource(
         {{[this] {
               m_shownQty = 0;
@@ -148,7 +138,6 @@ void frmBookRegister::buildForm()
          true,
          [this] { print(); },
          [this](qint64 voucherId) { modVoucherModify::ModifyVoucher(m_session, voucherId); }});
-    setFirstBox(period.from);
 }
 
 void frmBookRegister::Form_Load()
@@ -160,8 +149,7 @@ void frmBookRegister::Form_Load()
     cboShift->addItems(data::ShiftCaptions(true));
     cboShift->setCurrentIndex(0);
     m_session.openCompany();
-    period().from->setDate(modVoucherModify::InitDatePicker(*period().from));
-    period().to->setDate(modVoucherModify::InitDatePicker(*period().to));
+    initPeriod();
     // Every change of the shift or of a search box searches again; the
     // dates wait for O.K.
     connect(cboShift, &QComboBox::currentIndexChanged, this, &frmBookRegister::cmdOK_Click);
@@ -200,7 +188,8 @@ void frmBookRegister::ShowTotals()
 void frmBookRegister::print()
 {
     std::optional<data::ReportRequest> report = stock::FillBookPrint(
-        m_session.company(), m_profile, printRows(list()->shownRows()), m_listed.from, m_listed.to);
+        m_session.company(), m_profile, ui::PrintRowsOf(columns(), list()->shownRows()),
+        m_listed.from, m_listed.to);
     if (!report)
         return;
     // Design 617 is the bill book's: its window says which book it shows.

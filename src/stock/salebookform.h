@@ -5,6 +5,7 @@
 #include "data/session.h"
 #include "platform/core/numbers.h"
 #include "ui/bookscreen.h"
+#include "ui/profiled.h"
 
 class QComboBox;
 class QLineEdit;
@@ -21,7 +22,7 @@ class frmBookRegister : public ui::BookScreen
     Q_OBJECT
 
 public:
-    frmBookRegister(data::Session &session, const stock::BookProfile &profile,
+    frmBookRegister(data::Session &session, const stock::BookProfile *profile,
                     QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
@@ -31,6 +32,7 @@ protected:
 
 private:
     void buildForm();
+    void setBookSource();
     void Form_Load();
     bool mayDelete() const;
     void ShowTotals();
@@ -51,24 +53,5 @@ private:
     numbers::ExactSum m_shownAmount;
 };
 
-class frmSaleRegister : public frmBookRegister
-{
-    Q_OBJECT
-
-public:
-    explicit frmSaleRegister(data::Session &session, QWidget *parent = nullptr)
-        : frmBookRegister(session, stock::SaleBook, parent)
-    {
-    }
-};
-
-class frmPurchaseRegister : public frmBookRegister
-{
-    Q_OBJECT
-
-public:
-    explicit frmPurchaseRegister(data::Session &session, QWidget *parent = nullptr)
-        : frmBookRegister(session, stock::PurchaseBook, parent)
-    {
-    }
-};
+using frmSaleRegister = ui::Profiled<frmBookRegister, &stock::SaleBook>;
+using frmPurchaseRegister = ui::Profiled<frmBookRegister, &stock::PurchaseBook>;

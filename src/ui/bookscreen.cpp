@@ -2,17 +2,31 @@
 
 #include "boxes.h"
 #include "buttons.h"
+#include "datepickers.h"
+#include "forms.h"
 
 #include "platform/desktop/desktop.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace ui {
+
+QHBoxLayout *TitleRow(QWidget *screen, const QString &title, const char *regionalLabel)
+{
+    auto *titles = new QHBoxLayout;
+    titles->addWidget(Heading(screen, title, 1.3, "Label11"));
+    titles->addWidget(make<QLabel>(screen, regionalLabel));
+    titles->addStretch(1);
+    return titles;
+}
 
 BookScreen::BookScreen(const char *name, const QString &title, QWidget *parent)
     : Screen(name, title, parent)
@@ -75,6 +89,29 @@ QLineEdit *BookScreen::makeTotal(const char *name, bool grey)
     box->setPalette(palette);
     box->setText(QStringLiteral("0.00"));
     return box;
+}
+
+void BookScreen::layOutBook(QLayout *titles, QLayout *search,
+                            std::initializer_list<QPushButton *> buttons,
+                            std::initializer_list<std::pair<QString, QLineEdit *>> totals)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(titles);
+    layout->addLayout(search);
+    layout->addWidget(m_list, 1);
+    QHBoxLayout *bottom = ButtonRow(buttons);
+    layout->addLayout(bottom);
+    bottom->addStretch(1);
+    for (const auto &[caption, box] : totals) {
+        bottom->addWidget(new QLabel(caption, this));
+        bottom->addWidget(box);
+    }
+}
+
+void BookScreen::initPeriod()
+{
+    m_period.from->setDate(modVoucherModify::InitDatePicker(*m_period.from));
+    m_period.to->setDate(modVoucherModify::InitDatePicker(*m_period.to));
 }
 
 void BookScreen::connectForm()

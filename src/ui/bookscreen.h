@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/bookprint.h"
 #include "data/listcolumns.h"
 #include "forms.h"
 #include "pagedlist.h"
@@ -9,9 +10,13 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 class QCheckBox;
+class QHBoxLayout;
 class QKeyEvent;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -34,6 +39,22 @@ ListRow RowOf(const QList<data::LineColumn<Line>> &columns, qint64 id, const Lin
 {
     return {id, data::Texts(columns, line), figure};
 }
+
+// The rows the list shows as the print takes them: their texts under the
+// table's print columns, and each row's figure as its stored amount.
+template <class Line>
+QList<bookprint::Row> PrintRowsOf(const QList<data::LineColumn<Line>> &columns,
+                                  const QList<ListRow> &shown)
+{
+    QList<bookprint::Row> rows;
+    rows.reserve(shown.size());
+    for (const ListRow &row : shown)
+        rows.append({data::PrintCellsOf(columns, row.texts), row.figure});
+    return rows;
+}
+
+// A book's heading and, beside it, its heading in the regional script.
+QHBoxLayout *TitleRow(QWidget *screen, const QString &title, const char *regionalLabel);
 
 // What a book does with its rows; each part is asked anew at every use.
 struct BookSource
@@ -100,6 +121,13 @@ protected:
     // listed, on grey unless the book's boxes stay white.
     QLineEdit *makeTotal(const char *name, bool grey = true);
     void setSource(BookSource source) { m_source = std::move(source); }
+    // The book's form: the heading, the search, the list taking the room
+    // left, and the buttons with, on the right, the totals each after its
+    // caption.
+    void layOutBook(QLayout *titles, QLayout *search, std::initializer_list<QPushButton *> buttons,
+                    std::initializer_list<std::pair<QString, QLineEdit *>> totals = {});
+    // Both dates of the period as a book opens with them.
+    void initPeriod();
     // Binds the handlers of the form, the book's own among them, by their
     // names; once, after the form is built.
     void connectForm();

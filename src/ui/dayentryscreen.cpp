@@ -1,15 +1,24 @@
 #include "dayentryscreen.h"
 
+#include "boxes.h"
 #include "buttons.h"
+#include "combos.h"
+#include "datepickers.h"
 #include "daylist.h"
 #include "keyboard.h"
+#include "layouting.h"
 #include "regionalcaptions.h"
+#include "screennames.h"
+#include "screens.h"
 
 #include "data/numbering.h"
+#include "data/partyentry.h"
 #include "data/session.h"
+#include "data/vouchers.h"
 #include "platform/desktop/desktop.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -56,6 +65,68 @@ void DayEntryScreen::setParts(const Parts &parts)
     setModeButton(m_save);
 }
 
+const DayEntryScreen::EntryBoxes &DayEntryScreen::makeEntryBoxes(const QString &heading,
+                                                                 const char *regionalLabel)
+{
+    EntryBoxes &b = m_boxes;
+    b.heading = Heading(this, heading, 1.5, "lblHeader");
+    b.regional = make<QLabel>(this, regionalLabel);
+    b.date = DatePicker(this, "dtpDate", QStringLiteral("Click to Choose Date"));
+    b.weekday = make<QLabel>(this, "lblDay");
+    b.number = make<QLineEdit>(this, "txtVchNo");
+    b.code = make<QLineEdit>(this, "txtPartyCode");
+    b.code->setAlignment(Qt::AlignCenter);
+    b.notes = make<QComboBox>(this, "cboShortNarration");
+    b.notes->setEditable(true);
+    b.notes->setInsertPolicy(QComboBox::NoInsert);
+    b.notes->setCompleter(nullptr);
+    modCombo::CompleteWhileTyping(b.notes);
+    b.save = NamedButton(this, "cmdSave", SaveCaption);
+    b.party = {make<QLabel>(this, "lblFarmerName"), make<QLabel>(this, "lblPrintName"),
+               make<QLabel>(this, "lblMobile"), make<QLabel>(this, "lblBalance")};
+    return b;
+}
+
+void DayEntryScreen::setHeading(const QString &heading)
+{
+    if (!heading.isEmpty() && m_boxes.heading)
+        m_boxes.heading->setText(heading);
+}
+
+void DayEntryScreen::setEntryBoxes()
+{
+    const EntryBoxes &b = m_boxes;
+    setParts({b.date, b.weekday, b.number, b.save, b.code, b.party});
+}
+
+QLayout *DayEntryScreen::partyLabels() const
+{
+    const FarmerLabels &party = m_boxes.party;
+    return Grid{{party.name, party.printName}, {party.mobile, party.balance}}.layout();
+}
+
+void DayEntryScreen::fillNotes()
+{
+    modCombo::RefillKeepingText(
+        m_boxes.notes, vouchers::EarlierNarrations(m_session.company(), m_profile.transactionType));
+}
+
+bool DayEntryScreen::codeBoxKey(QWidget *target, int key, QWidget *f2Target)
+{
+    if (target != m_code)
+        return false;
+    if (key == Qt::Key_F2) {
+        if (f2Target->isVisible())
+            f2Target->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    if (key == Qt::Key_F3) {
+        screens::open(QLatin1String(screens::frmAccounts));
+        return true;
+    }
+    return false;
+}
+
 void DayEntryScreen::applyRegionalCaptions(const char *titleLabel, const char *titleKey)
 {
     ApplyRegionalCaptions(this, {{titleLabel, titleKey, 3}, {"lblPrintName", nullptr, 5}});
@@ -89,6 +160,11 @@ void DayEntryScreen::layOutFrame(QLabel *heading, QLabel *regional, QLayout *ent
     layout->addLayout(entry);
     layout->addWidget(m_list, 1);
     layout->addLayout(bottom);
+}
+
+void DayEntryScreen::layOutFrame(QLayout *entry, QLayout *bottom)
+{
+    layOutFrame(m_boxes.heading, m_boxes.regional, entry, bottom);
 }
 
 void DayEntryScreen::setDayList(QAbstractItemView *list, DayRowsModel *rows,
@@ -171,6 +247,20 @@ void DayEntryScreen::offerNumber(const QString &mode, const std::optional<qint64
         showNumberNotRequired();
     else if (number)
         m_number->setText(QString::number(*number));
+}
+
+void DayEntryScreen::proposeNumber()
+{
+    const partyentry::NumberProposal proposal =
+        partyentry::ProposeNumber(m_session.company(), m_profile.numberingColumn,
+                                  m_profile.transactionType, m_date->date(), dayShift());
+    offerNumber(proposal.mode, proposal.number);
+}
+
+bool DayEntryScreen::numberTaken(const QString &vchNo)
+{
+    return numbering::EntryNumberTaken(m_session.company(), m_profile.transactionType, vchNo,
+                                       m_profile.numberingColumn);
 }
 
 void DayEntryScreen::showNumberNotRequired()

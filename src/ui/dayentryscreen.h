@@ -17,6 +17,7 @@ class Session;
 }
 
 class QAbstractItemView;
+class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLayout;
@@ -72,6 +73,8 @@ public:
 
     // Shows the stored entry when the View right allows.
     void openStored(qint64 voucherId);
+    // The heading an opener gives the screen; none keeps the screen's own.
+    void setHeading(const QString &heading);
 
     bool previewKey(QWidget *target, QKeyEvent *event) override;
 
@@ -89,6 +92,36 @@ protected:
         FarmerLabels party{};      // the labels that show him
     };
     void setParts(const Parts &parts);
+    // The boxes every day entry has, each under its name: the heading
+    // (lblHeader) with its regional title, the date (dtpDate) with its
+    // weekday (lblDay), the number (txtVchNo), the party's code
+    // (txtPartyCode, centred), the notes (cboShortNarration, completed while
+    // typed from the type's earlier notes), Save (cmdSave) and the party's
+    // labels. Made by makeEntryBoxes(), laid out by the screen, and given as
+    // the parts by setEntryBoxes() once the form is built.
+    struct EntryBoxes
+    {
+        QLabel *heading = nullptr;
+        QLabel *regional = nullptr;
+        QDateEdit *date = nullptr;
+        QLabel *weekday = nullptr;
+        QLineEdit *number = nullptr;
+        QLineEdit *code = nullptr;
+        QComboBox *notes = nullptr;
+        QPushButton *save = nullptr;
+        FarmerLabels party{};
+    };
+    const EntryBoxes &makeEntryBoxes(const QString &heading, const char *regionalLabel);
+    void setEntryBoxes();
+    const EntryBoxes &boxes() const { return m_boxes; }
+    // The party's labels in two rows, name and print name over mobile and
+    // balance.
+    QLayout *partyLabels() const;
+    // Lists the type's earlier notes in the notes box, keeping its text.
+    void fillNotes();
+    // F2 and F3 in the code box: F2 goes on to f2Target when it is shown,
+    // F3 opens the farmer master. True when the key was one of them.
+    bool codeBoxKey(QWidget *target, int key, QWidget *f2Target);
     // The regional title (its label and language pack key) and the print
     // name's caption in the company's language.
     void applyRegionalCaptions(const char *titleLabel, const char *titleKey);
@@ -101,6 +134,8 @@ protected:
     // The screen's frame: the heading with its regional title, the entry's
     // boxes, the day list taking the room left, and the bottom row.
     void layOutFrame(QLabel *heading, QLabel *regional, QLayout *entry, QLayout *bottom);
+    // The same with the heading of the entry boxes.
+    void layOutFrame(QLayout *entry, QLayout *bottom);
     // The four day buttons (cmdFirst, cmdPrev, cmdNext, cmdLast), for the
     // screen to place.
     QList<QPushButton *> makeDayButtons();
@@ -185,11 +220,14 @@ protected:
     virtual void clearEntry() = 0;
     // Lists the shown day again.
     virtual void refreshDayList() = 0;
-    // Offers a new entry its number.
-    virtual void proposeNumber() = 0;
+    // Offers a new entry its number: by default what the type's numbering
+    // proposes on the shown date and dayShift().
+    virtual void proposeNumber();
     // Does a stored entry of the type already carry the typed number (under
     // "Manual")? Throws platform::DbError.
-    virtual bool numberTaken(const QString &vchNo) = 0;
+    virtual bool numberTaken(const QString &vchNo);
+    // The shift the day's entries are numbered by; none by default.
+    virtual QString dayShift() const { return {}; }
     // Back to a new entry after the one in hand gave way.
     virtual void startNewEntry();
     // The date box took the focus: the number box takes the numbering's
@@ -214,6 +252,7 @@ private:
 
     data::Session &m_session;
     const DayEntryProfile m_profile;
+    EntryBoxes m_boxes;
     QDateEdit *m_date = nullptr;
     QLabel *m_weekday = nullptr;
     QLineEdit *m_number = nullptr;

@@ -7,6 +7,7 @@
 #include "screens.h"
 
 #include <QDate>
+#include <QList>
 
 namespace modVoucherModify {
 
@@ -23,10 +24,9 @@ struct Route
 
 using enum screens::Window;
 
-// Types the program writes; any other type opens nothing.
+// Types the program writes, beside those whose layer registers its screen;
+// any other type opens nothing.
 constexpr Route Routes[] = {
-    {Type::Payment, screens::frmPayment, New},
-    {Type::Receipt, screens::frmReceipt, New},
     {Type::Purchase, screens::frmPurchase, Shared},
     {Type::PurchaseReturn, screens::frmPurchase, Shared},
     {Type::Sale, screens::frmSale1, Shared},
@@ -36,9 +36,19 @@ constexpr Route Routes[] = {
     {Type::Commission, screens::frmCommissionEntry, New},
 };
 
+QList<Route> &registered()
+{
+    static QList<Route> routes;
+    return routes;
+}
+
 const Route *routeOf(const QString &type)
 {
     const entrytypes::EntryType *entry = entrytypes::find(type);
+    for (const Route &route : registered()) {
+        if (entry && route.type == entry->type)
+            return &route;
+    }
     for (const Route &route : Routes) {
         if (entry && route.type == entry->type)
             return &route;
@@ -112,6 +122,13 @@ void ModifyVoucher(const data::Session &session, qint64 voucherId)
     } catch (const platform::DbError &error) {
         showError(error);
     }
+}
+
+void RegisterEntryScreen(entrytypes::Type type, const char *screen, screens::Window window)
+{
+    QList<Route> &routes = registered();
+    routes.removeIf([type](const Route &route) { return route.type == type; });
+    routes.append({type, screen, window});
 }
 
 void ModifyAccount(const data::Session &session, qint64 accountId)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cash/cashkinds.h"
 #include "cash/cashvoucher.h"
 #include "platform/db/database.h"
 

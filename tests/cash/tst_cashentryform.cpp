@@ -1,9 +1,12 @@
 #include "cashfixture.h"
 
 #include "cash/cashentryform.h"
+#include "cash/registerscreens.h"
 #include "support/companydesk.h"
 #include "support/httptestserver.h"
 #include "support/testmain.h"
+#include "ui/entryopen.h"
+#include "ui/screens.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,6 +17,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
+
+#include <memory>
+#include <vector>
 
 using cash::Kind;
 using platform::MsgAnswer;
@@ -98,6 +104,39 @@ private slots:
                                  << QStringLiteral("Bal. = Rs. 600.00 Dr.");
         QTest::newRow("receipt") << Kind::Receipt << QStringLiteral("C")
                                  << QStringLiteral("Bal. = Rs. 400.00 Cr.");
+    }
+
+    // Every kind's row gives it a screen and a book of its own: opening
+    // another kind never brings up the window of the kind opened before, and
+    // a stored voucher of the kind opens in its own entry screen.
+    void everyKindHasItsScreens_data() { kinds_data(); }
+    void everyKindHasItsScreens()
+    {
+        QFETCH(Kind, kind);
+        cash::RegisterScreens(m_desk.session());
+        const cash::KindProfile &profile = cash::ProfileOf(kind);
+        std::vector<std::unique_ptr<QWidget>> open;
+        for (const cash::KindProfile &other : cash::Kinds) {
+            for (const char *name : {other.screenName, other.book.screenName}) {
+                open.emplace_back(screens::open(QLatin1String(name)));
+                QVERIFY(open.back());
+                QCOMPARE(open.back()->objectName(), QLatin1String(name));
+            }
+        }
+        const cash::SaveResult saved =
+            cash::SaveVoucher(db(), kind, entryFor(Ramesh, QStringLiteral("50"), m_day), 0);
+        const QWidgetList before = QApplication::topLevelWidgets();
+        modVoucherModify::ModifyVoucher(m_desk.session(), saved.voucherId);
+        QList<cash::CashEntryForm *> opened;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *form = qobject_cast<cash::CashEntryForm *>(w); form && !before.contains(w))
+                opened << form;
+        }
+        QCOMPARE(opened.size(), 1);
+        open.emplace_back(opened.first());
+        QCOMPARE(opened.first()->objectName(), QLatin1String(profile.screenName));
+        QCOMPARE(opened.first()->voucherId(), saved.voucherId);
+        screens::clearForTests();
     }
 
     // Enter through the entry: the lookup shows the farmer and his balance

@@ -1,6 +1,7 @@
 #include "cash/cashvoucher.h"
 #include "cash/frmcashregister.h"
 #include "cash/registerbook.h"
+#include "cash/registerscreens.h"
 #include "data/vouchers.h"
 #include "platform/report/report.h"
 #include "support/bookdriver.h"
@@ -93,6 +94,7 @@ private slots:
                 return static_cast<QWidget *>(nullptr);
             });
         }
+        cash::RegisterEntryRoutes();
     }
     void cleanup()
     {

@@ -46,6 +46,9 @@ private slots:
                 return static_cast<QWidget *>(nullptr);
             });
         }
+        // The cash layer registers the screens of its kinds at start.
+        RegisterEntryScreen(entrytypes::Type::Payment, "frmPayment", screens::Window::New);
+        RegisterEntryScreen(entrytypes::Type::Receipt, "frmReceipt", screens::Window::New);
     }
     void cleanup()
     {
