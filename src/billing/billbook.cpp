@@ -79,28 +79,17 @@ QList<BillBookRow> BillPage(const platform::Database &db, const BillBookFilter &
     return rows;
 }
 
-void FillBillBookPrint(const platform::Database &company, const QList<BillBookPrintRow> &rows,
+void FillBillBookPrint(const platform::Database &company, const QList<data::BookPrintRow> &rows,
                        const QDate &from, const QDate &to)
 {
-    const QString heading = QStringLiteral("BILL BOOK FROM ") +
-                            from.toString(QLatin1String(DayFormat)) + QStringLiteral(" TO ") +
-                            to.toString(QLatin1String(DayFormat));
-    const QVariantList header = data::LetterheadColumns(company);
-    const numbers::ExactSum total = numbers::ExactSum::sumOf(rows, &BillBookPrintRow::storedAmount);
-    QList<data::PrintRow> print;
-    for (const BillBookPrintRow &row : rows) {
-        print << data::PrintRow()
-                     .add("T16", heading)
-                     .add(row.cells)
-                     .add("T17", QLatin1String(CaptionBillNo))
-                     .add("T18", QLatin1String(CaptionMobile))
-                     .add("T19", QLatin1String(CaptionFrom))
-                     .add("T20", QLatin1String(CaptionFatKg))
-                     .add("T21", QLatin1String(SumsN3))
-                     .add("N12", total.rounded())
-                     .addLetterhead(header);
-    }
-    data::ReplacePrintRows(company, print);
+    data::ReplaceBookPrint(company, data::BookHeading(QStringLiteral("BILL BOOK FROM "), from, to),
+                           rows, data::LetterheadColumns(company),
+                           data::PrintRow()
+                               .add("T17", QLatin1String(CaptionBillNo))
+                               .add("T18", QLatin1String(CaptionMobile))
+                               .add("T19", QLatin1String(CaptionFrom))
+                               .add("T20", QLatin1String(CaptionFatKg))
+                               .add("T21", QLatin1String(SumsN3)));
 }
 
 } // namespace billing

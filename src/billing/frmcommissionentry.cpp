@@ -8,6 +8,7 @@
 #include "ui/buttons.h"
 #include "ui/datepickers.h"
 #include "ui/forms.h"
+#include "ui/layouting.h"
 #include "ui/liststripes.h"
 #include "ui/regionalcaptions.h"
 #include "ui/screennames.h"
@@ -16,14 +17,11 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace desktop = platform::desktop;
 using billing::CommissionLine;
@@ -73,48 +71,39 @@ void frmCommissionEntry::buildForm()
     fraInformation = ui::make<QFrame>(this, "fraInformation");
     fraInformation->setFrameShape(QFrame::StyledPanel);
     auto *heading = ui::Heading(fraInformation, QStringLiteral("COMMISSION"), 1.3);
-    lblBalanceList = ui::make<QLabel>(fraInformation, "lblBalanceList");
+    auto *lblBalanceList = ui::make<QLabel>(fraInformation, "lblBalanceList");
     dtpDate = ui::DatePicker(fraInformation, "dtpDate", QStringLiteral("Click to Choose Date"));
     m_period = ui::MakePeriodPickers(fraInformation, QStringLiteral("Click to Choose Date"),
                                      QStringLiteral("&O.K."));
     chkSelectAll =
         ui::make<QCheckBox>(fraInformation, "chkSelectAll", QStringLiteral("Select &All"));
 
-    auto *period = new QGridLayout(fraInformation);
-    period->addWidget(heading, 0, 0, 1, 2);
-    period->addWidget(lblBalanceList, 0, 2, 1, 3);
-    period->addWidget(new QLabel(QStringLiteral("Entry Date"), fraInformation), 1, 0);
-    period->addWidget(new QLabel(QStringLiteral("From Date"), fraInformation), 1, 1);
-    period->addWidget(new QLabel(QStringLiteral("To Date"), fraInformation), 1, 2);
-    period->addWidget(dtpDate, 2, 0);
-    period->addWidget(m_period.from, 2, 1);
-    period->addWidget(m_period.to, 2, 2);
-    period->addWidget(m_period.ok, 2, 3);
-    period->addWidget(chkSelectAll, 2, 4);
-    period->setColumnStretch(5, 1);
+    const auto caption = [](QWidget *parent, const char *text) {
+        return new QLabel(QLatin1String(text), parent);
+    };
+    ui::Column{
+        ui::Row{heading, lblBalanceList, ui::Stretch{}},
+        ui::Row{ui::Grid{{caption(fraInformation, "Entry Date"),
+                          caption(fraInformation, "From Date"), caption(fraInformation, "To Date")},
+                         {dtpDate, m_period.from, m_period.to, m_period.ok, chkSelectAll}},
+                ui::Stretch{}},
+    }
+        .attachTo(fraInformation);
 
     LV1 = farmerList(this);
-
     txtTotalDr = ui::FigureBox(this, "txtTotalDr");
     txtTotalCr = ui::FigureBox(this, "txtTotalCr");
-    auto *totals = new QHBoxLayout;
-    totals->addStretch(1);
-    totals->addWidget(new QLabel(QStringLiteral("Total Ltrs"), this));
-    totals->addWidget(txtTotalDr);
-    totals->addWidget(new QLabel(QStringLiteral("Total Commission"), this));
-    totals->addWidget(txtTotalCr);
-
     auto *cmdNew = ui::NamedButton(this, "cmdNew", QStringLiteral("&New"));
     cmdDelete = ui::NamedButton(this, "cmdDelete", QStringLiteral("&Delete"));
     auto *cmdClose = makeCloseButton(QStringLiteral("Close"));
-    auto *buttons = ui::ButtonRow({cmdNew, cmdDelete, cmdClose});
-    buttons->insertStretch(0, 1);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(fraInformation);
-    layout->addWidget(LV1, 1);
-    layout->addLayout(totals);
-    layout->addLayout(buttons);
+    ui::Column{
+        fraInformation,
+        ui::Grow{LV1},
+        ui::Row{ui::Stretch{}, caption(this, "Total Ltrs"), txtTotalDr,
+                caption(this, "Total Commission"), txtTotalCr},
+        ui::Row{ui::Stretch{}, cmdNew, cmdDelete, cmdClose},
+    }
+        .attachTo(this);
 
     ui::ConnectHandlers(this);
     connect(m_period.ok, &QPushButton::clicked, this,

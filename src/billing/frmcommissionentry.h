@@ -12,7 +12,6 @@ class Session;
 class QCheckBox;
 class QDateEdit;
 class QFrame;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
@@ -60,7 +59,6 @@ private:
     void ShowTotals();
 
     QFrame *fraInformation = nullptr;
-    QLabel *lblBalanceList = nullptr;
     QDateEdit *dtpDate = nullptr;
     ui::PeriodPickers m_period;
     QCheckBox *chkSelectAll = nullptr;

@@ -10,6 +10,7 @@
 #include "ui/buttons.h"
 #include "ui/datepickers.h"
 #include "ui/forms.h"
+#include "ui/layouting.h"
 #include "ui/regionalcaptions.h"
 #include "ui/screennames.h"
 #include "ui/showreport.h"
@@ -18,14 +19,12 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QEvent>
-#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -61,7 +60,7 @@ QSize frmFarmerBill::sizeHint() const
 void frmFarmerBill::buildForm()
 {
     auto *Label11 = ui::Heading(this, QLatin1String(Title), 1.4, "Label11");
-    lblBalanceList = ui::make<QLabel>(this, "lblBalanceList");
+    auto *lblBalanceList = ui::make<QLabel>(this, "lblBalanceList");
 
     dtpDate = ui::DatePicker(this, "dtpDate", QStringLiteral("Click to Choose Date"));
     m_period = ui::MakePeriodPickers(this, QStringLiteral("Click to Choose Date"),
@@ -72,22 +71,6 @@ void frmFarmerBill::buildForm()
     chkSelectAll = ui::make<QCheckBox>(this, "chkSelectAll", QStringLiteral("&Select All"));
     chkSelectAll->setChecked(true);
     chkPrint = ui::make<QCheckBox>(this, "chkPrint", QStringLiteral("Print Directly to Printer"));
-
-    auto *band = new QGridLayout;
-    band->addWidget(Label11, 0, 0, 1, 2);
-    band->addWidget(lblBalanceList, 0, 2, 1, 4);
-    band->addWidget(new QLabel(QStringLiteral("Bill Date"), this), 1, 0);
-    band->addWidget(dtpDate, 1, 1);
-    band->addWidget(new QLabel(QStringLiteral("From Date"), this), 1, 2);
-    band->addWidget(m_period.from, 1, 3);
-    band->addWidget(new QLabel(QStringLiteral("To Date"), this), 1, 4);
-    band->addWidget(m_period.to, 1, 5);
-    band->addWidget(m_period.ok, 1, 6);
-    band->addWidget(chkSelectAll, 2, 0, 1, 2);
-    band->addWidget(chkPrint, 2, 2, 1, 2);
-    band->addWidget(cmdGenerateBills, 2, 4, 1, 2);
-    band->addWidget(cmdClose, 2, 6);
-    band->setColumnStretch(7, 1);
 
     // The designed widths at 15 twips to a pixel, the name's narrowed so all
     // five fit the window; the account column keeps room for its tick box.
@@ -101,10 +84,16 @@ void frmFarmerBill::buildForm()
     progressBar = ui::make<QProgressBar>(this, "progressBar");
     progressBar->setVisible(false);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(band);
-    layout->addWidget(LV1, 1);
-    layout->addWidget(progressBar);
+    const auto caption = [this](const char *text) { return new QLabel(QLatin1String(text), this); };
+    ui::Column{
+        ui::Row{Label11, lblBalanceList, ui::Stretch{}},
+        ui::Row{caption("Bill Date"), dtpDate, caption("From Date"), m_period.from,
+                caption("To Date"), m_period.to, m_period.ok, ui::Stretch{}},
+        ui::Row{chkSelectAll, chkPrint, cmdGenerateBills, cmdClose, ui::Stretch{}},
+        ui::Grow{LV1},
+        progressBar,
+    }
+        .attachTo(this);
 
     ui::ConnectHandlers(this);
     setFirstBox(dtpDate);

@@ -11,7 +11,6 @@ class Session;
 
 class QCheckBox;
 class QDateEdit;
-class QLabel;
 class QProgressBar;
 class QTreeWidget;
 
@@ -45,7 +44,6 @@ private:
     void Form_Load();
     void FillFarmerList();
     void openRunReport();
-    QLabel *lblBalanceList = nullptr;
     QDateEdit *dtpDate = nullptr;
     ui::PeriodPickers m_period;
     QCheckBox *chkSelectAll = nullptr;

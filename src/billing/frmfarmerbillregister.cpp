@@ -8,6 +8,7 @@
 #include "ui/datepickers.h"
 #include "ui/entryopen.h"
 #include "ui/forms.h"
+#include "ui/layouting.h"
 #include "ui/regionalcaptions.h"
 #include "ui/screennames.h"
 #include "ui/showreport.h"
@@ -15,7 +16,6 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,7 +23,6 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -56,11 +55,6 @@ const QList<Column> &columns()
     return table;
 }
 
-billing::BillBookPrintRow printRow(const ui::ListRow &row)
-{
-    return {data::PrintCellsOf(columns(), row.texts), row.figure};
-}
-
 } // namespace
 
 frmFarmerBillRegister::frmFarmerBillRegister(data::Session &session, QWidget *parent)
@@ -82,12 +76,7 @@ frmFarmerBillRegister::frmFarmerBillRegister(data::Session &session, QWidget *pa
 void frmFarmerBillRegister::buildForm()
 {
     auto *title = ui::Heading(this, QStringLiteral("BILL BOOK"), 1.3);
-    lblPurchaseBook = ui::make<QLabel>(this, "lblPurchaseBook");
-    auto *titles = new QHBoxLayout;
-    titles->addWidget(title);
-    titles->addWidget(lblPurchaseBook);
-    titles->addStretch(1);
-
+    auto *lblPurchaseBook = ui::make<QLabel>(this, "lblPurchaseBook");
     const ui::PeriodPickers &period = makePeriod(QStringLiteral("Click to Choose End Date"));
     txtSearch = ui::SearchBox(this, "txtSearch");
     txtSearch1 = ui::SearchBox(this, "txtSearch1");
@@ -114,49 +103,46 @@ void frmFarmerBillRegister::buildForm()
     txtBalance = makeTotal("txtBalance", false);
     auto *cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
     auto *cmdClose = makeCloseButton(QStringLiteral("Close"));
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(cmdPrint);
-    bottom->addWidget(cmdClose);
-    bottom->addStretch(1);
-    bottom->addWidget(new QLabel(QStringLiteral("Total Qty"), this));
-    bottom->addWidget(txtQty);
-    bottom->addWidget(new QLabel(QStringLiteral("Total Fat Kg"), this));
-    bottom->addWidget(txtFatKg);
-    bottom->addWidget(new QLabel(QStringLiteral("Total Amount"), this));
-    bottom->addWidget(txtBalance);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(titles);
-    layout->addLayout(search);
-    layout->addWidget(bookList, 1);
-    layout->addLayout(bottom);
+    const auto caption = [this](const char *text) { return new QLabel(QLatin1String(text), this); };
+    ui::Column{
+        ui::Row{title, lblPurchaseBook, ui::Stretch{}},
+        search,
+        ui::Grow{bookList},
+        ui::Row{cmdPrint, cmdClose, ui::Stretch{}, caption("Total Qty"), txtQty,
+                caption("Total Fat Kg"), txtFatKg, caption("Total Amount"), txtBalance},
+    }
+        .attachTo(this);
 
     for (QLineEdit *box : {txtSearch, txtSearch1, txtSearch2})
         connect(box, &QLineEdit::textChanged, this, &frmFarmerBillRegister::cmdOK_Click);
     connectForm();
+    setSource(bookSource());
+    setFirstBox(txtSearch);
+}
+
+ui::BookSource frmFarmerBillRegister::bookSource()
+{
     // Every fill (a query, a page link, PageDown) asks the count first, then
     // its rows; the totals follow the rows now in the list.
-    setSource(
-        {{[this] {
-              m_shown.clear();
-              ShowTotals();
-              return billing::CountBills(m_session.company(), m_listed);
-          },
-          [this](qint64 offset, qint64 limit) {
-              QList<ui::ListRow> rows;
-              const QList<billing::BillBookRow> page =
-                  billing::BillPage(m_session.company(), m_listed, offset, limit);
-              m_shown += page;
-              ShowTotals();
-              for (const billing::BillBookRow &row : page)
-                  rows << ui::RowOf(columns(), row.voucherId, row, row.amount);
-              return rows;
-          }},
-         {},
-         true,
-         [this] { print(); },
-         [this](qint64 voucherId) { modVoucherModify::ModifyVoucher(m_session, voucherId); }});
-    setFirstBox(txtSearch);
+    return {{[this] {
+                 m_shown.clear();
+                 ShowTotals();
+                 return billing::CountBills(m_session.company(), m_listed);
+             },
+             [this](qint64 offset, qint64 limit) {
+                 QList<ui::ListRow> rows;
+                 const QList<billing::BillBookRow> page =
+                     billing::BillPage(m_session.company(), m_listed, offset, limit);
+                 m_shown += page;
+                 ShowTotals();
+                 for (const billing::BillBookRow &row : page)
+                     rows << ui::RowOf(columns(), row.voucherId, row, row.amount);
+                 return rows;
+             }},
+            {},
+            true,
+            [this] { print(); },
+            [this](qint64 voucherId) { modVoucherModify::ModifyVoucher(m_session, voucherId); }};
 }
 
 QSize frmFarmerBillRegister::sizeHint() const
@@ -187,9 +173,9 @@ void frmFarmerBillRegister::ShowTotals()
 
 void frmFarmerBillRegister::print()
 {
-    QList<billing::BillBookPrintRow> rows;
+    QList<data::BookPrintRow> rows;
     for (const ui::ListRow &row : list()->shownRows())
-        rows << printRow(row);
+        rows << data::BookPrintRow{data::PrintCellsOf(columns(), row.texts), row.figure};
     billing::FillBillBookPrint(m_session.company(), rows, m_listed.from, m_listed.to);
     modVoucherModify::ShowReport(m_session.company(), {billing::BillBookReportNo});
 }

@@ -9,7 +9,6 @@ namespace data {
 class Session;
 }
 
-class QLabel;
 class QLineEdit;
 
 // The bill book: the stored farmer bills of a period, searched by farmer
@@ -30,10 +29,10 @@ protected:
 
 private:
     void buildForm();
+    ui::BookSource bookSource();
     void ShowTotals();
     void print();
 
-    QLabel *lblPurchaseBook = nullptr;
     QLineEdit *txtSearch = nullptr;
     QLineEdit *txtSearch1 = nullptr;
     QLineEdit *txtSearch2 = nullptr;

@@ -35,6 +35,12 @@ QDate day(int d, int m)
     return QDate(2025, m, d);
 }
 
+// The value a print row gives its column.
+QVariant cellOf(const data::PrintRow &row, const char *column)
+{
+    return row.values().value(row.columns().indexOf(QLatin1String(column)));
+}
+
 } // namespace
 
 class TestBillView : public QObject
@@ -97,7 +103,7 @@ private slots:
         const std::optional<billing::StoredBill> stored = billing::ReadBill(db(), 50);
         QVERIFY(stored);
         QList<qint64> ids;
-        for (const billing::StoredBillLine &line : stored->lines)
+        for (const billing::BillLine &line : stored->lines)
             ids << line.milkVoucherId;
         QCOMPARE(ids, shown);
     }
@@ -122,7 +128,7 @@ private slots:
         billfixture::addMilk(db(), 7, b);
         billfixture::addBill(db(), bill(50, 3, day(10, 3)), {a, b});
         const billing::StoredBill stored = *billing::ReadBill(db(), 50);
-        const billing::StoredBillLine &line = stored.lines.first();
+        const billing::BillLine &line = stored.lines.first();
         QCOMPARE(QStringList({line.date, line.entryNo, line.shift, line.milkType, line.litres,
                               line.fatKg, line.rate, line.amount}),
                  QStringList({"01-03-2025", "17", "Morning", "Buffalo", "5.13", "0.35", "24.08",
@@ -255,10 +261,11 @@ private slots:
         QCOMPARE(report.accountId, qint64(7));
         QCOMPARE(report.partyCode, QStringLiteral("5"));
         QCOMPARE(report.lines.size(), 1);
-        QCOMPARE(report.lines[0].rate, 31.26);
-        QCOMPARE(report.lines[0].amount, 156.28);
-        QCOMPARE(report.lines[0].milkVoucherId, qint64(1));
-        QCOMPARE(report.lines[0].entryNo, QStringLiteral("12"));
+        const data::PrintRow &line = report.lines.first();
+        QCOMPARE(cellOf(line, "N6").toDouble(), 31.26);
+        QCOMPARE(cellOf(line, "N9").toDouble(), 156.28);
+        QCOMPARE(cellOf(line, "N10").toDouble(), 1.0);
+        QCOMPARE(cellOf(line, "T8").toString(), QStringLiteral("12"));
         QCOMPARE(report.movements.size(), 1);
     }
 
@@ -361,7 +368,8 @@ private slots:
         QVERIFY(!runs[1].second);
         QCOMPARE(runs[0].first.billVoucherId, qint64(50));
         QCOMPARE(runs[0].first.lines.size(), 2);
-        QCOMPARE(runs[0].first.lines[0].milkVoucherId, qint64(2)); // the list's order
+        // The list's order.
+        QCOMPARE(cellOf(runs[0].first.lines[0], "N10").toDouble(), 2.0);
     }
 
     // The bill goes in the print queue under its number.
