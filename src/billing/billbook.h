@@ -1,5 +1,7 @@
 #pragma once
 
+#include "billstore.h"
+
 #include "data/printing.h"
 #include "platform/db/database.h"
 
@@ -25,20 +27,11 @@ struct BillBookFilter
     QString code, name, billNo;
 };
 
-// One bill as the list shows it.
-struct BillBookRow
-{
-    qint64 voucherId = 0;
-    QString date; // "dd-MM-yyyy"
-    QString billNo, code, farmer, mobile, from, to;
-    double litres = 0, fatKg = 0, amount = 0;
-};
-
 qint64 CountBills(const platform::Database &db, const BillBookFilter &filter);
 // Ordered by bill date, bill number and VoucherID; from offset on, at most
 // limit rows.
-QList<BillBookRow> BillPage(const platform::Database &db, const BillBookFilter &filter,
-                            qint64 offset, qint64 limit);
+QList<BillHeader> BillPage(const platform::Database &db, const BillBookFilter &filter,
+                           qint64 offset, qint64 limit);
 
 inline constexpr int BillBookReportNo = 617;
 

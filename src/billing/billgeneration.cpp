@@ -336,6 +336,43 @@ QList<QList<qint64>> batchAccounts(const BillRun &run, qsizetype perBatch)
     return batches;
 }
 
+// Bills the run's farmers a batch at a time, adding each committed bill to
+// result, and its report rows after its batch's commit. Throws the failure
+// that ends the run.
+void billInBatches(const platform::Database &company, const BillRun &run,
+                   const BillProgress &progress, BillRunResult &result)
+{
+    // Bills are committed a batch at a time: a commit per bill would write
+    // the same index pages to the log a thousand times over. A crash loses
+    // at most the batch in hand, whole bills only. The report rows of a
+    // batch follow its commit, so no row names a bill that is not stored.
+    constexpr qsizetype BillsPerCommit = 50;
+    ClearBillReport();
+    Statements st(company);
+    BillNumbers numbers(company);
+    BillReportWriter writer(company);
+    // The balances the report rows need once each batch is committed: the
+    // long part of them is read meanwhile.
+    data::PeriodBalancesAhead balances(company, batchAccounts(run, BillsPerCommit), run.from,
+                                       run.to, run.billDate);
+    for (qsizetype first = 0; first < run.farmers.size(); first += BillsPerCommit) {
+        const qsizetype end = qMin(first + BillsPerCommit, run.farmers.size());
+        const Batch batch = writeBatch(company, st, numbers, run, first, end);
+        for (const PendingBill &p : batch.bills)
+            result.bills << p.bill;
+        if (!batch.bills.isEmpty()) {
+            writeReportRows(writer, balances.groupBalances(first / BillsPerCommit), batch.bills);
+            result.reportRowsWritten = true;
+        }
+        if (batch.failure)
+            throw *batch.failure;
+        // Outside the batch's transaction: the screen repaints here, and
+        // nothing it runs meanwhile may join the transaction.
+        if (progress)
+            progress(int(end));
+    }
+}
+
 } // namespace
 
 QString BalanceText(const std::optional<numbers::ExactSum> &balance)
@@ -381,37 +418,8 @@ BillRunResult GenerateBills(const platform::Database &company, const BillRun &ru
                             const BillProgress &progress)
 {
     BillRunResult result;
-    // Bills are committed a batch at a time: a commit per bill would write
-    // the same index pages to the log a thousand times over. A crash loses
-    // at most the batch in hand, whole bills only. The report rows of a
-    // batch follow its commit, so no row names a bill that is not stored.
-    constexpr qsizetype BillsPerCommit = 50;
     try {
-        ClearBillReport();
-        Statements st(company);
-        BillNumbers numbers(company);
-        BillReportWriter writer(company);
-        // The balances the report rows need once each batch is committed:
-        // the long part of them is read meanwhile.
-        data::PeriodBalancesAhead balances(company, batchAccounts(run, BillsPerCommit), run.from,
-                                           run.to, run.billDate);
-        for (qsizetype first = 0; first < run.farmers.size(); first += BillsPerCommit) {
-            const qsizetype end = qMin(first + BillsPerCommit, run.farmers.size());
-            const Batch batch = writeBatch(company, st, numbers, run, first, end);
-            for (const PendingBill &p : batch.bills)
-                result.bills << p.bill;
-            if (!batch.bills.isEmpty()) {
-                writeReportRows(writer, balances.groupBalances(first / BillsPerCommit),
-                                batch.bills);
-                result.reportRowsWritten = true;
-            }
-            if (batch.failure)
-                throw *batch.failure;
-            // Outside the batch's transaction: the screen repaints here, and
-            // nothing it runs meanwhile may join the transaction.
-            if (progress)
-                progress(int(end));
-        }
+        billInBatches(company, run, progress, result);
     } catch (const platform::DbError &error) {
         result.failure = error;
     } catch (const std::exception &error) {

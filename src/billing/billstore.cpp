@@ -116,26 +116,43 @@ std::optional<qint64> neighbour(const platform::Database &db, const BillKey &key
 
 } // namespace
 
+QString BillHeaderColumns()
+{
+    return QStringLiteral("VoucherID, TransactionType, Date, VchNo, PartyCode, AccountID, "
+                          "AccountName, Mobile, OT1, OT2, LongNarration, ItemsAmount, "
+                          "BillSundryAmount, TotalAmount");
+}
+
+BillHeader BillHeaderOf(const QVariantList &row)
+{
+    BillHeader bill;
+    bill.voucherId = row.at(0).toLongLong();
+    bill.transactionType = row.at(1).toString();
+    bill.date = isoDate(row.at(2));
+    bill.vchNo = platform::textOf(row.at(3));
+    bill.partyCode = platform::textOf(row.at(4));
+    bill.accountId = row.at(5).toLongLong();
+    bill.accountName = row.at(6).toString();
+    bill.mobile = row.at(7).toString();
+    bill.fromText = row.at(8).toString();
+    bill.toText = row.at(9).toString();
+    bill.longNarration = row.at(10).toString();
+    bill.litres = row.at(11).toDouble();
+    bill.fatKg = row.at(12).toDouble();
+    bill.amount = row.at(13).toDouble();
+    return bill;
+}
+
 std::optional<StoredBill> ReadBill(const platform::Database &db, qint64 voucherId)
 {
-    const platform::RecordSet rs = db.query(
-        QStringLiteral("SELECT VoucherID, TransactionType, Date, VchNo, PartyCode, AccountID, "
-                       "AccountName, OT1, OT2, LongNarration FROM Voucher "
-                       "WHERE VoucherID = ? AND TransactionType = ?"),
-        {voucherId, entrytypes::word(entrytypes::Type::Bill)});
+    const platform::RecordSet rs =
+        db.query(QStringLiteral("SELECT ") + BillHeaderColumns() +
+                     QStringLiteral(" FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"),
+                 {voucherId, entrytypes::word(entrytypes::Type::Bill)});
     if (rs.isEmpty())
         return std::nullopt;
     StoredBill bill;
-    bill.voucherId = rs.value(0).toLongLong();
-    bill.transactionType = rs.value(1).toString();
-    bill.date = isoDate(rs.value(2));
-    bill.vchNo = platform::textOf(rs.value(3));
-    bill.partyCode = platform::textOf(rs.value(4));
-    bill.accountId = rs.value(5).toLongLong();
-    bill.accountName = rs.value(6).toString();
-    bill.fromText = rs.value(7).toString();
-    bill.toText = rs.value(8).toString();
-    bill.longNarration = rs.value(9).toString();
+    static_cast<BillHeader &>(bill) = BillHeaderOf(rs.rows().first());
     bill.lines = readLines(db, bill.voucherId);
     const QString units = data::UnitsSql(u"Amount");
     bill.credit = data::SumOf(

@@ -15,7 +15,9 @@
 // platform::DbError.
 namespace billing {
 
-struct StoredBill
+// A bill's Voucher row: what heads the bill in the viewer and lists it in
+// the bill book.
+struct BillHeader
 {
     qint64 voucherId = 0;
     QString transactionType;
@@ -24,8 +26,19 @@ struct StoredBill
     QString partyCode;
     qint64 accountId = 0;
     QString accountName;
+    QString mobile;
     QString fromText, toText; // the period as the bill stores it
     QString longNarration;
+    double litres = 0, fatKg = 0, amount = 0; // the bill's totals as stored
+};
+
+// The Voucher columns a bill's header is read from, in the order
+// BillHeaderOf takes them.
+QString BillHeaderColumns();
+BillHeader BillHeaderOf(const QVariantList &row);
+
+struct StoredBill : BillHeader
+{
     // Ordered by the milk entry's date (as a date), Morning before Evening,
     // Buffalo before Cow.
     QList<BillLine> lines;

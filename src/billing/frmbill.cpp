@@ -59,29 +59,7 @@ void frmBill::buildForm()
 {
     auto *lblHeader = ui::Heading(this, QLatin1String(BillTitle), 1.4, "lblHeader");
 
-    dtpDate = ui::make<ui::DateBox>(this, "dtpDate");
-    dtpDate->setReadOnly(true);
-    dtpDate->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    txtVchNo = shownBox(this, "txtVchNo");
-    txtPartyCode = shownBox(this, "txtPartyCode");
-    lblFarmerName = ui::make<QLabel>(this, "lblFarmerName");
-    QFont bold = lblFarmerName->font();
-    bold.setBold(true);
-    lblFarmerName->setFont(bold);
-    txtFromDate = shownBox(this, "txtFromDate");
-    txtToDate = shownBox(this, "txtToDate");
-    txtLongNarration = shownBox(this, "txtLongNarration");
-
-    // The hidden first column holds the billed milk entry's VoucherID.
-    LV1 = ui::RowList(this, "LV1", ui::ListColumns(billing::BillLineColumns()));
-    LV1->setColumnHidden(0, true);
-
-    lblTotalLiters = ui::make<QLabel>(this, "lblTotalLiters");
-    lblFatKG = ui::make<QLabel>(this, "lblFatKG");
-    txtTotalAmount = shownBox(this, "txtTotalAmount");
-    txtTotalAmount->setAlignment(Qt::AlignRight);
-    txtTotalAmount->setStyleSheet(QStringLiteral("background-color: #E0E0E0;"));
-    txtTotalAmount->setText(QStringLiteral("0.00"));
+    makeBillBoxes();
     auto *cmdFirst = ui::NamedButton(this, "cmdFirst", QStringLiteral("|<<"));
     auto *cmdPrev = ui::NamedButton(this, "cmdPrev", QStringLiteral("<<"));
     auto *cmdNext = ui::NamedButton(this, "cmdNext", QStringLiteral(">>"));
@@ -115,6 +93,34 @@ void frmBill::buildForm()
     connect(cmdDelete, &QPushButton::clicked, this, &frmBill::deleteEntry);
     setMoveButtons(cmdFirst, cmdPrev, cmdNext, cmdLast);
     setFirstBox(cmdNext);
+}
+
+// The boxes that show the bill; none of them is typed in.
+void frmBill::makeBillBoxes()
+{
+    dtpDate = ui::make<ui::DateBox>(this, "dtpDate");
+    dtpDate->setReadOnly(true);
+    dtpDate->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    txtVchNo = shownBox(this, "txtVchNo");
+    txtPartyCode = shownBox(this, "txtPartyCode");
+    lblFarmerName = ui::make<QLabel>(this, "lblFarmerName");
+    QFont bold = lblFarmerName->font();
+    bold.setBold(true);
+    lblFarmerName->setFont(bold);
+    txtFromDate = shownBox(this, "txtFromDate");
+    txtToDate = shownBox(this, "txtToDate");
+    txtLongNarration = shownBox(this, "txtLongNarration");
+
+    // The hidden first column holds the billed milk entry's VoucherID.
+    LV1 = ui::RowList(this, "LV1", ui::ListColumns(billing::BillLineColumns()));
+    LV1->setColumnHidden(0, true);
+
+    lblTotalLiters = ui::make<QLabel>(this, "lblTotalLiters");
+    lblFatKG = ui::make<QLabel>(this, "lblFatKG");
+    txtTotalAmount = shownBox(this, "txtTotalAmount");
+    txtTotalAmount->setAlignment(Qt::AlignRight);
+    txtTotalAmount->setStyleSheet(QStringLiteral("background-color: #E0E0E0;"));
+    txtTotalAmount->setText(QStringLiteral("0.00"));
 }
 
 QSize frmBill::sizeHint() const

@@ -39,6 +39,7 @@ void frmCommissionRegister::buildForm()
 {
     auto *title = ui::Heading(this, QStringLiteral("COMMISSION BOOK"), 1.3);
     auto *lblPurchaseRegister = ui::make<QLabel>(this, "lblPurchaseRegister");
+    const auto caption = [this](const char *text) { return new QLabel(QLatin1String(text), this); };
     const ui::PeriodPickers &period = makePeriod(QStringLiteral("Click to Choose End Date"));
     auto *cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
     auto *cmdClose = makeCloseButton(QStringLiteral("Close"));
@@ -46,7 +47,29 @@ void frmCommissionRegister::buildForm()
     // Every line of the period at once, without a page bar.
     ui::PagedList *bookList = makeList(ui::ListColumns(billing::CommissionBookColumns()));
     bookList->setPageBarVisible(false);
+    QLayout *filtersAndTotals = makeFiltersAndTotals();
 
+    ui::Column{
+        ui::Row{title, lblPurchaseRegister, ui::Stretch{}, caption("From"), period.from,
+                caption("To"), period.to, period.ok, cmdPrint, cmdClose},
+        ui::Grow{bookList},
+        filtersAndTotals,
+    }
+        .attachTo(this);
+
+    connectForm();
+    connect(txtSearch, &QLineEdit::textChanged, this, &frmCommissionRegister::cmdOK_Click);
+    connect(bookList, &ui::PagedList::filled, this,
+            [bookList] { modVoucherModify::StripeListView(bookList->view(), false); });
+    setSource(bookSource());
+    setFirstBox(period.from);
+    setPlacement(QPoint(0, 1));
+}
+
+// The filter boxes over their captions and above their regional captions,
+// then the totals.
+QLayout *frmCommissionRegister::makeFiltersAndTotals()
+{
     txtSearch = ui::SearchBox(this, "txtSearch");
     txtSearch1 = ui::SearchBox(this, "txtSearch1");
     txtSearch2 = ui::SearchBox(this, "txtSearch2");
@@ -58,33 +81,18 @@ void frmCommissionRegister::buildForm()
     auto *txtV2 = ui::FigureBox(this, "txtV2");
     txtSubtotal = ui::FigureBox(this, "txtSubtotal");
     const auto caption = [this](const char *text) { return new QLabel(QLatin1String(text), this); };
-    // The search boxes over their regional captions, then the totals.
     const auto under = [&caption](const char *text, QWidget *box, QWidget *below = nullptr) {
         return ui::Column{caption(text), box, below ? ui::LayoutItem(below) : ui::Stretch{}};
     };
-    const ui::Row totals{under("Party Code", txtSearch, lblCode),
-                         under("Farmer Name", txtSearch1, lblFarmerName),
-                         under("Mobile", txtSearch2, lblMobile),
-                         ui::Stretch{},
-                         under("Total Ltrs", txtQty),
-                         under("Average Fat %", txtV1),
-                         under("Total Fat Kg", txtV2),
-                         under("Subtotal", txtSubtotal)};
-    ui::Column{
-        ui::Row{title, lblPurchaseRegister, ui::Stretch{}, caption("From"), period.from,
-                caption("To"), period.to, period.ok, cmdPrint, cmdClose},
-        ui::Grow{bookList},
-        totals,
-    }
-        .attachTo(this);
-
-    connectForm();
-    connect(txtSearch, &QLineEdit::textChanged, this, &frmCommissionRegister::cmdOK_Click);
-    connect(bookList, &ui::PagedList::filled, this,
-            [bookList] { modVoucherModify::StripeListView(bookList->view(), false); });
-    setSource(bookSource());
-    setFirstBox(period.from);
-    setPlacement(QPoint(0, 1));
+    return ui::Row{under("Party Code", txtSearch, lblCode),
+                   under("Farmer Name", txtSearch1, lblFarmerName),
+                   under("Mobile", txtSearch2, lblMobile),
+                   ui::Stretch{},
+                   under("Total Ltrs", txtQty),
+                   under("Average Fat %", txtV1),
+                   under("Total Fat Kg", txtV2),
+                   under("Subtotal", txtSubtotal)}
+        .layout();
 }
 
 ui::BookSource frmCommissionRegister::bookSource()

@@ -9,6 +9,7 @@ namespace data {
 class Session;
 }
 
+class QLayout;
 class QLineEdit;
 
 // The commission book: the commission lines dated in a period, filtered by
@@ -37,6 +38,7 @@ private slots:
 
 private:
     void buildForm();
+    QLayout *makeFiltersAndTotals();
     ui::BookSource bookSource();
     void Form_Load();
     void print();

@@ -30,23 +30,24 @@ namespace {
 
 constexpr int BillBookPageSize = 20;
 
-using Column = data::LineColumn<billing::BillBookRow>;
+using Column = data::LineColumn<billing::BillHeader>;
 constexpr Qt::Alignment L = Qt::AlignLeft;
 constexpr Qt::Alignment R = Qt::AlignRight;
 
 // The list's columns and their print slots.
 const QList<Column> &columns()
 {
-    using Row = billing::BillBookRow;
+    using Row = billing::BillHeader;
     static const QList<Column> table = {
         {"VoucherID", 75, L, [](const Row &r) { return QString::number(r.voucherId); }},
-        {"Date", 85, L, [](const Row &r) { return r.date; }, "t1"},
-        {"Bill No.", 60, L, [](const Row &r) { return r.billNo; }, "T2"},
-        {"Code", 50, L, [](const Row &r) { return r.code; }, "T3"},
-        {"Farmer", 180, L, [](const Row &r) { return r.farmer; }, "T4"},
+        {"Date", 85, L, [](const Row &r) { return r.date.toString(QStringLiteral("dd-MM-yyyy")); },
+         "t1"},
+        {"Bill No.", 60, L, [](const Row &r) { return r.vchNo; }, "T2"},
+        {"Code", 50, L, [](const Row &r) { return r.partyCode; }, "T3"},
+        {"Farmer", 180, L, [](const Row &r) { return r.accountName; }, "T4"},
         {"Mobile", 95, L, [](const Row &r) { return r.mobile; }, "T5"},
-        {"From", 85, L, [](const Row &r) { return r.from; }, "T6"},
-        {"To", 85, L, [](const Row &r) { return r.to; }},
+        {"From", 85, L, [](const Row &r) { return r.fromText; }, "T6"},
+        {"To", 85, L, [](const Row &r) { return r.toText; }},
         {"Qty", 75, R, [](const Row &r) { return numbers::formatFixed(r.litres, 2); }, "N2"},
         {"Fat Kg", 65, R, [](const Row &r) { return numbers::formatFixed(r.fatKg, 2); }, "N3"},
         {"Amount", 90, R, [](const Row &r) { return numbers::ExactSum::of(r.amount).text(); },
@@ -78,19 +79,7 @@ void frmFarmerBillRegister::buildForm()
     auto *title = ui::Heading(this, QStringLiteral("BILL BOOK"), 1.3);
     auto *lblPurchaseBook = ui::make<QLabel>(this, "lblPurchaseBook");
     const ui::PeriodPickers &period = makePeriod(QStringLiteral("Click to Choose End Date"));
-    txtSearch = ui::SearchBox(this, "txtSearch");
-    txtSearch1 = ui::SearchBox(this, "txtSearch1");
-    txtSearch2 = ui::SearchBox(this, "txtSearch2");
-    QGridLayout *search =
-        ui::CaptionedRow(this,
-                         {{QStringLiteral("From"), period.from},
-                          {QStringLiteral("To"), period.to},
-                          {QStringLiteral("Code"), txtSearch},
-                          {QStringLiteral("Account Name"), txtSearch1},
-                          {QStringLiteral("Bill No."), txtSearch2},
-                          {QString(), period.ok},
-                          {QString(), makeFastSearch(QStringLiteral("Enable &Fast Search"))}},
-                         3);
+    QGridLayout *search = makeSearchBar(period);
 
     ui::PagedList *bookList = makeList(ui::ListColumns(columns()), BillBookPageSize);
     // Every column stays in view, the Amount last of them: the farmer's
@@ -120,6 +109,23 @@ void frmFarmerBillRegister::buildForm()
     setFirstBox(txtSearch);
 }
 
+// The period and the search boxes, each under its caption.
+QGridLayout *frmFarmerBillRegister::makeSearchBar(const ui::PeriodPickers &period)
+{
+    txtSearch = ui::SearchBox(this, "txtSearch");
+    txtSearch1 = ui::SearchBox(this, "txtSearch1");
+    txtSearch2 = ui::SearchBox(this, "txtSearch2");
+    return ui::CaptionedRow(this,
+                            {{QStringLiteral("From"), period.from},
+                             {QStringLiteral("To"), period.to},
+                             {QStringLiteral("Code"), txtSearch},
+                             {QStringLiteral("Account Name"), txtSearch1},
+                             {QStringLiteral("Bill No."), txtSearch2},
+                             {QString(), period.ok},
+                             {QString(), makeFastSearch(QStringLiteral("Enable &Fast Search"))}},
+                            3);
+}
+
 ui::BookSource frmFarmerBillRegister::bookSource()
 {
     // Every fill (a query, a page link, PageDown) asks the count first, then
@@ -131,11 +137,11 @@ ui::BookSource frmFarmerBillRegister::bookSource()
              },
              [this](qint64 offset, qint64 limit) {
                  QList<ui::ListRow> rows;
-                 const QList<billing::BillBookRow> page =
+                 const QList<billing::BillHeader> page =
                      billing::BillPage(m_session.company(), m_listed, offset, limit);
                  m_shown += page;
                  ShowTotals();
-                 for (const billing::BillBookRow &row : page)
+                 for (const billing::BillHeader &row : page)
                      rows << ui::RowOf(columns(), row.voucherId, row, row.amount);
                  return rows;
              }},
@@ -161,7 +167,7 @@ void frmFarmerBillRegister::ShowTotals()
 {
     double litres = 0, fatKg = 0;
     numbers::ExactSum amount;
-    for (const billing::BillBookRow &row : std::as_const(m_shown)) {
+    for (const billing::BillHeader &row : std::as_const(m_shown)) {
         litres += row.litres;
         fatKg += row.fatKg;
         amount.add(row.amount);

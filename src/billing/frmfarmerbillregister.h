@@ -9,6 +9,7 @@ namespace data {
 class Session;
 }
 
+class QGridLayout;
 class QLineEdit;
 
 // The bill book: the stored farmer bills of a period, searched by farmer
@@ -29,6 +30,7 @@ protected:
 
 private:
     void buildForm();
+    QGridLayout *makeSearchBar(const ui::PeriodPickers &period);
     ui::BookSource bookSource();
     void ShowTotals();
     void print();
@@ -44,5 +46,5 @@ private:
     // The filter of the last query: its period heads the print.
     billing::BillBookFilter m_listed;
     // The raw figures of the rows now in the list, for the totals.
-    QList<billing::BillBookRow> m_shown;
+    QList<billing::BillHeader> m_shown;
 };
