@@ -68,28 +68,8 @@ QSize frmCommissionEntry::sizeHint() const
 
 void frmCommissionEntry::buildForm()
 {
-    fraInformation = ui::make<QFrame>(this, "fraInformation");
-    fraInformation->setFrameShape(QFrame::StyledPanel);
-    auto *heading = ui::Heading(fraInformation, QStringLiteral("COMMISSION"), 1.3);
-    auto *lblBalanceList = ui::make<QLabel>(fraInformation, "lblBalanceList");
-    dtpDate = ui::DatePicker(fraInformation, "dtpDate", QStringLiteral("Click to Choose Date"));
-    m_period = ui::MakePeriodPickers(fraInformation, QStringLiteral("Click to Choose Date"),
-                                     QStringLiteral("&O.K."));
-    chkSelectAll =
-        ui::make<QCheckBox>(fraInformation, "chkSelectAll", QStringLiteral("Select &All"));
-
-    const auto caption = [](QWidget *parent, const char *text) {
-        return new QLabel(QLatin1String(text), parent);
-    };
-    ui::Column{
-        ui::Row{heading, lblBalanceList, ui::Stretch{}},
-        ui::Row{ui::Grid{{caption(fraInformation, "Entry Date"),
-                          caption(fraInformation, "From Date"), caption(fraInformation, "To Date")},
-                         {dtpDate, m_period.from, m_period.to, m_period.ok, chkSelectAll}},
-                ui::Stretch{}},
-    }
-        .attachTo(fraInformation);
-
+    makeInformation();
+    const auto caption = [this](const char *text) { return new QLabel(QLatin1String(text), this); };
     LV1 = farmerList(this);
     txtTotalDr = ui::FigureBox(this, "txtTotalDr");
     txtTotalCr = ui::FigureBox(this, "txtTotalCr");
@@ -99,8 +79,8 @@ void frmCommissionEntry::buildForm()
     ui::Column{
         fraInformation,
         ui::Grow{LV1},
-        ui::Row{ui::Stretch{}, caption(this, "Total Ltrs"), txtTotalDr,
-                caption(this, "Total Commission"), txtTotalCr},
+        ui::Row{ui::Stretch{}, caption("Total Ltrs"), txtTotalDr, caption("Total Commission"),
+                txtTotalCr},
         ui::Row{ui::Stretch{}, cmdNew, cmdDelete, cmdClose},
     }
         .attachTo(this);
@@ -115,6 +95,31 @@ void frmCommissionEntry::buildForm()
     // Nothing in hand: the button starts a new entry.
     setModeButton(cmdNew, QStringLiteral("&New"));
     setPlacement(QPoint(2, 2));
+}
+
+// The frame of the entry's date and period, open while an entry is in hand.
+void frmCommissionEntry::makeInformation()
+{
+    fraInformation = ui::make<QFrame>(this, "fraInformation");
+    fraInformation->setFrameShape(QFrame::StyledPanel);
+    auto *heading = ui::Heading(fraInformation, QStringLiteral("COMMISSION"), 1.3);
+    auto *lblBalanceList = ui::make<QLabel>(fraInformation, "lblBalanceList");
+    dtpDate = ui::DatePicker(fraInformation, "dtpDate", QStringLiteral("Click to Choose Date"));
+    m_period = ui::MakePeriodPickers(fraInformation, QStringLiteral("Click to Choose Date"),
+                                     QStringLiteral("&O.K."));
+    chkSelectAll =
+        ui::make<QCheckBox>(fraInformation, "chkSelectAll", QStringLiteral("Select &All"));
+
+    const auto caption = [this](const char *text) {
+        return new QLabel(QLatin1String(text), fraInformation);
+    };
+    ui::Column{
+        ui::Row{heading, lblBalanceList, ui::Stretch{}},
+        ui::Row{ui::Grid{{caption("Entry Date"), caption("From Date"), caption("To Date")},
+                         {dtpDate, m_period.from, m_period.to, m_period.ok, chkSelectAll}},
+                ui::Stretch{}},
+    }
+        .attachTo(fraInformation);
 }
 
 void frmCommissionEntry::Form_Load()

@@ -50,6 +50,7 @@ protected:
 
 private:
     void buildForm();
+    void makeInformation();
     void Form_Load();
     void SaveEntry();
     void FillFarmerList();

@@ -40,6 +40,20 @@ enum Column
     BalanceColumn,
 };
 
+// The designed widths at 15 twips to a pixel, the name's narrowed so all
+// five fit the window; the account column keeps room for its tick box.
+QTreeWidget *farmerList(QWidget *parent)
+{
+    QTreeWidget *list =
+        ui::RowList(parent, "LV1",
+                    {QStringLiteral("Account ID"), QStringLiteral("Code"), QStringLiteral("Name"),
+                     QStringLiteral("Mobile"), QStringLiteral("Balance")},
+                    {40, 133, 400, 167, 167}, {BalanceColumn});
+    list->setAlternatingRowColors(true);
+    list->setMinimumHeight(300);
+    return list;
+}
+
 } // namespace
 
 frmFarmerBill::frmFarmerBill(data::Session &session, QWidget *parent)
@@ -72,14 +86,7 @@ void frmFarmerBill::buildForm()
     chkSelectAll->setChecked(true);
     chkPrint = ui::make<QCheckBox>(this, "chkPrint", QStringLiteral("Print Directly to Printer"));
 
-    // The designed widths at 15 twips to a pixel, the name's narrowed so all
-    // five fit the window; the account column keeps room for its tick box.
-    LV1 = ui::RowList(this, "LV1",
-                      {QStringLiteral("Account ID"), QStringLiteral("Code"), QStringLiteral("Name"),
-                       QStringLiteral("Mobile"), QStringLiteral("Balance")},
-                      {40, 133, 400, 167, 167}, {BalanceColumn});
-    LV1->setAlternatingRowColors(true);
-    LV1->setMinimumHeight(300);
+    LV1 = farmerList(this);
 
     progressBar = ui::make<QProgressBar>(this, "progressBar");
     progressBar->setVisible(false);

@@ -4,6 +4,7 @@
 #include "billing/billstore.h"
 #include "billing/frmbill.h"
 #include "data/balances.h"
+#include "platform/core/numbers.h"
 #include "support/programfolder.h"
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"
@@ -20,6 +21,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <iterator>
 #include <memory>
 
 Q_DECLARE_METATYPE(billfixture::Milk)
@@ -370,6 +372,42 @@ private slots:
         QCOMPARE(runs[0].first.lines.size(), 2);
         // The list's order.
         QCOMPARE(cellOf(runs[0].first.lines[0], "N10").toDouble(), 2.0);
+    }
+
+    // The reprint carries each line as the viewer lists it: the texts, and
+    // the figures as the list rounds them (a rate kept to four decimals
+    // prints as listed, to the paisa).
+    void reprintCarriesTheListedLines()
+    {
+        billing::RegisterScreens(folder->session());
+        Milk m;
+        m.id = 1;
+        m.date = day(2, 3);
+        m.rate = 31.2567;
+        m.amount = 156.2844;
+        m.vchNo = 12;
+        billfixture::addMilk(db(), 7, m);
+        billfixture::addBill(db(), bill(50, 4, day(10, 3)), {m});
+        modVoucherModify::ModifyVoucher(folder->session(), 50);
+        frmBill *viewer = findViewer();
+        QList<billing::BillReport> reports;
+        viewer->setBillPrinter(
+            [&](const billing::BillReport &report, bool) { reports.append(report); });
+        button(viewer, "cmdPreview")->click();
+        QCOMPARE(reports.size(), 1);
+        const QTreeWidgetItem *row = list(viewer)->topLevelItem(0);
+        const data::PrintRow &printed = reports.first().lines.first();
+        const char *printSlots[] = {"N10", "T6", "T8", "T7", "T9", "N3",
+                                    "N4",  "N8", "N5", "N7", "N6", "N9"};
+        QCOMPARE(list(viewer)->columnCount(), int(std::size(printSlots)));
+        for (int c = 0; c < list(viewer)->columnCount(); ++c) {
+            const QVariant cell = cellOf(printed, printSlots[c]);
+            if (printSlots[c][0] == 'N')
+                QCOMPARE(cell.toDouble(), numbers::valOf(row->text(c)));
+            else
+                QCOMPARE(cell.toString(), row->text(c));
+        }
+        QCOMPARE(cellOf(printed, "N6").toDouble(), 31.26);
     }
 
     // The bill goes in the print queue under its number.
