@@ -1,5 +1,7 @@
 #include "frmcommissionentry.h"
 
+#include "tickedlist.h"
+
 #include "data/captions.h"
 #include "data/session.h"
 #include "platform/core/numbers.h"
@@ -196,20 +198,13 @@ void frmCommissionEntry::FillFarmerList()
 
 void frmCommissionEntry::showLines(const QList<CommissionLine> &lines)
 {
+    QList<QStringList> rows;
+    rows.reserve(lines.size());
+    for (const CommissionLine &line : lines)
+        rows << QStringList{line.id,     line.code,   line.name,
+                            line.mobile, line.litres, line.commission};
     m_filling = true;
-    LV1->clear();
-    QList<QTreeWidgetItem *> items;
-    items.reserve(lines.size());
-    for (const CommissionLine &line : lines) {
-        auto *item = new QTreeWidgetItem(
-            {line.id, line.code, line.name, line.mobile, line.litres, line.commission});
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(ColId, Qt::Unchecked);
-        item->setTextAlignment(ColLitres, Qt::AlignRight | Qt::AlignVCenter);
-        item->setTextAlignment(ColCommission, Qt::AlignRight | Qt::AlignVCenter);
-        items << item;
-    }
-    LV1->addTopLevelItems(items);
+    billing::FillTickedList(LV1, rows);
     modVoucherModify::StripeListView(LV1, false);
     m_filling = false;
     SelectAll();
@@ -223,13 +218,10 @@ QList<CommissionLine> frmCommissionEntry::listedLines() const
     lines.reserve(LV1->topLevelItemCount());
     for (int i = 0; i < LV1->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *item = LV1->topLevelItem(i);
-        lines << CommissionLine{item->text(ColId),
-                                item->text(ColCode),
-                                item->text(ColName),
-                                item->text(ColMobile),
-                                item->text(ColLitres),
-                                item->text(ColCommission),
-                                item->checkState(ColId) == Qt::Checked};
+        lines << CommissionLine{item->text(ColId),        item->text(ColCode),
+                                item->text(ColName),      item->text(ColMobile),
+                                item->text(ColLitres),    item->text(ColCommission),
+                                billing::IsTicked(LV1, i)};
     }
     return lines;
 }
@@ -242,10 +234,8 @@ void frmCommissionEntry::chkSelectAll_Click()
 // Every row takes the state of the Select All box.
 void frmCommissionEntry::SelectAll()
 {
-    const Qt::CheckState state = chkSelectAll->isChecked() ? Qt::Checked : Qt::Unchecked;
     m_filling = true;
-    for (int i = 0; i < LV1->topLevelItemCount(); ++i)
-        LV1->topLevelItem(i)->setCheckState(ColId, state);
+    billing::TickEveryRow(LV1, chkSelectAll->isChecked());
     m_filling = false;
     ShowTotals();
 }

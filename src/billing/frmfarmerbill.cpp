@@ -1,6 +1,7 @@
 #include "frmfarmerbill.h"
 
 #include "billrows.h"
+#include "tickedlist.h"
 
 #include "data/captions.h"
 #include "data/reports.h"
@@ -141,19 +142,12 @@ void frmFarmerBill::cmdOK_Click()
 
 void frmFarmerBill::FillFarmerList()
 {
-    LV1->clear();
-    QList<QTreeWidgetItem *> rows;
+    QList<QStringList> rows;
     rows.reserve(m_listed.size());
-    for (const billing::ListedFarmer &listed : std::as_const(m_listed)) {
-        auto *row =
-            new QTreeWidgetItem({QString::number(listed.farmer.accountId), listed.farmer.partyCode,
-                                 listed.farmer.accountName, listed.farmer.mobile, listed.balance});
-        row->setTextAlignment(BalanceColumn, Qt::AlignRight | Qt::AlignVCenter);
-        row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
-        row->setCheckState(AccountIdColumn, Qt::Unchecked);
-        rows << row;
-    }
-    LV1->addTopLevelItems(rows);
+    for (const billing::ListedFarmer &listed : std::as_const(m_listed))
+        rows << QStringList{QString::number(listed.farmer.accountId), listed.farmer.partyCode,
+                            listed.farmer.accountName, listed.farmer.mobile, listed.balance};
+    billing::FillTickedList(LV1, rows);
     chkSelectAll_Click();
 }
 
@@ -162,8 +156,7 @@ void frmFarmerBill::chkSelectAll_Click()
     const Qt::CheckState state = chkSelectAll->checkState();
     if (state == Qt::PartiallyChecked)
         return;
-    for (int i = 0; i < LV1->topLevelItemCount(); ++i)
-        LV1->topLevelItem(i)->setCheckState(AccountIdColumn, state);
+    billing::TickEveryRow(LV1, state == Qt::Checked);
 }
 
 QList<billing::FarmerToBill> frmFarmerBill::tickedFarmers() const
@@ -171,7 +164,7 @@ QList<billing::FarmerToBill> frmFarmerBill::tickedFarmers() const
     QList<billing::FarmerToBill> farmers;
     for (int i = 0; i < LV1->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *row = LV1->topLevelItem(i);
-        if (row->checkState(AccountIdColumn) != Qt::Checked)
+        if (!billing::IsTicked(LV1, i))
             continue;
         farmers << billing::FarmerToBill{row->text(AccountIdColumn).toLongLong(),
                                          row->text(CodeColumn), row->text(NameColumn),
