@@ -204,7 +204,8 @@ void frmCommissionEntry::showLines(const QList<CommissionLine> &lines)
         rows << QStringList{line.id,     line.code,   line.name,
                             line.mobile, line.litres, line.commission};
     m_filling = true;
-    billing::FillTickedList(LV1, rows);
+    LV1->clear();
+    billing::AddTickableRows(LV1, rows, {ColLitres, ColCommission});
     modVoucherModify::StripeListView(LV1, false);
     m_filling = false;
     SelectAll();
@@ -235,7 +236,7 @@ void frmCommissionEntry::chkSelectAll_Click()
 void frmCommissionEntry::SelectAll()
 {
     m_filling = true;
-    billing::TickEveryRow(LV1, chkSelectAll->isChecked());
+    billing::TickAll(LV1, chkSelectAll->isChecked());
     m_filling = false;
     ShowTotals();
 }

@@ -147,7 +147,8 @@ void frmFarmerBill::FillFarmerList()
     for (const billing::ListedFarmer &listed : std::as_const(m_listed))
         rows << QStringList{QString::number(listed.farmer.accountId), listed.farmer.partyCode,
                             listed.farmer.accountName, listed.farmer.mobile, listed.balance};
-    billing::FillTickedList(LV1, rows);
+    LV1->clear();
+    billing::AddTickableRows(LV1, rows, {BalanceColumn});
     chkSelectAll_Click();
 }
 
@@ -156,7 +157,7 @@ void frmFarmerBill::chkSelectAll_Click()
     const Qt::CheckState state = chkSelectAll->checkState();
     if (state == Qt::PartiallyChecked)
         return;
-    billing::TickEveryRow(LV1, state == Qt::Checked);
+    billing::TickAll(LV1, state == Qt::Checked);
 }
 
 QList<billing::FarmerToBill> frmFarmerBill::tickedFarmers() const

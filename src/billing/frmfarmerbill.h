@@ -38,12 +38,12 @@ public slots:
     void cmdGenerateBills_Click();
     void chkSelectAll_Click();
 
-protected:
 private:
     void buildForm();
     void Form_Load();
     void FillFarmerList();
     void openRunReport();
+
     QDateEdit *dtpDate = nullptr;
     ui::PeriodPickers m_period;
     QCheckBox *chkSelectAll = nullptr;

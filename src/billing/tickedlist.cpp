@@ -4,26 +4,23 @@
 
 namespace billing {
 
-void FillTickedList(QTreeWidget *list, const QList<QStringList> &rows)
+void AddTickableRows(QTreeWidget *list, const QList<QStringList> &rows,
+                     const QList<int> &rightAligned)
 {
-    list->clear();
-    const QTreeWidgetItem *headings = list->headerItem();
     QList<QTreeWidgetItem *> items;
     items.reserve(rows.size());
     for (const QStringList &texts : rows) {
         auto *item = new QTreeWidgetItem(texts);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
-        for (int c = 0; c < texts.size(); ++c) {
-            if (headings->textAlignment(c) & Qt::AlignRight)
-                item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        }
+        for (int c : rightAligned)
+            item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         items << item;
     }
     list->addTopLevelItems(items);
 }
 
-void TickEveryRow(QTreeWidget *list, bool ticked)
+void TickAll(QTreeWidget *list, bool ticked)
 {
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         list->topLevelItem(i)->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);

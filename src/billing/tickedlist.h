@@ -6,14 +6,14 @@
 class QTreeWidget;
 
 // The lists of farmers that the bill run and the commission entry tick:
-// a row of texts per farmer with its tick in the first column, each text
-// aligned as its column's heading.
+// a row of texts per farmer with its tick in the first column.
 namespace billing {
 
-// Fills the list anew with the rows, none of them ticked.
-void FillTickedList(QTreeWidget *list, const QList<QStringList> &rows);
-// Ticks or clears every row.
-void TickEveryRow(QTreeWidget *list, bool ticked);
+// Adds the rows unticked, the given columns aligned right.
+void AddTickableRows(QTreeWidget *list, const QList<QStringList> &rows,
+                     const QList<int> &rightAligned);
+// Ticks or unticks every row.
+void TickAll(QTreeWidget *list, bool ticked);
 bool IsTicked(const QTreeWidget *list, int row);
 
 } // namespace billing
