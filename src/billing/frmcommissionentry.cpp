@@ -205,6 +205,7 @@ void frmCommissionEntry::showLines(const QList<CommissionLine> &lines)
                             line.mobile, line.litres, line.commission};
     m_filling = true;
     LV1->clear();
+    m_lines = lines;
     billing::AddTickableRows(LV1, rows, {ColLitres, ColCommission});
     modVoucherModify::StripeListView(LV1, false);
     m_filling = false;
@@ -215,14 +216,14 @@ void frmCommissionEntry::showLines(const QList<CommissionLine> &lines)
 
 QList<CommissionLine> frmCommissionEntry::listedLines() const
 {
+    // The list shows the lines put in last, in their order, with the
+    // clerk's ticks.
     QList<CommissionLine> lines;
     lines.reserve(LV1->topLevelItemCount());
     for (int i = 0; i < LV1->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *item = LV1->topLevelItem(i);
-        lines << CommissionLine{item->text(ColId),        item->text(ColCode),
-                                item->text(ColName),      item->text(ColMobile),
-                                item->text(ColLitres),    item->text(ColCommission),
-                                billing::IsTicked(LV1, i)};
+        CommissionLine line = m_lines.at(i);
+        line.ticked = billing::IsTicked(LV1, i);
+        lines << line;
     }
     return lines;
 }

@@ -69,5 +69,6 @@ private:
     QPushButton *cmdDelete = nullptr;
 
     data::Session &m_session;
+    QList<billing::CommissionLine> m_lines; // the lines the list shows
     bool m_filling = false; // rows are being put in: their checks are not the user's
 };

@@ -162,14 +162,11 @@ void frmFarmerBill::chkSelectAll_Click()
 
 QList<billing::FarmerToBill> frmFarmerBill::tickedFarmers() const
 {
+    // The list shows the last listing's farmers, in its order.
     QList<billing::FarmerToBill> farmers;
     for (int i = 0; i < LV1->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *row = LV1->topLevelItem(i);
-        if (!billing::IsTicked(LV1, i))
-            continue;
-        farmers << billing::FarmerToBill{row->text(AccountIdColumn).toLongLong(),
-                                         row->text(CodeColumn), row->text(NameColumn),
-                                         row->text(MobileColumn)};
+        if (billing::IsTicked(LV1, i))
+            farmers << m_listed.at(i).farmer;
     }
     return farmers;
 }
