@@ -11,8 +11,6 @@ namespace billing {
 
 namespace {
 
-constexpr auto DayFormat = "dd-MM-yyyy";
-
 // Design 617 serves the item sale and purchase books too, whose T2, T5, T6
 // and N3 mean other things; each book writes the headings of those columns
 // into T17 to T20 of its rows, and T21 when N3 adds up to a total.
@@ -50,57 +48,30 @@ qint64 CountBills(const platform::Database &db, const BillBookFilter &filter)
     return data::CountRows(db, billRows(filter));
 }
 
-QList<BillBookRow> BillPage(const platform::Database &db, const BillBookFilter &filter,
-                            qint64 offset, qint64 limit)
+QList<BillHeader> BillPage(const platform::Database &db, const BillBookFilter &filter,
+                           qint64 offset, qint64 limit)
 {
-    const platform::RecordSet rs = data::PageOfRows(
-        db, billRows(filter),
-        QStringLiteral("VoucherID, Date, VchNo, PartyCode, AccountName, Mobile, OT1, OT2, "
-                       "ItemsAmount, BillSundryAmount, TotalAmount"),
-        QStringLiteral("Date, VchNo, VoucherID"), offset, limit);
-    QList<BillBookRow> rows;
+    const platform::RecordSet rs =
+        data::PageOfRows(db, billRows(filter), BillHeaderColumns(),
+                         QStringLiteral("Date, VchNo, VoucherID"), offset, limit);
+    QList<BillHeader> rows;
     rows.reserve(rs.recordCount());
-    for (const QVariantList &r : rs.rows()) {
-        BillBookRow row;
-        row.voucherId = r.at(0).toLongLong();
-        row.date = QDate::fromString(r.at(1).toString().left(10), Qt::ISODate)
-                       .toString(QLatin1String(DayFormat));
-        row.billNo = platform::textOf(r.at(2));
-        row.code = platform::textOf(r.at(3));
-        row.farmer = r.at(4).toString();
-        row.mobile = r.at(5).toString();
-        row.from = r.at(6).toString();
-        row.to = r.at(7).toString();
-        row.litres = r.at(8).toDouble();
-        row.fatKg = r.at(9).toDouble();
-        row.amount = r.at(10).toDouble();
-        rows << row;
-    }
+    for (const QVariantList &r : rs.rows())
+        rows << BillHeaderOf(r);
     return rows;
 }
 
-void FillBillBookPrint(const platform::Database &company, const QList<BillBookPrintRow> &rows,
+void FillBillBookPrint(const platform::Database &company, const QList<data::BookPrintRow> &rows,
                        const QDate &from, const QDate &to)
 {
-    const QString heading = QStringLiteral("BILL BOOK FROM ") +
-                            from.toString(QLatin1String(DayFormat)) + QStringLiteral(" TO ") +
-                            to.toString(QLatin1String(DayFormat));
-    const QVariantList header = data::LetterheadColumns(company);
-    const numbers::ExactSum total = numbers::ExactSum::sumOf(rows, &BillBookPrintRow::storedAmount);
-    QList<data::PrintRow> print;
-    for (const BillBookPrintRow &row : rows) {
-        print << data::PrintRow()
-                     .add("T16", heading)
-                     .add(row.cells)
-                     .add("T17", QLatin1String(CaptionBillNo))
-                     .add("T18", QLatin1String(CaptionMobile))
-                     .add("T19", QLatin1String(CaptionFrom))
-                     .add("T20", QLatin1String(CaptionFatKg))
-                     .add("T21", QLatin1String(SumsN3))
-                     .add("N12", total.rounded())
-                     .addLetterhead(header);
-    }
-    data::ReplacePrintRows(company, print);
+    data::ReplaceBookPrint(company, data::BookHeading(QStringLiteral("BILL BOOK FROM "), from, to),
+                           rows, data::LetterheadColumns(company),
+                           data::PrintRow()
+                               .add("T17", QLatin1String(CaptionBillNo))
+                               .add("T18", QLatin1String(CaptionMobile))
+                               .add("T19", QLatin1String(CaptionFrom))
+                               .add("T20", QLatin1String(CaptionFatKg))
+                               .add("T21", QLatin1String(SumsN3)));
 }
 
 } // namespace billing

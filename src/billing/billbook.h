@@ -1,5 +1,7 @@
 #pragma once
 
+#include "billstore.h"
+
 #include "data/printing.h"
 #include "platform/db/database.h"
 
@@ -25,39 +27,19 @@ struct BillBookFilter
     QString code, name, billNo;
 };
 
-// One bill as the list shows it.
-struct BillBookRow
-{
-    qint64 voucherId = 0;
-    QString date; // "dd-MM-yyyy"
-    QString billNo, code, farmer, mobile, from, to;
-    double litres = 0, fatKg = 0, amount = 0;
-};
-
 qint64 CountBills(const platform::Database &db, const BillBookFilter &filter);
 // Ordered by bill date, bill number and VoucherID; from offset on, at most
 // limit rows.
-QList<BillBookRow> BillPage(const platform::Database &db, const BillBookFilter &filter,
-                            qint64 offset, qint64 limit);
-
-// A listed row as the print takes it: the list's texts, and the amount as
-// stored for the total.
-struct BillBookPrintRow
-{
-    data::PrintRow cells; // the texts under their print columns
-    double storedAmount = 0;
-};
+QList<BillHeader> BillPage(const platform::Database &db, const BillBookFilter &filter,
+                           qint64 offset, qint64 limit);
 
 inline constexpr int BillBookReportNo = 617;
 
-// Fills the company file's Printing with the rows, in their order, under the
-// heading "BILL BOOK FROM <from> TO <to>", with the company's letterhead and
-// the captions of the columns the shared design takes from the rows, and in
-// N12 of every row the exact total of the stored amounts, which the design
-// prints as the total (the rows' rounded figures may add up to a paisa
-// more or less); the old rows go; one transaction. The report to show is
-// BillBookReportNo.
-void FillBillBookPrint(const platform::Database &company, const QList<BillBookPrintRow> &rows,
+// Fills the company file's Printing with the listed rows (their amounts
+// as stored), as data::ReplaceBookPrint does, under the heading "BILL BOOK
+// FROM <from> TO <to>", with the captions of the columns the shared design
+// takes from the rows. The report to show is BillBookReportNo.
+void FillBillBookPrint(const platform::Database &company, const QList<data::BookPrintRow> &rows,
                        const QDate &from, const QDate &to);
 
 } // namespace billing

@@ -9,8 +9,6 @@
 #include "platform/core/numbers.h"
 #include "platform/db/transaction.h"
 
-#include <algorithm>
-
 namespace billing {
 
 namespace {
@@ -143,6 +141,27 @@ private:
     qint64 m_seenUpTo = 0;
 };
 
+// The bill's lines, one per milk line, each milk line marked billed. The
+// milk lines name the farmer as they were stored; the last one read stands
+// for all.
+void writeLines(Statements &st, const MadeBill &bill, const QDate &billDate,
+                const QList<MilkLine> &lines)
+{
+    const MilkLine &last = lines.constLast();
+    for (const MilkLine &l : lines) {
+        st.insertLine.execute({bill.voucherId, iso(billDate), bill.billNo,
+                               entrytypes::word(entrytypes::Type::Bill), bill.accountId,
+                               last.partyCode, last.accountName, l.litres, l.fat, l.clr, l.snf,
+                               l.fatKg, l.rate, l.amount, l.shift, l.milkType, l.voucherId, l.vchNo,
+                               l.date.toString(QStringLiteral("dd-MM-yyyy"))});
+        if (st.markLine.execute({l.rate, l.amount, l.voucherId}) != 1)
+            throw platform::DbError(
+                platform::dberr::Generic,
+                QStringLiteral("billing milk entry %1: it is billed already").arg(l.voucherId));
+        st.markVoucher.execute({l.voucherId});
+    }
+}
+
 // Writes one farmer's bill inside the batch's transaction; no lines, no
 // bill. A failure leaves part of the bill written: the caller undoes the
 // transaction.
@@ -170,22 +189,7 @@ std::optional<MadeBill> postBill(Statements &st, BillNumbers &numbers, const Bil
                                 .ot1 = run.from.toString(QStringLiteral("dd-MM-yyyy")),
                                 .ot2 = run.to.toString(QStringLiteral("dd-MM-yyyy"))});
 
-    // The milk lines name the farmer as they were stored; the last one read
-    // stands for all.
-    const MilkLine &last = lines.constLast();
-    for (const MilkLine &l : lines) {
-        st.insertLine.execute({bill.voucherId, iso(run.billDate), bill.billNo,
-                               entrytypes::word(entrytypes::Type::Bill), farmer.accountId,
-                               last.partyCode, last.accountName, l.litres, l.fat, l.clr, l.snf,
-                               l.fatKg, l.rate, l.amount, l.shift, l.milkType, l.voucherId, l.vchNo,
-                               l.date.toString(QStringLiteral("dd-MM-yyyy"))});
-        if (st.markLine.execute({l.rate, l.amount, l.voucherId}) != 1)
-            throw platform::DbError(
-                platform::dberr::Generic,
-                QStringLiteral("billing milk entry %1: it is billed already").arg(l.voucherId));
-        st.markVoucher.execute({l.voucherId});
-    }
-
+    writeLines(st, bill, run.billDate, lines);
     // The bill's amount is the exact sum of its lines' amounts.
     const QVariantList sums = st.totals.query({bill.voucherId}).rows().value(0);
     if (!sums.value(0).isNull()) {
@@ -197,6 +201,28 @@ std::optional<MadeBill> postBill(Statements &st, BillNumbers &numbers, const Bil
                          QString(QStringLiteral("Bill No. : ") + QString::number(bill.billNo))});
     numbers.used(bill.billNo, bill.voucherId);
     return bill;
+}
+
+// A milk line as its bill line shows it.
+BillLine billLineOf(const MilkLine &l)
+{
+    BillLine line;
+    line.milkVoucherId = l.voucherId;
+    line.date = l.date.toString(QStringLiteral("dd-MM-yyyy"));
+    line.day = l.date;
+    line.entryNo = l.vchNo.isNull() ? QString() : numbers::plainNumber(l.vchNo.toDouble());
+    line.shift = l.shift;
+    line.milkType = l.milkType;
+    line.litres = numbers::plainNumber(l.litres);
+    line.fat = numbers::plainNumber(l.fat);
+    line.fatKg = numbers::plainNumber(l.fatKg);
+    line.clr = numbers::plainNumber(l.clr);
+    line.snf = numbers::plainNumber(l.snf);
+    line.rate = numbers::formatFixed(l.rate, 2);
+    line.amount = numbers::formatFixed(l.amount, 2);
+    line.storedRate = l.rate;
+    line.storedAmount = l.amount;
+    return line;
 }
 
 BillReport reportOf(const BillRun &run, const MadeBill &bill, const QList<MilkLine> &lines,
@@ -215,32 +241,17 @@ BillReport reportOf(const BillRun &run, const MadeBill &bill, const QList<MilkLi
     report.accountName = lines.constLast().accountName;
     report.movements = std::move(movements);
     report.credit = numbers::ExactSum::of(bill.amount);
-    numbers::ExactSum amount;
-    for (const MilkLine &l : lines)
-        amount.add(l.amount);
-    report.amount = amount;
     // The bill's lines are written in the order they were read; the print
-    // shows them in the viewer's order, as the reprint does.
-    QList<MilkLine> printed = lines;
-    std::stable_sort(printed.begin(), printed.end(), [](const MilkLine &a, const MilkLine &b) {
-        return BillLineBefore(a.date, a.shift, a.milkType, b.date, b.shift, b.milkType);
-    });
-    for (const MilkLine &l : printed) {
-        BillReportLine line;
-        line.milkVoucherId = l.voucherId;
-        line.milkDate = l.date.toString(QStringLiteral("dd-MM-yyyy"));
-        line.entryNo = l.vchNo.isNull() ? QString() : numbers::plainNumber(l.vchNo.toDouble());
-        line.shift = l.shift;
-        line.milkType = l.milkType;
-        line.litres = l.litres;
-        line.fat = l.fat;
-        line.clr = l.clr;
-        line.snf = l.snf;
-        line.fatKg = l.fatKg;
-        line.rate = l.rate;
-        line.amount = l.amount;
-        report.lines << line;
+    // shows them in the viewer's order, as the reprint does, and carries
+    // the figures billed.
+    QList<BillLine> printed;
+    for (const MilkLine &l : lines) {
+        report.amount.add(l.amount);
+        printed << billLineOf(l);
     }
+    SortBillLines(printed);
+    for (const BillLine &line : printed)
+        report.lines << data::PrintCellsOf(BillLineColumns(), line);
     return report;
 }
 
@@ -312,6 +323,56 @@ void writeReportRows(BillReportWriter &writer, const QHash<qint64, data::PeriodB
     rows.commit();
 }
 
+// The farmers of each batch of the run, by account.
+QList<QList<qint64>> batchAccounts(const BillRun &run, qsizetype perBatch)
+{
+    QList<QList<qint64>> batches;
+    for (qsizetype first = 0; first < run.farmers.size(); first += perBatch) {
+        QList<qint64> accounts;
+        for (qsizetype i = first; i < qMin(first + perBatch, run.farmers.size()); ++i)
+            accounts << run.farmers.at(i).accountId;
+        batches << accounts;
+    }
+    return batches;
+}
+
+// Bills the run's farmers a batch at a time, adding each committed bill to
+// result, and its report rows after its batch's commit. Throws the failure
+// that ends the run.
+void billInBatches(const platform::Database &company, const BillRun &run,
+                   const BillProgress &progress, BillRunResult &result)
+{
+    // Bills are committed a batch at a time: a commit per bill would write
+    // the same index pages to the log a thousand times over. A crash loses
+    // at most the batch in hand, whole bills only. The report rows of a
+    // batch follow its commit, so no row names a bill that is not stored.
+    constexpr qsizetype BillsPerCommit = 50;
+    ClearBillReport();
+    Statements st(company);
+    BillNumbers numbers(company);
+    BillReportWriter writer(company);
+    // The balances the report rows need once each batch is committed: the
+    // long part of them is read meanwhile.
+    data::PeriodBalancesAhead balances(company, batchAccounts(run, BillsPerCommit), run.from,
+                                       run.to, run.billDate);
+    for (qsizetype first = 0; first < run.farmers.size(); first += BillsPerCommit) {
+        const qsizetype end = qMin(first + BillsPerCommit, run.farmers.size());
+        const Batch batch = writeBatch(company, st, numbers, run, first, end);
+        for (const PendingBill &p : batch.bills)
+            result.bills << p.bill;
+        if (!batch.bills.isEmpty()) {
+            writeReportRows(writer, balances.groupBalances(first / BillsPerCommit), batch.bills);
+            result.reportRowsWritten = true;
+        }
+        if (batch.failure)
+            throw *batch.failure;
+        // Outside the batch's transaction: the screen repaints here, and
+        // nothing it runs meanwhile may join the transaction.
+        if (progress)
+            progress(int(end));
+    }
+}
+
 } // namespace
 
 QString BalanceText(const std::optional<numbers::ExactSum> &balance)
@@ -357,43 +418,8 @@ BillRunResult GenerateBills(const platform::Database &company, const BillRun &ru
                             const BillProgress &progress)
 {
     BillRunResult result;
-    // Bills are committed a batch at a time: a commit per bill would write
-    // the same index pages to the log a thousand times over. A crash loses
-    // at most the batch in hand, whole bills only. The report rows of a
-    // batch follow its commit, so no row names a bill that is not stored.
-    constexpr qsizetype BillsPerCommit = 50;
     try {
-        ClearBillReport();
-        Statements st(company);
-        BillNumbers numbers(company);
-        BillReportWriter writer(company);
-        // Each batch's farmers, whose balances the report rows need once
-        // the batch is committed: the long part of them is read meanwhile.
-        QList<QList<qint64>> batches;
-        for (qsizetype first = 0; first < run.farmers.size(); first += BillsPerCommit) {
-            QList<qint64> accounts;
-            for (qsizetype i = first; i < qMin(first + BillsPerCommit, run.farmers.size()); ++i)
-                accounts << run.farmers.at(i).accountId;
-            batches << accounts;
-        }
-        data::PeriodBalancesAhead balances(company, batches, run.from, run.to, run.billDate);
-        for (qsizetype first = 0; first < run.farmers.size(); first += BillsPerCommit) {
-            const qsizetype end = qMin(first + BillsPerCommit, run.farmers.size());
-            const Batch batch = writeBatch(company, st, numbers, run, first, end);
-            for (const PendingBill &p : batch.bills)
-                result.bills << p.bill;
-            if (!batch.bills.isEmpty()) {
-                writeReportRows(writer, balances.groupBalances(first / BillsPerCommit),
-                                batch.bills);
-                result.reportRowsWritten = true;
-            }
-            if (batch.failure)
-                throw *batch.failure;
-            // Outside the batch's transaction: the screen repaints here, and
-            // nothing it runs meanwhile may join the transaction.
-            if (progress)
-                progress(int(end));
-        }
+        billInBatches(company, run, progress, result);
     } catch (const platform::DbError &error) {
         result.failure = error;
     } catch (const std::exception &error) {

@@ -13,25 +13,31 @@
 
 namespace billing {
 
+namespace {
+
+// A screen that a stored entry opens: show takes the entry's VoucherID.
+template <class Screen>
+void RegisterEntryScreen(data::Session &session, const char *name, void (Screen::*show)(qint64))
+{
+    mainwindow::RegisterScreen<Screen, screens::EntryRequest>(
+        session, QLatin1String(name), [show](Screen *screen, const screens::EntryRequest &entry) {
+            (screen->*show)(entry.voucherId);
+        });
+}
+
+} // namespace
+
 void RegisterScreens(data::Session &session)
 {
     mainwindow::RegisterScreen<frmFarmerBill>(session, QLatin1String(screens::frmFarmerBill));
     // One viewer: a bill chosen while it is open replaces the one it shows;
     // opened without a bill it starts empty.
-    mainwindow::RegisterScreen<frmBill, screens::EntryRequest>(
-        session, QLatin1String(screens::frmBill),
-        [](frmBill *screen, const screens::EntryRequest &entry) {
-            screen->ShowBill(entry.voucherId);
-        });
+    RegisterEntryScreen(session, screens::frmBill, &frmBill::ShowBill);
     mainwindow::RegisterScreen<frmFarmerBillRegister>(
         session, QLatin1String(screens::frmFarmerBillRegister));
     // A stored commission voucher opens in a window of its own, loaded
     // before it shows.
-    mainwindow::RegisterScreen<frmCommissionEntry, screens::EntryRequest>(
-        session, QLatin1String(screens::frmCommissionEntry),
-        [](frmCommissionEntry *screen, const screens::EntryRequest &entry) {
-            screen->ModifyFields(entry.voucherId);
-        });
+    RegisterEntryScreen(session, screens::frmCommissionEntry, &frmCommissionEntry::ModifyFields);
     mainwindow::RegisterScreen<frmCommissionRegister>(
         session, QLatin1String(screens::frmCommissionRegister));
 }

@@ -14,6 +14,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace report = platform::report;
 using platform::DbError;
 
@@ -103,16 +105,43 @@ std::optional<numbers::ExactSum> closingBalance(const BillReport &bill,
 
 } // namespace
 
-bool BillLineBefore(const QDate &aDate, const QString &aShift, const QString &aMilkType,
-                    const QDate &bDate, const QString &bShift, const QString &bMilkType)
+const QList<data::LineColumn<BillLine>> &BillLineColumns()
 {
-    if (aDate != bDate)
-        return aDate < bDate;
-    // Morning before Evening: the shifts in descending text order.
-    const int shift = aShift.compare(bShift, Qt::CaseInsensitive);
-    if (shift != 0)
-        return shift > 0;
-    return aMilkType.compare(bMilkType, Qt::CaseInsensitive) < 0;
+    using Line = BillLine;
+    constexpr Qt::Alignment L = Qt::AlignLeft;
+    constexpr Qt::Alignment R = Qt::AlignRight;
+    constexpr Qt::Alignment C = Qt::AlignHCenter;
+    // The designed widths at 15 twips to a pixel.
+    static const QList<data::LineColumn<Line>> table = {
+        {"ID", 0, L, [](const Line &l) { return QString::number(l.milkVoucherId); }, "N10"},
+        {"Date", 100, L, [](const Line &l) { return l.date; }, "T6"},
+        {"Entry No.", 80, L, [](const Line &l) { return l.entryNo; }, "T8"},
+        {"Shift", 106, L, [](const Line &l) { return l.shift; }, "T7"},
+        {"Type", 66, L, [](const Line &l) { return l.milkType; }, "T9"},
+        {"Litre", 66, R, [](const Line &l) { return l.litres; }, "N3"},
+        {"Fat %", 80, R, [](const Line &l) { return l.fat; }, "N4"},
+        {"Fat Kg", 80, C, [](const Line &l) { return l.fatKg; }, "N8"},
+        {"CLR", 80, C, [](const Line &l) { return l.clr; }, "N5"},
+        {"SNF", 80, C, [](const Line &l) { return l.snf; }, "N7"},
+        {"Rate", 86, R, [](const Line &l) { return l.rate; }, "N6",
+         [](const Line &l) { return QVariant(l.storedRate); }},
+        {"Amount", 133, R, [](const Line &l) { return l.amount; }, "N9",
+         [](const Line &l) { return QVariant(l.storedAmount); }},
+    };
+    return table;
+}
+
+void SortBillLines(QList<BillLine> &lines)
+{
+    std::stable_sort(lines.begin(), lines.end(), [](const BillLine &a, const BillLine &b) {
+        if (a.day != b.day)
+            return a.day < b.day;
+        // Morning before Evening: the shifts in descending text order.
+        const int shift = a.shift.compare(b.shift, Qt::CaseInsensitive);
+        if (shift != 0)
+            return shift > 0;
+        return a.milkType.compare(b.milkType, Qt::CaseInsensitive) < 0;
+    });
 }
 
 QList<LedgerMovement> ReadOtherMovements(const platform::Database &db, qint64 accountId,
@@ -197,21 +226,8 @@ void BillReportWriter::append(const BillReport &bill, const data::PeriodBalances
         return;
     const data::PrintRow row = billColumns(bill, balances);
     // One row per line: the bill's columns, then the line's.
-    for (const BillReportLine &line : bill.lines) {
-        m_rows.append(data::PrintRow(row)
-                          .add("T8", line.entryNo)
-                          .add("T9", line.milkType)
-                          .add("N3", line.litres)
-                          .add("N4", line.fat)
-                          .add("N5", line.clr)
-                          .add("N6", line.rate)
-                          .add("N7", line.snf)
-                          .add("N8", line.fatKg)
-                          .add("N9", line.amount)
-                          .add("N10", double(line.milkVoucherId))
-                          .add("T6", line.milkDate)
-                          .add("T7", line.shift));
-    }
+    for (const data::PrintRow &line : bill.lines)
+        m_rows.append(data::PrintRow(row).add(line));
 }
 
 void AppendBillReportRows(const platform::Database &company, const BillReport &bill)

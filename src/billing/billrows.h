@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/balances.h"
+#include "data/listcolumns.h"
 #include "data/printing.h"
 #include "platform/db/database.h"
 #include "platform/report/report.h"
@@ -37,22 +38,30 @@ struct LedgerMovement
 QList<LedgerMovement> ReadOtherMovements(const platform::Database &db, qint64 accountId,
                                          const QDate &from, const QDate &to, qint64 billVoucherId);
 
-// One billed milk line as the bill prints it.
-struct BillReportLine
+// One billed milk line, every value in the text the bill viewer lists it
+// in, and its rate and amount as stored.
+struct BillLine
 {
-    qint64 milkVoucherId = 0;
-    QString milkDate; // "dd-MM-yyyy"
-    QString entryNo;  // the milk entry's VchNo as text
-    QString shift;    // "Morning" / "Evening"
-    QString milkType; // "Buffalo" / "Cow"
-    double litres = 0, fat = 0, clr = 0, snf = 0, fatKg = 0, rate = 0, amount = 0;
+    qint64 milkVoucherId = 0;                // the billed milk entry (the line's ON1)
+    QString date;                            // the milk entry's date, "dd-MM-yyyy"
+    QDate day;                               // that date, for the order of the lines
+    QString entryNo;                         // the milk entry's number; empty when none was kept
+    QString shift;                           // "Morning" / "Evening"
+    QString milkType;                        // "Buffalo" / "Cow"
+    QString litres, fat, fatKg, clr, snf;    // plain number text
+    QString rate, amount;                    // "0.00"
+    double storedRate = 0, storedAmount = 0; // Null reads 0
 };
+
+// The columns of a bill's lines: what the viewer lists, and the print slot
+// where both prints of a bill carry each. The first, hidden, holds the
+// milk entry's VoucherID.
+const QList<data::LineColumn<BillLine>> &BillLineColumns();
 
 // The order of a bill's lines on the bill viewer and on both prints (the
 // run's and the reprint): by the milk entry's date, Morning before Evening,
 // Buffalo before Cow. Lines alike in all three keep their order.
-bool BillLineBefore(const QDate &aDate, const QString &aShift, const QString &aMilkType,
-                    const QDate &bDate, const QString &bShift, const QString &bMilkType);
+void SortBillLines(QList<BillLine> &lines);
 
 struct BillReport
 {
@@ -63,7 +72,7 @@ struct BillReport
     QString billNo;           // plain text
     qint64 accountId = 0;
     QString partyCode, accountName;
-    QList<BillReportLine> lines;
+    QList<data::PrintRow> lines; // the print cells of each line, in the bill's order
     QList<LedgerMovement> movements;
     // The bill's amount: the exact sum of its lines' stored amounts, whose
     // figure the print shows as the bill's total.

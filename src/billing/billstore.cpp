@@ -7,8 +7,6 @@
 #include "platform/core/numbers.h"
 #include "platform/db/transaction.h"
 
-#include <algorithm>
-
 namespace billing {
 
 namespace {
@@ -25,25 +23,24 @@ QString fixed2(const QVariant &value)
     return numbers::formatFixed(value.isNull() ? 0.0 : value.toDouble(), 2);
 }
 
-QList<StoredBillLine> readLines(const platform::Database &db, qint64 voucherId)
+QList<BillLine> readLines(const platform::Database &db, qint64 voucherId)
 {
     const platform::RecordSet rs = db.query(
         QStringLiteral("SELECT ON1, OT1, Date, ON2, Shift, milktype, Qty, FatPercentage, FatKG, "
                        "CLRPercentage, SNFPercentage, MilkRate, Subtotal FROM \"Transaction\" "
                        "WHERE VoucherID = ? ORDER BY rowid"),
         {voucherId});
-    struct Keyed
-    {
-        StoredBillLine line;
-        QDate date;
-    };
-    QList<Keyed> keyed;
+    QList<BillLine> lines;
+    lines.reserve(rs.recordCount());
     for (const QVariantList &r : rs.rows()) {
-        StoredBillLine line;
+        BillLine line;
         line.milkVoucherId = r.at(0).toLongLong();
+        // A line kept without its milk date shows and sorts by its own.
         const QString milkDate = r.at(1).toString();
         const QDate stored = isoDate(r.at(2));
+        const QDate day = QDate::fromString(milkDate, QLatin1String(DayFormat));
         line.date = milkDate.isEmpty() ? stored.toString(QLatin1String(DayFormat)) : milkDate;
+        line.day = day.isValid() ? day : stored;
         line.entryNo = platform::textOf(r.at(3));
         line.shift = r.at(4).toString();
         line.milkType = r.at(5).toString();
@@ -54,18 +51,11 @@ QList<StoredBillLine> readLines(const platform::Database &db, qint64 voucherId)
         line.snf = platform::textOf(r.at(10));
         line.rate = fixed2(r.at(11));
         line.amount = fixed2(r.at(12));
+        line.storedRate = platform::numberOf(r.at(11));
         line.storedAmount = platform::numberOf(r.at(12));
-        const QDate day = QDate::fromString(milkDate, QLatin1String(DayFormat));
-        keyed.append({line, day.isValid() ? day : stored});
+        lines << line;
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
-        return BillLineBefore(a.date, a.line.shift, a.line.milkType, b.date, b.line.shift,
-                              b.line.milkType);
-    });
-    QList<StoredBillLine> lines;
-    lines.reserve(keyed.size());
-    for (const Keyed &k : keyed)
-        lines << k.line;
+    SortBillLines(lines);
     return lines;
 }
 
@@ -126,26 +116,43 @@ std::optional<qint64> neighbour(const platform::Database &db, const BillKey &key
 
 } // namespace
 
+QString BillHeaderColumns()
+{
+    return QStringLiteral("VoucherID, TransactionType, Date, VchNo, PartyCode, AccountID, "
+                          "AccountName, Mobile, OT1, OT2, LongNarration, ItemsAmount, "
+                          "BillSundryAmount, TotalAmount");
+}
+
+BillHeader BillHeaderOf(const QVariantList &row)
+{
+    BillHeader bill;
+    bill.voucherId = row.at(0).toLongLong();
+    bill.transactionType = row.at(1).toString();
+    bill.date = isoDate(row.at(2));
+    bill.vchNo = platform::textOf(row.at(3));
+    bill.partyCode = platform::textOf(row.at(4));
+    bill.accountId = row.at(5).toLongLong();
+    bill.accountName = row.at(6).toString();
+    bill.mobile = row.at(7).toString();
+    bill.fromText = row.at(8).toString();
+    bill.toText = row.at(9).toString();
+    bill.longNarration = row.at(10).toString();
+    bill.litres = row.at(11).toDouble();
+    bill.fatKg = row.at(12).toDouble();
+    bill.amount = row.at(13).toDouble();
+    return bill;
+}
+
 std::optional<StoredBill> ReadBill(const platform::Database &db, qint64 voucherId)
 {
-    const platform::RecordSet rs = db.query(
-        QStringLiteral("SELECT VoucherID, TransactionType, Date, VchNo, PartyCode, AccountID, "
-                       "AccountName, OT1, OT2, LongNarration FROM Voucher "
-                       "WHERE VoucherID = ? AND TransactionType = ?"),
-        {voucherId, entrytypes::word(entrytypes::Type::Bill)});
+    const platform::RecordSet rs =
+        db.query(QStringLiteral("SELECT ") + BillHeaderColumns() +
+                     QStringLiteral(" FROM Voucher WHERE VoucherID = ? AND TransactionType = ?"),
+                 {voucherId, entrytypes::word(entrytypes::Type::Bill)});
     if (rs.isEmpty())
         return std::nullopt;
     StoredBill bill;
-    bill.voucherId = rs.value(0).toLongLong();
-    bill.transactionType = rs.value(1).toString();
-    bill.date = isoDate(rs.value(2));
-    bill.vchNo = platform::textOf(rs.value(3));
-    bill.partyCode = platform::textOf(rs.value(4));
-    bill.accountId = rs.value(5).toLongLong();
-    bill.accountName = rs.value(6).toString();
-    bill.fromText = rs.value(7).toString();
-    bill.toText = rs.value(8).toString();
-    bill.longNarration = rs.value(9).toString();
+    static_cast<BillHeader &>(bill) = BillHeaderOf(rs.rows().first());
     bill.lines = readLines(db, bill.voucherId);
     const QString units = data::UnitsSql(u"Amount");
     bill.credit = data::SumOf(
@@ -156,18 +163,18 @@ std::optional<StoredBill> ReadBill(const platform::Database &db, qint64 voucherI
     return bill;
 }
 
-numbers::ExactSum BillAmount(const QList<StoredBillLine> &lines)
+numbers::ExactSum BillAmount(const QList<BillLine> &lines)
 {
     numbers::ExactSum amount;
-    for (const StoredBillLine &line : lines)
+    for (const BillLine &line : lines)
         amount.add(line.storedAmount);
     return amount;
 }
 
-BillTotals TotalsOf(const QList<StoredBillLine> &lines)
+BillTotals TotalsOf(const QList<BillLine> &lines)
 {
     double litres = 0, fatKg = 0;
-    for (const StoredBillLine &line : lines) {
+    for (const BillLine &line : lines) {
         litres += numbers::valOf(line.litres);
         fatKg += numbers::valOf(line.fatKg);
     }
@@ -227,22 +234,10 @@ BillReport ReprintReport(const StoredBill &bill, const QList<LedgerMovement> &mo
     report.accountId = bill.accountId;
     report.partyCode = bill.partyCode;
     report.accountName = bill.accountName;
-    for (const StoredBillLine &line : bill.lines) {
-        BillReportLine out;
-        out.milkVoucherId = line.milkVoucherId;
-        out.milkDate = line.date;
-        out.entryNo = line.entryNo;
-        out.shift = line.shift;
-        out.milkType = line.milkType;
-        out.litres = numbers::valOf(line.litres);
-        out.fat = numbers::valOf(line.fat);
-        out.clr = numbers::valOf(line.clr);
-        out.snf = numbers::valOf(line.snf);
-        out.fatKg = numbers::valOf(line.fatKg);
-        out.rate = numbers::valOf(line.rate);
-        out.amount = numbers::valOf(line.amount);
-        report.lines << out;
-    }
+    // What the viewer lists is what the reprint carries.
+    const QList<data::LineColumn<BillLine>> &columns = BillLineColumns();
+    for (const BillLine &line : bill.lines)
+        report.lines << data::PrintCellsOf(columns, data::Texts(columns, line));
     report.movements = movements;
     report.amount = BillAmount(bill.lines);
     report.credit = bill.credit;

@@ -15,20 +15,9 @@
 // platform::DbError.
 namespace billing {
 
-// One bill line with every value in the text the viewer's list shows.
-struct StoredBillLine
-{
-    qint64 milkVoucherId = 0; // the billed milk entry (the line's ON1)
-    QString date;             // the milk entry's date, "dd-MM-yyyy"
-    QString entryNo;          // the milk entry's number; empty when none was kept
-    QString shift;
-    QString milkType;
-    QString litres, fat, fatKg, clr, snf; // as stored, plain number text
-    QString rate, amount;                 // "0.00"
-    double storedAmount = 0;              // the amount as stored (Null 0)
-};
-
-struct StoredBill
+// A bill's Voucher row: what heads the bill in the viewer and lists it in
+// the bill book.
+struct BillHeader
 {
     qint64 voucherId = 0;
     QString transactionType;
@@ -37,11 +26,22 @@ struct StoredBill
     QString partyCode;
     qint64 accountId = 0;
     QString accountName;
+    QString mobile;
     QString fromText, toText; // the period as the bill stores it
     QString longNarration;
+    double litres = 0, fatKg = 0, amount = 0; // the bill's totals as stored
+};
+
+// The Voucher columns a bill's header is read from, in the order
+// BillHeaderOf takes them.
+QString BillHeaderColumns();
+BillHeader BillHeaderOf(const QVariantList &row);
+
+struct StoredBill : BillHeader
+{
     // Ordered by the milk entry's date (as a date), Morning before Evening,
     // Buffalo before Cow.
-    QList<StoredBillLine> lines;
+    QList<BillLine> lines;
     // What the bill's ledger posting credits the farmer.
     numbers::ExactSum credit;
 };
@@ -59,8 +59,8 @@ struct BillTotals
 // not a bill, so no other entry can be shown (and deleted) as a bill.
 std::optional<StoredBill> ReadBill(const platform::Database &db, qint64 voucherId);
 // The exact sum of the lines' stored amounts: the bill's amount.
-numbers::ExactSum BillAmount(const QList<StoredBillLine> &lines);
-BillTotals TotalsOf(const QList<StoredBillLine> &lines);
+numbers::ExactSum BillAmount(const QList<BillLine> &lines);
+BillTotals TotalsOf(const QList<BillLine> &lines);
 
 enum class BillMove
 {
@@ -84,10 +84,10 @@ std::optional<qint64> MoveAmongBills(const platform::Database &db, BillMove move
 // VoucherID. False, with nothing changed, when no bill has that id.
 bool DeleteBill(const platform::Database &db, qint64 voucherId);
 
-// The report of a reprint: the shown bill with its rate and amount as the
-// list shows them (two decimals), its total the bill's amount (TotalsOf),
-// and the ledger movements read when it was shown; the period for the
-// balances is read from the stored texts.
+// The report of a reprint: the shown bill's lines as the viewer lists them
+// (the rate and amount to two decimals), its total the bill's amount
+// (TotalsOf), and the ledger movements read when it was shown; the period
+// for the balances is read from the stored texts.
 BillReport ReprintReport(const StoredBill &bill, const QList<LedgerMovement> &movements);
 
 } // namespace billing

@@ -25,6 +25,23 @@ QString listDate(const QVariant &stored)
 
 } // namespace
 
+const QList<data::LineColumn<CommissionBookRow>> &CommissionBookColumns()
+{
+    using Row = CommissionBookRow;
+    constexpr Qt::Alignment L = Qt::AlignLeft;
+    constexpr Qt::Alignment R = Qt::AlignRight;
+    static const QList<data::LineColumn<Row>> table = {
+        {"VoucherID", 80, L, [](const Row &r) { return QString::number(r.voucherId); }},
+        {"Date", 100, L, [](const Row &r) { return r.date; }, "t1"},
+        {"Code", 80, L, [](const Row &r) { return r.code; }, "T2"},
+        {"Farmer Name", 330, L, [](const Row &r) { return r.name; }, "T3"},
+        {"Mobile", 130, L, [](const Row &r) { return r.mobile; }, "T4"},
+        {"Ltrs", 110, R, [](const Row &r) { return r.litres; }, "N2"},
+        {"Commission", 120, R, [](const Row &r) { return r.commission; }, "N3"},
+    };
+    return table;
+}
+
 QList<CommissionBookRow> ReadCommissionBook(const Database &db, const CommissionBookFilter &filter)
 {
     data::RegisterLikePattern(db);
@@ -55,28 +72,18 @@ QList<CommissionBookRow> ReadCommissionBook(const Database &db, const Commission
     return rows;
 }
 
-namespace {
-
-numbers::ExactSum commissionTotal(const QList<CommissionBookRow> &rows)
-{
-    return numbers::ExactSum::sumOf(rows, &CommissionBookRow::storedCommission);
-}
-
-} // namespace
-
 CommissionBookTotals CommissionBookTotalsOf(const QList<CommissionBookRow> &rows)
 {
     double litres = 0;
     for (const CommissionBookRow &row : rows)
         litres += numbers::valOf(row.litres);
-    return {numbers::plainNumber(litres), commissionTotal(rows).text()};
+    return {numbers::plainNumber(litres),
+            numbers::ExactSum::sumOf(rows, &CommissionBookRow::storedCommission).text()};
 }
 
 QString CommissionBookHeading(const QDate &from, const QDate &to)
 {
-    const QString format = QStringLiteral("dd-MM-yyyy");
-    return QStringLiteral("COMMISSION BOOK FROM ") + from.toString(format) +
-           QStringLiteral(" TO ") + to.toString(format);
+    return data::BookHeading(QStringLiteral("COMMISSION BOOK FROM "), from, to);
 }
 
 bool FillCommissionBookPrint(const Database &db, const QList<CommissionBookRow> &rows,
@@ -84,22 +91,12 @@ bool FillCommissionBookPrint(const Database &db, const QList<CommissionBookRow> 
 {
     if (rows.isEmpty())
         return false;
-    const QVariantList header = data::LetterheadColumns(db);
-    const double total = commissionTotal(rows).rounded();
-    QList<data::PrintRow> print;
-    for (const CommissionBookRow &row : rows) {
-        print << data::PrintRow()
-                     .add("T16", heading)
-                     .add("t1", row.date)
-                     .add("T2", row.code)
-                     .add("T3", row.name)
-                     .add("T4", row.mobile)
-                     .add("N2", numbers::valOf(row.litres))
-                     .add("N3", numbers::valOf(row.commission))
-                     .add("N12", total)
-                     .addLetterhead(header);
-    }
-    data::ReplacePrintRows(db, print);
+    QList<data::BookPrintRow> print;
+    print.reserve(rows.size());
+    for (const CommissionBookRow &row : rows)
+        print << data::BookPrintRow{data::PrintCellsOf(CommissionBookColumns(), row),
+                                    row.storedCommission};
+    data::ReplaceBookPrint(db, heading, print, data::LetterheadColumns(db));
     return true;
 }
 

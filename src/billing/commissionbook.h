@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/listcolumns.h"
 #include "platform/db/database.h"
 
 #include <QDate>
@@ -37,6 +38,9 @@ struct CommissionBookRow
     bool operator==(const CommissionBookRow &) const = default;
 };
 
+// The book's columns: what the list shows, and the print slot of each.
+const QList<data::LineColumn<CommissionBookRow>> &CommissionBookColumns();
+
 // The lines ordered by date, voucher and code.
 QList<CommissionBookRow> ReadCommissionBook(const platform::Database &db,
                                             const CommissionBookFilter &filter);
@@ -54,11 +58,10 @@ CommissionBookTotals CommissionBookTotalsOf(const QList<CommissionBookRow> &rows
 // "COMMISSION BOOK FROM dd-MM-yyyy TO dd-MM-yyyy".
 QString CommissionBookHeading(const QDate &from, const QDate &to);
 
-// Replaces the company file's Printing rows by one row per listed row (the
-// heading, the row's texts, its figures as numbers, in N12 the commission
-// total as CommissionBookTotalsOf makes it, and the company's letterhead) in
-// one transaction, for the report CommissionBookReportNo. An empty list
-// writes nothing and returns false.
+// Replaces the company file's Printing rows by the listed rows as
+// data::ReplaceBookPrint does (the cells of their print slots, in N12 the
+// commission total as CommissionBookTotalsOf makes it), for the report
+// CommissionBookReportNo. An empty list writes nothing and returns false.
 bool FillCommissionBookPrint(const platform::Database &db, const QList<CommissionBookRow> &rows,
                              const QString &heading);
 

@@ -3,25 +3,22 @@
 #include "data/session.h"
 #include "data/texthelpers.h"
 #include "platform/desktop/desktop.h"
+#include "ui/bookscreen.h"
 #include "ui/buttons.h"
 #include "ui/datebox.h"
 #include "ui/datepickers.h"
 #include "ui/forms.h"
+#include "ui/layouting.h"
 #include "ui/liststripes.h"
 #include "ui/screennames.h"
 #include "ui/trap.h"
 
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
-
-#include <iterator>
 
 namespace desktop = platform::desktop;
 using platform::MsgIcon;
@@ -30,44 +27,11 @@ namespace {
 
 constexpr auto BillTitle = "BILL";
 
-struct Column
-{
-    const char *header;
-    int twips;
-    Qt::Alignment alignment;
-};
-
-// The hidden first column holds the billed milk entry's VoucherID.
-constexpr Column Columns[] = {
-    {"ID", 0, Qt::AlignLeft},           {"Date", 1500, Qt::AlignLeft},
-    {"Entry No.", 1200, Qt::AlignLeft}, {"Shift", 1600, Qt::AlignLeft},
-    {"Type", 1000, Qt::AlignLeft},      {"Litre", 1000, Qt::AlignRight},
-    {"Fat %", 1200, Qt::AlignRight},    {"Fat Kg", 1200, Qt::AlignHCenter},
-    {"CLR", 1200, Qt::AlignHCenter},    {"SNF", 1200, Qt::AlignHCenter},
-    {"Rate", 1300, Qt::AlignRight},     {"Amount", 2000, Qt::AlignRight},
-};
-
 QLineEdit *shownBox(QWidget *parent, const char *name)
 {
     auto *box = ui::make<QLineEdit>(parent, name);
     box->setReadOnly(true);
     return box;
-}
-
-QStringList rowTexts(const billing::StoredBillLine &line)
-{
-    return {QString::number(line.milkVoucherId),
-            line.date,
-            line.entryNo,
-            line.shift,
-            line.milkType,
-            line.litres,
-            line.fat,
-            line.fatKg,
-            line.clr,
-            line.snf,
-            line.rate,
-            line.amount};
 }
 
 } // namespace
@@ -95,6 +59,45 @@ void frmBill::buildForm()
 {
     auto *lblHeader = ui::Heading(this, QLatin1String(BillTitle), 1.4, "lblHeader");
 
+    makeBillBoxes();
+    auto *cmdFirst = ui::NamedButton(this, "cmdFirst", QStringLiteral("|<<"));
+    auto *cmdPrev = ui::NamedButton(this, "cmdPrev", QStringLiteral("<<"));
+    auto *cmdNext = ui::NamedButton(this, "cmdNext", QStringLiteral(">>"));
+    auto *cmdLast = ui::NamedButton(this, "cmdLast", QStringLiteral(">>|"));
+    cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
+    cmdPrint->setToolTip(QStringLiteral("Print the bill on the printer"));
+    auto *cmdPreview = ui::NamedButton(this, "cmdPreview", QStringLiteral("Pre&view"));
+    cmdPreview->setToolTip(QStringLiteral("Show the bill in a preview window"));
+    cmdDelete = ui::NamedButton(this, "cmdDelete", QStringLiteral("&Delete"));
+    auto *cmdClose = makeCloseButton(QStringLiteral("Close"));
+
+    const auto caption = [this](const char *text) { return new QLabel(QLatin1String(text), this); };
+    ui::Column{
+        ui::Row{ui::Stretch{}, lblHeader, ui::Stretch{}},
+        ui::Grid{{caption("Date"), dtpDate,
+                  ui::Row{caption("Bill No."), txtVchNo, caption("From"), txtFromDate,
+                          caption("To"), txtToDate, ui::Stretch{}}},
+                 {caption("Code"), txtPartyCode, lblFarmerName}},
+        ui::Grow{LV1},
+        ui::Row{caption("Total Ltrs."), lblTotalLiters, ui::Space{24}, caption("FAT Kg"), lblFatKG,
+                ui::Stretch{}, caption("Total Amount:"), txtTotalAmount},
+        ui::Row{caption("Remarks"), ui::Grow{txtLongNarration}},
+        ui::Row{cmdFirst, cmdPrev, cmdNext, cmdLast, ui::Stretch{}, cmdPrint, cmdPreview, cmdDelete,
+                cmdClose},
+    }
+        .attachTo(this);
+
+    ui::ConnectHandlers(this);
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { PrintBill(true); });
+    connect(cmdPreview, &QPushButton::clicked, this, [this] { PrintBill(false); });
+    connect(cmdDelete, &QPushButton::clicked, this, &frmBill::deleteEntry);
+    setMoveButtons(cmdFirst, cmdPrev, cmdNext, cmdLast);
+    setFirstBox(cmdNext);
+}
+
+// The boxes that show the bill; none of them is typed in.
+void frmBill::makeBillBoxes()
+{
     dtpDate = ui::make<ui::DateBox>(this, "dtpDate");
     dtpDate->setReadOnly(true);
     dtpDate->setButtonSymbols(QAbstractSpinBox::NoButtons);
@@ -108,24 +111,8 @@ void frmBill::buildForm()
     txtToDate = shownBox(this, "txtToDate");
     txtLongNarration = shownBox(this, "txtLongNarration");
 
-    auto *header = new QGridLayout;
-    header->addWidget(new QLabel(QStringLiteral("Date"), this), 0, 0);
-    header->addWidget(dtpDate, 0, 1);
-    header->addWidget(new QLabel(QStringLiteral("Bill No."), this), 0, 2);
-    header->addWidget(txtVchNo, 0, 3);
-    header->addWidget(new QLabel(QStringLiteral("From"), this), 0, 4);
-    header->addWidget(txtFromDate, 0, 5);
-    header->addWidget(new QLabel(QStringLiteral("To"), this), 0, 6);
-    header->addWidget(txtToDate, 0, 7);
-    header->addWidget(new QLabel(QStringLiteral("Code"), this), 1, 0);
-    header->addWidget(txtPartyCode, 1, 1);
-    header->addWidget(lblFarmerName, 1, 2, 1, 6);
-    header->setColumnStretch(8, 1);
-
-    QList<ui::ListColumn> columns;
-    for (const Column &column : Columns)
-        columns.append({QLatin1String(column.header), column.alignment, column.twips / 15});
-    LV1 = ui::RowList(this, "LV1", columns);
+    // The hidden first column holds the billed milk entry's VoucherID.
+    LV1 = ui::RowList(this, "LV1", ui::ListColumns(billing::BillLineColumns()));
     LV1->setColumnHidden(0, true);
 
     lblTotalLiters = ui::make<QLabel>(this, "lblTotalLiters");
@@ -134,48 +121,6 @@ void frmBill::buildForm()
     txtTotalAmount->setAlignment(Qt::AlignRight);
     txtTotalAmount->setStyleSheet(QStringLiteral("background-color: #E0E0E0;"));
     txtTotalAmount->setText(QStringLiteral("0.00"));
-    auto *totals = new QHBoxLayout;
-    totals->addWidget(new QLabel(QStringLiteral("Total Ltrs."), this));
-    totals->addWidget(lblTotalLiters);
-    totals->addSpacing(24);
-    totals->addWidget(new QLabel(QStringLiteral("FAT Kg"), this));
-    totals->addWidget(lblFatKG);
-    totals->addStretch(1);
-    totals->addWidget(new QLabel(QStringLiteral("Total Amount:"), this));
-    totals->addWidget(txtTotalAmount);
-
-    auto *remarks = new QHBoxLayout;
-    remarks->addWidget(new QLabel(QStringLiteral("Remarks"), this));
-    remarks->addWidget(txtLongNarration, 1);
-
-    auto *cmdFirst = ui::NamedButton(this, "cmdFirst", QStringLiteral("|<<"));
-    auto *cmdPrev = ui::NamedButton(this, "cmdPrev", QStringLiteral("<<"));
-    auto *cmdNext = ui::NamedButton(this, "cmdNext", QStringLiteral(">>"));
-    auto *cmdLast = ui::NamedButton(this, "cmdLast", QStringLiteral(">>|"));
-    cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
-    cmdPrint->setToolTip(QStringLiteral("Print the bill on the printer"));
-    auto *cmdPreview = ui::NamedButton(this, "cmdPreview", QStringLiteral("Pre&view"));
-    cmdPreview->setToolTip(QStringLiteral("Show the bill in a preview window"));
-    cmdDelete = ui::NamedButton(this, "cmdDelete", QStringLiteral("&Delete"));
-    auto *cmdClose = makeCloseButton(QStringLiteral("Close"));
-    auto *buttons = ui::ButtonRow(
-        {cmdFirst, cmdPrev, cmdNext, cmdLast, cmdPrint, cmdPreview, cmdDelete, cmdClose});
-    buttons->insertStretch(4, 1);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(lblHeader, 0, Qt::AlignHCenter);
-    layout->addLayout(header);
-    layout->addWidget(LV1, 1);
-    layout->addLayout(totals);
-    layout->addLayout(remarks);
-    layout->addLayout(buttons);
-
-    ui::ConnectHandlers(this);
-    connect(cmdPrint, &QPushButton::clicked, this, [this] { PrintBill(true); });
-    connect(cmdPreview, &QPushButton::clicked, this, [this] { PrintBill(false); });
-    connect(cmdDelete, &QPushButton::clicked, this, &frmBill::deleteEntry);
-    setMoveButtons(cmdFirst, cmdPrev, cmdNext, cmdLast);
-    setFirstBox(cmdNext);
 }
 
 QSize frmBill::sizeHint() const
@@ -209,10 +154,11 @@ void frmBill::fill(const billing::StoredBill &bill)
     txtFromDate->setText(bill.fromText);
     txtToDate->setText(bill.toText);
     QList<QTreeWidgetItem *> items;
-    for (const billing::StoredBillLine &line : bill.lines) {
-        auto *item = new QTreeWidgetItem(rowTexts(line));
-        for (int c = 0; c < int(std::size(Columns)); ++c)
-            item->setTextAlignment(c, Columns[c].alignment | Qt::AlignVCenter);
+    const QList<data::LineColumn<billing::BillLine>> &columns = billing::BillLineColumns();
+    for (const billing::BillLine &line : bill.lines) {
+        auto *item = new QTreeWidgetItem(data::Texts(columns, line));
+        for (int c = 0; c < columns.size(); ++c)
+            item->setTextAlignment(c, columns.at(c).alignment | Qt::AlignVCenter);
         items << item;
     }
     LV1->addTopLevelItems(items);
@@ -240,7 +186,7 @@ void frmBill::ClearBill()
 void frmBill::ShowTotals()
 {
     const billing::BillTotals totals =
-        billing::TotalsOf(m_bill ? m_bill->lines : QList<billing::StoredBillLine>());
+        billing::TotalsOf(m_bill ? m_bill->lines : QList<billing::BillLine>());
     lblTotalLiters->setText(totals.litres);
     lblFatKG->setText(totals.fatKg);
     txtTotalAmount->setText(totals.amount);

@@ -47,10 +47,9 @@ protected:
     bool deleteStored(qint64 voucherId) override;
     void entryDeleted() override;
 
-private slots:
-
 private:
     void buildForm();
+    void makeBillBoxes();
     void ClearBill();
     void fill(const billing::StoredBill &bill);
     void ShowTotals();

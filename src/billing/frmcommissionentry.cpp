@@ -1,5 +1,7 @@
 #include "frmcommissionentry.h"
 
+#include "tickedlist.h"
+
 #include "data/captions.h"
 #include "data/session.h"
 #include "platform/core/numbers.h"
@@ -8,6 +10,7 @@
 #include "ui/buttons.h"
 #include "ui/datepickers.h"
 #include "ui/forms.h"
+#include "ui/layouting.h"
 #include "ui/liststripes.h"
 #include "ui/regionalcaptions.h"
 #include "ui/screennames.h"
@@ -16,14 +19,11 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace desktop = platform::desktop;
 using billing::CommissionLine;
@@ -70,51 +70,22 @@ QSize frmCommissionEntry::sizeHint() const
 
 void frmCommissionEntry::buildForm()
 {
-    fraInformation = ui::make<QFrame>(this, "fraInformation");
-    fraInformation->setFrameShape(QFrame::StyledPanel);
-    auto *heading = ui::Heading(fraInformation, QStringLiteral("COMMISSION"), 1.3);
-    lblBalanceList = ui::make<QLabel>(fraInformation, "lblBalanceList");
-    dtpDate = ui::DatePicker(fraInformation, "dtpDate", QStringLiteral("Click to Choose Date"));
-    m_period = ui::MakePeriodPickers(fraInformation, QStringLiteral("Click to Choose Date"),
-                                     QStringLiteral("&O.K."));
-    chkSelectAll =
-        ui::make<QCheckBox>(fraInformation, "chkSelectAll", QStringLiteral("Select &All"));
-
-    auto *period = new QGridLayout(fraInformation);
-    period->addWidget(heading, 0, 0, 1, 2);
-    period->addWidget(lblBalanceList, 0, 2, 1, 3);
-    period->addWidget(new QLabel(QStringLiteral("Entry Date"), fraInformation), 1, 0);
-    period->addWidget(new QLabel(QStringLiteral("From Date"), fraInformation), 1, 1);
-    period->addWidget(new QLabel(QStringLiteral("To Date"), fraInformation), 1, 2);
-    period->addWidget(dtpDate, 2, 0);
-    period->addWidget(m_period.from, 2, 1);
-    period->addWidget(m_period.to, 2, 2);
-    period->addWidget(m_period.ok, 2, 3);
-    period->addWidget(chkSelectAll, 2, 4);
-    period->setColumnStretch(5, 1);
-
+    makeInformation();
+    const auto caption = [this](const char *text) { return new QLabel(QLatin1String(text), this); };
     LV1 = farmerList(this);
-
     txtTotalDr = ui::FigureBox(this, "txtTotalDr");
     txtTotalCr = ui::FigureBox(this, "txtTotalCr");
-    auto *totals = new QHBoxLayout;
-    totals->addStretch(1);
-    totals->addWidget(new QLabel(QStringLiteral("Total Ltrs"), this));
-    totals->addWidget(txtTotalDr);
-    totals->addWidget(new QLabel(QStringLiteral("Total Commission"), this));
-    totals->addWidget(txtTotalCr);
-
     auto *cmdNew = ui::NamedButton(this, "cmdNew", QStringLiteral("&New"));
     cmdDelete = ui::NamedButton(this, "cmdDelete", QStringLiteral("&Delete"));
     auto *cmdClose = makeCloseButton(QStringLiteral("Close"));
-    auto *buttons = ui::ButtonRow({cmdNew, cmdDelete, cmdClose});
-    buttons->insertStretch(0, 1);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(fraInformation);
-    layout->addWidget(LV1, 1);
-    layout->addLayout(totals);
-    layout->addLayout(buttons);
+    ui::Column{
+        fraInformation,
+        ui::Grow{LV1},
+        ui::Row{ui::Stretch{}, caption("Total Ltrs"), txtTotalDr, caption("Total Commission"),
+                txtTotalCr},
+        ui::Row{ui::Stretch{}, cmdNew, cmdDelete, cmdClose},
+    }
+        .attachTo(this);
 
     ui::ConnectHandlers(this);
     connect(m_period.ok, &QPushButton::clicked, this,
@@ -126,6 +97,31 @@ void frmCommissionEntry::buildForm()
     // Nothing in hand: the button starts a new entry.
     setModeButton(cmdNew, QStringLiteral("&New"));
     setPlacement(QPoint(2, 2));
+}
+
+// The frame of the entry's date and period, open while an entry is in hand.
+void frmCommissionEntry::makeInformation()
+{
+    fraInformation = ui::make<QFrame>(this, "fraInformation");
+    fraInformation->setFrameShape(QFrame::StyledPanel);
+    auto *heading = ui::Heading(fraInformation, QStringLiteral("COMMISSION"), 1.3);
+    auto *lblBalanceList = ui::make<QLabel>(fraInformation, "lblBalanceList");
+    dtpDate = ui::DatePicker(fraInformation, "dtpDate", QStringLiteral("Click to Choose Date"));
+    m_period = ui::MakePeriodPickers(fraInformation, QStringLiteral("Click to Choose Date"),
+                                     QStringLiteral("&O.K."));
+    chkSelectAll =
+        ui::make<QCheckBox>(fraInformation, "chkSelectAll", QStringLiteral("Select &All"));
+
+    const auto caption = [this](const char *text) {
+        return new QLabel(QLatin1String(text), fraInformation);
+    };
+    ui::Column{
+        ui::Row{heading, lblBalanceList, ui::Stretch{}},
+        ui::Row{ui::Grid{{caption("Entry Date"), caption("From Date"), caption("To Date")},
+                         {dtpDate, m_period.from, m_period.to, m_period.ok, chkSelectAll}},
+                ui::Stretch{}},
+    }
+        .attachTo(fraInformation);
 }
 
 void frmCommissionEntry::Form_Load()
@@ -202,20 +198,15 @@ void frmCommissionEntry::FillFarmerList()
 
 void frmCommissionEntry::showLines(const QList<CommissionLine> &lines)
 {
+    QList<QStringList> rows;
+    rows.reserve(lines.size());
+    for (const CommissionLine &line : lines)
+        rows << QStringList{line.id,     line.code,   line.name,
+                            line.mobile, line.litres, line.commission};
     m_filling = true;
     LV1->clear();
-    QList<QTreeWidgetItem *> items;
-    items.reserve(lines.size());
-    for (const CommissionLine &line : lines) {
-        auto *item = new QTreeWidgetItem(
-            {line.id, line.code, line.name, line.mobile, line.litres, line.commission});
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(ColId, Qt::Unchecked);
-        item->setTextAlignment(ColLitres, Qt::AlignRight | Qt::AlignVCenter);
-        item->setTextAlignment(ColCommission, Qt::AlignRight | Qt::AlignVCenter);
-        items << item;
-    }
-    LV1->addTopLevelItems(items);
+    m_lines = lines;
+    billing::AddTickableRows(LV1, rows, {ColLitres, ColCommission});
     modVoucherModify::StripeListView(LV1, false);
     m_filling = false;
     SelectAll();
@@ -225,17 +216,14 @@ void frmCommissionEntry::showLines(const QList<CommissionLine> &lines)
 
 QList<CommissionLine> frmCommissionEntry::listedLines() const
 {
+    // The list shows the lines put in last, in their order, with the
+    // clerk's ticks.
     QList<CommissionLine> lines;
     lines.reserve(LV1->topLevelItemCount());
     for (int i = 0; i < LV1->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *item = LV1->topLevelItem(i);
-        lines << CommissionLine{item->text(ColId),
-                                item->text(ColCode),
-                                item->text(ColName),
-                                item->text(ColMobile),
-                                item->text(ColLitres),
-                                item->text(ColCommission),
-                                item->checkState(ColId) == Qt::Checked};
+        CommissionLine line = m_lines.at(i);
+        line.ticked = billing::IsTicked(LV1, i);
+        lines << line;
     }
     return lines;
 }
@@ -248,10 +236,8 @@ void frmCommissionEntry::chkSelectAll_Click()
 // Every row takes the state of the Select All box.
 void frmCommissionEntry::SelectAll()
 {
-    const Qt::CheckState state = chkSelectAll->isChecked() ? Qt::Checked : Qt::Unchecked;
     m_filling = true;
-    for (int i = 0; i < LV1->topLevelItemCount(); ++i)
-        LV1->topLevelItem(i)->setCheckState(ColId, state);
+    billing::TickAll(LV1, chkSelectAll->isChecked());
     m_filling = false;
     ShowTotals();
 }

@@ -12,7 +12,6 @@ class Session;
 class QCheckBox;
 class QDateEdit;
 class QFrame;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
@@ -51,6 +50,7 @@ protected:
 
 private:
     void buildForm();
+    void makeInformation();
     void Form_Load();
     void SaveEntry();
     void FillFarmerList();
@@ -60,7 +60,6 @@ private:
     void ShowTotals();
 
     QFrame *fraInformation = nullptr;
-    QLabel *lblBalanceList = nullptr;
     QDateEdit *dtpDate = nullptr;
     ui::PeriodPickers m_period;
     QCheckBox *chkSelectAll = nullptr;
@@ -70,5 +69,6 @@ private:
     QPushButton *cmdDelete = nullptr;
 
     data::Session &m_session;
+    QList<billing::CommissionLine> m_lines; // the lines the list shows
     bool m_filling = false; // rows are being put in: their checks are not the user's
 };

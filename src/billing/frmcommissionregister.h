@@ -9,7 +9,7 @@ namespace data {
 class Session;
 }
 
-class QLabel;
+class QLayout;
 class QLineEdit;
 
 // The commission book: the commission lines dated in a period, filtered by
@@ -38,16 +38,14 @@ private slots:
 
 private:
     void buildForm();
+    QLayout *makeFiltersAndTotals();
+    ui::BookSource bookSource();
     void Form_Load();
     void print();
 
-    QLabel *lblPurchaseRegister = nullptr;
     QLineEdit *txtSearch = nullptr;  // code
     QLineEdit *txtSearch1 = nullptr; // farmer name
     QLineEdit *txtSearch2 = nullptr; // mobile
-    QLabel *lblCode = nullptr;
-    QLabel *lblFarmerName = nullptr;
-    QLabel *lblMobile = nullptr;
     QLineEdit *txtQty = nullptr;
     QLineEdit *txtSubtotal = nullptr;
 

@@ -1,6 +1,7 @@
 #include "frmfarmerbill.h"
 
 #include "billrows.h"
+#include "tickedlist.h"
 
 #include "data/captions.h"
 #include "data/reports.h"
@@ -10,6 +11,7 @@
 #include "ui/buttons.h"
 #include "ui/datepickers.h"
 #include "ui/forms.h"
+#include "ui/layouting.h"
 #include "ui/regionalcaptions.h"
 #include "ui/screennames.h"
 #include "ui/showreport.h"
@@ -18,14 +20,12 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QEvent>
-#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -40,6 +40,20 @@ enum Column
     MobileColumn,
     BalanceColumn,
 };
+
+// The designed widths at 15 twips to a pixel, the name's narrowed so all
+// five fit the window; the account column keeps room for its tick box.
+QTreeWidget *farmerList(QWidget *parent)
+{
+    QTreeWidget *list =
+        ui::RowList(parent, "LV1",
+                    {QStringLiteral("Account ID"), QStringLiteral("Code"), QStringLiteral("Name"),
+                     QStringLiteral("Mobile"), QStringLiteral("Balance")},
+                    {40, 133, 400, 167, 167}, {BalanceColumn});
+    list->setAlternatingRowColors(true);
+    list->setMinimumHeight(300);
+    return list;
+}
 
 } // namespace
 
@@ -61,7 +75,7 @@ QSize frmFarmerBill::sizeHint() const
 void frmFarmerBill::buildForm()
 {
     auto *Label11 = ui::Heading(this, QLatin1String(Title), 1.4, "Label11");
-    lblBalanceList = ui::make<QLabel>(this, "lblBalanceList");
+    auto *lblBalanceList = ui::make<QLabel>(this, "lblBalanceList");
 
     dtpDate = ui::DatePicker(this, "dtpDate", QStringLiteral("Click to Choose Date"));
     m_period = ui::MakePeriodPickers(this, QStringLiteral("Click to Choose Date"),
@@ -73,38 +87,21 @@ void frmFarmerBill::buildForm()
     chkSelectAll->setChecked(true);
     chkPrint = ui::make<QCheckBox>(this, "chkPrint", QStringLiteral("Print Directly to Printer"));
 
-    auto *band = new QGridLayout;
-    band->addWidget(Label11, 0, 0, 1, 2);
-    band->addWidget(lblBalanceList, 0, 2, 1, 4);
-    band->addWidget(new QLabel(QStringLiteral("Bill Date"), this), 1, 0);
-    band->addWidget(dtpDate, 1, 1);
-    band->addWidget(new QLabel(QStringLiteral("From Date"), this), 1, 2);
-    band->addWidget(m_period.from, 1, 3);
-    band->addWidget(new QLabel(QStringLiteral("To Date"), this), 1, 4);
-    band->addWidget(m_period.to, 1, 5);
-    band->addWidget(m_period.ok, 1, 6);
-    band->addWidget(chkSelectAll, 2, 0, 1, 2);
-    band->addWidget(chkPrint, 2, 2, 1, 2);
-    band->addWidget(cmdGenerateBills, 2, 4, 1, 2);
-    band->addWidget(cmdClose, 2, 6);
-    band->setColumnStretch(7, 1);
-
-    // The designed widths at 15 twips to a pixel, the name's narrowed so all
-    // five fit the window; the account column keeps room for its tick box.
-    LV1 = ui::RowList(this, "LV1",
-                      {QStringLiteral("Account ID"), QStringLiteral("Code"), QStringLiteral("Name"),
-                       QStringLiteral("Mobile"), QStringLiteral("Balance")},
-                      {40, 133, 400, 167, 167}, {BalanceColumn});
-    LV1->setAlternatingRowColors(true);
-    LV1->setMinimumHeight(300);
+    LV1 = farmerList(this);
 
     progressBar = ui::make<QProgressBar>(this, "progressBar");
     progressBar->setVisible(false);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(band);
-    layout->addWidget(LV1, 1);
-    layout->addWidget(progressBar);
+    const auto caption = [this](const char *text) { return new QLabel(QLatin1String(text), this); };
+    ui::Column{
+        ui::Row{Label11, lblBalanceList, ui::Stretch{}},
+        ui::Row{caption("Bill Date"), dtpDate, caption("From Date"), m_period.from,
+                caption("To Date"), m_period.to, m_period.ok, ui::Stretch{}},
+        ui::Row{chkSelectAll, chkPrint, cmdGenerateBills, cmdClose, ui::Stretch{}},
+        ui::Grow{LV1},
+        progressBar,
+    }
+        .attachTo(this);
 
     ui::ConnectHandlers(this);
     setFirstBox(dtpDate);
@@ -145,19 +142,13 @@ void frmFarmerBill::cmdOK_Click()
 
 void frmFarmerBill::FillFarmerList()
 {
-    LV1->clear();
-    QList<QTreeWidgetItem *> rows;
+    QList<QStringList> rows;
     rows.reserve(m_listed.size());
-    for (const billing::ListedFarmer &listed : std::as_const(m_listed)) {
-        auto *row =
-            new QTreeWidgetItem({QString::number(listed.farmer.accountId), listed.farmer.partyCode,
-                                 listed.farmer.accountName, listed.farmer.mobile, listed.balance});
-        row->setTextAlignment(BalanceColumn, Qt::AlignRight | Qt::AlignVCenter);
-        row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
-        row->setCheckState(AccountIdColumn, Qt::Unchecked);
-        rows << row;
-    }
-    LV1->addTopLevelItems(rows);
+    for (const billing::ListedFarmer &listed : std::as_const(m_listed))
+        rows << QStringList{QString::number(listed.farmer.accountId), listed.farmer.partyCode,
+                            listed.farmer.accountName, listed.farmer.mobile, listed.balance};
+    LV1->clear();
+    billing::AddTickableRows(LV1, rows, {BalanceColumn});
     chkSelectAll_Click();
 }
 
@@ -166,20 +157,16 @@ void frmFarmerBill::chkSelectAll_Click()
     const Qt::CheckState state = chkSelectAll->checkState();
     if (state == Qt::PartiallyChecked)
         return;
-    for (int i = 0; i < LV1->topLevelItemCount(); ++i)
-        LV1->topLevelItem(i)->setCheckState(AccountIdColumn, state);
+    billing::TickAll(LV1, state == Qt::Checked);
 }
 
 QList<billing::FarmerToBill> frmFarmerBill::tickedFarmers() const
 {
+    // The list shows the last listing's farmers, in its order.
     QList<billing::FarmerToBill> farmers;
     for (int i = 0; i < LV1->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *row = LV1->topLevelItem(i);
-        if (row->checkState(AccountIdColumn) != Qt::Checked)
-            continue;
-        farmers << billing::FarmerToBill{row->text(AccountIdColumn).toLongLong(),
-                                         row->text(CodeColumn), row->text(NameColumn),
-                                         row->text(MobileColumn)};
+        if (billing::IsTicked(LV1, i))
+            farmers << m_listed.at(i).farmer;
     }
     return farmers;
 }

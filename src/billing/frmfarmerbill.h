@@ -11,7 +11,6 @@ class Session;
 
 class QCheckBox;
 class QDateEdit;
-class QLabel;
 class QProgressBar;
 class QTreeWidget;
 
@@ -39,13 +38,12 @@ public slots:
     void cmdGenerateBills_Click();
     void chkSelectAll_Click();
 
-protected:
 private:
     void buildForm();
     void Form_Load();
     void FillFarmerList();
     void openRunReport();
-    QLabel *lblBalanceList = nullptr;
+
     QDateEdit *dtpDate = nullptr;
     ui::PeriodPickers m_period;
     QCheckBox *chkSelectAll = nullptr;

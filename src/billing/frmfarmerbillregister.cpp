@@ -8,6 +8,7 @@
 #include "ui/datepickers.h"
 #include "ui/entryopen.h"
 #include "ui/forms.h"
+#include "ui/layouting.h"
 #include "ui/regionalcaptions.h"
 #include "ui/screennames.h"
 #include "ui/showreport.h"
@@ -15,7 +16,6 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,7 +23,6 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -31,34 +30,30 @@ namespace {
 
 constexpr int BillBookPageSize = 20;
 
-using Column = data::LineColumn<billing::BillBookRow>;
+using Column = data::LineColumn<billing::BillHeader>;
 constexpr Qt::Alignment L = Qt::AlignLeft;
 constexpr Qt::Alignment R = Qt::AlignRight;
 
 // The list's columns and their print slots.
 const QList<Column> &columns()
 {
-    using Row = billing::BillBookRow;
+    using Row = billing::BillHeader;
     static const QList<Column> table = {
         {"VoucherID", 75, L, [](const Row &r) { return QString::number(r.voucherId); }},
-        {"Date", 85, L, [](const Row &r) { return r.date; }, "t1"},
-        {"Bill No.", 60, L, [](const Row &r) { return r.billNo; }, "T2"},
-        {"Code", 50, L, [](const Row &r) { return r.code; }, "T3"},
-        {"Farmer", 180, L, [](const Row &r) { return r.farmer; }, "T4"},
+        {"Date", 85, L, [](const Row &r) { return r.date.toString(QStringLiteral("dd-MM-yyyy")); },
+         "t1"},
+        {"Bill No.", 60, L, [](const Row &r) { return r.vchNo; }, "T2"},
+        {"Code", 50, L, [](const Row &r) { return r.partyCode; }, "T3"},
+        {"Farmer", 180, L, [](const Row &r) { return r.accountName; }, "T4"},
         {"Mobile", 95, L, [](const Row &r) { return r.mobile; }, "T5"},
-        {"From", 85, L, [](const Row &r) { return r.from; }, "T6"},
-        {"To", 85, L, [](const Row &r) { return r.to; }},
+        {"From", 85, L, [](const Row &r) { return r.fromText; }, "T6"},
+        {"To", 85, L, [](const Row &r) { return r.toText; }},
         {"Qty", 75, R, [](const Row &r) { return numbers::formatFixed(r.litres, 2); }, "N2"},
         {"Fat Kg", 65, R, [](const Row &r) { return numbers::formatFixed(r.fatKg, 2); }, "N3"},
         {"Amount", 90, R, [](const Row &r) { return numbers::ExactSum::of(r.amount).text(); },
          "N4"},
     };
     return table;
-}
-
-billing::BillBookPrintRow printRow(const ui::ListRow &row)
-{
-    return {data::PrintCellsOf(columns(), row.texts), row.figure};
 }
 
 } // namespace
@@ -82,26 +77,9 @@ frmFarmerBillRegister::frmFarmerBillRegister(data::Session &session, QWidget *pa
 void frmFarmerBillRegister::buildForm()
 {
     auto *title = ui::Heading(this, QStringLiteral("BILL BOOK"), 1.3);
-    lblPurchaseBook = ui::make<QLabel>(this, "lblPurchaseBook");
-    auto *titles = new QHBoxLayout;
-    titles->addWidget(title);
-    titles->addWidget(lblPurchaseBook);
-    titles->addStretch(1);
-
+    auto *lblPurchaseBook = ui::make<QLabel>(this, "lblPurchaseBook");
     const ui::PeriodPickers &period = makePeriod(QStringLiteral("Click to Choose End Date"));
-    txtSearch = ui::SearchBox(this, "txtSearch");
-    txtSearch1 = ui::SearchBox(this, "txtSearch1");
-    txtSearch2 = ui::SearchBox(this, "txtSearch2");
-    QGridLayout *search =
-        ui::CaptionedRow(this,
-                         {{QStringLiteral("From"), period.from},
-                          {QStringLiteral("To"), period.to},
-                          {QStringLiteral("Code"), txtSearch},
-                          {QStringLiteral("Account Name"), txtSearch1},
-                          {QStringLiteral("Bill No."), txtSearch2},
-                          {QString(), period.ok},
-                          {QString(), makeFastSearch(QStringLiteral("Enable &Fast Search"))}},
-                         3);
+    QGridLayout *search = makeSearchBar(period);
 
     ui::PagedList *bookList = makeList(ui::ListColumns(columns()), BillBookPageSize);
     // Every column stays in view, the Amount last of them: the farmer's
@@ -114,49 +92,63 @@ void frmFarmerBillRegister::buildForm()
     txtBalance = makeTotal("txtBalance", false);
     auto *cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
     auto *cmdClose = makeCloseButton(QStringLiteral("Close"));
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(cmdPrint);
-    bottom->addWidget(cmdClose);
-    bottom->addStretch(1);
-    bottom->addWidget(new QLabel(QStringLiteral("Total Qty"), this));
-    bottom->addWidget(txtQty);
-    bottom->addWidget(new QLabel(QStringLiteral("Total Fat Kg"), this));
-    bottom->addWidget(txtFatKg);
-    bottom->addWidget(new QLabel(QStringLiteral("Total Amount"), this));
-    bottom->addWidget(txtBalance);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(titles);
-    layout->addLayout(search);
-    layout->addWidget(bookList, 1);
-    layout->addLayout(bottom);
+    const auto caption = [this](const char *text) { return new QLabel(QLatin1String(text), this); };
+    ui::Column{
+        ui::Row{title, lblPurchaseBook, ui::Stretch{}},
+        search,
+        ui::Grow{bookList},
+        ui::Row{cmdPrint, cmdClose, ui::Stretch{}, caption("Total Qty"), txtQty,
+                caption("Total Fat Kg"), txtFatKg, caption("Total Amount"), txtBalance},
+    }
+        .attachTo(this);
 
     for (QLineEdit *box : {txtSearch, txtSearch1, txtSearch2})
         connect(box, &QLineEdit::textChanged, this, &frmFarmerBillRegister::cmdOK_Click);
     connectForm();
+    setSource(bookSource());
+    setFirstBox(txtSearch);
+}
+
+// The period and the search boxes, each under its caption.
+QGridLayout *frmFarmerBillRegister::makeSearchBar(const ui::PeriodPickers &period)
+{
+    txtSearch = ui::SearchBox(this, "txtSearch");
+    txtSearch1 = ui::SearchBox(this, "txtSearch1");
+    txtSearch2 = ui::SearchBox(this, "txtSearch2");
+    return ui::CaptionedRow(this,
+                            {{QStringLiteral("From"), period.from},
+                             {QStringLiteral("To"), period.to},
+                             {QStringLiteral("Code"), txtSearch},
+                             {QStringLiteral("Account Name"), txtSearch1},
+                             {QStringLiteral("Bill No."), txtSearch2},
+                             {QString(), period.ok},
+                             {QString(), makeFastSearch(QStringLiteral("Enable &Fast Search"))}},
+                            3);
+}
+
+ui::BookSource frmFarmerBillRegister::bookSource()
+{
     // Every fill (a query, a page link, PageDown) asks the count first, then
     // its rows; the totals follow the rows now in the list.
-    setSource(
-        {{[this] {
-              m_shown.clear();
-              ShowTotals();
-              return billing::CountBills(m_session.company(), m_listed);
-          },
-          [this](qint64 offset, qint64 limit) {
-              QList<ui::ListRow> rows;
-              const QList<billing::BillBookRow> page =
-                  billing::BillPage(m_session.company(), m_listed, offset, limit);
-              m_shown += page;
-              ShowTotals();
-              for (const billing::BillBookRow &row : page)
-                  rows << ui::RowOf(columns(), row.voucherId, row, row.amount);
-              return rows;
-          }},
-         {},
-         true,
-         [this] { print(); },
-         [this](qint64 voucherId) { modVoucherModify::ModifyVoucher(m_session, voucherId); }});
-    setFirstBox(txtSearch);
+    return {{[this] {
+                 m_shown.clear();
+                 ShowTotals();
+                 return billing::CountBills(m_session.company(), m_listed);
+             },
+             [this](qint64 offset, qint64 limit) {
+                 QList<ui::ListRow> rows;
+                 const QList<billing::BillHeader> page =
+                     billing::BillPage(m_session.company(), m_listed, offset, limit);
+                 m_shown += page;
+                 ShowTotals();
+                 for (const billing::BillHeader &row : page)
+                     rows << ui::RowOf(columns(), row.voucherId, row, row.amount);
+                 return rows;
+             }},
+            {},
+            true,
+            [this] { print(); },
+            [this](qint64 voucherId) { modVoucherModify::ModifyVoucher(m_session, voucherId); }};
 }
 
 QSize frmFarmerBillRegister::sizeHint() const
@@ -175,7 +167,7 @@ void frmFarmerBillRegister::ShowTotals()
 {
     double litres = 0, fatKg = 0;
     numbers::ExactSum amount;
-    for (const billing::BillBookRow &row : std::as_const(m_shown)) {
+    for (const billing::BillHeader &row : std::as_const(m_shown)) {
         litres += row.litres;
         fatKg += row.fatKg;
         amount.add(row.amount);
@@ -187,9 +179,9 @@ void frmFarmerBillRegister::ShowTotals()
 
 void frmFarmerBillRegister::print()
 {
-    QList<billing::BillBookPrintRow> rows;
+    QList<data::BookPrintRow> rows;
     for (const ui::ListRow &row : list()->shownRows())
-        rows << printRow(row);
+        rows << data::BookPrintRow{data::PrintCellsOf(columns(), row.texts), row.figure};
     billing::FillBillBookPrint(m_session.company(), rows, m_listed.from, m_listed.to);
     modVoucherModify::ShowReport(m_session.company(), {billing::BillBookReportNo});
 }

@@ -9,7 +9,7 @@ namespace data {
 class Session;
 }
 
-class QLabel;
+class QGridLayout;
 class QLineEdit;
 
 // The bill book: the stored farmer bills of a period, searched by farmer
@@ -30,10 +30,11 @@ protected:
 
 private:
     void buildForm();
+    QGridLayout *makeSearchBar(const ui::PeriodPickers &period);
+    ui::BookSource bookSource();
     void ShowTotals();
     void print();
 
-    QLabel *lblPurchaseBook = nullptr;
     QLineEdit *txtSearch = nullptr;
     QLineEdit *txtSearch1 = nullptr;
     QLineEdit *txtSearch2 = nullptr;
@@ -45,5 +46,5 @@ private:
     // The filter of the last query: its period heads the print.
     billing::BillBookFilter m_listed;
     // The raw figures of the rows now in the list, for the totals.
-    QList<billing::BillBookRow> m_shown;
+    QList<billing::BillHeader> m_shown;
 };

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <Qt>
 
@@ -21,6 +22,9 @@ template <class Line> struct LineColumn
     Qt::Alignment alignment;
     QString (*text)(const Line &line); // the cell's text of a line
     const char *printSlot = nullptr;   // the Printing column it fills; none: nullptr
+    // What a line prints in the slot where it keeps more than its text
+    // shows (a figure as stored, listed to the paisa); nullptr: the text.
+    QVariant (*printValue)(const Line &line) = nullptr;
 };
 
 template <class Line> QStringList Headings(const QList<LineColumn<Line>> &columns)
@@ -69,6 +73,23 @@ PrintRow PrintCellsOf(const QList<LineColumn<Line>> &columns, const QStringList 
     for (int c = 0; c < columns.size(); ++c) {
         if (const char *slot = columns.at(c).printSlot)
             cells.addShown(slot, texts.value(c));
+    }
+    return cells;
+}
+
+// The print cells of a line itself, where no list shows it: every column
+// with a slot fills it with the line's print value, or else its text.
+template <class Line>
+PrintRow PrintCellsOf(const QList<LineColumn<Line>> &columns, const Line &line)
+{
+    PrintRow cells;
+    for (const LineColumn<Line> &column : columns) {
+        if (!column.printSlot)
+            continue;
+        if (column.printValue)
+            cells.add(column.printSlot, column.printValue(line));
+        else
+            cells.addShown(column.printSlot, column.text(line));
     }
     return cells;
 }

@@ -96,6 +96,30 @@ void AppendPrintRows(const platform::Database &db, const QList<PrintRow> &rows, 
     tx.commit();
 }
 
+QString BookHeading(const QString &title, const QDate &from, const QDate &to)
+{
+    const QString format = QStringLiteral("dd-MM-yyyy");
+    return title + from.toString(format) + QStringLiteral(" TO ") + to.toString(format);
+}
+
+void ReplaceBookPrint(const platform::Database &target, const QString &heading,
+                      const QList<BookPrintRow> &rows, const QVariantList &letterhead,
+                      const PrintRow &everyRow)
+{
+    const double total = numbers::ExactSum::sumOf(rows, &BookPrintRow::storedAmount).rounded();
+    QList<PrintRow> print;
+    print.reserve(rows.size());
+    for (const BookPrintRow &row : rows) {
+        print << PrintRow()
+                     .add("T16", heading)
+                     .add(row.cells)
+                     .add(everyRow)
+                     .add("N12", total)
+                     .addLetterhead(letterhead);
+    }
+    ReplacePrintRows(target, print);
+}
+
 void AppendSmsLog(const platform::Database &smsDb, const QString &answer, const QString &mobiles,
                   const QString &message)
 {

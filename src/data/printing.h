@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -78,6 +79,28 @@ void ReplacePrintRows(const platform::Database &db, const QList<PrintRow> &rows,
 // platform::DbError.
 void AppendPrintRows(const platform::Database &db, const QList<PrintRow> &rows,
                      PrintTable table = PrintTable::Printing);
+
+// A listed row of a book as its print takes it: the texts under their
+// print columns, and the figure the book's total adds, as stored.
+struct BookPrintRow
+{
+    PrintRow cells;
+    double storedAmount = 0;
+};
+
+// A book print's heading: the title ("BILL BOOK FROM ") and the period,
+// "dd-MM-yyyy TO dd-MM-yyyy".
+QString BookHeading(const QString &title, const QDate &from, const QDate &to);
+
+// Replaces the Printing rows of target by one row per listed row, in their
+// order: the heading in T16, the row's cells, the columns every row repeats
+// (a shared design's captions), in N12 the exact total of the stored
+// figures rounded once (which the design prints as the total, where the
+// rows' rounded figures may add up to a paisa more or less), and the
+// letterhead; one transaction. Throws platform::DbError.
+void ReplaceBookPrint(const platform::Database &target, const QString &heading,
+                      const QList<BookPrintRow> &rows, const QVariantList &letterhead,
+                      const PrintRow &everyRow = {});
 
 // One row of the SMS log (Printing1 of the SMS file smsDb): the answer, the
 // mobiles, the message, today's date and the time of day. m1 is left empty,

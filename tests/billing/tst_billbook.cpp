@@ -321,10 +321,10 @@ private:
     {
         return db().scalar(QStringLiteral("SELECT CompanyName FROM Company")).toString();
     }
-    static QList<qint64> ids(const QList<billing::BillBookRow> &rows)
+    static QList<qint64> ids(const QList<billing::BillHeader> &rows)
     {
         QList<qint64> result;
-        for (const billing::BillBookRow &row : rows)
+        for (const billing::BillHeader &row : rows)
             result << row.voucherId;
         return result;
     }

@@ -4,6 +4,7 @@
 #include "billing/billstore.h"
 #include "billing/frmbill.h"
 #include "data/balances.h"
+#include "platform/core/numbers.h"
 #include "support/programfolder.h"
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"
@@ -20,6 +21,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <iterator>
 #include <memory>
 
 Q_DECLARE_METATYPE(billfixture::Milk)
@@ -33,6 +35,12 @@ namespace {
 QDate day(int d, int m)
 {
     return QDate(2025, m, d);
+}
+
+// The value a print row gives its column.
+QVariant cellOf(const data::PrintRow &row, const char *column)
+{
+    return row.values().value(row.columns().indexOf(QLatin1String(column)));
 }
 
 } // namespace
@@ -97,7 +105,7 @@ private slots:
         const std::optional<billing::StoredBill> stored = billing::ReadBill(db(), 50);
         QVERIFY(stored);
         QList<qint64> ids;
-        for (const billing::StoredBillLine &line : stored->lines)
+        for (const billing::BillLine &line : stored->lines)
             ids << line.milkVoucherId;
         QCOMPARE(ids, shown);
     }
@@ -122,7 +130,7 @@ private slots:
         billfixture::addMilk(db(), 7, b);
         billfixture::addBill(db(), bill(50, 3, day(10, 3)), {a, b});
         const billing::StoredBill stored = *billing::ReadBill(db(), 50);
-        const billing::StoredBillLine &line = stored.lines.first();
+        const billing::BillLine &line = stored.lines.first();
         QCOMPARE(QStringList({line.date, line.entryNo, line.shift, line.milkType, line.litres,
                               line.fatKg, line.rate, line.amount}),
                  QStringList({"01-03-2025", "17", "Morning", "Buffalo", "5.13", "0.35", "24.08",
@@ -255,10 +263,11 @@ private slots:
         QCOMPARE(report.accountId, qint64(7));
         QCOMPARE(report.partyCode, QStringLiteral("5"));
         QCOMPARE(report.lines.size(), 1);
-        QCOMPARE(report.lines[0].rate, 31.26);
-        QCOMPARE(report.lines[0].amount, 156.28);
-        QCOMPARE(report.lines[0].milkVoucherId, qint64(1));
-        QCOMPARE(report.lines[0].entryNo, QStringLiteral("12"));
+        const data::PrintRow &line = report.lines.first();
+        QCOMPARE(cellOf(line, "N6").toDouble(), 31.26);
+        QCOMPARE(cellOf(line, "N9").toDouble(), 156.28);
+        QCOMPARE(cellOf(line, "N10").toDouble(), 1.0);
+        QCOMPARE(cellOf(line, "T8").toString(), QStringLiteral("12"));
         QCOMPARE(report.movements.size(), 1);
     }
 
@@ -361,7 +370,44 @@ private slots:
         QVERIFY(!runs[1].second);
         QCOMPARE(runs[0].first.billVoucherId, qint64(50));
         QCOMPARE(runs[0].first.lines.size(), 2);
-        QCOMPARE(runs[0].first.lines[0].milkVoucherId, qint64(2)); // the list's order
+        // The list's order.
+        QCOMPARE(cellOf(runs[0].first.lines[0], "N10").toDouble(), 2.0);
+    }
+
+    // The reprint carries each line as the viewer lists it: the texts, and
+    // the figures as the list rounds them (a rate kept to four decimals
+    // prints as listed, to the paisa).
+    void reprintCarriesTheListedLines()
+    {
+        billing::RegisterScreens(folder->session());
+        Milk m;
+        m.id = 1;
+        m.date = day(2, 3);
+        m.rate = 31.2567;
+        m.amount = 156.2844;
+        m.vchNo = 12;
+        billfixture::addMilk(db(), 7, m);
+        billfixture::addBill(db(), bill(50, 4, day(10, 3)), {m});
+        modVoucherModify::ModifyVoucher(folder->session(), 50);
+        frmBill *viewer = findViewer();
+        QList<billing::BillReport> reports;
+        viewer->setBillPrinter(
+            [&](const billing::BillReport &report, bool) { reports.append(report); });
+        button(viewer, "cmdPreview")->click();
+        QCOMPARE(reports.size(), 1);
+        const QTreeWidgetItem *row = list(viewer)->topLevelItem(0);
+        const data::PrintRow &printed = reports.first().lines.first();
+        const char *printSlots[] = {"N10", "T6", "T8", "T7", "T9", "N3",
+                                    "N4",  "N8", "N5", "N7", "N6", "N9"};
+        QCOMPARE(list(viewer)->columnCount(), int(std::size(printSlots)));
+        for (int c = 0; c < list(viewer)->columnCount(); ++c) {
+            const QVariant cell = cellOf(printed, printSlots[c]);
+            if (printSlots[c][0] == 'N')
+                QCOMPARE(cell.toDouble(), numbers::valOf(row->text(c)));
+            else
+                QCOMPARE(cell.toString(), row->text(c));
+        }
+        QCOMPARE(cellOf(printed, "N6").toDouble(), 31.26);
     }
 
     // The bill goes in the print queue under its number.

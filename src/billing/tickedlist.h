@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+
+class QTreeWidget;
+
+// The lists of farmers that the bill run and the commission entry tick:
+// a row of texts per farmer with its tick in the first column.
+namespace billing {
+
+// Adds the rows unticked, the given columns aligned right.
+void AddTickableRows(QTreeWidget *list, const QList<QStringList> &rows,
+                     const QList<int> &rightAligned);
+// Ticks or unticks every row.
+void TickAll(QTreeWidget *list, bool ticked);
+bool IsTicked(const QTreeWidget *list, int row);
+
+} // namespace billing
