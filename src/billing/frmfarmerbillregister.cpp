@@ -179,9 +179,7 @@ void frmFarmerBillRegister::ShowTotals()
 
 void frmFarmerBillRegister::print()
 {
-    QList<data::BookPrintRow> rows;
-    for (const ui::ListRow &row : list()->shownRows())
-        rows << data::BookPrintRow{data::PrintCellsOf(columns(), row.texts), row.figure};
-    billing::FillBillBookPrint(m_session.company(), rows, m_listed.from, m_listed.to);
+    billing::FillBillBookPrint(m_session.company(), ui::PrintRowsOf(columns(), list()->shownRows()),
+                               m_listed.from, m_listed.to);
     modVoucherModify::ShowReport(m_session.company(), {billing::BillBookReportNo});
 }

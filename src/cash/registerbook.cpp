@@ -84,9 +84,8 @@ qint64 DeleteEntries(const platform::Database &db, const RegisterProfile &profil
 void FillRegisterPrint(const platform::Database &company, const RegisterProfile &profile,
                        const QList<RegisterPrintRow> &rows, const QDate &from, const QDate &to)
 {
-    data::ReplacePrintRows(
-        company, bookprint::PrintRows(
-                     company, bookprint::PeriodHeading(profile.printTitle, from, to), rows));
+    data::ReplaceBookPrint(company, data::BookHeading(QLatin1String(profile.printTitle), from, to),
+                           rows, data::LetterheadColumns(company));
 }
 
 } // namespace cash

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/bookprint.h"
+#include "data/printing.h"
 #include "platform/db/database.h"
 
 #include <QDate>
@@ -51,7 +51,7 @@ QList<RegisterRow> RegisterPage(const platform::Database &db, const RegisterFilt
 qint64 DeleteEntries(const platform::Database &db, const RegisterProfile &profile,
                      const QList<qint64> &voucherIds);
 
-using RegisterPrintRow = bookprint::Row;
+using RegisterPrintRow = data::BookPrintRow;
 
 inline constexpr int RegisterReportNo = 609;
 

@@ -4,6 +4,7 @@
 #include "data/entrytypes.h"
 #include "data/likepattern.h"
 #include "data/printing.h"
+#include "data/reports.h"
 #include "data/session.h"
 #include "data/vouchers.h"
 #include "platform/core/numbers.h"
@@ -159,10 +160,9 @@ std::optional<data::ReportRequest> FillBookPrint(const platform::Database &compa
                                         .add("T18", QLatin1String(CaptionItem))
                                         .add("T19", QLatin1String(CaptionRemarks))
                                         .add("T20", QLatin1String(CaptionRate));
-    data::ReplacePrintRows(
-        place->table,
-        bookprint::PrintRows(company, bookprint::PeriodHeading(profile.printTitle, from, to), rows,
-                             captions));
+    data::ReplaceBookPrint(place->table,
+                           data::BookHeading(QLatin1String(profile.printTitle), from, to), rows,
+                           data::LetterheadColumns(company), captions);
     return place->request;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/bookprint.h"
+#include "data/printing.h"
 #include "data/reports.h"
 #include "platform/db/database.h"
 
@@ -72,7 +72,7 @@ QList<BookRow> BookPage(const platform::Database &db, const BookFilter &filter, 
 qint64 DeleteBookEntries(const platform::Database &db, const BookProfile &profile,
                          const QList<qint64> &voucherIds);
 
-using BookPrintRow = bookprint::Row;
+using BookPrintRow = data::BookPrintRow;
 
 inline constexpr int BookReportNo = 617;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/bookprint.h"
 #include "data/listcolumns.h"
+#include "data/printing.h"
 #include "forms.h"
 #include "pagedlist.h"
 #include "screen.h"
@@ -43,10 +43,10 @@ ListRow RowOf(const QList<data::LineColumn<Line>> &columns, qint64 id, const Lin
 // The rows the list shows as the print takes them: their texts under the
 // table's print columns, and each row's figure as its stored amount.
 template <class Line>
-QList<bookprint::Row> PrintRowsOf(const QList<data::LineColumn<Line>> &columns,
-                                  const QList<ListRow> &shown)
+QList<data::BookPrintRow> PrintRowsOf(const QList<data::LineColumn<Line>> &columns,
+                                      const QList<ListRow> &shown)
 {
-    QList<bookprint::Row> rows;
+    QList<data::BookPrintRow> rows;
     rows.reserve(shown.size());
     for (const ListRow &row : shown)
         rows.append({data::PrintCellsOf(columns, row.texts), row.figure});
