@@ -118,6 +118,51 @@ QString sideSuffix(double balance)
     return balance >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.");
 }
 
+// A posting as its ledger line; its stored amount is added to the total of
+// its side.
+LedgerRow lineOf(const QVariantList &posting, Particulars &particularsOf, numbers::ExactSum &debits,
+                 numbers::ExactSum &credits)
+{
+    LedgerRow row;
+    row.date = platform::dateOf(posting.at(Date));
+    row.dateText = row.date.toString(QStringLiteral("dd-MM-yyyy"));
+    row.type = platform::textOf(posting.at(TranType));
+    row.voucherId = qint64(platform::numberOf(posting.at(VoucherId)));
+    row.voucherIdText = plain(posting.at(VoucherId));
+    row.particulars = particularsOf.of(posting);
+    const QString dc = platform::textOf(posting.at(Dc));
+    const double stored = platform::numberOf(posting.at(Amount));
+    const double amount = numbers::roundHalfEven(stored, 2);
+    if (dc == u"D") {
+        row.side = u'D';
+        row.amount = amount;
+        row.debit = money(amount);
+        debits.add(stored);
+    } else if (dc == u"C") {
+        row.side = u'C';
+        row.amount = amount;
+        row.credit = money(amount);
+        credits.add(stored);
+    }
+    return row;
+}
+
+void showOpening(LedgerWalk &walk, const numbers::ExactSum &opening)
+{
+    walk.opening = opening.rounded();
+    walk.openingText = money(qAbs(walk.opening));
+    walk.openingSide =
+        opening > numbers::ExactSum() ? QStringLiteral("Dr.") : QStringLiteral("Cr.");
+}
+
+void showTotals(LedgerWalk &walk, const numbers::ExactSum &debits, const numbers::ExactSum &credits)
+{
+    walk.totalDebit = debits.rounded();
+    walk.totalCredit = credits.rounded();
+    walk.totalDebitText = money(walk.totalDebit);
+    walk.totalCreditText = money(walk.totalCredit);
+}
+
 } // namespace
 
 QString ItemSaleParticulars(const platform::Database &db, qint64 voucherId)
@@ -137,11 +182,7 @@ LedgerWalk WalkLedger(const platform::Database &db, qint64 accountId, const QDat
         return walk;
 
     walk.ok = true;
-    walk.opening = opening->rounded();
-    const double openingShown = qAbs(walk.opening);
-    walk.openingText = money(openingShown);
-    walk.openingSide =
-        *opening > numbers::ExactSum() ? QStringLiteral("Dr.") : QStringLiteral("Cr.");
+    showOpening(walk, *opening);
 
     // The opening seeds the total of its side, exactly.
     numbers::ExactSum debits, credits;
@@ -150,7 +191,7 @@ LedgerWalk WalkLedger(const platform::Database &db, qint64 accountId, const QDat
     else
         credits = -*opening;
     QString suffix;
-    if (openingShown != 0)
+    if (walk.opening != 0)
         suffix = u' ' + walk.openingSide;
 
     const platform::RecordSet postings =
@@ -160,27 +201,7 @@ LedgerWalk WalkLedger(const platform::Database &db, qint64 accountId, const QDat
     walk.rows.reserve(postings.recordCount());
     double balance = (debits - credits).rounded();
     for (const QVariantList &posting : postings.rows()) {
-        LedgerRow row;
-        row.date = platform::dateOf(posting.at(Date));
-        row.dateText = row.date.toString(QStringLiteral("dd-MM-yyyy"));
-        row.type = platform::textOf(posting.at(TranType));
-        row.voucherId = qint64(platform::numberOf(posting.at(VoucherId)));
-        row.voucherIdText = plain(posting.at(VoucherId));
-        row.particulars = particularsOf.of(posting);
-        const QString dc = platform::textOf(posting.at(Dc));
-        const double stored = platform::numberOf(posting.at(Amount));
-        const double amount = numbers::roundHalfEven(stored, 2);
-        if (dc == u"D") {
-            row.side = u'D';
-            row.amount = amount;
-            row.debit = money(amount);
-            debits.add(stored);
-        } else if (dc == u"C") {
-            row.side = u'C';
-            row.amount = amount;
-            row.credit = money(amount);
-            credits.add(stored);
-        }
+        LedgerRow row = lineOf(posting, particularsOf, debits, credits);
         // The running balance is the exact sum so far, rounded once: the
         // last line's is the account's balance on the last day.
         balance = (debits - credits).rounded();
@@ -190,10 +211,7 @@ LedgerWalk WalkLedger(const platform::Database &db, qint64 accountId, const QDat
         walk.rows << row;
     }
 
-    walk.totalDebit = debits.rounded();
-    walk.totalCredit = credits.rounded();
-    walk.totalDebitText = money(walk.totalDebit);
-    walk.totalCreditText = money(walk.totalCredit);
+    showTotals(walk, debits, credits);
     walk.closing = balance;
     walk.closingText = money(qAbs(balance)) + suffix;
     return walk;
