@@ -151,12 +151,18 @@ private:
     // Layout (collectionlayout.cpp)
     void buildLayout();
     void createControls();
+    void createInputs();
+    void createLabels();
+    void createSearchList();
     QLineEdit *addBox(const char *name, bool numeric);
     QWidget *entryFrame();
     QWidget *farmerPanel();
     QWidget *weighingPanel();
+    QWidget *dayListFrame();
 
     // Opening and clearing
+    void connectCodeBox();
+    void connectDevices();
     void Form_Load();
     void SetInputCaptions();
     void ResetFieldColours();
@@ -188,6 +194,12 @@ private:
     void showEntry(const MilkEntry &entry);
     // The save after its checks, with the Save button off.
     void saveEntry();
+    // The store of the entry and what its outcome shows: nullopt when the
+    // screen does not move on; else the id of a stored entry whose slip the
+    // printer did not take (0 for none).
+    std::optional<qint64> storeEntry();
+    qint64 afterStored(MilkEntry entry, const SaveResult &result);
+    void moveOnAfterSave(qint64 slipNotTaken);
     void clearFarmer();
     bool txtPartyCode_Key(int key);
 
