@@ -147,20 +147,55 @@ LedgerRow lineOf(const QVariantList &posting, Particulars &particularsOf, number
     return row;
 }
 
+// What a ledger adds up as it goes: each side's exact total, the opening
+// seeding its own side, and the running balance, rounded once from them.
+class RunningSums
+{
+public:
+    explicit RunningSums(const numbers::ExactSum &opening)
+    {
+        if (opening > numbers::ExactSum())
+            m_debits = opening;
+        else
+            m_credits = -opening;
+        m_balance = (m_debits - m_credits).rounded();
+    }
+
+    numbers::ExactSum &debits() { return m_debits; }
+    numbers::ExactSum &credits() { return m_credits; }
+
+    // The balance after the line, which holds its amount already: the last
+    // line's is the account's balance on the last day.
+    void closeLine(LedgerRow &row, QString &suffix)
+    {
+        m_balance = (m_debits - m_credits).rounded();
+        row.balance = m_balance;
+        suffix = sideSuffix(m_balance);
+        row.balanceText = money(qAbs(m_balance)) + suffix;
+    }
+
+    // The totals and the closing of the walk.
+    void showIn(LedgerWalk &walk, const QString &suffix) const
+    {
+        walk.totalDebit = m_debits.rounded();
+        walk.totalCredit = m_credits.rounded();
+        walk.totalDebitText = money(walk.totalDebit);
+        walk.totalCreditText = money(walk.totalCredit);
+        walk.closing = m_balance;
+        walk.closingText = money(qAbs(m_balance)) + suffix;
+    }
+
+private:
+    numbers::ExactSum m_debits, m_credits;
+    double m_balance = 0;
+};
+
 void showOpening(LedgerWalk &walk, const numbers::ExactSum &opening)
 {
     walk.opening = opening.rounded();
     walk.openingText = money(qAbs(walk.opening));
     walk.openingSide =
         opening > numbers::ExactSum() ? QStringLiteral("Dr.") : QStringLiteral("Cr.");
-}
-
-void showTotals(LedgerWalk &walk, const numbers::ExactSum &debits, const numbers::ExactSum &credits)
-{
-    walk.totalDebit = debits.rounded();
-    walk.totalCredit = credits.rounded();
-    walk.totalDebitText = money(walk.totalDebit);
-    walk.totalCreditText = money(walk.totalCredit);
 }
 
 } // namespace
@@ -183,13 +218,7 @@ LedgerWalk WalkLedger(const platform::Database &db, qint64 accountId, const QDat
 
     walk.ok = true;
     showOpening(walk, *opening);
-
-    // The opening seeds the total of its side, exactly.
-    numbers::ExactSum debits, credits;
-    if (*opening > numbers::ExactSum())
-        debits = *opening;
-    else
-        credits = -*opening;
+    RunningSums sums(*opening);
     QString suffix;
     if (walk.opening != 0)
         suffix = u' ' + walk.openingSide;
@@ -199,21 +228,12 @@ LedgerWalk WalkLedger(const platform::Database &db, qint64 accountId, const QDat
                  {accountId, data::computed::isoDay(from), data::computed::isoDayAfter(to)});
     Particulars particularsOf(db, particulars);
     walk.rows.reserve(postings.recordCount());
-    double balance = (debits - credits).rounded();
     for (const QVariantList &posting : postings.rows()) {
-        LedgerRow row = lineOf(posting, particularsOf, debits, credits);
-        // The running balance is the exact sum so far, rounded once: the
-        // last line's is the account's balance on the last day.
-        balance = (debits - credits).rounded();
-        row.balance = balance;
-        suffix = sideSuffix(balance);
-        row.balanceText = money(qAbs(balance)) + suffix;
+        LedgerRow row = lineOf(posting, particularsOf, sums.debits(), sums.credits());
+        sums.closeLine(row, suffix);
         walk.rows << row;
     }
-
-    showTotals(walk, debits, credits);
-    walk.closing = balance;
-    walk.closingText = money(qAbs(balance)) + suffix;
+    sums.showIn(walk, suffix);
     return walk;
 }
 

@@ -3,15 +3,12 @@
 
 #include "daylistview.h"
 #include "devices.h"
-#include "farmerselection.h"
 
 #include "data/captions.h"
 #include "data/dbmodule.h"
 #include "data/lookups.h"
-#include "data/numbering.h"
 #include "data/session.h"
 #include "platform/core/numbers.h"
-#include "platform/core/runtimeerror.h"
 #include "platform/desktop/desktop.h"
 #include "ui/datepickers.h"
 #include "ui/entryopen.h"
@@ -19,8 +16,6 @@
 #include "ui/keyboard.h"
 #include "ui/keyfilters.h"
 #include "ui/mainwindow.h"
-#include "ui/photo.h"
-#include "ui/screens.h"
 #include "ui/trap.h"
 #include "viewer/reportcontrol.h"
 
@@ -34,7 +29,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-using platform::DbError;
 using platform::MsgIcon;
 using rates::Box;
 namespace desktop = platform::desktop;
