@@ -51,11 +51,7 @@ void addTexts(SlipColumns &row, const platform::RecordSet &record,
 void addFarmer(SlipColumns &row, const platform::Database &db, qint64 accountId,
                const SlipKind &kind)
 {
-    const platform::RecordSet farmer = data::openRecordset(
-        db,
-        QStringLiteral("SELECT AccountName, Address, Address2, City, State, phone, "
-                       "PrintName FROM Account WHERE AccountID = ?"),
-        {accountId});
+    const platform::RecordSet farmer = slipFarmer(db, accountId);
     if (farmer.isEmpty())
         throw DbError(NoRecordError,
                       QStringLiteral("No current record: the farmer's account %1 is not there.")
@@ -150,6 +146,15 @@ void showInViewer(const platform::Database &db, int reportNo)
 }
 
 } // namespace
+
+platform::RecordSet slipFarmer(const platform::Database &db, qint64 accountId)
+{
+    return data::openRecordset(db,
+                               QStringLiteral("SELECT AccountName, Address, Address2, City, State, "
+                                              "phone, Mobile, PrintName FROM Account "
+                                              "WHERE AccountID = ?"),
+                               {accountId});
+}
 
 SlipKind purchaseSlip(Variant variant)
 {

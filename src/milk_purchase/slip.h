@@ -21,6 +21,10 @@ struct SlipKind
 SlipKind purchaseSlip(Variant variant);
 inline constexpr SlipKind SaleSlip{false, true};
 
+// The farmer's row as the slip and its upload show him; empty without the
+// account.
+platform::RecordSet slipFarmer(const platform::Database &db, qint64 accountId);
+
 // Writes the slip row of the kind; false (after its box) when it could not
 // be written.
 bool fillSlipRows(data::Session &session, const SlipKind &kind, const MilkEntry &entry,

@@ -144,10 +144,7 @@ QString uploadSlipPdf(const data::Session &session, const MilkEntry &entry, qint
     platform::RecordSet farmer;
     try {
         pdf = exportSlipPdf(entry, voucherId);
-        farmer = data::openRecordset(session.company(),
-                                     QStringLiteral("SELECT AccountName, Address, City, Mobile "
-                                                    "FROM Account WHERE AccountID = ?"),
-                                     {entry.accountId});
+        farmer = slipFarmer(session.company(), entry.accountId);
     } catch (const DbError &error) {
         ui::ShowError(ui::ErrorBox::InfoProgramTitle, error);
         return {};
