@@ -91,6 +91,87 @@ bool heldOpen(const data::Session *session, const QString &path)
     return session && (session->company().isSameFile(path) || session->newYear().isSameFile(path));
 }
 
+// The file a compaction rebuilds and the names beside it that it writes.
+struct CompactionFiles
+{
+    QString file;      // the company file, a link followed
+    QString temporary; // the compacted copy until it is checked
+    QString aside;     // the original until the copy is in place
+};
+
+// Throws when the file is missing, open in this program, or a name beside
+// it is taken.
+CompactionFiles compactionFiles(const QString &sDBFILE, const data::Session *session)
+{
+    const QFileInfo named(sDBFILE);
+    if (!named.exists())
+        throw DbError(platform::dberr::FileNotFound,
+                      QStringLiteral("Could not find file '%1'.").arg(sDBFILE));
+    // A link is followed: the file it names is rebuilt in its own folder, so
+    // the link goes on naming the rebuilt file.
+    const QString file = named.canonicalFilePath();
+    const QFileInfo original(file);
+    const CompactionFiles files{
+        file, original.dir().filePath(QStringLiteral("tmp") + original.fileName()),
+        original.dir().filePath(QStringLiteral("old") + original.fileName())};
+    if (heldOpen(session, file))
+        throw DbError(platform::dberr::Locked,
+                      QStringLiteral("The file '%1' is open in this program.").arg(sDBFILE));
+    if (QFileInfo::exists(files.temporary))
+        throw DbError(58, QStringLiteral("File already exists: ") + files.temporary);
+    if (QFileInfo::exists(files.aside))
+        throw DbError(58, QStringLiteral("File already exists: ") + files.aside);
+    return files;
+}
+
+// The compacted copy, checked; a copy that fails is removed.
+void writeCheckedCopy(const CompactionFiles &files, const QString &sDBFILE,
+                      const platform::Progress &progress)
+{
+    try {
+        // Closing the last connection folds the write-ahead log into the file;
+        // a log still there means another program has the file open, and
+        // swapping the file under it would corrupt the data.
+        Database source = Database::open(files.file, Database::Mode::ReadWrite);
+        // The repair also sets the balances' kept monthly sums right, should
+        // they ever differ from the postings they sum.
+        schema::checkKeptSums(source);
+        source.copyTo(files.temporary, platform::part(progress, 35, 70));
+        source.close();
+        if (QFileInfo::exists(files.file + QStringLiteral("-wal")))
+            throw DbError(
+                platform::dberr::Locked,
+                QStringLiteral("The file '%1' is in use by another program.").arg(sDBFILE));
+        compactionSteps.reached(QStringLiteral("copied"));
+        if (!platform::integrityCheckPasses(files.temporary, platform::part(progress, 70, 100)))
+            throw DbError(platform::dberr::Corrupt,
+                          QStringLiteral("The compacted copy did not pass its check."));
+        compactionSteps.reached(QStringLiteral("checked"));
+    } catch (...) {
+        QFile::remove(files.temporary);
+        throw;
+    }
+}
+
+// The original stays whole under another name until the new file is in place.
+void putCopyInPlace(const CompactionFiles &files, const QString &sDBFILE)
+{
+    if (!QFile::rename(files.file, files.aside)) {
+        QFile::remove(files.temporary);
+        throw fileError(QStringLiteral("Could not move the original aside"), sDBFILE);
+    }
+    try {
+        compactionSteps.reached(QStringLiteral("aside"));
+        if (!QFile::rename(files.temporary, files.file))
+            throw fileError(QStringLiteral("Could not put the compacted file in place"), sDBFILE);
+    } catch (...) {
+        QFile::rename(files.aside, files.file);
+        QFile::remove(files.temporary);
+        throw;
+    }
+    QFile::remove(files.aside);
+}
+
 } // namespace
 
 platform::RecordSet PathRow()
@@ -135,66 +216,12 @@ void CompactRepairAccessDB(const QString &sDBFILE, const QString &sPASSWORD,
                            const data::Session *session, const platform::Progress &progress)
 {
     Q_UNUSED(sPASSWORD) // SQLite files carry no password; the copy opens as the original does
-    const QFileInfo named(sDBFILE);
-    if (!named.exists())
-        throw DbError(platform::dberr::FileNotFound,
-                      QStringLiteral("Could not find file '%1'.").arg(sDBFILE));
-    // A link is followed: the file it names is rebuilt in its own folder, so
-    // the link goes on naming the rebuilt file.
-    const QString file = named.canonicalFilePath();
-    const QFileInfo original(file);
-    const QString temporary = original.dir().filePath(QStringLiteral("tmp") + original.fileName());
-    const QString aside = original.dir().filePath(QStringLiteral("old") + original.fileName());
-    if (heldOpen(session, file))
-        throw DbError(platform::dberr::Locked,
-                      QStringLiteral("The file '%1' is open in this program.").arg(sDBFILE));
-    if (QFileInfo::exists(temporary))
-        throw DbError(58, QStringLiteral("File already exists: ") + temporary);
-    if (QFileInfo::exists(aside))
-        throw DbError(58, QStringLiteral("File already exists: ") + aside);
+    const CompactionFiles files = compactionFiles(sDBFILE, session);
     // A damaged file is not rebuilt: the copy would carry its damage, or
     // leave out what could not be read, under the good file's name.
-    data::RefuseDamagedCompanyFile(file, platform::part(progress, 0, 35));
-
-    try {
-        // Closing the last connection folds the write-ahead log into the file;
-        // a log still there means another program has the file open, and
-        // swapping the file under it would corrupt the data.
-        Database source = Database::open(file, Database::Mode::ReadWrite);
-        // The repair also sets the balances' kept monthly sums right, should
-        // they ever differ from the postings they sum.
-        schema::checkKeptSums(source);
-        source.copyTo(temporary, platform::part(progress, 35, 70));
-        source.close();
-        if (QFileInfo::exists(file + QStringLiteral("-wal")))
-            throw DbError(
-                platform::dberr::Locked,
-                QStringLiteral("The file '%1' is in use by another program.").arg(sDBFILE));
-        compactionSteps.reached(QStringLiteral("copied"));
-        if (!platform::integrityCheckPasses(temporary, platform::part(progress, 70, 100)))
-            throw DbError(platform::dberr::Corrupt,
-                          QStringLiteral("The compacted copy did not pass its check."));
-        compactionSteps.reached(QStringLiteral("checked"));
-    } catch (...) {
-        QFile::remove(temporary);
-        throw;
-    }
-
-    // The original stays whole under another name until the new file is in place.
-    if (!QFile::rename(file, aside)) {
-        QFile::remove(temporary);
-        throw fileError(QStringLiteral("Could not move the original aside"), sDBFILE);
-    }
-    try {
-        compactionSteps.reached(QStringLiteral("aside"));
-        if (!QFile::rename(temporary, file))
-            throw fileError(QStringLiteral("Could not put the compacted file in place"), sDBFILE);
-    } catch (...) {
-        QFile::rename(aside, file);
-        QFile::remove(temporary);
-        throw;
-    }
-    QFile::remove(aside);
+    data::RefuseDamagedCompanyFile(files.file, platform::part(progress, 0, 35));
+    writeCheckedCopy(files, sDBFILE, progress);
+    putCopyInPlace(files, sDBFILE);
 }
 
 void SetCompactionStepHook(std::function<void(const QString &step)> hook)

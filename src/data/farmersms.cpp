@@ -40,17 +40,15 @@ QString balanceText(const platform::Database &db, SmsRow &farmer, qint64 account
            (*balance >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr."));
 }
 
-} // namespace
-
-QString ExpandFarmerSmsTemplate(const platform::Database &db, const QString &text, qint64 accountId,
-                                qint64 userId, const QDateTime &now)
+// The placeholders that show one column of the farmer's row.
+struct Column
 {
-    // The placeholders that show one column of the farmer's row.
-    struct Column
-    {
-        const char *name;
-        QString (*text)(const QVariant &);
-    };
+    const char *name;
+    QString (*text)(const QVariant &);
+};
+
+const QHash<QString, Column> &farmerColumns()
+{
     static const QHash<QString, Column> columns = {
         {QStringLiteral("Farmer Name"), {"AccountName", plainText}},
         {QStringLiteral("Address"), {"Address", plainText}},
@@ -65,21 +63,37 @@ QString ExpandFarmerSmsTemplate(const platform::Database &db, const QString &tex
         {QStringLiteral("Opening Balance"), {"OPBal", AmountText}},
         {QStringLiteral("Age"), {"ON5", platform::textOf}},
     };
+    return columns;
+}
+
+// The text of a placeholder of the farmer's row; nullopt for one that is
+// not the farmer's.
+std::optional<QString> farmerValue(const platform::Database &db, SmsRow &farmer, qint64 accountId,
+                                   const QString &name)
+{
+    if (const auto it = farmerColumns().constFind(name); it != farmerColumns().cend())
+        return it->text(farmer.value(QLatin1String(it->name)));
+    if (name == QLatin1String("Dr. / Cr."))
+        return farmer.value(QStringLiteral("DC")).toString() + QStringLiteral("r.");
+    if (name == QLatin1String("BM Rate"))
+        return platform::textOf(farmer.value(QStringLiteral("ON1"))) + QStringLiteral("/- ") +
+               farmer.value(QStringLiteral("OT1")).toString();
+    if (name == QLatin1String("CM Rate"))
+        return platform::textOf(farmer.value(QStringLiteral("ON2"))) + QStringLiteral("/- ") +
+               farmer.value(QStringLiteral("OT2")).toString();
+    if (name == QLatin1String("Current Ledger Balance"))
+        return balanceText(db, farmer, accountId);
+    return std::nullopt;
+}
+
+} // namespace
+
+QString ExpandFarmerSmsTemplate(const platform::Database &db, const QString &text, qint64 accountId,
+                                qint64 userId, const QDateTime &now)
+{
     SmsRow farmer = farmerRow(db, accountId);
-    const auto valueOf = [&](const QString &name) -> std::optional<QString> {
-        if (const auto it = columns.constFind(name); it != columns.cend())
-            return it->text(farmer.value(QLatin1String(it->name)));
-        if (name == QLatin1String("Dr. / Cr."))
-            return farmer.value(QStringLiteral("DC")).toString() + QStringLiteral("r.");
-        if (name == QLatin1String("BM Rate"))
-            return platform::textOf(farmer.value(QStringLiteral("ON1"))) + QStringLiteral("/- ") +
-                   farmer.value(QStringLiteral("OT1")).toString();
-        if (name == QLatin1String("CM Rate"))
-            return platform::textOf(farmer.value(QStringLiteral("ON2"))) + QStringLiteral("/- ") +
-                   farmer.value(QStringLiteral("OT2")).toString();
-        if (name == QLatin1String("Current Ledger Balance"))
-            return balanceText(db, farmer, accountId);
-        return std::nullopt;
+    const auto valueOf = [&](const QString &name) {
+        return farmerValue(db, farmer, accountId, name);
     };
     return ExpandSmsText(db, text, valueOf, userId, now);
 }

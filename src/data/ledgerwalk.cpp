@@ -118,6 +118,86 @@ QString sideSuffix(double balance)
     return balance >= 0 ? QStringLiteral(" Dr.") : QStringLiteral(" Cr.");
 }
 
+// A posting as its ledger line; its stored amount is added to the total of
+// its side.
+LedgerRow lineOf(const QVariantList &posting, Particulars &particularsOf, numbers::ExactSum &debits,
+                 numbers::ExactSum &credits)
+{
+    LedgerRow row;
+    row.date = platform::dateOf(posting.at(Date));
+    row.dateText = row.date.toString(QStringLiteral("dd-MM-yyyy"));
+    row.type = platform::textOf(posting.at(TranType));
+    row.voucherId = qint64(platform::numberOf(posting.at(VoucherId)));
+    row.voucherIdText = plain(posting.at(VoucherId));
+    row.particulars = particularsOf.of(posting);
+    const QString dc = platform::textOf(posting.at(Dc));
+    const double stored = platform::numberOf(posting.at(Amount));
+    const double amount = numbers::roundHalfEven(stored, 2);
+    if (dc == u"D") {
+        row.side = u'D';
+        row.amount = amount;
+        row.debit = money(amount);
+        debits.add(stored);
+    } else if (dc == u"C") {
+        row.side = u'C';
+        row.amount = amount;
+        row.credit = money(amount);
+        credits.add(stored);
+    }
+    return row;
+}
+
+// What a ledger adds up as it goes: each side's exact total, the opening
+// seeding its own side, and the running balance, rounded once from them.
+class RunningSums
+{
+public:
+    explicit RunningSums(const numbers::ExactSum &opening)
+    {
+        if (opening > numbers::ExactSum())
+            m_debits = opening;
+        else
+            m_credits = -opening;
+        m_balance = (m_debits - m_credits).rounded();
+    }
+
+    numbers::ExactSum &debits() { return m_debits; }
+    numbers::ExactSum &credits() { return m_credits; }
+
+    // The balance after the line, which holds its amount already: the last
+    // line's is the account's balance on the last day.
+    void closeLine(LedgerRow &row, QString &suffix)
+    {
+        m_balance = (m_debits - m_credits).rounded();
+        row.balance = m_balance;
+        suffix = sideSuffix(m_balance);
+        row.balanceText = money(qAbs(m_balance)) + suffix;
+    }
+
+    // The totals and the closing of the walk.
+    void showIn(LedgerWalk &walk, const QString &suffix) const
+    {
+        walk.totalDebit = m_debits.rounded();
+        walk.totalCredit = m_credits.rounded();
+        walk.totalDebitText = money(walk.totalDebit);
+        walk.totalCreditText = money(walk.totalCredit);
+        walk.closing = m_balance;
+        walk.closingText = money(qAbs(m_balance)) + suffix;
+    }
+
+private:
+    numbers::ExactSum m_debits, m_credits;
+    double m_balance = 0;
+};
+
+void showOpening(LedgerWalk &walk, const numbers::ExactSum &opening)
+{
+    walk.opening = opening.rounded();
+    walk.openingText = money(qAbs(walk.opening));
+    walk.openingSide =
+        opening > numbers::ExactSum() ? QStringLiteral("Dr.") : QStringLiteral("Cr.");
+}
+
 } // namespace
 
 QString ItemSaleParticulars(const platform::Database &db, qint64 voucherId)
@@ -137,20 +217,10 @@ LedgerWalk WalkLedger(const platform::Database &db, qint64 accountId, const QDat
         return walk;
 
     walk.ok = true;
-    walk.opening = opening->rounded();
-    const double openingShown = qAbs(walk.opening);
-    walk.openingText = money(openingShown);
-    walk.openingSide =
-        *opening > numbers::ExactSum() ? QStringLiteral("Dr.") : QStringLiteral("Cr.");
-
-    // The opening seeds the total of its side, exactly.
-    numbers::ExactSum debits, credits;
-    if (*opening > numbers::ExactSum())
-        debits = *opening;
-    else
-        credits = -*opening;
+    showOpening(walk, *opening);
+    RunningSums sums(*opening);
     QString suffix;
-    if (openingShown != 0)
+    if (walk.opening != 0)
         suffix = u' ' + walk.openingSide;
 
     const platform::RecordSet postings =
@@ -158,44 +228,12 @@ LedgerWalk WalkLedger(const platform::Database &db, qint64 accountId, const QDat
                  {accountId, data::computed::isoDay(from), data::computed::isoDayAfter(to)});
     Particulars particularsOf(db, particulars);
     walk.rows.reserve(postings.recordCount());
-    double balance = (debits - credits).rounded();
     for (const QVariantList &posting : postings.rows()) {
-        LedgerRow row;
-        row.date = platform::dateOf(posting.at(Date));
-        row.dateText = row.date.toString(QStringLiteral("dd-MM-yyyy"));
-        row.type = platform::textOf(posting.at(TranType));
-        row.voucherId = qint64(platform::numberOf(posting.at(VoucherId)));
-        row.voucherIdText = plain(posting.at(VoucherId));
-        row.particulars = particularsOf.of(posting);
-        const QString dc = platform::textOf(posting.at(Dc));
-        const double stored = platform::numberOf(posting.at(Amount));
-        const double amount = numbers::roundHalfEven(stored, 2);
-        if (dc == u"D") {
-            row.side = u'D';
-            row.amount = amount;
-            row.debit = money(amount);
-            debits.add(stored);
-        } else if (dc == u"C") {
-            row.side = u'C';
-            row.amount = amount;
-            row.credit = money(amount);
-            credits.add(stored);
-        }
-        // The running balance is the exact sum so far, rounded once: the
-        // last line's is the account's balance on the last day.
-        balance = (debits - credits).rounded();
-        row.balance = balance;
-        suffix = sideSuffix(balance);
-        row.balanceText = money(qAbs(balance)) + suffix;
+        LedgerRow row = lineOf(posting, particularsOf, sums.debits(), sums.credits());
+        sums.closeLine(row, suffix);
         walk.rows << row;
     }
-
-    walk.totalDebit = debits.rounded();
-    walk.totalCredit = credits.rounded();
-    walk.totalDebitText = money(walk.totalDebit);
-    walk.totalCreditText = money(walk.totalCredit);
-    walk.closing = balance;
-    walk.closingText = money(qAbs(balance)) + suffix;
+    sums.showIn(walk, suffix);
     return walk;
 }
 

@@ -1,7 +1,7 @@
 #include "lookups.h"
 
-#include "likepattern.h"
 #include "entrytypes.h"
+#include "likepattern.h"
 #include "schema.h"
 #include "session.h"
 
@@ -199,13 +199,8 @@ std::optional<qint64> FarmerNamedBy(const platform::Database &db, const QString 
     if (text.isEmpty())
         return std::nullopt;
     if (const std::optional<double> code = numberOf(text)) {
-        const platform::RecordSet rs =
-            data::openRecordset(db,
-                                QStringLiteral("SELECT AccountID FROM Account WHERE PartyCode = ? "
-                                               "ORDER BY AccountID LIMIT 1"),
-                                {*code});
-        if (!rs.isEmpty())
-            return rs.rows().first().at(0).toLongLong();
+        if (const qint64 id = AccountOfCode(db, *code))
+            return id;
     }
     // Two rows are enough to know that a name or a mobile is shared.
     if (const auto byName = onlyRow(

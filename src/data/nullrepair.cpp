@@ -7,6 +7,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
 
+#include <QScopeGuard>
 #include <QVariant>
 
 using platform::Database;
@@ -101,13 +102,8 @@ void RepairTableInFile(const QString &file, const QString &table)
     data::RefuseDamagedCompanyFile(file);
     // Opening never makes a file: a missing one is the open's error.
     Database db = Database::open(file, Database::Mode::ReadWrite);
-    try {
-        RepairTable(db, table);
-    } catch (...) {
-        db.close();
-        throw;
-    }
-    db.close();
+    const auto closing = qScopeGuard([&db] { db.close(); });
+    RepairTable(db, table);
 }
 
 void RepairCompanyFields(const Database &db)

@@ -85,14 +85,15 @@ QVariant startOf(const OptionColumn &column, C control)
     }
 }
 
-QList<OptionColumn> makeColumns()
+// The catalogue as it is written: each column added with its kind, its
+// listed values, its meaning of Null, whether the settings screen hides it,
+// and what it has beyond its kind.
+class ColumnList
 {
-    const QStringList wise{QStringLiteral("Set Wise"), QStringLiteral("List Wise")};
-    const QStringList valuation{QStringLiteral("Automatic"), QStringLiteral("Manual")};
-    const QString eko = QStringLiteral("Eko Milk Machine");
-    QList<OptionColumn> c;
-    auto add = [&c](const char *name, K kind, QStringList values = {}, QVariant meaning = {},
-                    bool hidden = false, Beyond beyond = {}) {
+public:
+    void add(const char *name, K kind, QStringList values = {}, QVariant meaning = {},
+             bool hidden = false, Beyond beyond = {})
+    {
         OptionColumn column{QLatin1String(name), kind, std::move(values), std::move(meaning),
                             hidden};
         const bool number = kind == K::Number || kind == K::Switch;
@@ -103,50 +104,68 @@ QList<OptionColumn> makeColumns()
         const C stores = column.control == C::None ? controlOf(kind) : column.control;
         column.start = beyond.start.isValid() ? beyond.start : startOf(column, stores);
         column.positive = beyond.positive;
-        c.append(std::move(column));
-    };
-    // Rate method and formula sets
-    add("GetMilkRates", K::Name,
-        {QStringLiteral("Set Wise"), QStringLiteral("List Wise"), QStringLiteral("Seperate"),
-         QStringLiteral("Combined")});
-    add("OT11", K::Name, wise);
-    add("OT12", K::Name, wise);
-    add("BuffaloMilkPurchaseSet", K::Name,
-        sets({1, 2, 3, 4, 5, 6, 7, 10, 12, 14, 15, 16, 21, 22, 23, 24, 25, 26, 27}));
-    add("CowMilkPurchaseSet", K::Name,
-        sets({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 21, 22, 23, 24, 25, 26, 27}));
-    add("VLCMilkPurchaseSet", K::Name, sets({1, 2, 3}), {}, true);
-    add("BuffaloMilkSaleSet", K::Name, sets({1, 2, 3, 4, 5, 6, 7}), {}, true);
-    add("CowMilkSaleSet", K::Name, sets({1, 2, 3, 4, 5, 6}), {}, true);
-    add("VLCMilkSaleSet", K::Name, sets({1, 2, 3}), {}, true);
-    add("OT15", K::Name, {QStringLiteral("FAT/SNF"), QStringLiteral("FAT/CLR")},
-        QStringLiteral("FAT/SNF"));
-    add("OT6", K::Flag);
-    add("OT14", K::Flag);
+        m_columns.append(std::move(column));
+    }
+
+    QList<OptionColumn> columns() const { return m_columns; }
+
+private:
+    QList<OptionColumn> m_columns;
+};
+
+// Rate method and formula sets
+void addRateColumns(ColumnList &c)
+{
+    const QStringList wise{QStringLiteral("Set Wise"), QStringLiteral("List Wise")};
+    c.add("GetMilkRates", K::Name,
+          {QStringLiteral("Set Wise"), QStringLiteral("List Wise"), QStringLiteral("Seperate"),
+           QStringLiteral("Combined")});
+    c.add("OT11", K::Name, wise);
+    c.add("OT12", K::Name, wise);
+    c.add("BuffaloMilkPurchaseSet", K::Name,
+          sets({1, 2, 3, 4, 5, 6, 7, 10, 12, 14, 15, 16, 21, 22, 23, 24, 25, 26, 27}));
+    c.add("CowMilkPurchaseSet", K::Name,
+          sets({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 21, 22, 23, 24, 25, 26, 27}));
+    c.add("VLCMilkPurchaseSet", K::Name, sets({1, 2, 3}), {}, true);
+    c.add("BuffaloMilkSaleSet", K::Name, sets({1, 2, 3, 4, 5, 6, 7}), {}, true);
+    c.add("CowMilkSaleSet", K::Name, sets({1, 2, 3, 4, 5, 6}), {}, true);
+    c.add("VLCMilkSaleSet", K::Name, sets({1, 2, 3}), {}, true);
+    c.add("OT15", K::Name, {QStringLiteral("FAT/SNF"), QStringLiteral("FAT/CLR")},
+          QStringLiteral("FAT/SNF"));
+    c.add("OT6", K::Flag);
+    c.add("OT14", K::Flag);
     for (const char *name : {"ON1", "ON2"})
-        add(name, K::Number);
+        c.add(name, K::Number);
     for (const char *name : {"BillFooter4", "MaintainBillingDetails", "BillFooter2", "BillFooter3"})
-        add(name, K::TypedText);
+        c.add(name, K::TypedText);
     for (const char *name : {"DefaultSNFAddition", "DefaultSNFAdditionCow"})
-        add(name, K::Number);
-    add("DefaultSNFAdditionVLC", K::Number, {}, {}, true);
-    // Entry behaviour of the milk screens
-    add("ON6", K::Number, {}, {}, false, {.control = C::ZeroEmpty});
-    add("ON7", K::Number, {}, {}, false, {.control = C::ZeroEmpty});
-    add("ON8", K::Switch);
-    add("ON9", K::Number, {}, {}, false, {.control = C::ZeroEmpty});
-    add("ON10", K::Switch);
+        c.add(name, K::Number);
+    c.add("DefaultSNFAdditionVLC", K::Number, {}, {}, true);
+}
+
+// Entry behaviour of the milk screens
+void addEntryColumns(ColumnList &c)
+{
+    c.add("ON6", K::Number, {}, {}, false, {.control = C::ZeroEmpty});
+    c.add("ON7", K::Number, {}, {}, false, {.control = C::ZeroEmpty});
+    c.add("ON8", K::Switch);
+    c.add("ON9", K::Number, {}, {}, false, {.control = C::ZeroEmpty});
+    c.add("ON10", K::Switch);
     // The pass book's direct print, apart from ON10: set on the pass book.
-    add("ON11", K::Switch, {}, {}, false, {.control = C::None});
-    add("OT1", K::Flag);
-    add("PartyLastPrice", K::Flag);
-    add("OT22", K::TypedText);
-    add("OT23", K::TypedText);
-    add("ON3", K::Number);
-    add("ON4", K::Number);
+    c.add("ON11", K::Switch, {}, {}, false, {.control = C::None});
+    c.add("OT1", K::Flag);
+    c.add("PartyLastPrice", K::Flag);
+    c.add("OT22", K::TypedText);
+    c.add("OT23", K::TypedText);
+    c.add("ON3", K::Number);
+    c.add("ON4", K::Number);
     for (const char *name : {"OT16", "OT18", "OT17"})
-        add(name, K::Flag);
-    // Rate chart axes: never 0, so the chart screen never meets a 0 step.
+        c.add(name, K::Flag);
+}
+
+// Rate chart axes: never 0, so the chart screen never meets a 0 step.
+void addChartAxes(ColumnList &c)
+{
     const struct
     {
         const char *min, *max, *interval;
@@ -156,58 +175,83 @@ QList<OptionColumn> makeColumns()
                 {"CFatMin", "CFatMax", "CFatInterval", 3.0, 6.0},
                 {"CSNFMin", "CSNFMax", "CSNFInterval", 7.5, 9.5}};
     for (const auto &axis : axes) {
-        add(axis.min, K::Number, {}, {}, false, {.start = axis.from});
-        add(axis.max, K::Number, {}, {}, false, {.start = axis.to});
-        add(axis.interval, K::Number, {}, {}, false, {.start = 0.1, .positive = true});
+        c.add(axis.min, K::Number, {}, {}, false, {.start = axis.from});
+        c.add(axis.max, K::Number, {}, {}, false, {.start = axis.to});
+        c.add(axis.interval, K::Number, {}, {}, false, {.start = 0.1, .positive = true});
     }
-    // Devices
-    add("OT5", K::Flag);
-    add("OT24", K::Name,
-        {eko, QStringLiteral("GTech Machine"), QStringLiteral("Lacto Machine"),
-         QStringLiteral("Lacto New"), QStringLiteral("GTech New"),
-         QStringLiteral("Eko Milk Ultra")},
-        eko);
-    add("OT7", K::Name, ports(), QStringLiteral("1"));
-    add("OT20", K::Flag);
-    add("OT21", K::Name, ports(), QStringLiteral("2"));
+}
+
+// Devices
+void addDeviceColumns(ColumnList &c)
+{
+    const QString eko = QStringLiteral("Eko Milk Machine");
+    c.add("OT5", K::Flag);
+    c.add("OT24", K::Name,
+          {eko, QStringLiteral("GTech Machine"), QStringLiteral("Lacto Machine"),
+           QStringLiteral("Lacto New"), QStringLiteral("GTech New"),
+           QStringLiteral("Eko Milk Ultra")},
+          eko);
+    c.add("OT7", K::Name, ports(), QStringLiteral("1"));
+    c.add("OT20", K::Flag);
+    c.add("OT21", K::Name, ports(), QStringLiteral("2"));
     // The divisors a scale reading may be divided by.
-    add("ON5", K::Number,
-        {QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("100"), QStringLiteral("1000"),
-         QStringLiteral("10000"), QStringLiteral("100000")},
-        1000.0, false, {.control = C::Divisor});
-    // Printing and messaging
+    c.add("ON5", K::Number,
+          {QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("100"), QStringLiteral("1000"),
+           QStringLiteral("10000"), QStringLiteral("100000")},
+          1000.0, false, {.control = C::Divisor});
+}
+
+// Printing and messaging; language and speech
+void addPrintingColumns(ColumnList &c)
+{
     for (const char *name : {"OT2", "OT25", "AskForBillPrinting", "OT3", "OT4", "OT19"})
-        add(name, K::Flag);
-    add("PrintCompanyName", K::TypedFlag, {}, {}, true);
+        c.add(name, K::Flag);
+    c.add("PrintCompanyName", K::TypedFlag, {}, {}, true);
     // Language and speech; the languages offered while the program folder
     // has no language pack.
-    add("OT10", K::Name,
-        {QStringLiteral("English"), QStringLiteral("Punjabi"), QStringLiteral("Hindi")}, {}, false,
-        {.start = QStringLiteral("English"), .control = C::Language});
-    add("OT8", K::Flag, {}, {}, true);
-    add("OT9", K::Name,
-        {QStringLiteral("----Select Helper-----"), QStringLiteral("Wizzomar"),
-         QStringLiteral("Beautiful Girl"), QStringLiteral("Puppy"), QStringLiteral("King Don")},
-        {}, true);
-    // Stock and accounting
-    add("ClosingStockValuation", K::Name, valuation, {}, true, {.control = C::PairList});
-    add("BillFooter1", K::Name, valuation, {}, true, {.control = C::PairList});
-    add("ItemValuationPrice", K::Name,
-        {QStringLiteral("SelfVal"), QStringLiteral("SalePrice"), QStringLiteral("PurchasePrice"),
-         QStringLiteral("MRP"), QStringLiteral("Average"), QStringLiteral("MinimumSale"),
-         QStringLiteral("FIFO")},
-        {}, true);
-    add("DateSelectionMethod", K::Name,
-        {QStringLiteral("Use System Date"), QStringLiteral("Select Max Date"),
-         QStringLiteral("Last Voucher Date")},
-        QStringLiteral("Select Max Date"), true);
-    add("PrintWhat", K::Name, {QStringLiteral("Name Wise"), QStringLiteral("Code Wise")}, {}, true,
-        {.control = C::PairList});
-    add("AllowRestrictedEntries", K::TypedFlag, {}, {}, true);
-    add("OT13", K::Unused);
+    c.add("OT10", K::Name,
+          {QStringLiteral("English"), QStringLiteral("Punjabi"), QStringLiteral("Hindi")}, {},
+          false, {.start = QStringLiteral("English"), .control = C::Language});
+    c.add("OT8", K::Flag, {}, {}, true);
+    c.add("OT9", K::Name,
+          {QStringLiteral("----Select Helper-----"), QStringLiteral("Wizzomar"),
+           QStringLiteral("Beautiful Girl"), QStringLiteral("Puppy"), QStringLiteral("King Don")},
+          {}, true);
+}
+
+// Stock and accounting
+void addStockColumns(ColumnList &c)
+{
+    const QStringList valuation{QStringLiteral("Automatic"), QStringLiteral("Manual")};
+    c.add("ClosingStockValuation", K::Name, valuation, {}, true, {.control = C::PairList});
+    c.add("BillFooter1", K::Name, valuation, {}, true, {.control = C::PairList});
+    c.add("ItemValuationPrice", K::Name,
+          {QStringLiteral("SelfVal"), QStringLiteral("SalePrice"), QStringLiteral("PurchasePrice"),
+           QStringLiteral("MRP"), QStringLiteral("Average"), QStringLiteral("MinimumSale"),
+           QStringLiteral("FIFO")},
+          {}, true);
+    c.add("DateSelectionMethod", K::Name,
+          {QStringLiteral("Use System Date"), QStringLiteral("Select Max Date"),
+           QStringLiteral("Last Voucher Date")},
+          QStringLiteral("Select Max Date"), true);
+    c.add("PrintWhat", K::Name, {QStringLiteral("Name Wise"), QStringLiteral("Code Wise")}, {},
+          true, {.control = C::PairList});
+    c.add("AllowRestrictedEntries", K::TypedFlag, {}, {}, true);
+    c.add("OT13", K::Unused);
     for (const char *name : {"OM1", "OM2", "OM3", "OM4", "OM5", "OM6", "OM7"})
-        add(name, K::Unused, {}, {}, false, {.type = T::Memo});
-    return c;
+        c.add(name, K::Unused, {}, {}, false, {.type = T::Memo});
+}
+
+QList<OptionColumn> makeColumns()
+{
+    ColumnList c;
+    addRateColumns(c);
+    addEntryColumns(c);
+    addChartAxes(c);
+    addDeviceColumns(c);
+    addPrintingColumns(c);
+    addStockColumns(c);
+    return c.columns();
 }
 
 // What a stored value means to the readers: Null takes the column's

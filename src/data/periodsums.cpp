@@ -1,12 +1,11 @@
 #include "periodsums.h"
 
+#include "balancereads.h"
 #include "balances.h"
 #include "computed.h"
 #include "entrytypes.h"
 #include "errorreport.h"
 #include "session.h"
-
-#include <QSet>
 
 #include <functional>
 
@@ -34,12 +33,12 @@ std::optional<double> periodSum(const platform::Database &db, qint64 accountId, 
         data::computed::checkDate(from);
         data::computed::checkDate(to);
         Bound bound;
-        const QString sql = QStringLiteral("SELECT SUM(") + data::UnitsSql(u"Amount") +
-                            QStringLiteral(") FROM \"Tran\" WHERE AccountID = ") +
-                            bound.add(accountId) + QStringLiteral(" AND \"Date\" >= ") +
-                            bound.add(data::computed::isoDay(from)) + QStringLiteral(" AND \"Date\" < ") +
-                            bound.add(data::computed::isoDayAfter(to)) + QStringLiteral(" AND ") +
-                            condition(bound);
+        const QString sql =
+            QStringLiteral("SELECT SUM(") + data::UnitsSql(u"Amount") +
+            QStringLiteral(") FROM \"Tran\" WHERE AccountID = ") + bound.add(accountId) +
+            QStringLiteral(" AND \"Date\" >= ") + bound.add(data::computed::isoDay(from)) +
+            QStringLiteral(" AND \"Date\" < ") + bound.add(data::computed::isoDayAfter(to)) +
+            QStringLiteral(" AND ") + condition(bound);
         return data::SumOf(data::openRecordset(db, sql, bound.values()).value(0)).rounded();
     } catch (const platform::DbError &error) {
         data::reportError(error, data::ErrorSign::Information);
@@ -80,49 +79,49 @@ std::optional<double> PeriodCommission(const platform::Database &db, qint64 acco
 
 namespace data {
 
+namespace {
+
+// The period's sums of one group of accounts, added to sums.
+void addGroupSums(QHash<qint64, PeriodSums> &sums, const platform::Database &db,
+                  const QVariantList &group, const QDate &from, const QDate &to)
+{
+    Bound bound;
+    const QString period =
+        QStringLiteral("\"Date\" >= ") + bound.add(data::computed::isoDay(from)) +
+        QStringLiteral(" AND \"Date\" < ") + bound.add(data::computed::isoDayAfter(to));
+    const QString commission = counted(bound, QStringLiteral("TranType"), Counted::Commission);
+    // SUM skips the Nulls of the rows a sum leaves out, so each sum adds
+    // exactly the rows of its own query.
+    const QString units = data::UnitsSql(u"Amount");
+    const QString sql = QStringLiteral("SELECT AccountID, SUM(CASE WHEN DC = 'C' THEN ") + units +
+                        QStringLiteral(" END), SUM(CASE WHEN DC = 'D' AND NOT IFNULL(") +
+                        commission + QStringLiteral(", 0) THEN ") + units +
+                        QStringLiteral(" END), SUM(CASE WHEN DC = 'D' AND ") + commission +
+                        QStringLiteral(" THEN ") + units +
+                        QStringLiteral(" END) FROM \"Tran\" WHERE AccountID IN (") +
+                        bound.add(group) + QStringLiteral(") AND ") + period +
+                        QStringLiteral(" GROUP BY AccountID");
+    const platform::RecordSet rs = data::openRecordset(db, sql, bound.values());
+    for (const QVariantList &row : rs.rows())
+        sums.insert(row.at(0).toLongLong(),
+                    {data::SumOf(row.at(1)), data::SumOf(row.at(2)), data::SumOf(row.at(3))});
+}
+
+} // namespace
+
 QHash<qint64, PeriodSums> PeriodSumsEach(const platform::Database &db,
                                          const QList<qint64> &accountIds, const QDate &from,
                                          const QDate &to)
 {
-    // Well inside the engine's limit on bound values.
-    constexpr qsizetype AccountsPerStatement = 400;
     QHash<qint64, PeriodSums> sums;
     try {
         data::computed::checkDate(from);
         data::computed::checkDate(to);
-        QVariantList ids;
-        QSet<qint64> seen;
-        for (qint64 id : accountIds) {
-            if (id != 0 && !seen.contains(id)) {
-                seen.insert(id);
-                ids << id;
-                sums.insert(id, {});
-            }
-        }
-        for (qsizetype i = 0; i < ids.size(); i += AccountsPerStatement) {
-            const QVariantList group = ids.mid(i, AccountsPerStatement);
-            Bound bound;
-            const QString period =
-                QStringLiteral("\"Date\" >= ") + bound.add(data::computed::isoDay(from)) +
-                QStringLiteral(" AND \"Date\" < ") + bound.add(data::computed::isoDayAfter(to));
-            const QString commission =
-                counted(bound, QStringLiteral("TranType"), Counted::Commission);
-            // SUM skips the Nulls of the rows a sum leaves out, so each sum
-            // adds exactly the rows of its own query.
-            const QString units = data::UnitsSql(u"Amount");
-            const QString sql =
-                QStringLiteral("SELECT AccountID, SUM(CASE WHEN DC = 'C' THEN ") + units +
-                QStringLiteral(" END), SUM(CASE WHEN DC = 'D' AND NOT IFNULL(") + commission +
-                QStringLiteral(", 0) THEN ") + units +
-                QStringLiteral(" END), SUM(CASE WHEN DC = 'D' AND ") + commission +
-                QStringLiteral(" THEN ") + units +
-                QStringLiteral(" END) FROM \"Tran\" WHERE AccountID IN (") + bound.add(group) +
-                QStringLiteral(") AND ") + period + QStringLiteral(" GROUP BY AccountID");
-            const platform::RecordSet rs = data::openRecordset(db, sql, bound.values());
-            for (const QVariantList &row : rs.rows())
-                sums.insert(row.at(0).toLongLong(), {data::SumOf(row.at(1)), data::SumOf(row.at(2)),
-                                                     data::SumOf(row.at(3))});
-        }
+        const QVariantList ids = balancereads::distinctIds(accountIds);
+        for (const QVariant &id : ids)
+            sums.insert(id.toLongLong(), {});
+        for (const QVariantList &group : balancereads::groupsOf(ids))
+            addGroupSums(sums, db, group, from, to);
     } catch (const platform::DbError &error) {
         data::reportError(error, data::ErrorSign::Information);
         return {};
@@ -149,6 +148,24 @@ std::optional<double> sumAt(const platform::RecordSet &rs, int pair)
     return data::SumOf(rs.value(2 * pair)).rounded();
 }
 
+// The columns of the account's rows of the period in one statement of the
+// table; each binds the account and the period first.
+platform::RecordSet periodRows(const platform::Database &db, const char *table, qint64 accountId,
+                               const QDate &from, const QDate &to,
+                               const std::function<QString(Bound &)> &columns)
+{
+    Bound bound;
+    const QString period =
+        QStringLiteral(" WHERE AccountID = ") + bound.add(accountId) +
+        QStringLiteral(" AND \"Date\" >= ") + bound.add(data::computed::isoDay(from)) +
+        QStringLiteral(" AND \"Date\" < ") + bound.add(data::computed::isoDayAfter(to));
+    const QString selected = columns(bound);
+    return data::openRecordset(db,
+                               QStringLiteral("SELECT ") + selected + QStringLiteral(" FROM ") +
+                                   QLatin1String(table) + period,
+                               bound.values());
+}
+
 } // namespace
 
 StatementSums ReadStatementSums(const platform::Database &db, qint64 accountId, const QDate &from,
@@ -156,18 +173,8 @@ StatementSums ReadStatementSums(const platform::Database &db, qint64 accountId, 
 {
     data::computed::checkDate(from);
     data::computed::checkDate(to);
-    // One statement per table; each binds the account and the period first.
     const auto read = [&](const char *table, const std::function<QString(Bound &)> &columns) {
-        Bound bound;
-        const QString period =
-            QStringLiteral(" WHERE AccountID = ") + bound.add(accountId) +
-            QStringLiteral(" AND \"Date\" >= ") + bound.add(data::computed::isoDay(from)) +
-            QStringLiteral(" AND \"Date\" < ") + bound.add(data::computed::isoDayAfter(to));
-        const QString selected = columns(bound);
-        return data::openRecordset(db,
-                                   QStringLiteral("SELECT ") + selected + QStringLiteral(" FROM ") +
-                                       QLatin1String(table) + period,
-                                   bound.values());
+        return periodRows(db, table, accountId, from, to, columns);
     };
     StatementSums sums;
     const platform::RecordSet cash = read("\"Tran\"", [](Bound &bound) -> QString {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "devices.h"
-
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
@@ -12,6 +10,19 @@
 // widget: what has been gathered goes in, the reading (if the frame was
 // complete) and what remains of the receive buffer come out.
 namespace milk_purchase {
+
+// What one analyzer reading gives the entry. Each value is the text to put
+// into its box, as the decoder cut it; an unset value leaves its box alone.
+struct AnalyzerReading
+{
+    std::optional<QString> fat;        // txtFatPercentage
+    std::optional<QString> snf;        // txtSNFPercentage
+    std::optional<QString> clr;        // txtCLRPercentage
+    std::optional<QString> addedWater; // shown beside the farmer, saved with the entry
+    // The milk type the reading decides (stored word "Buffalo"/"Cow"), for
+    // the models that choose it by FAT.
+    std::optional<QString> milkType;
+};
 
 enum class AnalyzerModel
 {

@@ -151,45 +151,63 @@ private:
     // Layout (collectionlayout.cpp)
     void buildLayout();
     void createControls();
+    void createInputs();
+    void createLabels();
+    void createSearchList();
     QLineEdit *addBox(const char *name, bool numeric);
     QWidget *entryFrame();
     QWidget *farmerPanel();
     QWidget *weighingPanel();
+    QWidget *dayListFrame();
 
     // Opening and clearing
+    void connectCodeBox();
+    void connectDevices();
     void Form_Load();
     void SetInputCaptions();
     void ResetFieldColours();
     void setNewEntryMode();
-    void showPhoto(const QString &stored);
 
     // Field behaviour
     void focusIn(QWidget *box);
     void focusOut(QWidget *box);
     void cboShift_LostFocus();
-    void cboMilkType_LostFocus();
-    void RescalePercentage(QLineEdit *box);
-    void txtMilkRate_Enter();
-    bool txtQty_Key(int key);
-    void takeWeight();
-    void hideWeighingPanel();
 
-    // The rate engine on the boxes
+    // The rate engine on the boxes (collectionrates.cpp)
     QLineEdit *shownBox(rates::Box box) const;
     QString boxText(rates::Box box) const;
     void setBoxText(rates::Box box, const QString &text);
-    void setAddedWater(const QString &text);
     rates::EntryBoxes gatherBoxes() const;
     void copyBack(const rates::EntryBoxes &boxes, const QList<rates::Box> &filled);
     bool applyOutcome(const rates::EntryBoxes &boxes, const rates::RateOutcome &outcome);
     // The rate of the boxes as they are; see the definition for the kilograms.
     void recalculate(rates::EntryBoxes &boxes);
     void RecalculateEntry();
+    void cboMilkType_LostFocus();
+    void RescalePercentage(QLineEdit *box);
+    void txtMilkRate_Enter();
+
+    // The readings of the devices (collectionreadings.cpp)
+    void setAddedWater(const QString &text);
+    bool txtQty_Key(int key);
+    void takeWeight();
+    void hideWeighingPanel();
+
+    // The entry's number and farmer (collectionlookup.cpp)
+    void showPhoto(const QString &stored);
+    void clearFarmer();
+    bool txtPartyCode_Key(int key);
+
+    // The save and the stored entry
     void showEntry(const MilkEntry &entry);
     // The save after its checks, with the Save button off.
     void saveEntry();
-    void clearFarmer();
-    bool txtPartyCode_Key(int key);
+    // The store of the entry and what its outcome shows: nullopt when the
+    // screen does not move on; else the id of a stored entry whose slip the
+    // printer did not take (0 for none).
+    std::optional<qint64> storeEntry();
+    qint64 afterStored(MilkEntry entry, const SaveResult &result);
+    void moveOnAfterSave(qint64 slipNotTaken);
 
     const Variant m_variant;
     const FormProfile m_profile;

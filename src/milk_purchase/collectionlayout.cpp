@@ -4,30 +4,26 @@
 // number, code, litres, FAT, SNF or CLR (in the same place), milk type, rate,
 // amount, Save, Close.
 #include "collectionform.h"
+#include "collectionform_p.h"
 #include "daylistview.h"
 
 #include "ui/buttons.h"
 #include "ui/datebox.h"
 #include "ui/forms.h"
 #include "ui/keyfilters.h"
+#include "ui/layouting.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace milk_purchase {
 
 namespace {
-
-constexpr QSize PhotoSize(120, 140);
 
 // Bold and the given points over the form's font.
 void enlarge(QWidget *widget, int points)
@@ -38,9 +34,12 @@ void enlarge(QWidget *widget, int points)
     widget->setFont(font);
 }
 
-QLabel *caption(const QString &text)
+// Widgets side by side as one cell of the form's grid.
+QWidget *together(std::initializer_list<ui::LayoutItem> items)
 {
-    return new QLabel(text);
+    auto *cell = new QWidget;
+    ui::Row(items).withoutMargins().attachTo(cell);
+    return cell;
 }
 
 // A caption in its two languages at one place: the English label lblV<n>
@@ -48,15 +47,12 @@ QLabel *caption(const QString &text)
 QWidget *captionPair(int number, const QString &english)
 {
     auto *pair = new QWidget;
-    auto *layout = new QHBoxLayout(pair);
-    layout->setContentsMargins(0, 0, 0, 0);
     auto *inEnglish = new QLabel(english);
     inEnglish->setObjectName(QStringLiteral("lblV%1").arg(number));
     auto *regional = new QLabel;
     regional->setObjectName(QStringLiteral("lblX%1").arg(number));
     regional->hide();
-    layout->addWidget(inEnglish);
-    layout->addWidget(regional);
+    ui::Row{inEnglish, regional}.withoutMargins().attachTo(pair);
     return pair;
 }
 
@@ -73,6 +69,20 @@ QLineEdit *CollectionForm::addBox(const char *name, bool numeric)
 }
 
 void CollectionForm::createControls()
+{
+    createInputs();
+    createLabels();
+    cmdSave = ui::NamedButton(this, "cmdSave", QStringLiteral("&Save"));
+    cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
+    connect(cmdSave, &QPushButton::clicked, this, &CollectionForm::cmdSave_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &CollectionForm::cmdClose_Click);
+    // Escape first folds away the search list, the average panel or the
+    // weighing panel, then closes the screen, as Close does.
+    setCancelButton(cmdClose);
+    createSearchList();
+}
+
+void CollectionForm::createInputs()
 {
     dtpDate = ui::make<ui::DateBox>(this, "dtpDate");
     dtpDate->setCalendarPopup(true);
@@ -97,7 +107,10 @@ void CollectionForm::createControls()
     dbModule::KeyFilter::install(txtPartyCode, m_profile.farmerSearch
                                                    ? dbModule::KeyFilter::Kind::SqlChar
                                                    : dbModule::KeyFilter::Kind::Decimal);
+}
 
+void CollectionForm::createLabels()
+{
     // lblX10: the title in the company's language, shown in every language;
     // its caption and font come from the language pack.
     const std::pair<QLabel **, const char *> labels[] = {{&lblHeader, "lblHeader"},
@@ -117,20 +130,16 @@ void CollectionForm::createControls()
     enlarge(lblFarmerName, 2);
     lblMsg->setStyleSheet(QStringLiteral("color: #b00000;"));
     lblMsg->setWordWrap(true);
-    imgPhoto->setFixedSize(PhotoSize);
+    imgPhoto->setFixedSize(collection::PhotoSize);
     imgPhoto->setAlignment(Qt::AlignCenter);
     imgPhoto->setFrameShape(QFrame::Box);
     lblSNFCaption = captionPair(4, QStringLiteral("S.N.F. [%]"));
     lblCLRCaption = captionPair(11, QStringLiteral("C.L.R. [%]"));
+}
 
-    cmdSave = ui::NamedButton(this, "cmdSave", QStringLiteral("&Save"));
-    cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
-    connect(cmdSave, &QPushButton::clicked, this, &CollectionForm::cmdSave_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &CollectionForm::cmdClose_Click);
-    // Escape first folds away the search list, the average panel or the
-    // weighing panel, then closes the screen, as Close does.
-    setCancelButton(cmdClose);
-
+// The farmer search list under the code box.
+void CollectionForm::createSearchList()
+{
     fraLV = ui::make<QFrame>(this, "fraLV");
     fraLV->setFrameShape(QFrame::StyledPanel);
     lvwTemp = ui::make<QTreeWidget>(fraLV, "lvwTemp");
@@ -140,81 +149,51 @@ void CollectionForm::createControls()
     lvwTemp->setRootIsDecorated(false);
     // The list is entered by the Down arrow from the code box, not by Enter.
     lvwTemp->setFocusPolicy(Qt::ClickFocus);
-    auto *listLayout = new QVBoxLayout(fraLV);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    listLayout->addWidget(lvwTemp);
+    ui::Column{lvwTemp}.withoutMargins().attachTo(fraLV);
     fraLV->setMaximumHeight(160);
     fraLV->hide();
 }
 
+// Each field beside its caption; number: the caption's pair of labels.
+// SNF and CLR share one place: the input method shows one of them.
 QWidget *CollectionForm::entryFrame()
 {
     auto *fraParty = new QWidget(this);
     fraParty->setObjectName(QStringLiteral("fraParty"));
-    auto *grid = new QGridLayout(fraParty);
-    grid->setContentsMargins(0, 0, 0, 0);
-    int row = 0;
-    // number: the caption's pair of labels (0: English only).
-    const auto place = [&](int column, int number, const QString &text, QWidget *field) {
-        grid->addWidget(number ? captionPair(number, text) : caption(text), row, column * 2);
-        grid->addWidget(field, row, column * 2 + 1);
+    const auto pair = [](int number, const char *text) {
+        return captionPair(number, QLatin1String(text));
     };
-    auto *dateRow = new QWidget;
-    auto *dateLayout = new QHBoxLayout(dateRow);
-    dateLayout->setContentsMargins(0, 0, 0, 0);
-    dateLayout->addWidget(dtpDate, 1);
-    dateLayout->addWidget(lblDay);
-    place(0, 8, QStringLiteral("Date"), dateRow);
-    place(1, 9, QStringLiteral("Shift"), cboShift);
-    place(2, 0, QStringLiteral("Entry No."), txtVchNo);
-    ++row;
-    place(0, 1, QStringLiteral("Code"), txtPartyCode);
-    ++row;
-    grid->addWidget(fraLV, row, 1, 1, 5);
-    ++row;
-    place(0, 2, QStringLiteral("Ltrs"), txtQty);
-    place(1, 3, QStringLiteral("Fat [%]"), txtFatPercentage);
-    // SNF and CLR share one place: the input method shows one of them.
-    auto *partsCaption = new QWidget;
-    auto *partsCaptionLayout = new QHBoxLayout(partsCaption);
-    partsCaptionLayout->setContentsMargins(0, 0, 0, 0);
-    partsCaptionLayout->addWidget(lblSNFCaption);
-    partsCaptionLayout->addWidget(lblCLRCaption);
-    auto *parts = new QWidget;
-    auto *partsLayout = new QHBoxLayout(parts);
-    partsLayout->setContentsMargins(0, 0, 0, 0);
-    partsLayout->addWidget(txtSNFPercentage);
-    partsLayout->addWidget(txtCLRPercentage);
-    grid->addWidget(partsCaption, row, 4);
-    grid->addWidget(parts, row, 5);
-    ++row;
-    place(0, 5, QStringLiteral("Milk Type"), cboMilkType);
-    place(1, 6, QStringLiteral("Milk Rate"), txtMilkRate);
-    place(2, 7, QStringLiteral("Net Amount"), txtSubtotal);
-    ++row;
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdSave);
-    buttons->addWidget(cmdClose);
-    grid->addLayout(buttons, row, 0, 1, 6);
-    for (int column : {1, 3, 5})
-        grid->setColumnStretch(column, 1);
+    ui::Grid{
+        {pair(8, "Date"), together({ui::Grow{dtpDate}, lblDay}), pair(9, "Shift"), cboShift,
+         new QLabel(QStringLiteral("Entry No.")), txtVchNo},
+        {pair(1, "Code"), txtPartyCode},
+        {nullptr, ui::Span{fraLV, 5}},
+        {pair(2, "Ltrs"), txtQty, pair(3, "Fat [%]"), txtFatPercentage,
+         together({lblSNFCaption, lblCLRCaption}), together({txtSNFPercentage, txtCLRPercentage})},
+        {pair(5, "Milk Type"), cboMilkType, pair(6, "Milk Rate"), txtMilkRate,
+         pair(7, "Net Amount"), txtSubtotal},
+        {ui::Span{ui::Row{ui::Stretch{}, cmdSave, cmdClose}, 6}},
+    }
+        .stretchColumns({1, 3, 5})
+        .withoutMargins()
+        .attachTo(fraParty);
     return fraParty;
 }
 
 QWidget *CollectionForm::farmerPanel()
 {
     auto *panel = new QWidget(this);
-    auto *layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(imgPhoto, 0, Qt::AlignHCenter);
-    for (QLabel *label : {lblFarmerName, lblPrintName, lblMobile, lblAverageFat})
-        layout->addWidget(label);
-    if (m_variant == Variant::WithDevices) {
+    if (m_variant == Variant::WithDevices)
         lblAddedWater = ui::make<QLabel>(this, "lblAddedWater");
-        layout->addWidget(lblAddedWater);
-    }
-    layout->addStretch();
+    ui::Column{ui::Row{ui::Stretch{}, imgPhoto, ui::Stretch{}},
+               lblFarmerName,
+               lblPrintName,
+               lblMobile,
+               lblAverageFat,
+               lblAddedWater,
+               ui::Stretch{}}
+        .withoutMargins()
+        .attachTo(panel);
     panel->setFixedWidth(220);
     return panel;
 }
@@ -223,61 +202,52 @@ QWidget *CollectionForm::weighingPanel()
 {
     fraWeight = ui::make<QFrame>(this, "fraWeight");
     fraWeight->setFrameShape(QFrame::StyledPanel);
-    // One line, the weight between its two captions: the panel opens under
-    // the entry without pushing the day's totals off a 768-pixel screen.
-    auto *layout = new QHBoxLayout(fraWeight);
-    layout->setContentsMargins(6, 2, 6, 2);
-    layout->addWidget(new QLabel(QStringLiteral("Get weight from Weighing Scale")));
-    layout->addStretch();
     lblWeight = ui::make<QLabel>(this, "lblWeight");
     lblWeight->setText(QStringLiteral("00.000"));
     enlarge(lblWeight, 10);
     lblWeight->setCursor(Qt::PointingHandCursor);
     lblWeight->installEventFilter(this);
-    layout->addWidget(lblWeight);
-    layout->addStretch();
-    layout->addWidget(new QLabel(QStringLiteral("Press Enter When Weight is Correct")));
+    // One line, the weight between its two captions: the panel opens under
+    // the entry without pushing the day's totals off a 768-pixel screen.
+    ui::Row row{new QLabel(QStringLiteral("Get weight from Weighing Scale")), ui::Stretch{},
+                lblWeight, ui::Stretch{},
+                new QLabel(QStringLiteral("Press Enter When Weight is Correct"))};
+    row.layout()->setContentsMargins(6, 2, 6, 2);
+    row.attachTo(fraWeight);
     fraWeight->hide();
     return fraWeight;
 }
 
-void CollectionForm::buildLayout()
+// The day's list of the date and shift, with its totals.
+QWidget *CollectionForm::dayListFrame()
 {
-    createControls();
-    auto *top = new QHBoxLayout;
-    top->addWidget(lblHeader);
-    top->addSpacing(16);
-    top->addWidget(lblX10);
-    top->addStretch();
-    top->addWidget(lblTime);
-
-    auto *entryColumn = new QVBoxLayout;
-    entryColumn->addWidget(entryFrame());
-    // The duplicate warning runs along the entry, where a long regional text
-    // has the width it needs, instead of wrapping down the farmer's panel.
-    entryColumn->addWidget(lblMsg);
-    if (m_variant == Variant::WithDevices)
-        entryColumn->addWidget(weighingPanel());
-    entryColumn->addStretch();
-    auto *middle = new QHBoxLayout;
-    middle->addLayout(entryColumn, 1);
-    middle->addWidget(farmerPanel());
-
-    // The day's list of the date and shift, with its totals, goes here.
     fraDayList = new QWidget(this);
     fraDayList->setObjectName(QStringLiteral("fraDayList"));
     // Low enough that the farmer's panel and the weighing panel still fit a
     // 768-pixel screen without scrolling; the list takes the room left.
     fraDayList->setMinimumHeight(140);
-    auto *dayListLayout = new QVBoxLayout(fraDayList);
-    dayListLayout->setContentsMargins(0, 0, 0, 0);
     m_dayList = new DayListView(fraDayList);
-    dayListLayout->addWidget(m_dayList);
+    ui::Column{m_dayList}.withoutMargins().attachTo(fraDayList);
+    return fraDayList;
+}
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(middle);
-    layout->addWidget(fraDayList, 1);
+void CollectionForm::buildLayout()
+{
+    createControls();
+    ui::Column{
+        ui::Row{lblHeader, ui::Space{16}, lblX10, ui::Stretch{}, lblTime},
+        ui::Row{
+            // The duplicate warning runs along the entry, where a long
+            // regional text has the width it needs, instead of wrapping down
+            // the farmer's panel.
+            ui::Column{entryFrame(), lblMsg,
+                       m_variant == Variant::WithDevices ? weighingPanel() : nullptr,
+                       ui::Stretch{}},
+            farmerPanel(),
+        },
+        ui::Grow{dayListFrame()},
+    }
+        .attachTo(this);
     setParts({dtpDate, lblDay, txtVchNo, cmdSave});
     resize(1100, 640);
 }

@@ -101,36 +101,14 @@ struct GroupSums
     }
 };
 
-} // namespace
-
-DayList ReadDayList(const platform::Database &db, const QDate &date, const QString &shift,
-                    const QString &transactionType)
+// The day's sums as the rows are read, and the totals and averages of them.
+struct DaySums
 {
-    const platform::RecordSet rs = data::openRecordset(
-        db, QLatin1String(DayListQuery), {date.toString(Qt::ISODate), shift, transactionType});
-
-    DayList list;
-    list.rows.reserve(rs.recordCount());
     double qty = 0, amount = 0, fatKg = 0, snfKg = 0, fatSum = 0;
     GroupSums bm, cm;
-    FixedTexts fixed;
-    for (const QVariantList &r : rs.rows()) {
-        DayListRow row;
-        row.voucherId = r.at(FVoucherID).toLongLong();
-        row.texts = {platform::textOf(r.at(FVoucherID)),
-                     platform::textOf(r.at(FVchNo)),
-                     milkLabel(r.at(FMilkType)),
-                     platform::textOf(r.at(FPartyCode)),
-                     platform::textOf(r.at(FAccountName)),
-                     fixed(r.at(FQty)),
-                     fixed(r.at(FFat)),
-                     fixed(r.at(FFatKg)),
-                     fixed(r.at(FClr)),
-                     fixed(r.at(FSnf)),
-                     fixed(r.at(FRate)),
-                     fixed(r.at(FSubtotal))};
-        list.rows.append(std::move(row));
 
+    void add(const QVariantList &r)
+    {
         const double litres = number(r.at(FQty));
         qty += litres;
         amount += number(r.at(FSubtotal));
@@ -141,19 +119,59 @@ DayList ReadDayList(const platform::Database &db, const QDate &date, const QStri
         group.add(litres, number(r.at(FFat)), number(r.at(FClr)), number(r.at(FSnf)));
     }
 
-    DayListTotals &t = list.totals;
-    t.totalQty = numbers::formatFixed(qty, 2);
-    t.totalAmount = numbers::formatFixed(amount, 2);
-    t.totalFatKg = rounded(fatKg);
-    t.totalSnfKg = rounded(snfKg);
-    if (qty != 0) {
-        t.avgFat = rounded(fatKg / qty * 100);
-        t.avgSnf = rounded(snfKg / qty * 100);
+    void putInto(DayList &list) const
+    {
+        DayListTotals &t = list.totals;
+        t.totalQty = numbers::formatFixed(qty, 2);
+        t.totalAmount = numbers::formatFixed(amount, 2);
+        t.totalFatKg = rounded(fatKg);
+        t.totalSnfKg = rounded(snfKg);
+        if (qty != 0) {
+            t.avgFat = rounded(fatKg / qty * 100);
+            t.avgSnf = rounded(snfKg / qty * 100);
+        }
+        if (!list.rows.isEmpty())
+            t.meanFat = rounded(fatSum / double(list.rows.size()));
+        list.bm = bm.averages();
+        list.cm = cm.averages();
     }
-    if (!list.rows.isEmpty())
-        t.meanFat = rounded(fatSum / double(list.rows.size()));
-    list.bm = bm.averages();
-    list.cm = cm.averages();
+};
+
+DayListRow rowOf(const QVariantList &r, FixedTexts &fixed)
+{
+    DayListRow row;
+    row.voucherId = r.at(FVoucherID).toLongLong();
+    row.texts = {platform::textOf(r.at(FVoucherID)),
+                 platform::textOf(r.at(FVchNo)),
+                 milkLabel(r.at(FMilkType)),
+                 platform::textOf(r.at(FPartyCode)),
+                 platform::textOf(r.at(FAccountName)),
+                 fixed(r.at(FQty)),
+                 fixed(r.at(FFat)),
+                 fixed(r.at(FFatKg)),
+                 fixed(r.at(FClr)),
+                 fixed(r.at(FSnf)),
+                 fixed(r.at(FRate)),
+                 fixed(r.at(FSubtotal))};
+    return row;
+}
+
+} // namespace
+
+DayList ReadDayList(const platform::Database &db, const QDate &date, const QString &shift,
+                    const QString &transactionType)
+{
+    const platform::RecordSet rs = data::openRecordset(
+        db, QLatin1String(DayListQuery), {date.toString(Qt::ISODate), shift, transactionType});
+    DayList list;
+    list.rows.reserve(rs.recordCount());
+    DaySums sums;
+    FixedTexts fixed;
+    for (const QVariantList &r : rs.rows()) {
+        list.rows.append(rowOf(r, fixed));
+        sums.add(r);
+    }
+    sums.putInto(list);
     return list;
 }
 

@@ -3,8 +3,6 @@
 #include "analyzerdecoders.h"
 #include "data/dbmodule.h"
 #include "data/options.h"
-#include "platform/core/numbers.h"
-#include "platform/core/runtimeerror.h"
 #include "platform/serial/serial.h"
 
 #include <QSerialPort>
@@ -29,7 +27,6 @@ constexpr int ScaleReplySettleMs = 15;
 constexpr qint64 TextReadLength = 18;
 // The "(" model stops taking characters once its buffer holds this many.
 constexpr qsizetype UltraBufferCap = 30;
-constexpr int SteadyReadings = 26;
 
 const auto InitialWeight = QLatin1String("00.000");
 
@@ -48,38 +45,6 @@ qint32 baudRateOf(AnalyzerModel model)
         break;
     }
     return 9600;
-}
-
-// The number at the start of a text; a text that cannot be a number (too
-// large) reads as nothing readable.
-double leadingNumber(const QString &text)
-{
-    try {
-        return numbers::valOf(text);
-    } catch (const platform::RuntimeError &) {
-        return 0;
-    }
-}
-
-// Format "00.000": three decimals, at least two digits before the point.
-QString twoDigitWeight(double x)
-{
-    QString text = numbers::formatFixed(x, 3);
-    const qsizetype point = text.indexOf(QLatin1Char('.'));
-    if (point == 1)
-        text.prepend(QLatin1Char('0'));
-    return text;
-}
-
-// 1-based characters, as many as there are.
-QString mid(const QString &text, qsizetype from, qsizetype count)
-{
-    return from > text.size() ? QString() : text.mid(from - 1, count);
-}
-
-bool isLineEnd(QChar c)
-{
-    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
 }
 
 // How a device is named to the clerk: by what it is and the port number
@@ -109,35 +74,6 @@ template <class R, class F> void guarded(const char *what, R &&recover, F &&slot
 
 } // namespace
 
-void ScaleReply::append(const QByteArray &bytes)
-{
-    m_text += QString::fromLatin1(bytes.right(Limit));
-    if (m_text.size() > Limit)
-        m_text.remove(0, m_text.size() - Limit);
-}
-
-std::optional<QString> ScaleReply::lastCompleteLine() const
-{
-    qsizetype end = m_text.size() - 1;
-    while (end >= 0 && !isLineEnd(m_text.at(end)))
-        --end;
-    // Skip the empty lines of a CR LF pair or of blank lines.
-    while (end >= 0) {
-        qsizetype start = end - 1;
-        while (start >= 0 && !isLineEnd(m_text.at(start)))
-            --start;
-        if (end - start > 1)
-            return m_text.mid(start + 1, end - start - 1);
-        end = start;
-    }
-    return std::nullopt;
-}
-
-QString ScaleReply::answer() const
-{
-    return lastCompleteLine().value_or(m_text);
-}
-
 struct CollectionDevices::Private
 {
     CollectionDevices *q;
@@ -151,7 +87,6 @@ struct CollectionDevices::Private
     bool scaleOn = false;
     QString scalePort;
     QString scaleDevice;
-    double divisor = 1000;
 
     // The analyzer: one port, set up for the model in use.
     QSerialPort analyzer;
@@ -167,7 +102,7 @@ struct CollectionDevices::Private
     bool pollBusy = false;
     bool scaleFailing = false;
     ScaleReply reply;
-    QStringList run; // readings of the current stability run
+    ScaleReading reading;
     QString weight = InitialWeight;
 
     explicit Private(CollectionDevices *owner, platform::Database database)
@@ -239,7 +174,7 @@ struct CollectionDevices::Private
         scaleOn = options.scaleInUse();
         scalePort = options.scalePort();
         scaleDevice = platform::serial::DeviceName(settingsFile, scalePort);
-        divisor = options.weightDivisor();
+        reading.setDivisor(options.weightDivisor());
     }
 
     // ---- analyzer ----
@@ -409,38 +344,12 @@ struct CollectionDevices::Private
 
     void takeReply(const QString &text)
     {
-        // Two divisors select fixed places of the answer and never settle
-        // by themselves.
-        if (divisor == 10000) {
-            setWeight(mid(text, 3, 5));
-            return;
-        }
-        if (divisor == 100000) {
-            const double kg = leadingNumber(mid(text, 3, 5)) / 1000;
-            const QString cut = numbers::dropLastChars(twoDigitWeight(kg), 2);
-            setWeight(twoDigitWeight(leadingNumber(cut)));
-            return;
-        }
-        const double reading = numbers::roundHalfEven(leadingNumber(text) / divisor, 1);
-        const QString readingText = numbers::plainNumber(reading);
-        if (reading == 0) {
-            // Listed, so the next weight differs from it and starts anew.
-            run << readingText;
-            return;
-        }
-        setWeight(readingText);
-        if (run.isEmpty()) {
-            run << readingText;
-        } else if (leadingNumber(run.last()) == reading) {
-            run << readingText;
-        } else {
-            run.clear();
-            return;
-        }
-        if (run.size() >= SteadyReadings) {
+        const ScaleReading::Outcome outcome = reading.take(text);
+        if (outcome.weight)
+            setWeight(*outcome.weight);
+        if (outcome.steady) {
             stopPoll();
-            run.clear();
-            emit q->weightSteady(readingText);
+            emit q->weightSteady(*outcome.weight);
         }
     }
 };
@@ -503,7 +412,7 @@ void CollectionDevices::startWeighing()
     if (!d->scaleOn)
         return;
     d->stopPoll();
-    d->run.clear();
+    d->reading.restart();
     d->scalePoll.start();
 }
 

@@ -1,51 +1,16 @@
 #pragma once
 
+#include "analyzerdecoders.h"
+#include "scalereading.h"
+
 #include "platform/db/database.h"
 
 #include <QObject>
 #include <QString>
 
 #include <memory>
-#include <optional>
 
 namespace milk_purchase {
-
-// What one analyzer reading gives the entry. Each value is the text to put
-// into its box, as the decoder cut it; an unset value leaves its box alone.
-struct AnalyzerReading
-{
-    std::optional<QString> fat;        // txtFatPercentage
-    std::optional<QString> snf;        // txtSNFPercentage
-    std::optional<QString> clr;        // txtCLRPercentage
-    std::optional<QString> addedWater; // shown beside the farmer, saved with the entry
-    // The milk type the reading decides (stored word "Buffalo"/"Cow"), for
-    // the models that choose it by FAT.
-    std::optional<QString> milkType;
-};
-
-// The scale's answer to one poll, as it arrives. It keeps only the newest
-// Limit characters, so a scale that sends without end cannot fill the
-// memory, and gives the text the weight is read from.
-class ScaleReply
-{
-public:
-    static constexpr qsizetype Limit = 256;
-
-    void append(const QByteArray &bytes);
-    void clear() { m_text.clear(); }
-    bool isEmpty() const { return m_text.isEmpty(); }
-    qsizetype size() const { return m_text.size(); }
-
-    // The last complete line (ended by a carriage return or a line feed),
-    // without its end; nullopt when no line has ended yet.
-    std::optional<QString> lastCompleteLine() const;
-    // The answer of a scale that has fallen quiet: its last complete line,
-    // or the whole answer when it ends no line.
-    QString answer() const;
-
-private:
-    QString m_text;
-};
 
 // The analyzer and scale ports of the collection screen with devices: the
 // set-up of each model's port from Options, the receive buffers and the

@@ -3,6 +3,7 @@
 #include "data/entrytypes.h"
 #include "data/numbering.h"
 #include "data/options.h"
+#include "data/session.h"
 #include "data/vouchers.h"
 #include "platform/core/numbers.h"
 #include "platform/db/dberror.h"
@@ -127,6 +128,23 @@ void insertPosting(const Database &db, qint64 id, const MilkEntry &e)
                         numbers::valOf(e.boxes.text(Box::Subtotal)), side, QVariant()});
 }
 
+// Writes the entry's rows under the id: its voucher, its milk line and, when
+// it is posted at once, its posting. The result takes the flag and time.
+void writeEntry(const Database &db, qint64 id, const MilkEntry &stored, const QDateTime &now,
+                SaveResult &result)
+{
+    // A sale is posted whatever the purchases' setting, and its rows keep no
+    // flag (Null), so no farmer bill ever takes it.
+    const bool sale = stored.posting == PostingRule::DebitAlways;
+    result.postingFlag = sale ? PostedFlag : postingFlag(db);
+    result.time = entryTimeText(now.time());
+    const QVariant storedFlag = sale ? QVariant() : QVariant(result.postingFlag);
+    insertVoucher(db, id, stored, result.time, storedFlag);
+    insertMilkLine(db, id, stored, storedFlag);
+    if (result.postingFlag == PostedFlag)
+        insertPosting(db, id, stored);
+}
+
 SaveResult refused(SaveResult::Status status, const QString &billNo = {})
 {
     SaveResult result;
@@ -138,6 +156,42 @@ SaveResult refused(SaveResult::Status status, const QString &billNo = {})
 QString fixedTextOf(const QVariant &value, int decimals)
 {
     return numbers::formatFixed(value.isNull() ? 0.0 : value.toDouble(), decimals);
+}
+
+// The entry's milk line: the farmer as the line names him, the figures of
+// its boxes as stored, its shift, milk type and added water.
+void readMilkLine(const RecordSet &t, MilkEntry &e)
+{
+    e.accountId = t.value(QStringLiteral("AccountID")).toLongLong();
+    e.partyCode = t.text(QStringLiteral("PartyCode"));
+    e.accountName = t.value(QStringLiteral("AccountName")).toString();
+    static const std::pair<Box, const char *> figures[] = {
+        {Box::Qty, "Qty"},
+        {Box::FatPercentage, "FatPercentage"},
+        {Box::CLRPercentage, "CLRPercentage"},
+        {Box::MilkRate, "MilkRate"},
+        {Box::SNFAddition, "SNFAddition"},
+        {Box::FatRate, "FatRate"},
+        {Box::SNFRate, "SNFRate"},
+        {Box::SNFPercentage, "SNFPercentage"},
+        {Box::SNFKg, "SNFKg"},
+        {Box::SNFAmt, "SNFAmt"},
+        {Box::FATKg, "FatKG"},
+        {Box::FatAmt, "FATAmt"},
+    };
+    for (const auto &[box, column] : figures)
+        e.boxes.setText(box, fixedTextOf(t.value(QString::fromLatin1(column)), 3));
+    e.boxes.setText(Box::Subtotal, fixedTextOf(t.value(QStringLiteral("Subtotal")), 2));
+    e.boxes.setText(Box::AccountID, QString::number(e.accountId));
+    e.milk6Percentage = fixedTextOf(t.value(QStringLiteral("Milk6Percentage")), 2);
+    e.shift = t.value(QStringLiteral("Shift")).toString();
+    e.milkType = t.value(QStringLiteral("milktype")).toString();
+    e.boxes.shift = e.shift;
+    e.boxes.milkType = e.milkType;
+    const QVariant water = t.value(QStringLiteral("OT1"));
+    if (!water.isNull())
+        e.addedWater = water.toString();
+    e.boxes.clearFilled();
 }
 
 } // namespace
@@ -228,16 +282,7 @@ SaveResult SaveEntry(const Database &db, const MilkEntry &entry, SaveMode mode,
         if (result.renumberedTo)
             stored.vchNo = QString::number(*result.renumberedTo);
     }
-    // A sale is posted whatever the purchases' setting, and its rows keep no
-    // flag (Null), so no farmer bill ever takes it.
-    const bool sale = entry.posting == PostingRule::DebitAlways;
-    result.postingFlag = sale ? PostedFlag : postingFlag(db);
-    result.time = entryTimeText(now.time());
-    const QVariant storedFlag = sale ? QVariant() : QVariant(result.postingFlag);
-    insertVoucher(db, id, stored, result.time, storedFlag);
-    insertMilkLine(db, id, stored, storedFlag);
-    if (result.postingFlag == PostedFlag)
-        insertPosting(db, id, stored);
+    writeEntry(db, id, stored, now, result);
     tx.commit();
     return result;
 }
@@ -287,38 +332,7 @@ std::optional<MilkEntry> LoadStoredEntry(const Database &db, qint64 voucherId)
     const QVariant transport = v.value(QStringLiteral("Transport"));
     if (!transport.isNull())
         e.entryTime = transport.toString();
-
-    e.accountId = accountId;
-    e.partyCode = t.text(QStringLiteral("PartyCode"));
-    e.accountName = t.value(QStringLiteral("AccountName")).toString();
-    static const std::pair<Box, const char *> figures[] = {
-        {Box::Qty, "Qty"},
-        {Box::FatPercentage, "FatPercentage"},
-        {Box::CLRPercentage, "CLRPercentage"},
-        {Box::MilkRate, "MilkRate"},
-        {Box::SNFAddition, "SNFAddition"},
-        {Box::FatRate, "FatRate"},
-        {Box::SNFRate, "SNFRate"},
-        {Box::SNFPercentage, "SNFPercentage"},
-        {Box::SNFKg, "SNFKg"},
-        {Box::SNFAmt, "SNFAmt"},
-        {Box::FATKg, "FatKG"},
-        {Box::FatAmt, "FATAmt"},
-    };
-    for (const auto &[box, column] : figures)
-        e.boxes.setText(box, fixedTextOf(t.value(QString::fromLatin1(column)), 3));
-    e.boxes.setText(Box::Subtotal, fixedTextOf(t.value(QStringLiteral("Subtotal")), 2));
-    e.boxes.setText(Box::AccountID, QString::number(accountId));
-    e.milk6Percentage = fixedTextOf(t.value(QStringLiteral("Milk6Percentage")), 2);
-    e.shift = t.value(QStringLiteral("Shift")).toString();
-    e.milkType = t.value(QStringLiteral("milktype")).toString();
-    e.boxes.shift = e.shift;
-    e.boxes.milkType = e.milkType;
-    const QVariant water = t.value(QStringLiteral("OT1"));
-    if (!water.isNull())
-        e.addedWater = water.toString();
-    e.boxes.clearFilled();
-
+    readMilkLine(t, e);
     e.photo = a.value(QStringLiteral("OM1")).toString();
     e.printName = a.value(QStringLiteral("PrintName")).toString();
     e.mobile = a.value(QStringLiteral("Mobile")).toString();
@@ -349,6 +363,13 @@ NumberProposal NextEntryNumber(const Database &db, const QDate &date, const QStr
     proposal.kind = NumberProposal::Kind::Number;
     proposal.number = int(whole);
     return proposal;
+}
+
+bool NumberNotRequired(const Database &db, const QString &numberingColumn)
+{
+    const platform::RecordSet rs = data::openRecordset(
+        db, QStringLiteral("SELECT ") + numberingColumn + QStringLiteral(" FROM VoucherNumbering"));
+    return !rs.isEmpty() && rs.value(0).toString() == QLatin1String(numbering::NotRequired);
 }
 
 DeleteResult DeleteEntry(const Database &db, qint64 voucherId)

@@ -128,6 +128,11 @@ NumberProposal
 NextEntryNumber(const platform::Database &db, const QDate &date, const QString &shift,
                 const QString &transactionType = entrytypes::word(entrytypes::Type::MilkPurchase));
 
+// Does the VoucherNumbering column (a fixed name) read "Not Required"? The
+// number box of a stored entry is then greyed. A missing row or a Null mode
+// does not. Throws platform::DbError.
+bool NumberNotRequired(const platform::Database &db, const QString &numberingColumn);
+
 // Deletes an entry from the day list: refused (the bill number returned) when
 // a bill holds it; else its Voucher, Transaction1 and Tran rows go and its id
 // is logged in RawMaterial, in one transaction.

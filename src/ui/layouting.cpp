@@ -5,6 +5,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -20,9 +22,13 @@ template <class Box> Box *boxOf(std::initializer_list<LayoutItem> items)
 QGridLayout *gridOf(const QList<QList<LayoutItem>> &rows)
 {
     auto *grid = new QGridLayout;
-    for (int row = 0; row < rows.size(); ++row)
-        for (int column = 0; column < rows.at(row).size(); ++column)
-            rows.at(row).at(column).addTo(grid, row, column);
+    for (int row = 0; row < rows.size(); ++row) {
+        int column = 0;
+        for (const LayoutItem &item : rows.at(row)) {
+            item.addTo(grid, row, column);
+            column += item.columns();
+        }
+    }
     return grid;
 }
 
@@ -37,6 +43,11 @@ DeclaredLayout &DeclaredLayout::withoutMargins()
 void DeclaredLayout::attachTo(QWidget *form) const
 {
     form->setLayout(m_layout);
+}
+
+LayoutItem::LayoutItem(const Span &span) : LayoutItem(span.item)
+{
+    m_columns = std::max(1, span.columns);
 }
 
 void LayoutItem::addTo(QBoxLayout *box) const
@@ -54,9 +65,9 @@ void LayoutItem::addTo(QBoxLayout *box) const
 void LayoutItem::addTo(QGridLayout *grid, int row, int column) const
 {
     if (m_widget)
-        grid->addWidget(m_widget, row, column);
+        grid->addWidget(m_widget, row, column, 1, m_columns);
     else if (m_layout)
-        grid->addLayout(m_layout, row, column);
+        grid->addLayout(m_layout, row, column, 1, m_columns);
 }
 
 Row::Row(std::initializer_list<LayoutItem> items) : DeclaredLayout(boxOf<QHBoxLayout>(items)) {}
@@ -76,5 +87,13 @@ Grid::Grid(std::initializer_list<std::initializer_list<LayoutItem>> rows)
 }
 
 Grid::Grid(const QList<QList<LayoutItem>> &rows) : DeclaredLayout(gridOf(rows)) {}
+
+Grid &Grid::stretchColumns(std::initializer_list<int> columns)
+{
+    auto *grid = static_cast<QGridLayout *>(layout());
+    for (int column : columns)
+        grid->setColumnStretch(column, 1);
+    return *this;
+}
 
 } // namespace ui

@@ -47,6 +47,8 @@ struct Grow
     int factor = 1;
 };
 
+struct Span;
+
 // One thing a declared form lays out: a widget, a nested row, column, grid
 // or ready layout, a stretch or a gap. nullptr leaves a grid's cell empty.
 class LayoutItem
@@ -59,6 +61,10 @@ public:
     LayoutItem(Stretch stretch) : m_stretch(stretch.factor), m_isStretch(true) {}
     LayoutItem(Space space) : m_space(space.pixels) {}
     LayoutItem(Grow grow) : m_widget(grow.widget), m_stretch(grow.factor) {}
+    LayoutItem(const Span &span);
+
+    // The grid columns the item takes.
+    int columns() const { return m_columns; }
 
     void addTo(QBoxLayout *box) const;
     void addTo(QGridLayout *grid, int row, int column) const;
@@ -69,6 +75,15 @@ private:
     int m_stretch = 0;
     int m_space = 0;
     bool m_isStretch = false;
+    int m_columns = 1;
+};
+
+// A grid cell that runs over more than one column; the row's next cell
+// stands after it.
+struct Span
+{
+    LayoutItem item;
+    int columns = 1;
 };
 
 // A form declared as it stands, as nested rows and columns:
@@ -97,6 +112,9 @@ class Grid : public DeclaredLayout
 public:
     Grid(std::initializer_list<std::initializer_list<LayoutItem>> rows);
     explicit Grid(const QList<QList<LayoutItem>> &rows);
+
+    // The columns that take the room left over, in equal shares.
+    Grid &stretchColumns(std::initializer_list<int> columns);
 };
 
 } // namespace ui

@@ -632,6 +632,32 @@ private slots:
                  int(NumberProposal::Kind::Typed));
     }
 
+    // The number box of a stored entry greys only under "Not Required" in the
+    // column the screen checks; a Null mode or a missing row does not grey it.
+    void numberNotRequired_data()
+    {
+        QTest::addColumn<QVariant>("purchase");
+        QTest::addColumn<bool>("rowThere");
+        QTest::addColumn<bool>("greyed");
+        QTest::newRow("not required") << QVariant(QStringLiteral("Not Required")) << true << true;
+        QTest::newRow("automatic") << QVariant(QStringLiteral("Automatic")) << true << false;
+        QTest::newRow("Null") << QVariant() << true << false;
+        QTest::newRow("no numbering row") << QVariant() << false << false;
+    }
+    void numberNotRequired()
+    {
+        QFETCH(QVariant, purchase);
+        QFETCH(bool, rowThere);
+        QFETCH(bool, greyed);
+        // The milk purchases' own mode is another column: it never decides.
+        db().execute(QStringLiteral("UPDATE VoucherNumbering SET MilkPurchase = 'Not Required', "
+                                    "Purchase = ?"),
+                     {purchase});
+        if (!rowThere)
+            db().execute(QStringLiteral("DELETE FROM VoucherNumbering"));
+        QCOMPARE(NumberNotRequired(db(), QStringLiteral("Purchase")), greyed);
+    }
+
     // Two programs offered the same number: the second to save stores the
     // next free one of its day and shift, on the voucher and its line; the
     // other shift counts apart, and an import keeps the sheet's number.

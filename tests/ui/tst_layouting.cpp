@@ -53,6 +53,31 @@ private slots:
         for (QWidget *w : std::initializer_list<QWidget *>{code, ok, list, caption, figure})
             QCOMPARE(w->parentWidget(), &form);
     }
+
+    // A cell that spans columns pushes the row's next cell past it, so the
+    // columns of the rows below still line up.
+    void spannedCellsKeepTheColumnsInLine()
+    {
+        QWidget form;
+        auto *caption = new QLabel(&form);
+        auto *list = new QLabel(&form);
+        auto *after = new QLineEdit(&form);
+        auto *below = new QLineEdit(&form);
+        ui::Grid{{caption, ui::Span{list, 3}, after}, {nullptr, nullptr, nullptr, nullptr, below}}
+            .stretchColumns({1, 4})
+            .attachTo(&form);
+
+        auto *grid = qobject_cast<QGridLayout *>(form.layout());
+        QVERIFY(grid);
+        int row = -1, column = -1, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(list), &row, &column, &rows, &columns);
+        QCOMPARE(QList<int>({row, column, rows, columns}), QList<int>({0, 1, 1, 3}));
+        QCOMPARE(grid->itemAtPosition(0, 4)->widget(), after);
+        QCOMPARE(grid->itemAtPosition(1, 4)->widget(), below);
+        QCOMPARE(grid->columnStretch(1), 1);
+        QCOMPARE(grid->columnStretch(4), 1);
+        QCOMPARE(grid->columnStretch(0), 0);
+    }
 };
 
 ORVANTA_TEST(TestLayouting)
