@@ -5,9 +5,8 @@
 #include "data/ledgerwalk.h"
 #include "data/session.h"
 #include "ui/ledgers.h"
-#include "ui/screen.h"
+#include "ui/periodscreen.h"
 
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QTreeWidget;
@@ -17,7 +16,7 @@ class QTreeWidget;
 // closing balance. A line opens its entry; the ledger prints as a report or
 // a slip. The launchers drive a new instance each through ShowLedger and
 // PrintLedger (cmdOK_Click and SendToPrinting).
-class frmFarmerLedger : public ui::Screen, public ui::LedgerScreen
+class frmFarmerLedger : public ui::PeriodScreen, public ui::LedgerScreen
 {
     Q_OBJECT
 
@@ -41,7 +40,6 @@ public slots:
 private slots:
     void cmdPrint_Click() { SendToPrinting(false); }
     void cmdPrintSlip_Click();
-    void cmdClose_Click() { close(); }
 
 private:
     void buildForm();
@@ -55,11 +53,9 @@ private:
     void showWalk(const data::LedgerWalk &walk);
     ledgers::LedgerPrint shownPrint() const;
 
-    data::Session &m_session;
     QLineEdit *txtPartyCode = nullptr, *txtAccountID = nullptr;
     QLabel *lblFarmerName = nullptr, *lblPrintName = nullptr, *lblMobile = nullptr,
            *lblDC = nullptr;
-    QDateEdit *dtpFromDate = nullptr, *dtpToDate = nullptr;
     QTreeWidget *LV1 = nullptr;
     QLineEdit *txtOpBal = nullptr, *txtTotalDr = nullptr, *txtTotalCr = nullptr,
               *txtBalance = nullptr;

@@ -7,7 +7,6 @@
 #include "ui/accountlistscreen.h"
 
 class QCheckBox;
-class QDateEdit;
 class QLineEdit;
 class QRadioButton;
 
@@ -39,6 +38,9 @@ private slots:
 
 private:
     void buildForm();
+    void makeChoices();
+    void makeList();
+    void makeSmsPanel();
     void Form_Load();
     bool FillSummary();
     void clearList() override;
@@ -47,7 +49,6 @@ private:
     // report; nothing opens when the fill fails.
     void printTo(const ledgers::LedgerReport &report);
 
-    QDateEdit *dtpFromDate = nullptr, *dtpToDate = nullptr;
     QRadioButton *optPurchase = nullptr, *optSale = nullptr;
     QCheckBox *chkDr = nullptr, *chkCr = nullptr, *chkZero = nullptr, *chkSelectAll = nullptr;
     QLineEdit *txtV1 = nullptr, *txtV2 = nullptr, *txtV3 = nullptr, *txtV4 = nullptr,

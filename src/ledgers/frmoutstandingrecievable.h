@@ -5,7 +5,6 @@
 #include "data/session.h"
 #include "ui/accountlistscreen.h"
 
-class QDateEdit;
 class QLineEdit;
 class QPushButton;
 
@@ -34,12 +33,13 @@ private slots:
 
 private:
     void buildForm();
+    void makeSmsPanel();
+    QPushButton *makeExportLink();
     void Form_Load();
     bool FillBalanceList();
     void clearList() override;
     std::pair<QDate, QDate> ledgerPeriod() const override;
 
-    QDateEdit *dtpToDate = nullptr;
     QLineEdit *txtBalance = nullptr, *txtCrBalance = nullptr;
     QDate m_listed;                // the report date of the rows shown
     ledgers::BalancePrint m_shown; // the rows and totals shown, as the prints take them

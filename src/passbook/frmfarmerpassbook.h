@@ -3,8 +3,8 @@
 #include "passbookmodel.h"
 
 #include "data/session.h"
-#include "ui/forms.h"
-#include "ui/screen.h"
+#include "ui/layouting.h"
+#include "ui/periodscreen.h"
 
 #include <optional>
 
@@ -26,7 +26,7 @@ class FarmerCodeBox;
 // all come from the pass book of the last query, which a change of farmer
 // or a refused query drops, so nothing on the screen or on paper mixes two
 // farmers or two periods.
-class frmFarmerPassBook : public ui::Screen
+class frmFarmerPassBook : public ui::PeriodScreen
 {
     Q_OBJECT
 
@@ -51,12 +51,17 @@ public slots:
 private slots:
     void cmdPrint_Click();
     void cmdPrintSlip_Click();
-    void cmdClose_Click();
     void LV1_DblClick();
 
 private:
     void buildForm();
+    void makeFarmerLabels();
+    ui::Grid makeTotalsStrip();
+    void makeSearchList();
+    void connectCodeBox();
     void Form_Load();
+    // The choice of Direct Print is kept, then the screen closes.
+    void cmdClose_Click() override;
     void placeSearchList();
     void clearStatement();
     void showFarmer(qint64 accountId);
@@ -66,11 +71,9 @@ private:
     passbook::PassBook readWithProgress(const passbook::Farmer &farmer, const QDate &from,
                                         const QDate &to, bool detailed);
 
-    data::Session &m_session;
     std::optional<passbook::PassBook> m_book;
 
     QLineEdit *txtPartyCode = nullptr;
-    ui::PeriodPickers m_period;
     QCheckBox *chkDetailed = nullptr, *chkDirectPrint = nullptr;
     QLabel *lblFarmerName = nullptr, *lblPrintName = nullptr, *lblMobile = nullptr;
     QProgressBar *ProgressBar1 = nullptr;

@@ -3,8 +3,7 @@
 #include "profitability.h"
 
 #include "data/session.h"
-#include "ui/forms.h"
-#include "ui/screen.h"
+#include "ui/periodscreen.h"
 
 class QTreeWidget;
 
@@ -15,7 +14,7 @@ class QTreeWidget;
 // from one read, the balances from another, so one failing read leaves the
 // other's lists standing. Print shows the lists through the
 // design in the program folder.
-class frmProfitability : public ui::Screen
+class frmProfitability : public ui::PeriodScreen
 {
     Q_OBJECT
 
@@ -37,8 +36,6 @@ private:
     void buildForm();
     void Form_Load();
 
-    data::Session &m_session;
-    ui::PeriodPickers m_period;
     QTreeWidget *lv14 = nullptr, *lv15 = nullptr, *lv16 = nullptr, *lv17 = nullptr;
     // The period of the last fill, which heads the print.
     QDate m_from, m_to;

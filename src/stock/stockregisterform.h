@@ -1,8 +1,7 @@
 #pragma once
 
 #include "data/session.h"
-#include "ui/forms.h"
-#include "ui/screen.h"
+#include "ui/periodscreen.h"
 
 class QLineEdit;
 class QProgressBar;
@@ -13,14 +12,12 @@ class QTreeWidget;
 // again each time the window becomes active; an item opens its ledger for
 // the same period, and the list prints through design 618 (or the program
 // folder's StockRegister.rpt).
-class frmStockRegister : public ui::Screen
+class frmStockRegister : public ui::PeriodScreen
 {
     Q_OBJECT
 
 public:
     explicit frmStockRegister(data::Session &session, QWidget *parent = nullptr);
-
-    bool previewKey(QWidget *target, QKeyEvent *event) override;
 
 public slots:
     // Lists every item for the dates in the pickers. Errors show the
@@ -29,14 +26,12 @@ public slots:
 
 private slots:
     void cmdPrint_Click();
-    void LV1_DblClick();
 
 private:
     void buildForm();
     void Form_Load();
+    void LV1_DblClick();
 
-    data::Session &m_session;
-    ui::PeriodPickers m_period;
     QTreeWidget *LV1 = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
     QLineEdit *txtV1 = nullptr;

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "forms.h"
+#include "layouting.h"
+#include "screen.h"
+
+#include "data/regionalcaptions.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <utility>
+
+class QKeyEvent;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+
+namespace data {
+class Session;
+}
+
+namespace ui {
+
+// Boxes side by side, each under its caption; a box without a caption (a
+// button, a sign) stands level with the captioned boxes.
+Grid UnderCaptions(QWidget *parent, const QList<std::pair<QString, LayoutItem>> &boxes);
+
+// A report screen over a period of the open company: a ledger, a summary, a
+// register. What every one of them has is made here, and each screen lays
+// its form out with these pieces and its own boxes:
+// - the heading: the title in bold ("Label11") and the label that shows it
+//   in the regional script;
+// - the From and To date boxes ("dtpFromDate", "dtpToDate"), or the To date
+//   alone, and O.K. ("cmdOK"), which Enter in the To date goes on to;
+// - Print ("cmdPrint") and Close ("cmdClose"), which Escape presses;
+// - lists whose rows open by a double click and by Enter (and Space) on the
+//   row in hand.
+// As it loads, the screen takes the regional captions, opens the company
+// again and puts today into its dates.
+class PeriodScreen : public Screen
+{
+    Q_OBJECT
+
+public:
+    // The date boxes and O.K.; from is none on a screen of one date.
+    const PeriodPickers &period() const { return m_period; }
+
+    bool previewKey(QWidget *target, QKeyEvent *event) override;
+
+protected:
+    PeriodScreen(data::Session &session, const char *name, const QString &title,
+                 QWidget *parent = nullptr);
+
+    struct Titles
+    {
+        QLabel *title = nullptr;
+        QLabel *regional = nullptr;
+    };
+    // The title in bold and the label of its regional caption (its name,
+    // the pack's key and the size step).
+    Titles makeHeading(const data::RegionalCaption &regional);
+    // Another control that takes the pack's caption or font as the screen
+    // loads.
+    void addRegionalCaption(const data::RegionalCaption &control) { m_captions.append(control); }
+
+    // Where Enter in the To date goes: on to O.K., or to the next box where
+    // choices of the screen's own stand between them.
+    enum class EnterInTo
+    {
+        GoesToOk,
+        NextBox,
+    };
+    const PeriodPickers &makePeriod(const QString &fromTip, const QString &toTip,
+                                    const QString &okCaption,
+                                    EnterInTo enter = EnterInTo::GoesToOk);
+    // The To date alone: a list of one day.
+    const PeriodPickers &makeReportDate(const QString &toolTip, const QString &okCaption);
+
+    QPushButton *makePrint();
+    QPushButton *makeClose(const QString &caption = QStringLiteral("&Close"));
+    // What Close does: closes the screen. A screen that does more first
+    // overrides it as a plain function; a slot of the same name would be
+    // bound to the button a second time.
+    virtual void cmdClose_Click();
+
+    // What keys open a list's row beside the double click. Space ticks the
+    // rows of a list that carries ticks.
+    enum class RowKeys
+    {
+        EnterOrSpace,
+        Enter,
+    };
+    // The list's rows open through open(), which looks at the row in hand.
+    // The list answers its Enter itself, also while it has no rows.
+    void opensRows(QTreeWidget *list, std::function<void()> open,
+                   RowKeys keys = RowKeys::EnterOrSpace);
+
+    // The loading every period screen starts with: the regional captions,
+    // the company opened again and today's date in each date box.
+    void loadPeriod();
+
+    data::Session &m_session;
+
+private:
+    const PeriodPickers &makeTo(const QString &toolTip, const QString &okCaption, EnterInTo enter);
+
+    struct OpeningList
+    {
+        QTreeWidget *list;
+        std::function<void()> open;
+        RowKeys keys;
+    };
+
+    PeriodPickers m_period;
+    QList<data::RegionalCaption> m_captions;
+    QList<OpeningList> m_opening;
+};
+
+} // namespace ui
