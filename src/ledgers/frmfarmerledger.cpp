@@ -34,13 +34,7 @@ frmFarmerLedger::frmFarmerLedger(data::Session &session, QWidget *parent)
 void frmFarmerLedger::buildForm()
 {
     const Titles heading = makeHeading({"lblLedger", "Ledger", 3});
-    txtPartyCode = ui::make<QLineEdit>(this, "txtPartyCode");
-    txtPartyCode->setMaxLength(20);
-    txtAccountID = ui::make<QLineEdit>(this, "txtAccountID");
-    txtAccountID->setVisible(false);
-    lblFarmerName = ui::make<QLabel>(this, "lblFarmerName");
-    lblPrintName = ui::make<QLabel>(this, "lblPrintName");
-    lblMobile = ui::make<QLabel>(this, "lblMobile");
+    makeFarmerBoxes();
     const ui::PeriodPickers &period =
         makePeriod(QStringLiteral("Click to Choose Starting Date"),
                    QStringLiteral("Click to Choose End Date"), QStringLiteral("&O.K."));
@@ -55,11 +49,6 @@ void frmFarmerLedger::buildForm()
                        {QStringLiteral("Debit"), Qt::AlignRight, 100},
                        {QStringLiteral("Credit"), Qt::AlignRight, 100},
                        {QStringLiteral("Balance"), Qt::AlignRight, 120}});
-    txtOpBal = ui::FigureBox(this, "txtOpBal");
-    lblDC = ui::make<QLabel>(this, "lblDC");
-    txtTotalDr = ui::FigureBox(this, "txtTotalDr");
-    txtTotalCr = ui::FigureBox(this, "txtTotalCr");
-    txtBalance = ui::FigureBox(this, "txtBalance");
 
     ui::Column{
         ui::Row{ui::Column{heading.title, heading.regional},
@@ -74,18 +63,39 @@ void frmFarmerLedger::buildForm()
         ui::Row{lblFarmerName, ui::Space{20}, lblPrintName, ui::Space{20}, lblMobile,
                 ui::Stretch{}},
         ui::Grow{LV1},
-        ui::Row{ui::UnderCaptions(
-                    this, {{QStringLiteral("Opening Balance"), txtOpBal}, {QString(), lblDC}}),
-                ui::Stretch{},
-                ui::UnderCaptions(this, {{QStringLiteral("Total Dr."), txtTotalDr},
-                                         {QStringLiteral("Total Cr."), txtTotalCr},
-                                         {QStringLiteral("Balance"), txtBalance}})},
+        makeTotals(),
     }
         .attachTo(this);
 
     ui::ConnectHandlers(this);
     opensRows(LV1, [this] { openSelected(); });
     setFirstBox(txtPartyCode);
+}
+
+void frmFarmerLedger::makeFarmerBoxes()
+{
+    txtPartyCode = ui::make<QLineEdit>(this, "txtPartyCode");
+    txtPartyCode->setMaxLength(20);
+    txtAccountID = ui::make<QLineEdit>(this, "txtAccountID");
+    txtAccountID->setVisible(false);
+    lblFarmerName = ui::make<QLabel>(this, "lblFarmerName");
+    lblPrintName = ui::make<QLabel>(this, "lblPrintName");
+    lblMobile = ui::make<QLabel>(this, "lblMobile");
+}
+
+ui::Row frmFarmerLedger::makeTotals()
+{
+    txtOpBal = ui::FigureBox(this, "txtOpBal");
+    lblDC = ui::make<QLabel>(this, "lblDC");
+    txtTotalDr = ui::FigureBox(this, "txtTotalDr");
+    txtTotalCr = ui::FigureBox(this, "txtTotalCr");
+    txtBalance = ui::FigureBox(this, "txtBalance");
+    return ui::Row{ui::UnderCaptions(
+                       this, {{QStringLiteral("Opening Balance"), txtOpBal}, {QString(), lblDC}}),
+                   ui::Stretch{},
+                   ui::UnderCaptions(this, {{QStringLiteral("Total Dr."), txtTotalDr},
+                                            {QStringLiteral("Total Cr."), txtTotalCr},
+                                            {QStringLiteral("Balance"), txtBalance}})};
 }
 
 void frmFarmerLedger::Form_Load()

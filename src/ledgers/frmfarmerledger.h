@@ -4,6 +4,7 @@
 
 #include "data/ledgerwalk.h"
 #include "data/session.h"
+#include "ui/layouting.h"
 #include "ui/ledgers.h"
 #include "ui/periodscreen.h"
 
@@ -43,6 +44,9 @@ private slots:
 
 private:
     void buildForm();
+    void makeFarmerBoxes();
+    // The opening balance and the totals under the list.
+    ui::Row makeTotals();
     void Form_Load();
     // The farmer of the code box; false after the "no party" box, which
     // also forgets the farmer loaded before.

@@ -38,38 +38,14 @@ void frmFarmerSummary::buildForm()
     makeChoices();
     makeList();
     makeSmsPanel();
-    txtV1 = ui::FigureBox(this, "txtV1");
-    txtV5 = ui::FigureBox(this, "txtV5");
-    txtV2 = ui::FigureBox(this, "txtV2");
-    txtV3 = ui::FigureBox(this, "txtV3");
-    txtV6 = ui::FigureBox(this, "txtV6");
-    txtV4 = ui::FigureBox(this, "txtV4");
-    auto *cmdPrint = makePrint();
-    auto *cmdDetails = ui::NamedButton(this, "cmdDetails", QStringLiteral("&Details"));
-    auto *cmdSummary = ui::NamedButton(this, "cmdSummary", QStringLiteral("Summar&y"));
-    auto *cmdPrintLedgers =
-        ui::NamedButton(this, "cmdPrintLedgers", QStringLiteral("Print &Ledgers"));
-    auto *cmdPrintPassBooks =
-        ui::NamedButton(this, "cmdPrintPassBooks", QStringLiteral("Print Pass &Books"));
-    auto *cmdSMS = ui::NamedButton(this, "cmdSMS", QStringLiteral("&SMS"));
-    cmdSMS->setCheckable(true);
-    connect(fraSMS, &ui::BulkSmsPanel::shownChanged, cmdSMS, &QPushButton::setChecked);
-    auto *cmdClose = makeClose();
-
     ui::Column{
         ui::Row{ui::Column{heading.title, heading.regional}, ui::Space{12},
                 new QLabel(QStringLiteral("From Date"), this), period.from,
                 new QLabel(QStringLiteral("To Date"), this), period.to, optPurchase, optSale, chkDr,
                 chkCr, chkZero, period.ok, chkSelectAll, ui::Stretch{}},
         ui::Row{ui::Grow{LV1}, fraSMS},
-        ui::UnderCaptions(this, {{QStringLiteral("Opening Balance"), txtV1},
-                                 {QStringLiteral("Milk Ltrs"), txtV5},
-                                 {QStringLiteral("Milk Amt"), txtV2},
-                                 {QStringLiteral("Advance"), txtV3},
-                                 {QStringLiteral("Commission"), txtV6},
-                                 {QStringLiteral("Balance Amt."), txtV4}}),
-        ui::Row{cmdPrint, cmdDetails, cmdSummary, cmdPrintLedgers, cmdPrintPassBooks, cmdSMS,
-                cmdClose, ui::Stretch{}},
+        makeTotals(),
+        makeButtons(),
     }
         .attachTo(this);
 
@@ -77,6 +53,37 @@ void frmFarmerSummary::buildForm()
     connect(chkSelectAll, &QCheckBox::toggled, this, &frmFarmerSummary::chkSelectAll_Click);
     listOpensLedger();
     setFirstBox(period.from);
+}
+
+ui::Grid frmFarmerSummary::makeTotals()
+{
+    txtV1 = ui::FigureBox(this, "txtV1");
+    txtV5 = ui::FigureBox(this, "txtV5");
+    txtV2 = ui::FigureBox(this, "txtV2");
+    txtV3 = ui::FigureBox(this, "txtV3");
+    txtV6 = ui::FigureBox(this, "txtV6");
+    txtV4 = ui::FigureBox(this, "txtV4");
+    return ui::UnderCaptions(this, {{QStringLiteral("Opening Balance"), txtV1},
+                                    {QStringLiteral("Milk Ltrs"), txtV5},
+                                    {QStringLiteral("Milk Amt"), txtV2},
+                                    {QStringLiteral("Advance"), txtV3},
+                                    {QStringLiteral("Commission"), txtV6},
+                                    {QStringLiteral("Balance Amt."), txtV4}});
+}
+
+ui::Row frmFarmerSummary::makeButtons()
+{
+    auto *cmdSMS = ui::NamedButton(this, "cmdSMS", QStringLiteral("&SMS"));
+    cmdSMS->setCheckable(true);
+    connect(fraSMS, &ui::BulkSmsPanel::shownChanged, cmdSMS, &QPushButton::setChecked);
+    return ui::Row{makePrint(),
+                   ui::NamedButton(this, "cmdDetails", QStringLiteral("&Details")),
+                   ui::NamedButton(this, "cmdSummary", QStringLiteral("Summar&y")),
+                   ui::NamedButton(this, "cmdPrintLedgers", QStringLiteral("Print &Ledgers")),
+                   ui::NamedButton(this, "cmdPrintPassBooks", QStringLiteral("Print Pass &Books")),
+                   cmdSMS,
+                   makeClose(),
+                   ui::Stretch{}};
 }
 
 void frmFarmerSummary::makeChoices()

@@ -5,6 +5,7 @@
 
 #include "data/session.h"
 #include "ui/accountlistscreen.h"
+#include "ui/layouting.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -41,6 +42,8 @@ private:
     void makeChoices();
     void makeList();
     void makeSmsPanel();
+    ui::Grid makeTotals();
+    ui::Row makeButtons();
     void Form_Load();
     bool FillSummary();
     void clearList() override;

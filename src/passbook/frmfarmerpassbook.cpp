@@ -77,25 +77,12 @@ frmFarmerPassBook::frmFarmerPassBook(data::Session &session, QWidget *parent)
 
 void frmFarmerPassBook::buildForm()
 {
-    const Titles heading = makeHeading({"lblPassBook", "PassBook", 3});
-    txtPartyCode = ui::make<QLineEdit>(this, "txtPartyCode");
-    txtPartyCode->setAlignment(Qt::AlignCenter);
-    ui::HoldChars(txtPartyCode, 8);
-    const ui::PeriodPickers &period =
-        makePeriod(QStringLiteral("Click to Choose End Date"),
-                   QStringLiteral("Click to Choose End Date"), QStringLiteral("&O.K."));
-    auto *cmdPrint = makePrint();
-    auto *cmdPrintSlip = ui::NamedButton(this, "cmdPrintSlip", QStringLiteral("&Slip Print"));
-    // Escape closes through Close, so the choice of Direct Print is kept.
-    auto *cmdClose = makeClose();
+    const ui::Row top = makeTopRow();
     chkDetailed = ui::make<QCheckBox>(this, "chkDetailed", QStringLiteral("Show Details"));
     chkDirectPrint = ui::make<QCheckBox>(this, "chkDirectPrint", QStringLiteral("Direct Print"));
     makeFarmerLabels();
     ProgressBar1 = ui::make<QProgressBar>(this, "ProgressBar1");
     ProgressBar1->hide();
-    auto *lblPartyCode = ui::make<QLabel>(this, "Label9", QStringLiteral("Party Code"));
-    auto *lblFrom = ui::make<QLabel>(this, "Label6", QStringLiteral("From"));
-    auto *lblTo = ui::make<QLabel>(this, "Label5", QStringLiteral("To"));
     LV1 = milkTable(this, "LV1", {"CLR _m", "CLR -E", "Evening VchNo."});
     LV3 = milkTable(this, "LV3", {"CLR_M", "CLR_E", ""});
     const ui::Grid totals = makeTotalsStrip();
@@ -104,8 +91,7 @@ void frmFarmerPassBook::buildForm()
     auto *lblPurchases = ui::make<QLabel>(this, "Label17", QStringLiteral("MILK PURCHASE DETAILS"));
     auto *lblSales = ui::make<QLabel>(this, "Label18", QStringLiteral("MILK SALE DETAILS"));
     ui::Column{
-        ui::Row{heading.title, heading.regional, ui::Stretch{}, lblPartyCode, txtPartyCode, lblFrom,
-                period.from, lblTo, period.to, period.ok, cmdPrint, cmdPrintSlip, cmdClose},
+        top,
         ui::Row{lblFarmerName, lblPrintName, lblMobile, ui::Stretch{}, ProgressBar1, chkDetailed,
                 chkDirectPrint},
         lblPurchases,
@@ -120,6 +106,25 @@ void frmFarmerPassBook::buildForm()
     claimKeys({Qt::Key_Space, Qt::Key_F3});
     ui::ConnectHandlers(this);
     setFirstBox(txtPartyCode);
+}
+
+ui::Row frmFarmerPassBook::makeTopRow()
+{
+    const Titles heading = makeHeading({"lblPassBook", "PassBook", 3});
+    auto *lblPartyCode = ui::make<QLabel>(this, "Label9", QStringLiteral("Party Code"));
+    txtPartyCode = ui::make<QLineEdit>(this, "txtPartyCode");
+    txtPartyCode->setAlignment(Qt::AlignCenter);
+    ui::HoldChars(txtPartyCode, 8);
+    auto *lblFrom = ui::make<QLabel>(this, "Label6", QStringLiteral("From"));
+    auto *lblTo = ui::make<QLabel>(this, "Label5", QStringLiteral("To"));
+    const ui::PeriodPickers &period =
+        makePeriod(QStringLiteral("Click to Choose End Date"),
+                   QStringLiteral("Click to Choose End Date"), QStringLiteral("&O.K."));
+    auto *cmdPrintSlip = ui::NamedButton(this, "cmdPrintSlip", QStringLiteral("&Slip Print"));
+    // Escape closes through Close, so the choice of Direct Print is kept.
+    return ui::Row{heading.title, heading.regional, ui::Stretch{}, lblPartyCode, txtPartyCode,
+                   lblFrom,       period.from,      lblTo,         period.to,    period.ok,
+                   makePrint(),   cmdPrintSlip,     makeClose()};
 }
 
 void frmFarmerPassBook::makeFarmerLabels()

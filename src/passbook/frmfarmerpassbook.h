@@ -55,6 +55,7 @@ private slots:
 
 private:
     void buildForm();
+    ui::Row makeTopRow();
     void makeFarmerLabels();
     ui::Grid makeTotalsStrip();
     void makeSearchList();

@@ -60,18 +60,7 @@ void frmItemLedger::buildForm()
                    QStringLiteral("&O.K."));
     auto *cmdPrint = makePrint();
     auto *cmdClose = makeClose(QStringLiteral("Close"));
-    LV1 = ui::RowList(this, "LV1",
-                      {QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Voucher ID"),
-                       QStringLiteral("Name"), QStringLiteral("Purchase Qty"),
-                       QStringLiteral("Sale Qty"), QStringLiteral("Balance Qty")},
-                      {90, 90, 80, 260, 100, 100, 100}, {ColIn, ColOut, ColBalance});
-    LV1->header()->setSectionResizeMode(ColName, QHeaderView::Stretch);
-    ProgressBar1 = ui::make<QProgressBar>(this, "ProgressBar1");
-    ProgressBar1->setVisible(false);
-    txtOpStock = figure(this, "txtOpStock");
-    txtTotalIn = figure(this, "txtTotalIn");
-    txtTotalOut = figure(this, "txtTotalOut");
-    txtBalance = figure(this, "txtBalance");
+    makeList();
 
     ui::Column{
         ui::Row{heading.title, heading.regional, ui::Stretch{}},
@@ -84,17 +73,37 @@ void frmItemLedger::buildForm()
                           {QString(), cmdClose}},
                          0),
         ui::Grow{LV1},
-        ui::Row{ui::Grow{ProgressBar1},
-                ui::UnderCaptions(this, {{QStringLiteral("Opening Balance"), txtOpStock},
-                                         {QStringLiteral("Total Purchase"), txtTotalIn},
-                                         {QStringLiteral("Total Sale"), txtTotalOut},
-                                         {QStringLiteral("Balance"), txtBalance}})},
+        ui::Row{ui::Grow{ProgressBar1}, makeFigures()},
     }
         .attachTo(this);
     ui::ConnectHandlers(this);
     // Enter or Space on a line opens its entry.
     opensRows(LV1, [this] { LV1_DblClick(); });
     setFirstBox(cboItemName);
+}
+
+void frmItemLedger::makeList()
+{
+    LV1 = ui::RowList(this, "LV1",
+                      {QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Voucher ID"),
+                       QStringLiteral("Name"), QStringLiteral("Purchase Qty"),
+                       QStringLiteral("Sale Qty"), QStringLiteral("Balance Qty")},
+                      {90, 90, 80, 260, 100, 100, 100}, {ColIn, ColOut, ColBalance});
+    LV1->header()->setSectionResizeMode(ColName, QHeaderView::Stretch);
+    ProgressBar1 = ui::make<QProgressBar>(this, "ProgressBar1");
+    ProgressBar1->setVisible(false);
+}
+
+ui::Grid frmItemLedger::makeFigures()
+{
+    txtOpStock = figure(this, "txtOpStock");
+    txtTotalIn = figure(this, "txtTotalIn");
+    txtTotalOut = figure(this, "txtTotalOut");
+    txtBalance = figure(this, "txtBalance");
+    return ui::UnderCaptions(this, {{QStringLiteral("Opening Balance"), txtOpStock},
+                                    {QStringLiteral("Total Purchase"), txtTotalIn},
+                                    {QStringLiteral("Total Sale"), txtTotalOut},
+                                    {QStringLiteral("Balance"), txtBalance}});
 }
 
 void frmItemLedger::Form_Load()

@@ -41,6 +41,8 @@ protected:
 
 private:
     void buildForm();
+    void makeList();
+    ui::Grid makeFigures();
     void Form_Load();
     void fillItems();
     void showLedger(const stock::ItemLedger &ledger);

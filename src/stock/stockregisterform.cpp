@@ -49,20 +49,7 @@ void frmStockRegister::buildForm()
                    QStringLiteral("O.K."));
     auto *cmdPrint = makePrint();
     auto *cmdClose = makeClose(QStringLiteral("Close"));
-    LV1 = ui::RowList(
-        this, "LV1",
-        {QStringLiteral("ItemID"), QStringLiteral("Item Name"), QStringLiteral("Op. Bal."),
-         QStringLiteral("Purchase"), QStringLiteral("Sale"), QStringLiteral("Closing Bal.")},
-        {60, 280, 110, 110, 110, 110}, {ColOpening, ColPurchase, ColSale, ColClosing});
-    LV1->header()->setSectionResizeMode(ColName, QHeaderView::Stretch);
-    // Wide enough for every column at its width, the name's included.
-    LV1->setMinimumWidth(800);
-    ProgressBar1 = ui::make<QProgressBar>(this, "ProgressBar1");
-    ProgressBar1->setVisible(false);
-    txtV1 = ui::FigureBox(this, "txtV1");
-    txtV2 = ui::FigureBox(this, "txtV2");
-    txtV3 = ui::FigureBox(this, "txtV3");
-    txtV4 = ui::FigureBox(this, "txtV4");
+    makeList();
 
     ui::Column{
         ui::Row{heading.title, heading.regional, ui::Stretch{}},
@@ -74,17 +61,39 @@ void frmStockRegister::buildForm()
                           {QString(), cmdClose}},
                          0),
         ui::Grow{LV1},
-        ui::Row{ui::Grow{ProgressBar1},
-                ui::UnderCaptions(this, {{QStringLiteral("Opening Balance"), txtV1},
-                                         {QStringLiteral("Purchase"), txtV2},
-                                         {QStringLiteral("Sale"), txtV3},
-                                         {QStringLiteral("Closing Balance"), txtV4}})},
+        ui::Row{ui::Grow{ProgressBar1}, makeFigures()},
     }
         .attachTo(this);
     ui::ConnectHandlers(this);
     // Enter or Space on an item opens its ledger.
     opensRows(LV1, [this] { LV1_DblClick(); });
     setFirstBox(period.from);
+}
+
+void frmStockRegister::makeList()
+{
+    LV1 = ui::RowList(
+        this, "LV1",
+        {QStringLiteral("ItemID"), QStringLiteral("Item Name"), QStringLiteral("Op. Bal."),
+         QStringLiteral("Purchase"), QStringLiteral("Sale"), QStringLiteral("Closing Bal.")},
+        {60, 280, 110, 110, 110, 110}, {ColOpening, ColPurchase, ColSale, ColClosing});
+    LV1->header()->setSectionResizeMode(ColName, QHeaderView::Stretch);
+    // Wide enough for every column at its width, the name's included.
+    LV1->setMinimumWidth(800);
+    ProgressBar1 = ui::make<QProgressBar>(this, "ProgressBar1");
+    ProgressBar1->setVisible(false);
+}
+
+ui::Grid frmStockRegister::makeFigures()
+{
+    txtV1 = ui::FigureBox(this, "txtV1");
+    txtV2 = ui::FigureBox(this, "txtV2");
+    txtV3 = ui::FigureBox(this, "txtV3");
+    txtV4 = ui::FigureBox(this, "txtV4");
+    return ui::UnderCaptions(this, {{QStringLiteral("Opening Balance"), txtV1},
+                                    {QStringLiteral("Purchase"), txtV2},
+                                    {QStringLiteral("Sale"), txtV3},
+                                    {QStringLiteral("Closing Balance"), txtV4}});
 }
 
 void frmStockRegister::Form_Load()

@@ -29,6 +29,8 @@ private slots:
 
 private:
     void buildForm();
+    void makeList();
+    ui::Grid makeFigures();
     void Form_Load();
     void LV1_DblClick();
 
