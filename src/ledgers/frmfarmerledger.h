@@ -24,6 +24,10 @@ class frmFarmerLedger : public ui::PeriodScreen, public ui::LedgerScreen
 public:
     explicit frmFarmerLedger(data::Session &session, QWidget *parent = nullptr);
 
+    // Looks the farmer up by the code when one is typed, then lists the
+    // ledger of the farmer loaded.
+    void cmdOK_Click() override;
+
     QSize sizeHint() const override;
     bool previewKey(QWidget *target, QKeyEvent *event) override;
 
@@ -31,18 +35,15 @@ public:
     void PrintLedger(bool direct) override { SendToPrinting(direct); }
 
 public slots:
-    // Looks the farmer up by the code when one is typed, then lists the
-    // ledger of the farmer loaded.
-    void cmdOK_Click();
     // The ledger report: the viewer, or with printDirect the default
     // printer without a dialog.
     void SendToPrinting(bool printDirect);
 
 private slots:
-    void cmdPrint_Click() { SendToPrinting(false); }
     void cmdPrintSlip_Click();
 
 private:
+    void cmdPrint_Click() override { SendToPrinting(false); }
     void buildForm();
     void makeFarmerBoxes();
     // The opening balance and the totals under the list.

@@ -24,20 +24,19 @@ class frmFarmerSummary : public ui::AccountListScreen
 public:
     explicit frmFarmerSummary(data::Session &session, QWidget *parent = nullptr);
 
-    QSize sizeHint() const override;
+    void cmdOK_Click() override;
 
-public slots:
-    void cmdOK_Click();
+    QSize sizeHint() const override;
 
 private slots:
     void chkSelectAll_Click();
-    void cmdPrint_Click();
     void cmdDetails_Click();
     void cmdSummary_Click();
     void cmdPrintLedgers_Click();
     void cmdPrintPassBooks_Click();
 
 private:
+    void cmdPrint_Click() override;
     void buildForm();
     void makeChoices();
     void makeList();

@@ -21,17 +21,16 @@ class frmOutstandingRecievable : public ui::AccountListScreen
 public:
     explicit frmOutstandingRecievable(data::Session &session, QWidget *parent = nullptr);
 
+    void cmdOK_Click() override;
+
     QSize sizeHint() const override;
 
-public slots:
-    void cmdOK_Click();
-
 private slots:
-    void cmdPrint_Click();
     void cmdPrintSlip_Click();
     void cmdExport_Click();
 
 private:
+    void cmdPrint_Click() override;
     void buildForm();
     void makeSmsPanel();
     QPushButton *makeExportLink();

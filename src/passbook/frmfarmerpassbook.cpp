@@ -81,8 +81,7 @@ void frmFarmerPassBook::buildForm()
     chkDetailed = ui::make<QCheckBox>(this, "chkDetailed", QStringLiteral("Show Details"));
     chkDirectPrint = ui::make<QCheckBox>(this, "chkDirectPrint", QStringLiteral("Direct Print"));
     makeFarmerLabels();
-    ProgressBar1 = ui::make<QProgressBar>(this, "ProgressBar1");
-    ProgressBar1->hide();
+    ProgressBar1 = makeProgressBar();
     LV1 = milkTable(this, "LV1", {"CLR _m", "CLR -E", "Evening VchNo."});
     LV3 = milkTable(this, "LV3", {"CLR_M", "CLR_E", ""});
     const ui::Grid totals = makeTotalsStrip();

@@ -33,6 +33,8 @@ class frmFarmerPassBook : public ui::PeriodScreen
 public:
     explicit frmFarmerPassBook(data::Session &session, QWidget *parent = nullptr);
 
+    void cmdOK_Click() override;
+
     QSize sizeHint() const override;
     bool previewKey(QWidget *target, QKeyEvent *event) override;
 
@@ -45,15 +47,12 @@ public:
     // after a change of farmer or a refused query.
     const std::optional<passbook::PassBook> &passBook() const { return m_book; }
 
-public slots:
-    void cmdOK_Click();
-
 private slots:
-    void cmdPrint_Click();
     void cmdPrintSlip_Click();
     void LV1_DblClick();
 
 private:
+    void cmdPrint_Click() override;
     void buildForm();
     ui::Row makeTopRow();
     void makeFarmerLabels();

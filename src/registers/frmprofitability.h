@@ -21,18 +21,17 @@ class frmProfitability : public ui::PeriodScreen
 public:
     explicit frmProfitability(data::Session &session, QWidget *parent = nullptr);
 
+    void cmdOK_Click() override;
+
     QSize sizeHint() const override;
 
     // The lists as shown.
     registers::ProfitabilityLists lists() const;
 
-public slots:
-    void cmdOK_Click();
-
 private slots:
-    void cmdPrint_Click();
 
 private:
+    void cmdPrint_Click() override;
     void buildForm();
     void Form_Load();
 

@@ -60,50 +60,35 @@ void frmItemLedger::buildForm()
                    QStringLiteral("&O.K."));
     auto *cmdPrint = makePrint();
     auto *cmdClose = makeClose(QStringLiteral("Close"));
-    makeList();
-
-    ui::Column{
-        ui::Row{heading.title, heading.regional, ui::Stretch{}},
-        ui::CaptionedRow(this,
-                         {{QStringLiteral("Item Name"), cboItemName},
-                          {QStringLiteral("From"), period.from},
-                          {QStringLiteral("To"), period.to},
-                          {QString(), period.ok},
-                          {QString(), cmdPrint},
-                          {QString(), cmdClose}},
-                         0),
-        ui::Grow{LV1},
-        ui::Row{ui::Grow{ProgressBar1}, makeFigures()},
-    }
-        .attachTo(this);
-    ui::ConnectHandlers(this);
-    // Enter or Space on a line opens its entry.
-    opensRows(LV1, [this] { LV1_DblClick(); });
-    setFirstBox(cboItemName);
-}
-
-void frmItemLedger::makeList()
-{
     LV1 = ui::RowList(this, "LV1",
                       {QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Voucher ID"),
                        QStringLiteral("Name"), QStringLiteral("Purchase Qty"),
                        QStringLiteral("Sale Qty"), QStringLiteral("Balance Qty")},
                       {90, 90, 80, 260, 100, 100, 100}, {ColIn, ColOut, ColBalance});
     LV1->header()->setSectionResizeMode(ColName, QHeaderView::Stretch);
-    ProgressBar1 = ui::make<QProgressBar>(this, "ProgressBar1");
-    ProgressBar1->setVisible(false);
+    ProgressBar1 = makeProgressBar();
+
+    layOutList(heading,
+               {{QStringLiteral("Item Name"), cboItemName},
+                {QStringLiteral("From"), period.from},
+                {QStringLiteral("To"), period.to}},
+               {cmdPrint, cmdClose}, LV1, ProgressBar1, figures());
+    ui::ConnectHandlers(this);
+    // Enter or Space on a line opens its entry.
+    opensRows(LV1, [this] { LV1_DblClick(); });
+    setFirstBox(cboItemName);
 }
 
-ui::Grid frmItemLedger::makeFigures()
+QList<std::pair<QString, ui::LayoutItem>> frmItemLedger::figures()
 {
     txtOpStock = figure(this, "txtOpStock");
     txtTotalIn = figure(this, "txtTotalIn");
     txtTotalOut = figure(this, "txtTotalOut");
     txtBalance = figure(this, "txtBalance");
-    return ui::UnderCaptions(this, {{QStringLiteral("Opening Balance"), txtOpStock},
-                                    {QStringLiteral("Total Purchase"), txtTotalIn},
-                                    {QStringLiteral("Total Sale"), txtTotalOut},
-                                    {QStringLiteral("Balance"), txtBalance}});
+    return {{QStringLiteral("Opening Balance"), txtOpStock},
+            {QStringLiteral("Total Purchase"), txtTotalIn},
+            {QStringLiteral("Total Sale"), txtTotalOut},
+            {QStringLiteral("Balance"), txtBalance}};
 }
 
 void frmItemLedger::Form_Load()

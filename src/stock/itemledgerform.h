@@ -25,6 +25,8 @@ class frmItemLedger : public ui::PeriodScreen, public ui::LedgerScreen
 public:
     explicit frmItemLedger(data::Session &session, QWidget *parent = nullptr);
 
+    void cmdOK_Click() override;
+
     // Lists the ledger of the item chosen and the dates in the pickers.
     // Errors show the screen's box; the rows listed before stay.
     Q_INVOKABLE void loadLV();
@@ -32,17 +34,14 @@ public:
     void ShowLedger(const ui::LedgerAccount &account, const QDate &from, const QDate &to) override;
     void PrintLedger(bool direct) override;
 
-private slots:
-    void cmdOK_Click();
-    void cmdPrint_Click();
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void cmdPrint_Click() override;
     void buildForm();
-    void makeList();
-    ui::Grid makeFigures();
+    // The figures at the foot, each under its caption.
+    QList<std::pair<QString, ui::LayoutItem>> figures();
     void Form_Load();
     void fillItems();
     void showLedger(const stock::ItemLedger &ledger);

@@ -49,29 +49,6 @@ void frmStockRegister::buildForm()
                    QStringLiteral("O.K."));
     auto *cmdPrint = makePrint();
     auto *cmdClose = makeClose(QStringLiteral("Close"));
-    makeList();
-
-    ui::Column{
-        ui::Row{heading.title, heading.regional, ui::Stretch{}},
-        ui::CaptionedRow(this,
-                         {{QStringLiteral("From Date"), period.from},
-                          {QStringLiteral("To Date"), period.to},
-                          {QString(), period.ok},
-                          {QString(), cmdPrint},
-                          {QString(), cmdClose}},
-                         0),
-        ui::Grow{LV1},
-        ui::Row{ui::Grow{ProgressBar1}, makeFigures()},
-    }
-        .attachTo(this);
-    ui::ConnectHandlers(this);
-    // Enter or Space on an item opens its ledger.
-    opensRows(LV1, [this] { LV1_DblClick(); });
-    setFirstBox(period.from);
-}
-
-void frmStockRegister::makeList()
-{
     LV1 = ui::RowList(
         this, "LV1",
         {QStringLiteral("ItemID"), QStringLiteral("Item Name"), QStringLiteral("Op. Bal."),
@@ -80,20 +57,27 @@ void frmStockRegister::makeList()
     LV1->header()->setSectionResizeMode(ColName, QHeaderView::Stretch);
     // Wide enough for every column at its width, the name's included.
     LV1->setMinimumWidth(800);
-    ProgressBar1 = ui::make<QProgressBar>(this, "ProgressBar1");
-    ProgressBar1->setVisible(false);
+    ProgressBar1 = makeProgressBar();
+
+    layOutList(heading,
+               {{QStringLiteral("From Date"), period.from}, {QStringLiteral("To Date"), period.to}},
+               {cmdPrint, cmdClose}, LV1, ProgressBar1, figures());
+    ui::ConnectHandlers(this);
+    // Enter or Space on an item opens its ledger.
+    opensRows(LV1, [this] { LV1_DblClick(); });
+    setFirstBox(period.from);
 }
 
-ui::Grid frmStockRegister::makeFigures()
+QList<std::pair<QString, ui::LayoutItem>> frmStockRegister::figures()
 {
     txtV1 = ui::FigureBox(this, "txtV1");
     txtV2 = ui::FigureBox(this, "txtV2");
     txtV3 = ui::FigureBox(this, "txtV3");
     txtV4 = ui::FigureBox(this, "txtV4");
-    return ui::UnderCaptions(this, {{QStringLiteral("Opening Balance"), txtV1},
-                                    {QStringLiteral("Purchase"), txtV2},
-                                    {QStringLiteral("Sale"), txtV3},
-                                    {QStringLiteral("Closing Balance"), txtV4}});
+    return {{QStringLiteral("Opening Balance"), txtV1},
+            {QStringLiteral("Purchase"), txtV2},
+            {QStringLiteral("Sale"), txtV3},
+            {QStringLiteral("Closing Balance"), txtV4}};
 }
 
 void frmStockRegister::Form_Load()

@@ -19,18 +19,17 @@ class frmStockRegister : public ui::PeriodScreen
 public:
     explicit frmStockRegister(data::Session &session, QWidget *parent = nullptr);
 
-public slots:
     // Lists every item for the dates in the pickers. Errors show the
     // screen's box; the rows listed before the failure stay.
-    void cmdOK_Click();
+    void cmdOK_Click() override;
 
 private slots:
-    void cmdPrint_Click();
 
 private:
+    void cmdPrint_Click() override;
     void buildForm();
-    void makeList();
-    ui::Grid makeFigures();
+    // The figures at the foot, each under its caption.
+    QList<std::pair<QString, ui::LayoutItem>> figures();
     void Form_Load();
     void LV1_DblClick();
 

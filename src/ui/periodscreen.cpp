@@ -11,6 +11,7 @@
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -55,6 +56,7 @@ const PeriodPickers &PeriodScreen::makeTo(const QString &toolTip, const QString 
 {
     m_period.to = DatePicker(this, "dtpToDate", toolTip);
     m_period.ok = NamedButton(this, "cmdOK", okCaption);
+    connect(m_period.ok, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     if (enter == EnterInTo::GoesToOk)
         setEnterGoesTo(m_period.to, m_period.ok);
     return m_period;
@@ -62,7 +64,9 @@ const PeriodPickers &PeriodScreen::makeTo(const QString &toolTip, const QString 
 
 QPushButton *PeriodScreen::makePrint()
 {
-    return NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
+    QPushButton *button = NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
+    connect(button, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    return button;
 }
 
 QPushButton *PeriodScreen::makeClose(const QString &caption)
@@ -97,6 +101,31 @@ bool PeriodScreen::previewKey(QWidget *target, QKeyEvent *event)
         }
     }
     return Screen::previewKey(target, event);
+}
+
+QProgressBar *PeriodScreen::makeProgressBar()
+{
+    auto *bar = make<QProgressBar>(this, "ProgressBar1");
+    bar->setVisible(false);
+    return bar;
+}
+
+void PeriodScreen::layOutList(const Titles &heading,
+                              const QList<std::pair<QString, QWidget *>> &choices,
+                              const QList<QWidget *> &buttons, QTreeWidget *list, QProgressBar *bar,
+                              const QList<std::pair<QString, LayoutItem>> &figures)
+{
+    QList<std::pair<QString, QWidget *>> choiceRow = choices;
+    choiceRow.append({QString(), m_period.ok});
+    for (QWidget *button : buttons)
+        choiceRow.append({QString(), button});
+    Column{
+        Row{heading.title, heading.regional, Stretch{}},
+        CaptionedRow(this, choiceRow, 0),
+        Grow{list},
+        Row{Grow{bar}, UnderCaptions(this, figures)},
+    }
+        .attachTo(this);
 }
 
 void PeriodScreen::loadPeriod()

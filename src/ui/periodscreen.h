@@ -14,6 +14,7 @@
 
 class QKeyEvent;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QTreeWidget;
 
@@ -46,6 +47,12 @@ class PeriodScreen : public Screen
 public:
     // The date boxes and O.K.; from is none on a screen of one date.
     const PeriodPickers &period() const { return m_period; }
+
+    // O.K.: lists what the boxes choose. The period screen binds O.K.,
+    // Print and Close to their handlers itself, so a screen overrides them
+    // as plain functions: a slot of the same name would be bound a second
+    // time.
+    virtual void cmdOK_Click() = 0;
 
     bool previewKey(QWidget *target, QKeyEvent *event) override;
 
@@ -80,9 +87,9 @@ protected:
 
     QPushButton *makePrint();
     QPushButton *makeClose(const QString &caption = QStringLiteral("&Close"));
-    // What Close does: closes the screen. A screen that does more first
-    // overrides it as a plain function; a slot of the same name would be
-    // bound to the button a second time.
+    // Print: prints what is listed.
+    virtual void cmdPrint_Click() = 0;
+    // Close: closes the screen, unless the screen does more first.
     virtual void cmdClose_Click();
 
     // What keys open a list's row beside the double click. Space ticks the
@@ -96,6 +103,18 @@ protected:
     // The list answers its Enter itself, also while it has no rows.
     void opensRows(QTreeWidget *list, std::function<void()> open,
                    RowKeys keys = RowKeys::EnterOrSpace);
+
+    // The bar a long fill shows while it runs ("ProgressBar1"), hidden
+    // until then.
+    QProgressBar *makeProgressBar();
+    // The form of a list screen: the heading in a row of its own; the boxes
+    // that choose what is listed, each under its caption (the first taking
+    // the most room), then O.K. and the buttons level with them; the list,
+    // taking the room left; at its foot the progress bar and the figures,
+    // each under its caption.
+    void layOutList(const Titles &heading, const QList<std::pair<QString, QWidget *>> &choices,
+                    const QList<QWidget *> &buttons, QTreeWidget *list, QProgressBar *bar,
+                    const QList<std::pair<QString, LayoutItem>> &figures);
 
     // The loading every period screen starts with: the regional captions,
     // the company opened again and today's date in each date box.
