@@ -28,8 +28,6 @@ public:
     // The lists as shown.
     registers::ProfitabilityLists lists() const;
 
-private slots:
-
 private:
     void cmdPrint_Click() override;
     void buildForm();

@@ -23,8 +23,6 @@ public:
     // screen's box; the rows listed before the failure stay.
     void cmdOK_Click() override;
 
-private slots:
-
 private:
     void cmdPrint_Click() override;
     void buildForm();
