@@ -28,6 +28,7 @@ frmFarmerLedger::frmFarmerLedger(data::Session &session, QWidget *parent)
     : ui::PeriodScreen(session, screens::frmFarmerLedger, QStringLiteral("LEDGER"), parent)
 {
     setPlacement(QPoint(0, 1));
+    setOpeningSize(QSize(1000, 560));
     buildAndLoad(&frmFarmerLedger::buildForm, &frmFarmerLedger::Form_Load);
 }
 
@@ -101,11 +102,6 @@ ui::Row frmFarmerLedger::makeTotals()
 void frmFarmerLedger::Form_Load()
 {
     loadPeriod();
-}
-
-QSize frmFarmerLedger::sizeHint() const
-{
-    return QSize(1000, 560).expandedTo(ui::Screen::sizeHint());
 }
 
 void frmFarmerLedger::ShowLedger(const ui::LedgerAccount &account, const QDate &from,

@@ -28,7 +28,6 @@ public:
     // ledger of the farmer loaded.
     void cmdOK_Click() override;
 
-    QSize sizeHint() const override;
     bool previewKey(QWidget *target, QKeyEvent *event) override;
 
     void ShowLedger(const ui::LedgerAccount &account, const QDate &from, const QDate &to) override;

@@ -26,6 +26,7 @@ frmFarmerSummary::frmFarmerSummary(data::Session &session, QWidget *parent)
                             parent)
 {
     setPlacement(QPoint(2, 2));
+    setOpeningSize(QSize(1300, 600));
     buildAndLoad(&frmFarmerSummary::buildForm, &frmFarmerSummary::Form_Load);
 }
 
@@ -151,11 +152,6 @@ void frmFarmerSummary::Form_Load()
 {
     loadPeriod();
     fraSMS->LoadSmsTemplates();
-}
-
-QSize frmFarmerSummary::sizeHint() const
-{
-    return QSize(1300, 600).expandedTo(ui::Screen::sizeHint());
 }
 
 void frmFarmerSummary::clearList()

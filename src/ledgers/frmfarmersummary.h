@@ -26,8 +26,6 @@ public:
 
     void cmdOK_Click() override;
 
-    QSize sizeHint() const override;
-
 private slots:
     void chkSelectAll_Click();
     void cmdDetails_Click();

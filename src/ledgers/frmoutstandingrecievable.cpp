@@ -44,6 +44,8 @@ frmOutstandingRecievable::frmOutstandingRecievable(data::Session &session, QWidg
                             QStringLiteral("BALANCE LIST"), IdColumn, parent)
 {
     setPlacement(QPoint(2, 2));
+    // 15210 by 8475 twips, bounded by the main window's area.
+    setOpeningSize(QSize(1014, 565));
     buildAndLoad(&frmOutstandingRecievable::buildForm, &frmOutstandingRecievable::Form_Load);
     // Listed anew each time the window becomes active: at its first showing
     // and on the way back from a ledger opened from it.
@@ -121,12 +123,6 @@ void frmOutstandingRecievable::Form_Load()
 {
     loadPeriod();
     fraSMS->LoadSmsTemplates();
-}
-
-QSize frmOutstandingRecievable::sizeHint() const
-{
-    // 15210 by 8475 twips, bounded by the main window's area.
-    return QSize(1014, 565).expandedTo(ui::Screen::sizeHint());
 }
 
 void frmOutstandingRecievable::clearList()

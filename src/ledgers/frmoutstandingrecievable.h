@@ -23,8 +23,6 @@ public:
 
     void cmdOK_Click() override;
 
-    QSize sizeHint() const override;
-
 private slots:
     void cmdPrintSlip_Click();
     void cmdExport_Click();

@@ -72,6 +72,7 @@ frmFarmerPassBook::frmFarmerPassBook(data::Session &session, QWidget *parent)
                        parent)
 {
     setPlacement(QPoint(0, 1));
+    setOpeningSize(QSize(1340, 660));
     buildAndLoad(&frmFarmerPassBook::buildForm, &frmFarmerPassBook::Form_Load);
 }
 
@@ -194,11 +195,6 @@ void frmFarmerPassBook::Form_Load()
 {
     loadPeriod();
     chkDirectPrint->setChecked(m_session.options().printsPassBookDirect());
-}
-
-QSize frmFarmerPassBook::sizeHint() const
-{
-    return QSize(1340, 660).expandedTo(ui::Screen::sizeHint());
 }
 
 void frmFarmerPassBook::placeSearchList()

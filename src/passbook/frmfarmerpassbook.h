@@ -35,7 +35,6 @@ public:
 
     void cmdOK_Click() override;
 
-    QSize sizeHint() const override;
     bool previewKey(QWidget *target, QKeyEvent *event) override;
 
 protected:

@@ -100,6 +100,7 @@ frmProfitability::frmProfitability(data::Session &session, QWidget *parent)
                        parent)
 {
     setPlacement(QPoint(2, 2));
+    setOpeningSize(QSize(1000, 560));
     buildAndLoad(&frmProfitability::buildForm, &frmProfitability::Form_Load);
 }
 
@@ -139,11 +140,6 @@ void frmProfitability::Form_Load()
 {
     loadPeriod();
     cmdOK_Click();
-}
-
-QSize frmProfitability::sizeHint() const
-{
-    return QSize(1000, 560).expandedTo(ui::Screen::sizeHint());
 }
 
 void frmProfitability::cmdOK_Click()

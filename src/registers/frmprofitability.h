@@ -23,8 +23,6 @@ public:
 
     void cmdOK_Click() override;
 
-    QSize sizeHint() const override;
-
     // The lists as shown.
     registers::ProfitabilityLists lists() const;
 

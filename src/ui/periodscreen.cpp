@@ -33,6 +33,11 @@ PeriodScreen::PeriodScreen(data::Session &session, const char *name, const QStri
 {
 }
 
+QSize PeriodScreen::sizeHint() const
+{
+    return m_openingSize.expandedTo(Screen::sizeHint());
+}
+
 PeriodScreen::Titles PeriodScreen::makeHeading(const data::RegionalCaption &regional)
 {
     addRegionalCaption(regional);

@@ -7,6 +7,7 @@
 #include "data/regionalcaptions.h"
 
 #include <QList>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -55,10 +56,16 @@ public:
     virtual void cmdOK_Click() = 0;
 
     bool previewKey(QWidget *target, QKeyEvent *event) override;
+    // The size the screen asks for, where it names one, and never less than
+    // its form needs.
+    QSize sizeHint() const override;
 
 protected:
     PeriodScreen(data::Session &session, const char *name, const QString &title,
                  QWidget *parent = nullptr);
+
+    // The size the window opens at (the main window's area bounds it).
+    void setOpeningSize(const QSize &size) { m_openingSize = size; }
 
     struct Titles
     {
@@ -133,6 +140,7 @@ private:
     };
 
     PeriodPickers m_period;
+    QSize m_openingSize;
     QList<data::RegionalCaption> m_captions;
     QList<OpeningList> m_opening;
 };
