@@ -13,6 +13,7 @@
 #include "viewer/reportcontrol.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

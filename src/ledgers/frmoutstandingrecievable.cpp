@@ -13,6 +13,7 @@
 #include "ui/ledgers.h"
 #include "ui/screennames.h"
 
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
