@@ -2,9 +2,24 @@
 
 #include "data/printing.h"
 #include "data/reports.h"
+#include "data/session.h"
 #include "platform/core/numbers.h"
 
 namespace ledgers {
+
+std::optional<LedgerFarmer> FindLedgerFarmer(const platform::Database &company,
+                                             const QString &codeText)
+{
+    const platform::RecordSet rs = data::openRecordset(
+        company,
+        QStringLiteral("SELECT AccountID, AccountName, PrintName, Mobile FROM Account "
+                       "WHERE PartyCode = ? ORDER BY AccountID LIMIT 1"),
+        {numbers::valOf(codeText)});
+    if (rs.isEmpty())
+        return std::nullopt;
+    return LedgerFarmer{rs.text(u"AccountID"), rs.text(u"AccountName"), rs.text(u"PrintName"),
+                        rs.text(u"Mobile")};
+}
 
 void FillLedgerPrint(const platform::Database &target, const platform::Database &company,
                      const LedgerPrint &print, bool slip)

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The prints of a farmer's ledger as the ledger screen shows it: the texts
 // of its rows, with the farmer, the period, the opening, the totals and the
 // closing repeated on each.
@@ -29,6 +31,19 @@ enum LedgerColumn
     CreditColumn,
     BalanceColumn,
 };
+
+// The farmer a typed code heads the ledger with: his id (as the list reads
+// it) and the texts of the heading.
+struct LedgerFarmer
+{
+    QString accountIdText, name, printName, mobile;
+};
+
+// The first account by id whose PartyCode is the code text read as a
+// number; none when no account has it. Throws platform::DbError (the closed
+// error too when the company is not open).
+std::optional<LedgerFarmer> FindLedgerFarmer(const platform::Database &company,
+                                             const QString &codeText);
 
 struct LedgerPrint
 {

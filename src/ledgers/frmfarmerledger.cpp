@@ -6,78 +6,42 @@
 #include "platform/desktop/desktop.h"
 #include "ui/boxes.h"
 #include "ui/buttons.h"
-#include "ui/datepickers.h"
 #include "ui/entryopen.h"
 #include "ui/forms.h"
-#include "ui/regionalcaptions.h"
+#include "ui/keyboard.h"
+#include "ui/layouting.h"
 #include "ui/screennames.h"
 
 #include "ledgerprinting.h"
 
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 using namespace ledgers;
 namespace desktop = platform::desktop;
 
 frmFarmerLedger::frmFarmerLedger(data::Session &session, QWidget *parent)
-    : ui::Screen(screens::frmFarmerLedger, QStringLiteral("LEDGER"), parent), m_session(session)
+    : ui::PeriodScreen(session, screens::frmFarmerLedger, QStringLiteral("LEDGER"), parent)
 {
     setPlacement(QPoint(0, 1));
+    setOpeningSize(QSize(1000, 560));
     buildAndLoad(&frmFarmerLedger::buildForm, &frmFarmerLedger::Form_Load);
 }
 
 void frmFarmerLedger::buildForm()
 {
-    auto *title = ui::Heading(this, QStringLiteral("LEDGER"), 1.3, "Label11");
-    auto *regional = ui::make<QLabel>(this, "lblLedger");
-    txtPartyCode = ui::make<QLineEdit>(this, "txtPartyCode");
-    txtPartyCode->setMaxLength(20);
-    txtAccountID = ui::make<QLineEdit>(this, "txtAccountID");
-    txtAccountID->setVisible(false);
-    lblFarmerName = ui::make<QLabel>(this, "lblFarmerName");
-    lblPrintName = ui::make<QLabel>(this, "lblPrintName");
-    lblMobile = ui::make<QLabel>(this, "lblMobile");
-    dtpFromDate =
-        ui::DatePicker(this, "dtpFromDate", QStringLiteral("Click to Choose Starting Date"));
-    dtpToDate = ui::DatePicker(this, "dtpToDate", QStringLiteral("Click to Choose End Date"));
-    auto *cmdOK = ui::NamedButton(this, "cmdOK", QStringLiteral("&O.K."));
-    auto *cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
+    const Titles heading = makeHeading({"lblLedger", "Ledger", 3});
+    makeFarmerBoxes();
+    const ui::PeriodPickers &period =
+        makePeriod(QStringLiteral("Click to Choose Starting Date"),
+                   QStringLiteral("Click to Choose End Date"), QStringLiteral("&O.K."));
+    auto *cmdPrint = makePrint();
     auto *cmdPrintSlip = ui::NamedButton(this, "cmdPrintSlip", QStringLiteral("&Slip Print"));
-    auto *cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
-    setCancelButton(cmdClose);
-
-    auto *titles = new QVBoxLayout;
-    titles->addWidget(title);
-    titles->addWidget(regional);
-    auto *top = new QGridLayout;
-    top->addLayout(titles, 0, 0, 2, 1);
-    top->addWidget(new QLabel(QStringLiteral("Party Code"), this), 0, 1);
-    top->addWidget(txtPartyCode, 1, 1);
-    top->addWidget(new QLabel(QStringLiteral("From"), this), 0, 2);
-    top->addWidget(dtpFromDate, 1, 2);
-    top->addWidget(new QLabel(QStringLiteral("To"), this), 0, 3);
-    top->addWidget(dtpToDate, 1, 3);
-    top->addWidget(cmdOK, 1, 4);
-    top->addWidget(cmdPrint, 1, 5);
-    top->addWidget(cmdPrintSlip, 1, 6);
-    top->addWidget(cmdClose, 1, 7);
-    top->setColumnStretch(8, 1);
-    auto *farmer = new QHBoxLayout;
-    farmer->addWidget(lblFarmerName);
-    farmer->addSpacing(20);
-    farmer->addWidget(lblPrintName);
-    farmer->addSpacing(20);
-    farmer->addWidget(lblMobile);
-    farmer->addStretch(1);
-
+    auto *cmdClose = makeClose();
     LV1 = ui::RowList(this, "LV1",
                       {{QStringLiteral("Date"), Qt::AlignLeft, 90},
                        {QStringLiteral("Type"), Qt::AlignLeft, 110},
@@ -87,46 +51,57 @@ void frmFarmerLedger::buildForm()
                        {QStringLiteral("Credit"), Qt::AlignRight, 100},
                        {QStringLiteral("Balance"), Qt::AlignRight, 120}});
 
+    ui::Column{
+        ui::Row{ui::Column{heading.title, heading.regional},
+                ui::UnderCaptions(this, {{QStringLiteral("Party Code"), txtPartyCode},
+                                         {QStringLiteral("From"), period.from},
+                                         {QStringLiteral("To"), period.to},
+                                         {QString(), period.ok},
+                                         {QString(), cmdPrint},
+                                         {QString(), cmdPrintSlip},
+                                         {QString(), cmdClose}}),
+                ui::Stretch{}},
+        ui::Row{lblFarmerName, ui::Space{20}, lblPrintName, ui::Space{20}, lblMobile,
+                ui::Stretch{}},
+        ui::Grow{LV1},
+        makeTotals(),
+    }
+        .attachTo(this);
+
+    ui::ConnectHandlers(this);
+    opensRows(LV1, [this] { openSelected(); });
+    setFirstBox(txtPartyCode);
+}
+
+void frmFarmerLedger::makeFarmerBoxes()
+{
+    txtPartyCode = ui::make<QLineEdit>(this, "txtPartyCode");
+    txtPartyCode->setMaxLength(20);
+    txtAccountID = ui::make<QLineEdit>(this, "txtAccountID");
+    txtAccountID->setVisible(false);
+    lblFarmerName = ui::make<QLabel>(this, "lblFarmerName");
+    lblPrintName = ui::make<QLabel>(this, "lblPrintName");
+    lblMobile = ui::make<QLabel>(this, "lblMobile");
+}
+
+ui::Row frmFarmerLedger::makeTotals()
+{
     txtOpBal = ui::FigureBox(this, "txtOpBal");
     lblDC = ui::make<QLabel>(this, "lblDC");
     txtTotalDr = ui::FigureBox(this, "txtTotalDr");
     txtTotalCr = ui::FigureBox(this, "txtTotalCr");
     txtBalance = ui::FigureBox(this, "txtBalance");
-    auto *bottom = new QGridLayout;
-    bottom->addWidget(new QLabel(QStringLiteral("Opening Balance"), this), 0, 0);
-    bottom->addWidget(txtOpBal, 1, 0);
-    bottom->addWidget(lblDC, 1, 1);
-    bottom->setColumnStretch(2, 1);
-    bottom->addWidget(new QLabel(QStringLiteral("Total Dr."), this), 0, 3);
-    bottom->addWidget(txtTotalDr, 1, 3);
-    bottom->addWidget(new QLabel(QStringLiteral("Total Cr."), this), 0, 4);
-    bottom->addWidget(txtTotalCr, 1, 4);
-    bottom->addWidget(new QLabel(QStringLiteral("Balance"), this), 0, 5);
-    bottom->addWidget(txtBalance, 1, 5);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(farmer);
-    layout->addWidget(LV1, 1);
-    layout->addLayout(bottom);
-
-    ui::ConnectHandlers(this);
-    connect(LV1, &QTreeWidget::itemDoubleClicked, this, [this] { openSelected(); });
-    setActsOnEnter(LV1);
-    setFirstBox(txtPartyCode);
+    return ui::Row{ui::UnderCaptions(
+                       this, {{QStringLiteral("Opening Balance"), txtOpBal}, {QString(), lblDC}}),
+                   ui::Stretch{},
+                   ui::UnderCaptions(this, {{QStringLiteral("Total Dr."), txtTotalDr},
+                                            {QStringLiteral("Total Cr."), txtTotalCr},
+                                            {QStringLiteral("Balance"), txtBalance}})};
 }
 
 void frmFarmerLedger::Form_Load()
 {
-    ui::ApplyRegionalCaptions(this, {{"lblLedger", "Ledger", 3}});
-    m_session.openCompany();
-    dtpFromDate->setDate(modVoucherModify::InitDatePicker(*dtpFromDate));
-    dtpToDate->setDate(modVoucherModify::InitDatePicker(*dtpToDate));
-}
-
-QSize frmFarmerLedger::sizeHint() const
-{
-    return QSize(1000, 560).expandedTo(ui::Screen::sizeHint());
+    loadPeriod();
 }
 
 void frmFarmerLedger::ShowLedger(const ui::LedgerAccount &account, const QDate &from,
@@ -138,9 +113,9 @@ void frmFarmerLedger::ShowLedger(const ui::LedgerAccount &account, const QDate &
     lblPrintName->setText(account.printName);
     lblMobile->setText(account.mobile);
     if (from.isValid())
-        dtpFromDate->setDate(from);
+        period().from->setDate(from);
     if (to.isValid())
-        dtpToDate->setDate(to);
+        period().to->setDate(to);
     cmdOK_Click();
 }
 
@@ -160,11 +135,9 @@ void frmFarmerLedger::clearFarmer()
 
 bool frmFarmerLedger::FindFarmer()
 {
-    const platform::RecordSet rs = m_session.openRecordset(
-        QStringLiteral("SELECT AccountID, AccountName, PrintName, Mobile FROM Account "
-                       "WHERE PartyCode = ? ORDER BY AccountID LIMIT 1"),
-        {numbers::valOf(txtPartyCode->text())});
-    if (rs.isEmpty()) {
+    const std::optional<LedgerFarmer> farmer =
+        FindLedgerFarmer(m_session.company(), txtPartyCode->text());
+    if (!farmer) {
         // The farmer shown before no longer matches the box: forget him, so
         // no ledger or print can be taken for the code typed.
         clearFarmer();
@@ -172,10 +145,10 @@ bool frmFarmerLedger::FindFarmer()
         focusBox(txtPartyCode);
         return false;
     }
-    txtAccountID->setText(rs.text(u"AccountID"));
-    lblFarmerName->setText(rs.text(u"AccountName"));
-    lblPrintName->setText(rs.text(u"PrintName"));
-    lblMobile->setText(rs.text(u"Mobile"));
+    txtAccountID->setText(farmer->accountIdText);
+    lblFarmerName->setText(farmer->name);
+    lblPrintName->setText(farmer->printName);
+    lblMobile->setText(farmer->mobile);
     LV1->clear();
     m_walk = {};
     return true;
@@ -197,7 +170,7 @@ void frmFarmerLedger::FillLedger()
     for (QLineEdit *box : {txtTotalDr, txtTotalCr, txtBalance})
         box->clear();
     const qint64 accountId = txtAccountID->text().toLongLong();
-    const QDate from = dtpFromDate->date(), to = dtpToDate->date();
+    const QDate from = period().from->date(), to = period().to->date();
     const data::LedgerWalk walk = data::WalkLedger(m_session.company(), accountId, from, to,
                                                    data::LedgerParticulars::MilkFigures);
     m_code = accountId ? txtPartyCode->text() : QString();
@@ -241,22 +214,16 @@ void frmFarmerLedger::openSelected()
 
 bool frmFarmerLedger::previewKey(QWidget *target, QKeyEvent *event)
 {
-    const int key = event->key();
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (target == LV1 && (enter || key == Qt::Key_Space)) {
-        openSelected();
-        return true;
-    }
     // Enter on a code loads the farmer without listing; it moves on unless
     // no farmer has the code.
-    if (target == txtPartyCode && enter && event->type() == QEvent::KeyPress &&
+    if (target == txtPartyCode && ui::isEnter(event->key()) &&
         !txtPartyCode->text().trimmed().isEmpty()) {
         bool found = false;
         trapped([&] { found = FindFarmer(); });
         if (!found)
             return true;
     }
-    return ui::Screen::previewKey(target, event);
+    return ui::PeriodScreen::previewKey(target, event);
 }
 
 ledgers::LedgerPrint frmFarmerLedger::shownPrint() const

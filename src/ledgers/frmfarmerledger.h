@@ -4,10 +4,10 @@
 
 #include "data/ledgerwalk.h"
 #include "data/session.h"
+#include "ui/layouting.h"
 #include "ui/ledgers.h"
-#include "ui/screen.h"
+#include "ui/periodscreen.h"
 
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QTreeWidget;
@@ -17,34 +17,36 @@ class QTreeWidget;
 // closing balance. A line opens its entry; the ledger prints as a report or
 // a slip. The launchers drive a new instance each through ShowLedger and
 // PrintLedger (cmdOK_Click and SendToPrinting).
-class frmFarmerLedger : public ui::Screen, public ui::LedgerScreen
+class frmFarmerLedger : public ui::PeriodScreen, public ui::LedgerScreen
 {
     Q_OBJECT
 
 public:
     explicit frmFarmerLedger(data::Session &session, QWidget *parent = nullptr);
 
-    QSize sizeHint() const override;
+    // Looks the farmer up by the code when one is typed, then lists the
+    // ledger of the farmer loaded.
+    void cmdOK_Click() override;
+
     bool previewKey(QWidget *target, QKeyEvent *event) override;
 
     void ShowLedger(const ui::LedgerAccount &account, const QDate &from, const QDate &to) override;
     void PrintLedger(bool direct) override { SendToPrinting(direct); }
 
 public slots:
-    // Looks the farmer up by the code when one is typed, then lists the
-    // ledger of the farmer loaded.
-    void cmdOK_Click();
     // The ledger report: the viewer, or with printDirect the default
     // printer without a dialog.
     void SendToPrinting(bool printDirect);
 
 private slots:
-    void cmdPrint_Click() { SendToPrinting(false); }
     void cmdPrintSlip_Click();
-    void cmdClose_Click() { close(); }
 
 private:
+    void cmdPrint_Click() override { SendToPrinting(false); }
     void buildForm();
+    void makeFarmerBoxes();
+    // The opening balance and the totals under the list.
+    ui::Row makeTotals();
     void Form_Load();
     // The farmer of the code box; false after the "no party" box, which
     // also forgets the farmer loaded before.
@@ -55,11 +57,9 @@ private:
     void showWalk(const data::LedgerWalk &walk);
     ledgers::LedgerPrint shownPrint() const;
 
-    data::Session &m_session;
     QLineEdit *txtPartyCode = nullptr, *txtAccountID = nullptr;
     QLabel *lblFarmerName = nullptr, *lblPrintName = nullptr, *lblMobile = nullptr,
            *lblDC = nullptr;
-    QDateEdit *dtpFromDate = nullptr, *dtpToDate = nullptr;
     QTreeWidget *LV1 = nullptr;
     QLineEdit *txtOpBal = nullptr, *txtTotalDr = nullptr, *txtTotalCr = nullptr,
               *txtBalance = nullptr;

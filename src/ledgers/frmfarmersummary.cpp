@@ -6,25 +6,19 @@
 #include "ui/boxes.h"
 #include "ui/bulksmspanel.h"
 #include "ui/buttons.h"
-#include "ui/datepickers.h"
 #include "ui/forms.h"
+#include "ui/layouting.h"
 #include "ui/ledgers.h"
-#include "ui/regionalcaptions.h"
 #include "ui/screennames.h"
 #include "viewer/reportcontrol.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 using namespace ledgers;
 
@@ -33,16 +27,69 @@ frmFarmerSummary::frmFarmerSummary(data::Session &session, QWidget *parent)
                             parent)
 {
     setPlacement(QPoint(2, 2));
+    setOpeningSize(QSize(1300, 600));
     buildAndLoad(&frmFarmerSummary::buildForm, &frmFarmerSummary::Form_Load);
 }
 
 void frmFarmerSummary::buildForm()
 {
-    auto *title = ui::Heading(this, QStringLiteral("SUMMARY"), 1.3, "Label11");
-    auto *regional = ui::make<QLabel>(this, "lblSummary");
-    dtpFromDate =
-        ui::DatePicker(this, "dtpFromDate", QStringLiteral("Click to Choose Starting Date"));
-    dtpToDate = ui::DatePicker(this, "dtpToDate", QStringLiteral("Click to Choose End Date"));
+    const Titles heading = makeHeading({"lblSummary", "Summary", 3});
+    const ui::PeriodPickers &period = makePeriod(QStringLiteral("Click to Choose Starting Date"),
+                                                 QStringLiteral("Click to Choose End Date"),
+                                                 QStringLiteral("&OK"), EnterInTo::NextBox);
+    makeChoices();
+    makeList();
+    makeSmsPanel();
+    ui::Column{
+        ui::Row{ui::Column{heading.title, heading.regional}, ui::Space{12},
+                new QLabel(QStringLiteral("From Date"), this), period.from,
+                new QLabel(QStringLiteral("To Date"), this), period.to, optPurchase, optSale, chkDr,
+                chkCr, chkZero, period.ok, chkSelectAll, ui::Stretch{}},
+        ui::Row{ui::Grow{LV1}, fraSMS},
+        makeTotals(),
+        makeButtons(),
+    }
+        .attachTo(this);
+
+    ui::ConnectHandlers(this, {chkSelectAll});
+    connect(chkSelectAll, &QCheckBox::toggled, this, &frmFarmerSummary::chkSelectAll_Click);
+    listOpensLedger();
+    setFirstBox(period.from);
+}
+
+ui::Grid frmFarmerSummary::makeTotals()
+{
+    txtV1 = ui::FigureBox(this, "txtV1");
+    txtV5 = ui::FigureBox(this, "txtV5");
+    txtV2 = ui::FigureBox(this, "txtV2");
+    txtV3 = ui::FigureBox(this, "txtV3");
+    txtV6 = ui::FigureBox(this, "txtV6");
+    txtV4 = ui::FigureBox(this, "txtV4");
+    return ui::UnderCaptions(this, {{QStringLiteral("Opening Balance"), txtV1},
+                                    {QStringLiteral("Milk Ltrs"), txtV5},
+                                    {QStringLiteral("Milk Amt"), txtV2},
+                                    {QStringLiteral("Advance"), txtV3},
+                                    {QStringLiteral("Commission"), txtV6},
+                                    {QStringLiteral("Balance Amt."), txtV4}});
+}
+
+ui::Row frmFarmerSummary::makeButtons()
+{
+    auto *cmdSMS = ui::NamedButton(this, "cmdSMS", QStringLiteral("&SMS"));
+    cmdSMS->setCheckable(true);
+    connect(fraSMS, &ui::BulkSmsPanel::shownChanged, cmdSMS, &QPushButton::setChecked);
+    return ui::Row{makePrint(),
+                   ui::NamedButton(this, "cmdDetails", QStringLiteral("&Details")),
+                   ui::NamedButton(this, "cmdSummary", QStringLiteral("Summar&y")),
+                   ui::NamedButton(this, "cmdPrintLedgers", QStringLiteral("Print &Ledgers")),
+                   ui::NamedButton(this, "cmdPrintPassBooks", QStringLiteral("Print Pass &Books")),
+                   cmdSMS,
+                   makeClose(),
+                   ui::Stretch{}};
+}
+
+void frmFarmerSummary::makeChoices()
+{
     optPurchase = ui::make<QRadioButton>(this, "optPurchase", QStringLiteral("Purchase"));
     optSale = ui::make<QRadioButton>(this, "optSale", QStringLiteral("Sale"));
     optPurchase->setChecked(true);
@@ -59,23 +106,10 @@ void frmFarmerSummary::buildForm()
     for (QCheckBox *box : {chkDr, chkCr, chkZero})
         box->setChecked(true);
     chkSelectAll = ui::make<QCheckBox>(this, "chkSelectAll", QStringLiteral("Select &All"));
-    auto *cmdOK = ui::NamedButton(this, "cmdOK", QStringLiteral("&OK"));
+}
 
-    auto *titles = new QVBoxLayout;
-    titles->addWidget(title);
-    titles->addWidget(regional);
-    auto *top = new QHBoxLayout;
-    top->addLayout(titles);
-    top->addSpacing(12);
-    top->addWidget(new QLabel(QStringLiteral("From Date"), this));
-    top->addWidget(dtpFromDate);
-    top->addWidget(new QLabel(QStringLiteral("To Date"), this));
-    top->addWidget(dtpToDate);
-    for (QWidget *w : std::initializer_list<QWidget *>{optPurchase, optSale, chkDr, chkCr, chkZero,
-                                                       cmdOK, chkSelectAll})
-        top->addWidget(w);
-    top->addStretch(1);
-
+void frmFarmerSummary::makeList()
+{
     QList<ui::ListColumn> columns;
     const QStringList &headings = SummaryHeadings();
     for (int c = 0; c < SummaryColumnCount; ++c) {
@@ -88,7 +122,10 @@ void frmFarmerSummary::buildForm()
     LV1->setColumnHidden(FatRateColumn, true);
     for (int c = FirstFarmerColumn; c < SummaryColumnCount; ++c)
         LV1->setColumnHidden(c, true);
+}
 
+void frmFarmerSummary::makeSmsPanel()
+{
     fraSMS = MakeListSmsPanel(
         m_session, QStringLiteral("Summary"), LV1, IdColumn, MobileColumn,
         {{QStringLiteral("Code"), CodeColumn},
@@ -110,69 +147,12 @@ void frmFarmerSummary::buildForm()
         this);
     fraSMS->setMinimumWidth(320);
     fraSMS->setMaximumWidth(400);
-    auto *middle = new QHBoxLayout;
-    middle->addWidget(LV1, 1);
-    middle->addWidget(fraSMS);
-
-    txtV1 = ui::FigureBox(this, "txtV1");
-    txtV5 = ui::FigureBox(this, "txtV5");
-    txtV2 = ui::FigureBox(this, "txtV2");
-    txtV3 = ui::FigureBox(this, "txtV3");
-    txtV6 = ui::FigureBox(this, "txtV6");
-    txtV4 = ui::FigureBox(this, "txtV4");
-    auto *totals = new QGridLayout;
-    int column = 0;
-    for (const auto &[caption, box] :
-         QList<std::pair<QString, QLineEdit *>>{{QStringLiteral("Opening Balance"), txtV1},
-                                                {QStringLiteral("Milk Ltrs"), txtV5},
-                                                {QStringLiteral("Milk Amt"), txtV2},
-                                                {QStringLiteral("Advance"), txtV3},
-                                                {QStringLiteral("Commission"), txtV6},
-                                                {QStringLiteral("Balance Amt."), txtV4}}) {
-        totals->addWidget(new QLabel(caption, this), 0, column);
-        totals->addWidget(box, 1, column++);
-    }
-
-    auto *cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
-    auto *cmdDetails = ui::NamedButton(this, "cmdDetails", QStringLiteral("&Details"));
-    auto *cmdSummary = ui::NamedButton(this, "cmdSummary", QStringLiteral("Summar&y"));
-    auto *cmdPrintLedgers =
-        ui::NamedButton(this, "cmdPrintLedgers", QStringLiteral("Print &Ledgers"));
-    auto *cmdPrintPassBooks =
-        ui::NamedButton(this, "cmdPrintPassBooks", QStringLiteral("Print Pass &Books"));
-    auto *cmdSMS = ui::NamedButton(this, "cmdSMS", QStringLiteral("&SMS"));
-    cmdSMS->setCheckable(true);
-    connect(fraSMS, &ui::BulkSmsPanel::shownChanged, cmdSMS, &QPushButton::setChecked);
-    auto *cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
-    setCancelButton(cmdClose);
-    auto *buttons = ui::ButtonRow(
-        {cmdPrint, cmdDetails, cmdSummary, cmdPrintLedgers, cmdPrintPassBooks, cmdSMS, cmdClose});
-    buttons->addStretch(1);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(middle, 1);
-    layout->addLayout(totals);
-    layout->addLayout(buttons);
-
-    ui::ConnectHandlers(this, {chkSelectAll});
-    connect(chkSelectAll, &QCheckBox::toggled, this, &frmFarmerSummary::chkSelectAll_Click);
-    listOpensLedger();
-    setFirstBox(dtpFromDate);
 }
 
 void frmFarmerSummary::Form_Load()
 {
-    ui::ApplyRegionalCaptions(this, {{"lblSummary", "Summary", 3}});
-    m_session.openCompany();
-    dtpFromDate->setDate(modVoucherModify::InitDatePicker(*dtpFromDate));
-    dtpToDate->setDate(modVoucherModify::InitDatePicker(*dtpToDate));
+    loadPeriod();
     fraSMS->LoadSmsTemplates();
-}
-
-QSize frmFarmerSummary::sizeHint() const
-{
-    return QSize(1300, 600).expandedTo(ui::Screen::sizeHint());
 }
 
 void frmFarmerSummary::clearList()
@@ -193,7 +173,7 @@ void frmFarmerSummary::cmdOK_Click()
 bool frmFarmerSummary::FillSummary()
 {
     const std::optional<Summary> summary =
-        ReadSummary(m_session.company(), dtpFromDate->date(), dtpToDate->date(),
+        ReadSummary(m_session.company(), period().from->date(), period().to->date(),
                     optPurchase->isChecked() ? SummaryMilk::Purchase : SummaryMilk::Sale,
                     {chkDr->isChecked(), chkCr->isChecked(), chkZero->isChecked()});
     if (!summary)
@@ -225,7 +205,7 @@ void frmFarmerSummary::chkSelectAll_Click()
 
 std::pair<QDate, QDate> frmFarmerSummary::ledgerPeriod() const
 {
-    return {dtpFromDate->date(), dtpToDate->date()};
+    return {period().from->date(), period().to->date()};
 }
 
 void frmFarmerSummary::printTo(const LedgerReport &report)
@@ -236,8 +216,8 @@ void frmFarmerSummary::printTo(const LedgerReport &report)
                         [this](const platform::Database &target) {
                             FillSummaryPrint(target, m_session.company(),
                                              {m_cells, m_totals,
-                                              m_from.isValid() ? m_from : dtpFromDate->date(),
-                                              m_to.isValid() ? m_to : dtpToDate->date()});
+                                              m_from.isValid() ? m_from : period().from->date(),
+                                              m_to.isValid() ? m_to : period().to->date()});
                         });
     });
 }
@@ -259,7 +239,7 @@ void frmFarmerSummary::cmdSummary_Click()
 
 void frmFarmerSummary::cmdPrintLedgers_Click()
 {
-    const QDate from = dtpFromDate->date(), to = dtpToDate->date();
+    const QDate from = period().from->date(), to = period().to->date();
     // A printer that does not take one ledger takes none: told once.
     const modReportControl::PrintRun run;
     for (qint64 id : TickedIds(LV1, IdColumn)) {
@@ -271,7 +251,7 @@ void frmFarmerSummary::cmdPrintLedgers_Click()
 
 void frmFarmerSummary::cmdPrintPassBooks_Click()
 {
-    const QDate from = dtpFromDate->date(), to = dtpToDate->date();
+    const QDate from = period().from->date(), to = period().to->date();
     const modReportControl::PrintRun run;
     for (qint64 id : TickedIds(LV1, IdColumn)) {
         // One farmer's failure is shown and the next one is printed, unless

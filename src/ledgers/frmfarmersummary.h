@@ -5,9 +5,9 @@
 
 #include "data/session.h"
 #include "ui/accountlistscreen.h"
+#include "ui/layouting.h"
 
 class QCheckBox;
-class QDateEdit;
 class QLineEdit;
 class QRadioButton;
 
@@ -24,21 +24,23 @@ class frmFarmerSummary : public ui::AccountListScreen
 public:
     explicit frmFarmerSummary(data::Session &session, QWidget *parent = nullptr);
 
-    QSize sizeHint() const override;
-
-public slots:
-    void cmdOK_Click();
+    void cmdOK_Click() override;
 
 private slots:
     void chkSelectAll_Click();
-    void cmdPrint_Click();
     void cmdDetails_Click();
     void cmdSummary_Click();
     void cmdPrintLedgers_Click();
     void cmdPrintPassBooks_Click();
 
 private:
+    void cmdPrint_Click() override;
     void buildForm();
+    void makeChoices();
+    void makeList();
+    void makeSmsPanel();
+    ui::Grid makeTotals();
+    ui::Row makeButtons();
     void Form_Load();
     bool FillSummary();
     void clearList() override;
@@ -47,7 +49,6 @@ private:
     // report; nothing opens when the fill fails.
     void printTo(const ledgers::LedgerReport &report);
 
-    QDateEdit *dtpFromDate = nullptr, *dtpToDate = nullptr;
     QRadioButton *optPurchase = nullptr, *optSale = nullptr;
     QCheckBox *chkDr = nullptr, *chkCr = nullptr, *chkZero = nullptr, *chkSelectAll = nullptr;
     QLineEdit *txtV1 = nullptr, *txtV2 = nullptr, *txtV3 = nullptr, *txtV4 = nullptr,

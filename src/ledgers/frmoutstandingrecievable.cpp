@@ -8,21 +8,16 @@
 #include "ui/boxes.h"
 #include "ui/bulksmspanel.h"
 #include "ui/buttons.h"
-#include "ui/datepickers.h"
 #include "ui/forms.h"
+#include "ui/layouting.h"
 #include "ui/ledgers.h"
-#include "ui/regionalcaptions.h"
 #include "ui/screennames.h"
 
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace desktop = platform::desktop;
 
@@ -50,6 +45,8 @@ frmOutstandingRecievable::frmOutstandingRecievable(data::Session &session, QWidg
                             QStringLiteral("BALANCE LIST"), IdColumn, parent)
 {
     setPlacement(QPoint(2, 2));
+    // 15210 by 8475 twips, bounded by the main window's area.
+    setOpeningSize(QSize(1014, 565));
     buildAndLoad(&frmOutstandingRecievable::buildForm, &frmOutstandingRecievable::Form_Load);
     // Listed anew each time the window becomes active: at its first showing
     // and on the way back from a ledger opened from it.
@@ -58,28 +55,14 @@ frmOutstandingRecievable::frmOutstandingRecievable(data::Session &session, QWidg
 
 void frmOutstandingRecievable::buildForm()
 {
-    auto *title = ui::Heading(this, QStringLiteral("BALANCE LIST"), 1.3, "Label11");
-    auto *regional = ui::make<QLabel>(this, "lblBalanceList");
-    dtpToDate = ui::DatePicker(this, "dtpToDate", QStringLiteral("Click to Choose Report Date"));
-    auto *cmdOK = ui::NamedButton(this, "cmdOK", QStringLiteral("&OK"));
-    auto *cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
+    const Titles heading = makeHeading({"lblBalanceList", "BalanceList", 3});
+    const ui::PeriodPickers &period =
+        makeReportDate(QStringLiteral("Click to Choose Report Date"), QStringLiteral("&OK"));
+    auto *cmdPrint = makePrint();
     auto *cmdPrintSlip = ui::NamedButton(this, "cmdPrintSlip", QStringLiteral("Print &Slips"));
     auto *cmdSMS = ui::NamedButton(this, "cmdSMS", QStringLiteral("SMS"));
     cmdSMS->setCheckable(true);
-    auto *cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("Close"));
-    setCancelButton(cmdClose);
-
-    auto *titles = new QVBoxLayout;
-    titles->addWidget(title);
-    titles->addWidget(regional);
-    auto *top = new QHBoxLayout;
-    top->addLayout(titles);
-    top->addStretch(1);
-    top->addWidget(new QLabel(QStringLiteral("Report Date"), this));
-    top->addWidget(dtpToDate);
-    for (QPushButton *button : {cmdOK, cmdPrint, cmdPrintSlip, cmdSMS, cmdClose})
-        top->addWidget(button);
-
+    auto *cmdClose = makeClose(QStringLiteral("Close"));
     LV1 = ui::RowList(this, "LV1",
                       {{QStringLiteral("Account ID"), Qt::AlignLeft, 80},
                        {QStringLiteral("Code"), Qt::AlignLeft, 90},
@@ -87,6 +70,31 @@ void frmOutstandingRecievable::buildForm()
                        {QStringLiteral("Mobile"), Qt::AlignLeft, 150},
                        {QStringLiteral("Dr. Balance"), Qt::AlignRight, 140},
                        {QStringLiteral("Cr. Balance"), Qt::AlignRight, 140}});
+    makeSmsPanel();
+    connect(fraSMS, &ui::BulkSmsPanel::shownChanged, cmdSMS, &QPushButton::setChecked);
+    auto *cmdExport = makeExportLink();
+    txtBalance = ui::FigureBox(this, "txtBalance");
+    txtCrBalance = ui::FigureBox(this, "txtCrBalance");
+
+    ui::Column{
+        ui::Row{ui::Column{heading.title, heading.regional}, ui::Stretch{},
+                new QLabel(QStringLiteral("Report Date"), this), period.to, period.ok, cmdPrint,
+                cmdPrintSlip, cmdSMS, cmdClose},
+        ui::Row{ui::Grow{LV1}, fraSMS},
+        ui::Row{
+            ui::Column{ui::Stretch{}, cmdExport}, ui::Stretch{},
+            ui::UnderCaptions(this, {{QStringLiteral("Total Dr. Amt. (Receivable)"), txtBalance},
+                                     {QStringLiteral("Total Cr. Amt.  (Payable)"), txtCrBalance}})},
+    }
+        .attachTo(this);
+
+    ui::ConnectHandlers(this);
+    listOpensLedger();
+    setFirstBox(period.to);
+}
+
+void frmOutstandingRecievable::makeSmsPanel()
+{
     fraSMS = ledgers::MakeListSmsPanel(
         m_session, QStringLiteral("Balance List"), LV1, IdColumn, MobileColumn,
         {{QStringLiteral("Code"), CodeColumn},
@@ -99,49 +107,23 @@ void frmOutstandingRecievable::buildForm()
         this);
     fraSMS->setMinimumWidth(320);
     fraSMS->setMaximumWidth(420);
-    connect(fraSMS, &ui::BulkSmsPanel::shownChanged, cmdSMS, &QPushButton::setChecked);
-    auto *middle = new QHBoxLayout;
-    middle->addWidget(LV1, 1);
-    middle->addWidget(fraSMS);
+}
 
+QPushButton *frmOutstandingRecievable::makeExportLink()
+{
     auto *cmdExport = ui::NamedButton(
         this, "cmdExport",
         QStringLiteral("E&xport All Farmers With Balance for Changing Financial Year"));
     cmdExport->setFlat(true);
     cmdExport->setCursor(Qt::PointingHandCursor);
     cmdExport->setStyleSheet(QStringLiteral("color: #0000FF; text-decoration: underline;"));
-    txtBalance = ui::FigureBox(this, "txtBalance");
-    txtCrBalance = ui::FigureBox(this, "txtCrBalance");
-    auto *bottom = new QGridLayout;
-    bottom->addWidget(cmdExport, 1, 0);
-    bottom->setColumnStretch(1, 1);
-    bottom->addWidget(new QLabel(QStringLiteral("Total Dr. Amt. (Receivable)"), this), 0, 2);
-    bottom->addWidget(txtBalance, 1, 2);
-    bottom->addWidget(new QLabel(QStringLiteral("Total Cr. Amt.  (Payable)"), this), 0, 3);
-    bottom->addWidget(txtCrBalance, 1, 3);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(middle, 1);
-    layout->addLayout(bottom);
-
-    ui::ConnectHandlers(this);
-    listOpensLedger();
-    setFirstBox(dtpToDate);
+    return cmdExport;
 }
 
 void frmOutstandingRecievable::Form_Load()
 {
-    ui::ApplyRegionalCaptions(this, {{"lblBalanceList", "BalanceList", 3}});
-    m_session.openCompany();
-    dtpToDate->setDate(modVoucherModify::InitDatePicker(*dtpToDate));
+    loadPeriod();
     fraSMS->LoadSmsTemplates();
-}
-
-QSize frmOutstandingRecievable::sizeHint() const
-{
-    // 15210 by 8475 twips, bounded by the main window's area.
-    return QSize(1014, 565).expandedTo(ui::Screen::sizeHint());
 }
 
 void frmOutstandingRecievable::clearList()
@@ -159,7 +141,7 @@ void frmOutstandingRecievable::cmdOK_Click()
 
 bool frmOutstandingRecievable::FillBalanceList()
 {
-    const QDate date = dtpToDate->date();
+    const QDate date = period().to->date();
     const std::optional<ledgers::BalanceList> list =
         ledgers::ReadBalanceList(m_session.company(), date);
     if (!list)

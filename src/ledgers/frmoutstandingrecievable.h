@@ -5,7 +5,6 @@
 #include "data/session.h"
 #include "ui/accountlistscreen.h"
 
-class QDateEdit;
 class QLineEdit;
 class QPushButton;
 
@@ -22,24 +21,22 @@ class frmOutstandingRecievable : public ui::AccountListScreen
 public:
     explicit frmOutstandingRecievable(data::Session &session, QWidget *parent = nullptr);
 
-    QSize sizeHint() const override;
-
-public slots:
-    void cmdOK_Click();
+    void cmdOK_Click() override;
 
 private slots:
-    void cmdPrint_Click();
     void cmdPrintSlip_Click();
     void cmdExport_Click();
 
 private:
+    void cmdPrint_Click() override;
     void buildForm();
+    void makeSmsPanel();
+    QPushButton *makeExportLink();
     void Form_Load();
     bool FillBalanceList();
     void clearList() override;
     std::pair<QDate, QDate> ledgerPeriod() const override;
 
-    QDateEdit *dtpToDate = nullptr;
     QLineEdit *txtBalance = nullptr, *txtCrBalance = nullptr;
     QDate m_listed;                // the report date of the rows shown
     ledgers::BalancePrint m_shown; // the rows and totals shown, as the prints take them

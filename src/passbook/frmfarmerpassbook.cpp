@@ -7,12 +7,10 @@
 #include "platform/desktop/desktop.h"
 #include "ui/boxes.h"
 #include "ui/buttons.h"
-#include "ui/datepickers.h"
 #include "ui/entryopen.h"
 #include "ui/farmercodebox.h"
 #include "ui/keyboard.h"
 #include "ui/layouting.h"
-#include "ui/regionalcaptions.h"
 #include "ui/screennames.h"
 #include "ui/showreport.h"
 #include "viewer/reportcontrol.h"
@@ -70,47 +68,79 @@ void fillTable(QTreeWidget *list, const QList<MilkLine> &lines)
 } // namespace
 
 frmFarmerPassBook::frmFarmerPassBook(data::Session &session, QWidget *parent)
-    : ui::Screen(screens::frmFarmerPassBook, QStringLiteral("FARMER PASS BOOK"), parent),
-      m_session(session)
+    : ui::PeriodScreen(session, screens::frmFarmerPassBook, QStringLiteral("FARMER PASS BOOK"),
+                       parent)
 {
     setPlacement(QPoint(0, 1));
+    setOpeningSize(QSize(1340, 660));
     buildAndLoad(&frmFarmerPassBook::buildForm, &frmFarmerPassBook::Form_Load);
 }
 
 void frmFarmerPassBook::buildForm()
 {
-    auto *title = ui::Heading(this, QStringLiteral("FARMER PASS BOOK"), 1.3, "Label11");
-    auto *regional = ui::make<QLabel>(this, "lblPassBook");
+    const ui::Row top = makeTopRow();
+    chkDetailed = ui::make<QCheckBox>(this, "chkDetailed", QStringLiteral("Show Details"));
+    chkDirectPrint = ui::make<QCheckBox>(this, "chkDirectPrint", QStringLiteral("Direct Print"));
+    makeFarmerLabels();
+    ProgressBar1 = makeProgressBar();
+    LV1 = milkTable(this, "LV1", {"CLR _m", "CLR -E", "Evening VchNo."});
+    LV3 = milkTable(this, "LV3", {"CLR_M", "CLR_E", ""});
+    const ui::Grid totals = makeTotalsStrip();
+    makeSearchList();
+
+    auto *lblPurchases = ui::make<QLabel>(this, "Label17", QStringLiteral("MILK PURCHASE DETAILS"));
+    auto *lblSales = ui::make<QLabel>(this, "Label18", QStringLiteral("MILK SALE DETAILS"));
+    ui::Column{
+        top,
+        ui::Row{lblFarmerName, lblPrintName, lblMobile, ui::Stretch{}, ProgressBar1, chkDetailed,
+                chkDirectPrint},
+        lblPurchases,
+        ui::Grow{LV1},
+        lblSales,
+        ui::Grow{LV3},
+        totals,
+    }
+        .attachTo(this);
+
+    connectCodeBox();
+    claimKeys({Qt::Key_Space, Qt::Key_F3});
+    ui::ConnectHandlers(this);
+    setFirstBox(txtPartyCode);
+}
+
+ui::Row frmFarmerPassBook::makeTopRow()
+{
+    const Titles heading = makeHeading({"lblPassBook", "PassBook", 3});
+    auto *lblPartyCode = ui::make<QLabel>(this, "Label9", QStringLiteral("Party Code"));
     txtPartyCode = ui::make<QLineEdit>(this, "txtPartyCode");
     txtPartyCode->setAlignment(Qt::AlignCenter);
     ui::HoldChars(txtPartyCode, 8);
-    m_period = ui::MakePeriodPickers(this, QStringLiteral("Click to Choose End Date"),
-                                     QStringLiteral("&O.K."));
-    auto *cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
+    auto *lblFrom = ui::make<QLabel>(this, "Label6", QStringLiteral("From"));
+    auto *lblTo = ui::make<QLabel>(this, "Label5", QStringLiteral("To"));
+    const ui::PeriodPickers &period =
+        makePeriod(QStringLiteral("Click to Choose End Date"),
+                   QStringLiteral("Click to Choose End Date"), QStringLiteral("&O.K."));
     auto *cmdPrintSlip = ui::NamedButton(this, "cmdPrintSlip", QStringLiteral("&Slip Print"));
-    auto *cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
-    chkDetailed = ui::make<QCheckBox>(this, "chkDetailed", QStringLiteral("Show Details"));
-    chkDirectPrint = ui::make<QCheckBox>(this, "chkDirectPrint", QStringLiteral("Direct Print"));
+    // Escape closes through Close, so the choice of Direct Print is kept.
+    return ui::Row{heading.title, heading.regional, ui::Stretch{}, lblPartyCode, txtPartyCode,
+                   lblFrom,       period.from,      lblTo,         period.to,    period.ok,
+                   makePrint(),   cmdPrintSlip,     makeClose()};
+}
+
+void frmFarmerPassBook::makeFarmerLabels()
+{
     lblFarmerName = ui::make<QLabel>(this, "lblFarmerName");
     QFont big = lblFarmerName->font();
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.4);
     lblFarmerName->setFont(big);
     lblPrintName = ui::make<QLabel>(this, "lblPrintName");
+    addRegionalCaption({"lblPrintName", nullptr, 5});
     lblMobile = ui::make<QLabel>(this, "lblMobile");
-    ProgressBar1 = ui::make<QProgressBar>(this, "ProgressBar1");
-    ProgressBar1->hide();
-    // Escape closes through Close, so the choice of Direct Print is kept.
-    setCancelButton(cmdClose);
+}
 
-    auto *lblPartyCode = ui::make<QLabel>(this, "Label9", QStringLiteral("Party Code"));
-    auto *lblFrom = ui::make<QLabel>(this, "Label6", QStringLiteral("From"));
-    auto *lblTo = ui::make<QLabel>(this, "Label5", QStringLiteral("To"));
-
-    LV1 = milkTable(this, "LV1", {"CLR _m", "CLR -E", "Evening VchNo."});
-    LV3 = milkTable(this, "LV3", {"CLR_M", "CLR_E", ""});
-
-    // The totals strip: each box under its label.
+ui::Grid frmFarmerPassBook::makeTotalsStrip()
+{
     const std::pair<QLineEdit **, std::pair<const char *, const char *>> boxes[] = {
         {&txtAverageRate, {"txtAverageRate", "Avg. Rate"}},
         {&txtTotal3, {"txtTotal3", "Stock Sale"}},
@@ -123,14 +153,16 @@ void frmFarmerPassBook::buildForm()
         {&txtTotal11, {"txtTotal11", "Milk Sale Qty"}},
         {&txtTotal12, {"txtTotal12", "Milk Sale Amt"}},
     };
-    QList<ui::LayoutItem> captions;
-    QList<ui::LayoutItem> figures;
+    QList<std::pair<QString, ui::LayoutItem>> strip;
     for (const auto &[box, names] : boxes) {
         *box = ui::FigureBox(this, names.first);
-        captions << new QLabel(QLatin1String(names.second), this);
-        figures << *box;
+        strip.append({QLatin1String(names.second), *box});
     }
+    return ui::UnderCaptions(this, strip);
+}
 
+void frmFarmerPassBook::makeSearchList()
+{
     // The search list floats over the tables, under the code box.
     fraLV = ui::make<QFrame>(this, "fraLV");
     fraLV->setFrameShape(QFrame::StyledPanel);
@@ -140,22 +172,10 @@ void frmFarmerPassBook::buildForm()
     ui::Column{lvwTemp}.withoutMargins().attachTo(fraLV);
     fraLV->resize(500, 380);
     fraLV->hide();
+}
 
-    auto *lblPurchases = ui::make<QLabel>(this, "Label17", QStringLiteral("MILK PURCHASE DETAILS"));
-    auto *lblSales = ui::make<QLabel>(this, "Label18", QStringLiteral("MILK SALE DETAILS"));
-    ui::Column{
-        ui::Row{title, regional, ui::Stretch{}, lblPartyCode, txtPartyCode, lblFrom, m_period.from,
-                lblTo, m_period.to, m_period.ok, cmdPrint, cmdPrintSlip, cmdClose},
-        ui::Row{lblFarmerName, lblPrintName, lblMobile, ui::Stretch{}, ProgressBar1, chkDetailed,
-                chkDirectPrint},
-        lblPurchases,
-        ui::Grow{LV1},
-        lblSales,
-        ui::Grow{LV3},
-        ui::Grid(QList<QList<ui::LayoutItem>>{captions, figures}),
-    }
-        .attachTo(this);
-
+void frmFarmerPassBook::connectCodeBox()
+{
     m_codeBox = new ui::FarmerCodeBox(
         m_session.company(), txtPartyCode, fraLV, lvwTemp,
         [this] { return m_book ? m_book->farmer.accountId : qint64(0); }, this);
@@ -165,27 +185,16 @@ void frmFarmerPassBook::buildForm()
         setFarmerLabels({});
     });
     // The list gives way to the period and the tables.
-    for (QWidget *w : {static_cast<QWidget *>(m_period.from), static_cast<QWidget *>(m_period.to),
-                       static_cast<QWidget *>(m_period.ok), static_cast<QWidget *>(LV1),
+    for (QWidget *w : {static_cast<QWidget *>(period().from), static_cast<QWidget *>(period().to),
+                       static_cast<QWidget *>(period().ok), static_cast<QWidget *>(LV1),
                        static_cast<QWidget *>(txtPartyCode)})
         w->installEventFilter(this);
-    claimKeys({Qt::Key_Space, Qt::Key_F3});
-    ui::ConnectHandlers(this);
-    setFirstBox(txtPartyCode);
 }
 
 void frmFarmerPassBook::Form_Load()
 {
-    ui::ApplyRegionalCaptions(this, {{"lblPassBook", "PassBook", 3}, {"lblPrintName", nullptr, 5}});
-    m_session.openCompany();
-    m_period.from->setDate(modVoucherModify::InitDatePicker(*m_period.from));
-    m_period.to->setDate(modVoucherModify::InitDatePicker(*m_period.to));
+    loadPeriod();
     chkDirectPrint->setChecked(m_session.options().printsPassBookDirect());
-}
-
-QSize frmFarmerPassBook::sizeHint() const
-{
-    return QSize(1340, 660).expandedTo(ui::Screen::sizeHint());
 }
 
 void frmFarmerPassBook::placeSearchList()
@@ -226,7 +235,7 @@ bool frmFarmerPassBook::previewKey(QWidget *target, QKeyEvent *event)
         if (ui::isEnter(event->key()))
             LV1_DblClick();
     }
-    return ui::Screen::previewKey(target, event);
+    return ui::PeriodScreen::previewKey(target, event);
 }
 
 void frmFarmerPassBook::clearStatement()
@@ -320,7 +329,7 @@ void frmFarmerPassBook::cmdOK_Click()
             return;
         }
         setFarmerLabels(*farmer);
-        const QDate from = m_period.from->date(), to = m_period.to->date();
+        const QDate from = period().from->date(), to = period().to->date();
         if (from > to) {
             desktop::message(QStringLiteral("Starting Date Should be less than or equal to End "
                                             "Date"));

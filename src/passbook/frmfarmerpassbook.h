@@ -3,8 +3,8 @@
 #include "passbookmodel.h"
 
 #include "data/session.h"
-#include "ui/forms.h"
-#include "ui/screen.h"
+#include "ui/layouting.h"
+#include "ui/periodscreen.h"
 
 #include <optional>
 
@@ -26,14 +26,15 @@ class FarmerCodeBox;
 // all come from the pass book of the last query, which a change of farmer
 // or a refused query drops, so nothing on the screen or on paper mixes two
 // farmers or two periods.
-class frmFarmerPassBook : public ui::Screen
+class frmFarmerPassBook : public ui::PeriodScreen
 {
     Q_OBJECT
 
 public:
     explicit frmFarmerPassBook(data::Session &session, QWidget *parent = nullptr);
 
-    QSize sizeHint() const override;
+    void cmdOK_Click() override;
+
     bool previewKey(QWidget *target, QKeyEvent *event) override;
 
 protected:
@@ -45,18 +46,21 @@ public:
     // after a change of farmer or a refused query.
     const std::optional<passbook::PassBook> &passBook() const { return m_book; }
 
-public slots:
-    void cmdOK_Click();
-
 private slots:
-    void cmdPrint_Click();
     void cmdPrintSlip_Click();
-    void cmdClose_Click();
     void LV1_DblClick();
 
 private:
+    void cmdPrint_Click() override;
     void buildForm();
+    ui::Row makeTopRow();
+    void makeFarmerLabels();
+    ui::Grid makeTotalsStrip();
+    void makeSearchList();
+    void connectCodeBox();
     void Form_Load();
+    // The choice of Direct Print is kept, then the screen closes.
+    void cmdClose_Click() override;
     void placeSearchList();
     void clearStatement();
     void showFarmer(qint64 accountId);
@@ -66,11 +70,9 @@ private:
     passbook::PassBook readWithProgress(const passbook::Farmer &farmer, const QDate &from,
                                         const QDate &to, bool detailed);
 
-    data::Session &m_session;
     std::optional<passbook::PassBook> m_book;
 
     QLineEdit *txtPartyCode = nullptr;
-    ui::PeriodPickers m_period;
     QCheckBox *chkDetailed = nullptr, *chkDirectPrint = nullptr;
     QLabel *lblFarmerName = nullptr, *lblPrintName = nullptr, *lblMobile = nullptr;
     QProgressBar *ProgressBar1 = nullptr;

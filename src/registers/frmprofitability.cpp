@@ -3,19 +3,15 @@
 #include "data/dbmodule.h"
 #include "data/reports.h"
 #include "ui/background.h"
-#include "ui/buttons.h"
-#include "ui/datepickers.h"
-#include "ui/regionalcaptions.h"
+#include "ui/layouting.h"
 #include "ui/screennames.h"
 #include "ui/showreport.h"
 
+#include <QBoxLayout>
 #include <QDateEdit>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 #include <exception>
 #include <future>
@@ -50,6 +46,47 @@ registers::ReportRows shownRows(const QTreeWidget *list)
     return rows;
 }
 
+// What the two reads of the lists gave: each one's lists, or its failure.
+struct ListReads
+{
+    std::optional<registers::ReportRows> balances;
+    std::optional<registers::MilkLists> milk;
+    std::exception_ptr balancesFailed, milkFailed;
+};
+
+// The milk lines are read once for the three lists that show them; the
+// balances stand on their own, so one failing read leaves the other's
+// lists standing. Over a year each read is a walk of its own table: the
+// milk lines are read on a connection of their own meanwhile.
+ListReads readLists(const platform::Database &db, const ui::Progress &progress, const QDate &from,
+                    const QDate &to)
+{
+    ListReads reads;
+    std::future<registers::MilkLists> ahead;
+    if (!db.path().isEmpty() && db.transactionDepth() == 0) {
+        ahead = std::async(std::launch::async, [path = db.path(), from, to] {
+            platform::Database own =
+                platform::Database::open(path, platform::Database::Mode::ReadOnly);
+            registers::MilkLists lists = registers::ReadMilkLists(own, from, to);
+            own.close();
+            return lists;
+        });
+    }
+    try {
+        reads.balances = registers::FillBalances(db, from, to);
+    } catch (...) {
+        reads.balancesFailed = std::current_exception();
+    }
+    progress(50);
+    try {
+        reads.milk = ahead.valid() ? ahead.get() : registers::ReadMilkLists(db, from, to);
+    } catch (...) {
+        reads.milkFailed = std::current_exception();
+    }
+    progress(100);
+    return reads;
+}
+
 QTreeWidget *sideList(QWidget *parent, const char *name)
 {
     return ui::RowList(parent, name, {QStringLiteral("Particulars"), QStringLiteral("Value")},
@@ -59,36 +96,22 @@ QTreeWidget *sideList(QWidget *parent, const char *name)
 } // namespace
 
 frmProfitability::frmProfitability(data::Session &session, QWidget *parent)
-    : ui::Screen(screens::frmProfitability, QStringLiteral("PROFITABILITY REPORT"), parent),
-      m_session(session)
+    : ui::PeriodScreen(session, screens::frmProfitability, QStringLiteral("PROFITABILITY REPORT"),
+                       parent)
 {
     setPlacement(QPoint(2, 2));
+    setOpeningSize(QSize(1000, 560));
     buildAndLoad(&frmProfitability::buildForm, &frmProfitability::Form_Load);
 }
 
 void frmProfitability::buildForm()
 {
-    auto *title = ui::Heading(this, QStringLiteral("PROFITABILITY REPORT"), 1.3, "Label11");
-    auto *regional = ui::make<QLabel>(this, "lblPurchaseBook");
-    m_period = ui::MakePeriodPickers(this, QStringLiteral("Click to Choose End Date"),
-                                     QStringLiteral("O.K."));
-    auto *cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
-    auto *cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
-    connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    setCancelButton(cmdClose);
-
-    auto *top = new QHBoxLayout;
-    top->addWidget(title);
-    top->addWidget(regional);
-    top->addStretch(1);
-    top->addWidget(new QLabel(QStringLiteral("From"), this));
-    top->addWidget(m_period.from);
-    top->addWidget(new QLabel(QStringLiteral("To"), this));
-    top->addWidget(m_period.to);
-    top->addWidget(m_period.ok);
-    top->addWidget(cmdPrint);
-    top->addWidget(cmdClose);
-
+    const Titles heading = makeHeading({"lblPurchaseBook", "Profitability", 3});
+    const ui::PeriodPickers &period =
+        makePeriod(QStringLiteral("Click to Choose End Date"),
+                   QStringLiteral("Click to Choose End Date"), QStringLiteral("O.K."));
+    auto *cmdPrint = makePrint();
+    auto *cmdClose = makeClose();
     lv14 = ui::RowList(this, "lv14",
                        {QStringLiteral("Milk Type"), QStringLiteral("Shift"),
                         QStringLiteral("Prch Ltrs."), QStringLiteral("Prch Value."),
@@ -98,89 +121,56 @@ void frmProfitability::buildForm()
     lv15 = sideList(this, "lv15");
     lv16 = sideList(this, "lv16");
     lv17 = sideList(this, "lv17");
-    auto *sides = new QHBoxLayout;
-    for (QTreeWidget *list : {lv15, lv16, lv17})
-        sides->addWidget(list);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(lv14, 3);
-    layout->addLayout(sides, 2);
+    const ui::Column form{
+        ui::Row{heading.title, heading.regional, ui::Stretch{},
+                new QLabel(QStringLiteral("From"), this), period.from,
+                new QLabel(QStringLiteral("To"), this), period.to, period.ok, cmdPrint, cmdClose},
+        ui::Grow{lv14, 3},
+        ui::Row{lv15, lv16, lv17},
+    };
+    // The side lists take two parts of the height to the milk table's three.
+    static_cast<QBoxLayout *>(form.layout())->setStretch(2, 2);
+    form.attachTo(this);
     ui::ConnectHandlers(this);
-    setFirstBox(m_period.from);
+    setFirstBox(period.from);
 }
 
 void frmProfitability::Form_Load()
 {
-    ui::ApplyRegionalCaptions(this, {{"lblPurchaseBook", "Profitability", 3}});
-    m_session.openCompany();
-    m_period.from->setDate(modVoucherModify::InitDatePicker(*m_period.from));
-    m_period.to->setDate(modVoucherModify::InitDatePicker(*m_period.to));
+    loadPeriod();
     cmdOK_Click();
-}
-
-QSize frmProfitability::sizeHint() const
-{
-    return QSize(1000, 560).expandedTo(ui::Screen::sizeHint());
 }
 
 void frmProfitability::cmdOK_Click()
 {
-    const QDate from = m_period.from->date(), to = m_period.to->date();
+    const QDate from = period().from->date(), to = period().to->date();
     m_from = from;
     m_to = to;
     for (QTreeWidget *list : {lv14, lv15, lv16, lv17})
         list->clear();
-    // The milk lines are read once for the three lists that show them; the
-    // balances stand on their own, so one failing read leaves the other's
-    // lists standing. Over a year each read is a walk of its own table: both
-    // run behind the bar, the milk lines on a connection of their own
-    // meanwhile.
-    std::optional<registers::ReportRows> balances;
-    std::optional<registers::MilkLists> milk;
-    std::exception_ptr balancesFailed, milkFailed;
+    ListReads reads;
     trapped([&] {
-        ui::ReadInBackground(
-            QStringLiteral("Working out the profitability ..."), m_session.company(),
-            [&](const platform::Database &db, const ui::Progress &progress) {
-                std::future<registers::MilkLists> ahead;
-                if (!db.path().isEmpty() && db.transactionDepth() == 0) {
-                    ahead = std::async(std::launch::async, [path = db.path(), from, to] {
-                        platform::Database own =
-                            platform::Database::open(path, platform::Database::Mode::ReadOnly);
-                        registers::MilkLists lists = registers::ReadMilkLists(own, from, to);
-                        own.close();
-                        return lists;
-                    });
-                }
-                try {
-                    balances = registers::FillBalances(db, from, to);
-                } catch (...) {
-                    balancesFailed = std::current_exception();
-                }
-                progress(50);
-                try {
-                    milk = ahead.valid() ? ahead.get() : registers::ReadMilkLists(db, from, to);
-                } catch (...) {
-                    milkFailed = std::current_exception();
-                }
-                progress(100);
-            });
+        ui::ReadInBackground(QStringLiteral("Working out the profitability ..."),
+                             m_session.company(),
+                             [&](const platform::Database &db, const ui::Progress &progress) {
+                                 reads = readLists(db, progress, from, to);
+                             });
     });
     trapped([&] {
-        if (balancesFailed)
-            std::rethrow_exception(balancesFailed);
-        if (balances)
-            fill(lv16, *balances);
+        if (reads.balancesFailed)
+            std::rethrow_exception(reads.balancesFailed);
+        if (reads.balances)
+            fill(lv16, *reads.balances);
     });
     trapped([&] {
-        if (milkFailed)
-            std::rethrow_exception(milkFailed);
-        if (!milk)
+        if (reads.milkFailed)
+            std::rethrow_exception(reads.milkFailed);
+        if (!reads.milk)
             return;
-        fill(lv14, milk->milk);
-        fill(lv15, milk->statistics);
-        fill(lv17, milk->trading);
+        fill(lv14, reads.milk->milk);
+        fill(lv15, reads.milk->statistics);
+        fill(lv17, reads.milk->trading);
     });
 }
 

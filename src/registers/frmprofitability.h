@@ -3,8 +3,7 @@
 #include "profitability.h"
 
 #include "data/session.h"
-#include "ui/forms.h"
-#include "ui/screen.h"
+#include "ui/periodscreen.h"
 
 class QTreeWidget;
 
@@ -15,30 +14,23 @@ class QTreeWidget;
 // from one read, the balances from another, so one failing read leaves the
 // other's lists standing. Print shows the lists through the
 // design in the program folder.
-class frmProfitability : public ui::Screen
+class frmProfitability : public ui::PeriodScreen
 {
     Q_OBJECT
 
 public:
     explicit frmProfitability(data::Session &session, QWidget *parent = nullptr);
 
-    QSize sizeHint() const override;
+    void cmdOK_Click() override;
 
     // The lists as shown.
     registers::ProfitabilityLists lists() const;
 
-public slots:
-    void cmdOK_Click();
-
-private slots:
-    void cmdPrint_Click();
-
 private:
+    void cmdPrint_Click() override;
     void buildForm();
     void Form_Load();
 
-    data::Session &m_session;
-    ui::PeriodPickers m_period;
     QTreeWidget *lv14 = nullptr, *lv15 = nullptr, *lv16 = nullptr, *lv17 = nullptr;
     // The period of the last fill, which heads the print.
     QDate m_from, m_to;

@@ -3,31 +3,23 @@
 #include "itemledger.h"
 #include "itemsmaster.h"
 
-#include "bookscreens.h"
 #include "data/itemstock.h"
 
 #include "platform/core/numbers.h"
-#include "ui/buttons.h"
 #include "ui/combos.h"
-#include "ui/datepickers.h"
 #include "ui/entryopen.h"
-#include "ui/regionalcaptions.h"
+#include "ui/forms.h"
+#include "ui/layouting.h"
 #include "ui/screennames.h"
 #include "ui/showreport.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -52,8 +44,7 @@ QLineEdit *figure(QWidget *parent, const char *name)
 } // namespace
 
 frmItemLedger::frmItemLedger(data::Session &session, QWidget *parent)
-    : ui::Screen(screens::frmItemLedger, QStringLiteral("ITEM WISE STOCK"), parent),
-      m_session(session)
+    : ui::PeriodScreen(session, screens::frmItemLedger, QStringLiteral("ITEM WISE STOCK"), parent)
 {
     setPlacement(QPoint(0, 1));
     buildAndLoad(&frmItemLedger::buildForm, &frmItemLedger::Form_Load);
@@ -61,53 +52,50 @@ frmItemLedger::frmItemLedger(data::Session &session, QWidget *parent)
 
 void frmItemLedger::buildForm()
 {
-    QHBoxLayout *titles =
-        stock::TitleRow(this, QStringLiteral("ITEM WISE STOCK"), "lblItemWiseStock");
-
+    const Titles heading = makeHeading({"lblItemWiseStock", "ItemWiseStock", 6});
     cboItemName = ui::make<QComboBox>(this, "cboItemName");
     cboItemName->installEventFilter(this);
-    m_period = ui::MakePeriodPickers(this, QStringLiteral("Click to Choose Date"),
-                                     QStringLiteral("&O.K."));
-    auto *cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
-    auto *cmdClose = makeCloseButton(QStringLiteral("Close"));
-    QGridLayout *choice = ui::CaptionedRow(this,
-                                           {{QStringLiteral("Item Name"), cboItemName},
-                                            {QStringLiteral("From"), m_period.from},
-                                            {QStringLiteral("To"), m_period.to},
-                                            {QString(), m_period.ok},
-                                            {QString(), cmdPrint},
-                                            {QString(), cmdClose}},
-                                           0);
-
+    const ui::PeriodPickers &period =
+        makePeriod(QStringLiteral("Click to Choose Date"), QStringLiteral("Click to Choose Date"),
+                   QStringLiteral("&O.K."));
+    auto *cmdPrint = makePrint();
+    auto *cmdClose = makeClose(QStringLiteral("Close"));
     LV1 = ui::RowList(this, "LV1",
                       {QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Voucher ID"),
                        QStringLiteral("Name"), QStringLiteral("Purchase Qty"),
                        QStringLiteral("Sale Qty"), QStringLiteral("Balance Qty")},
                       {90, 90, 80, 260, 100, 100, 100}, {ColIn, ColOut, ColBalance});
     LV1->header()->setSectionResizeMode(ColName, QHeaderView::Stretch);
-    ProgressBar1 = ui::make<QProgressBar>(this, "ProgressBar1");
-    ProgressBar1->setVisible(false);
+    ProgressBar1 = makeProgressBar();
 
+    layOutList(heading,
+               {{QStringLiteral("Item Name"), cboItemName},
+                {QStringLiteral("From"), period.from},
+                {QStringLiteral("To"), period.to}},
+               {cmdPrint, cmdClose}, LV1, ProgressBar1, figures());
+    ui::ConnectHandlers(this);
+    // Enter or Space on a line opens its entry.
+    opensRows(LV1, [this] { LV1_DblClick(); });
+    setFirstBox(cboItemName);
+}
+
+QList<std::pair<QString, ui::LayoutItem>> frmItemLedger::figures()
+{
     txtOpStock = figure(this, "txtOpStock");
     txtTotalIn = figure(this, "txtTotalIn");
     txtTotalOut = figure(this, "txtTotalOut");
     txtBalance = figure(this, "txtBalance");
-    stock::LayOutStockScreen(this, titles, choice, LV1, ProgressBar1,
-                             {{"Opening Balance", txtOpStock},
-                              {"Total Purchase", txtTotalIn},
-                              {"Total Sale", txtTotalOut},
-                              {"Balance", txtBalance}});
-    setFirstBox(cboItemName);
+    return {{QStringLiteral("Opening Balance"), txtOpStock},
+            {QStringLiteral("Total Purchase"), txtTotalIn},
+            {QStringLiteral("Total Sale"), txtTotalOut},
+            {QStringLiteral("Balance"), txtBalance}};
 }
 
 void frmItemLedger::Form_Load()
 {
-    ui::ApplyRegionalCaptions(this, {{"lblItemWiseStock", "ItemWiseStock", 6}});
-    m_session.openCompany();
+    loadPeriod();
     fillItems();
     cboItemName->setCurrentIndex(-1);
-    m_period.from->setDate(modVoucherModify::InitDatePicker(*m_period.from));
-    m_period.to->setDate(modVoucherModify::InitDatePicker(*m_period.to));
 }
 
 void frmItemLedger::fillItems()
@@ -136,41 +124,44 @@ void frmItemLedger::loadLV()
     txtBalance->clear();
     trapped([this] {
         const qint64 itemId = modCombo::GetComboItemData(cboItemName);
-        const QDate from = m_period.from->date();
+        const QDate from = period().from->date();
         // A failed opening has shown its box and reads 0.00.
         const std::optional<double> opening =
             modVoucherModify::ItemStockBefore(m_session.company(), itemId, from);
-        const stock::ItemLedger ledger = stock::BuildItemLedger(
-            opening, stock::ItemLines(m_session.company(), itemId, from, m_period.to->date()));
-        txtOpStock->setText(ledger.opening);
-        LV1->clear();
-        if (!ledger.rows.isEmpty()) {
-            ProgressBar1->setRange(0, int(ledger.rows.size()));
-            ProgressBar1->setValue(0);
-            ProgressBar1->setVisible(true);
-        }
-        QList<QTreeWidgetItem *> items;
-        items.reserve(ledger.rows.size());
-        for (const stock::ItemLedgerRow &row : ledger.rows) {
-            auto *item =
-                new QTreeWidgetItem(QStringList{row.date, row.type, row.voucherId, row.party,
-                                                row.purchaseQty, row.saleQty, row.balance});
-            for (int c : {ColIn, ColOut, ColBalance})
-                item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-            items << item;
-            // The bar moves by the hundred rows: a repaint for each would
-            // cost more than the rows.
-            if (items.size() % 100 == 0) {
-                ProgressBar1->setValue(int(items.size()));
-                ProgressBar1->repaint();
-            }
-        }
-        LV1->addTopLevelItems(items);
-        txtTotalIn->setText(ledger.totalIn);
-        txtTotalOut->setText(ledger.totalOut);
-        txtBalance->setText(ledger.balance);
-        ProgressBar1->setVisible(false);
+        showLedger(stock::BuildItemLedger(
+            opening, stock::ItemLines(m_session.company(), itemId, from, period().to->date())));
     });
+}
+
+void frmItemLedger::showLedger(const stock::ItemLedger &ledger)
+{
+    txtOpStock->setText(ledger.opening);
+    LV1->clear();
+    if (!ledger.rows.isEmpty()) {
+        ProgressBar1->setRange(0, int(ledger.rows.size()));
+        ProgressBar1->setValue(0);
+        ProgressBar1->setVisible(true);
+    }
+    QList<QTreeWidgetItem *> items;
+    items.reserve(ledger.rows.size());
+    for (const stock::ItemLedgerRow &row : ledger.rows) {
+        auto *item = new QTreeWidgetItem(QStringList{row.date, row.type, row.voucherId, row.party,
+                                                     row.purchaseQty, row.saleQty, row.balance});
+        for (int c : {ColIn, ColOut, ColBalance})
+            item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        items << item;
+        // The bar moves by the hundred rows: a repaint for each would cost
+        // more than the rows.
+        if (items.size() % 100 == 0) {
+            ProgressBar1->setValue(int(items.size()));
+            ProgressBar1->repaint();
+        }
+    }
+    LV1->addTopLevelItems(items);
+    txtTotalIn->setText(ledger.totalIn);
+    txtTotalOut->setText(ledger.totalOut);
+    txtBalance->setText(ledger.balance);
+    ProgressBar1->setVisible(false);
 }
 
 void frmItemLedger::ShowLedger(const ui::LedgerAccount &account, const QDate &from, const QDate &to)
@@ -179,9 +170,9 @@ void frmItemLedger::ShowLedger(const ui::LedgerAccount &account, const QDate &fr
     // no longer listed takes the first item.
     fillItems();
     cboItemName->setCurrentIndex(modCombo::FindComboItemData(cboItemName, double(account.id)));
-    m_period.from->setDate(from);
-    m_period.to->setDate(to);
-    m_period.ok->setEnabled(true);
+    period().from->setDate(from);
+    period().to->setDate(to);
+    period().ok->setEnabled(true);
     loadLV();
 }
 
@@ -198,15 +189,6 @@ void frmItemLedger::LV1_DblClick()
                                     qint64(numbers::valOf(LV1->currentItem()->text(ColVoucher))));
 }
 
-bool frmItemLedger::previewKey(QWidget *target, QKeyEvent *event)
-{
-    // Enter or Space on a line opens its entry.
-    if (!stock::OpensRow(target, event, LV1))
-        return false;
-    LV1_DblClick();
-    return true;
-}
-
 void frmItemLedger::cmdPrint_Click()
 {
     if (LV1->topLevelItemCount() == 0)
@@ -214,8 +196,8 @@ void frmItemLedger::cmdPrint_Click()
     trapped([this] {
         stock::ItemLedgerPrint print;
         print.itemName = cboItemName->currentText();
-        print.from = m_period.from->date();
-        print.to = m_period.to->date();
+        print.from = period().from->date();
+        print.to = period().to->date();
         // The print takes what the screen shows now, typed changes too.
         print.ledger.opening = txtOpStock->text();
         print.ledger.totalIn = txtTotalIn->text();

@@ -2,28 +2,20 @@
 
 #include "stockregister.h"
 
-#include "bookscreens.h"
 #include "platform/core/numbers.h"
 
 #include "ui/boxes.h"
-#include "ui/buttons.h"
-#include "ui/datepickers.h"
+#include "ui/forms.h"
+#include "ui/layouting.h"
 #include "ui/ledgers.h"
-#include "ui/regionalcaptions.h"
 #include "ui/screennames.h"
 #include "ui/showreport.h"
 
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -40,8 +32,7 @@ enum Column
 } // namespace
 
 frmStockRegister::frmStockRegister(data::Session &session, QWidget *parent)
-    : ui::Screen(screens::frmStockRegister, QStringLiteral("STOCK REGISTER"), parent),
-      m_session(session)
+    : ui::PeriodScreen(session, screens::frmStockRegister, QStringLiteral("STOCK REGISTER"), parent)
 {
     setPlacement(QPoint(2, 2));
     buildAndLoad(&frmStockRegister::buildForm, &frmStockRegister::Form_Load);
@@ -52,21 +43,12 @@ frmStockRegister::frmStockRegister(data::Session &session, QWidget *parent)
 
 void frmStockRegister::buildForm()
 {
-    QHBoxLayout *titles =
-        stock::TitleRow(this, QStringLiteral("STOCK REGISTER"), "lblStockRegister");
-
-    m_period =
-        ui::MakePeriodPickers(this, QStringLiteral("Click to Choose Date"), QStringLiteral("O.K."));
-    auto *cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
-    auto *cmdClose = makeCloseButton(QStringLiteral("Close"));
-    QGridLayout *choice = ui::CaptionedRow(this,
-                                           {{QStringLiteral("From Date"), m_period.from},
-                                            {QStringLiteral("To Date"), m_period.to},
-                                            {QString(), m_period.ok},
-                                            {QString(), cmdPrint},
-                                            {QString(), cmdClose}},
-                                           0);
-
+    const Titles heading = makeHeading({"lblStockRegister", "StockRegister", 6});
+    const ui::PeriodPickers &period =
+        makePeriod(QStringLiteral("Click to Choose Date"), QStringLiteral("Click to Choose Date"),
+                   QStringLiteral("O.K."));
+    auto *cmdPrint = makePrint();
+    auto *cmdClose = makeClose(QStringLiteral("Close"));
     LV1 = ui::RowList(
         this, "LV1",
         {QStringLiteral("ItemID"), QStringLiteral("Item Name"), QStringLiteral("Op. Bal."),
@@ -75,27 +57,32 @@ void frmStockRegister::buildForm()
     LV1->header()->setSectionResizeMode(ColName, QHeaderView::Stretch);
     // Wide enough for every column at its width, the name's included.
     LV1->setMinimumWidth(800);
-    ProgressBar1 = ui::make<QProgressBar>(this, "ProgressBar1");
-    ProgressBar1->setVisible(false);
+    ProgressBar1 = makeProgressBar();
 
+    layOutList(heading,
+               {{QStringLiteral("From Date"), period.from}, {QStringLiteral("To Date"), period.to}},
+               {cmdPrint, cmdClose}, LV1, ProgressBar1, figures());
+    ui::ConnectHandlers(this);
+    // Enter or Space on an item opens its ledger.
+    opensRows(LV1, [this] { LV1_DblClick(); });
+    setFirstBox(period.from);
+}
+
+QList<std::pair<QString, ui::LayoutItem>> frmStockRegister::figures()
+{
     txtV1 = ui::FigureBox(this, "txtV1");
     txtV2 = ui::FigureBox(this, "txtV2");
     txtV3 = ui::FigureBox(this, "txtV3");
     txtV4 = ui::FigureBox(this, "txtV4");
-    stock::LayOutStockScreen(this, titles, choice, LV1, ProgressBar1,
-                             {{"Opening Balance", txtV1},
-                              {"Purchase", txtV2},
-                              {"Sale", txtV3},
-                              {"Closing Balance", txtV4}});
-    setFirstBox(m_period.from);
+    return {{QStringLiteral("Opening Balance"), txtV1},
+            {QStringLiteral("Purchase"), txtV2},
+            {QStringLiteral("Sale"), txtV3},
+            {QStringLiteral("Closing Balance"), txtV4}};
 }
 
 void frmStockRegister::Form_Load()
 {
-    ui::ApplyRegionalCaptions(this, {{"lblStockRegister", "StockRegister", 6}});
-    m_session.openCompany();
-    m_period.from->setDate(modVoucherModify::InitDatePicker(*m_period.from));
-    m_period.to->setDate(modVoucherModify::InitDatePicker(*m_period.to));
+    loadPeriod();
 }
 
 void frmStockRegister::cmdOK_Click()
@@ -103,8 +90,8 @@ void frmStockRegister::cmdOK_Click()
     trapped([this] {
         LV1->clear();
         const stock::StockRegister reg =
-            stock::BuildStockRegister(m_session.company(), m_period.from->date(),
-                                      m_period.to->date(), [this](int done, int total) {
+            stock::BuildStockRegister(m_session.company(), period().from->date(),
+                                      period().to->date(), [this](int done, int total) {
                                           if (done == 1) {
                                               ProgressBar1->setRange(0, total);
                                               ProgressBar1->setVisible(true);
@@ -133,16 +120,7 @@ void frmStockRegister::LV1_DblClick()
         return;
     modVoucherModify::OpenItemLedger(m_session.company(),
                                      qint64(numbers::valOf(LV1->currentItem()->text(ColId))),
-                                     m_period.from->date(), m_period.to->date());
-}
-
-bool frmStockRegister::previewKey(QWidget *target, QKeyEvent *event)
-{
-    // Enter or Space on an item opens its ledger.
-    if (!stock::OpensRow(target, event, LV1))
-        return false;
-    LV1_DblClick();
-    return true;
+                                     period().from->date(), period().to->date());
 }
 
 void frmStockRegister::cmdPrint_Click()
@@ -150,7 +128,7 @@ void frmStockRegister::cmdPrint_Click()
     if (LV1->topLevelItemCount() == 0)
         return;
     trapped([this] {
-        stock::StockRegisterPrint print{m_period.from->date(), m_period.to->date(), {}};
+        stock::StockRegisterPrint print{period().from->date(), period().to->date(), {}};
         for (int i = 0; i < LV1->topLevelItemCount(); ++i) {
             const QTreeWidgetItem *item = LV1->topLevelItem(i);
             print.shown.rows.append({qint64(numbers::valOf(item->text(ColId))), item->text(ColName),

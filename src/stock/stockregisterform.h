@@ -1,8 +1,7 @@
 #pragma once
 
 #include "data/session.h"
-#include "ui/forms.h"
-#include "ui/screen.h"
+#include "ui/periodscreen.h"
 
 class QLineEdit;
 class QProgressBar;
@@ -13,30 +12,25 @@ class QTreeWidget;
 // again each time the window becomes active; an item opens its ledger for
 // the same period, and the list prints through design 618 (or the program
 // folder's StockRegister.rpt).
-class frmStockRegister : public ui::Screen
+class frmStockRegister : public ui::PeriodScreen
 {
     Q_OBJECT
 
 public:
     explicit frmStockRegister(data::Session &session, QWidget *parent = nullptr);
 
-    bool previewKey(QWidget *target, QKeyEvent *event) override;
-
-public slots:
     // Lists every item for the dates in the pickers. Errors show the
     // screen's box; the rows listed before the failure stay.
-    void cmdOK_Click();
-
-private slots:
-    void cmdPrint_Click();
-    void LV1_DblClick();
+    void cmdOK_Click() override;
 
 private:
+    void cmdPrint_Click() override;
     void buildForm();
+    // The figures at the foot, each under its caption.
+    QList<std::pair<QString, ui::LayoutItem>> figures();
     void Form_Load();
+    void LV1_DblClick();
 
-    data::Session &m_session;
-    ui::PeriodPickers m_period;
     QTreeWidget *LV1 = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
     QLineEdit *txtV1 = nullptr;

@@ -3,14 +3,15 @@
 #include "bulksmspanel.h"
 #include "ledgers.h"
 
-#include <QKeyEvent>
+#include "data/session.h"
+
 #include <QTreeWidget>
 
 namespace ui {
 
 AccountListScreen::AccountListScreen(data::Session &session, const char *name, const QString &title,
                                      int idColumn, QWidget *parent)
-    : Screen(name, title, parent), m_session(session), m_idColumn(idColumn)
+    : PeriodScreen(session, name, title, parent), m_idColumn(idColumn)
 {
 }
 
@@ -35,19 +36,13 @@ void AccountListScreen::openSelected()
 
 void AccountListScreen::listOpensLedger()
 {
-    connect(LV1, &QTreeWidget::itemDoubleClicked, this, [this] { openSelected(); });
-    setActsOnEnter(LV1);
+    opensRows(
+        LV1, [this] { openSelected(); }, RowKeys::Enter);
 }
 
 bool AccountListScreen::previewKey(QWidget *target, QKeyEvent *event)
 {
-    if (fraSMS->previewKey(target, event))
-        return true;
-    if (target == LV1 && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        openSelected();
-        return true;
-    }
-    return Screen::previewKey(target, event);
+    return fraSMS->previewKey(target, event) || PeriodScreen::previewKey(target, event);
 }
 
 void AccountListScreen::cmdSMS_Click()

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "screen.h"
-
-#include "data/session.h"
+#include "periodscreen.h"
 
 #include <QDate>
 
@@ -15,12 +13,13 @@ namespace ui {
 
 class BulkSmsPanel;
 
-// A screen listing farmer accounts beside a bulk SMS panel: Enter or a
-// double click on a row opens the account's ledger of the period the
-// screen names, the keys of an open panel go to the panel first, SMS shows
-// or hides the panel, and Close hides an open panel before it closes the
-// screen. The screen builds LV1 (the account id in idColumn) and fraSMS.
-class AccountListScreen : public Screen
+// A period screen listing farmer accounts beside a bulk SMS panel: Enter
+// or a double click on a row opens the account's ledger of the period the
+// screen names (Space ticks the row), the keys of an open panel go to the
+// panel first, SMS shows or hides the panel, and Close hides an open panel
+// before it closes the screen. The screen builds LV1 (the account id in
+// idColumn) and fraSMS.
+class AccountListScreen : public PeriodScreen
 {
     Q_OBJECT
 
@@ -44,14 +43,13 @@ protected:
     void openSelected();
     // Wires the list's double click and Enter to openSelected.
     void listOpensLedger();
+    void cmdClose_Click() override;
 
-    data::Session &m_session;
     QTreeWidget *LV1 = nullptr;
     BulkSmsPanel *fraSMS = nullptr;
 
 protected slots:
     void cmdSMS_Click();
-    void cmdClose_Click();
 
 private:
     int m_idColumn;

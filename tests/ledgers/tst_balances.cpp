@@ -8,6 +8,7 @@
 #include "data/ledgerwalk.h"
 #include "data/periodsums.h"
 #include "ledgers/balancelist.h"
+#include "ledgers/farmerledger.h"
 #include "ledgers/farmersummary.h"
 #include "ledgers/frmfarmerledger.h"
 #include "masters/farmerworkbook.h"
@@ -372,6 +373,41 @@ private slots:
         QCOMPARE(
             db.scalar(QStringLiteral("SELECT Mobile FROM Account WHERE AccountID = 1")).toString(),
             QStringLiteral("98765"));
+    }
+
+    // The farmer a typed code heads the ledger with: the code read as a
+    // number, the lowest id of those who share it, nobody for a code no
+    // account has.
+    void ledgerFarmerOfACode_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("accountId"); // empty: nobody
+        QTest::newRow("leading zeros") << "007"
+                                       << "3";
+        QTest::newRow("shared code: the lowest id") << "12"
+                                                    << "4";
+        QTest::newRow("no such code") << "99"
+                                      << "";
+        QTest::newRow("no number: code 0, which nobody has") << "abc"
+                                                             << "";
+    }
+    void ledgerFarmerOfACode()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, accountId);
+        const platform::Database &db = desk.db();
+        farmer(db, 9, 12, 0, QStringLiteral("9000000009"));
+        farmer(db, 4, 12, 0, QStringLiteral("9000000004"));
+        farmer(db, 3, 7, 0);
+        const std::optional<ledgers::LedgerFarmer> found = ledgers::FindLedgerFarmer(db, typed);
+        QCOMPARE(found.has_value(), !accountId.isEmpty());
+        if (!found)
+            return;
+        QCOMPARE(found->accountIdText, accountId);
+        QCOMPARE(found->name, QStringLiteral("Farmer ") + accountId);
+        QCOMPARE(found->printName, QStringLiteral("print ") + accountId);
+        QCOMPARE(found->mobile,
+                 accountId == QLatin1String("4") ? QStringLiteral("9000000004") : QString());
     }
 
 private:
