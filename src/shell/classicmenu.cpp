@@ -217,12 +217,13 @@ ClassicMenu::ClassicMenu(QMainWindow *window) : m_window(window)
 {
     // The ribbon is the navigation the user sees; this bar shows only when
     // the keyboard asks for it, inside the window on every desktop.
-    m_bar = new QMenuBar(window);
-    m_bar->setObjectName(QStringLiteral("ClassicMenuBar"));
-    m_bar->setNativeMenuBar(false);
-    window->setMenuBar(m_bar);
+    auto *bar = new QMenuBar(window);
+    bar->setObjectName(QStringLiteral("ClassicMenuBar"));
+    bar->setNativeMenuBar(false);
+    window->setMenuBar(bar);
+    m_bar = bar;
     buildTree();
-    m_bar->setVisible(false);
+    bar->setVisible(false);
 
     auto *showKey = new QAction(m_window);
     showKey->setObjectName(QStringLiteral("ClassicMenuBarKey"));
