@@ -89,10 +89,6 @@ QString queuedText(qsizetype count)
                       : QStringLiteral("%1 messages queued for sending.").arg(count);
 }
 
-} // namespace
-
-namespace {
-
 // The panel's title, which closes it.
 QPushButton *titleButton(QWidget *parent)
 {
