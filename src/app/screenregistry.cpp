@@ -27,7 +27,10 @@
 #include "ui/mainwindow.h"
 #include "viewer/frmcrviewer.h"
 
-void RegisterAllScreens(data::Session &session)
+namespace {
+
+// Each subsystem registers the screens of its own folder.
+void registerSubsystemScreens(data::Session &session)
 {
     login::RegisterScreens(session);
     masters::RegisterScreens(session);
@@ -39,13 +42,30 @@ void RegisterAllScreens(data::Session &session)
     registers::RegisterScreens(session);
     ledgers::RegisterScreens(session);
     passbook::RegisterScreens(session);
-    mainwindow::RegisterScreen<frmAddressBook>(session, QLatin1String(screens::frmAddressBook));
-    mainwindow::RegisterScreen<frmCompany>(session, QLatin1String(screens::frmCompany));
-    mainwindow::RegisterScreen<frmVoucherNumbering>(session,
-                                                    QLatin1String(screens::frmVoucherNumbering));
-    mainwindow::RegisterScreen<frmRemoveNull>(session, QLatin1String(screens::frmRemoveNull));
-    mainwindow::RegisterScreen<frmCalendar>(session, QLatin1String(screens::frmCalendar));
-    mainwindow::RegisterScreen<frmOptions>(session, QLatin1String(screens::frmOptions));
+}
+
+// A screen that opens as it stands, whatever the request carries.
+template <class Screen> void plain(data::Session &session, const char *name)
+{
+    mainwindow::RegisterScreen<Screen>(session, QLatin1String(name));
+}
+
+void registerPlainScreens(data::Session &session)
+{
+    plain<frmAddressBook>(session, screens::frmAddressBook);
+    plain<frmCompany>(session, screens::frmCompany);
+    plain<frmVoucherNumbering>(session, screens::frmVoucherNumbering);
+    plain<frmRemoveNull>(session, screens::frmRemoveNull);
+    plain<frmCalendar>(session, screens::frmCalendar);
+    plain<frmOptions>(session, screens::frmOptions);
+    plain<frmSMSTemplate>(session, screens::frmSMSTemplate);
+    plain<frmSMSLog>(session, screens::frmSMSLog);
+    plain<frmMilkRates>(session, screens::frmMilkRates);
+}
+
+// The screens a request fills before they show.
+void registerRequestScreens(data::Session &session)
+{
     const auto onCompany = [](settings::CompanyFileScreen *screen,
                               const screens::CompanyRequest &company) {
         screen->setCompany(company.companyFolder, company.companyName);
@@ -57,9 +77,6 @@ void RegisterAllScreens(data::Session &session)
     mainwindow::RegisterScreen<frmCRViewer, data::ReportSnapshot>(
         session, QLatin1String(screens::frmCRViewer),
         [](frmCRViewer *screen, const data::ReportSnapshot &report) { screen->Show(report); });
-    mainwindow::RegisterScreen<frmSMSTemplate>(session, QLatin1String(screens::frmSMSTemplate));
-    mainwindow::RegisterScreen<frmSMSLog>(session, QLatin1String(screens::frmSMSLog));
-    mainwindow::RegisterScreen<frmMilkRates>(session, QLatin1String(screens::frmMilkRates));
     mainwindow::RegisterScreen<frmChangeFinancialYear, screens::YearChangeRequest>(
         session, QLatin1String(screens::frmChangeFinancialYear),
         [](frmChangeFinancialYear *screen, const screens::YearChangeRequest &request) {
@@ -70,4 +87,13 @@ void RegisterAllScreens(data::Session &session)
         [](frmCreateCompany *screen, const screens::CompanyDetailsRequest &) {
             screen->ModifyFields();
         });
+}
+
+} // namespace
+
+void RegisterAllScreens(data::Session &session)
+{
+    registerSubsystemScreens(session);
+    registerPlainScreens(session);
+    registerRequestScreens(session);
 }

@@ -222,44 +222,7 @@ ClassicMenu::ClassicMenu(QMainWindow *window) : m_window(window)
     bar->setNativeMenuBar(false);
     window->setMenuBar(bar);
     m_bar = bar;
-    QMenu *top = nullptr;
-    QMenu *sub = nullptr;
-    QString topName;
-    QString subName;
-    const ItemDef *end = std::end(Tree);
-    for (const ItemDef *def = std::begin(Tree); def != end; ++def) {
-        const QString name = QString::fromLatin1(def->name);
-        const QString caption = captionOf(*def);
-        QAction *action = nullptr;
-        if (def->level == Level::Top) {
-            top = bar->addMenu(caption);
-            top->setObjectName(name);
-            action = top->menuAction();
-            topName = name;
-            QObject::connect(top, &QMenu::aboutToHide, this, &ClassicMenu::hideWhenClosed);
-        } else if (def->level == Level::Item && hasSubItems(def, end)) {
-            sub = top->addMenu(caption);
-            sub->setObjectName(name);
-            action = sub->menuAction();
-            subName = name;
-            m_parents.insert(name, topName);
-        } else {
-            QMenu *menu = def->level == Level::Sub ? sub : top;
-            action = menu->addAction(caption);
-            showCaption(action, *def);
-            m_parents.insert(name, def->level == Level::Sub ? subName : topName);
-            if (def->hidden)
-                action->setVisible(false);
-            if (*def->shortcut)
-                addShortcut(name, QKeySequence(QString::fromLatin1(def->shortcut)));
-            QObject::connect(action, &QAction::triggered, window,
-                             [this, name] { runCommand(name); });
-        }
-        action->setObjectName(name);
-        m_items.insert(name, action);
-        m_enabled.insert(name, true);
-        m_order << name;
-    }
+    buildTree();
     bar->setVisible(false);
 
     auto *showKey = new QAction(m_window);
@@ -269,6 +232,48 @@ ClassicMenu::ClassicMenu(QMainWindow *window) : m_window(window)
     m_window->addAction(showKey);
     QObject::connect(showKey, &QAction::triggered, this, &ClassicMenu::showBar);
     qApp->installEventFilter(this);
+}
+
+void ClassicMenu::buildTree()
+{
+    QMenu *top = nullptr;
+    QMenu *sub = nullptr;
+    const ItemDef *end = std::end(Tree);
+    for (const ItemDef *def = std::begin(Tree); def != end; ++def) {
+        const QString name = QString::fromLatin1(def->name);
+        const QString caption = captionOf(*def);
+        if (def->level == Level::Top) {
+            top = m_bar->addMenu(caption);
+            top->setObjectName(name);
+            QObject::connect(top, &QMenu::aboutToHide, this, &ClassicMenu::hideWhenClosed);
+            enter(top->menuAction(), name, nullptr);
+        } else if (def->level == Level::Item && hasSubItems(def, end)) {
+            sub = top->addMenu(caption);
+            sub->setObjectName(name);
+            enter(sub->menuAction(), name, top);
+        } else {
+            QMenu *menu = def->level == Level::Sub ? sub : top;
+            QAction *action = menu->addAction(caption);
+            showCaption(action, *def);
+            if (def->hidden)
+                action->setVisible(false);
+            enter(action, name, menu);
+            if (*def->shortcut)
+                addShortcut(name, QKeySequence(QString::fromLatin1(def->shortcut)));
+            QObject::connect(action, &QAction::triggered, m_window,
+                             [this, name] { runCommand(name); });
+        }
+    }
+}
+
+void ClassicMenu::enter(QAction *action, const QString &name, const QMenu *parent)
+{
+    action->setObjectName(name);
+    if (parent)
+        m_parents.insert(name, parent->objectName());
+    m_items.insert(name, action);
+    m_enabled.insert(name, true);
+    m_order << name;
 }
 
 void ClassicMenu::showBar()

@@ -11,6 +11,7 @@
 
 class QAction;
 class QMainWindow;
+class QMenu;
 class QMenuBar;
 class QWidget;
 
@@ -67,6 +68,10 @@ signals:
     void commandRun(const QString &name);
 
 private:
+    // Fills the bar from the table of menus and items.
+    void buildTree();
+    // Takes an item (or menu) of the tree into the lookups by its name.
+    void enter(QAction *action, const QString &name, const QMenu *parent);
     void runCommand(const QString &name);
     void addShortcut(const QString &name, const QKeySequence &keys);
     // Hides the bar once none of its menus is open any more.

@@ -71,6 +71,9 @@ protected:
 
 private:
     void buildPanel();
+    QFrame *releaseTitleBar();
+    QWidget *releaseBody();
+    QFrame *releaseBottomBar();
     bool LoadBranding();
     void CheckForUpdate();
     void ReleaseAnswered(const QString &answer);

@@ -4,14 +4,13 @@
 
 #include "ui/buttons.h"
 #include "ui/forms.h"
+#include "ui/layouting.h"
 
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -35,6 +34,61 @@ QLabel *whiteLabel(const char *name, QWidget *parent, bool bold = false)
 
 } // namespace
 
+// The bar over the panel: the product and the two ways to close it.
+QFrame *frmSplash::releaseTitleBar()
+{
+    auto *titleBar = bar("releaseTitleBar", fraNewVersion);
+    lblProduct = whiteLabel("lblProduct", titleBar, true);
+    lblClose = whiteLabel("lblClose", titleBar, true);
+    lblClose->setText(QStringLiteral("X"));
+    lblClose1 = whiteLabel("lblClose1", titleBar);
+    lblClose1->setFixedSize(28, 22);
+    lblClose1->setCursor(Qt::PointingHandCursor);
+    lblClose->setCursor(Qt::PointingHandCursor);
+    ui::Row{ui::Grow{lblProduct}, lblClose1, lblClose}.withMargins(8, 4, 4, 4).attachTo(titleBar);
+    return titleBar;
+}
+
+// The release's picture with its title and what is new written over it.
+QWidget *frmSplash::releaseBody()
+{
+    auto *body = new QWidget(fraNewVersion);
+    Image1 = ui::make<QLabel>(body, "Image1");
+    Image1->setScaledContents(true);
+    Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    lblTitle = ui::make<QLabel>(body, "lblTitle");
+    lblTitle->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold;"));
+    lblWhatsNew = ui::make<QLabel>(body, "lblWhatsNew");
+    lblWhatsNew->setWordWrap(true);
+    lblWhatsNew->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto *grid = new QGridLayout(body);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(Image1, 0, 0);
+    ui::Column texts{lblTitle, ui::Grow{lblWhatsNew}};
+    grid->addLayout(texts.withMargins(16, 12, 16, 12).layout(), 0, 0);
+    return body;
+}
+
+// The bar under the panel: the versions, and what the clerk may do.
+QFrame *frmSplash::releaseBottomBar()
+{
+    auto *bottom = bar("releaseBottomBar", fraNewVersion);
+    lblCurrentVersion = whiteLabel("lblCurrentVersion", bottom);
+    lblNewVersion = whiteLabel("lblNewVersion", bottom);
+    lblReleaseDate = whiteLabel("lblReleaseDate", bottom);
+    cmdUpdateSoftware =
+        ui::NamedButton(bottom, "cmdUpdateSoftware", QStringLiteral("Update Software"));
+    cmdMoreInfo = ui::NamedButton(bottom, "cmdMoreInfo", QStringLiteral("More Info"));
+    cmdSMSAPI = ui::NamedButton(bottom, "cmdSMSAPI", QStringLiteral("Continue"));
+    ProgressBar1 = ui::make<QProgressBar>(bottom, "ProgressBar1");
+    ui::Row{
+        ui::Grow{ui::Column{lblCurrentVersion, lblNewVersion, lblReleaseDate}},
+        ui::Column{cmdUpdateSoftware, cmdMoreInfo, cmdSMSAPI, ProgressBar1},
+    }
+        .attachTo(bottom);
+    return bottom;
+}
+
 void frmSplash::buildPanel()
 {
     fraNewVersion = ui::make<QFrame>(this, "fraNewVersion");
@@ -43,66 +97,11 @@ void frmSplash::buildPanel()
     fraNewVersion->setAutoFillBackground(true);
     // Clicks on the panel must not reach the splash (they would hand over).
     fraNewVersion->setAttribute(Qt::WA_NoMousePropagation);
-    auto *column = new QVBoxLayout(fraNewVersion);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    auto *titleBar = bar("releaseTitleBar", fraNewVersion);
-    auto *titleRow = new QHBoxLayout(titleBar);
-    titleRow->setContentsMargins(8, 4, 4, 4);
-    lblProduct = whiteLabel("lblProduct", titleBar, true);
-    lblClose = whiteLabel("lblClose", titleBar, true);
-    lblClose->setText(QStringLiteral("X"));
-    lblClose1 = whiteLabel("lblClose1", titleBar);
-    lblClose1->setFixedSize(28, 22);
-    lblClose1->setCursor(Qt::PointingHandCursor);
-    lblClose->setCursor(Qt::PointingHandCursor);
-    titleRow->addWidget(lblProduct, 1);
-    titleRow->addWidget(lblClose1);
-    titleRow->addWidget(lblClose);
-    column->addWidget(titleBar);
-
-    auto *body = new QWidget(fraNewVersion);
-    auto *grid = new QGridLayout(body);
-    grid->setContentsMargins(0, 0, 0, 0);
-    Image1 = ui::make<QLabel>(body, "Image1");
-    Image1->setScaledContents(true);
-    Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    grid->addWidget(Image1, 0, 0);
-    auto *texts = new QVBoxLayout;
-    texts->setContentsMargins(16, 12, 16, 12);
-    lblTitle = ui::make<QLabel>(body, "lblTitle");
-    lblTitle->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold;"));
-    lblWhatsNew = ui::make<QLabel>(body, "lblWhatsNew");
-    lblWhatsNew->setWordWrap(true);
-    lblWhatsNew->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    texts->addWidget(lblTitle);
-    texts->addWidget(lblWhatsNew, 1);
-    grid->addLayout(texts, 0, 0);
-    column->addWidget(body, 1);
-
-    auto *bottom = bar("releaseBottomBar", fraNewVersion);
-    auto *bottomRow = new QHBoxLayout(bottom);
-    auto *lines = new QVBoxLayout;
-    lblCurrentVersion = whiteLabel("lblCurrentVersion", bottom);
-    lblNewVersion = whiteLabel("lblNewVersion", bottom);
-    lblReleaseDate = whiteLabel("lblReleaseDate", bottom);
-    lines->addWidget(lblCurrentVersion);
-    lines->addWidget(lblNewVersion);
-    lines->addWidget(lblReleaseDate);
-    bottomRow->addLayout(lines, 1);
-    auto *actions = new QVBoxLayout;
-    cmdUpdateSoftware =
-        ui::NamedButton(bottom, "cmdUpdateSoftware", QStringLiteral("Update Software"));
-    cmdMoreInfo = ui::NamedButton(bottom, "cmdMoreInfo", QStringLiteral("More Info"));
-    cmdSMSAPI = ui::NamedButton(bottom, "cmdSMSAPI", QStringLiteral("Continue"));
-    ProgressBar1 = ui::make<QProgressBar>(bottom, "ProgressBar1");
-    actions->addWidget(cmdUpdateSoftware);
-    actions->addWidget(cmdMoreInfo);
-    actions->addWidget(cmdSMSAPI);
-    actions->addWidget(ProgressBar1);
-    bottomRow->addLayout(actions);
-    column->addWidget(bottom);
+    QFrame *titleBar = releaseTitleBar();
+    QWidget *body = releaseBody();
+    QFrame *bottom = releaseBottomBar();
+    ui::Column{titleBar, ui::Grow{body}, bottom}.withoutMargins().withSpacing(0).attachTo(
+        fraNewVersion);
 
     connect(cmdMoreInfo, &QPushButton::clicked, this, &frmSplash::cmdMoreInfo_Click);
     connect(cmdUpdateSoftware, &QPushButton::clicked, this, &frmSplash::cmdUpdateSoftware_Click);

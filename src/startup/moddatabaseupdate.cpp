@@ -244,37 +244,38 @@ void UpgradeCompanyDatabase(Database &db)
     }
 }
 
-bool ReopenAndUpgradeCompany(data::Session &session)
+namespace {
+
+// What the opening builds before it opens the file for work.
+struct Preparation
 {
-    // A damaged file is found by a read-only look first: opening it for
-    // work would already write to it. A file without the Company table (an
-    // emptied one) or its financial year is no company: the upgrade would
-    // make it a blank one, and its copies would replace the good ones.
     QList<schema::Index> missing;
     bool keptSums = false;
-    try {
-        Database look = Database::open(session.companyFilePath(), Database::Mode::ReadOnly);
-        const bool whole = schema::holdsCompanyEssentials(look);
-        if (whole) {
-            look.query(QStringLiteral("SELECT * FROM Company"));
-            missing = schema::missingIndexes(look, DataFile::Company);
-            keptSums = schema::lacksKeptSums(look, DataFile::Company);
-        }
-        look.close();
-        if (!whole)
-            throw data::DamagedCompany();
-    } catch (const DbError &error) {
-        if (data::IsDamagedFile(error)) {
-            session.closeCompany();
-            showDamagedCompany();
-            return false;
-        }
-        // Any other failure is the opening's to report.
+};
+
+// A damaged file is found by a read-only look first: opening it for work
+// would already write to it. A file without the Company table (an emptied
+// one) or its financial year is no company (data::DamagedCompany): the
+// upgrade would make it a blank one, and its copies would replace the good
+// ones. Throws DbError; what was found before a failure stays in `found`.
+void lookBeforeOpening(const QString &companyFile, Preparation &found)
+{
+    Database look = Database::open(companyFile, Database::Mode::ReadOnly);
+    const bool whole = schema::holdsCompanyEssentials(look);
+    if (whole) {
+        look.query(QStringLiteral("SELECT * FROM Company"));
+        found.missing = schema::missingIndexes(look, DataFile::Company);
+        found.keptSums = schema::lacksKeptSums(look, DataFile::Company);
     }
-    if (!missing.isEmpty() || keptSums)
-        buildIndexes(session.companyFilePath(), missing, keptSums);
-    if (!session.openCompany())
-        return false;
+    look.close();
+    if (!whole)
+        throw data::DamagedCompany();
+}
+
+// Upgrades the company the session has opened; false (the company closed,
+// the clerk told) when the engine finds the file damaged on the way.
+bool upgradeOpened(data::Session &session)
+{
     try {
         UpgradeCompanyDatabase(session.company());
     } catch (const DbError &error) {
@@ -287,6 +288,28 @@ bool ReopenAndUpgradeCompany(data::Session &session)
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool ReopenAndUpgradeCompany(data::Session &session)
+{
+    Preparation found;
+    try {
+        lookBeforeOpening(session.companyFilePath(), found);
+    } catch (const DbError &error) {
+        if (data::IsDamagedFile(error)) {
+            session.closeCompany();
+            showDamagedCompany();
+            return false;
+        }
+        // Any other failure is the opening's to report.
+    }
+    if (!found.missing.isEmpty() || found.keptSums)
+        buildIndexes(session.companyFilePath(), found.missing, found.keptSums);
+    if (!session.openCompany())
+        return false;
+    return upgradeOpened(session);
 }
 
 } // namespace modDatabaseUpdate

@@ -12,8 +12,8 @@
 #include "platform/db/dberror.h"
 #include "platform/desktop/desktop.h"
 #include "ui/forms.h"
+#include "ui/layouting.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,7 +21,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <optional>
@@ -90,6 +89,51 @@ QString queuedText(qsizetype count)
                       : QStringLiteral("%1 messages queued for sending.").arg(count);
 }
 
+// The panel's title, which closes it.
+QPushButton *titleButton(QWidget *parent)
+{
+    auto *button = ui::make<QPushButton>(
+        parent, "lblClose", QStringLiteral("SEND SMS TO SELECTED CUSTOMERS          X"));
+    button->setFlat(true);
+    button->setStyleSheet(QStringLiteral("font-weight: bold; text-align: left;"));
+    return button;
+}
+
+QPlainTextEdit *messageBox(QWidget *parent)
+{
+    auto *box = ui::make<QPlainTextEdit>(parent, "txtMessage");
+    box->setTabChangesFocus(true);
+    box->setMinimumHeight(70);
+    box->setMaximumHeight(120);
+    return box;
+}
+
+QLabel *statusLine(QWidget *parent)
+{
+    auto *line =
+        ui::make<QLabel>(parent, "lblStatus", QLatin1String(BulkSmsPanel::GatewayMissingText));
+    line->setWordWrap(true);
+    // Whatever the gateway answers, the panel keeps its width and Send its
+    // place: the answer wraps within the width the panel has.
+    line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return line;
+}
+
+// The screen's templates, one text a row, chosen whole.
+QTableWidget *templateGrid(QWidget *parent)
+{
+    auto *grid = ui::make<QTableWidget>(parent, "GridSMS", 0, 1);
+    grid->setHorizontalHeaderLabels({QStringLiteral("Message")});
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    grid->setWordWrap(true);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setMinimumHeight(90);
+    return grid;
+}
+
 } // namespace
 
 BulkSmsPanel::BulkSmsPanel(data::Session &session, const QString &templateKey, QWidget *parent)
@@ -98,60 +142,28 @@ BulkSmsPanel::BulkSmsPanel(data::Session &session, const QString &templateKey, Q
     setObjectName(QStringLiteral("fraSMS"));
     setFrameShape(QFrame::StyledPanel);
 
-    lblClose = ui::make<QPushButton>(this, "lblClose",
-                                     QStringLiteral("SEND SMS TO SELECTED CUSTOMERS          X"));
-    lblClose->setFlat(true);
-    lblClose->setStyleSheet(QStringLiteral("font-weight: bold; text-align: left;"));
-
-    txtMessage = ui::make<QPlainTextEdit>(this, "txtMessage");
-    txtMessage->setTabChangesFocus(true);
-    txtMessage->setMinimumHeight(70);
-    txtMessage->setMaximumHeight(120);
-
+    QPushButton *lblClose = titleButton(this);
+    txtMessage = messageBox(this);
     lblLength = ui::make<QLabel>(this, "lblLength", QStringLiteral("0"));
     lblSMS = ui::make<QLabel>(this, "lblSMS", QStringLiteral("0"));
-    cmdSendSMS = ui::make<QPushButton>(this, "cmdSendSMS", QStringLiteral("Send S&MS"));
-    auto *counts = new QHBoxLayout;
-    counts->addWidget(new QLabel(QStringLiteral("Total Characters"), this));
-    counts->addWidget(lblLength);
-    counts->addSpacing(12);
-    counts->addWidget(new QLabel(QStringLiteral("No. of SMS"), this));
-    counts->addWidget(lblSMS);
-    counts->addStretch(1);
-    counts->addWidget(cmdSendSMS);
-
-    lblSelect = linkButton(this, "lblSelect", QStringLiteral("Select SMS Template to Send"));
-    lblDefine = linkButton(this, "lblDefine", QStringLiteral("Define a New SMS Template"));
-    auto *links = new QHBoxLayout;
-    links->addWidget(lblSelect);
-    links->addWidget(lblDefine);
-    links->addStretch(1);
-
-    lblStatus = ui::make<QLabel>(this, "lblStatus", QLatin1String(GatewayMissingText));
-    lblStatus->setWordWrap(true);
-    // Whatever the gateway answers, the panel keeps its width and Send its
-    // place: the answer wraps within the width the panel has.
-    lblStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-
-    GridSMS = ui::make<QTableWidget>(this, "GridSMS", 0, 1);
-    GridSMS->setHorizontalHeaderLabels({QStringLiteral("Message")});
-    GridSMS->horizontalHeader()->setStretchLastSection(true);
-    GridSMS->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    GridSMS->setWordWrap(true);
-    GridSMS->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridSMS->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridSMS->setSelectionMode(QAbstractItemView::SingleSelection);
-    GridSMS->setMinimumHeight(90);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(lblClose);
-    layout->addWidget(
-        new QLabel(QStringLiteral("Send this message to the selected customers"), this));
-    layout->addWidget(txtMessage);
-    layout->addLayout(counts);
-    layout->addLayout(links);
-    layout->addWidget(lblStatus);
-    layout->addWidget(GridSMS, 1);
+    auto *cmdSendSMS = ui::make<QPushButton>(this, "cmdSendSMS", QStringLiteral("Send S&MS"));
+    QPushButton *lblSelect =
+        linkButton(this, "lblSelect", QStringLiteral("Select SMS Template to Send"));
+    QPushButton *lblDefine =
+        linkButton(this, "lblDefine", QStringLiteral("Define a New SMS Template"));
+    lblStatus = statusLine(this);
+    GridSMS = templateGrid(this);
+    ui::Column{
+        lblClose,
+        new QLabel(QStringLiteral("Send this message to the selected customers"), this),
+        txtMessage,
+        ui::Row{new QLabel(QStringLiteral("Total Characters"), this), lblLength, ui::Space{12},
+                new QLabel(QStringLiteral("No. of SMS"), this), lblSMS, ui::Stretch{}, cmdSendSMS},
+        ui::Row{lblSelect, lblDefine, ui::Stretch{}},
+        lblStatus,
+        ui::Grow{GridSMS},
+    }
+        .attachTo(this);
 
     tmrSender = ui::make<QTimer>(this, "tmrSender");
     tmrSender->setSingleShot(true);

@@ -9,7 +9,6 @@
 class QKeyEvent;
 class QLabel;
 class QPlainTextEdit;
-class QPushButton;
 class QTableWidget;
 class QTimer;
 
@@ -119,13 +118,9 @@ private:
     Expand m_expand;
     int m_lineBreakChars = 1;
 
-    QPushButton *lblClose = nullptr;
     QPlainTextEdit *txtMessage = nullptr;
     QLabel *lblLength = nullptr;
     QLabel *lblSMS = nullptr;
-    QPushButton *cmdSendSMS = nullptr;
-    QPushButton *lblSelect = nullptr;
-    QPushButton *lblDefine = nullptr;
     QLabel *lblStatus = nullptr;
     QTableWidget *GridSMS = nullptr;
     QTimer *tmrSender = nullptr;

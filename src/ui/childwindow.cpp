@@ -218,6 +218,14 @@ QSize roomOfLists(const QWidget *screen)
     return room;
 }
 
+// The place nearest to the one asked at which a window of that size lies
+// whole inside the room (its top left corner, where it is larger).
+QPoint keptInRoom(QPoint place, QSize size, QSize room)
+{
+    return {std::clamp(place.x(), 0, std::max(0, room.width() - size.width())),
+            std::clamp(place.y(), 0, std::max(0, room.height() - size.height()))};
+}
+
 void ScreenHolder::growToFit()
 {
     m_growPending = false;
@@ -234,9 +242,7 @@ void ScreenHolder::growToFit()
         const QSize size = (frame->size() + grow.expandedTo(QSize(0, 0))).boundedTo(room);
         if (size == frame->size())
             return;
-        QPoint place = frame->pos();
-        place.setX(std::clamp(place.x(), 0, std::max(0, room.width() - size.width())));
-        place.setY(std::clamp(place.y(), 0, std::max(0, room.height() - size.height())));
+        const QPoint place = keptInRoom(frame->pos(), size, room);
         const QSize listsBefore = roomOfLists(m_screen);
         frame->setGeometry(QRect(place, size));
         const QSize listsNow = roomOfLists(m_screen);
@@ -292,21 +298,19 @@ QWidget *screenIn(const QMdiSubWindow *frame)
     return frame->widget();
 }
 
-QMdiSubWindow *showInArea(QMdiArea *area, QWidget *screen)
+namespace {
+
+void bringForward(QMdiArea *area, QWidget *screen, QMdiSubWindow *frame)
 {
-    if (!area || !screen)
-        return nullptr;
-    QMdiSubWindow *frame = frameOf(screen);
-    if (frame && frame->mdiArea() == area) {
-        screen->show();
-        frame->show();
-        frame->raise();
-        area->setActiveSubWindow(frame);
-        return frame;
-    }
-    const QSize wanted = wantedSize(screen);
-    auto *holder = new ScreenHolder(screen, area->currentSubWindow());
-    frame = area->addSubWindow(holder);
+    screen->show();
+    frame->show();
+    frame->raise();
+    area->setActiveSubWindow(frame);
+}
+
+QMdiSubWindow *newFrame(QMdiArea *area, QWidget *screen, ScreenHolder *holder)
+{
+    QMdiSubWindow *frame = area->addSubWindow(holder);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     // A screen that closes itself (and is deleted) takes its window with it,
     // so no empty window stays behind in the main window.
@@ -317,12 +321,14 @@ QMdiSubWindow *showInArea(QMdiArea *area, QWidget *screen)
         if (guard)
             QMetaObject::invokeMethod(guard, "close", Qt::QueuedConnection);
     });
-    screen->show();
-    frame->show();
+    return frame;
+}
 
-    const QSize room = area->viewport()->size();
-    const QSize decoration = frame->size() - holder->size();
-    QSize want = wanted + decoration;
+// The window's size for a screen that wants `wanted`, within the room.
+QSize fittedSize(const QMdiSubWindow *frame, const ScreenHolder *holder, const QWidget *screen,
+                 QSize wanted, QSize room)
+{
+    QSize want = wanted + (frame->size() - holder->size());
     // The title is read whole, not cut in its middle.
     want.setWidth(std::max(want.width(), titleWidth(frame, screen->windowTitle())));
     // A form that scrolls one way keeps its room in the other beside the
@@ -331,14 +337,33 @@ QMdiSubWindow *showInArea(QMdiArea *area, QWidget *screen)
         want.rwidth() += holder->verticalScrollBar()->sizeHint().width();
     if (want.width() > room.width())
         want.rheight() += holder->horizontalScrollBar()->sizeHint().height();
-    const QSize size = want.boundedTo(room);
+    return want.boundedTo(room);
+}
+
+} // namespace
+
+QMdiSubWindow *showInArea(QMdiArea *area, QWidget *screen)
+{
+    if (!area || !screen)
+        return nullptr;
+    QMdiSubWindow *frame = frameOf(screen);
+    if (frame && frame->mdiArea() == area) {
+        bringForward(area, screen, frame);
+        return frame;
+    }
+    const QSize wanted = wantedSize(screen);
+    auto *holder = new ScreenHolder(screen, area->currentSubWindow());
+    frame = newFrame(area, screen, holder);
+    screen->show();
+    frame->show();
+
+    const QSize room = area->viewport()->size();
+    const QSize size = fittedSize(frame, holder, screen, wanted, room);
     frame->resize(size);
     QPoint place(0, 0);
     if (auto *own = qobject_cast<Screen *>(screen); own && own->placement())
         place = *own->placement();
-    place.setX(std::clamp(place.x(), 0, std::max(0, room.width() - size.width())));
-    place.setY(std::clamp(place.y(), 0, std::max(0, room.height() - size.height())));
-    frame->move(place);
+    frame->move(keptInRoom(place, size, room));
     frame->raise();
     area->setActiveSubWindow(frame);
     // Lists filled as the screen opened show their rows once it stands.

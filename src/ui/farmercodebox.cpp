@@ -240,6 +240,49 @@ bool FarmerCodeBox::previewKey(QWidget *target, QKeyEvent *event)
     return true;
 }
 
+void FarmerCodeBox::boxFocused()
+{
+    if (d->pickFocus)
+        d->pickFocus = false;
+    else
+        showSearchList();
+    if (d->caretToEnd) {
+        d->caretToEnd = false;
+        d->codeBox->deselect();
+        d->codeBox->end(false);
+    } else {
+        d->codeBox->selectAll();
+    }
+}
+
+bool FarmerCodeBox::keyPressed(const QKeyEvent *key, bool inBox)
+{
+    if (key->key() == Qt::Key_F3) {
+        openFarmerScreen();
+        return true;
+    }
+    if (isPlainEnter(key)) {
+        // Reached only where no screen keyboard took the key first.
+        if (inBox)
+            enterInBox();
+        else
+            takeRow();
+        return true;
+    }
+    if (inBox && key->key() == Qt::Key_Down && key->modifiers() == Qt::NoModifier) {
+        if (isListShown() && d->list->topLevelItemCount() > 0) {
+            d->list->setCurrentItem(d->list->topLevelItem(0));
+            d->list->setFocus(Qt::OtherFocusReason);
+        }
+        return true;
+    }
+    if (!inBox && key->key() == Qt::Key_Backspace) {
+        backToBox();
+        return true;
+    }
+    return false;
+}
+
 bool FarmerCodeBox::eventFilter(QObject *watched, QEvent *event)
 {
     const bool inBox = watched == d->codeBox;
@@ -255,19 +298,8 @@ bool FarmerCodeBox::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     case QEvent::FocusIn:
-        if (!inBox)
-            break;
-        if (d->pickFocus)
-            d->pickFocus = false;
-        else
-            showSearchList();
-        if (d->caretToEnd) {
-            d->caretToEnd = false;
-            d->codeBox->deselect();
-            d->codeBox->end(false);
-        } else {
-            d->codeBox->selectAll();
-        }
+        if (inBox)
+            boxFocused();
         break;
     case QEvent::KeyRelease:
         // Every key let go in the box refreshes the list; the release of an
@@ -275,33 +307,10 @@ bool FarmerCodeBox::eventFilter(QObject *watched, QEvent *event)
         if (inBox && d->codeBox->window()->focusWidget() == d->codeBox)
             showSearchList();
         break;
-    case QEvent::KeyPress: {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_F3) {
-            openFarmerScreen();
+    case QEvent::KeyPress:
+        if (keyPressed(static_cast<QKeyEvent *>(event), inBox))
             return true;
-        }
-        if (isPlainEnter(key)) {
-            // Reached only where no screen keyboard took the key first.
-            if (inBox)
-                enterInBox();
-            else
-                takeRow();
-            return true;
-        }
-        if (inBox && key->key() == Qt::Key_Down && key->modifiers() == Qt::NoModifier) {
-            if (isListShown() && d->list->topLevelItemCount() > 0) {
-                d->list->setCurrentItem(d->list->topLevelItem(0));
-                d->list->setFocus(Qt::OtherFocusReason);
-            }
-            return true;
-        }
-        if (!inBox && key->key() == Qt::Key_Backspace) {
-            backToBox();
-            return true;
-        }
         break;
-    }
     default:
         break;
     }

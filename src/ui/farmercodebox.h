@@ -82,6 +82,10 @@ private:
     void backToBox();
     void openFarmerScreen();
     void fillList();
+    // The box took the focus: the list, and the caret or the selection.
+    void boxFocused();
+    // A key pressed in the box or in the list; true when it was the box's.
+    bool keyPressed(const QKeyEvent *key, bool inBox);
 
     struct Private;
     std::unique_ptr<Private> d;

@@ -185,6 +185,47 @@ void Keyboard::boxEvent(QWidget *box, QEvent *event)
         selectAfterClick(box);
 }
 
+namespace {
+
+// Enter presses the button that has the keys and moves on from a box; a
+// box that types lines, or shows its completions, keeps it.
+bool enterPressed(Screen *screen, QWidget *target)
+{
+    if (completionShown(target) || typesLines(target))
+        return false;
+    auto *button = qobject_cast<QAbstractButton *>(target);
+    if (button && !qobject_cast<QCheckBox *>(button) && !qobject_cast<QRadioButton *>(button)) {
+        if (button->isEnabled())
+            button->click();
+        return true;
+    }
+    if (QWidget *to = screen->enterGoesTo(target); to && takesFocus(to, screen))
+        to->setFocus(Qt::TabFocusReason);
+    else
+        moveFocus(screen, target, Move::NextBox);
+    return true;
+}
+
+bool escapePressed(Screen *screen, const QWidget *target)
+{
+    if (editsCell(screen, target))
+        return false;
+    // A screen that names no cancel button is closed, as its Close button
+    // would close it.
+    QAbstractButton *cancel = screen->cancelButton();
+    if (!cancel) {
+        screen->close();
+        return true;
+    }
+    if (cancel->isEnabled() && cancel->isVisible()) {
+        cancel->click();
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool Keyboard::keyPress(Screen *screen, QWidget *target, QKeyEvent *event)
 {
     if (screen->previewKey(target, event))
@@ -195,39 +236,15 @@ bool Keyboard::keyPress(Screen *screen, QWidget *target, QKeyEvent *event)
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return false;
     const int key = event->key();
-    if (isEnter(key)) {
-        if (completionShown(target) || typesLines(target))
-            return false;
-        auto *button = qobject_cast<QAbstractButton *>(target);
-        if (button && !qobject_cast<QCheckBox *>(button) && !qobject_cast<QRadioButton *>(button)) {
-            if (button->isEnabled())
-                button->click();
-            return true;
-        }
-        if (QWidget *to = screen->enterGoesTo(target); to && takesFocus(to, screen))
-            to->setFocus(Qt::TabFocusReason);
-        else
-            moveFocus(screen, target, Move::NextBox);
-        return true;
-    }
+    if (isEnter(key))
+        return enterPressed(screen, target);
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
         const bool back = key == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
         moveFocus(screen, target, back ? Move::Previous : Move::Next);
         return true;
     }
-    if (key == Qt::Key_Escape && !editsCell(screen, target)) {
-        // A screen that names no cancel button is closed, as its Close
-        // button would close it.
-        QAbstractButton *cancel = screen->cancelButton();
-        if (!cancel) {
-            screen->close();
-            return true;
-        }
-        if (cancel->isEnabled() && cancel->isVisible()) {
-            cancel->click();
-            return true;
-        }
-    }
+    if (key == Qt::Key_Escape)
+        return escapePressed(screen, target);
     return false;
 }
 

@@ -58,42 +58,56 @@ KeyFilter *KeyFilter::install(QWidget *box, Kind kind)
     return filter;
 }
 
-bool KeyFilter::eventFilter(QObject *watched, QEvent *event)
+namespace {
+
+// Enter, Tab and Escape drive the screen, and keys with Ctrl, Alt or Meta
+// type nothing into a box: no filter looks at them.
+bool drivesTheScreen(const QKeyEvent *key)
 {
-    if (event->type() != QEvent::KeyPress)
-        return QObject::eventFilter(watched, event);
-    const auto *key = static_cast<QKeyEvent *>(event);
     switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
     case Qt::Key_Escape:
-        return false;
+        return true;
     default:
-        break;
+        return (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0;
     }
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+}
+
+using Filter = void (*)(int &keyAscii);
+
+Filter filterOf(KeyFilter::Kind kind)
+{
+    switch (kind) {
+    case KeyFilter::Kind::YesNo:
+        return FilterYesNoKey;
+    case KeyFilter::Kind::SqlChar:
+        return FilterSqlCharKey;
+    case KeyFilter::Kind::Decimal:
+        return FilterDecimalKey;
+    case KeyFilter::Kind::Number:
+        return FilterNumberKey;
+    }
+    Q_UNREACHABLE();
+    return nullptr;
+}
+
+} // namespace
+
+bool KeyFilter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (drivesTheScreen(key))
         return false;
-    const QString text = key->text();
-    if (text.isEmpty())
-        return false; // arrows, Delete, Home: editing keys that type nothing
-    for (const QChar ch : text) {
+    // Arrows, Delete and Home type no text: editing keys pass.
+    const Filter filter = filterOf(m_kind);
+    for (const QChar ch : key->text()) {
         int code = ch.unicode();
-        switch (m_kind) {
-        case Kind::YesNo:
-            FilterYesNoKey(code);
-            break;
-        case Kind::SqlChar:
-            FilterSqlCharKey(code);
-            break;
-        case Kind::Decimal:
-            FilterDecimalKey(code);
-            break;
-        case Kind::Number:
-            FilterNumberKey(code);
-            break;
-        }
+        filter(code);
         if (code == 0)
             return true;
     }

@@ -40,6 +40,18 @@ DeclaredLayout &DeclaredLayout::withoutMargins()
     return *this;
 }
 
+DeclaredLayout &DeclaredLayout::withMargins(int left, int top, int right, int bottom)
+{
+    m_layout->setContentsMargins(left, top, right, bottom);
+    return *this;
+}
+
+DeclaredLayout &DeclaredLayout::withSpacing(int pixels)
+{
+    m_layout->setSpacing(pixels);
+    return *this;
+}
+
 void DeclaredLayout::attachTo(QWidget *form) const
 {
     form->setLayout(m_layout);

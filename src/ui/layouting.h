@@ -19,6 +19,9 @@ public:
     QLayout *layout() const { return m_layout; }
     // Without margins round it (as a list alone in its frame).
     DeclaredLayout &withoutMargins();
+    DeclaredLayout &withMargins(int left, int top, int right, int bottom);
+    // The gap between its items, in place of the style's.
+    DeclaredLayout &withSpacing(int pixels);
     void attachTo(QWidget *form) const;
 
 protected:
@@ -40,10 +43,15 @@ struct Space
     int pixels = 0;
 };
 
-// A widget that takes a share of the room left over in its row or column.
+// A widget or a nested layout that takes a share of the room left over in
+// its row or column.
 struct Grow
 {
+    Grow(QWidget *grower, int share = 1) : widget(grower), factor(share) {}
+    Grow(const DeclaredLayout &grower, int share = 1) : layout(grower.layout()), factor(share) {}
+
     QWidget *widget = nullptr;
+    QLayout *layout = nullptr;
     int factor = 1;
 };
 
@@ -60,7 +68,7 @@ public:
     LayoutItem(const DeclaredLayout &declared) : m_layout(declared.layout()) {}
     LayoutItem(Stretch stretch) : m_stretch(stretch.factor), m_isStretch(true) {}
     LayoutItem(Space space) : m_space(space.pixels) {}
-    LayoutItem(Grow grow) : m_widget(grow.widget), m_stretch(grow.factor) {}
+    LayoutItem(Grow grow) : m_widget(grow.widget), m_layout(grow.layout), m_stretch(grow.factor) {}
     LayoutItem(const Span &span);
 
     // The grid columns the item takes.

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <utility>
 
 using data::ExternalReportNo;
@@ -275,29 +276,40 @@ template <class Share> auto whileBusy(Share &&share)
     return result;
 }
 
+// Asks where the report goes and shares it there while the window waits,
+// then shows how it went; nothing when there is no report to share or the
+// clerk gives no address.
+template <class Share>
+auto askAndShare(bool hasReport, const QString &prompt, Share &&share)
+    -> std::optional<decltype(share(QString()))>
+{
+    if (!hasReport)
+        return std::nullopt;
+    const auto target = platform::desktop::input(prompt);
+    if (!target || target->isEmpty())
+        return std::nullopt;
+    auto result = whileBusy([&] { return share(*target); });
+    showOutcome(result);
+    return result;
+}
+
 } // namespace
 
 void frmCRViewer::cmdEmail_Click()
 {
-    if (document().isEmpty())
-        return;
-    const auto address = platform::desktop::input(QStringLiteral("Enter Email ID to send mail"));
-    if (!address || address->isEmpty())
-        return;
-    showOutcome(
-        whileBusy([&] { return modReportSharing::SendReportEmail(*address, forSharing()); }));
+    askAndShare(!document().isEmpty(), QStringLiteral("Enter Email ID to send mail"),
+                [this](const QString &address) {
+                    return modReportSharing::SendReportEmail(address, forSharing());
+                });
 }
 
 void frmCRViewer::cmdWhatsapp_Click()
 {
-    if (document().isEmpty())
-        return;
-    const auto number = platform::desktop::input(QStringLiteral("Enter Whatsapp With CountryCode"));
-    if (!number || number->isEmpty())
-        return;
     const auto result =
-        whileBusy([&] { return modReportSharing::ShareReportOnWhatsapp(*number, forSharing()); });
-    showOutcome(result);
-    if (!result.link.isEmpty())
-        platform::desktop::openLink(result.link);
+        askAndShare(!document().isEmpty(), QStringLiteral("Enter Whatsapp With CountryCode"),
+                    [this](const QString &number) {
+                        return modReportSharing::ShareReportOnWhatsapp(number, forSharing());
+                    });
+    if (result && !result->link.isEmpty())
+        platform::desktop::openLink(result->link);
 }

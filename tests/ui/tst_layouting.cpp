@@ -78,6 +78,30 @@ private slots:
         QCOMPARE(grid->columnStretch(4), 1);
         QCOMPARE(grid->columnStretch(0), 0);
     }
+
+    // A nested row or column may take the room left over, and keeps the
+    // margins and the spacing it was declared with.
+    void nestedLayoutGrows()
+    {
+        QWidget form;
+        auto *first = new QLabel(&form);
+        auto *second = new QLabel(&form);
+        auto *button = new QPushButton(&form);
+        ui::Row{ui::Grow{ui::Column{first, second}.withSpacing(0), 2}, button}
+            .withMargins(8, 4, 2, 1)
+            .attachTo(&form);
+
+        auto *row = qobject_cast<QHBoxLayout *>(form.layout());
+        QVERIFY(row);
+        QCOMPARE(row->contentsMargins(), QMargins(8, 4, 2, 1));
+        QCOMPARE(row->stretch(0), 2);
+        QCOMPARE(row->stretch(1), 0);
+        auto *column = qobject_cast<QVBoxLayout *>(row->itemAt(0)->layout());
+        QVERIFY(column);
+        QCOMPARE(column->spacing(), 0);
+        QCOMPARE(column->itemAt(1)->widget(), second);
+        QCOMPARE(row->itemAt(1)->widget(), button);
+    }
 };
 
 ORVANTA_TEST(TestLayouting)
