@@ -1,6 +1,6 @@
 #include "frmcommissionentry.h"
 
-#include "tickedlist.h"
+#include "ui/tickedlist.h"
 
 #include "data/captions.h"
 #include "data/session.h"
@@ -206,7 +206,7 @@ void frmCommissionEntry::showLines(const QList<CommissionLine> &lines)
     m_filling = true;
     LV1->clear();
     m_lines = lines;
-    billing::AddTickableRows(LV1, rows, {ColLitres, ColCommission});
+    ui::AddTickableRows(LV1, rows, {ColLitres, ColCommission});
     modVoucherModify::StripeListView(LV1, false);
     m_filling = false;
     SelectAll();
@@ -222,7 +222,7 @@ QList<CommissionLine> frmCommissionEntry::listedLines() const
     lines.reserve(LV1->topLevelItemCount());
     for (int i = 0; i < LV1->topLevelItemCount(); ++i) {
         CommissionLine line = m_lines.at(i);
-        line.ticked = billing::IsTicked(LV1, i);
+        line.ticked = ui::IsTicked(LV1, i);
         lines << line;
     }
     return lines;
@@ -237,7 +237,7 @@ void frmCommissionEntry::chkSelectAll_Click()
 void frmCommissionEntry::SelectAll()
 {
     m_filling = true;
-    billing::TickAll(LV1, chkSelectAll->isChecked());
+    ui::TickAll(LV1, chkSelectAll->isChecked());
     m_filling = false;
     ShowTotals();
 }

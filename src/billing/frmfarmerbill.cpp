@@ -1,7 +1,7 @@
 #include "frmfarmerbill.h"
 
 #include "billrows.h"
-#include "tickedlist.h"
+#include "ui/tickedlist.h"
 
 #include "data/captions.h"
 #include "data/reports.h"
@@ -148,7 +148,7 @@ void frmFarmerBill::FillFarmerList()
         rows << QStringList{QString::number(listed.farmer.accountId), listed.farmer.partyCode,
                             listed.farmer.accountName, listed.farmer.mobile, listed.balance};
     LV1->clear();
-    billing::AddTickableRows(LV1, rows, {BalanceColumn});
+    ui::AddTickableRows(LV1, rows, {BalanceColumn});
     chkSelectAll_Click();
 }
 
@@ -157,7 +157,7 @@ void frmFarmerBill::chkSelectAll_Click()
     const Qt::CheckState state = chkSelectAll->checkState();
     if (state == Qt::PartiallyChecked)
         return;
-    billing::TickAll(LV1, state == Qt::Checked);
+    ui::TickAll(LV1, state == Qt::Checked);
 }
 
 QList<billing::FarmerToBill> frmFarmerBill::tickedFarmers() const
@@ -165,7 +165,7 @@ QList<billing::FarmerToBill> frmFarmerBill::tickedFarmers() const
     // The list shows the last listing's farmers, in its order.
     QList<billing::FarmerToBill> farmers;
     for (int i = 0; i < LV1->topLevelItemCount(); ++i) {
-        if (billing::IsTicked(LV1, i))
+        if (ui::IsTicked(LV1, i))
             farmers << m_listed.at(i).farmer;
     }
     return farmers;

@@ -2,6 +2,8 @@
 
 #include "smsrows.h"
 
+#include "ui/tickedlist.h"
+
 #include "passbook/passbookprint.h"
 #include "ui/boxes.h"
 #include "ui/bulksmspanel.h"
@@ -181,7 +183,7 @@ bool frmFarmerSummary::FillSummary()
     QList<QStringList> rows;
     for (const SummaryRow &row : summary->rows)
         rows << SummaryCells(row);
-    AddTickableRows(LV1, rows,
+    ui::AddTickableRows(LV1, rows,
                     {OpeningColumn, LitresColumn, FatColumn, FatRateColumn, SnfColumn,
                      MilkAmountColumn, AdvanceColumn, CommissionColumn, ClosingColumn});
     const SummaryTotalTexts totals = SummaryTotalsText(summary->totals);
@@ -200,7 +202,7 @@ bool frmFarmerSummary::FillSummary()
 
 void frmFarmerSummary::chkSelectAll_Click()
 {
-    TickAll(LV1, chkSelectAll->isChecked());
+    ui::TickAll(LV1, chkSelectAll->isChecked());
 }
 
 std::pair<QDate, QDate> frmFarmerSummary::ledgerPeriod() const

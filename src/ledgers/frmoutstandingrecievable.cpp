@@ -3,6 +3,8 @@
 #include "ledgerprinting.h"
 #include "smsrows.h"
 
+#include "ui/tickedlist.h"
+
 #include "platform/desktop/desktop.h"
 #include "platform/workbook/workbook.h"
 #include "ui/boxes.h"
@@ -149,7 +151,7 @@ bool frmOutstandingRecievable::FillBalanceList()
     QList<QStringList> rows;
     for (const ledgers::BalanceRow &row : list->rows)
         rows << ledgers::BalanceCells(row);
-    ledgers::AddTickableRows(LV1, rows, {DrColumn, CrColumn});
+    ui::AddTickableRows(LV1, rows, {DrColumn, CrColumn});
     m_shown = {rows, ledgers::TotalText(list->debit), ledgers::TotalText(list->credit), date};
     txtBalance->setText(m_shown.debitTotal);
     txtCrBalance->setText(m_shown.creditTotal);

@@ -37,12 +37,6 @@ QList<qint64> TickedIds(const QTreeWidget *list, int idColumn)
     return ids;
 }
 
-void TickAll(QTreeWidget *list, bool ticked)
-{
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        list->topLevelItem(i)->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
-}
-
 QList<QStringList> RowTexts(const QTreeWidget *list)
 {
     QList<QStringList> rows;
@@ -54,22 +48,6 @@ QList<QStringList> RowTexts(const QTreeWidget *list)
         rows << texts;
     }
     return rows;
-}
-
-void AddTickableRows(QTreeWidget *list, const QList<QStringList> &rows,
-                     const QList<int> &rightAligned)
-{
-    QList<QTreeWidgetItem *> items;
-    items.reserve(rows.size());
-    for (const QStringList &texts : rows) {
-        auto *item = new QTreeWidgetItem(texts);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(0, Qt::Unchecked);
-        for (int c : rightAligned)
-            item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        items << item;
-    }
-    list->addTopLevelItems(items);
 }
 
 ui::BulkSmsPanel *MakeListSmsPanel(data::Session &session, const QString &templateKey,

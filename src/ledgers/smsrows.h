@@ -37,12 +37,7 @@ ui::BulkSmsPanel *MakeListSmsPanel(data::Session &session, const QString &templa
 
 // The ticked rows' account ids in list order.
 QList<qint64> TickedIds(const QTreeWidget *list, int idColumn);
-// Ticks or unticks every row.
-void TickAll(QTreeWidget *list, bool ticked);
 // The texts of every row, in list order.
 QList<QStringList> RowTexts(const QTreeWidget *list);
-// Adds the rows unticked, the given columns aligned right.
-void AddTickableRows(QTreeWidget *list, const QList<QStringList> &rows,
-                     const QList<int> &rightAligned);
 
 } // namespace ledgers

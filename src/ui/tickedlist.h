@@ -5,9 +5,9 @@
 
 class QTreeWidget;
 
-// The lists of farmers that the bill run and the commission entry tick:
+// Lists of farmers ticked one by one before a run over the ticked ones:
 // a row of texts per farmer with its tick in the first column.
-namespace billing {
+namespace ui {
 
 // Adds the rows unticked, the given columns aligned right.
 void AddTickableRows(QTreeWidget *list, const QList<QStringList> &rows,
@@ -16,4 +16,4 @@ void AddTickableRows(QTreeWidget *list, const QList<QStringList> &rows,
 void TickAll(QTreeWidget *list, bool ticked);
 bool IsTicked(const QTreeWidget *list, int row);
 
-} // namespace billing
+} // namespace ui

@@ -2,7 +2,7 @@
 
 #include <QTreeWidget>
 
-namespace billing {
+namespace ui {
 
 void AddTickableRows(QTreeWidget *list, const QList<QStringList> &rows,
                      const QList<int> &rightAligned)
@@ -31,4 +31,4 @@ bool IsTicked(const QTreeWidget *list, int row)
     return list->topLevelItem(row)->checkState(0) == Qt::Checked;
 }
 
-} // namespace billing
+} // namespace ui
