@@ -1,8 +1,8 @@
 #include "profitability.h"
 
 #include "data/balances.h"
-#include "data/printing.h"
 #include "data/entrytypes.h"
+#include "data/printing.h"
 #include "data/reports.h"
 #include "platform/core/numbers.h"
 #include "platform/db/recordset.h"
