@@ -346,68 +346,80 @@ void frmMilkRegister::cmdExport_Click()
     if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
         path += QStringLiteral(".xlsx");
     const QList<registers::RegisterLine> lines = m_lines;
+    if (!workbookStep(QStringLiteral("Exporting milk purchases ..."),
+                      [&](const ui::Progress &progress) {
+                          registers::ExportMilkWorkbook(lines, path, progress);
+                      }))
+        return;
+    // Left open in front of the operator, to look at and keep.
+    platform::desktop::openDocument(path);
+}
+
+bool frmMilkRegister::workbookStep(const QString &label,
+                                   const std::function<void(const ui::Progress &)> &step)
+{
     try {
-        ui::RunInBackground(QStringLiteral("Exporting milk purchases ..."),
-                            [&](const ui::Progress &progress) {
-                                registers::ExportMilkWorkbook(lines, path, progress);
-                            });
+        ui::RunInBackground(label, step);
     } catch (const platform::workbook::WorkbookError &error) {
         platform::desktop::message(error.message(), platform::desktop::programTitle(),
                                    platform::MsgIcon::Critical);
-        return;
+        return false;
     }
-    // Left open in front of the operator, to look at and keep.
-    platform::desktop::openDocument(path);
+    return true;
 }
 
 void frmMilkRegister::cmdImport_Click()
 {
     bool imported = false;
-    trapped([&] {
-        if (!m_session.may(data::rights::MilkPurchase, data::Action::Add))
-            return;
-        const QString path = platform::desktop::openFile(
-            QStringLiteral("Select Excel File"), QStringLiteral("Workbooks (*.xls *.xlsx)"));
-        if (path.isEmpty())
-            return;
-        if (!platform::desktop::askYesNo(
-                QStringLiteral("Getting data from excel file may take several minutes to "
-                               "complete\r\rAre you sure to fetch data from Excel Sheet"),
-                QStringLiteral("Confirm Fetch")))
-            return;
-        registers::MilkSheet sheet;
-        registers::MilkImport result;
-        const QString companyFile = m_session.companyFilePath();
-        const QDateTime now = QDateTime::currentDateTime();
-        try {
-            ui::RunInBackground(QStringLiteral("Reading the sheet ..."),
-                                [&](const ui::Progress &progress) {
-                                    const auto db = platform::Database::open(companyFile);
-                                    sheet = registers::ReadMilkWorkbook(db, path, progress);
-                                });
-        } catch (const platform::workbook::WorkbookError &error) {
-            platform::desktop::message(error.message(), platform::desktop::programTitle(),
-                                       platform::MsgIcon::Critical);
-            return;
-        }
-        // A sheet imported again, after an import that was cut off, would
-        // store its first rows twice.
-        if (sheet.refused.isEmpty() && sheet.alreadyStored > 0 &&
-            !platform::desktop::askYesNo(registers::AlreadyStoredQuestion(sheet),
-                                         QStringLiteral("Rows Already Stored"),
-                                         platform::MsgIcon::Question))
-            return;
-        ui::RunInBackground(QStringLiteral("Importing milk purchases ..."),
-                            [&](const ui::Progress &progress) {
-                                const auto db = platform::Database::open(companyFile);
-                                result = registers::StoreMilkSheet(db, sheet, now, progress);
-                            });
-        imported = result.stored > 0;
-        platform::desktop::message(registers::ImportResultText(result),
-                                   platform::desktop::programTitle());
-    });
+    trapped([&] { imported = importWorkbook(); });
     if (imported)
         cmdOK_Click();
+}
+
+QString frmMilkRegister::chooseWorkbook() const
+{
+    const QString path = platform::desktop::openFile(QStringLiteral("Select Excel File"),
+                                                     QStringLiteral("Workbooks (*.xls *.xlsx)"));
+    if (path.isEmpty() ||
+        !platform::desktop::askYesNo(
+            QStringLiteral("Getting data from excel file may take several minutes to "
+                           "complete\r\rAre you sure to fetch data from Excel Sheet"),
+            QStringLiteral("Confirm Fetch")))
+        return {};
+    return path;
+}
+
+bool frmMilkRegister::importWorkbook()
+{
+    if (!m_session.may(data::rights::MilkPurchase, data::Action::Add))
+        return false;
+    const QString path = chooseWorkbook();
+    if (path.isEmpty())
+        return false;
+    registers::MilkSheet sheet;
+    const QString companyFile = m_session.companyFilePath();
+    if (!workbookStep(QStringLiteral("Reading the sheet ..."), [&](const ui::Progress &progress) {
+            const auto db = platform::Database::open(companyFile);
+            sheet = registers::ReadMilkWorkbook(db, path, progress);
+        }))
+        return false;
+    // A sheet imported again, after an import that was cut off, would store
+    // its first rows twice.
+    if (sheet.refused.isEmpty() && sheet.alreadyStored > 0 &&
+        !platform::desktop::askYesNo(registers::AlreadyStoredQuestion(sheet),
+                                     QStringLiteral("Rows Already Stored"),
+                                     platform::MsgIcon::Question))
+        return false;
+    registers::MilkImport result;
+    const QDateTime now = QDateTime::currentDateTime();
+    ui::RunInBackground(QStringLiteral("Importing milk purchases ..."),
+                        [&](const ui::Progress &progress) {
+                            const auto db = platform::Database::open(companyFile);
+                            result = registers::StoreMilkSheet(db, sheet, now, progress);
+                        });
+    platform::desktop::message(registers::ImportResultText(result),
+                               platform::desktop::programTitle());
+    return result.stored > 0;
 }
 
 bool frmMilkRegister::previewKey(QWidget *target, QKeyEvent *event)

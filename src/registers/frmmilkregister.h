@@ -3,6 +3,7 @@
 #include "milkregister.h"
 
 #include "data/session.h"
+#include "ui/background.h"
 #include "ui/bookscreen.h"
 #include "ui/forms.h"
 
@@ -76,6 +77,15 @@ private:
     bool isPlain() const { return m_screenKind.design == registers::Design::Plain; }
     bool isPurchase() const { return m_screenKind.kind == &registers::PurchaseKind; }
     void showTotals(const registers::RegisterTotals &totals);
+    // Runs a workbook's step behind the bar; a workbook that cannot be read
+    // or written shows why, and gives false.
+    static bool workbookStep(const QString &label,
+                             const std::function<void(const ui::Progress &)> &step);
+    // The Excel import: the workbook chosen and its fetch confirmed (empty
+    // when the clerk stops), then the sheet read and stored; true when an
+    // entry was stored.
+    QString chooseWorkbook() const;
+    bool importWorkbook();
 
     data::Session &m_session;
     registers::RegisterScreenKind m_screenKind;
