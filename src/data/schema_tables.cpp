@@ -4,6 +4,7 @@
 
 #include "schema.h"
 
+#include "keptstock.h"
 #include "options.h"
 
 #include <array>
@@ -445,14 +446,14 @@ Table videoLinks()
 
 QList<Table> companyTables()
 {
-    return {voucher(),          transaction1(),  tran(),
-            transaction(),      transaction2(),  account(),
-            accountsGroup(),    items(),         milkRates(),
-            options(),          company(),       financialYear(),
-            voucherNumbering(), users(),         position(),
-            userProfile(),      login(),         vatJournal(),
-            rawMaterial(),      saleType(),      purchaseType(),
-            printing(),         tranMonthTotal()};
+    return {voucher(),          transaction1(),   tran(),
+            transaction(),      transaction2(),   account(),
+            accountsGroup(),    items(),          milkRates(),
+            options(),          company(),        financialYear(),
+            voucherNumbering(), users(),          position(),
+            userProfile(),      login(),          vatJournal(),
+            rawMaterial(),      saleType(),       purchaseType(),
+            printing(),         tranMonthTotal(), itemMonthStock()};
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "salebook.h"
 
 #include "data/computed.h"
-#include "data/itemstock.h"
+#include "data/keptstock.h"
 #include "data/printing.h"
 #include "data/reports.h"
 #include "data/session.h"
