@@ -120,49 +120,56 @@ bool checkKeptStock(const platform::Database &db)
 
 namespace data {
 
+namespace {
+
+// Each item's opening stock, its kept months before the period's month,
+// then over its lines from that month's start (its "yyyy-MM", which every
+// date of the month or after it follows) to the period's end: those before
+// the period, its purchases and sales, and all it moved. The lines are read
+// item by item through the index that carries the type and quantity, so no
+// line's row is read and the work does not grow with the years before. Each
+// line's effect is worked out once: before the period or in it, never both.
+QString periodStockSql(entrytypes::Bound &bound, const QDate &from, const QDate &to)
+{
+    const QString month = bound.add(from.toString(QStringLiteral("yyyy-MM")));
+    const QString from1 = bound.add(data::computed::isoDay(from));
+    const QString until = bound.add(data::computed::isoDayAfter(to));
+    const QString type = QStringLiteral("t.TransactionType");
+    const QString moved = data::StockMovedSql(type, QStringLiteral("t.Qty"),
+                                              [&](const QVariant &w) { return bound.add(w); });
+    const QString bought =
+        bound.in(type, entrytypes::wordsCounted(entrytypes::Counted::ItemPurchase));
+    const QString sold = bound.in(type, entrytypes::wordsCounted(entrytypes::Counted::ItemSale));
+    const QString inPeriod = QStringLiteral("t.\"Date\" >= ") + from1;
+    // An item stands in one group with its lines, in the order of its key;
+    // its own columns are the same on each of them.
+    return QStringLiteral("SELECT i.ItemID, i.OpStock + 0.0, (SELECT TOTAL(Units) FROM "
+                          "ItemMonthStock k WHERE k.ItemID = i.ItemID AND k.Month < ") +
+           month + QStringLiteral("), TOTAL(CASE WHEN t.\"Date\" < ") + from1 +
+           QStringLiteral(" THEN ") + moved + QStringLiteral(" END), TOTAL(CASE WHEN ") + inPeriod +
+           QStringLiteral(" AND ") + bought + QStringLiteral(" THEN t.Qty END), TOTAL(CASE WHEN ") +
+           inPeriod + QStringLiteral(" AND ") + sold +
+           QStringLiteral(" THEN t.Qty END), TOTAL(CASE WHEN ") + inPeriod +
+           QStringLiteral(" THEN ") + moved +
+           QStringLiteral(" END) FROM Items i LEFT JOIN \"Transaction\" t ON t.ItemID = i.ItemID "
+                          "AND t.\"Date\" >= ") +
+           month + QStringLiteral(" AND t.\"Date\" < ") + until +
+           QStringLiteral(" GROUP BY i.ItemID");
+}
+
+} // namespace
+
 QHash<qint64, ItemPeriodStock> ItemStocksOfPeriod(const platform::Database &db, const QDate &from,
                                                   const QDate &to)
 {
     data::computed::checkDate(from);
     data::computed::checkDate(to);
-    // The months before the period's month come summed; the lines from that
-    // month's start (its "yyyy-MM", which every date of the month or after
-    // it follows) to the period's end are read item by item through the
-    // index that carries the type and quantity, so no line's row is read and
-    // the work does not grow with the years before. Each line's effect is
-    // worked out once: before the period or in it, never both.
     entrytypes::Bound bound;
-    const QString month = bound.add(from.toString(QStringLiteral("yyyy-MM")));
-    const QString from1 = bound.add(data::computed::isoDay(from));
-    const QString until = bound.add(data::computed::isoDayAfter(to));
-    const QString moved =
-        data::StockMovedSql(QStringLiteral("t.TransactionType"), QStringLiteral("t.Qty"),
-                            [&](const QVariant &word) { return bound.add(word); });
-    const QString type = QStringLiteral("t.TransactionType");
-    const QString bought =
-        bound.in(type, entrytypes::wordsCounted(entrytypes::Counted::ItemPurchase));
-    const QString sold = bound.in(type, entrytypes::wordsCounted(entrytypes::Counted::ItemSale));
-    const QString sql =
-        QStringLiteral("SELECT i.ItemID, TOTAL(i.OpStock), (SELECT TOTAL(Units) FROM "
-                       "ItemMonthStock k WHERE k.ItemID = i.ItemID AND k.Month < ") +
-        month +
-        QStringLiteral("), TOTAL(m.before), TOTAL(m.bought), TOTAL(m.sold), TOTAL(m.moved) FROM "
-                       "Items i LEFT JOIN (SELECT t.ItemID AS ItemID, TOTAL(CASE WHEN t.\"Date\" "
-                       "< ") +
-        from1 + QStringLiteral(" THEN ") + moved +
-        QStringLiteral(" END) AS before, TOTAL(CASE WHEN t.\"Date\" >= ") + from1 +
-        QStringLiteral(" AND ") + bought +
-        QStringLiteral(" THEN t.Qty END) AS bought, TOTAL(CASE WHEN t.\"Date\" >= ") + from1 +
-        QStringLiteral(" AND ") + sold +
-        QStringLiteral(" THEN t.Qty END) AS sold, TOTAL(CASE WHEN t.\"Date\" >= ") + from1 +
-        QStringLiteral(" THEN ") + moved +
-        QStringLiteral(" END) AS moved FROM Items j CROSS JOIN \"Transaction\" t WHERE t.ItemID = "
-                       "j.ItemID AND t.\"Date\" >= ") +
-        month + QStringLiteral(" AND t.\"Date\" < ") + until +
-        QStringLiteral(" GROUP BY t.ItemID) m ON m.ItemID = i.ItemID GROUP BY i.ItemID");
+    const QString sql = periodStockSql(bound, from, to);
     const platform::RecordSet rows = data::openRecordset(db, sql, bound.values());
     QHash<qint64, ItemPeriodStock> stocks;
     for (const QVariantList &row : rows.rows()) {
+        // The kept months are in ten-thousandths.
         const double before =
             row.at(1).toDouble() + row.at(2).toDouble() / 10000.0 + row.at(3).toDouble();
         stocks.insert(row.at(0).toLongLong(), {before, row.at(4).toDouble(), row.at(5).toDouble(),
