@@ -29,6 +29,8 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 
+#include <optional>
+
 using registers::Design;
 
 namespace {
@@ -161,17 +163,10 @@ QPushButton *frmMilkRegister::buildSmsPanel()
 ui::BookSource frmMilkRegister::bookSource()
 {
     ui::BookSource source;
-    // The search reads its lines at once (search()); the list takes them
-    // from there.
-    source.query = {[this] { return qint64(m_lines.size()); },
-                    [this](qint64 offset, qint64 limit) {
-                        QList<ui::ListRow> rows;
-                        const QList<registers::RegisterColumn> &columns =
-                            registers::Columns(m_screenKind.design);
-                        for (const registers::RegisterLine &line : m_lines.mid(offset, limit))
-                            rows << ui::RowOf(columns, line.voucherId, line);
-                        return rows;
-                    }};
+    // The search reads its lines and makes their rows at once (search());
+    // the list takes the rows from there.
+    source.query = {[this] { return qint64(m_rows.size()); },
+                    [this](qint64 offset, qint64 limit) { return m_rows.mid(offset, limit); }};
     source.remove = [this](const QList<qint64> &ids) {
         return registers::DeletedText(
             registers::DeleteEntries(m_session.company(), *m_screenKind.kind, ids));
@@ -254,6 +249,33 @@ registers::RegisterFilter frmMilkRegister::filter() const
             txtSearch1->text()};
 }
 
+namespace {
+
+// What a fill lists: the lines of the search, their rows as the list shows
+// them and their totals.
+struct Listed
+{
+    QList<registers::RegisterLine> lines;
+    QList<ui::ListRow> rows;
+    registers::RegisterTotals totals;
+};
+
+// The texts of a long list are made here too, behind the bar.
+Listed readListed(const platform::Database &db, const registers::RegisterFilter &filter,
+                  Design design)
+{
+    Listed listed;
+    listed.lines = registers::ReadRegister(db, filter);
+    listed.totals = registers::TotalsOf(listed.lines, *filter.kind);
+    const QList<registers::RegisterColumn> &columns = registers::Columns(design);
+    listed.rows.reserve(listed.lines.size());
+    for (const registers::RegisterLine &line : std::as_const(listed.lines))
+        listed.rows << ui::RowOf(columns, line.voucherId, line);
+    return listed;
+}
+
+} // namespace
+
 void frmMilkRegister::search()
 {
     const registers::RegisterFilter searched = filter();
@@ -262,32 +284,29 @@ void frmMilkRegister::search()
     if (m_filling)
         return;
     const QScopedValueRollback filling(m_filling, true);
-    QList<registers::RegisterLine> lines;
-    registers::RegisterTotals totals;
-    bool read = false;
+    std::optional<Listed> listed;
     trapped([&] {
-        const auto readLines = [&](const platform::Database &db, const ui::Progress &) {
-            lines = registers::ReadRegister(db, searched);
-            totals = registers::TotalsOf(lines, *searched.kind);
+        const auto read = [&](const platform::Database &db, const ui::Progress &) {
+            listed = readListed(db, searched, m_screenKind.design);
         };
         // A day's list (a search at each keystroke) is read at once; a longer
         // period behind the bar.
         if (searched.from.daysTo(searched.to) > 0)
             ui::ReadInBackground(QStringLiteral("Reading the register ..."), m_session.company(),
-                                 readLines);
+                                 read);
         else
-            readLines(m_session.company(), {});
-        read = true;
+            read(m_session.company(), {});
     });
-    if (!read)
+    if (!listed)
         return;
-    m_lines = std::move(lines);
+    m_lines = std::move(listed->lines);
+    m_rows = std::move(listed->rows);
     m_listed = searched;
     // The plain purchase register ticks the new rows as "&All" stands;
     // every other register lists them unticked.
     list()->setAllChecked(isPlain() && isPurchase() && chkSelectAll->isChecked());
     ui::BookScreen::search();
-    showTotals(totals);
+    showTotals(listed->totals);
 }
 
 void frmMilkRegister::showTotals(const registers::RegisterTotals &totals)
