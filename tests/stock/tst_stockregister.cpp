@@ -1,5 +1,7 @@
 #include "stockfixture.h"
 
+#include "company/yearchange.h"
+#include "data/dbmodule.h"
 #include "data/itemstock.h"
 #include "data/keptstock.h"
 #include "data/schema.h"
@@ -17,6 +19,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
@@ -198,6 +201,32 @@ private slots:
         QCOMPARE(reg.rows.at(0).opening, QStringLiteral("15.12"));
         QCOMPARE(reg.rows.at(1).opening, QStringLiteral("0.12"));
         QCOMPARE(reg.rows.at(2).closing, QStringLiteral("0.00"));
+    }
+
+    // The next year's file starts its kept stock from its own lines (none
+    // yet), and the old year's stays its lines' own.
+    void keptStockThroughTheYearChange()
+    {
+        addStock(desk.db());
+        desk.db().execute(QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Ram Dairy')"));
+        QDir(desk.folder().path()).mkpath(QStringLiteral("DB"));
+        QVERIFY(QFile::copy(QStringLiteral(ORVANTA_STAGED_PROGRAM_DIR "/DB/Kalvex12_Backup.bk"),
+                            desk.folder().filePath(QStringLiteral("DB/Kalvex12_Backup.bk"))));
+        QVERIFY(dbModule::OpenCompanyListDb());
+        dbModule::CompanyListDatabase().execute(QStringLiteral("UPDATE Path SET DefaultPath = ?"),
+                                                {desk.folder().path()});
+        const std::optional<company::Created> created = company::ChangeFinancialYear(
+            desk.session(), {desk.folder().companyFolder(), QStringLiteral("Ram Dairy"),
+                             QDate(2025, 4, 1), QDate(2026, 3, 31)});
+        QVERIFY(created);
+        const platform::Database next = platform::Database::open(
+            QDir(created->folder).filePath(QLatin1String(dbModule::CompanyFileName)));
+        QVERIFY(schema::checkKeptSums(next));
+        QVERIFY(schema::checkKeptSums(desk.db()));
+        const stock::StockRegister reg =
+            stock::BuildStockRegister(next, QDate(2025, 4, 1), QDate(2025, 4, 30));
+        QCOMPARE(reg.rows.at(0).opening, QStringLiteral("10.00"));
+        QCOMPARE(reg.rows.at(0).closing, QStringLiteral("10.00"));
     }
 
     void fromDateAfterToDate()
