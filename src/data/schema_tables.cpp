@@ -446,14 +446,14 @@ Table videoLinks()
 
 QList<Table> companyTables()
 {
-    return {voucher(),          transaction1(),   tran(),
-            transaction(),      transaction2(),   account(),
-            accountsGroup(),    items(),          milkRates(),
-            options(),          company(),        financialYear(),
-            voucherNumbering(), users(),          position(),
-            userProfile(),      login(),          vatJournal(),
-            rawMaterial(),      saleType(),       purchaseType(),
-            printing(),         tranMonthTotal(), itemMonthStock()};
+    return {voucher(),          transaction1(),  tran(),
+            transaction(),      transaction2(),  account(),
+            accountsGroup(),    items(),         milkRates(),
+            options(),          company(),       financialYear(),
+            voucherNumbering(), users(),         position(),
+            userProfile(),      login(),         vatJournal(),
+            rawMaterial(),      saleType(),      purchaseType(),
+            printing(),         tranMonthTotal()};
 }
 
 } // namespace
@@ -462,7 +462,7 @@ const QList<Table> &tables(DataFile file)
 {
     // In the order of DataFile.
     static const std::array<QList<Table>, 5> all = {
-        companyTables(),
+        companyTables() << itemMonthStock(),
         QList<Table>{path(), companyRegister(), printing(), printing2()},
         QList<Table>{smsQueue(), smsLog()},
         QList<Table>{language()},
