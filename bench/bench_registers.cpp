@@ -10,7 +10,6 @@
 #include "registers/milkregister.h"
 #include "registers/milkworkbook.h"
 #include "registers/profitability.h"
-#include "registers/registermodel.h"
 #include "scale/milksaletopup.h"
 #include "support/queryplans.h"
 #include "support/scripteddesktop.h"
@@ -92,7 +91,7 @@ void timeRegister(data::Session &session, const char *name, const QDate &from, c
         book.template findChild<QDateEdit *>(QStringLiteral("dtpFromDate"))->setDate(from);
         book.template findChild<QDateEdit *>(QStringLiteral("dtpToDate"))->setDate(to);
         open.measure([&] { book.cmdOK_Click(); });
-        lines = book.model().lines().size();
+        lines = book.lines().size();
         auto *txtSearch = book.template findChild<QLineEdit *>(QStringLiteral("txtSearch"));
         for (int k = 1; k <= keys.size(); ++k)
             code.measure([&] { txtSearch->setText(keys.left(k)); });

@@ -14,26 +14,10 @@ namespace modVoucherModify {
 
 namespace {
 
-// A line's effect on stock: its quantity in, its quantity out, or nothing.
-// Any other type (the farmer bill's milk lines, "Bill", share the table)
-// leaves the stock alone. One CASE on the type, sales and purchases first,
-// so most lines are told by one comparison (in the column's own collation,
-// as IN would compare).
 QString signedQty(Bound &bound)
 {
-    QString sql =
-        QStringLiteral("CASE TransactionType WHEN ") +
-        bound.add(entrytypes::word(entrytypes::Type::Sale)) + QStringLiteral(" THEN -Qty WHEN ") +
-        bound.add(entrytypes::word(entrytypes::Type::Purchase)) + QStringLiteral(" THEN Qty");
-    const QVariantList first{entrytypes::word(entrytypes::Type::Sale),
-                             entrytypes::word(entrytypes::Type::Purchase)};
-    for (const auto &[stock, sign] :
-         {std::pair{entrytypes::Stock::In, ""}, std::pair{entrytypes::Stock::Out, "-"}})
-        for (const QVariant &word : entrytypes::wordsMoving(stock))
-            if (!first.contains(word))
-                sql += QStringLiteral(" WHEN ") + bound.add(word) + QStringLiteral(" THEN ") +
-                       QLatin1String(sign) + QStringLiteral("Qty");
-    return sql + QStringLiteral(" ELSE 0 END");
+    return data::StockMovedSql(QStringLiteral("TransactionType"), QStringLiteral("Qty"),
+                               [&](const QVariant &word) { return bound.add(word); });
 }
 
 std::optional<double> stock(const platform::Database &db, qint64 itemId, const QDate &date,
@@ -75,46 +59,24 @@ std::optional<double> ItemStockOn(const platform::Database &db, qint64 itemId, c
 
 namespace data {
 
-QHash<qint64, ItemPeriodStock> ItemStocksOfPeriod(const platform::Database &db, const QDate &from,
-                                                  const QDate &to)
+// One CASE on the type, sales and purchases first, so most lines are told by
+// one comparison (in the column's own collation, as IN would compare).
+QString StockMovedSql(const QString &typeColumn, const QString &qty,
+                      const std::function<QString(const QVariant &word)> &word)
 {
-    data::computed::checkDate(from);
-    data::computed::checkDate(to);
-    // One pass over the lines up to the period's end, in item order through
-    // the index that carries the type and quantity, so no line's row is read
-    // and no item's history is walked twice. Each line's effect is worked out
-    // once: before the period or in it, never both.
-    Bound bound;
-    const QString from1 = bound.add(data::computed::isoDay(from));
-    const QString until = bound.add(data::computed::isoDayAfter(to));
-    const QString moved = modVoucherModify::signedQty(bound);
-    const QString type = QStringLiteral("TransactionType");
-    const QString bought =
-        bound.in(type, entrytypes::wordsCounted(entrytypes::Counted::ItemPurchase));
-    const QString sold = bound.in(type, entrytypes::wordsCounted(entrytypes::Counted::ItemSale));
-    const QString sql =
-        QStringLiteral("SELECT i.ItemID, TOTAL(i.OpStock), TOTAL(m.before), TOTAL(m.bought), "
-                       "TOTAL(m.sold), TOTAL(m.moved) FROM Items i LEFT JOIN ("
-                       "SELECT ItemID, TOTAL(CASE WHEN \"Date\" < ") +
-        from1 + QStringLiteral(" THEN ") + moved +
-        QStringLiteral(" END) AS before, TOTAL(CASE WHEN \"Date\" >= ") + from1 +
-        QStringLiteral(" AND ") + bought +
-        QStringLiteral(" THEN Qty END) AS bought, TOTAL(CASE WHEN \"Date\" >= ") + from1 +
-        QStringLiteral(" AND ") + sold +
-        QStringLiteral(" THEN Qty END) AS sold, TOTAL(CASE WHEN \"Date\" >= ") + from1 +
-        QStringLiteral(" THEN ") + moved +
-        QStringLiteral(
-            " END) AS moved FROM \"Transaction\" WHERE ItemID IS NOT NULL AND \"Date\" < ") +
-        until + QStringLiteral(" GROUP BY ItemID) m ON m.ItemID = i.ItemID GROUP BY i.ItemID");
-    const platform::RecordSet rows = data::openRecordset(db, sql, bound.values());
-    QHash<qint64, ItemPeriodStock> stocks;
-    for (const QVariantList &row : rows.rows()) {
-        const double opening = row.at(1).toDouble();
-        stocks.insert(row.at(0).toLongLong(),
-                      {opening + row.at(2).toDouble(), row.at(3).toDouble(), row.at(4).toDouble(),
-                       opening + row.at(2).toDouble() + row.at(5).toDouble()});
-    }
-    return stocks;
+    QString sql = QStringLiteral("CASE ") + typeColumn + QStringLiteral(" WHEN ") +
+                  word(entrytypes::word(entrytypes::Type::Sale)) + QStringLiteral(" THEN -") + qty +
+                  QStringLiteral(" WHEN ") + word(entrytypes::word(entrytypes::Type::Purchase)) +
+                  QStringLiteral(" THEN ") + qty;
+    const QVariantList first{entrytypes::word(entrytypes::Type::Sale),
+                             entrytypes::word(entrytypes::Type::Purchase)};
+    for (const auto &[stock, sign] :
+         {std::pair{entrytypes::Stock::In, ""}, std::pair{entrytypes::Stock::Out, "-"}})
+        for (const QVariant &moving : entrytypes::wordsMoving(stock))
+            if (!first.contains(moving))
+                sql += QStringLiteral(" WHEN ") + word(moving) + QStringLiteral(" THEN ") +
+                       QLatin1String(sign) + qty;
+    return sql + QStringLiteral(" ELSE 0 END");
 }
 
 } // namespace data

@@ -3,8 +3,10 @@
 #include "platform/db/database.h"
 
 #include <QDate>
-#include <QHash>
+#include <QString>
+#include <QVariant>
 
+#include <functional>
 #include <optional>
 
 // Stock is never stored: Items.OpStock (Null counts as 0) + the inward
@@ -23,18 +25,11 @@ std::optional<double> ItemStockOn(const platform::Database &db, qint64 itemId, c
 
 namespace data {
 
-// Every item's stock before a period and on its last day, with its
-// "Purchase" and "Sale" quantities dated in the period (both days included),
-// from one read of the lines; by ItemID. Engine failures throw
-// platform::DbError and show no box.
-struct ItemPeriodStock
-{
-    double before = 0;
-    double purchase = 0;
-    double sale = 0;
-    double after = 0;
-};
-QHash<qint64, ItemPeriodStock> ItemStocksOfPeriod(const platform::Database &db, const QDate &from,
-                                                  const QDate &to);
+// A line's effect on stock as SQL: its quantity (the expression qty) in,
+// its quantity out (negated), or 0. Any other type (the farmer bill's milk
+// lines, "Bill", share the table) leaves the stock alone. Each type's word
+// is written by `word`: a bound mark, or a literal where nothing is bound.
+QString StockMovedSql(const QString &typeColumn, const QString &qty,
+                      const std::function<QString(const QVariant &word)> &word);
 
 } // namespace data

@@ -89,6 +89,9 @@ struct Trigger
     QString sql;
 };
 const QList<Trigger> &triggers(DataFile file);
+// The month a kept sum holds a row under: the first seven characters of its
+// "Date" ("yyyy-MM"), of the row named ("NEW", "OLD", or none).
+QString monthKeySql(const QString &row = {});
 // Indexes of earlier releases that the definition no longer has: another
 // index serves their queries, so they only cost space and time at saving.
 const QStringList &retiredIndexes(DataFile file);
@@ -192,10 +195,12 @@ void refreshStatistics(const platform::Database &db, DataFile file,
                        Recount recount = Recount::IfChanged);
 
 // The sums the company file's triggers keep (each account's postings by
-// month, in TranMonthTotal) computed afresh from the postings and compared
-// with the kept ones: true when they agree; otherwise the kept ones are
+// month, in TranMonthTotal, and each item's stock moved by month, in
+// ItemMonthStock) computed afresh from the rows and compared with the kept
+// ones: true when they all agree; otherwise the kept ones that differ are
 // replaced by the computed ones, in one transaction, and it gives false. A
-// file without the table is left alone (true). Reads every posting once.
+// file without a table is left alone there. Reads every posting and item
+// line once.
 // Throws platform::DbError.
 bool checkKeptSums(const platform::Database &db);
 

@@ -4,6 +4,7 @@
 
 #include "schema.h"
 
+#include "keptstock.h"
 #include "options.h"
 
 #include <array>
@@ -461,7 +462,7 @@ const QList<Table> &tables(DataFile file)
 {
     // In the order of DataFile.
     static const std::array<QList<Table>, 5> all = {
-        companyTables(),
+        companyTables() << itemMonthStock(),
         QList<Table>{path(), companyRegister(), printing(), printing2()},
         QList<Table>{smsQueue(), smsLog()},
         QList<Table>{language()},

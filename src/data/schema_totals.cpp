@@ -9,23 +9,23 @@
 #include "schema.h"
 
 #include "balances.h"
+#include "keptstock.h"
 
 #include "platform/db/transaction.h"
 
 namespace schema {
+
+QString monthKeySql(const QString &row)
+{
+    const QString date = row.isEmpty() ? QStringLiteral("\"Date\"") : row + u".\"Date\"";
+    return QLatin1String("COALESCE(substr(") + date + QLatin1String(", 1, 7), X'')");
+}
 
 namespace {
 
 // The bound a posting without a VoucherID gives its month: no entry is
 // below it, so every read below an entry reads that month's rows.
 constexpr auto NoVoucherBound = "9223372036854775807";
-
-// The month a row is kept under, of the row named ("NEW", or empty).
-QString monthKey(const QString &row)
-{
-    const QString date = row.isEmpty() ? QStringLiteral("\"Date\"") : row + u".\"Date\"";
-    return QLatin1String("COALESCE(substr(") + date + QLatin1String(", 1, 7), X'')");
-}
 
 // The row's amount added to (or, with minus, taken from) its month's sum;
 // the month's bounds only ever widen, so they hold after any change.
@@ -34,7 +34,7 @@ QString count(const char *row, bool minus)
     const QString r = QLatin1String(row);
     return QLatin1String("INSERT INTO TranMonthTotal (AccountID, Month, Units, TopVoucherID, "
                          "LowDate, HighDate) VALUES (") +
-           r + QLatin1String(".AccountID, ") + monthKey(r) + QLatin1String(", ") +
+           r + QLatin1String(".AccountID, ") + monthKeySql(r) + QLatin1String(", ") +
            QLatin1String(minus ? "-" : "") + QLatin1String("COALESCE(") + data::SignedUnitsSql(r) +
            QLatin1String(", 0), COALESCE(") + r + QLatin1String(".VoucherID, ") +
            QLatin1String(NoVoucherBound) + QLatin1String("), ") + r + QLatin1String(".\"Date\", ") +
@@ -61,14 +61,14 @@ constexpr auto Counted = "UPDATE OF AccountID, \"Date\", DC, Amount, VoucherID";
 // The kept sums as the postings give them now.
 QString computedSums()
 {
-    return QLatin1String("SELECT AccountID, ") + monthKey({}) +
+    return QLatin1String("SELECT AccountID, ") + monthKeySql({}) +
            QLatin1String(" AS Month, SUM(COALESCE(") + data::SignedUnitsSql() +
            QLatin1String(", 0)) AS Units, MAX(COALESCE(VoucherID, ") +
            QLatin1String(NoVoucherBound) +
            QLatin1String(
                ")) AS TopVoucherID, MIN(\"Date\") AS LowDate, MAX(\"Date\") AS "
                "HighDate FROM \"Tran\" WHERE AccountID IS NOT NULL GROUP BY AccountID, ") +
-           monthKey({});
+           monthKeySql({});
 }
 
 void makeKeptSums(const platform::Database &db)
@@ -85,17 +85,21 @@ void makeKeptSums(const platform::Database &db)
 
 const QList<Trigger> &triggers(DataFile file)
 {
-    static const QList<Trigger> company = {
-        trigger("TranMonthTotal_Insert", "INSERT", "NEW", false),
-        trigger("TranMonthTotal_Delete", "DELETE", "OLD", true),
-        trigger("TranMonthTotal_UpdateFrom", Counted, "OLD", true),
-        trigger("TranMonthTotal_UpdateTo", Counted, "NEW", false),
-    };
+    static const QList<Trigger> company =
+        QList<Trigger>{
+            trigger("TranMonthTotal_Insert", "INSERT", "NEW", false),
+            trigger("TranMonthTotal_Delete", "DELETE", "OLD", true),
+            trigger("TranMonthTotal_UpdateFrom", Counted, "OLD", true),
+            trigger("TranMonthTotal_UpdateTo", Counted, "NEW", false),
+        } +
+        itemStockTriggers();
     static const QList<Trigger> none;
     return file == DataFile::Company ? company : none;
 }
 
-bool checkKeptSums(const platform::Database &db)
+namespace {
+
+bool checkMonthTotals(const platform::Database &db)
 {
     if (!db.tableExists(QStringLiteral("TranMonthTotal")))
         return true;
@@ -126,6 +130,14 @@ bool checkKeptSums(const platform::Database &db)
         return true;
     makeKeptSums(db);
     return false;
+}
+
+} // namespace
+
+bool checkKeptSums(const platform::Database &db)
+{
+    const bool stockHeld = checkKeptStock(db);
+    return checkMonthTotals(db) && stockHeld;
 }
 
 } // namespace schema

@@ -1,13 +1,11 @@
 #include "frmmilkregister.h"
 
 #include "milkworkbook.h"
-#include "registermodel.h"
 
 #include "data/captions.h"
 #include "data/dbmodule.h"
 #include "data/reports.h"
 #include "milk_purchase/purchasesms.h"
-#include "platform/db/recordset.h"
 #include "platform/desktop/desktop.h"
 #include "platform/workbook/workbook.h"
 #include "ui/background.h"
@@ -16,7 +14,7 @@
 #include "ui/buttons.h"
 #include "ui/datepickers.h"
 #include "ui/entryopen.h"
-#include "ui/keyboard.h"
+#include "ui/layouting.h"
 #include "ui/regionalcaptions.h"
 #include "ui/screennames.h"
 #include "ui/showreport.h"
@@ -26,14 +24,12 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QTreeView>
-#include <QVBoxLayout>
+
+#include <optional>
 
 using registers::Design;
 
@@ -69,18 +65,40 @@ void frmMilkRegister::buildForm()
 {
     auto *title = ui::Heading(this, QLatin1String(m_screenKind.title), 1.3, "Label11");
     auto *regional = ui::make<QLabel>(this, "lblPurchaseRegister");
-    auto *titles = new QHBoxLayout;
-    titles->addWidget(title);
-    titles->addWidget(regional);
-    titles->addStretch(1);
+    QGridLayout *search = buildSearch();
+    ui::PagedList *list = makeList(ui::ListColumns(registers::Columns(m_screenKind.design)));
+    // The register lists every line of the search at once.
+    list->setPageBarVisible(false);
+    const QList<QPushButton *> buttons = buildButtons();
+    auto *buttonRow = new QHBoxLayout;
+    for (QPushButton *button : buttons)
+        buttonRow->addWidget(button);
+    buttonRow->addStretch(1);
+    ui::Column{
+        ui::Row{title, regional, ui::Stretch{}},
+        search,
+        ui::Row{ui::Grow{list}, fraSMS},
+        buildTotals(),
+        buttonRow,
+    }
+        .attachTo(this);
 
+    // Each keystroke in the code box searches again; the other filters act
+    // at the next fill.
+    connect(txtSearch, &QLineEdit::textChanged, this, &frmMilkRegister::cmdOK_Click);
+    connectForm();
+    setSource(bookSource());
+    setFirstBox(period().from);
+}
+
+QGridLayout *frmMilkRegister::buildSearch()
+{
     const ui::PeriodPickers &period = makePeriod(QStringLiteral("Click to Choose End Date"));
     cboMilkType = listBox(this, "cboMilkType", data::MilkTypeCaptions(true));
     cboShift = listBox(this, "cboShift", data::ShiftCaptions(true));
     txtSearch = ui::SearchBox(this, "txtSearch");
     txtSearch1 = ui::SearchBox(this, "txtSearch1");
     chkSelectAll = makeSelectAll();
-    const bool purchase = isPurchase();
     QGridLayout *search = ui::CaptionedRow(
         this,
         {{QStringLiteral("From"), period.from},
@@ -88,7 +106,7 @@ void frmMilkRegister::buildForm()
          {QStringLiteral("Milk Type"), cboMilkType},
          {QStringLiteral("Shift"), cboShift},
          {QStringLiteral("Party Code"), txtSearch},
-         {purchase || !isPlain() ? QStringLiteral("Farmer Name") : QStringLiteral("Party Name"),
+         {isPurchase() || !isPlain() ? QStringLiteral("Farmer Name") : QStringLiteral("Party Name"),
           txtSearch1},
          {QString(), period.ok},
          {QString(), chkSelectAll}},
@@ -97,58 +115,15 @@ void frmMilkRegister::buildForm()
     int column = 2;
     for (const char *name : {"lblMilkType", "lblShift", "lblCode", "lblFarmerName"})
         search->addWidget(ui::make<QLabel>(this, name), 2, column++);
+    return search;
+}
 
-    m_model = new registers::RegisterModel(m_screenKind.design, this);
-    LV1 = ui::make<QTreeView>(this, "LV1");
-    LV1->setModel(m_model);
-    LV1->setRootIsDecorated(false);
-    LV1->setUniformRowHeights(true);
-    LV1->setItemsExpandable(false);
-    LV1->setAllColumnsShowFocus(true);
-    LV1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    LV1->setSelectionMode(QAbstractItemView::SingleSelection);
-    LV1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // A column of width 0 is hidden for good; its cells are still filled.
-    for (int c = 0; c < m_model->columnCount(); ++c) {
-        LV1->setColumnWidth(c, m_model->columnWidth(c));
-        LV1->setColumnHidden(c, m_model->columnWidth(c) == 0);
-    }
-    auto *middle = new QHBoxLayout;
-    middle->addWidget(LV1, 1);
-
-    QPushButton *cmdBulkDelete = makeBulkDelete([this] { return mayDelete(); });
-    auto *cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
-    QList<QPushButton *> buttons{cmdBulkDelete, cmdPrint};
-    if (isPlain()) {
-        fraSMS = new ui::BulkSmsPanel(m_session, QLatin1String(m_screenKind.kind->smsKey), this);
-        fraSMS->setObjectName(QStringLiteral("fraSMS"));
-        fraSMS->setSenderPause(RegisterSenderPauseMs);
-        fraSMS->setMinimumWidth(320);
-        fraSMS->setMaximumWidth(420);
-        middle->addWidget(fraSMS);
-        // Alt+M is the panel's Send SMS; Alt+S shows and hides the panel.
-        auto *cmdSMS = ui::NamedButton(this, "cmdSMS", QStringLiteral("&SMS"));
-        cmdSMS->setCheckable(true);
-        connect(cmdSMS, &QPushButton::clicked, this, [this] { fraSMS->cmdSMS_Click(); });
-        connect(fraSMS, &ui::BulkSmsPanel::shownChanged, cmdSMS, &QPushButton::setChecked);
-        buttons << cmdSMS;
-        fraSMS->setRecipients([this] {
-            QList<ui::SmsRecipient> recipients;
-            const platform::Database &db = m_session.company();
-            for (qint64 id : m_model->tickedIds()) {
-                const QVariant mobile = db.scalar(
-                    QStringLiteral("SELECT a.Mobile FROM Transaction1 t JOIN Account a ON "
-                                   "a.AccountID = t.AccountID WHERE t.VoucherID = ?"),
-                    {id});
-                recipients.append({id, platform::textOf(mobile)});
-            }
-            return recipients;
-        });
-        fraSMS->setExpand([this](const QString &text, qint64 voucherId) {
-            return milk_purchase::ExpandSmsTemplate(m_session.company(), text, voucherId,
-                                                    m_session.user().id);
-        });
-    }
+QList<QPushButton *> frmMilkRegister::buildButtons()
+{
+    QList<QPushButton *> buttons{makeBulkDelete([this] { return mayDelete(); }),
+                                 ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"))};
+    if (isPlain())
+        buttons << buildSmsPanel();
     if (isPlain() && isPurchase()) {
         buttons << ui::NamedButton(this, "cmdExport", QStringLiteral("E&xport"));
         buttons << ui::NamedButton(this, "cmdImport", QStringLiteral("I&mport"));
@@ -156,33 +131,51 @@ void frmMilkRegister::buildForm()
     auto *cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
     buttons << cmdClose;
     setCancelButton(cmdClose);
+    return buttons;
+}
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(titles);
-    layout->addLayout(search);
-    layout->addLayout(middle, 1);
-    layout->addWidget(buildTotals());
-    auto *buttonRow = new QHBoxLayout;
-    for (QPushButton *button : std::as_const(buttons))
-        buttonRow->addWidget(button);
-    buttonRow->addStretch(1);
-    layout->addLayout(buttonRow);
+QPushButton *frmMilkRegister::buildSmsPanel()
+{
+    fraSMS = new ui::BulkSmsPanel(m_session, QLatin1String(m_screenKind.kind->smsKey), this);
+    fraSMS->setObjectName(QStringLiteral("fraSMS"));
+    fraSMS->setSenderPause(RegisterSenderPauseMs);
+    fraSMS->setMinimumWidth(320);
+    fraSMS->setMaximumWidth(420);
+    // Alt+M is the panel's Send SMS; Alt+S shows and hides the panel.
+    auto *cmdSMS = ui::NamedButton(this, "cmdSMS", QStringLiteral("&SMS"));
+    cmdSMS->setCheckable(true);
+    connect(cmdSMS, &QPushButton::clicked, this, [this] { fraSMS->cmdSMS_Click(); });
+    connect(fraSMS, &ui::BulkSmsPanel::shownChanged, cmdSMS, &QPushButton::setChecked);
+    fraSMS->setRecipients([this] {
+        QList<ui::SmsRecipient> recipients;
+        for (const registers::EntryMobile &entry :
+             registers::MobilesOfEntries(m_session.company(), list()->checkedIds()))
+            recipients.append({entry.voucherId, entry.mobile});
+        return recipients;
+    });
+    fraSMS->setExpand([this](const QString &text, qint64 voucherId) {
+        return milk_purchase::ExpandSmsTemplate(m_session.company(), text, voucherId,
+                                                m_session.user().id);
+    });
+    return cmdSMS;
+}
 
-    // Each keystroke in the code box searches again; the other filters act
-    // at the next fill.
-    connect(txtSearch, &QLineEdit::textChanged, this, &frmMilkRegister::cmdOK_Click);
-    connectForm();
-    connect(LV1, &QTreeView::doubleClicked, this, [this] { openSelected(); });
+ui::BookSource frmMilkRegister::bookSource()
+{
     ui::BookSource source;
+    // The search reads its lines and makes their rows at once (search());
+    // the list takes the rows from there.
+    source.query = {[this] { return qint64(m_rows.size()); },
+                    [this](qint64 offset, qint64 limit) { return m_rows.mid(offset, limit); }};
     source.remove = [this](const QList<qint64> &ids) {
         return registers::DeletedText(
             registers::DeleteEntries(m_session.company(), *m_screenKind.kind, ids));
     };
     source.print = [this] { print(); };
-    setSource(std::move(source));
-
-    setActsOnEnter(LV1);
-    setFirstBox(period.from);
+    source.open = [this](qint64 voucherId) {
+        modVoucherModify::ModifyVoucher(m_session, voucherId);
+    };
+    return source;
 }
 
 QWidget *frmMilkRegister::buildTotals()
@@ -245,42 +238,75 @@ bool frmMilkRegister::mayDelete() const
     return m_session.may(m_screenKind.kind->rightsEntry, data::Action::Delete);
 }
 
+registers::RegisterFilter frmMilkRegister::filter() const
+{
+    return {m_screenKind.kind,
+            period().from->date(),
+            period().to->date(),
+            modVoucherModify::MilkTypeKey(cboMilkType->currentIndex(), true),
+            modVoucherModify::ShiftKey(cboShift->currentIndex(), true),
+            txtSearch->text(),
+            txtSearch1->text()};
+}
+
+namespace {
+
+// What a fill lists: the lines of the search, their rows as the list shows
+// them and their totals.
+struct Listed
+{
+    QList<registers::RegisterLine> lines;
+    QList<ui::ListRow> rows;
+    registers::RegisterTotals totals;
+};
+
+// The texts of a long list are made here too, behind the bar.
+Listed readListed(const platform::Database &db, const registers::RegisterFilter &filter,
+                  Design design)
+{
+    Listed listed;
+    listed.lines = registers::ReadRegister(db, filter);
+    listed.totals = registers::TotalsOf(listed.lines, *filter.kind);
+    const QList<registers::RegisterColumn> &columns = registers::Columns(design);
+    listed.rows.reserve(listed.lines.size());
+    for (const registers::RegisterLine &line : std::as_const(listed.lines))
+        listed.rows << ui::RowOf(columns, line.voucherId, line);
+    return listed;
+}
+
+} // namespace
+
 void frmMilkRegister::search()
 {
-    const registers::RegisterFilter filter{
-        m_screenKind.kind,
-        period().from->date(),
-        period().to->date(),
-        modVoucherModify::MilkTypeKey(cboMilkType->currentIndex(), true),
-        modVoucherModify::ShiftKey(cboShift->currentIndex(), true),
-        txtSearch->text(),
-        txtSearch1->text()};
+    const registers::RegisterFilter searched = filter();
     // A fill can come again while one runs behind the bar (the window
     // activated meanwhile); the one running lists the same.
     if (m_filling)
         return;
     const QScopedValueRollback filling(m_filling, true);
+    std::optional<Listed> listed;
     trapped([&] {
-        QList<registers::RegisterLine> lines;
-        registers::RegisterTotals totals;
         const auto read = [&](const platform::Database &db, const ui::Progress &) {
-            lines = registers::ReadRegister(db, filter);
-            totals = registers::TotalsOf(lines, *filter.kind);
+            listed = readListed(db, searched, m_screenKind.design);
         };
         // A day's list (a search at each keystroke) is read at once; a longer
         // period behind the bar.
-        if (filter.from.daysTo(filter.to) > 0)
+        if (searched.from.daysTo(searched.to) > 0)
             ui::ReadInBackground(QStringLiteral("Reading the register ..."), m_session.company(),
                                  read);
         else
             read(m_session.company(), {});
-        // The plain purchase register ticks the new rows as "&All" stands;
-        // every other register lists them unticked.
-        const bool ticked = isPlain() && isPurchase() && chkSelectAll->isChecked();
-        m_model->setLines(std::move(lines), ticked);
-        m_listed = filter;
-        showTotals(totals);
     });
+    if (!listed)
+        return;
+    m_lines = std::move(listed->lines);
+    m_rows = std::move(listed->rows);
+    m_listed = searched;
+    // The plain purchase register ticks the new rows as "&All" stands;
+    // every other register lists them unticked.
+    list()->setAllChecked(isPlain() && isPurchase() && chkSelectAll->isChecked());
+    ui::BookScreen::search();
+    showTotals(listed->totals);
 }
 
 void frmMilkRegister::showTotals(const registers::RegisterTotals &totals)
@@ -296,33 +322,11 @@ void frmMilkRegister::showTotals(const registers::RegisterTotals &totals)
         txtV4->setText(totals.avgSnf);
 }
 
-void frmMilkRegister::tickAll(bool ticked)
-{
-    m_model->setAllTicked(ticked);
-}
-
-QList<qint64> frmMilkRegister::tickedIds() const
-{
-    return m_model->tickedIds();
-}
-
-bool frmMilkRegister::hasRows() const
-{
-    return m_model->rowCount() > 0;
-}
-
-void frmMilkRegister::openSelected()
-{
-    const QModelIndex current = LV1->currentIndex();
-    if (!current.isValid())
-        return;
-    const qint64 id = m_model->data(current, registers::RegisterModel::VoucherIdRole).toLongLong();
-    modVoucherModify::ModifyVoucher(m_session, id);
-}
-
 void frmMilkRegister::print()
 {
-    const QList<QStringList> rows = m_model->texts();
+    QList<QStringList> rows;
+    for (const ui::ListRow &row : list()->shownRows())
+        rows << row.texts;
     const registers::RegisterKind &kind = *m_screenKind.kind;
     const QString designName = QLatin1String(kind.designName);
     const platform::Database &company = m_session.company();
@@ -360,90 +364,87 @@ void frmMilkRegister::cmdExport_Click()
         return;
     if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
         path += QStringLiteral(".xlsx");
-    const QList<registers::RegisterLine> lines = m_model->lines();
+    const QList<registers::RegisterLine> lines = m_lines;
+    if (!workbookStep(QStringLiteral("Exporting milk purchases ..."),
+                      [&](const ui::Progress &progress) {
+                          registers::ExportMilkWorkbook(lines, path, progress);
+                      }))
+        return;
+    // Left open in front of the operator, to look at and keep.
+    platform::desktop::openDocument(path);
+}
+
+bool frmMilkRegister::workbookStep(const QString &label,
+                                   const std::function<void(const ui::Progress &)> &step)
+{
     try {
-        ui::RunInBackground(QStringLiteral("Exporting milk purchases ..."),
-                            [&](const ui::Progress &progress) {
-                                registers::ExportMilkWorkbook(lines, path, progress);
-                            });
+        ui::RunInBackground(label, step);
     } catch (const platform::workbook::WorkbookError &error) {
         platform::desktop::message(error.message(), platform::desktop::programTitle(),
                                    platform::MsgIcon::Critical);
-        return;
+        return false;
     }
-    // Left open in front of the operator, to look at and keep.
-    platform::desktop::openDocument(path);
+    return true;
 }
 
 void frmMilkRegister::cmdImport_Click()
 {
     bool imported = false;
-    trapped([&] {
-        if (!m_session.may(data::rights::MilkPurchase, data::Action::Add))
-            return;
-        const QString path = platform::desktop::openFile(
-            QStringLiteral("Select Excel File"), QStringLiteral("Workbooks (*.xls *.xlsx)"));
-        if (path.isEmpty())
-            return;
-        if (!platform::desktop::askYesNo(
-                QStringLiteral("Getting data from excel file may take several minutes to "
-                               "complete\r\rAre you sure to fetch data from Excel Sheet"),
-                QStringLiteral("Confirm Fetch")))
-            return;
-        registers::MilkSheet sheet;
-        registers::MilkImport result;
-        const QString companyFile = m_session.companyFilePath();
-        const QDateTime now = QDateTime::currentDateTime();
-        try {
-            ui::RunInBackground(QStringLiteral("Reading the sheet ..."),
-                                [&](const ui::Progress &progress) {
-                                    const auto db = platform::Database::open(companyFile);
-                                    sheet = registers::ReadMilkWorkbook(db, path, progress);
-                                });
-        } catch (const platform::workbook::WorkbookError &error) {
-            platform::desktop::message(error.message(), platform::desktop::programTitle(),
-                                       platform::MsgIcon::Critical);
-            return;
-        }
-        // A sheet imported again, after an import that was cut off, would
-        // store its first rows twice.
-        if (sheet.refused.isEmpty() && sheet.alreadyStored > 0 &&
-            !platform::desktop::askYesNo(registers::AlreadyStoredQuestion(sheet),
-                                         QStringLiteral("Rows Already Stored"),
-                                         platform::MsgIcon::Question))
-            return;
-        ui::RunInBackground(QStringLiteral("Importing milk purchases ..."),
-                            [&](const ui::Progress &progress) {
-                                const auto db = platform::Database::open(companyFile);
-                                result = registers::StoreMilkSheet(db, sheet, now, progress);
-                            });
-        imported = result.stored > 0;
-        platform::desktop::message(registers::ImportResultText(result),
-                                   platform::desktop::programTitle());
-    });
+    trapped([&] { imported = importWorkbook(); });
     if (imported)
         cmdOK_Click();
 }
 
+QString frmMilkRegister::chooseWorkbook() const
+{
+    const QString path = platform::desktop::openFile(QStringLiteral("Select Excel File"),
+                                                     QStringLiteral("Workbooks (*.xls *.xlsx)"));
+    if (path.isEmpty() ||
+        !platform::desktop::askYesNo(
+            QStringLiteral("Getting data from excel file may take several minutes to "
+                           "complete\r\rAre you sure to fetch data from Excel Sheet"),
+            QStringLiteral("Confirm Fetch")))
+        return {};
+    return path;
+}
+
+bool frmMilkRegister::importWorkbook()
+{
+    if (!m_session.may(data::rights::MilkPurchase, data::Action::Add))
+        return false;
+    const QString path = chooseWorkbook();
+    if (path.isEmpty())
+        return false;
+    registers::MilkSheet sheet;
+    const QString companyFile = m_session.companyFilePath();
+    if (!workbookStep(QStringLiteral("Reading the sheet ..."), [&](const ui::Progress &progress) {
+            const auto db = platform::Database::open(companyFile);
+            sheet = registers::ReadMilkWorkbook(db, path, progress);
+        }))
+        return false;
+    // A sheet imported again, after an import that was cut off, would store
+    // its first rows twice.
+    if (sheet.refused.isEmpty() && sheet.alreadyStored > 0 &&
+        !platform::desktop::askYesNo(registers::AlreadyStoredQuestion(sheet),
+                                     QStringLiteral("Rows Already Stored"),
+                                     platform::MsgIcon::Question))
+        return false;
+    registers::MilkImport result;
+    const QDateTime now = QDateTime::currentDateTime();
+    ui::RunInBackground(QStringLiteral("Importing milk purchases ..."),
+                        [&](const ui::Progress &progress) {
+                            const auto db = platform::Database::open(companyFile);
+                            result = registers::StoreMilkSheet(db, sheet, now, progress);
+                        });
+    platform::desktop::message(registers::ImportResultText(result),
+                               platform::desktop::programTitle());
+    return result.stored > 0;
+}
+
 bool frmMilkRegister::previewKey(QWidget *target, QKeyEvent *event)
 {
-    if (ui::BookScreen::previewKey(target, event) || (fraSMS && fraSMS->previewKey(target, event)))
-        return true;
-    if (target != LV1 || event->type() != QEvent::KeyPress || m_model->rowCount() == 0)
-        return false;
-    // Enter opens the selected row's entry; Space ticks it, whichever
-    // column the cursor stands in.
-    const int key = event->key();
-    const QModelIndex current = LV1->currentIndex();
-    if (key == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
-        if (current.isValid())
-            m_model->setTicked(current.row(), !m_model->isTicked(current.row()));
-        return true;
-    }
-    if (!ui::isEnter(key))
-        return false;
-    openSelected();
-    return true;
+    return ui::BookScreen::previewKey(target, event) ||
+           (fraSMS && fraSMS->previewKey(target, event));
 }
 
 frmMilkPurchaseRegister::frmMilkPurchaseRegister(data::Session &session, QWidget *parent)

@@ -3,20 +3,21 @@
 #include "milkregister.h"
 
 #include "data/session.h"
+#include "ui/background.h"
 #include "ui/bookscreen.h"
 #include "ui/forms.h"
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLineEdit;
-class QTreeView;
+class QPushButton;
 
 namespace ui {
 class BulkSmsPanel;
 }
 
 namespace registers {
-class RegisterModel;
 
 // What sets the four register screens apart: the kind of entry and the
 // list's design.
@@ -48,16 +49,13 @@ public:
     QSize sizeHint() const override;
     bool previewKey(QWidget *target, QKeyEvent *event) override;
 
-    // The lines the list now holds.
-    const registers::RegisterModel &model() const { return *m_model; }
+    // The lines of the last fill, as the list holds them.
+    const QList<registers::RegisterLine> &lines() const { return m_lines; }
 
 protected:
     // FillList: runs the query with the filters and fills the list and the
     // totals. Errors show the screen's box and leave the list as it was.
     void search() override;
-    void tickAll(bool ticked) override;
-    QList<qint64> tickedIds() const override;
-    bool hasRows() const override;
 
 private slots:
     void cmdClose_Click();
@@ -66,14 +64,28 @@ private slots:
 
 private:
     void buildForm();
-    void Form_Load();
+    QGridLayout *buildSearch();
     QWidget *buildTotals();
+    QList<QPushButton *> buildButtons();
+    // The bulk SMS panel of the plain registers, shown and hidden by cmdSMS.
+    QPushButton *buildSmsPanel();
+    ui::BookSource bookSource();
+    void Form_Load();
     bool mayDelete() const;
-    void openSelected();
+    registers::RegisterFilter filter() const;
     void print();
     bool isPlain() const { return m_screenKind.design == registers::Design::Plain; }
     bool isPurchase() const { return m_screenKind.kind == &registers::PurchaseKind; }
     void showTotals(const registers::RegisterTotals &totals);
+    // Runs a workbook's step behind the bar; a workbook that cannot be read
+    // or written shows why, and gives false.
+    static bool workbookStep(const QString &label,
+                             const std::function<void(const ui::Progress &)> &step);
+    // The Excel import: the workbook chosen and its fetch confirmed (empty
+    // when the clerk stops), then the sheet read and stored; true when an
+    // entry was stored.
+    QString chooseWorkbook() const;
+    bool importWorkbook();
 
     data::Session &m_session;
     registers::RegisterScreenKind m_screenKind;
@@ -82,12 +94,13 @@ private:
     QLineEdit *txtSearch = nullptr;  // the code
     QLineEdit *txtSearch1 = nullptr; // the name
     QCheckBox *chkSelectAll = nullptr;
-    QTreeView *LV1 = nullptr;
-    registers::RegisterModel *m_model = nullptr;
     QLineEdit *txtQty = nullptr, *txtSubtotal = nullptr, *txtV1 = nullptr, *txtV2 = nullptr,
               *txtV3 = nullptr, *txtV4 = nullptr;
     ui::BulkSmsPanel *fraSMS = nullptr;
-    // The filter and totals of the last fill: a print states its period.
+    // The lines, their rows, filter and totals of the last fill: the list
+    // takes the rows, a print states the period, the export writes the lines.
+    QList<registers::RegisterLine> m_lines;
+    QList<ui::ListRow> m_rows;
     registers::RegisterFilter m_listed;
     registers::RegisterTotals m_totals;
     bool m_filling = false;

@@ -67,12 +67,13 @@ QString roundedSum(double sum)
 
 } // namespace
 
-QList<RegisterLine> ReadRegister(const platform::Database &db, const RegisterFilter &filter)
+namespace {
+
+// The statement of the filter and its values. The (TransactionType, Date)
+// index gives the period of one kind; the upper bound is the day after, so a
+// date stored with a time still counts. A reversed period lists nothing.
+std::pair<QString, QVariantList> registerQuery(const RegisterFilter &filter)
 {
-    data::RegisterLikePattern(db);
-    // The (TransactionType, Date) index gives the period of one kind; the
-    // upper bound is the day after, so a date stored with a time still
-    // counts. A reversed period lists nothing.
     QString sql = QStringLiteral("SELECT VoucherID, \"Date\", VchNo, Shift, milktype, PartyCode, "
                                  "AccountName, ") +
                   QLatin1String(FigureColumns) +
@@ -92,23 +93,35 @@ QList<RegisterLine> ReadRegister(const platform::Database &db, const RegisterFil
     like("PartyCode", filter.code);
     like("AccountName", filter.name.isEmpty() ? QString() : filter.name + u'*');
     sql += QStringLiteral(" ORDER BY \"Date\", Shift DESC, VchNo, VoucherID");
+    return {sql, values};
+}
 
+RegisterLine lineOf(const QVariantList &r)
+{
+    RegisterLine line;
+    line.voucherId = r.at(0).toLongLong();
+    line.date = platform::dateOf(r.at(1));
+    line.vchNo = r.at(2);
+    line.shift = platform::textOf(r.at(3));
+    line.milkType = platform::textOf(r.at(4));
+    line.partyCode = r.at(5);
+    line.name = platform::textOf(r.at(6));
+    for (int f = 0; f < RegisterLine::FigureCount; ++f)
+        line.figures[f] = r.at(7 + f);
+    return line;
+}
+
+} // namespace
+
+QList<RegisterLine> ReadRegister(const platform::Database &db, const RegisterFilter &filter)
+{
+    data::RegisterLikePattern(db);
+    const auto [sql, values] = registerQuery(filter);
     const platform::RecordSet rs = db.query(sql, values);
     QList<RegisterLine> lines;
     lines.reserve(rs.recordCount());
-    for (const QVariantList &r : rs.rows()) {
-        RegisterLine line;
-        line.voucherId = r.at(0).toLongLong();
-        line.date = platform::dateOf(r.at(1));
-        line.vchNo = r.at(2);
-        line.shift = platform::textOf(r.at(3));
-        line.milkType = platform::textOf(r.at(4));
-        line.partyCode = r.at(5);
-        line.name = platform::textOf(r.at(6));
-        for (int f = 0; f < RegisterLine::FigureCount; ++f)
-            line.figures[f] = r.at(7 + f);
-        lines << line;
-    }
+    for (const QVariantList &r : rs.rows())
+        lines << lineOf(r);
     return lines;
 }
 
@@ -200,13 +213,11 @@ QString nameText(const RegisterLine &line)
     return line.name;
 }
 
-} // namespace
-
-const QList<RegisterColumn> &Columns(Design design)
+// The plain list shows the values as stored; the id column there is only as
+// wide as its check box.
+const QList<RegisterColumn> &plainColumns()
 {
-    // The plain list shows the values as stored; the id column there is only
-    // as wide as its check box.
-    static const QList<RegisterColumn> plain = {
+    static const QList<RegisterColumn> columns = {
         {"VoucherID", 26, L, voucherText},
         {"Date", 86, C, dateText, "t1"},
         {"Entry", 53, L, entryText, "T2"},
@@ -223,8 +234,13 @@ const QList<RegisterColumn> &Columns(Design design)
         {"Rate", 93, R, storedFigure<F::Rate>, "N8"},
         {"Net Amt.", 100, R, storedFigure<F::Amount>, "N9"},
     };
-    // The detailed list rounds every value to its decimals, kilograms three.
-    static const QList<RegisterColumn> detailed = {
+    return columns;
+}
+
+// The detailed list rounds every value to its decimals, kilograms three.
+const QList<RegisterColumn> &detailedColumns()
+{
+    static const QList<RegisterColumn> columns = {
         {"VoucherID", 0, L, voucherText},
         {"Date", 73, C, dateText, "t1"},
         {"Entry", 43, L, entryText, "T2"},
@@ -243,14 +259,14 @@ const QList<RegisterColumn> &Columns(Design design)
         {"SNF Amt.", 73, R, roundedFigure<F::SnfAmt, 2>, "N10"},
         {"Net Amt.", 80, R, roundedFigure<F::Amount, 2>, "N11"},
     };
-    return design == Design::Plain ? plain : detailed;
+    return columns;
 }
 
-const QStringList &Headings(Design design)
+} // namespace
+
+const QList<RegisterColumn> &Columns(Design design)
 {
-    static const QStringList plain = data::Headings(Columns(Design::Plain));
-    static const QStringList detailed = data::Headings(Columns(Design::Detailed));
-    return design == Design::Plain ? plain : detailed;
+    return design == Design::Plain ? plainColumns() : detailedColumns();
 }
 
 QStringList LineTexts(const RegisterLine &line, Design design)
@@ -266,28 +282,18 @@ void FillRegisterPrint(const platform::Database &target, const platform::Databas
     const QString heading = QLatin1String(plain ? kind.printTitle : kind.detailTitle) +
                             dayText(from) + QStringLiteral(" To ") + dayText(to);
     const QVariantList letterhead = data::LetterheadColumns(company);
-    // The texts after the entry's id go to t1..T6; the figures, read from
-    // their texts, to N2 on (the plain list has 8, the detailed 10).
-    const char *const texts[] = {"t1", "T2", "T3", "T4", "T5", "T6"};
-    const int figures = plain ? 8 : 10;
-    QStringList figureColumns;
-    for (int n = 2; n < 2 + figures; ++n)
-        figureColumns << QStringLiteral("N%1").arg(n);
     QList<data::PrintRow> print;
     qint64 number = 0;
     for (const QStringList &row : rows) {
-        data::PrintRow line;
-        line.add("T16", heading).add("N1", ++number);
-        for (int c = 0; c < 6; ++c)
-            line.add(texts[c], row.value(1 + c));
-        for (int f = 0; f < figures; ++f)
-            line.add(figureColumns.at(f), numbers::valOf(row.value(7 + f)));
-        line.add("T21", totals.totalQty)
-            .add("T22", totals.subtotal)
-            .add("T23", totals.avgFat)
-            .add("T24", totals.totalFatKg)
-            .addLetterhead(letterhead);
-        print << line;
+        print << data::PrintRow()
+                     .add("T16", heading)
+                     .add("N1", ++number)
+                     .add(data::PrintCellsOf(Columns(design), row))
+                     .add("T21", totals.totalQty)
+                     .add("T22", totals.subtotal)
+                     .add("T23", totals.avgFat)
+                     .add("T24", totals.totalFatKg)
+                     .addLetterhead(letterhead);
     }
     data::ReplacePrintRows(target, print);
 }
@@ -312,6 +318,20 @@ QString DeletedText(const BulkDeleteResult &result)
         return QString::number(result.deleted) + QStringLiteral(" Entries Deleted, ") +
                QString::number(result.held) + QStringLiteral(" held by a bill");
     return vouchers::EntriesDeletedText(result.deleted);
+}
+
+QList<EntryMobile> MobilesOfEntries(const platform::Database &db, const QList<qint64> &voucherIds)
+{
+    platform::Statement mobile = db.prepare(
+        QStringLiteral("SELECT a.Mobile FROM Transaction1 t JOIN Account a ON a.AccountID = "
+                       "t.AccountID WHERE t.VoucherID = ?"));
+    QList<EntryMobile> mobiles;
+    mobiles.reserve(voucherIds.size());
+    for (qint64 id : voucherIds) {
+        const platform::RecordSet rs = mobile.query({id});
+        mobiles.append({id, rs.isEmpty() ? QString() : platform::textOf(rs.rows().first().at(0))});
+    }
+    return mobiles;
 }
 
 } // namespace registers

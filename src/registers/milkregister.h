@@ -100,8 +100,7 @@ RegisterTotals TotalsOf(const QList<RegisterLine> &lines, const RegisterKind &ki
 // on the detailed list.
 using RegisterColumn = data::LineColumn<RegisterLine>;
 const QList<RegisterColumn> &Columns(Design design);
-// The list's headings and a line's texts in a design, by its columns.
-const QStringList &Headings(Design design);
+// A line's texts in a design, by its columns.
 QStringList LineTexts(const RegisterLine &line, Design design);
 // "M" for a stored "Morning", else "E"; "BM"/"CM" for "Buffalo"/"Cow", else
 // the stored word.
@@ -114,9 +113,9 @@ inline constexpr int PlainReportNo = 614;
 inline constexpr int DetailedReportNo = 619;
 
 // Fills Printing of `target` with one row per listed line (their texts as
-// the list shows them), the heading with the period of the fill, the four
-// totals and the company's letterhead read from `company`; the old rows go;
-// one transaction.
+// the list shows them, each in its column's print slot), the heading with
+// the period of the fill, the four totals and the company's letterhead read
+// from `company`; the old rows go; one transaction.
 void FillRegisterPrint(const platform::Database &target, const platform::Database &company,
                        const RegisterKind &kind, Design design, const QList<QStringList> &rows,
                        const RegisterTotals &totals, const QDate &from, const QDate &to);
@@ -134,5 +133,14 @@ BulkDeleteResult DeleteEntries(const platform::Database &db, const RegisterKind 
                                const QList<qint64> &voucherIds);
 // "n Entries Deleted ", with ", m held by a bill" when some were held.
 QString DeletedText(const BulkDeleteResult &result);
+
+// The mobile of the farmer or party of each entry, in the order of the ids
+// (empty when the entry or its account is gone, or has none).
+struct EntryMobile
+{
+    qint64 voucherId = 0;
+    QString mobile;
+};
+QList<EntryMobile> MobilesOfEntries(const platform::Database &db, const QList<qint64> &voucherIds);
 
 } // namespace registers

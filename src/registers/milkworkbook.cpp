@@ -160,23 +160,11 @@ QHash<double, Farmer> storedFarmers(const platform::Database &db)
     return farmers;
 }
 
-// Checks one sheet row; the reason it is refused, or none.
-std::optional<QString> readRow(const wb::SheetRow &row, bool date1904,
-                               QHash<double, Farmer> &farmers, SheetEntry &entry)
+// The numbers of a row: its entry number, code and figures; the reason it
+// is refused, or none.
+std::optional<QString> readNumbers(const wb::SheetRow &row, SheetEntry &entry)
 {
     const QStringList &headings = MilkWorkbookHeadings();
-    entry.row = row.number();
-    const QVariant dateCell = row.cell(ColDate);
-    const std::optional<QDate> date = dateIn(dateCell, date1904);
-    if (!date)
-        return QStringLiteral("\"%1\" is no date").arg(cellText(dateCell));
-    entry.date = *date;
-    const QString shift = cellText(row.cell(ColShift)).trimmed();
-    entry.shift = shift.startsWith(u'E', Qt::CaseInsensitive) ? QStringLiteral("Evening")
-                                                              : QStringLiteral("Morning");
-    const QString milk = cellText(row.cell(ColMilk)).trimmed();
-    entry.milkType = milk.startsWith(u'C', Qt::CaseInsensitive) ? QStringLiteral("Cow")
-                                                                : QStringLiteral("Buffalo");
     const auto number = [&](int column, double &into) -> std::optional<QString> {
         const std::optional<double> value = numberIn(row.cell(column));
         if (!value)
@@ -195,9 +183,14 @@ std::optional<QString> readRow(const wb::SheetRow &row, bool date1904,
         if (auto bad = number(ColQty + c, entry.figures[c]))
             return bad;
     }
-    entry.name = cellText(row.cell(ColName)).trimmed();
-    if (entry.name.isEmpty())
-        return QStringLiteral("the farmer's name is empty");
+    return std::nullopt;
+}
+
+// The row's farmer by its code: a code not stored yet is a farmer new to
+// the file, taken by the rows after it too; a stored code under another name
+// is refused.
+std::optional<QString> matchFarmer(QHash<double, Farmer> &farmers, SheetEntry &entry)
+{
     const auto known = farmers.constFind(entry.code);
     if (known == farmers.constEnd()) {
         farmers.insert(entry.code, {0, entry.name});
@@ -208,6 +201,30 @@ std::optional<QString> readRow(const wb::SheetRow &row, bool date1904,
         entry.accountId = known->id;
     }
     return std::nullopt;
+}
+
+// Checks one sheet row; the reason it is refused, or none.
+std::optional<QString> readRow(const wb::SheetRow &row, bool date1904,
+                               QHash<double, Farmer> &farmers, SheetEntry &entry)
+{
+    entry.row = row.number();
+    const QVariant dateCell = row.cell(ColDate);
+    const std::optional<QDate> date = dateIn(dateCell, date1904);
+    if (!date)
+        return QStringLiteral("\"%1\" is no date").arg(cellText(dateCell));
+    entry.date = *date;
+    const QString shift = cellText(row.cell(ColShift)).trimmed();
+    entry.shift = shift.startsWith(u'E', Qt::CaseInsensitive) ? QStringLiteral("Evening")
+                                                              : QStringLiteral("Morning");
+    const QString milk = cellText(row.cell(ColMilk)).trimmed();
+    entry.milkType = milk.startsWith(u'C', Qt::CaseInsensitive) ? QStringLiteral("Cow")
+                                                                : QStringLiteral("Buffalo");
+    if (auto bad = readNumbers(row, entry))
+        return bad;
+    entry.name = cellText(row.cell(ColName)).trimmed();
+    if (entry.name.isEmpty())
+        return QStringLiteral("the farmer's name is empty");
+    return matchFarmer(farmers, entry);
 }
 
 // Stores one row, with its farmer when he is new; one transaction. Gives the
@@ -373,6 +390,40 @@ MilkSheet ReadMilkWorkbook(const platform::Database &db, const QString &path,
     return sheet;
 }
 
+namespace {
+
+// Stores a batch of rows in one transaction. A batch in which a row fails is
+// rolled back whole and stored again row by row, each row then in a
+// transaction of its own, so that only the failing rows are left out.
+void storeBatch(const platform::Database &db, const QList<SheetEntry> &batch,
+                QHash<double, Farmer> &farmers, const QDateTime &now, MilkImport &result)
+{
+    const QHash<double, Farmer> before = farmers; // the ids a rollback takes back
+    try {
+        platform::WriteTransaction tx(db);
+        for (const SheetEntry &entry : batch) {
+            Farmer &farmer = farmers[entry.code];
+            farmer.id = storeRow(db, entry, farmer.id, now);
+        }
+        tx.commit();
+        result.stored += int(batch.size());
+        return;
+    } catch (const platform::DbError &) {
+        farmers = before;
+    }
+    for (const SheetEntry &entry : batch) {
+        Farmer &farmer = farmers[entry.code];
+        try {
+            farmer.id = storeRow(db, entry, farmer.id, now);
+            ++result.stored;
+        } catch (const platform::DbError &error) {
+            result.failed.append({entry.row, error.description()});
+        }
+    }
+}
+
+} // namespace
+
 MilkImport StoreMilkSheet(const platform::Database &db, const MilkSheet &sheet,
                           const QDateTime &now, const platform::Progress &progress)
 {
@@ -391,36 +442,11 @@ MilkImport StoreMilkSheet(const platform::Database &db, const MilkSheet &sheet,
     QHash<double, Farmer> farmers = sheet.rows->farmers;
 
     // The rows go in batches, each one transaction, which spares the file's
-    // indexes a write of their pages for every row. A batch in which a row
-    // fails is rolled back whole and stored again row by row, each row then
-    // in a transaction of its own, so that only the failing rows are left out.
+    // indexes a write of their pages for every row.
     constexpr qsizetype Batch = 250;
     for (qsizetype start = 0; start < entries.size(); start += Batch) {
         const qsizetype end = std::min(entries.size(), start + Batch);
-        const QHash<double, Farmer> before = farmers; // the ids a rollback takes back
-        bool stored = false;
-        try {
-            platform::WriteTransaction tx(db);
-            for (qsizetype i = start; i < end; ++i) {
-                Farmer &farmer = farmers[entries.at(i).code];
-                farmer.id = storeRow(db, entries.at(i), farmer.id, now);
-            }
-            tx.commit();
-            stored = true;
-            result.stored += int(end - start);
-        } catch (const platform::DbError &) {
-            farmers = before;
-        }
-        for (qsizetype i = start; !stored && i < end; ++i) {
-            const SheetEntry &entry = entries.at(i);
-            Farmer &farmer = farmers[entry.code];
-            try {
-                farmer.id = storeRow(db, entry, farmer.id, now);
-                ++result.stored;
-            } catch (const platform::DbError &error) {
-                result.failed.append({entry.row, error.description()});
-            }
-        }
+        storeBatch(db, entries.mid(start, end - start), farmers, now, result);
         if (progress)
             progress(int(100 * end / entries.size()));
     }

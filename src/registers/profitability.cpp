@@ -1,8 +1,8 @@
 #include "profitability.h"
 
 #include "data/balances.h"
-#include "data/printing.h"
 #include "data/entrytypes.h"
+#include "data/printing.h"
 #include "data/reports.h"
 #include "platform/core/numbers.h"
 #include "platform/db/recordset.h"
@@ -36,6 +36,10 @@ QVariantList period(const QDate &from, const QDate &to)
 
 using entrytypes::Counted;
 
+// Over more days a period's lines are summed in two halves at once, and its
+// farmers counted account by account.
+constexpr qint64 LongPeriodDays = 60;
+
 } // namespace
 
 namespace {
@@ -49,6 +53,21 @@ struct PeriodSums
     double litres[2][Places] = {}, value[2][Places] = {};
     double sum[2][4] = {};
     qint64 held[2][4] = {};
+
+    // Adds the sums of another part of the period.
+    void add(const PeriodSums &other)
+    {
+        for (int kind = 0; kind < 2; ++kind) {
+            for (int place = 0; place < Places; ++place) {
+                litres[kind][place] += other.litres[kind][place];
+                value[kind][place] += other.value[kind][place];
+            }
+            for (int h = 0; h < 4; ++h) {
+                sum[kind][h] += other.sum[kind][h];
+                held[kind][h] += other.held[kind][h];
+            }
+        }
+    }
 };
 enum Held
 {
@@ -58,14 +77,12 @@ enum Held
     HeldAmount
 };
 
-PeriodSums readSums(const platform::Database &db, const QString &from, const QString &until)
+// The statement of readSums: the sums of each milk type and shift side by
+// side, then the sums and counts of the purchases' figures; its values
+// before the kinds and the period.
+QString sumsSql(QVariantList &values)
 {
-    // One pass over the lines in the order of the (type, date) index: the
-    // sums of each milk type and shift are taken side by side rather than
-    // grouped, which would sort a year of lines. The words compare as the
-    // columns do, without regard to case.
     QString sums;
-    QVariantList values;
     for (const char *type : MilkPeriod::Types) {
         for (const char *shift : MilkPeriod::Shifts) {
             for (const char *column : {"Qty", "Subtotal"}) {
@@ -75,15 +92,24 @@ PeriodSums readSums(const platform::Database &db, const QString &from, const QSt
             }
         }
     }
+    return QStringLiteral("SELECT TransactionType") + sums +
+           QStringLiteral(", TOTAL(FatPercentage), COUNT(FatPercentage), TOTAL(FatKG), "
+                          "COUNT(FatKG), TOTAL(MilkRate), COUNT(MilkRate), TOTAL(Subtotal), "
+                          "COUNT(Subtotal) FROM Transaction1 WHERE TransactionType IN (?, ?) AND "
+                          "\"Date\" >= ? AND \"Date\" < ? GROUP BY TransactionType");
+}
+
+PeriodSums readSums(const platform::Database &db, const QString &from, const QString &until)
+{
+    // One pass over the lines in the order of the (type, date) index: the
+    // sums of each milk type and shift are taken side by side rather than
+    // grouped, which would sort a year of lines. The words compare as the
+    // columns do, without regard to case.
+    QVariantList values;
+    const QString sql = sumsSql(values);
     values << entrytypes::word(entrytypes::Type::MilkPurchase)
            << entrytypes::word(entrytypes::Type::MilkSale) << from << until;
-    const platform::RecordSet rs = db.query(
-        QStringLiteral("SELECT TransactionType") + sums +
-            QStringLiteral(", TOTAL(FatPercentage), COUNT(FatPercentage), TOTAL(FatKG), "
-                           "COUNT(FatKG), TOTAL(MilkRate), COUNT(MilkRate), TOTAL(Subtotal), "
-                           "COUNT(Subtotal) FROM Transaction1 WHERE TransactionType IN (?, ?) AND "
-                           "\"Date\" >= ? AND \"Date\" < ? GROUP BY TransactionType"),
-        values);
+    const platform::RecordSet rs = db.query(sql, values);
     PeriodSums period;
     for (const QVariantList &r : rs.rows()) {
         const int kind = entrytypes::countedAs(r.at(0)) == Counted::MilkSale ? 1 : 0;
@@ -118,20 +144,16 @@ qint64 partiesOf(const platform::Database &db, entrytypes::Type kind, const QStr
     return db.scalar(sql, {entrytypes::word(kind), from, until}).toLongLong();
 }
 
-} // namespace
-
-MilkPeriod ReadMilkPeriod(const platform::Database &db, const QDate &from, const QDate &to)
+// The sums of [first, until). A long period is summed in two halves at
+// once, the first on a connection of its own; only outside a transaction,
+// whose rows that connection would not see.
+PeriodSums sumsOfPeriod(const platform::Database &db, const QDate &from, const QDate &to,
+                        const QString &first, const QString &until)
 {
-    const QVariantList bounds = period(from, to);
-    const QString first = bounds.at(0).toString(), until = bounds.at(1).toString();
-    // A long period is summed in two halves at once, the first on a
-    // connection of its own; only outside a transaction, whose rows that
-    // connection would not see.
     const qint64 days = from.daysTo(to);
-    const bool longPeriod = days > 60;
     std::future<PeriodSums> firstHalf;
     QString middle = first;
-    if (longPeriod && db.transactionDepth() == 0 && !db.path().isEmpty()) {
+    if (days > LongPeriodDays && db.transactionDepth() == 0 && !db.path().isEmpty()) {
         middle = from.addDays(days / 2).toString(Qt::ISODate);
         firstHalf = std::async(std::launch::async, [path = db.path(), first, middle] {
             platform::Database own =
@@ -142,19 +164,19 @@ MilkPeriod ReadMilkPeriod(const platform::Database &db, const QDate &from, const
         });
     }
     PeriodSums sums = readSums(db, middle, until);
-    if (firstHalf.valid()) {
-        const PeriodSums earlier = firstHalf.get();
-        for (int kind = 0; kind < 2; ++kind) {
-            for (int place = 0; place < PeriodSums::Places; ++place) {
-                sums.litres[kind][place] += earlier.litres[kind][place];
-                sums.value[kind][place] += earlier.value[kind][place];
-            }
-            for (int h = 0; h < 4; ++h) {
-                sums.sum[kind][h] += earlier.sum[kind][h];
-                sums.held[kind][h] += earlier.held[kind][h];
-            }
-        }
-    }
+    if (firstHalf.valid())
+        sums.add(firstHalf.get());
+    return sums;
+}
+
+} // namespace
+
+MilkPeriod ReadMilkPeriod(const platform::Database &db, const QDate &from, const QDate &to)
+{
+    const QVariantList bounds = period(from, to);
+    const QString first = bounds.at(0).toString(), until = bounds.at(1).toString();
+    const bool longPeriod = from.daysTo(to) > LongPeriodDays;
+    const PeriodSums sums = sumsOfPeriod(db, from, to, first, until);
 
     MilkPeriod milk;
     for (int kind = 0; kind < 2; ++kind) {
@@ -219,11 +241,18 @@ ReportRows FillMilkStatistics(const MilkPeriod &milk)
             {QStringLiteral("Average Purchase Price"), shownOrEmpty(milk.averageRate)}};
 }
 
-ReportRows FillBalances(const platform::Database &db, const QDate &from, const QDate &to)
+namespace {
+
+// The collection and the payments in cash of the period, none without a
+// posting; found through the vouchers' (type, date) index: nothing serves
+// the postings by type and date, and a walk over every posting of the file
+// would not do.
+struct PeriodCash
 {
-    // Cash of the period, found through the vouchers' (type, date) index:
-    // nothing serves the postings by type and date, and a walk over every
-    // posting of the file would not do.
+    std::optional<double> collection, payments;
+};
+PeriodCash cashOfPeriod(const platform::Database &db, const QDate &from, const QDate &to)
+{
     QVariantList values = entrytypes::wordsCounted(Counted::CashReceipt) +
                           entrytypes::wordsCounted(Counted::CashPayment);
     const QString types = entrytypes::boundMarks(values.size());
@@ -236,17 +265,24 @@ ReportRows FillBalances(const platform::Database &db, const QDate &from, const Q
             QStringLiteral(") AND v.\"Date\" >= ? AND v.\"Date\" < ? AND t.\"Date\" >= ? AND "
                            "t.\"Date\" < ? GROUP BY t.TranType, t.DC"),
         values);
-    std::optional<double> collection, payments;
+    PeriodCash result;
     for (const QVariantList &r : cash.rows()) {
         const Counted kind = entrytypes::countedAs(r.at(0));
         const QString side = platform::textOf(r.at(1)).toUpper();
         const double amount = platform::numberOf(r.at(2));
         if (kind == Counted::CashReceipt && side == QLatin1String("C"))
-            collection = collection.value_or(0) + amount;
+            result.collection = result.collection.value_or(0) + amount;
         else if (kind == Counted::CashPayment && side == QLatin1String("D"))
-            payments = payments.value_or(0) + amount;
+            result.payments = result.payments.value_or(0) + amount;
     }
+    return result;
+}
 
+} // namespace
+
+ReportRows FillBalances(const platform::Database &db, const QDate &from, const QDate &to)
+{
+    const auto [collection, payments] = cashOfPeriod(db, from, to);
     QList<qint64> accounts;
     const platform::RecordSet ids = db.query(QStringLiteral("SELECT AccountID FROM Account"));
     for (const QVariantList &r : ids.rows())

@@ -3,7 +3,7 @@
 #include "salebook.h"
 
 #include "data/computed.h"
-#include "data/itemstock.h"
+#include "data/keptstock.h"
 #include "data/printing.h"
 #include "data/reports.h"
 #include "data/session.h"
@@ -21,7 +21,57 @@ QString periodSum(double sum)
     return sum == 0 ? QStringLiteral("0") : TwoDecimals(sum);
 }
 
+constexpr Qt::Alignment L = Qt::AlignLeft;
+constexpr Qt::Alignment R = Qt::AlignRight;
+
+QString openingText(const StockRegisterRow &row)
+{
+    return row.opening;
+}
+QString purchaseText(const StockRegisterRow &row)
+{
+    return row.purchase;
+}
+QString saleText(const StockRegisterRow &row)
+{
+    return row.sale;
+}
+QString closingText(const StockRegisterRow &row)
+{
+    return row.closing;
+}
+
+// The totals as a row of their own.
+StockRegisterRow totalsRow(const StockRegister &reg)
+{
+    return {0, QString(), reg.opening, reg.purchase, reg.sale, reg.closing};
+}
+
 } // namespace
+
+const QList<StockRegisterColumn> &StockRegisterColumns()
+{
+    static const QList<StockRegisterColumn> columns = {
+        {"ItemID", 60, L, [](const StockRegisterRow &row) { return QString::number(row.itemId); }},
+        {"Item Name", 280, L, [](const StockRegisterRow &row) { return row.name; }, "t1"},
+        {"Op. Bal.", 110, R, openingText, "T2"},
+        {"Purchase", 110, R, purchaseText, "T3"},
+        {"Sale", 110, R, saleText, "T4"},
+        {"Closing Bal.", 110, R, closingText, "T5"},
+    };
+    return columns;
+}
+
+const QList<StockRegisterColumn> &StockRegisterTotalColumns()
+{
+    static const QList<StockRegisterColumn> columns = {
+        {"Opening Balance", 0, R, openingText, "T7"},
+        {"Purchase", 0, R, purchaseText, "T8"},
+        {"Sale", 0, R, saleText, "T9"},
+        {"Closing Balance", 0, R, closingText, "T10"},
+    };
+    return columns;
+}
 
 StockRegister BuildStockRegister(const platform::Database &db, const QDate &from, const QDate &to,
                                  const ItemsDone &done)
@@ -65,20 +115,16 @@ std::optional<data::ReportRequest> FillStockRegisterPrint(const platform::Databa
                             print.from.toString(QLatin1String(DayFormat)) + QStringLiteral(" TO ") +
                             print.to.toString(QLatin1String(DayFormat));
     const QVariantList header = data::LetterheadColumns(company);
-    const StockRegister &shown = print.shown;
+    const QList<StockRegisterColumn> &totalColumns = StockRegisterTotalColumns();
+    const data::PrintRow totals =
+        data::PrintCellsOf(totalColumns, data::Texts(totalColumns, totalsRow(print.shown)));
     QList<data::PrintRow> rows;
-    for (const StockRegisterRow &row : shown.rows) {
+    for (const StockRegisterRow &row : print.shown.rows) {
         rows << data::PrintRow()
                     .add("T16", heading)
-                    .add("t1", row.name)
-                    .add("T2", row.opening)
-                    .add("T3", row.purchase)
-                    .add("T4", row.sale)
-                    .add("T5", row.closing)
-                    .add("T7", shown.opening)
-                    .add("T8", shown.purchase)
-                    .add("T9", shown.sale)
-                    .add("T10", shown.closing)
+                    .add(data::PrintCellsOf(StockRegisterColumns(),
+                                            data::Texts(StockRegisterColumns(), row)))
+                    .add(totals)
                     .addLetterhead(header);
     }
     data::ReplacePrintRows(place->table, rows);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/listcolumns.h"
 #include "data/reports.h"
 #include "platform/db/database.h"
 
@@ -23,6 +24,13 @@ struct StockRegisterRow
     QString name;
     QString opening, purchase, sale, closing;
 };
+
+// The list's columns (heading, width, alignment, a row's text and its print
+// slot), and the totals under it in the same form: a row of the totals holds
+// the four column totals.
+using StockRegisterColumn = data::LineColumn<StockRegisterRow>;
+const QList<StockRegisterColumn> &StockRegisterColumns();
+const QList<StockRegisterColumn> &StockRegisterTotalColumns();
 
 struct StockRegister
 {

@@ -5,7 +5,7 @@
 #include "platform/report/report.h"
 #include "registers/frmmilkregister.h"
 #include "registers/milkregister.h"
-#include "registers/registermodel.h"
+#include "support/bookdriver.h"
 #include "support/companydesk.h"
 #include "support/golden.h"
 #include "support/httptestserver.h"
@@ -290,9 +290,9 @@ private slots:
         named<QPushButton>("cmdOK")->click();
 
         screen->findChild<QCheckBox *>(QStringLiteral("chkSelectAll"))->setChecked(true);
-        QCOMPARE(screen->model().tickedIds(), QList<qint64>({1, 2, 3}));
+        QCOMPARE(book.tickedIds(), QList<qint64>({1, 2, 3}));
         named<QPushButton>("cmdOK")->click();
-        QCOMPARE(screen->model().tickedIds(), ticked ? QList<qint64>({1, 2, 3}) : QList<qint64>{});
+        QCOMPARE(book.tickedIds(), ticked ? QList<qint64>({1, 2, 3}) : QList<qint64>{});
     }
 
     // Enter from the To date goes on to O.K. past the other filters.
@@ -346,8 +346,7 @@ private slots:
         }
         QCOMPARE(opened(), opens ? QList<qint64>{9} : QList<qint64>{});
         // Space ticks the row in hand, whichever cell the cursor is in.
-        QCOMPARE(screen->model().tickedIds(),
-                 key == Qt::Key_Space ? QList<qint64>{9} : QList<qint64>{});
+        QCOMPARE(book.tickedIds(), key == Qt::Key_Space ? QList<qint64>{9} : QList<qint64>{});
     }
 
     // A ticked entry that a farmer bill holds stays, and the message says
@@ -587,6 +586,7 @@ private:
         screen->findChild<QDateEdit *>(QStringLiteral("dtpFromDate"))->setDate(day(1));
         screen->findChild<QDateEdit *>(QStringLiteral("dtpToDate"))->setDate(day(10));
         screen->setAttribute(Qt::WA_DeleteOnClose, false);
+        book.drive(screen.get());
         QVERIFY(testsupport::showActive(screen.get()));
     }
     int count(const char *sql) const { return desk.db().scalar(QLatin1String(sql)).toInt(); }
@@ -594,12 +594,12 @@ private:
     {
         return screen->findChild<W *>(QLatin1String(name));
     }
+    // The rows the list shows; the lines the screen keeps for its export
+    // are the same.
     QList<qint64> listed() const
     {
-        QList<qint64> result;
-        for (const RegisterLine &line : screen->model().lines())
-            result << line.voucherId;
-        return result;
+        const QList<qint64> shown = book.listedIds();
+        return shown == ids(screen->lines()) ? shown : QList<qint64>{-1};
     }
     QList<qint64> opened() const { return testsupport::OpenedEntries(requests); }
     QList<data::ReportSnapshot> printed() const { return testsupport::PrintedReports(requests); }
@@ -610,6 +610,7 @@ private:
 
     testsupport::CompanyDesk desk;
     std::unique_ptr<frmMilkRegister> screen;
+    testsupport::BookDriver book;
     QList<screens::Request> requests;
 };
 

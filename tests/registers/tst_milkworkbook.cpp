@@ -5,7 +5,6 @@
 #include "registers/frmmilkregister.h"
 #include "registers/milkregister.h"
 #include "registers/milkworkbook.h"
-#include "registers/registermodel.h"
 #include "support/companydesk.h"
 #include "support/queryplans.h"
 #include "support/testmain.h"
@@ -439,7 +438,7 @@ private slots:
         frmMilkPurchaseRegister screen(desk.session());
         screen.setAttribute(Qt::WA_DeleteOnClose, false);
         QVERIFY(testsupport::showActive(&screen));
-        QCOMPARE(screen.model().lines().size(), 1);
+        QCOMPARE(screen.lines().size(), 1);
 
         desk.desktop().answerFile(dir.filePath(QStringLiteral("out")));
         screen.findChild<QPushButton *>(QStringLiteral("cmdExport"))->click();
@@ -456,7 +455,7 @@ private slots:
         const auto boxes = desk.desktop().boxes();
         QCOMPARE(boxes.at(boxes.size() - 2).title, QStringLiteral("Confirm Fetch"));
         QCOMPARE(boxes.last().text, QStringLiteral("1 Entries successfully imported"));
-        QCOMPARE(screen.model().lines().size(), 2);
+        QCOMPARE(screen.lines().size(), 2);
         screen.close();
     }
 

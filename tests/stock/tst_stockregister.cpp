@@ -1,5 +1,10 @@
 #include "stockfixture.h"
 
+#include "company/yearchange.h"
+#include "data/dbmodule.h"
+#include "data/itemstock.h"
+#include "data/keptstock.h"
+#include "data/schema.h"
 #include "platform/report/report.h"
 #include "stock/itemledgerform.h"
 #include "stock/stockregister.h"
@@ -14,6 +19,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
@@ -106,6 +112,121 @@ private slots:
         QCOMPARE(row(2), (S{"3", "Zinc", "0.00", "0", "0", "0.00"}));
         QCOMPARE((S{reg.opening, reg.purchase, reg.sale, reg.closing}),
                  (S{"15.25", "2.50", "1.50", "17.25"}));
+    }
+
+    // The stock the file keeps by item and month stays the lines' own
+    // through every kind of change, whoever makes it: the register's
+    // figures over periods that start inside, at and across months equal
+    // the stock read from the lines directly.
+    void keptStockFollowsEveryChange_data()
+    {
+        QTest::addColumn<QString>("change");
+        const QString insert = QStringLiteral(
+            "INSERT INTO \"Transaction\" (VoucherID, TransactionType, \"Date\", ItemID, Qty) "
+            "VALUES ");
+        QTest::newRow("nothing") << QString();
+        QTest::newRow("a sale saved") << insert + "(20, 'Sale', '2025-03-03', 1, 4.0625)";
+        QTest::newRow("a purchase in an earlier month, a sale return")
+            << insert + "(21, 'Purchase', '2025-01-31', 2, 3), (22, 'Sale Return', '2025-02-01', "
+                        "1, 0.5)";
+        QTest::newRow("a word in other letters, a time of day")
+            << insert + "(23, 'sale', '2025-02-10 18:30:00', 1, 1.5)";
+        QTest::newRow("lines that move nothing or lack a date, item or quantity")
+            << insert + "(24, 'Bill', '2025-02-10', 1, 9), (25, 'Sale', NULL, 1, 9), (26, "
+                        "'Sale', '2025-02-10', NULL, 9), (27, 'Sale', '2025-02-10', 1, NULL)";
+        QTest::newRow("quantity updated")
+            << "UPDATE \"Transaction\" SET Qty = Qty * 3 WHERE VoucherID = 1";
+        QTest::newRow("moved to another month")
+            << "UPDATE \"Transaction\" SET \"Date\" = '2025-03-02' WHERE VoucherID = 6";
+        QTest::newRow("moved to another item")
+            << "UPDATE \"Transaction\" SET ItemID = 3 WHERE VoucherID = 1";
+        QTest::newRow("a purchase made a sale")
+            << "UPDATE \"Transaction\" SET TransactionType = 'Sale' WHERE VoucherID = 6";
+        QTest::newRow("date taken away")
+            << "UPDATE \"Transaction\" SET \"Date\" = NULL WHERE VoucherID = 1";
+        QTest::newRow("price only") << "UPDATE \"Transaction\" SET Price = 1";
+        QTest::newRow("one deleted") << "DELETE FROM \"Transaction\" WHERE VoucherID = 6";
+        QTest::newRow("all deleted") << "DELETE FROM \"Transaction\"";
+    }
+    void keptStockFollowsEveryChange()
+    {
+        QFETCH(QString, change);
+        addStock(desk.db());
+        if (!change.isEmpty())
+            desk.db().execute(change);
+        QVERIFY(schema::checkKeptStock(desk.db()));
+        for (const auto &[from, to] : {std::pair{day(1), day(10)},
+                                       {day(3), day(10)},
+                                       {day(1, 2), day(5)},
+                                       {day(15, 2), day(31)}}) {
+            const QHash<qint64, data::ItemPeriodStock> kept =
+                data::ItemStocksOfPeriod(desk.db(), from, to);
+            for (qint64 item : {1, 2, 3}) {
+                QCOMPARE(kept.value(item).before,
+                         *modVoucherModify::ItemStockBefore(desk.db(), item, from));
+                QCOMPARE(kept.value(item).after,
+                         *modVoucherModify::ItemStockOn(desk.db(), item, to));
+            }
+        }
+    }
+
+    // Kept stock that another tool changed is found and set right again; a
+    // file of an earlier release gets the sums of the lines it holds.
+    void keptStockIsCheckedAndMadeForOldFiles_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("a sum changed") << "UPDATE ItemMonthStock SET Units = Units + 1";
+        QTest::newRow("a month lost") << "DELETE FROM ItemMonthStock WHERE Month = '2025-02'";
+        QTest::newRow("a month made up")
+            << "INSERT INTO ItemMonthStock (ItemID, Month, Units) VALUES (3, '2024-05', 10000)";
+        QTest::newRow("an earlier release's file")
+            << "DROP TRIGGER ItemMonthStock_Insert; DROP TRIGGER ItemMonthStock_Delete; DROP "
+               "TRIGGER ItemMonthStock_UpdateFrom; DROP TRIGGER ItemMonthStock_UpdateTo; DROP "
+               "TABLE ItemMonthStock";
+    }
+    void keptStockIsCheckedAndMadeForOldFiles()
+    {
+        QFETCH(QString, damage);
+        addStock(desk.db());
+        for (const QString &statement : damage.split(u';'))
+            desk.db().execute(statement);
+        if (damage.contains(u"DROP")) {
+            QVERIFY(schema::lacksKeptSums(desk.db(), schema::DataFile::Company));
+            QCOMPARE(schema::addKeptSums(desk.db(), schema::DataFile::Company).size(), 4);
+        } else {
+            QVERIFY(!schema::checkKeptSums(desk.db()));
+        }
+        QVERIFY(schema::checkKeptSums(desk.db()));
+        const stock::StockRegister reg = stock::BuildStockRegister(desk.db(), day(1), day(10));
+        QCOMPARE(reg.rows.at(0).opening, QStringLiteral("15.12"));
+        QCOMPARE(reg.rows.at(1).opening, QStringLiteral("0.12"));
+        QCOMPARE(reg.rows.at(2).closing, QStringLiteral("0.00"));
+    }
+
+    // The next year's file starts its kept stock from its own lines (none
+    // yet), and the old year's stays its lines' own.
+    void keptStockThroughTheYearChange()
+    {
+        addStock(desk.db());
+        desk.db().execute(QStringLiteral("INSERT INTO Company (CompanyName) VALUES ('Ram Dairy')"));
+        QDir(desk.folder().path()).mkpath(QStringLiteral("DB"));
+        QVERIFY(QFile::copy(QStringLiteral(ORVANTA_STAGED_PROGRAM_DIR "/DB/Kalvex12_Backup.bk"),
+                            desk.folder().filePath(QStringLiteral("DB/Kalvex12_Backup.bk"))));
+        QVERIFY(dbModule::OpenCompanyListDb());
+        dbModule::CompanyListDatabase().execute(QStringLiteral("UPDATE Path SET DefaultPath = ?"),
+                                                {desk.folder().path()});
+        const std::optional<company::Created> created = company::ChangeFinancialYear(
+            desk.session(), {desk.folder().companyFolder(), QStringLiteral("Ram Dairy"),
+                             QDate(2025, 4, 1), QDate(2026, 3, 31)});
+        QVERIFY(created);
+        const platform::Database next = platform::Database::open(
+            QDir(created->folder).filePath(QLatin1String(dbModule::CompanyFileName)));
+        QVERIFY(schema::checkKeptSums(next));
+        QVERIFY(schema::checkKeptSums(desk.db()));
+        const stock::StockRegister reg =
+            stock::BuildStockRegister(next, QDate(2025, 4, 1), QDate(2025, 4, 30));
+        QCOMPARE(reg.rows.at(0).opening, QStringLiteral("10.00"));
+        QCOMPARE(reg.rows.at(0).closing, QStringLiteral("10.00"));
     }
 
     void fromDateAfterToDate()
