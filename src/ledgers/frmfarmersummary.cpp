@@ -184,8 +184,8 @@ bool frmFarmerSummary::FillSummary()
     for (const SummaryRow &row : summary->rows)
         rows << SummaryCells(row);
     ui::AddTickableRows(LV1, rows,
-                    {OpeningColumn, LitresColumn, FatColumn, FatRateColumn, SnfColumn,
-                     MilkAmountColumn, AdvanceColumn, CommissionColumn, ClosingColumn});
+                        {OpeningColumn, LitresColumn, FatColumn, FatRateColumn, SnfColumn,
+                         MilkAmountColumn, AdvanceColumn, CommissionColumn, ClosingColumn});
     const SummaryTotalTexts totals = SummaryTotalsText(summary->totals);
     m_cells = rows;
     m_totals = totals;
