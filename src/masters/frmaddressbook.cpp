@@ -259,13 +259,8 @@ QList<masters::AddressRow> frmAddressBook::listedRows(bool tickedOnly) const
 void frmAddressBook::openFarmer(qint64 accountId)
 {
     trapped([&] {
-        const bool stored =
-            m_session.company()
-                .scalar(QStringLiteral("SELECT count(*) FROM Account WHERE AccountID = ?"),
-                        {accountId})
-                .toLongLong() > 0;
-        if (!stored)
-            return; // deleted since the list was filled
+        if (!masters::FarmerStored(m_session.company(), accountId))
+            return;
         screens::open(QLatin1String(screens::frmAccounts),
                       {screens::Window::New, screens::AccountRequest{accountId}});
     });
