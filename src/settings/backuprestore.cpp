@@ -238,12 +238,36 @@ public:
     const QString wayStation;
     const QString kept;
 
+    // The company's name as its own file gives it; the register's name for
+    // a file that cannot say (a damaged one).
+    QString replacedCompany(const CompanyChoice &company) const
+    {
+        const QString stored =
+            QFileInfo::exists(companyFile) ? storedName(company.folder) : QString();
+        return stored.isEmpty() ? company.name : stored;
+    }
+
 private:
     void decode(const QString &backupFile, bool plain, const Runner &run);
+    // Through the engine, the old content kept as a copy first (unless the
+    // file was made empty).
+    void replaceHeld(platform::HeldDataFile &held, const Runner &run);
 
     bool m_keptCopy = false;
     bool m_byName = false;
 };
+
+void RestoreFiles::replaceHeld(platform::HeldDataFile &held, const Runner &run)
+{
+    run([&](const platform::Progress &progress) {
+        if (!held.madeEmpty()) {
+            platform::removeWithSideFiles(kept);
+            held.copyTo(kept, platform::part(progress, 0, 30));
+            m_keptCopy = true;
+        }
+        held.replaceWith(wayStation, platform::part(progress, m_keptCopy ? 30 : 0, 100));
+    });
+}
 
 void RestoreFiles::decode(const QString &backupFile, bool plain, const Runner &run)
 {
@@ -285,14 +309,7 @@ bool RestoreFiles::replace(const QString &backupFile, bool plain, const Runner &
             replaceByName(companyFile, wayStation, kept);
             m_keptCopy = m_byName = true;
         } else {
-            run([&](const platform::Progress &progress) {
-                if (!held->madeEmpty()) {
-                    platform::removeWithSideFiles(kept);
-                    held->copyTo(kept, platform::part(progress, 0, 30));
-                    m_keptCopy = true;
-                }
-                held->replaceWith(wayStation, platform::part(progress, m_keptCopy ? 30 : 0, 100));
-            });
+            replaceHeld(*held, run);
         }
     } catch (...) {
         platform::removeWithSideFiles(wayStation);
@@ -417,12 +434,7 @@ bool RestoreCompanyFile(data::Session &session, const QString &backupFile,
     const bool plain = refuseUnfitBackup(backupFile);
     RestoreFiles files(company.folder);
     const bool ours = session.company().isSameFile(files.companyFile);
-    // The company the file names itself; the register's name for one that
-    // cannot say (a damaged file).
-    QString replacedCompany =
-        QFileInfo::exists(files.companyFile) ? storedName(company.folder) : QString();
-    if (replacedCompany.isEmpty())
-        replacedCompany = company.name;
+    const QString replacedCompany = files.replacedCompany(company);
     const auto replace = [&] {
         return files.replace(backupFile, plain, run, [&](const QString &backupsCompany) {
             return sameCompany(backupsCompany, replacedCompany) ||

@@ -159,18 +159,21 @@ QComboBox *frmOptions::list(QWidget *parent, const char *name, const char *colum
     return list;
 }
 
+// The milk page's flags two by two.
+QList<QList<ui::LayoutItem>> frmOptions::checkPairs(QWidget *box)
+{
+    QList<QList<ui::LayoutItem>> rows;
+    for (const CheckRow &row : MilkChecks) {
+        if (rows.isEmpty() || rows.last().size() == 2)
+            rows.append(QList<ui::LayoutItem>{});
+        rows.last().append(check(box, row.name, row.column, row.caption));
+    }
+    return rows;
+}
+
 QWidget *frmOptions::milkPage()
 {
     auto *box = ui::make<QGroupBox>(this, "fraMilk", QStringLiteral("Milk Settings"));
-    const auto checkPairs = [&] {
-        QList<QList<ui::LayoutItem>> rows;
-        for (const CheckRow &row : MilkChecks) {
-            if (rows.isEmpty() || rows.last().size() == 2)
-                rows.append(QList<ui::LayoutItem>{});
-            rows.last().append(check(box, row.name, row.column, row.caption));
-        }
-        return rows;
-    };
     ui::Column{
         ui::Grid{
             {nullptr, caption(box, "Purchase")},
@@ -194,7 +197,7 @@ QWidget *frmOptions::milkPage()
             {caption(box, "Addition (Rs.) Per Ltr. In Sale"),
              this->box(box, "txtAdditionPerLiter", "ON4")},
         },
-        ui::Grid(checkPairs()),
+        ui::Grid(checkPairs(box)),
         check(box, PostBillingCheck.name, PostBillingCheck.column, PostBillingCheck.caption),
     }
         .attachTo(box);

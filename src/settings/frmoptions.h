@@ -2,6 +2,7 @@
 
 #include "data/options.h"
 #include "settings/optioncontrols.h"
+#include "ui/layouting.h"
 #include "ui/screen.h"
 
 #include <QList>
@@ -45,6 +46,7 @@ private slots:
 private:
     void buildLayout();
     QWidget *milkPage();
+    QList<QList<ui::LayoutItem>> checkPairs(QWidget *box);
     QWidget *slipPage();
     QWidget *ratesPage();
     QWidget *chartPage();
