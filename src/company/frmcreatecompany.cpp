@@ -14,6 +14,7 @@
 #include "ui/datebox.h"
 #include "ui/forms.h"
 #include "ui/keyfilters.h"
+#include "ui/layouting.h"
 #include "ui/screens.h"
 
 #include <QApplication>
@@ -60,6 +61,29 @@ QComboBox *stateBox(const QString &objectName, QWidget *parent)
     return box;
 }
 
+// A form of captioned rows; a row without a caption takes the whole width.
+QFormLayout *formOf(std::initializer_list<std::pair<const char *, QWidget *>> rows)
+{
+    auto *form = new QFormLayout;
+    for (const auto &[caption, widget] : rows) {
+        if (caption)
+            form->addRow(QLatin1String(caption), widget);
+        else
+            form->addRow(widget);
+    }
+    return form;
+}
+
+// A date of the financial year, picked from a calendar.
+QDateEdit *yearDate(QWidget *parent, const char *name)
+{
+    auto *picker = ui::make<ui::DateBox>(parent, name);
+    picker->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
+    picker->setCalendarPopup(true);
+    picker->setToolTip(QStringLiteral("Click to Choose Date"));
+    return picker;
+}
+
 } // namespace
 
 frmCreateCompany::frmCreateCompany(data::Session &session, QWidget *parent)
@@ -82,7 +106,9 @@ QLineEdit *frmCreateCompany::addLine(const QString &objectName, int maxLength)
     return box;
 }
 
-void frmCreateCompany::buildLayout()
+// The boxes in the order Enter goes through them, and the boxes the form
+// fills and reads but never shows.
+void frmCreateCompany::createBoxes()
 {
     lblHeader = ui::make<QLabel>(this, "lblHeader", QStringLiteral("Create a New Company"));
     lblDataPath = ui::make<QLabel>(this, "lblDataPath");
@@ -104,15 +130,8 @@ void frmCreateCompany::buildLayout()
     txtTechnicianName = addLine(QStringLiteral("txtTechnicianName"));
     txtGSTNo = addLine(QStringLiteral("txtGSTNo"));
     txtITPAN = addLine(QStringLiteral("txtITPAN"));
-    dtpStartDate = new ui::DateBox(this);
-    dtpEndDate = new ui::DateBox(this);
-    for (QDateEdit *picker : {dtpStartDate, dtpEndDate}) {
-        picker->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        picker->setCalendarPopup(true);
-        picker->setToolTip(QStringLiteral("Click to Choose Date"));
-    }
-    dtpStartDate->setObjectName(QStringLiteral("dtpStartDate"));
-    dtpEndDate->setObjectName(QStringLiteral("dtpEndDate"));
+    dtpStartDate = yearDate(this, "dtpStartDate");
+    dtpEndDate = yearDate(this, "dtpEndDate");
     txtInstalledBy = addLine(QStringLiteral("txtInstalledBy"));
     txtInstalledByMobile = addLine(QStringLiteral("txtInstalledByMobile"));
     txtUserName = addLine(QStringLiteral("txtUserName"), 15);
@@ -124,44 +143,56 @@ void frmCreateCompany::buildLayout()
                              txtArea = addLine(QStringLiteral("txtArea")),
                              txtDealsIn = addLine(QStringLiteral("txtDealsIn"))})
         hidden->hide();
+}
 
-    auto *form = new QFormLayout;
-    form->addRow(lblHeader);
-    form->addRow(QStringLiteral("Enter Name of Company / Firm / Organization "), txtCompanyName);
-    form->addRow(lblDataPath);
-    form->addRow(band(QStringLiteral(" Address Details"), this));
-    form->addRow(QStringLiteral("Address Line 1"), txtAddress);
-    form->addRow(QStringLiteral("Address Line 2"), txtAddress2);
-    form->addRow(QStringLiteral("City"), txtCity);
-    form->addRow(QStringLiteral("Pin Code"), txtPinCode);
-    form->addRow(band(QStringLiteral(" Area Details"), this));
-    form->addRow(QStringLiteral("Country {ISD}"), cboCountry);
-    form->addRow(QStringLiteral("State"), cboState);
-    form->addRow(QStringLiteral("State Code"), txtSubName);
-    form->addRow(QStringLiteral("Distt"), cboDistt);
-    form->addRow(band(QStringLiteral(" Contact Details"), this));
-    form->addRow(QStringLiteral("Mobile"), txtMobile);
-    form->addRow(QStringLiteral("Whatsapp"), txtPhone);
-    form->addRow(QStringLiteral("Email"), txtEmail);
-    form->addRow(QStringLiteral("Website"), txtWebsite);
-    form->addRow(QStringLiteral("Contact Person"), txtTechnicianName);
-    form->addRow(band(QStringLiteral(" Taxation Details"), this));
-    form->addRow(QStringLiteral("Tax No. (GST/VAT No.)"), txtGSTNo);
-    form->addRow(QStringLiteral("PAN No."), txtITPAN);
-    form->addRow(band(QStringLiteral(" Financial Year Date Range"), this));
-    form->addRow(QStringLiteral("Financial Year Starting Date"), dtpStartDate);
-    form->addRow(QStringLiteral("Financial Year Will Close On"), dtpEndDate);
-    form->addRow(band(QStringLiteral(" Software Installation Details"), this));
-    form->addRow(new QLabel(QStringLiteral("if you are not sure, leave these fields blank"), this));
-    form->addRow(QStringLiteral("Guidance and Training Engineer Name"), txtInstalledBy);
-    form->addRow(QStringLiteral("Guidance and Training Engineer Contact No."),
-                 txtInstalledByMobile);
+// The company's details under their section bands.
+QFormLayout *frmCreateCompany::companyForm()
+{
+    const auto section = [this](const char *title) { return band(QLatin1String(title), this); };
+    return formOf({
+        {nullptr, lblHeader},
+        {"Enter Name of Company / Firm / Organization ", txtCompanyName},
+        {nullptr, lblDataPath},
+        {nullptr, section(" Address Details")},
+        {"Address Line 1", txtAddress},
+        {"Address Line 2", txtAddress2},
+        {"City", txtCity},
+        {"Pin Code", txtPinCode},
+        {nullptr, section(" Area Details")},
+        {"Country {ISD}", cboCountry},
+        {"State", cboState},
+        {"State Code", txtSubName},
+        {"Distt", cboDistt},
+        {nullptr, section(" Contact Details")},
+        {"Mobile", txtMobile},
+        {"Whatsapp", txtPhone},
+        {"Email", txtEmail},
+        {"Website", txtWebsite},
+        {"Contact Person", txtTechnicianName},
+        {nullptr, section(" Taxation Details")},
+        {"Tax No. (GST/VAT No.)", txtGSTNo},
+        {"PAN No.", txtITPAN},
+        {nullptr, section(" Financial Year Date Range")},
+        {"Financial Year Starting Date", dtpStartDate},
+        {"Financial Year Will Close On", dtpEndDate},
+        {nullptr, section(" Software Installation Details")},
+        {nullptr,
+         new QLabel(QStringLiteral("if you are not sure, leave these fields blank"), this)},
+        {"Guidance and Training Engineer Name", txtInstalledBy},
+        {"Guidance and Training Engineer Contact No.", txtInstalledByMobile},
+    });
+}
 
+void frmCreateCompany::buildLayout()
+{
+    createBoxes();
+    QFormLayout *form = companyForm();
     fraSuperUser = ui::make<QFrame>(this, "fraSuperUser");
-    auto *userForm = new QFormLayout(fraSuperUser);
-    userForm->addRow(band(QStringLiteral(" Make a Super User for this company"), fraSuperUser));
-    userForm->addRow(QStringLiteral("User Name:"), txtUserName);
-    userForm->addRow(QStringLiteral("Password:"), txtPassword);
+    fraSuperUser->setLayout(formOf({
+        {nullptr, band(QStringLiteral(" Make a Super User for this company"), fraSuperUser)},
+        {"User Name:", txtUserName},
+        {"Password:", txtPassword},
+    }));
 
     fraToolTip = ui::make<QFrame>(this, "fraToolTip");
     fraToolTip->setStyleSheet(QStringLiteral("background:#ffffc0"));
@@ -172,13 +203,7 @@ void frmCreateCompany::buildLayout()
     cmdClose = ui::make<QPushButton>(this, "cmdClose", QStringLiteral("&No Thanks, Close this"));
     ui::ConnectHandlers(this);
     connect(dtpStartDate, &QDateEdit::dateChanged, this, &frmCreateCompany::dtpStartDate_Change);
-    auto *buttons = ui::ButtonRow({cmdAdd, cmdClose});
-    buttons->insertStretch(0);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(fraSuperUser);
-    layout->addLayout(buttons);
+    ui::Column{form, fraSuperUser, ui::Row{ui::Stretch{}, cmdAdd, cmdClose}}.attachTo(this);
 }
 
 bool frmCreateCompany::editMode() const

@@ -11,6 +11,7 @@ class Session;
 class QComboBox;
 class QDateEdit;
 class QFrame;
+class QFormLayout;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -43,6 +44,8 @@ protected:
 
 private:
     void buildLayout();
+    void createBoxes();
+    QFormLayout *companyForm();
     QLineEdit *addLine(const QString &objectName, int maxLength = 0);
     void Form_Load();
     void ClearTextBoxes();
