@@ -8,6 +8,7 @@
 #include "ui/bulksmspanel.h"
 #include "ui/buttons.h"
 #include "ui/forms.h"
+#include "ui/layouting.h"
 #include "ui/screennames.h"
 #include "ui/screens.h"
 #include "ui/showreport.h"
@@ -79,28 +80,20 @@ void frmAddressBook::buildForm()
     chkEnableFastSearch =
         checkBox(this, "chkEnableFastSearch", QStringLiteral("&Fast Search"), true);
     QCheckBox *chkSelectAll = makeSelectAll();
-    auto *search = new QGridLayout;
-    search->addWidget(new QLabel(QStringLiteral("Code"), this), 0, 0);
-    search->addWidget(new QLabel(QStringLiteral("Farmer Name"), this), 0, 1);
-    search->addWidget(new QLabel(QStringLiteral("Mobile "), this), 0, 2);
-    search->addWidget(txtSearch, 1, 0);
-    search->addWidget(txtSearch1, 1, 1);
-    search->addWidget(txtSearch2, 1, 2);
-    search->addWidget(cmdOK, 1, 3);
-    search->addWidget(chkEnableFastSearch, 1, 4);
-    search->addWidget(chkSelectAll, 1, 5);
-    search->setColumnStretch(1, 2);
-    search->setColumnStretch(6, 1);
+    QGridLayout *search = ui::CaptionedRow(this,
+                                           {{QStringLiteral("Code"), txtSearch},
+                                            {QStringLiteral("Farmer Name"), txtSearch1},
+                                            {QStringLiteral("Mobile "), txtSearch2},
+                                            {QString(), cmdOK},
+                                            {QString(), chkEnableFastSearch},
+                                            {QString(), chkSelectAll}},
+                                           1);
 
     ui::PagedList *bookList = makeList(ui::ListColumns(columns()));
     fraSMS = new ui::BulkSmsPanel(m_session, QLatin1String(SmsTemplateKey), this);
     fraSMS->setMinimumWidth(320);
     fraSMS->setMaximumWidth(420);
     fraImport = buildImportPanel();
-    auto *middle = new QHBoxLayout;
-    middle->addWidget(bookList, 1);
-    middle->addWidget(fraSMS);
-    middle->addWidget(fraImport);
 
     auto *cmdNew = ui::NamedButton(this, "cmdNew", QStringLiteral("&New"));
     QPushButton *cmdBulkDelete = makeBulkDelete([this] { return mayDelete(); });
@@ -111,15 +104,13 @@ void frmAddressBook::buildForm()
     auto *cmdSMS = ui::NamedButton(this, "cmdSMS", QStringLiteral("&SMS"));
     cmdSMS->setCheckable(true);
     auto *cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("Close"));
-    auto *buttons =
-        ui::ButtonRow({cmdNew, cmdBulkDelete, cmdPrint, cmdExport, cmdImport, cmdSMS, cmdClose});
-    buttons->insertStretch(0, 1);
-
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(title);
     layout->addLayout(search);
-    layout->addLayout(middle, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::Row{ui::Grow{bookList}, fraSMS, fraImport}.layout(), 1);
+    layout->addLayout(ui::Row{ui::Stretch{}, cmdNew, cmdBulkDelete, cmdPrint, cmdExport, cmdImport,
+                              cmdSMS, cmdClose}
+                          .layout());
 
     connectForm();
     // Each search box, O.K. and the fast-search tick list the farmers again.
@@ -128,6 +119,15 @@ void frmAddressBook::buildForm()
     connect(chkEnableFastSearch, &QCheckBox::clicked, this, &frmAddressBook::cmdOK_Click);
     connect(fraSMS, &ui::BulkSmsPanel::shownChanged, cmdSMS, &QPushButton::setChecked);
 
+    bindSource();
+    setCancelButton(cmdClose);
+    setFirstBox(txtSearch);
+}
+
+// The book's rows, its delete, print and opening of a farmer, and the
+// bulk SMS's recipients and texts.
+void frmAddressBook::bindSource()
+{
     setSource({{[this] { return masters::CountFarmers(m_session.company(), filter()); },
                 [this](qint64 offset, qint64 limit) {
                     QList<ui::ListRow> rows;
@@ -149,9 +149,6 @@ void frmAddressBook::buildForm()
     setExpandSms([this](const QString &text, qint64 accountId) {
         return data::ExpandFarmerSmsTemplate(m_session, text, accountId);
     });
-
-    setCancelButton(cmdClose);
-    setFirstBox(txtSearch);
 }
 
 QWidget *frmAddressBook::buildImportPanel()
@@ -182,22 +179,24 @@ QWidget *frmAddressBook::buildImportPanel()
         QStringLiteral("Sample Excel file format is generated as you export address book"), panel);
     note->setWordWrap(true);
 
-    auto *layout = new QVBoxLayout(panel);
-    layout->addWidget(heading);
-    layout->addWidget(step(QStringLiteral("Step 1."),
-                           QStringLiteral("Select Excel File that contains Farmers data")));
-    layout->addWidget(new QLabel(QStringLiteral("Excel File Path"), panel));
-    layout->addWidget(txtChallanDBPath);
-    layout->addWidget(cmdSelectExcelFile);
-    layout->addWidget(
-        step(QStringLiteral("Step 2."), QStringLiteral("Enter Total No. of Entries to import")));
-    layout->addWidget(new QLabel(QStringLiteral("No. of Entries"), panel));
-    layout->addWidget(txtTotalRecords);
-    layout->addWidget(step(QStringLiteral("Step 3."), QStringLiteral("Confirm and import")));
-    layout->addWidget(cmdImportData);
-    layout->addWidget(note);
-    layout->addStretch(1);
-    layout->addWidget(cmdBack);
+    const auto label = [panel](const char *text) { return new QLabel(QLatin1String(text), panel); };
+    ui::Column{
+        heading,
+        step(QStringLiteral("Step 1."),
+             QStringLiteral("Select Excel File that contains Farmers data")),
+        label("Excel File Path"),
+        txtChallanDBPath,
+        cmdSelectExcelFile,
+        step(QStringLiteral("Step 2."), QStringLiteral("Enter Total No. of Entries to import")),
+        label("No. of Entries"),
+        txtTotalRecords,
+        step(QStringLiteral("Step 3."), QStringLiteral("Confirm and import")),
+        cmdImportData,
+        note,
+        ui::Stretch{1},
+        cmdBack,
+    }
+        .attachTo(panel);
 
     panel->hide();
     return panel;

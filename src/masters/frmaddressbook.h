@@ -53,6 +53,7 @@ private slots:
 
 private:
     void buildForm();
+    void bindSource();
     QWidget *buildImportPanel();
     void Form_Load();
     masters::FarmerFilter filter() const;
