@@ -12,6 +12,7 @@
 #include "platform/desktop/desktop.h"
 #include "startup/moddatabaseupdate.h"
 #include "ui/forms.h"
+#include "ui/layouting.h"
 #include "ui/screens.h"
 
 #include <QColor>
@@ -51,6 +52,24 @@ QString videoAddress(const QString &key)
     return settings.value(QStringLiteral("Videos/") + key).toString();
 }
 
+// The companies found in the data folder, each with its register id, folder,
+// year and kind in hidden columns.
+QTreeWidget *companyList(QWidget *parent)
+{
+    using C = frmCompanyMaster::Column;
+    auto *list = ui::make<QTreeWidget>(parent, "LV1");
+    list->setRootIsDecorated(false);
+    list->setToolTip(QStringLiteral("<DOUBLE CLICK TO OPEN COMPANY>"));
+    list->setHeaderLabels({QStringLiteral("Company"), QStringLiteral("Company ID"),
+                           QStringLiteral("Path"), QStringLiteral("F.Y.  From"),
+                           QStringLiteral("DBType"), QStringLiteral("Catalyst"),
+                           QStringLiteral("FolderName")});
+    for (int column : {C::CompanyId, C::Path, C::DbType, C::Catalyst, C::FolderName})
+        list->setColumnHidden(column, true);
+    list->header()->setSectionResizeMode(C::Company, QHeaderView::Stretch);
+    return list;
+}
+
 } // namespace
 
 frmCompanyMaster::frmCompanyMaster(data::Session &session, QWidget *parent)
@@ -63,17 +82,7 @@ frmCompanyMaster::frmCompanyMaster(data::Session &session, QWidget *parent)
 
 void frmCompanyMaster::buildForm()
 {
-    LV1 = ui::make<QTreeWidget>(this, "LV1");
-    LV1->setRootIsDecorated(false);
-    LV1->setToolTip(QStringLiteral("<DOUBLE CLICK TO OPEN COMPANY>"));
-    LV1->setHeaderLabels({QStringLiteral("Company"), QStringLiteral("Company ID"),
-                          QStringLiteral("Path"), QStringLiteral("F.Y.  From"),
-                          QStringLiteral("DBType"), QStringLiteral("Catalyst"),
-                          QStringLiteral("FolderName")});
-    for (int column : {CompanyId, Path, DbType, Catalyst, FolderName})
-        LV1->setColumnHidden(column, true);
-    LV1->header()->setSectionResizeMode(Company, QHeaderView::Stretch);
-
+    LV1 = companyList(this);
     txtDefaultPath = ui::make<QLineEdit>(this, "txtDefaultPath");
     txtSearch = ui::make<QLineEdit>(this, "txtSearch");
     txtSearch->setReadOnly(true);
@@ -95,27 +104,22 @@ void frmCompanyMaster::buildForm()
     auto *lblYoutube1 =
         ui::make<QLabel>(this, "lblYoutube1", QStringLiteral("<a href=\"hi\">(In Hindi)</a>"));
 
-    auto *tiles = new QGridLayout;
-    tiles->addWidget(cmdSetDatabasePath, 0, 0);
-    tiles->addWidget(cmdChangeSession, 0, 1);
-    tiles->addWidget(cmdCreateCompany, 1, 0);
-    tiles->addWidget(cmdBackup, 1, 1);
-    tiles->addWidget(cmdRestore, 1, 2);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("SELECT COMPANY"), this));
-    layout->addWidget(new QLabel(QStringLiteral("Look in Data Path"), this));
-    layout->addWidget(txtDefaultPath);
-    layout->addWidget(new QLabel(QStringLiteral("{F2} = Change Data Path Manually"), this));
-    layout->addWidget(new QLabel(QStringLiteral("{F3} = Select Data Folder"), this));
-    layout->addWidget(LV1, 1);
-    layout->addWidget(
-        new QLabel(QStringLiteral("This company is stored at the following database path"), this));
-    layout->addWidget(txtSearch);
-    layout->addLayout(tiles);
-    layout->addWidget(lblYoutube);
-    layout->addWidget(lblYoutube1);
-    layout->addWidget(cmdClose);
+    const auto label = [this](const char *text) { return new QLabel(QLatin1String(text), this); };
+    ui::Column{
+        label("SELECT COMPANY"),
+        label("Look in Data Path"),
+        txtDefaultPath,
+        label("{F2} = Change Data Path Manually"),
+        label("{F3} = Select Data Folder"),
+        ui::Grow{LV1},
+        label("This company is stored at the following database path"),
+        txtSearch,
+        ui::Grid{{cmdSetDatabasePath, cmdChangeSession}, {cmdCreateCompany, cmdBackup, cmdRestore}},
+        lblYoutube,
+        lblYoutube1,
+        cmdClose,
+    }
+        .attachTo(this);
 
     connect(LV1, &QTreeWidget::itemClicked, this, &frmCompanyMaster::LV1_Click);
     ui::ConnectHandlers(this);
