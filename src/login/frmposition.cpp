@@ -10,6 +10,7 @@
 #include "platform/desktop/desktop.h"
 #include "ui/forms.h"
 #include "ui/keyfilters.h"
+#include "ui/layouting.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -51,16 +52,15 @@ void frmPosition::buildForm()
     txtPositionID = ui::make<QLineEdit>(fraPosition, "txtPositionID");
     txtPositionID->setReadOnly(true);
     txtPositionID->setVisible(false);
-    auto *positionLayout = new QHBoxLayout(fraPosition);
-    positionLayout->addWidget(new QLabel(QStringLiteral("Position Name"), fraPosition));
-    positionLayout->addWidget(txtPositionName);
-    positionLayout->addWidget(txtPositionID);
+    ui::Row{new QLabel(QStringLiteral("Position Name"), fraPosition), txtPositionName,
+            txtPositionID}
+        .attachTo(fraPosition);
 
     fraRights = new QGroupBox(QStringLiteral("User Rights"), this);
     Grid = ui::make<QTableWidget>(fraRights, "Grid");
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->verticalHeader()->setVisible(false);
-    (new QVBoxLayout(fraRights))->addWidget(Grid);
+    ui::Column{Grid}.attachTo(fraRights);
 
     auto *fraSearch = new QGroupBox(QStringLiteral("Search"), this);
     txtSearch = ui::make<QLineEdit>(fraSearch, "txtSearch");
@@ -68,27 +68,20 @@ void frmPosition::buildForm()
     LV1 = ui::make<QTreeWidget>(fraSearch, "LV1");
     LV1->setRootIsDecorated(false);
     LV1->setHeaderLabels({QStringLiteral("PositionID"), QStringLiteral("Position Name")});
-    auto *searchLayout = new QVBoxLayout(fraSearch);
-    searchLayout->addWidget(new QLabel(QStringLiteral("Position Name"), fraSearch));
-    searchLayout->addWidget(txtSearch);
-    searchLayout->addWidget(LV1);
+    ui::Column{new QLabel(QStringLiteral("Position Name"), fraSearch), txtSearch, LV1}.attachTo(
+        fraSearch);
 
     cmdAdd = ui::NamedButton(this, "cmdAdd", QStringLiteral("&Add"));
     cmdUpdate = ui::NamedButton(this, "cmdUpdate", QStringLiteral("&Update"));
     cmdDelete = ui::NamedButton(this, "cmdDelete", QStringLiteral("&Delete"));
     cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
-    auto *buttons = ui::ButtonRow({cmdAdd, cmdUpdate, cmdDelete, cmdClose});
-
-    auto *left = new QVBoxLayout;
-    left->addWidget(fraPosition);
-    left->addWidget(fraRights, 1);
-    left->addLayout(buttons);
     auto *columns = new QHBoxLayout;
-    columns->addLayout(left, 3);
+    columns->addLayout(ui::Column{fraPosition, ui::Grow{fraRights},
+                                  ui::Row{cmdAdd, cmdUpdate, cmdDelete, cmdClose}}
+                           .layout(),
+                       3);
     columns->addWidget(fraSearch, 2);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(title);
-    layout->addLayout(columns);
+    ui::Column{title, columns}.attachTo(this);
 
     dbModule::KeyFilter::install(txtPositionName, dbModule::KeyFilter::Kind::SqlChar);
     dbModule::KeyFilter::install(txtSearch, dbModule::KeyFilter::Kind::SqlChar);
