@@ -11,6 +11,7 @@
 #include "ui/forms.h"
 #include "ui/keyboard.h"
 #include "ui/keyfilters.h"
+#include "ui/layouting.h"
 #include "ui/regionalcaptions.h"
 #include "ui/screennames.h"
 
@@ -105,6 +106,23 @@ QLabel *label(QWidget *parent, const QString &text, const char *name = nullptr)
     return l;
 }
 
+// The rate chart's cells, each edited where it stands.
+QTableWidget *rateGrid(QWidget *parent)
+{
+    auto *grid = ui::make<QTableWidget>(parent, "Grid");
+    grid->setItemDelegate(new RateDelegate(grid));
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                          QAbstractItemView::EditKeyPressed);
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setMinimumSectionSize(MinimumColumnWidth);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Tab leaves the grid for the buttons; the arrows and Enter move in it.
+    grid->setTabKeyNavigation(false);
+    return grid;
+}
+
 } // namespace
 
 frmMilkRates::frmMilkRates(data::Session &session, QWidget *parent)
@@ -136,39 +154,19 @@ void frmMilkRates::buildLayout()
     auto *cmdExcel = ui::NamedButton(this, "cmdExcel", QStringLiteral("From E&xcel"));
     auto *cmdClose = makeCloseButton();
 
-    auto *top = new QHBoxLayout;
-    auto *titles = new QVBoxLayout;
-    titles->addWidget(title);
-    titles->addWidget(lblRateList);
-    top->addLayout(titles);
-    top->addSpacing(24);
-    top->addWidget(label(this, QStringLiteral("Milk Type")));
-    top->addWidget(cboMilkType);
-    top->addStretch();
-    top->addLayout(ui::ButtonRow({cmdSave, cmdExcel, cmdClose}));
-
-    Grid = ui::make<QTableWidget>(this, "Grid");
-    Grid->setItemDelegate(new RateDelegate(Grid));
-    Grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    Grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    Grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
-                          QAbstractItemView::EditKeyPressed);
-    Grid->verticalHeader()->hide();
-    Grid->horizontalHeader()->setMinimumSectionSize(MinimumColumnWidth);
-    Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    // Tab leaves the grid for the buttons; the arrows and Enter move in it.
-    Grid->setTabKeyNavigation(false);
-
+    Grid = rateGrid(this);
     gridArea = new QWidget(this);
-    auto *gridLayout = new QVBoxLayout(gridArea);
-    gridLayout->setContentsMargins(0, 0, 0, 0);
-    gridLayout->addWidget(Grid);
+    ui::Column{Grid}.withoutMargins().attachTo(gridArea);
     fraImport = static_cast<QFrame *>(importPanel());
     gridArea->installEventFilter(this);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(gridArea, 1);
+    ui::Column{
+        ui::Row{ui::Column{title, lblRateList}, ui::Space{24},
+                label(this, QStringLiteral("Milk Type")), cboMilkType, ui::Stretch{},
+                ui::Row{cmdSave, cmdExcel, cmdClose}},
+        ui::Grow{gridArea},
+    }
+        .attachTo(this);
     setFirstBox(Grid);
     // Enter in the grid moves between its cells; in the milk type it goes
     // down to the grid, never on to Save.
