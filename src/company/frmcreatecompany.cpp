@@ -16,6 +16,7 @@
 #include "ui/keyfilters.h"
 #include "ui/layouting.h"
 #include "ui/screens.h"
+#include "yearforms.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -59,29 +60,6 @@ QComboBox *stateBox(const QString &objectName, QWidget *parent)
     box->completer()->setCompletionMode(QCompleter::InlineCompletion);
     box->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     return box;
-}
-
-// A form of captioned rows; a row without a caption takes the whole width.
-QFormLayout *formOf(std::initializer_list<std::pair<const char *, QWidget *>> rows)
-{
-    auto *form = new QFormLayout;
-    for (const auto &[caption, widget] : rows) {
-        if (caption)
-            form->addRow(QLatin1String(caption), widget);
-        else
-            form->addRow(widget);
-    }
-    return form;
-}
-
-// A date of the financial year, picked from a calendar.
-QDateEdit *yearDate(QWidget *parent, const char *name)
-{
-    auto *picker = ui::make<ui::DateBox>(parent, name);
-    picker->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-    picker->setCalendarPopup(true);
-    picker->setToolTip(QStringLiteral("Click to Choose Date"));
-    return picker;
 }
 
 } // namespace
@@ -130,8 +108,8 @@ void frmCreateCompany::createBoxes()
     txtTechnicianName = addLine(QStringLiteral("txtTechnicianName"));
     txtGSTNo = addLine(QStringLiteral("txtGSTNo"));
     txtITPAN = addLine(QStringLiteral("txtITPAN"));
-    dtpStartDate = yearDate(this, "dtpStartDate");
-    dtpEndDate = yearDate(this, "dtpEndDate");
+    dtpStartDate = company::YearDateBox(this, "dtpStartDate");
+    dtpEndDate = company::YearDateBox(this, "dtpEndDate");
     txtInstalledBy = addLine(QStringLiteral("txtInstalledBy"));
     txtInstalledByMobile = addLine(QStringLiteral("txtInstalledByMobile"));
     txtUserName = addLine(QStringLiteral("txtUserName"), 15);
@@ -149,7 +127,7 @@ void frmCreateCompany::createBoxes()
 QFormLayout *frmCreateCompany::companyForm()
 {
     const auto section = [this](const char *title) { return band(QLatin1String(title), this); };
-    return formOf({
+    return company::CaptionedForm({
         {nullptr, lblHeader},
         {"Enter Name of Company / Firm / Organization ", txtCompanyName},
         {nullptr, lblDataPath},
@@ -188,7 +166,7 @@ void frmCreateCompany::buildLayout()
     createBoxes();
     QFormLayout *form = companyForm();
     fraSuperUser = ui::make<QFrame>(this, "fraSuperUser");
-    fraSuperUser->setLayout(formOf({
+    fraSuperUser->setLayout(company::CaptionedForm({
         {nullptr, band(QStringLiteral(" Make a Super User for this company"), fraSuperUser)},
         {"User Name:", txtUserName},
         {"Password:", txtPassword},
