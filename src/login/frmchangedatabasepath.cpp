@@ -9,6 +9,7 @@
 #include "platform/db/dberror.h"
 #include "platform/desktop/desktop.h"
 #include "ui/forms.h"
+#include "ui/layouting.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -64,31 +65,30 @@ void frmChangeDatabasePath::buildForm()
     setEditable(txtPath, false);
     setEditable(txtBackupPath, false);
 
-    auto *bar = new QHBoxLayout;
-    bar->addWidget(new QLabel(QStringLiteral("Set Path Where Your Data is Located"), this), 1);
-    bar->addWidget(cmdClose);
-
     auto *dataFrame = new QGroupBox(QStringLiteral("Set Database Path"), this);
-    auto *dataLayout = new QVBoxLayout(dataFrame);
-    dataLayout->addWidget(txtPath);
-    dataLayout->addWidget(cmdChange);
-    dataLayout->addWidget(
-        new QLabel(QStringLiteral("{F2} = Change Data Path Manually"), dataFrame));
-    dataLayout->addWidget(new QLabel(QStringLiteral("{F3} = Select Data Folder"), dataFrame));
-
+    ui::Column{
+        txtPath,
+        cmdChange,
+        new QLabel(QStringLiteral("{F2} = Change Data Path Manually"), dataFrame),
+        new QLabel(QStringLiteral("{F3} = Select Data Folder"), dataFrame),
+    }
+        .attachTo(dataFrame);
     auto *backup = new QGroupBox(QStringLiteral("Auto Local Backup"), this);
-    auto *backupLayout = new QVBoxLayout(backup);
-    backupLayout->addWidget(
-        new QLabel(QStringLiteral("Set Path Where you want to Store Auto Backup"), backup));
-    backupLayout->addWidget(txtBackupPath);
-    backupLayout->addWidget(cmdChange1);
-    backupLayout->addWidget(chkAutoBackup);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(bar);
-    layout->addWidget(dataFrame);
-    layout->addWidget(backup);
-    layout->addWidget(cmdSave);
+    ui::Column{
+        new QLabel(QStringLiteral("Set Path Where you want to Store Auto Backup"), backup),
+        txtBackupPath,
+        cmdChange1,
+        chkAutoBackup,
+    }
+        .attachTo(backup);
+    ui::Column{
+        ui::Row{ui::Grow{new QLabel(QStringLiteral("Set Path Where Your Data is Located"), this)},
+                cmdClose},
+        dataFrame,
+        backup,
+        cmdSave,
+    }
+        .attachTo(this);
 
     ui::ConnectHandlers(this);
     connect(cmdChange, &QPushButton::clicked, this, [this] { selectNewPath(txtPath); });
