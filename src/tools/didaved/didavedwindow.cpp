@@ -66,6 +66,26 @@ DidavedWindow::DidavedWindow(const QString &programFolder, QWidget *parent) : QW
     Form_Load(programFolder);
 }
 
+// The company data files found, each with its id, its year and, hidden, its
+// file and folder; choosing a row shows where the file is stored.
+void DidavedWindow::makeFileList()
+{
+    LV1 = new QTreeWidget(this);
+    LV1->setObjectName(QStringLiteral("LV1"));
+    LV1->setRootIsDecorated(false);
+    LV1->setHeaderLabels({QStringLiteral("Company"), QStringLiteral("Company ID"),
+                          QStringLiteral("Path"), QStringLiteral("F.Y.  From")});
+    LV1->setColumnHidden(FilePath, true);
+    LV1->setColumnHidden(FolderPath, true);
+    LV1->header()->setSectionResizeMode(CompanyName, QHeaderView::Stretch);
+    LV1->header()->setStretchLastSection(false);
+    LV1->setToolTip(QStringLiteral("<DOUBLE CLICK TO OPEN COMPANY>"));
+    LV1->installEventFilter(this);
+    connect(LV1, &QTreeWidget::itemClicked, this, [this] { LV1_Click(); });
+    connect(LV1, &QTreeWidget::itemDoubleClicked, this, [this] { LV1_Click(); });
+    connect(LV1, &QTreeWidget::currentItemChanged, this, [this] { LV1_Click(); });
+}
+
 void DidavedWindow::buildControls()
 {
     auto *banner = new QLabel(QStringLiteral("SELECT COMPANY  TO DIDAVED"), this);
@@ -81,21 +101,8 @@ void DidavedWindow::buildControls()
     txtDefaultPath->setFont(bold);
     lockPath();
 
-    LV1 = new QTreeWidget(this);
-    LV1->setObjectName(QStringLiteral("LV1"));
-    LV1->setRootIsDecorated(false);
-    LV1->setHeaderLabels({QStringLiteral("Company"), QStringLiteral("Company ID"),
-                          QStringLiteral("Path"), QStringLiteral("F.Y.  From")});
-    LV1->setColumnHidden(FilePath, true);
-    LV1->setColumnHidden(FolderPath, true);
-    LV1->header()->setSectionResizeMode(CompanyName, QHeaderView::Stretch);
-    LV1->header()->setStretchLastSection(false);
-    LV1->setToolTip(QStringLiteral("<DOUBLE CLICK TO OPEN COMPANY>"));
-    LV1->installEventFilter(this);
+    makeFileList();
     txtDefaultPath->installEventFilter(this);
-    connect(LV1, &QTreeWidget::itemClicked, this, [this] { LV1_Click(); });
-    connect(LV1, &QTreeWidget::itemDoubleClicked, this, [this] { LV1_Click(); });
-    connect(LV1, &QTreeWidget::currentItemChanged, this, [this] { LV1_Click(); });
 
     txtSearch = new QLineEdit(this);
     txtSearch->setObjectName(QStringLiteral("txtSearch"));

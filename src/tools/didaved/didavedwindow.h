@@ -25,6 +25,7 @@ protected:
 
 private:
     void buildControls();
+    void makeFileList();
     void Form_Load(const QString &programFolder);
     void LV1_Click();
     void LV1_KeyDown(int key);
