@@ -224,7 +224,21 @@ void frmCreateCompany::ModifyFields()
         throw DbError(platform::dberr::NotOpen, QStringLiteral("The company file is not open."));
     // The form writes every column back: it starts from the file's row.
     m_session.reloadCompanyRecord();
-    const data::CompanyRecord &row = m_session.companyRecord();
+    showCompanyRow(m_session.companyRecord());
+    showStoredYear();
+    cmdAdd->setText(SaveCaption);
+    fraSuperUser->hide();
+    txtInstalledBy->setReadOnly(!txtInstalledBy->text().isEmpty());
+    txtInstalledByMobile->setReadOnly(!txtInstalledByMobile->text().isEmpty());
+    lblDataPath->setText(QStringLiteral("Data Stored at : ") + m_session.companyFolder());
+}
+
+// The boxes of the columns the company's row holds; a Null leaves its box
+// as it is.
+void frmCreateCompany::showCompanyRow(const data::CompanyRecord &row)
+{
+    if (!row.found())
+        return;
     auto load = [&row](const char *column, auto apply) {
         const QVariant v = row.stored(QString::fromLatin1(column));
         if (!v.isNull())
@@ -233,36 +247,38 @@ void frmCreateCompany::ModifyFields()
     auto into = [](QLineEdit *box) {
         return [box](const QVariant &v) { box->setText(v.toString()); };
     };
-    if (row.found()) {
-        const std::pair<const char *, QLineEdit *> boxes[] = {
-            {"CompanyName", txtCompanyName},
-            {"DealsIn", txtDealsIn},
-            {"Address", txtAddress},
-            {"Address2", txtAddress2},
-            {"City", txtCity},
-            {"phone", txtPhone},
-            {"Mobile", txtMobile},
-            {"Email", txtEmail},
-            {"Website", txtWebsite},
-            {"GSTNo", txtGSTNo},
-            {"ITPAN", txtITPAN},
-            {"ContactPErson", txtTechnicianName},
-            {"Pincode", txtPinCode},
-            {"StateCode", txtSubName},
-            {"Area", txtArea},
-            {"InstalledBy", txtInstalledBy},
-            {"InstalledByMobile", txtInstalledByMobile}};
-        for (const auto &[column, box] : boxes)
-            load(column, into(box));
-        load("State", [this](const QVariant &v) { cboState->setEditText(v.toString()); });
-        load("Distt", [this](const QVariant &v) { cboDistt->setEditText(v.toString()); });
-        load("countryIndex", [this](const QVariant &v) {
-            const int index = v.toInt();
-            if (index < 0 || index >= cboCountry->count())
-                throw DbError(380, QStringLiteral("Invalid property value"));
-            cboCountry->setCurrentIndex(index);
-        });
-    }
+    const std::pair<const char *, QLineEdit *> boxes[] = {
+        {"CompanyName", txtCompanyName},
+        {"DealsIn", txtDealsIn},
+        {"Address", txtAddress},
+        {"Address2", txtAddress2},
+        {"City", txtCity},
+        {"phone", txtPhone},
+        {"Mobile", txtMobile},
+        {"Email", txtEmail},
+        {"Website", txtWebsite},
+        {"GSTNo", txtGSTNo},
+        {"ITPAN", txtITPAN},
+        {"ContactPErson", txtTechnicianName},
+        {"Pincode", txtPinCode},
+        {"StateCode", txtSubName},
+        {"Area", txtArea},
+        {"InstalledBy", txtInstalledBy},
+        {"InstalledByMobile", txtInstalledByMobile}};
+    for (const auto &[column, box] : boxes)
+        load(column, into(box));
+    load("State", [this](const QVariant &v) { cboState->setEditText(v.toString()); });
+    load("Distt", [this](const QVariant &v) { cboDistt->setEditText(v.toString()); });
+    load("countryIndex", [this](const QVariant &v) {
+        const int index = v.toInt();
+        if (index < 0 || index >= cboCountry->count())
+            throw DbError(380, QStringLiteral("Invalid property value"));
+        cboCountry->setCurrentIndex(index);
+    });
+}
+
+void frmCreateCompany::showStoredYear()
+{
     // The stored year is loaded too, so a save writes it back unchanged.
     const platform::RecordSet year = companyscan::FinancialYearRow(m_session.company());
     if (!year.isEmpty()) {
@@ -273,11 +289,6 @@ void frmCreateCompany::ModifyFields()
         if (end.isValid())
             dtpEndDate->setDate(end);
     }
-    cmdAdd->setText(SaveCaption);
-    fraSuperUser->hide();
-    txtInstalledBy->setReadOnly(!txtInstalledBy->text().isEmpty());
-    txtInstalledByMobile->setReadOnly(!txtInstalledByMobile->text().isEmpty());
-    lblDataPath->setText(QStringLiteral("Data Stored at : ") + m_session.companyFolder());
 }
 
 company::CompanyDetails frmCreateCompany::details() const

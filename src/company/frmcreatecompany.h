@@ -5,8 +5,9 @@
 #include "ui/screen.h"
 
 namespace data {
+class CompanyRecord;
 class Session;
-}
+} // namespace data
 
 class QComboBox;
 class QDateEdit;
@@ -45,6 +46,8 @@ protected:
 private:
     void buildLayout();
     void createBoxes();
+    void showCompanyRow(const data::CompanyRecord &row);
+    void showStoredYear();
     QFormLayout *companyForm();
     QLineEdit *addLine(const QString &objectName, int maxLength = 0);
     void Form_Load();
