@@ -406,24 +406,11 @@ void frmMilkRates::cmdSelectExcelFile_Click()
     });
 }
 
-void frmMilkRates::cmdImportData_Click()
+// Reads the workbook's rates into the chart's cells behind a progress bar;
+// what was read before a failure stays in the grid. False on a failure
+// (its box shown).
+bool frmMilkRates::importWorkbook(const QString &path, rates::ChartGrid &chart)
 {
-    if (!desktop::askYesNo(
-            QStringLiteral("Getting data from excel file may take several minutes to complete\r"
-                           "Are you sure to import data from Excel Sheet"),
-            QStringLiteral("Confirm Fetch")))
-        return;
-    const QString path = txtChallanDBPath->text();
-    if (path.isEmpty())
-        return;
-    commitEdit();
-    rates::ChartGrid chart = gather();
-    if (chart.rowCount() == 0 || chart.columnCount() == 0) {
-        desktop::message(QStringLiteral("No rates were imported: the chart has no rows or "
-                                        "columns to fill."),
-                         desktop::programTitle(), MsgIcon::Information);
-        return;
-    }
     bool imported = false;
     {
         const ImportRun run(cmdImportData, ProgressBar1, chart.rowCount());
@@ -448,7 +435,28 @@ void frmMilkRates::cmdImportData_Click()
             imported = true;
         });
     }
-    if (!imported)
+    return imported;
+}
+
+void frmMilkRates::cmdImportData_Click()
+{
+    if (!desktop::askYesNo(
+            QStringLiteral("Getting data from excel file may take several minutes to complete\r"
+                           "Are you sure to import data from Excel Sheet"),
+            QStringLiteral("Confirm Fetch")))
+        return;
+    const QString path = txtChallanDBPath->text();
+    if (path.isEmpty())
+        return;
+    commitEdit();
+    rates::ChartGrid chart = gather();
+    if (chart.rowCount() == 0 || chart.columnCount() == 0) {
+        desktop::message(QStringLiteral("No rates were imported: the chart has no rows or "
+                                        "columns to fill."),
+                         desktop::programTitle(), MsgIcon::Information);
+        return;
+    }
+    if (!importWorkbook(path, chart))
         return;
     desktop::message(QStringLiteral("Rates imported successfully"));
     fraImport->hide();
