@@ -49,17 +49,13 @@ frmChangeDatabasePath::frmChangeDatabasePath(QWidget *parent)
 
 void frmChangeDatabasePath::buildForm()
 {
-    auto named = [this](auto *widget, const char *name) {
-        widget->setObjectName(QLatin1String(name));
-        return widget;
-    };
-    txtPath = named(new QLineEdit(this), "txtPath");
-    txtBackupPath = named(new QLineEdit(this), "txtBackupPath");
+    txtPath = ui::make<QLineEdit>(this, "txtPath");
+    txtBackupPath = ui::make<QLineEdit>(this, "txtBackupPath");
     auto *cmdChange = ui::NamedButton(this, "cmdChange", QStringLiteral("&Select New Path"));
     // The two buttons read alike; Alt+S and Alt+P tell them apart.
     auto *cmdChange1 = ui::NamedButton(this, "cmdChange1", QStringLiteral("Select New &Path"));
     chkAutoBackup =
-        named(new QCheckBox(QStringLiteral("Enable Automatic Backup"), this), "chkAutoBackup");
+        ui::make<QCheckBox>(this, "chkAutoBackup", QStringLiteral("Enable Automatic Backup"));
     auto *cmdSave = ui::NamedButton(this, "cmdSave", QStringLiteral("&Apply"));
     auto *cmdClose = makeCloseButton();
     setEditable(txtPath, false);

@@ -80,6 +80,18 @@ frmCompanyMaster::frmCompanyMaster(data::Session &session, QWidget *parent)
     buildAndLoad(&frmCompanyMaster::buildForm, &frmCompanyMaster::Form_Load);
 }
 
+// A click on a row, or a move to it by the keyboard, shows where its company
+// is stored; Enter on the list opens the company.
+void frmCompanyMaster::connectList()
+{
+    connect(LV1, &QTreeWidget::itemClicked, this, &frmCompanyMaster::LV1_Click);
+    connect(LV1, &QTreeWidget::currentItemChanged, this, [this] {
+        if (!m_listing)
+            LV1_Click();
+    });
+    setActsOnEnter(LV1);
+}
+
 void frmCompanyMaster::buildForm()
 {
     LV1 = companyList(this);
@@ -121,18 +133,12 @@ void frmCompanyMaster::buildForm()
     }
         .attachTo(this);
 
-    connect(LV1, &QTreeWidget::itemClicked, this, &frmCompanyMaster::LV1_Click);
+    connectList();
     ui::ConnectHandlers(this);
-    // Keyboard moves through the list keep the storage-path box on the row now selected.
-    connect(LV1, &QTreeWidget::currentItemChanged, this, [this] {
-        if (!m_listing)
-            LV1_Click();
-    });
     connect(lblYoutube, &QLabel::linkActivated, this, &frmCompanyMaster::lblYoutube_Click);
     connect(lblYoutube1, &QLabel::linkActivated, this, &frmCompanyMaster::lblYoutube1_Click);
 
     claimKeys({Qt::Key_F2, Qt::Key_F3, Qt::Key_F7});
-    setActsOnEnter(LV1);
     // Back from a screen it opened (a change of year, a restore) the list
     // shows the companies as they are now.
     connect(this, &ui::Screen::activated, this, &frmCompanyMaster::Form_Activate);

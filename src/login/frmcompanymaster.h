@@ -57,6 +57,7 @@ private slots:
 
 private:
     void buildForm();
+    void connectList();
     void Form_Load();
     bool findAndScan();
     bool listFolderOfBox();

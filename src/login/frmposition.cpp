@@ -43,6 +43,20 @@ frmPosition::frmPosition(data::Session &session, QWidget *parent)
     buildAndLoad(&frmPosition::buildForm, &frmPosition::Form_Load);
 }
 
+// The positions found by a part of their name.
+QGroupBox *frmPosition::searchFrame()
+{
+    auto *fraSearch = new QGroupBox(QStringLiteral("Search"), this);
+    txtSearch = ui::make<QLineEdit>(fraSearch, "txtSearch");
+    txtSearch->setMaxLength(50);
+    LV1 = ui::make<QTreeWidget>(fraSearch, "LV1");
+    LV1->setRootIsDecorated(false);
+    LV1->setHeaderLabels({QStringLiteral("PositionID"), QStringLiteral("Position Name")});
+    ui::Column{new QLabel(QStringLiteral("Position Name"), fraSearch), txtSearch, LV1}.attachTo(
+        fraSearch);
+    return fraSearch;
+}
+
 void frmPosition::buildForm()
 {
     auto *title = new QLabel(QStringLiteral("USER POSITION ENTRY FORM"), this);
@@ -62,14 +76,7 @@ void frmPosition::buildForm()
     Grid->verticalHeader()->setVisible(false);
     ui::Column{Grid}.attachTo(fraRights);
 
-    auto *fraSearch = new QGroupBox(QStringLiteral("Search"), this);
-    txtSearch = ui::make<QLineEdit>(fraSearch, "txtSearch");
-    txtSearch->setMaxLength(50);
-    LV1 = ui::make<QTreeWidget>(fraSearch, "LV1");
-    LV1->setRootIsDecorated(false);
-    LV1->setHeaderLabels({QStringLiteral("PositionID"), QStringLiteral("Position Name")});
-    ui::Column{new QLabel(QStringLiteral("Position Name"), fraSearch), txtSearch, LV1}.attachTo(
-        fraSearch);
+    QGroupBox *fraSearch = searchFrame();
 
     cmdAdd = ui::NamedButton(this, "cmdAdd", QStringLiteral("&Add"));
     cmdUpdate = ui::NamedButton(this, "cmdUpdate", QStringLiteral("&Update"));

@@ -69,6 +69,25 @@ frmAddressBook::frmAddressBook(data::Session &session, QWidget *parent)
     buildAndLoad(&frmAddressBook::buildForm, &frmAddressBook::Form_Load);
 }
 
+// The book's commands under the list.
+QLayout *frmAddressBook::buttonRow()
+{
+    auto *cmdNew = ui::NamedButton(this, "cmdNew", QStringLiteral("&New"));
+    QPushButton *cmdBulkDelete = makeBulkDelete([this] { return mayDelete(); });
+    auto *cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
+    auto *cmdExport = ui::NamedButton(this, "cmdExport", QStringLiteral("&Export"));
+    cmdImport = ui::NamedButton(this, "cmdImport", QStringLiteral("&Import"));
+    // Alt+M is the panel's Send SMS; Alt+S shows and hides the panel.
+    auto *cmdSMS = ui::NamedButton(this, "cmdSMS", QStringLiteral("&SMS"));
+    cmdSMS->setCheckable(true);
+    auto *cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("Close"));
+    connect(fraSMS, &ui::BulkSmsPanel::shownChanged, cmdSMS, &QPushButton::setChecked);
+    setCancelButton(cmdClose);
+    return ui::Row{ui::Stretch{}, cmdNew,    cmdBulkDelete, cmdPrint,
+                   cmdExport,     cmdImport, cmdSMS,        cmdClose}
+        .layout();
+}
+
 void frmAddressBook::buildForm()
 {
     auto *title = ui::Heading(this, QStringLiteral("ADDRESS BOOK"), 1.3);
@@ -95,32 +114,19 @@ void frmAddressBook::buildForm()
     fraSMS->setMaximumWidth(420);
     fraImport = buildImportPanel();
 
-    auto *cmdNew = ui::NamedButton(this, "cmdNew", QStringLiteral("&New"));
-    QPushButton *cmdBulkDelete = makeBulkDelete([this] { return mayDelete(); });
-    auto *cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
-    auto *cmdExport = ui::NamedButton(this, "cmdExport", QStringLiteral("&Export"));
-    cmdImport = ui::NamedButton(this, "cmdImport", QStringLiteral("&Import"));
-    // Alt+M is the panel's Send SMS; Alt+S shows and hides the panel.
-    auto *cmdSMS = ui::NamedButton(this, "cmdSMS", QStringLiteral("&SMS"));
-    cmdSMS->setCheckable(true);
-    auto *cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("Close"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(title);
     layout->addLayout(search);
     layout->addLayout(ui::Row{ui::Grow{bookList}, fraSMS, fraImport}.layout(), 1);
-    layout->addLayout(ui::Row{ui::Stretch{}, cmdNew, cmdBulkDelete, cmdPrint, cmdExport, cmdImport,
-                              cmdSMS, cmdClose}
-                          .layout());
+    layout->addLayout(buttonRow());
 
     connectForm();
     // Each search box, O.K. and the fast-search tick list the farmers again.
     for (QLineEdit *box : {txtSearch, txtSearch1, txtSearch2})
         connect(box, &QLineEdit::textChanged, this, &frmAddressBook::cmdOK_Click);
     connect(chkEnableFastSearch, &QCheckBox::clicked, this, &frmAddressBook::cmdOK_Click);
-    connect(fraSMS, &ui::BulkSmsPanel::shownChanged, cmdSMS, &QPushButton::setChecked);
 
     bindSource();
-    setCancelButton(cmdClose);
     setFirstBox(txtSearch);
 }
 
