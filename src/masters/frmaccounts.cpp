@@ -120,16 +120,23 @@ void frmAccounts::createBoxes()
     txtAddress = filtered("txtAddress", Kind::SqlChar, 34);
     txtCity = filtered("txtCity", Kind::SqlChar, 20);
     txtAge = filtered("txtAge", Kind::Decimal, 4);
-    cboGender = ui::make<QComboBox>(this, "cboGender");
-    cboGender->setEditable(true);
-    cboGender->addItems({QStringLiteral("Male"), QStringLiteral("Female")});
-    cboGender->installEventFilter(this);
+    cboGender = genderBox();
     txtCaste = filtered("txtCaste", Kind::SqlChar, 16);
     txtBankName = filtered("txtBankName", Kind::SqlChar, 24);
     txtAccountNo = filtered("txtAccountNo", Kind::SqlChar, 20);
     txtIFSCCode = filtered("txtIFSCCode", Kind::SqlChar, 12);
     txtMICRCode = filtered("txtMICRCode", Kind::SqlChar, 12);
     txtIDCardNo = filtered("txtIDCardNo", Kind::SqlChar, 20);
+}
+
+// Offered as a list, typed as the clerk likes.
+QComboBox *frmAccounts::genderBox()
+{
+    auto *box = ui::make<QComboBox>(this, "cboGender");
+    box->setEditable(true);
+    box->addItems({QStringLiteral("Male"), QStringLiteral("Female")});
+    box->installEventFilter(this);
+    return box;
 }
 
 // The labels that take the language pack's captions beside the English ones.

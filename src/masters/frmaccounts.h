@@ -49,6 +49,7 @@ private:
     void buildLayout();
     void createBoxes();
     void createRegionalLabels();
+    QComboBox *genderBox();
     QGroupBox *addressFrame();
     QWidget *hiddenFrame();
     QLayout *buttonRow();

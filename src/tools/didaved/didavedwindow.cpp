@@ -86,6 +86,19 @@ void DidavedWindow::makeFileList()
     connect(LV1, &QTreeWidget::currentItemChanged, this, [this] { LV1_Click(); });
 }
 
+// The data path's caption, with the keys that change the path beside it.
+QLayout *DidavedWindow::pathHeading()
+{
+    auto *hints = new QVBoxLayout;
+    hints->addWidget(new QLabel(QStringLiteral("{F2} = Change Data Path Manually"), this));
+    hints->addWidget(new QLabel(QStringLiteral("{F3} = Select Data Folder"), this));
+    auto *pathRow = new QHBoxLayout;
+    pathRow->addWidget(new QLabel(QStringLiteral("Look in Data Path"), this));
+    pathRow->addStretch();
+    pathRow->addLayout(hints);
+    return pathRow;
+}
+
 void DidavedWindow::buildControls()
 {
     auto *banner = new QLabel(QStringLiteral("SELECT COMPANY  TO DIDAVED"), this);
@@ -111,17 +124,9 @@ void DidavedWindow::buildControls()
     txtSearch->setFocusPolicy(Qt::NoFocus);
     paint(txtSearch, Resting);
 
-    auto *hints = new QVBoxLayout;
-    hints->addWidget(new QLabel(QStringLiteral("{F2} = Change Data Path Manually"), this));
-    hints->addWidget(new QLabel(QStringLiteral("{F3} = Select Data Folder"), this));
-    auto *pathRow = new QHBoxLayout;
-    pathRow->addWidget(new QLabel(QStringLiteral("Look in Data Path"), this));
-    pathRow->addStretch();
-    pathRow->addLayout(hints);
-
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(banner);
-    layout->addLayout(pathRow);
+    layout->addLayout(pathHeading());
     layout->addWidget(txtDefaultPath);
     layout->addWidget(LV1, 1);
     layout->addWidget(
