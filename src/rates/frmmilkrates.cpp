@@ -20,7 +20,6 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -30,7 +29,6 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 using platform::MsgAnswer;
 using platform::MsgButtons;
@@ -98,11 +96,19 @@ public:
     }
 };
 
-QLabel *label(QWidget *parent, const QString &text, const char *name = nullptr)
+QLabel *label(QWidget *parent, const QString &text)
 {
-    auto *l = new QLabel(text, parent);
-    if (name)
-        l->setObjectName(QLatin1String(name));
+    return new QLabel(text, parent);
+}
+
+// A heading in bold, larger than the form's text by the points given.
+QLabel *heading(QWidget *parent, const QString &text, int larger)
+{
+    auto *l = label(parent, text);
+    QFont font = l->font();
+    font.setBold(true);
+    font.setPointSize(font.pointSize() + larger);
+    l->setFont(font);
     return l;
 }
 
@@ -142,12 +148,8 @@ void frmMilkRates::buildLayout()
     resize(FormSize);
     setPlacement(QPoint(0, 1));
 
-    auto *title = label(this, Caption);
-    QFont titleFont = title->font();
-    titleFont.setBold(true);
-    titleFont.setPointSize(titleFont.pointSize() + 4);
-    title->setFont(titleFont);
-    lblRateList = label(this, {}, "lblRateList");
+    auto *title = heading(this, Caption, 4);
+    lblRateList = ui::make<QLabel>(this, "lblRateList");
 
     cboMilkType = ui::make<QComboBox>(this, "cboMilkType");
     auto *cmdSave = ui::NamedButton(this, "cmdSave", QStringLiteral("&Save"));
@@ -197,14 +199,8 @@ QWidget *frmMilkRates::importPanel()
     ProgressBar1 = ui::make<QProgressBar>(panel, "ProgressBar1");
     ProgressBar1->hide();
 
-    auto *heading = label(panel, QStringLiteral("EXCEL DATA IMPORT UTILITY "));
-    QFont headingFont = heading->font();
-    headingFont.setBold(true);
-    headingFont.setPointSize(headingFont.pointSize() + 2);
-    heading->setFont(headingFont);
-
     auto *grid = new QGridLayout(panel);
-    grid->addWidget(heading, 0, 0, 1, 3);
+    grid->addWidget(heading(panel, QStringLiteral("EXCEL DATA IMPORT UTILITY "), 2), 0, 0, 1, 3);
     grid->addWidget(label(panel, QStringLiteral("Step 1.")), 1, 0);
     grid->addWidget(
         label(panel, QStringLiteral("Select Excel File that contains purchase items data")), 1, 1,
@@ -407,34 +403,31 @@ void frmMilkRates::cmdSelectExcelFile_Click()
 }
 
 // Reads the workbook's rates into the chart's cells behind a progress bar;
-// what was read before a failure stays in the grid. False on a failure
-// (its box shown).
+// what was read before a failure stays in the grid. False (its box shown) on one.
 bool frmMilkRates::importWorkbook(const QString &path, rates::ChartGrid &chart)
 {
     bool imported = false;
-    {
-        const ImportRun run(cmdImportData, ProgressBar1, chart.rowCount());
-        QPointer<QProgressBar> bar = ProgressBar1;
-        trapped([&] {
-            try {
-                ui::RunInBackground(
-                    QStringLiteral("Importing rates ..."), [&](const ui::Progress &percent) {
-                        rates::importChart(path, chart, [&](int done, int total) {
-                            percent(done * 100 / total);
-                            QMetaObject::invokeMethod(
-                                bar, [bar, done] { bar ? bar->setValue(done) : void(); },
-                                Qt::QueuedConnection);
-                        });
+    const ImportRun run(cmdImportData, ProgressBar1, chart.rowCount());
+    QPointer<QProgressBar> bar = ProgressBar1;
+    trapped([&] {
+        try {
+            ui::RunInBackground(
+                QStringLiteral("Importing rates ..."), [&](const ui::Progress &percent) {
+                    rates::importChart(path, chart, [&](int done, int total) {
+                        percent(done * 100 / total);
+                        QMetaObject::invokeMethod(
+                            bar, [bar, done] { bar ? bar->setValue(done) : void(); },
+                            Qt::QueuedConnection);
                     });
-            } catch (...) {
-                // What was read before the failure stays in the grid.
-                showCells(chart);
-                throw;
-            }
+                });
+        } catch (...) {
+            // What was read before the failure stays in the grid.
             showCells(chart);
-            imported = true;
-        });
-    }
+            throw;
+        }
+        showCells(chart);
+        imported = true;
+    });
     return imported;
 }
 
