@@ -244,9 +244,6 @@ void frmCreateCompany::showCompanyRow(const data::CompanyRecord &row)
         if (!v.isNull())
             apply(v);
     };
-    auto into = [](QLineEdit *box) {
-        return [box](const QVariant &v) { box->setText(v.toString()); };
-    };
     const std::pair<const char *, QLineEdit *> boxes[] = {
         {"CompanyName", txtCompanyName},
         {"DealsIn", txtDealsIn},
@@ -266,7 +263,7 @@ void frmCreateCompany::showCompanyRow(const data::CompanyRecord &row)
         {"InstalledBy", txtInstalledBy},
         {"InstalledByMobile", txtInstalledByMobile}};
     for (const auto &[column, box] : boxes)
-        load(column, into(box));
+        load(column, [box](const QVariant &v) { box->setText(v.toString()); });
     load("State", [this](const QVariant &v) { cboState->setEditText(v.toString()); });
     load("Distt", [this](const QVariant &v) { cboDistt->setEditText(v.toString()); });
     load("countryIndex", [this](const QVariant &v) {
