@@ -47,19 +47,34 @@ frmChangeDatabasePath::frmChangeDatabasePath(QWidget *parent)
     buildAndLoad(&frmChangeDatabasePath::buildForm, &frmChangeDatabasePath::Form_Load);
 }
 
+// Where the day's copies are kept, and whether they are made.
+QGroupBox *frmChangeDatabasePath::backupFrame()
+{
+    auto *backup = new QGroupBox(QStringLiteral("Auto Local Backup"), this);
+    txtBackupPath = ui::make<QLineEdit>(backup, "txtBackupPath");
+    setEditable(txtBackupPath, false);
+    // The two buttons read alike; Alt+S and Alt+P tell them apart.
+    auto *cmdChange1 = ui::NamedButton(backup, "cmdChange1", QStringLiteral("Select New &Path"));
+    chkAutoBackup =
+        ui::make<QCheckBox>(backup, "chkAutoBackup", QStringLiteral("Enable Automatic Backup"));
+    ui::Column{
+        new QLabel(QStringLiteral("Set Path Where you want to Store Auto Backup"), backup),
+        txtBackupPath,
+        cmdChange1,
+        chkAutoBackup,
+    }
+        .attachTo(backup);
+    connect(cmdChange1, &QPushButton::clicked, this, [this] { selectNewPath(txtBackupPath); });
+    return backup;
+}
+
 void frmChangeDatabasePath::buildForm()
 {
     txtPath = ui::make<QLineEdit>(this, "txtPath");
-    txtBackupPath = ui::make<QLineEdit>(this, "txtBackupPath");
     auto *cmdChange = ui::NamedButton(this, "cmdChange", QStringLiteral("&Select New Path"));
-    // The two buttons read alike; Alt+S and Alt+P tell them apart.
-    auto *cmdChange1 = ui::NamedButton(this, "cmdChange1", QStringLiteral("Select New &Path"));
-    chkAutoBackup =
-        ui::make<QCheckBox>(this, "chkAutoBackup", QStringLiteral("Enable Automatic Backup"));
     auto *cmdSave = ui::NamedButton(this, "cmdSave", QStringLiteral("&Apply"));
     auto *cmdClose = makeCloseButton();
     setEditable(txtPath, false);
-    setEditable(txtBackupPath, false);
 
     auto *dataFrame = new QGroupBox(QStringLiteral("Set Database Path"), this);
     ui::Column{
@@ -69,26 +84,17 @@ void frmChangeDatabasePath::buildForm()
         new QLabel(QStringLiteral("{F3} = Select Data Folder"), dataFrame),
     }
         .attachTo(dataFrame);
-    auto *backup = new QGroupBox(QStringLiteral("Auto Local Backup"), this);
-    ui::Column{
-        new QLabel(QStringLiteral("Set Path Where you want to Store Auto Backup"), backup),
-        txtBackupPath,
-        cmdChange1,
-        chkAutoBackup,
-    }
-        .attachTo(backup);
     ui::Column{
         ui::Row{ui::Grow{new QLabel(QStringLiteral("Set Path Where Your Data is Located"), this)},
                 cmdClose},
         dataFrame,
-        backup,
+        backupFrame(),
         cmdSave,
     }
         .attachTo(this);
 
     ui::ConnectHandlers(this);
     connect(cmdChange, &QPushButton::clicked, this, [this] { selectNewPath(txtPath); });
-    connect(cmdChange1, &QPushButton::clicked, this, [this] { selectNewPath(txtBackupPath); });
 }
 
 bool frmChangeDatabasePath::previewKey(QWidget *target, QKeyEvent *event)

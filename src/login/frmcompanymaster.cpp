@@ -80,6 +80,22 @@ frmCompanyMaster::frmCompanyMaster(data::Session &session, QWidget *parent)
     buildAndLoad(&frmCompanyMaster::buildForm, &frmCompanyMaster::Form_Load);
 }
 
+// What can be done with the companies of the list, and with their folder.
+QLayout *frmCompanyMaster::commandTiles()
+{
+    auto *cmdSetDatabasePath =
+        ui::NamedButton(this, "cmdSetDatabasePath", QStringLiteral("Set &Database Path"));
+    auto *cmdChangeSession =
+        ui::NamedButton(this, "cmdChangeSession", QStringLiteral("Change Session"));
+    auto *cmdCreateCompany =
+        ui::NamedButton(this, "cmdCreateCompany", QStringLiteral("Create a &New Company"));
+    auto *cmdBackup = ui::NamedButton(this, "cmdBackup", QStringLiteral("&Backup My Data"));
+    auto *cmdRestore = ui::NamedButton(this, "cmdRestore", QStringLiteral("&Restore My Data"));
+    return ui::Grid{{cmdSetDatabasePath, cmdChangeSession},
+                    {cmdCreateCompany, cmdBackup, cmdRestore}}
+        .layout();
+}
+
 // A click on a row, or a move to it by the keyboard, shows where its company
 // is stored; Enter on the list opens the company.
 void frmCompanyMaster::connectList()
@@ -101,14 +117,7 @@ void frmCompanyMaster::buildForm()
     txtSearch->setStyleSheet(kGrey);
     setPathBoxEditable(false);
 
-    auto *cmdSetDatabasePath =
-        ui::NamedButton(this, "cmdSetDatabasePath", QStringLiteral("Set &Database Path"));
-    auto *cmdChangeSession =
-        ui::NamedButton(this, "cmdChangeSession", QStringLiteral("Change Session"));
-    auto *cmdCreateCompany =
-        ui::NamedButton(this, "cmdCreateCompany", QStringLiteral("Create a &New Company"));
-    auto *cmdBackup = ui::NamedButton(this, "cmdBackup", QStringLiteral("&Backup My Data"));
-    auto *cmdRestore = ui::NamedButton(this, "cmdRestore", QStringLiteral("&Restore My Data"));
+    QLayout *tiles = commandTiles();
     auto *cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
     auto *lblYoutube = ui::make<QLabel>(
         this, "lblYoutube",
@@ -126,7 +135,7 @@ void frmCompanyMaster::buildForm()
         ui::Grow{LV1},
         label("This company is stored at the following database path"),
         txtSearch,
-        ui::Grid{{cmdSetDatabasePath, cmdChangeSession}, {cmdCreateCompany, cmdBackup, cmdRestore}},
+        tiles,
         lblYoutube,
         lblYoutube1,
         cmdClose,

@@ -9,6 +9,7 @@ class Session;
 }
 
 class QKeyEvent;
+class QLayout;
 class QLineEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -58,6 +59,7 @@ private slots:
 private:
     void buildForm();
     void connectList();
+    QLayout *commandTiles();
     void Form_Load();
     bool findAndScan();
     bool listFolderOfBox();

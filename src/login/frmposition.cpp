@@ -43,6 +43,19 @@ frmPosition::frmPosition(data::Session &session, QWidget *parent)
     buildAndLoad(&frmPosition::buildForm, &frmPosition::Form_Load);
 }
 
+// The position's name, with its id never shown.
+void frmPosition::positionFrame()
+{
+    fraPosition = new QGroupBox(QStringLiteral("Position Information"), this);
+    txtPositionName = ui::make<QLineEdit>(fraPosition, "txtPositionName");
+    txtPositionID = ui::make<QLineEdit>(fraPosition, "txtPositionID");
+    txtPositionID->setReadOnly(true);
+    txtPositionID->setVisible(false);
+    ui::Row{new QLabel(QStringLiteral("Position Name"), fraPosition), txtPositionName,
+            txtPositionID}
+        .attachTo(fraPosition);
+}
+
 // The positions found by a part of their name.
 QGroupBox *frmPosition::searchFrame()
 {
@@ -61,14 +74,7 @@ void frmPosition::buildForm()
 {
     auto *title = new QLabel(QStringLiteral("USER POSITION ENTRY FORM"), this);
 
-    fraPosition = new QGroupBox(QStringLiteral("Position Information"), this);
-    txtPositionName = ui::make<QLineEdit>(fraPosition, "txtPositionName");
-    txtPositionID = ui::make<QLineEdit>(fraPosition, "txtPositionID");
-    txtPositionID->setReadOnly(true);
-    txtPositionID->setVisible(false);
-    ui::Row{new QLabel(QStringLiteral("Position Name"), fraPosition), txtPositionName,
-            txtPositionID}
-        .attachTo(fraPosition);
+    positionFrame();
 
     fraRights = new QGroupBox(QStringLiteral("User Rights"), this);
     Grid = ui::make<QTableWidget>(fraRights, "Grid");
