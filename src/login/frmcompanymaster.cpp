@@ -80,6 +80,15 @@ frmCompanyMaster::frmCompanyMaster(data::Session &session, QWidget *parent)
     buildAndLoad(&frmCompanyMaster::buildForm, &frmCompanyMaster::Form_Load);
 }
 
+// A link that opens a getting-started video.
+QLabel *frmCompanyMaster::videoLink(const char *name, const QString &text,
+                                    void (frmCompanyMaster::*open)())
+{
+    auto *link = ui::make<QLabel>(this, name, text);
+    connect(link, &QLabel::linkActivated, this, open);
+    return link;
+}
+
 // What can be done with the companies of the list, and with their folder.
 QLayout *frmCompanyMaster::commandTiles()
 {
@@ -97,7 +106,8 @@ QLayout *frmCompanyMaster::commandTiles()
 }
 
 // A click on a row, or a move to it by the keyboard, shows where its company
-// is stored; Enter on the list opens the company.
+// is stored; Enter on the list opens the company; the list is read again
+// whenever the screen comes back.
 void frmCompanyMaster::connectList()
 {
     connect(LV1, &QTreeWidget::itemClicked, this, &frmCompanyMaster::LV1_Click);
@@ -106,6 +116,9 @@ void frmCompanyMaster::connectList()
             LV1_Click();
     });
     setActsOnEnter(LV1);
+    // Back from a screen it opened (a change of year, a restore) the list
+    // shows the companies as they are now.
+    connect(this, &ui::Screen::activated, this, &frmCompanyMaster::Form_Activate);
 }
 
 void frmCompanyMaster::buildForm()
@@ -119,11 +132,12 @@ void frmCompanyMaster::buildForm()
 
     QLayout *tiles = commandTiles();
     auto *cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
-    auto *lblYoutube = ui::make<QLabel>(
-        this, "lblYoutube",
-        QStringLiteral("<a href=\"en\">Watch Getting Started Video on Youtube (Eng,)</a>"));
-    auto *lblYoutube1 =
-        ui::make<QLabel>(this, "lblYoutube1", QStringLiteral("<a href=\"hi\">(In Hindi)</a>"));
+    QLabel *lblYoutube = videoLink(
+        "lblYoutube",
+        QStringLiteral("<a href=\"en\">Watch Getting Started Video on Youtube (Eng,)</a>"),
+        &frmCompanyMaster::lblYoutube_Click);
+    QLabel *lblYoutube1 = videoLink("lblYoutube1", QStringLiteral("<a href=\"hi\">(In Hindi)</a>"),
+                                    &frmCompanyMaster::lblYoutube1_Click);
 
     const auto label = [this](const char *text) { return new QLabel(QLatin1String(text), this); };
     ui::Column{
@@ -144,13 +158,8 @@ void frmCompanyMaster::buildForm()
 
     connectList();
     ui::ConnectHandlers(this);
-    connect(lblYoutube, &QLabel::linkActivated, this, &frmCompanyMaster::lblYoutube_Click);
-    connect(lblYoutube1, &QLabel::linkActivated, this, &frmCompanyMaster::lblYoutube1_Click);
 
     claimKeys({Qt::Key_F2, Qt::Key_F3, Qt::Key_F7});
-    // Back from a screen it opened (a change of year, a restore) the list
-    // shows the companies as they are now.
-    connect(this, &ui::Screen::activated, this, &frmCompanyMaster::Form_Activate);
 }
 
 void frmCompanyMaster::setPathBoxEditable(bool editable)

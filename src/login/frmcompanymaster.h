@@ -9,6 +9,7 @@ class Session;
 }
 
 class QKeyEvent;
+class QLabel;
 class QLayout;
 class QLineEdit;
 class QTreeWidget;
@@ -60,6 +61,7 @@ private:
     void buildForm();
     void connectList();
     QLayout *commandTiles();
+    QLabel *videoLink(const char *name, const QString &text, void (frmCompanyMaster::*open)());
     void Form_Load();
     bool findAndScan();
     bool listFolderOfBox();
