@@ -1,11 +1,13 @@
 #include "frmchangefinancialyear.h"
 
 #include "yearchange.h"
+#include "yearforms.h"
 
 #include "data/session.h"
 #include "platform/desktop/desktop.h"
 #include "ui/datebox.h"
 #include "ui/forms.h"
+#include "ui/layouting.h"
 #include "ui/requests.h"
 #include "ui/screennames.h"
 
@@ -31,7 +33,6 @@ void frmChangeFinancialYear::buildLayout()
 {
     auto *current =
         ui::make<QGroupBox>(this, "fraCurrent", QStringLiteral("Current Company Details"));
-    auto *currentForm = new QFormLayout(current);
     txtCompanyName = ui::make<QLineEdit>(current, "txtCompanyName");
     txtFY = ui::make<QLineEdit>(current, "txtFY");
     txtCompany = ui::make<QLineEdit>(current, "txtCompany");
@@ -40,22 +41,16 @@ void frmChangeFinancialYear::buildLayout()
         box->setFocusPolicy(Qt::NoFocus);
         box->setMinimumWidth(360);
     }
-    currentForm->addRow(QStringLiteral("Company Name"), txtCompanyName);
-    currentForm->addRow(QStringLiteral("Financial Year Info:"), txtFY);
-    currentForm->addRow(QStringLiteral("Database Located at"), txtCompany);
+    current->setLayout(company::CaptionedForm({{"Company Name", txtCompanyName},
+                                               {"Financial Year Info:", txtFY},
+                                               {"Database Located at", txtCompany}}));
 
     auto *range =
         ui::make<QGroupBox>(this, "fraRange", QStringLiteral("New Financial Year Date Range"));
-    auto *rangeForm = new QFormLayout(range);
-    dtpStartDate = ui::make<ui::DateBox>(range, "dtpStartDate");
-    dtpEndDate = ui::make<ui::DateBox>(range, "dtpEndDate");
-    for (QDateEdit *picker : {dtpStartDate, dtpEndDate}) {
-        picker->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        picker->setCalendarPopup(true);
-        picker->setToolTip(QStringLiteral("Click to Choose Date"));
-    }
-    rangeForm->addRow(QStringLiteral("Start From"), dtpStartDate);
-    rangeForm->addRow(QStringLiteral("Ends On"), dtpEndDate);
+    dtpStartDate = company::YearDateBox(range, "dtpStartDate");
+    dtpEndDate = company::YearDateBox(range, "dtpEndDate");
+    range->setLayout(
+        company::CaptionedForm({{"Start From", dtpStartDate}, {"Ends On", dtpEndDate}}));
     connect(dtpStartDate, &QDateEdit::dateChanged, this,
             &frmChangeFinancialYear::dtpStartDate_Change);
 
@@ -64,18 +59,11 @@ void frmChangeFinancialYear::buildLayout()
     cmdCreateCompany =
         ui::make<QPushButton>(this, "cmdCreateCompany", QStringLiteral("Change Financial Year"));
     auto *cmdClose = ui::make<QPushButton>(this, "cmdClose", QStringLiteral("&Close"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdCreateCompany);
-    buttons->addWidget(cmdClose);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(ui::Heading(this, QStringLiteral("Change Financial Year"), 1.4));
-    layout->addWidget(current);
-    layout->addWidget(range);
-    layout->addWidget(txtCompanyID);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    const ui::Column layout{ui::Heading(this, QStringLiteral("Change Financial Year"), 1.4),
+                            current, range, txtCompanyID,
+                            ui::Row{ui::Stretch{}, cmdCreateCompany, cmdClose}};
+    layout.layout()->setSizeConstraint(QLayout::SetFixedSize);
+    layout.attachTo(this);
     ui::ConnectHandlers(this);
 }
 

@@ -14,7 +14,9 @@
 #include "ui/datebox.h"
 #include "ui/forms.h"
 #include "ui/keyfilters.h"
+#include "ui/layouting.h"
 #include "ui/screens.h"
+#include "yearforms.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -82,7 +84,9 @@ QLineEdit *frmCreateCompany::addLine(const QString &objectName, int maxLength)
     return box;
 }
 
-void frmCreateCompany::buildLayout()
+// The boxes in the order Enter goes through them, and the boxes the form
+// fills and reads but never shows.
+void frmCreateCompany::createBoxes()
 {
     lblHeader = ui::make<QLabel>(this, "lblHeader", QStringLiteral("Create a New Company"));
     lblDataPath = ui::make<QLabel>(this, "lblDataPath");
@@ -104,15 +108,8 @@ void frmCreateCompany::buildLayout()
     txtTechnicianName = addLine(QStringLiteral("txtTechnicianName"));
     txtGSTNo = addLine(QStringLiteral("txtGSTNo"));
     txtITPAN = addLine(QStringLiteral("txtITPAN"));
-    dtpStartDate = new ui::DateBox(this);
-    dtpEndDate = new ui::DateBox(this);
-    for (QDateEdit *picker : {dtpStartDate, dtpEndDate}) {
-        picker->setDisplayFormat(QStringLiteral("dd-MM-yyyy"));
-        picker->setCalendarPopup(true);
-        picker->setToolTip(QStringLiteral("Click to Choose Date"));
-    }
-    dtpStartDate->setObjectName(QStringLiteral("dtpStartDate"));
-    dtpEndDate->setObjectName(QStringLiteral("dtpEndDate"));
+    dtpStartDate = company::YearDateBox(this, "dtpStartDate");
+    dtpEndDate = company::YearDateBox(this, "dtpEndDate");
     txtInstalledBy = addLine(QStringLiteral("txtInstalledBy"));
     txtInstalledByMobile = addLine(QStringLiteral("txtInstalledByMobile"));
     txtUserName = addLine(QStringLiteral("txtUserName"), 15);
@@ -124,44 +121,56 @@ void frmCreateCompany::buildLayout()
                              txtArea = addLine(QStringLiteral("txtArea")),
                              txtDealsIn = addLine(QStringLiteral("txtDealsIn"))})
         hidden->hide();
+}
 
-    auto *form = new QFormLayout;
-    form->addRow(lblHeader);
-    form->addRow(QStringLiteral("Enter Name of Company / Firm / Organization "), txtCompanyName);
-    form->addRow(lblDataPath);
-    form->addRow(band(QStringLiteral(" Address Details"), this));
-    form->addRow(QStringLiteral("Address Line 1"), txtAddress);
-    form->addRow(QStringLiteral("Address Line 2"), txtAddress2);
-    form->addRow(QStringLiteral("City"), txtCity);
-    form->addRow(QStringLiteral("Pin Code"), txtPinCode);
-    form->addRow(band(QStringLiteral(" Area Details"), this));
-    form->addRow(QStringLiteral("Country {ISD}"), cboCountry);
-    form->addRow(QStringLiteral("State"), cboState);
-    form->addRow(QStringLiteral("State Code"), txtSubName);
-    form->addRow(QStringLiteral("Distt"), cboDistt);
-    form->addRow(band(QStringLiteral(" Contact Details"), this));
-    form->addRow(QStringLiteral("Mobile"), txtMobile);
-    form->addRow(QStringLiteral("Whatsapp"), txtPhone);
-    form->addRow(QStringLiteral("Email"), txtEmail);
-    form->addRow(QStringLiteral("Website"), txtWebsite);
-    form->addRow(QStringLiteral("Contact Person"), txtTechnicianName);
-    form->addRow(band(QStringLiteral(" Taxation Details"), this));
-    form->addRow(QStringLiteral("Tax No. (GST/VAT No.)"), txtGSTNo);
-    form->addRow(QStringLiteral("PAN No."), txtITPAN);
-    form->addRow(band(QStringLiteral(" Financial Year Date Range"), this));
-    form->addRow(QStringLiteral("Financial Year Starting Date"), dtpStartDate);
-    form->addRow(QStringLiteral("Financial Year Will Close On"), dtpEndDate);
-    form->addRow(band(QStringLiteral(" Software Installation Details"), this));
-    form->addRow(new QLabel(QStringLiteral("if you are not sure, leave these fields blank"), this));
-    form->addRow(QStringLiteral("Guidance and Training Engineer Name"), txtInstalledBy);
-    form->addRow(QStringLiteral("Guidance and Training Engineer Contact No."),
-                 txtInstalledByMobile);
+// The company's details under their section bands.
+QFormLayout *frmCreateCompany::companyForm()
+{
+    const auto section = [this](const char *title) { return band(QLatin1String(title), this); };
+    return company::CaptionedForm({
+        {nullptr, lblHeader},
+        {"Enter Name of Company / Firm / Organization ", txtCompanyName},
+        {nullptr, lblDataPath},
+        {nullptr, section(" Address Details")},
+        {"Address Line 1", txtAddress},
+        {"Address Line 2", txtAddress2},
+        {"City", txtCity},
+        {"Pin Code", txtPinCode},
+        {nullptr, section(" Area Details")},
+        {"Country {ISD}", cboCountry},
+        {"State", cboState},
+        {"State Code", txtSubName},
+        {"Distt", cboDistt},
+        {nullptr, section(" Contact Details")},
+        {"Mobile", txtMobile},
+        {"Whatsapp", txtPhone},
+        {"Email", txtEmail},
+        {"Website", txtWebsite},
+        {"Contact Person", txtTechnicianName},
+        {nullptr, section(" Taxation Details")},
+        {"Tax No. (GST/VAT No.)", txtGSTNo},
+        {"PAN No.", txtITPAN},
+        {nullptr, section(" Financial Year Date Range")},
+        {"Financial Year Starting Date", dtpStartDate},
+        {"Financial Year Will Close On", dtpEndDate},
+        {nullptr, section(" Software Installation Details")},
+        {nullptr,
+         new QLabel(QStringLiteral("if you are not sure, leave these fields blank"), this)},
+        {"Guidance and Training Engineer Name", txtInstalledBy},
+        {"Guidance and Training Engineer Contact No.", txtInstalledByMobile},
+    });
+}
 
+void frmCreateCompany::buildLayout()
+{
+    createBoxes();
+    QFormLayout *form = companyForm();
     fraSuperUser = ui::make<QFrame>(this, "fraSuperUser");
-    auto *userForm = new QFormLayout(fraSuperUser);
-    userForm->addRow(band(QStringLiteral(" Make a Super User for this company"), fraSuperUser));
-    userForm->addRow(QStringLiteral("User Name:"), txtUserName);
-    userForm->addRow(QStringLiteral("Password:"), txtPassword);
+    fraSuperUser->setLayout(company::CaptionedForm({
+        {nullptr, band(QStringLiteral(" Make a Super User for this company"), fraSuperUser)},
+        {"User Name:", txtUserName},
+        {"Password:", txtPassword},
+    }));
 
     fraToolTip = ui::make<QFrame>(this, "fraToolTip");
     fraToolTip->setStyleSheet(QStringLiteral("background:#ffffc0"));
@@ -172,13 +181,7 @@ void frmCreateCompany::buildLayout()
     cmdClose = ui::make<QPushButton>(this, "cmdClose", QStringLiteral("&No Thanks, Close this"));
     ui::ConnectHandlers(this);
     connect(dtpStartDate, &QDateEdit::dateChanged, this, &frmCreateCompany::dtpStartDate_Change);
-    auto *buttons = ui::ButtonRow({cmdAdd, cmdClose});
-    buttons->insertStretch(0);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(fraSuperUser);
-    layout->addLayout(buttons);
+    ui::Column{form, fraSuperUser, ui::Row{ui::Stretch{}, cmdAdd, cmdClose}}.attachTo(this);
 }
 
 bool frmCreateCompany::editMode() const
@@ -221,45 +224,58 @@ void frmCreateCompany::ModifyFields()
         throw DbError(platform::dberr::NotOpen, QStringLiteral("The company file is not open."));
     // The form writes every column back: it starts from the file's row.
     m_session.reloadCompanyRecord();
-    const data::CompanyRecord &row = m_session.companyRecord();
+    showCompanyRow(m_session.companyRecord());
+    showStoredYear();
+    cmdAdd->setText(SaveCaption);
+    fraSuperUser->hide();
+    txtInstalledBy->setReadOnly(!txtInstalledBy->text().isEmpty());
+    txtInstalledByMobile->setReadOnly(!txtInstalledByMobile->text().isEmpty());
+    lblDataPath->setText(QStringLiteral("Data Stored at : ") + m_session.companyFolder());
+}
+
+// The boxes of the columns the company's row holds; a Null leaves its box
+// as it is.
+void frmCreateCompany::showCompanyRow(const data::CompanyRecord &row)
+{
+    if (!row.found())
+        return;
     auto load = [&row](const char *column, auto apply) {
         const QVariant v = row.stored(QString::fromLatin1(column));
         if (!v.isNull())
             apply(v);
     };
-    auto into = [](QLineEdit *box) {
-        return [box](const QVariant &v) { box->setText(v.toString()); };
-    };
-    if (row.found()) {
-        const std::pair<const char *, QLineEdit *> boxes[] = {
-            {"CompanyName", txtCompanyName},
-            {"DealsIn", txtDealsIn},
-            {"Address", txtAddress},
-            {"Address2", txtAddress2},
-            {"City", txtCity},
-            {"phone", txtPhone},
-            {"Mobile", txtMobile},
-            {"Email", txtEmail},
-            {"Website", txtWebsite},
-            {"GSTNo", txtGSTNo},
-            {"ITPAN", txtITPAN},
-            {"ContactPErson", txtTechnicianName},
-            {"Pincode", txtPinCode},
-            {"StateCode", txtSubName},
-            {"Area", txtArea},
-            {"InstalledBy", txtInstalledBy},
-            {"InstalledByMobile", txtInstalledByMobile}};
-        for (const auto &[column, box] : boxes)
-            load(column, into(box));
-        load("State", [this](const QVariant &v) { cboState->setEditText(v.toString()); });
-        load("Distt", [this](const QVariant &v) { cboDistt->setEditText(v.toString()); });
-        load("countryIndex", [this](const QVariant &v) {
-            const int index = v.toInt();
-            if (index < 0 || index >= cboCountry->count())
-                throw DbError(380, QStringLiteral("Invalid property value"));
-            cboCountry->setCurrentIndex(index);
-        });
-    }
+    const std::pair<const char *, QLineEdit *> boxes[] = {
+        {"CompanyName", txtCompanyName},
+        {"DealsIn", txtDealsIn},
+        {"Address", txtAddress},
+        {"Address2", txtAddress2},
+        {"City", txtCity},
+        {"phone", txtPhone},
+        {"Mobile", txtMobile},
+        {"Email", txtEmail},
+        {"Website", txtWebsite},
+        {"GSTNo", txtGSTNo},
+        {"ITPAN", txtITPAN},
+        {"ContactPErson", txtTechnicianName},
+        {"Pincode", txtPinCode},
+        {"StateCode", txtSubName},
+        {"Area", txtArea},
+        {"InstalledBy", txtInstalledBy},
+        {"InstalledByMobile", txtInstalledByMobile}};
+    for (const auto &[column, box] : boxes)
+        load(column, [box](const QVariant &v) { box->setText(v.toString()); });
+    load("State", [this](const QVariant &v) { cboState->setEditText(v.toString()); });
+    load("Distt", [this](const QVariant &v) { cboDistt->setEditText(v.toString()); });
+    load("countryIndex", [this](const QVariant &v) {
+        const int index = v.toInt();
+        if (index < 0 || index >= cboCountry->count())
+            throw DbError(380, QStringLiteral("Invalid property value"));
+        cboCountry->setCurrentIndex(index);
+    });
+}
+
+void frmCreateCompany::showStoredYear()
+{
     // The stored year is loaded too, so a save writes it back unchanged.
     const platform::RecordSet year = companyscan::FinancialYearRow(m_session.company());
     if (!year.isEmpty()) {
@@ -270,11 +286,6 @@ void frmCreateCompany::ModifyFields()
         if (end.isValid())
             dtpEndDate->setDate(end);
     }
-    cmdAdd->setText(SaveCaption);
-    fraSuperUser->hide();
-    txtInstalledBy->setReadOnly(!txtInstalledBy->text().isEmpty());
-    txtInstalledByMobile->setReadOnly(!txtInstalledByMobile->text().isEmpty());
-    lblDataPath->setText(QStringLiteral("Data Stored at : ") + m_session.companyFolder());
 }
 
 company::CompanyDetails frmCreateCompany::details() const

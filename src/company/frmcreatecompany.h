@@ -5,12 +5,14 @@
 #include "ui/screen.h"
 
 namespace data {
+class CompanyRecord;
 class Session;
-}
+} // namespace data
 
 class QComboBox;
 class QDateEdit;
 class QFrame;
+class QFormLayout;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -43,6 +45,10 @@ protected:
 
 private:
     void buildLayout();
+    void createBoxes();
+    void showCompanyRow(const data::CompanyRecord &row);
+    void showStoredYear();
+    QFormLayout *companyForm();
     QLineEdit *addLine(const QString &objectName, int maxLength = 0);
     void Form_Load();
     void ClearTextBoxes();

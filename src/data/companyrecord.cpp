@@ -70,17 +70,55 @@ QMap<QString, QString> CompanyRecord::infoTexts() const
     return values;
 }
 
+const QList<CompanyInfoField> &companyInfoFields()
+{
+    static const QList<CompanyInfoField> fields{
+        {"CompanyName", "txtCompanyName", "Dairy Name", true},
+        {"Address", "txtAddress", "Village", true},
+        {"Address2", "txtAddress2", "Contact Person", true},
+        {"City", "txtCity", "Mobile No.", true},
+        {"DealsIn", "txtDealsIn", "Deals In"},
+        {"phone", "txtPhone", "Phone"},
+        {"Mobile", "txtMobile", "Mobile"},
+        {"Email", "txtEmail", "Email"},
+        {"Website", "txtWebsite", "Website"},
+        {"CSTNo", "txtCSTNo", "CST No"},
+        {"ITPAN", "txtITPAN", "IT PAN"},
+        {"TINNo", "txtTinNo", "TIN No."},
+        {"TANNo", "txtTanNo", "TAN No"},
+        {"TDSCircle", "txtTDSCircle", "TDS Circle"},
+        {"Add1", "txtAdd1", "Name of Organisation"},
+        {"Add2", "txtAdd2", "Type Of Deductor"},
+        {"Add3", "txtAdd3", "Flat No"},
+        {"Add4", "txtAdd4", "Name of Building"},
+        {"Add5", "txtAdd5", "Road / Str / Lane"},
+        {"Add6", "txtAdd6", "Area / Locality"},
+        {"Add7", "txtAdd7", "Pincode"},
+        {"Add8", "txtAdd8", "Town / City / Distt"},
+        {"Add9", "txtAdd9", "State"},
+        {"Add10", "txtAdd10", "Telephone No."},
+        {"Add11", "txtAdd11", "Name of Responsible Person"},
+        {"Add12", "txtAdd12", "Flat No"},
+        {"Add13", "txtAdd13", "Name of Building"},
+        {"Add14", "txtAdd14", "Road / Str / Lane"},
+        {"Add15", "txtAdd15", "Area / Locality"},
+        {"Add16", "txtAdd16", "Pincode"},
+        {"Add17", "txtAdd17", "Town / City / Distt"},
+        {"Add18", "txtAdd18", "State"},
+        {"Add19", "txtAdd19", "Telephone No."},
+        {"Add20", "txtAdd20", "E-Mail"},
+        {"Add21", "txtAdd21", "Designation"},
+        {"Add22", "txtAdd22", "S/D/W of "},
+    };
+    return fields;
+}
+
 const QStringList &companyInfoColumns()
 {
     static const QStringList columns = [] {
-        QStringList c{
-            QStringLiteral("CompanyName"), QStringLiteral("DealsIn"),  QStringLiteral("Address"),
-            QStringLiteral("Address2"),    QStringLiteral("City"),     QStringLiteral("phone"),
-            QStringLiteral("Mobile"),      QStringLiteral("Email"),    QStringLiteral("Website"),
-            QStringLiteral("CSTNo"),       QStringLiteral("ITPAN"),    QStringLiteral("TINNo"),
-            QStringLiteral("TANNo"),       QStringLiteral("TDSCircle")};
-        for (int n = 1; n <= 22; ++n)
-            c << QStringLiteral("Add%1").arg(n);
+        QStringList c;
+        for (const CompanyInfoField &field : companyInfoFields())
+            c << QLatin1String(field.column);
         return c;
     }();
     return columns;

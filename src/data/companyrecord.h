@@ -52,9 +52,20 @@ private:
     platform::RecordSet m_row; // the first row, or none
 };
 
-// The columns the company information screen edits, in the order it writes
-// them: CompanyName, DealsIn, Address, Address2, City, phone, Mobile, Email,
-// Website, CSTNo, ITPAN, TINNo, TANNo, TDSCircle, Add1 to Add22.
+// A column the company information screen edits: the box it sits in, the
+// box's label, and whether the screen shows it (the others sit in boxes that
+// are never shown, carried so a save keeps them).
+struct CompanyInfoField
+{
+    const char *column;
+    const char *control;
+    const char *label;
+    bool shown = false;
+};
+// Every one of them, in the order the screen makes their boxes: the shown
+// ones (CompanyName first), then DealsIn, phone, ..., TDSCircle, Add1 to Add22.
+const QList<CompanyInfoField> &companyInfoFields();
+// Their columns, in that order.
 const QStringList &companyInfoColumns();
 
 // Writes the given columns (names from companyInfoColumns(), others are

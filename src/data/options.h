@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <optional>
+
 // The company's settings: the single row of the company data file's Options
 // table, its column catalogue, its typed meanings and its writer.
 namespace data {
@@ -64,6 +66,58 @@ struct OptionColumn
 // Every column of the row, in the settings screen's order.
 const QList<OptionColumn> &optionColumns();
 const OptionColumn *optionColumn(QStringView name); // any case; nullptr if none
+
+using TextSetting = std::optional<QString>;  // Null is nullopt
+using NumberSetting = std::optional<double>; // Null is nullopt
+// A stored value as a setting, its Null kept. SQLite keeps what was stored:
+// a number column may hand back a text, which then reads as its leading
+// number.
+TextSetting textSetting(const QVariant &value);
+NumberSetting numberSetting(const QVariant &value);
+
+// The settings the milk rate routines read, each as stored (Null kept),
+// under its column's name. Only these columns: the rate routines read the
+// row again on every key.
+struct RateOptions
+{
+    // Rate method
+    TextSetting GetMilkRates; // "Set Wise", "List Wise", "Seperate", "Combined"
+    TextSetting OT11;         // buffalo method under "Seperate"
+    TextSetting OT12;         // cow method under "Seperate"
+    TextSetting BuffaloMilkPurchaseSet;
+    TextSetting CowMilkPurchaseSet;
+    // Input method
+    TextSetting OT15; // "FAT/SNF", "FAT/CLR"
+    TextSetting OT6;  // "Y": chart lookups derive SNF from CLR
+    // Defaults loaded with the milk type, and read by some formulas
+    NumberSetting DefaultSNFAddition;
+    NumberSetting DefaultSNFAdditionCow;
+    TextSetting BillFooter4;            // buffalo fat rate, as typed
+    TextSetting MaintainBillingDetails; // buffalo SNF rate, as typed
+    TextSetting BillFooter2;            // cow fat rate, as typed
+    TextSetting BillFooter3;            // cow SNF rate, as typed
+    // Milk rates of the settings
+    TextSetting OT14;  // "Y": milk rates from the settings
+    NumberSetting ON1; // buffalo milk rate
+    NumberSetting ON2; // cow milk rate
+    // Refinements of a farmer's own rate
+    NumberSetting ON6;  // minimum fat
+    NumberSetting ON7;  // cut below the minimum fat
+    NumberSetting ON8;  // 1: whole fat units
+    NumberSetting ON9;  // litres in one kilogram of milk
+    NumberSetting ON10; // 1: Enter in the milk rate box gives litres × rate
+    // Previous-rate reuse
+    TextSetting PartyLastPrice; // "Y": copy the farmer's last rates
+    TextSetting OT1;            // "Y": also FAT, CLR and SNF addition
+    // Rate chart axes
+    NumberSetting BFatMin, BFatMax, BFatInterval;
+    NumberSetting BSNFMin, BSnfMax, BSnfInterval;
+    NumberSetting CFatMin, CFatMax, CFatInterval;
+    NumberSetting CSNFMin, CSNFMax, CSNFInterval;
+
+    // The Options columns above.
+    static QStringList columnNames();
+};
 
 // The company's settings as one value: the stored row and what each column
 // means to the program. A session keeps one, read when the company opens and
@@ -135,6 +189,8 @@ public:
     static QVariantMap passBookDirectPrint(bool direct);
     // Stock and accounting
     QString closingStockValuation() const; // "Automatic", "Manual" or as stored
+    // Milk rates
+    RateOptions rateOptions() const;
 
 private:
     bool flag(const char *column) const;    // exactly "Y"

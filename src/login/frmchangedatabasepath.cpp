@@ -9,6 +9,7 @@
 #include "platform/db/dberror.h"
 #include "platform/desktop/desktop.h"
 #include "ui/forms.h"
+#include "ui/layouting.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -46,53 +47,54 @@ frmChangeDatabasePath::frmChangeDatabasePath(QWidget *parent)
     buildAndLoad(&frmChangeDatabasePath::buildForm, &frmChangeDatabasePath::Form_Load);
 }
 
+// Where the day's copies are kept, and whether they are made.
+QGroupBox *frmChangeDatabasePath::backupFrame()
+{
+    auto *backup = new QGroupBox(QStringLiteral("Auto Local Backup"), this);
+    txtBackupPath = ui::make<QLineEdit>(backup, "txtBackupPath");
+    setEditable(txtBackupPath, false);
+    // The two buttons read alike; Alt+S and Alt+P tell them apart.
+    auto *cmdChange1 = ui::NamedButton(backup, "cmdChange1", QStringLiteral("Select New &Path"));
+    chkAutoBackup =
+        ui::make<QCheckBox>(backup, "chkAutoBackup", QStringLiteral("Enable Automatic Backup"));
+    ui::Column{
+        new QLabel(QStringLiteral("Set Path Where you want to Store Auto Backup"), backup),
+        txtBackupPath,
+        cmdChange1,
+        chkAutoBackup,
+    }
+        .attachTo(backup);
+    connect(cmdChange1, &QPushButton::clicked, this, [this] { selectNewPath(txtBackupPath); });
+    return backup;
+}
+
 void frmChangeDatabasePath::buildForm()
 {
-    auto named = [this](auto *widget, const char *name) {
-        widget->setObjectName(QLatin1String(name));
-        return widget;
-    };
-    txtPath = named(new QLineEdit(this), "txtPath");
-    txtBackupPath = named(new QLineEdit(this), "txtBackupPath");
+    txtPath = ui::make<QLineEdit>(this, "txtPath");
     auto *cmdChange = ui::NamedButton(this, "cmdChange", QStringLiteral("&Select New Path"));
-    // The two buttons read alike; Alt+S and Alt+P tell them apart.
-    auto *cmdChange1 = ui::NamedButton(this, "cmdChange1", QStringLiteral("Select New &Path"));
-    chkAutoBackup =
-        named(new QCheckBox(QStringLiteral("Enable Automatic Backup"), this), "chkAutoBackup");
     auto *cmdSave = ui::NamedButton(this, "cmdSave", QStringLiteral("&Apply"));
     auto *cmdClose = makeCloseButton();
     setEditable(txtPath, false);
-    setEditable(txtBackupPath, false);
-
-    auto *bar = new QHBoxLayout;
-    bar->addWidget(new QLabel(QStringLiteral("Set Path Where Your Data is Located"), this), 1);
-    bar->addWidget(cmdClose);
 
     auto *dataFrame = new QGroupBox(QStringLiteral("Set Database Path"), this);
-    auto *dataLayout = new QVBoxLayout(dataFrame);
-    dataLayout->addWidget(txtPath);
-    dataLayout->addWidget(cmdChange);
-    dataLayout->addWidget(
-        new QLabel(QStringLiteral("{F2} = Change Data Path Manually"), dataFrame));
-    dataLayout->addWidget(new QLabel(QStringLiteral("{F3} = Select Data Folder"), dataFrame));
-
-    auto *backup = new QGroupBox(QStringLiteral("Auto Local Backup"), this);
-    auto *backupLayout = new QVBoxLayout(backup);
-    backupLayout->addWidget(
-        new QLabel(QStringLiteral("Set Path Where you want to Store Auto Backup"), backup));
-    backupLayout->addWidget(txtBackupPath);
-    backupLayout->addWidget(cmdChange1);
-    backupLayout->addWidget(chkAutoBackup);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(bar);
-    layout->addWidget(dataFrame);
-    layout->addWidget(backup);
-    layout->addWidget(cmdSave);
+    ui::Column{
+        txtPath,
+        cmdChange,
+        new QLabel(QStringLiteral("{F2} = Change Data Path Manually"), dataFrame),
+        new QLabel(QStringLiteral("{F3} = Select Data Folder"), dataFrame),
+    }
+        .attachTo(dataFrame);
+    ui::Column{
+        ui::Row{ui::Grow{new QLabel(QStringLiteral("Set Path Where Your Data is Located"), this)},
+                cmdClose},
+        dataFrame,
+        backupFrame(),
+        cmdSave,
+    }
+        .attachTo(this);
 
     ui::ConnectHandlers(this);
     connect(cmdChange, &QPushButton::clicked, this, [this] { selectNewPath(txtPath); });
-    connect(cmdChange1, &QPushButton::clicked, this, [this] { selectNewPath(txtBackupPath); });
 }
 
 bool frmChangeDatabasePath::previewKey(QWidget *target, QKeyEvent *event)

@@ -3,6 +3,7 @@
 #include "ui/screen.h"
 
 class QCheckBox;
+class QGroupBox;
 class QKeyEvent;
 class QLineEdit;
 
@@ -22,6 +23,7 @@ private slots:
 
 private:
     void buildForm();
+    QGroupBox *backupFrame();
     void Form_Load();
     void selectNewPath(QLineEdit *box);
     void folderKey(QLineEdit *box, int key);

@@ -12,6 +12,7 @@
 #include "platform/desktop/desktop.h"
 #include "startup/moddatabaseupdate.h"
 #include "ui/forms.h"
+#include "ui/layouting.h"
 #include "ui/screens.h"
 
 #include <QColor>
@@ -51,6 +52,24 @@ QString videoAddress(const QString &key)
     return settings.value(QStringLiteral("Videos/") + key).toString();
 }
 
+// The companies found in the data folder, each with its register id, folder,
+// year and kind in hidden columns.
+QTreeWidget *companyList(QWidget *parent)
+{
+    using C = frmCompanyMaster::Column;
+    auto *list = ui::make<QTreeWidget>(parent, "LV1");
+    list->setRootIsDecorated(false);
+    list->setToolTip(QStringLiteral("<DOUBLE CLICK TO OPEN COMPANY>"));
+    list->setHeaderLabels({QStringLiteral("Company"), QStringLiteral("Company ID"),
+                           QStringLiteral("Path"), QStringLiteral("F.Y.  From"),
+                           QStringLiteral("DBType"), QStringLiteral("Catalyst"),
+                           QStringLiteral("FolderName")});
+    for (int column : {C::CompanyId, C::Path, C::DbType, C::Catalyst, C::FolderName})
+        list->setColumnHidden(column, true);
+    list->header()->setSectionResizeMode(C::Company, QHeaderView::Stretch);
+    return list;
+}
+
 } // namespace
 
 frmCompanyMaster::frmCompanyMaster(data::Session &session, QWidget *parent)
@@ -61,25 +80,18 @@ frmCompanyMaster::frmCompanyMaster(data::Session &session, QWidget *parent)
     buildAndLoad(&frmCompanyMaster::buildForm, &frmCompanyMaster::Form_Load);
 }
 
-void frmCompanyMaster::buildForm()
+// A link that opens a getting-started video.
+QLabel *frmCompanyMaster::videoLink(const char *name, const QString &text,
+                                    void (frmCompanyMaster::*open)())
 {
-    LV1 = ui::make<QTreeWidget>(this, "LV1");
-    LV1->setRootIsDecorated(false);
-    LV1->setToolTip(QStringLiteral("<DOUBLE CLICK TO OPEN COMPANY>"));
-    LV1->setHeaderLabels({QStringLiteral("Company"), QStringLiteral("Company ID"),
-                          QStringLiteral("Path"), QStringLiteral("F.Y.  From"),
-                          QStringLiteral("DBType"), QStringLiteral("Catalyst"),
-                          QStringLiteral("FolderName")});
-    for (int column : {CompanyId, Path, DbType, Catalyst, FolderName})
-        LV1->setColumnHidden(column, true);
-    LV1->header()->setSectionResizeMode(Company, QHeaderView::Stretch);
+    auto *link = ui::make<QLabel>(this, name, text);
+    connect(link, &QLabel::linkActivated, this, open);
+    return link;
+}
 
-    txtDefaultPath = ui::make<QLineEdit>(this, "txtDefaultPath");
-    txtSearch = ui::make<QLineEdit>(this, "txtSearch");
-    txtSearch->setReadOnly(true);
-    txtSearch->setStyleSheet(kGrey);
-    setPathBoxEditable(false);
-
+// What can be done with the companies of the list, and with their folder.
+QLayout *frmCompanyMaster::commandTiles()
+{
     auto *cmdSetDatabasePath =
         ui::NamedButton(this, "cmdSetDatabasePath", QStringLiteral("Set &Database Path"));
     auto *cmdChangeSession =
@@ -88,50 +100,66 @@ void frmCompanyMaster::buildForm()
         ui::NamedButton(this, "cmdCreateCompany", QStringLiteral("Create a &New Company"));
     auto *cmdBackup = ui::NamedButton(this, "cmdBackup", QStringLiteral("&Backup My Data"));
     auto *cmdRestore = ui::NamedButton(this, "cmdRestore", QStringLiteral("&Restore My Data"));
-    auto *cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
-    auto *lblYoutube = ui::make<QLabel>(
-        this, "lblYoutube",
-        QStringLiteral("<a href=\"en\">Watch Getting Started Video on Youtube (Eng,)</a>"));
-    auto *lblYoutube1 =
-        ui::make<QLabel>(this, "lblYoutube1", QStringLiteral("<a href=\"hi\">(In Hindi)</a>"));
+    return ui::Grid{{cmdSetDatabasePath, cmdChangeSession},
+                    {cmdCreateCompany, cmdBackup, cmdRestore}}
+        .layout();
+}
 
-    auto *tiles = new QGridLayout;
-    tiles->addWidget(cmdSetDatabasePath, 0, 0);
-    tiles->addWidget(cmdChangeSession, 0, 1);
-    tiles->addWidget(cmdCreateCompany, 1, 0);
-    tiles->addWidget(cmdBackup, 1, 1);
-    tiles->addWidget(cmdRestore, 1, 2);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("SELECT COMPANY"), this));
-    layout->addWidget(new QLabel(QStringLiteral("Look in Data Path"), this));
-    layout->addWidget(txtDefaultPath);
-    layout->addWidget(new QLabel(QStringLiteral("{F2} = Change Data Path Manually"), this));
-    layout->addWidget(new QLabel(QStringLiteral("{F3} = Select Data Folder"), this));
-    layout->addWidget(LV1, 1);
-    layout->addWidget(
-        new QLabel(QStringLiteral("This company is stored at the following database path"), this));
-    layout->addWidget(txtSearch);
-    layout->addLayout(tiles);
-    layout->addWidget(lblYoutube);
-    layout->addWidget(lblYoutube1);
-    layout->addWidget(cmdClose);
-
+// A click on a row, or a move to it by the keyboard, shows where its company
+// is stored; Enter on the list opens the company; the list is read again
+// whenever the screen comes back.
+void frmCompanyMaster::connectList()
+{
     connect(LV1, &QTreeWidget::itemClicked, this, &frmCompanyMaster::LV1_Click);
-    ui::ConnectHandlers(this);
-    // Keyboard moves through the list keep the storage-path box on the row now selected.
     connect(LV1, &QTreeWidget::currentItemChanged, this, [this] {
         if (!m_listing)
             LV1_Click();
     });
-    connect(lblYoutube, &QLabel::linkActivated, this, &frmCompanyMaster::lblYoutube_Click);
-    connect(lblYoutube1, &QLabel::linkActivated, this, &frmCompanyMaster::lblYoutube1_Click);
-
-    claimKeys({Qt::Key_F2, Qt::Key_F3, Qt::Key_F7});
     setActsOnEnter(LV1);
     // Back from a screen it opened (a change of year, a restore) the list
     // shows the companies as they are now.
     connect(this, &ui::Screen::activated, this, &frmCompanyMaster::Form_Activate);
+}
+
+void frmCompanyMaster::buildForm()
+{
+    LV1 = companyList(this);
+    txtDefaultPath = ui::make<QLineEdit>(this, "txtDefaultPath");
+    txtSearch = ui::make<QLineEdit>(this, "txtSearch");
+    txtSearch->setReadOnly(true);
+    txtSearch->setStyleSheet(kGrey);
+    setPathBoxEditable(false);
+
+    QLayout *tiles = commandTiles();
+    auto *cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
+    QLabel *lblYoutube = videoLink(
+        "lblYoutube",
+        QStringLiteral("<a href=\"en\">Watch Getting Started Video on Youtube (Eng,)</a>"),
+        &frmCompanyMaster::lblYoutube_Click);
+    QLabel *lblYoutube1 = videoLink("lblYoutube1", QStringLiteral("<a href=\"hi\">(In Hindi)</a>"),
+                                    &frmCompanyMaster::lblYoutube1_Click);
+
+    const auto label = [this](const char *text) { return new QLabel(QLatin1String(text), this); };
+    ui::Column{
+        label("SELECT COMPANY"),
+        label("Look in Data Path"),
+        txtDefaultPath,
+        label("{F2} = Change Data Path Manually"),
+        label("{F3} = Select Data Folder"),
+        ui::Grow{LV1},
+        label("This company is stored at the following database path"),
+        txtSearch,
+        tiles,
+        lblYoutube,
+        lblYoutube1,
+        cmdClose,
+    }
+        .attachTo(this);
+
+    connectList();
+    ui::ConnectHandlers(this);
+
+    claimKeys({Qt::Key_F2, Qt::Key_F3, Qt::Key_F7});
 }
 
 void frmCompanyMaster::setPathBoxEditable(bool editable)

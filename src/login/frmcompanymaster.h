@@ -9,6 +9,8 @@ class Session;
 }
 
 class QKeyEvent;
+class QLabel;
+class QLayout;
 class QLineEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -57,6 +59,9 @@ private slots:
 
 private:
     void buildForm();
+    void connectList();
+    QLayout *commandTiles();
+    QLabel *videoLink(const char *name, const QString &text, void (frmCompanyMaster::*open)());
     void Form_Load();
     bool findAndScan();
     bool listFolderOfBox();

@@ -10,6 +10,7 @@
 #include "platform/desktop/desktop.h"
 #include "ui/forms.h"
 #include "ui/keyfilters.h"
+#include "ui/layouting.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -42,53 +43,58 @@ frmPosition::frmPosition(data::Session &session, QWidget *parent)
     buildAndLoad(&frmPosition::buildForm, &frmPosition::Form_Load);
 }
 
-void frmPosition::buildForm()
+// The position's name, with its id never shown.
+void frmPosition::positionFrame()
 {
-    auto *title = new QLabel(QStringLiteral("USER POSITION ENTRY FORM"), this);
-
     fraPosition = new QGroupBox(QStringLiteral("Position Information"), this);
     txtPositionName = ui::make<QLineEdit>(fraPosition, "txtPositionName");
     txtPositionID = ui::make<QLineEdit>(fraPosition, "txtPositionID");
     txtPositionID->setReadOnly(true);
     txtPositionID->setVisible(false);
-    auto *positionLayout = new QHBoxLayout(fraPosition);
-    positionLayout->addWidget(new QLabel(QStringLiteral("Position Name"), fraPosition));
-    positionLayout->addWidget(txtPositionName);
-    positionLayout->addWidget(txtPositionID);
+    ui::Row{new QLabel(QStringLiteral("Position Name"), fraPosition), txtPositionName,
+            txtPositionID}
+        .attachTo(fraPosition);
+}
 
-    fraRights = new QGroupBox(QStringLiteral("User Rights"), this);
-    Grid = ui::make<QTableWidget>(fraRights, "Grid");
-    Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grid->verticalHeader()->setVisible(false);
-    (new QVBoxLayout(fraRights))->addWidget(Grid);
-
+// The positions found by a part of their name.
+QGroupBox *frmPosition::searchFrame()
+{
     auto *fraSearch = new QGroupBox(QStringLiteral("Search"), this);
     txtSearch = ui::make<QLineEdit>(fraSearch, "txtSearch");
     txtSearch->setMaxLength(50);
     LV1 = ui::make<QTreeWidget>(fraSearch, "LV1");
     LV1->setRootIsDecorated(false);
     LV1->setHeaderLabels({QStringLiteral("PositionID"), QStringLiteral("Position Name")});
-    auto *searchLayout = new QVBoxLayout(fraSearch);
-    searchLayout->addWidget(new QLabel(QStringLiteral("Position Name"), fraSearch));
-    searchLayout->addWidget(txtSearch);
-    searchLayout->addWidget(LV1);
+    ui::Column{new QLabel(QStringLiteral("Position Name"), fraSearch), txtSearch, LV1}.attachTo(
+        fraSearch);
+    return fraSearch;
+}
+
+void frmPosition::buildForm()
+{
+    auto *title = new QLabel(QStringLiteral("USER POSITION ENTRY FORM"), this);
+
+    positionFrame();
+
+    fraRights = new QGroupBox(QStringLiteral("User Rights"), this);
+    Grid = ui::make<QTableWidget>(fraRights, "Grid");
+    Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid->verticalHeader()->setVisible(false);
+    ui::Column{Grid}.attachTo(fraRights);
+
+    QGroupBox *fraSearch = searchFrame();
 
     cmdAdd = ui::NamedButton(this, "cmdAdd", QStringLiteral("&Add"));
     cmdUpdate = ui::NamedButton(this, "cmdUpdate", QStringLiteral("&Update"));
     cmdDelete = ui::NamedButton(this, "cmdDelete", QStringLiteral("&Delete"));
     cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
-    auto *buttons = ui::ButtonRow({cmdAdd, cmdUpdate, cmdDelete, cmdClose});
-
-    auto *left = new QVBoxLayout;
-    left->addWidget(fraPosition);
-    left->addWidget(fraRights, 1);
-    left->addLayout(buttons);
     auto *columns = new QHBoxLayout;
-    columns->addLayout(left, 3);
+    columns->addLayout(ui::Column{fraPosition, ui::Grow{fraRights},
+                                  ui::Row{cmdAdd, cmdUpdate, cmdDelete, cmdClose}}
+                           .layout(),
+                       3);
     columns->addWidget(fraSearch, 2);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(title);
-    layout->addLayout(columns);
+    ui::Column{title, columns}.attachTo(this);
 
     dbModule::KeyFilter::install(txtPositionName, dbModule::KeyFilter::Kind::SqlChar);
     dbModule::KeyFilter::install(txtSearch, dbModule::KeyFilter::Kind::SqlChar);

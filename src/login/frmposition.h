@@ -38,6 +38,8 @@ private slots:
 
 private:
     void buildForm();
+    void positionFrame();
+    QGroupBox *searchFrame();
     void Form_Load();
     void ClearTextBoxes();
     void BuildRightsGrid();

@@ -71,6 +71,13 @@ QList<AddressRow> FarmerPage(const platform::Database &db, const FarmerFilter &f
     return rows;
 }
 
+bool FarmerStored(const platform::Database &db, qint64 accountId)
+{
+    return db.scalar(QStringLiteral("SELECT count(*) FROM Account WHERE AccountID = ?"),
+                     {accountId})
+               .toLongLong() > 0;
+}
+
 BulkDeleteResult DeleteFarmers(const platform::Database &db, const QList<AddressRow> &ticked)
 {
     BulkDeleteResult result;

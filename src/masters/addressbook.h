@@ -43,6 +43,10 @@ qint64 CountFarmers(const platform::Database &db, const FarmerFilter &filter);
 QList<AddressRow> FarmerPage(const platform::Database &db, const FarmerFilter &filter,
                              qint64 offset, qint64 limit);
 
+// Whether the farmer of that id is still stored (it may have been deleted
+// since the list was filled).
+bool FarmerStored(const platform::Database &db, qint64 accountId);
+
 struct BulkDeleteResult
 {
     QList<AddressRow> deleted; // removed and logged

@@ -13,6 +13,7 @@
 #include "ui/forms.h"
 #include "ui/keyboard.h"
 #include "ui/keyfilters.h"
+#include "ui/layouting.h"
 #include "ui/mainwindow.h"
 #include "ui/photo.h"
 #include "ui/regionalcaptions.h"
@@ -71,88 +72,82 @@ QLineEdit *frmAccounts::addBox(const char *name)
 void frmAccounts::buildLayout()
 {
     createBoxes();
+    createRegionalLabels();
     auto *heading = new QLabel(QStringLiteral("FARMER ENTRY FORM"), this);
     QFont headingFont = heading->font();
     headingFont.setBold(true);
     headingFont.setPointSize(headingFont.pointSize() + 3);
     heading->setFont(headingFont);
-    auto *headingRow = new QHBoxLayout;
-    headingRow->addWidget(heading);
-    headingRow->addWidget(lblFarmerEntry);
-    headingRow->addStretch();
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(headingRow);
-    layout->addWidget(addressFrame());
-    layout->addWidget(hiddenFrame());
-    layout->addLayout(buttonRow());
+    ui::Column{
+        ui::Row{heading, lblFarmerEntry, ui::Stretch{}},
+        addressFrame(),
+        hiddenFrame(),
+        buttonRow(),
+    }
+        .attachTo(this);
     setFirstBox(txtPartyCode);
 }
 
-// The boxes with their key filters, and the regional labels.
+// The boxes with their key filters, each as wide as what it usually holds:
+// a whole name or address is read without scrolling.
 void frmAccounts::createBoxes()
 {
     using Kind = dbModule::KeyFilter::Kind;
-    const auto filtered = [this](const char *name, Kind kind) {
+    const auto filtered = [this](const char *name, Kind kind, int chars) {
         QLineEdit *box = addBox(name);
         dbModule::KeyFilter::install(box, kind);
+        ui::HoldChars(box, chars);
         return box;
     };
     const auto basisCombo = [this](const char *name) {
-        auto *combo = new QComboBox(this);
-        combo->setObjectName(QLatin1String(name));
+        auto *combo = ui::make<QComboBox>(this, name);
         combo->addItems({QStringLiteral("Fat"), QStringLiteral("Ltr")});
         combo->installEventFilter(this);
         return combo;
     };
-    txtPartyCode = filtered("txtPartyCode", Kind::Decimal);
-    txtAccountName = filtered("txtAccountName", Kind::SqlChar);
-    txtPrintName = filtered("txtPrintName", Kind::SqlChar);
-    txtOPBal = filtered("txtOPBal", Kind::Number);
-    txtMobile = filtered("txtMobile", Kind::SqlChar);
+    txtPartyCode = filtered("txtPartyCode", Kind::Decimal, 8);
+    txtAccountName = filtered("txtAccountName", Kind::SqlChar, 34);
+    txtPrintName = filtered("txtPrintName", Kind::SqlChar, 34);
+    txtOPBal = filtered("txtOPBal", Kind::Number, 12);
+    txtMobile = filtered("txtMobile", Kind::SqlChar, 12);
     txtMobile->setMaxLength(10);
-    txtBM = filtered("txtBM", Kind::Decimal);
+    txtBM = filtered("txtBM", Kind::Decimal, 7);
     cboPerBM = basisCombo("cboPerBM");
-    txtBMCLR = filtered("txtBMCLR", Kind::Decimal);
-    txtCM = filtered("txtCM", Kind::Decimal);
+    txtBMCLR = filtered("txtBMCLR", Kind::Decimal, 7);
+    txtCM = filtered("txtCM", Kind::Decimal, 7);
     cboPerCM = basisCombo("cboPerCM");
-    txtCMCLR = filtered("txtCMCLR", Kind::Decimal);
-    txtAddress = filtered("txtAddress", Kind::SqlChar);
-    txtCity = filtered("txtCity", Kind::SqlChar);
-    txtAge = filtered("txtAge", Kind::Decimal);
-    cboGender = ui::make<QComboBox>(this, "cboGender");
-    cboGender->setEditable(true);
-    cboGender->addItems({QStringLiteral("Male"), QStringLiteral("Female")});
-    cboGender->installEventFilter(this);
-    txtCaste = filtered("txtCaste", Kind::SqlChar);
-    txtBankName = filtered("txtBankName", Kind::SqlChar);
-    txtAccountNo = filtered("txtAccountNo", Kind::SqlChar);
-    txtIFSCCode = filtered("txtIFSCCode", Kind::SqlChar);
-    txtMICRCode = filtered("txtMICRCode", Kind::SqlChar);
-    txtIDCardNo = filtered("txtIDCardNo", Kind::SqlChar);
+    txtCMCLR = filtered("txtCMCLR", Kind::Decimal, 7);
+    txtAddress = filtered("txtAddress", Kind::SqlChar, 34);
+    txtCity = filtered("txtCity", Kind::SqlChar, 20);
+    txtAge = filtered("txtAge", Kind::Decimal, 4);
+    cboGender = genderBox();
+    txtCaste = filtered("txtCaste", Kind::SqlChar, 16);
+    txtBankName = filtered("txtBankName", Kind::SqlChar, 24);
+    txtAccountNo = filtered("txtAccountNo", Kind::SqlChar, 20);
+    txtIFSCCode = filtered("txtIFSCCode", Kind::SqlChar, 12);
+    txtMICRCode = filtered("txtMICRCode", Kind::SqlChar, 12);
+    txtIDCardNo = filtered("txtIDCardNo", Kind::SqlChar, 20);
+}
 
-    // Each box is as wide as what it usually holds: a whole name or address
-    // is read without scrolling.
-    const std::pair<QLineEdit *, int> widths[] = {
-        {txtPartyCode, 8}, {txtAccountName, 34}, {txtPrintName, 34}, {txtOPBal, 12},
-        {txtMobile, 12},   {txtBM, 7},           {txtBMCLR, 7},      {txtCM, 7},
-        {txtCMCLR, 7},     {txtAddress, 34},     {txtCity, 20},      {txtAge, 4},
-        {txtCaste, 16},    {txtBankName, 24},    {txtAccountNo, 20}, {txtIFSCCode, 12},
-        {txtMICRCode, 12}, {txtIDCardNo, 20}};
-    for (const auto &[box, chars] : widths)
-        ui::HoldChars(box, chars);
+// Offered as a list, typed as the clerk likes.
+QComboBox *frmAccounts::genderBox()
+{
+    auto *box = ui::make<QComboBox>(this, "cboGender");
+    box->setEditable(true);
+    box->addItems({QStringLiteral("Male"), QStringLiteral("Female")});
+    box->installEventFilter(this);
+    return box;
+}
 
-    const auto regional = [this](const char *name) {
-        auto *label = new QLabel(this);
-        label->setObjectName(QLatin1String(name));
-        return label;
-    };
-    lblFarmerEntry = regional("lblFarmerEntry");
-    lblCode = regional("lblCode");
-    lblFarmerName = regional("lblFarmerName");
-    lblNameIn = regional("lblNameIn");
-    lblOldBalance = regional("lblOldBalance");
-    lblMobile = regional("lblMobile");
+// The labels that take the language pack's captions beside the English ones.
+void frmAccounts::createRegionalLabels()
+{
+    lblFarmerEntry = ui::make<QLabel>(this, "lblFarmerEntry");
+    lblCode = ui::make<QLabel>(this, "lblCode");
+    lblFarmerName = ui::make<QLabel>(this, "lblFarmerName");
+    lblNameIn = ui::make<QLabel>(this, "lblNameIn");
+    lblOldBalance = ui::make<QLabel>(this, "lblOldBalance");
+    lblMobile = ui::make<QLabel>(this, "lblMobile");
 }
 
 // Boxes in the order Enter and Tab go through them: row by row, left to
@@ -160,66 +155,34 @@ void frmAccounts::createBoxes()
 QGroupBox *frmAccounts::addressFrame()
 {
     auto *fraAddress = ui::make<QGroupBox>(this, "fraAddress", QStringLiteral("Address"));
-    auto *grid = new QGridLayout;
-    const auto caption = [](const QString &english, QLabel *regionalLabel = nullptr) {
-        auto *holder = new QWidget;
-        auto *row = new QHBoxLayout(holder);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(new QLabel(english));
-        if (regionalLabel)
-            row->addWidget(regionalLabel);
-        row->addStretch();
-        return holder;
+    const auto caption = [](const char *english, QLabel *regional = nullptr) {
+        return ui::LayoutItem(
+            ui::Row{new QLabel(QLatin1String(english)), regional, ui::Stretch{}}.withoutMargins());
     };
-    const auto pair = [](QWidget *a, QWidget *b) {
-        auto *row = new QHBoxLayout;
-        row->addWidget(a, 2);
-        row->addWidget(b, 1);
-        return row;
+    const auto withBasis = [](QLineEdit *rate, QComboBox *basis) {
+        return ui::Row{ui::Grow{rate, 2}, ui::Grow{basis, 1}};
     };
-    int r = 0;
-    const auto place = [&](int column, QWidget *label, auto *field) {
-        grid->addWidget(label, r, column * 2);
-        if constexpr (std::is_base_of_v<QLayout, std::remove_pointer_t<decltype(field)>>)
-            grid->addLayout(field, r, column * 2 + 1);
-        else
-            grid->addWidget(field, r, column * 2 + 1);
+    const ui::Grid grid{
+        {caption("Code", lblCode), txtPartyCode, caption("Farmer Name", lblFarmerName),
+         txtAccountName},
+        {caption("Name in", lblNameIn), txtPrintName, caption("Old Balance", lblOldBalance),
+         txtOPBal},
+        {caption("Mobile", lblMobile), txtMobile},
+        {caption("Milk Rate (BM)"), withBasis(txtBM, cboPerBM), caption("BM CLR"), txtBMCLR},
+        {caption("Milk Rate (CM)"), withBasis(txtCM, cboPerCM), caption("CM CLR"), txtCMCLR},
+        {caption("Address"), txtAddress, caption("City / Vill."), txtCity},
+        {caption("Age"), txtAge, caption("Gender"), cboGender},
+        {caption("Caste"), txtCaste, caption("Bank Name"), txtBankName},
+        {caption("Account No."), txtAccountNo, caption("IFSC Code"), txtIFSCCode},
+        {caption("MICR Code"), txtMICRCode, caption("ID Card No."), txtIDCardNo},
     };
-    place(0, caption(QStringLiteral("Code"), lblCode), txtPartyCode);
-    place(1, caption(QStringLiteral("Farmer Name"), lblFarmerName), txtAccountName);
-    ++r;
-    place(0, caption(QStringLiteral("Name in"), lblNameIn), txtPrintName);
-    place(1, caption(QStringLiteral("Old Balance"), lblOldBalance), txtOPBal);
-    ++r;
-    place(0, caption(QStringLiteral("Mobile"), lblMobile), txtMobile);
-    ++r;
-    place(0, caption(QStringLiteral("Milk Rate (BM)")), pair(txtBM, cboPerBM));
-    place(1, caption(QStringLiteral("BM CLR")), txtBMCLR);
-    ++r;
-    place(0, caption(QStringLiteral("Milk Rate (CM)")), pair(txtCM, cboPerCM));
-    place(1, caption(QStringLiteral("CM CLR")), txtCMCLR);
-    ++r;
-    place(0, caption(QStringLiteral("Address")), txtAddress);
-    place(1, caption(QStringLiteral("City / Vill.")), txtCity);
-    ++r;
-    place(0, caption(QStringLiteral("Age")), txtAge);
-    place(1, caption(QStringLiteral("Gender")), cboGender);
-    ++r;
-    place(0, caption(QStringLiteral("Caste")), txtCaste);
-    place(1, caption(QStringLiteral("Bank Name")), txtBankName);
-    ++r;
-    place(0, caption(QStringLiteral("Account No.")), txtAccountNo);
-    place(1, caption(QStringLiteral("IFSC Code")), txtIFSCCode);
-    ++r;
-    place(0, caption(QStringLiteral("MICR Code")), txtMICRCode);
-    place(1, caption(QStringLiteral("ID Card No.")), txtIDCardNo);
 
     imgPhoto = ui::make<QLabel>(this, "imgPhoto");
     imgPhoto->setFixedSize(PhotoSize);
     imgPhoto->setAlignment(Qt::AlignCenter);
     imgPhoto->setFrameShape(QFrame::Box);
     auto *fields = new QHBoxLayout(fraAddress);
-    fields->addLayout(grid, 1);
+    fields->addLayout(grid.layout(), 1);
     fields->addWidget(imgPhoto, 0, Qt::AlignTop);
     return fraAddress;
 }
@@ -238,7 +201,7 @@ QWidget *frmAccounts::hiddenFrame()
 
 // The photo's file choice (Tab reaches it, Enter passes it over) and the
 // screen's buttons.
-QHBoxLayout *frmAccounts::buttonRow()
+QLayout *frmAccounts::buttonRow()
 {
     lblSelectPhoto = ui::NamedButton(this, "lblSelectPhoto", QStringLiteral("Select Photo..."));
     lblSelectPhoto->setFlat(true);
@@ -250,13 +213,7 @@ QHBoxLayout *frmAccounts::buttonRow()
     connect(cmdDelete, &QPushButton::clicked, this, &frmAccounts::deleteEntry);
     setCancelButton(cmdClose);
     setModeButton(cmdSave);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(lblSelectPhoto);
-    buttons->addStretch();
-    buttons->addWidget(cmdSave);
-    buttons->addWidget(cmdDelete);
-    buttons->addWidget(cmdClose);
-    return buttons;
+    return ui::Row{lblSelectPhoto, ui::Stretch{}, cmdSave, cmdDelete, cmdClose}.layout();
 }
 
 bool frmAccounts::allows(const char *right) const
@@ -345,31 +302,38 @@ bool frmAccounts::loadStored(qint64 accountId)
     return true;
 }
 
+QList<std::pair<QLineEdit *, QString masters::FarmerEntry::*>> frmAccounts::textBoxes() const
+{
+    using E = masters::FarmerEntry;
+    return {{txtPartyCode, &E::partyCode},
+            {txtAccountName, &E::accountName},
+            {txtPrintName, &E::printName},
+            {txtOPBal, &E::opBal},
+            {txtMobile, &E::mobile},
+            {txtPhoto, &E::photo},
+            {txtBM, &E::bmRate},
+            {txtBMCLR, &E::bmClr},
+            {txtCM, &E::cmRate},
+            {txtCMCLR, &E::cmClr},
+            {txtAddress, &E::address},
+            {txtCity, &E::city},
+            {txtAge, &E::age},
+            {txtCaste, &E::caste},
+            {txtBankName, &E::bankName},
+            {txtAccountNo, &E::accountNo},
+            {txtIFSCCode, &E::ifscCode},
+            {txtMICRCode, &E::micrCode},
+            {txtIDCardNo, &E::idCardNo}};
+}
+
 void frmAccounts::showEntry(const masters::FarmerEntry &e)
 {
-    txtAccountName->setText(e.accountName);
-    txtPartyCode->setText(e.partyCode);
-    txtPrintName->setText(e.printName);
-    txtOPBal->setText(e.opBal);
-    txtMobile->setText(e.mobile);
-    txtPhoto->setText(e.photo);
+    for (const auto &[box, text] : textBoxes())
+        box->setText(e.*text);
     ShowPhoto(e.photo);
-    txtBM->setText(e.bmRate);
-    txtCM->setText(e.cmRate);
-    txtBMCLR->setText(e.bmClr);
-    txtCMCLR->setText(e.cmClr);
     setBasis(cboPerBM, e.perBM);
     setBasis(cboPerCM, e.perCM);
-    txtAddress->setText(e.address);
-    txtCity->setText(e.city);
-    txtAge->setText(e.age);
     cboGender->setEditText(e.gender);
-    txtCaste->setText(e.caste);
-    txtBankName->setText(e.bankName);
-    txtAccountNo->setText(e.accountNo);
-    txtIFSCCode->setText(e.ifscCode);
-    txtMICRCode->setText(e.micrCode);
-    txtIDCardNo->setText(e.idCardNo);
 }
 
 masters::FarmerEntry frmAccounts::gather() const
@@ -377,28 +341,11 @@ masters::FarmerEntry frmAccounts::gather() const
     masters::FarmerEntry e;
     e.stored = isStored();
     e.accountId = voucherId();
-    e.partyCode = txtPartyCode->text();
-    e.accountName = txtAccountName->text();
-    e.printName = txtPrintName->text();
-    e.opBal = txtOPBal->text();
-    e.mobile = txtMobile->text();
-    e.photo = txtPhoto->text();
-    e.bmRate = txtBM->text();
+    for (const auto &[box, text] : textBoxes())
+        e.*text = box->text();
     e.perBM = cboPerBM->currentText();
-    e.bmClr = txtBMCLR->text();
-    e.cmRate = txtCM->text();
     e.perCM = cboPerCM->currentText();
-    e.cmClr = txtCMCLR->text();
-    e.address = txtAddress->text();
-    e.city = txtCity->text();
-    e.age = txtAge->text();
     e.gender = cboGender->currentText();
-    e.caste = txtCaste->text();
-    e.bankName = txtBankName->text();
-    e.accountNo = txtAccountNo->text();
-    e.ifscCode = txtIFSCCode->text();
-    e.micrCode = txtMICRCode->text();
-    e.idCardNo = txtIDCardNo->text();
     return e;
 }
 

@@ -9,7 +9,7 @@ class Session;
 
 class QComboBox;
 class QGroupBox;
-class QHBoxLayout;
+class QLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -48,14 +48,18 @@ private slots:
 private:
     void buildLayout();
     void createBoxes();
+    void createRegionalLabels();
+    QComboBox *genderBox();
     QGroupBox *addressFrame();
     QWidget *hiddenFrame();
-    QHBoxLayout *buttonRow();
+    QLayout *buttonRow();
     QLineEdit *addBox(const char *name);
     void Form_Load();
     void setNewMode();
     void ClearFields();
     void ShowPhoto(const QString &path);
+    // The boxes that show a text of the farmer, with the text they show.
+    QList<std::pair<QLineEdit *, QString masters::FarmerEntry::*>> textBoxes() const;
     void showEntry(const masters::FarmerEntry &entry);
     masters::FarmerEntry gather() const;
     bool txtPartyCode_Enter();

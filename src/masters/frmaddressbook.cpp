@@ -8,6 +8,7 @@
 #include "ui/bulksmspanel.h"
 #include "ui/buttons.h"
 #include "ui/forms.h"
+#include "ui/layouting.h"
 #include "ui/screennames.h"
 #include "ui/screens.h"
 #include "ui/showreport.h"
@@ -68,6 +69,25 @@ frmAddressBook::frmAddressBook(data::Session &session, QWidget *parent)
     buildAndLoad(&frmAddressBook::buildForm, &frmAddressBook::Form_Load);
 }
 
+// The book's commands under the list.
+QLayout *frmAddressBook::buttonRow()
+{
+    auto *cmdNew = ui::NamedButton(this, "cmdNew", QStringLiteral("&New"));
+    QPushButton *cmdBulkDelete = makeBulkDelete([this] { return mayDelete(); });
+    auto *cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
+    auto *cmdExport = ui::NamedButton(this, "cmdExport", QStringLiteral("&Export"));
+    cmdImport = ui::NamedButton(this, "cmdImport", QStringLiteral("&Import"));
+    // Alt+M is the panel's Send SMS; Alt+S shows and hides the panel.
+    auto *cmdSMS = ui::NamedButton(this, "cmdSMS", QStringLiteral("&SMS"));
+    cmdSMS->setCheckable(true);
+    auto *cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("Close"));
+    connect(fraSMS, &ui::BulkSmsPanel::shownChanged, cmdSMS, &QPushButton::setChecked);
+    setCancelButton(cmdClose);
+    return ui::Row{ui::Stretch{}, cmdNew,    cmdBulkDelete, cmdPrint,
+                   cmdExport,     cmdImport, cmdSMS,        cmdClose}
+        .layout();
+}
+
 void frmAddressBook::buildForm()
 {
     auto *title = ui::Heading(this, QStringLiteral("ADDRESS BOOK"), 1.3);
@@ -79,55 +99,41 @@ void frmAddressBook::buildForm()
     chkEnableFastSearch =
         checkBox(this, "chkEnableFastSearch", QStringLiteral("&Fast Search"), true);
     QCheckBox *chkSelectAll = makeSelectAll();
-    auto *search = new QGridLayout;
-    search->addWidget(new QLabel(QStringLiteral("Code"), this), 0, 0);
-    search->addWidget(new QLabel(QStringLiteral("Farmer Name"), this), 0, 1);
-    search->addWidget(new QLabel(QStringLiteral("Mobile "), this), 0, 2);
-    search->addWidget(txtSearch, 1, 0);
-    search->addWidget(txtSearch1, 1, 1);
-    search->addWidget(txtSearch2, 1, 2);
-    search->addWidget(cmdOK, 1, 3);
-    search->addWidget(chkEnableFastSearch, 1, 4);
-    search->addWidget(chkSelectAll, 1, 5);
-    search->setColumnStretch(1, 2);
-    search->setColumnStretch(6, 1);
+    QGridLayout *search = ui::CaptionedRow(this,
+                                           {{QStringLiteral("Code"), txtSearch},
+                                            {QStringLiteral("Farmer Name"), txtSearch1},
+                                            {QStringLiteral("Mobile "), txtSearch2},
+                                            {QString(), cmdOK},
+                                            {QString(), chkEnableFastSearch},
+                                            {QString(), chkSelectAll}},
+                                           1);
 
     ui::PagedList *bookList = makeList(ui::ListColumns(columns()));
     fraSMS = new ui::BulkSmsPanel(m_session, QLatin1String(SmsTemplateKey), this);
     fraSMS->setMinimumWidth(320);
     fraSMS->setMaximumWidth(420);
     fraImport = buildImportPanel();
-    auto *middle = new QHBoxLayout;
-    middle->addWidget(bookList, 1);
-    middle->addWidget(fraSMS);
-    middle->addWidget(fraImport);
-
-    auto *cmdNew = ui::NamedButton(this, "cmdNew", QStringLiteral("&New"));
-    QPushButton *cmdBulkDelete = makeBulkDelete([this] { return mayDelete(); });
-    auto *cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
-    auto *cmdExport = ui::NamedButton(this, "cmdExport", QStringLiteral("&Export"));
-    cmdImport = ui::NamedButton(this, "cmdImport", QStringLiteral("&Import"));
-    // Alt+M is the panel's Send SMS; Alt+S shows and hides the panel.
-    auto *cmdSMS = ui::NamedButton(this, "cmdSMS", QStringLiteral("&SMS"));
-    cmdSMS->setCheckable(true);
-    auto *cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("Close"));
-    auto *buttons =
-        ui::ButtonRow({cmdNew, cmdBulkDelete, cmdPrint, cmdExport, cmdImport, cmdSMS, cmdClose});
-    buttons->insertStretch(0, 1);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(title);
     layout->addLayout(search);
-    layout->addLayout(middle, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(ui::Row{ui::Grow{bookList}, fraSMS, fraImport}.layout(), 1);
+    layout->addLayout(buttonRow());
 
     connectForm();
     // Each search box, O.K. and the fast-search tick list the farmers again.
     for (QLineEdit *box : {txtSearch, txtSearch1, txtSearch2})
         connect(box, &QLineEdit::textChanged, this, &frmAddressBook::cmdOK_Click);
     connect(chkEnableFastSearch, &QCheckBox::clicked, this, &frmAddressBook::cmdOK_Click);
-    connect(fraSMS, &ui::BulkSmsPanel::shownChanged, cmdSMS, &QPushButton::setChecked);
 
+    bindSource();
+    setFirstBox(txtSearch);
+}
+
+// The book's rows, its delete, print and opening of a farmer, and the
+// bulk SMS's recipients and texts.
+void frmAddressBook::bindSource()
+{
     setSource({{[this] { return masters::CountFarmers(m_session.company(), filter()); },
                 [this](qint64 offset, qint64 limit) {
                     QList<ui::ListRow> rows;
@@ -149,9 +155,6 @@ void frmAddressBook::buildForm()
     setExpandSms([this](const QString &text, qint64 accountId) {
         return data::ExpandFarmerSmsTemplate(m_session, text, accountId);
     });
-
-    setCancelButton(cmdClose);
-    setFirstBox(txtSearch);
 }
 
 QWidget *frmAddressBook::buildImportPanel()
@@ -182,22 +185,24 @@ QWidget *frmAddressBook::buildImportPanel()
         QStringLiteral("Sample Excel file format is generated as you export address book"), panel);
     note->setWordWrap(true);
 
-    auto *layout = new QVBoxLayout(panel);
-    layout->addWidget(heading);
-    layout->addWidget(step(QStringLiteral("Step 1."),
-                           QStringLiteral("Select Excel File that contains Farmers data")));
-    layout->addWidget(new QLabel(QStringLiteral("Excel File Path"), panel));
-    layout->addWidget(txtChallanDBPath);
-    layout->addWidget(cmdSelectExcelFile);
-    layout->addWidget(
-        step(QStringLiteral("Step 2."), QStringLiteral("Enter Total No. of Entries to import")));
-    layout->addWidget(new QLabel(QStringLiteral("No. of Entries"), panel));
-    layout->addWidget(txtTotalRecords);
-    layout->addWidget(step(QStringLiteral("Step 3."), QStringLiteral("Confirm and import")));
-    layout->addWidget(cmdImportData);
-    layout->addWidget(note);
-    layout->addStretch(1);
-    layout->addWidget(cmdBack);
+    const auto label = [panel](const char *text) { return new QLabel(QLatin1String(text), panel); };
+    ui::Column{
+        heading,
+        step(QStringLiteral("Step 1."),
+             QStringLiteral("Select Excel File that contains Farmers data")),
+        label("Excel File Path"),
+        txtChallanDBPath,
+        cmdSelectExcelFile,
+        step(QStringLiteral("Step 2."), QStringLiteral("Enter Total No. of Entries to import")),
+        label("No. of Entries"),
+        txtTotalRecords,
+        step(QStringLiteral("Step 3."), QStringLiteral("Confirm and import")),
+        cmdImportData,
+        note,
+        ui::Stretch{1},
+        cmdBack,
+    }
+        .attachTo(panel);
 
     panel->hide();
     return panel;
@@ -259,13 +264,8 @@ QList<masters::AddressRow> frmAddressBook::listedRows(bool tickedOnly) const
 void frmAddressBook::openFarmer(qint64 accountId)
 {
     trapped([&] {
-        const bool stored =
-            m_session.company()
-                .scalar(QStringLiteral("SELECT count(*) FROM Account WHERE AccountID = ?"),
-                        {accountId})
-                .toLongLong() > 0;
-        if (!stored)
-            return; // deleted since the list was filled
+        if (!masters::FarmerStored(m_session.company(), accountId))
+            return;
         screens::open(QLatin1String(screens::frmAccounts),
                       {screens::Window::New, screens::AccountRequest{accountId}});
     });

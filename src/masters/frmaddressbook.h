@@ -14,6 +14,7 @@ class BulkSmsPanel;
 } // namespace ui
 
 class QCheckBox;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -53,6 +54,8 @@ private slots:
 
 private:
     void buildForm();
+    QLayout *buttonRow();
+    void bindSource();
     QWidget *buildImportPanel();
     void Form_Load();
     masters::FarmerFilter filter() const;

@@ -11,6 +11,7 @@
 #include "ui/forms.h"
 #include "ui/keyboard.h"
 #include "ui/keyfilters.h"
+#include "ui/layouting.h"
 #include "ui/regionalcaptions.h"
 #include "ui/screennames.h"
 
@@ -19,7 +20,6 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,7 +29,6 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 using platform::MsgAnswer;
 using platform::MsgButtons;
@@ -97,12 +96,37 @@ public:
     }
 };
 
-QLabel *label(QWidget *parent, const QString &text, const char *name = nullptr)
+QLabel *label(QWidget *parent, const QString &text)
 {
-    auto *l = new QLabel(text, parent);
-    if (name)
-        l->setObjectName(QLatin1String(name));
+    return new QLabel(text, parent);
+}
+
+// A heading in bold, larger than the form's text by the points given.
+QLabel *heading(QWidget *parent, const QString &text, int larger)
+{
+    auto *l = label(parent, text);
+    QFont font = l->font();
+    font.setBold(true);
+    font.setPointSize(font.pointSize() + larger);
+    l->setFont(font);
     return l;
+}
+
+// The rate chart's cells, each edited where it stands.
+QTableWidget *rateGrid(QWidget *parent)
+{
+    auto *grid = ui::make<QTableWidget>(parent, "Grid");
+    grid->setItemDelegate(new RateDelegate(grid));
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                          QAbstractItemView::EditKeyPressed);
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setMinimumSectionSize(MinimumColumnWidth);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Tab leaves the grid for the buttons; the arrows and Enter move in it.
+    grid->setTabKeyNavigation(false);
+    return grid;
 }
 
 } // namespace
@@ -124,51 +148,27 @@ void frmMilkRates::buildLayout()
     resize(FormSize);
     setPlacement(QPoint(0, 1));
 
-    auto *title = label(this, Caption);
-    QFont titleFont = title->font();
-    titleFont.setBold(true);
-    titleFont.setPointSize(titleFont.pointSize() + 4);
-    title->setFont(titleFont);
-    lblRateList = label(this, {}, "lblRateList");
+    auto *title = heading(this, Caption, 4);
+    lblRateList = ui::make<QLabel>(this, "lblRateList");
 
     cboMilkType = ui::make<QComboBox>(this, "cboMilkType");
     auto *cmdSave = ui::NamedButton(this, "cmdSave", QStringLiteral("&Save"));
     auto *cmdExcel = ui::NamedButton(this, "cmdExcel", QStringLiteral("From E&xcel"));
     auto *cmdClose = makeCloseButton();
 
-    auto *top = new QHBoxLayout;
-    auto *titles = new QVBoxLayout;
-    titles->addWidget(title);
-    titles->addWidget(lblRateList);
-    top->addLayout(titles);
-    top->addSpacing(24);
-    top->addWidget(label(this, QStringLiteral("Milk Type")));
-    top->addWidget(cboMilkType);
-    top->addStretch();
-    top->addLayout(ui::ButtonRow({cmdSave, cmdExcel, cmdClose}));
-
-    Grid = ui::make<QTableWidget>(this, "Grid");
-    Grid->setItemDelegate(new RateDelegate(Grid));
-    Grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    Grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    Grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
-                          QAbstractItemView::EditKeyPressed);
-    Grid->verticalHeader()->hide();
-    Grid->horizontalHeader()->setMinimumSectionSize(MinimumColumnWidth);
-    Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    // Tab leaves the grid for the buttons; the arrows and Enter move in it.
-    Grid->setTabKeyNavigation(false);
-
+    Grid = rateGrid(this);
     gridArea = new QWidget(this);
-    auto *gridLayout = new QVBoxLayout(gridArea);
-    gridLayout->setContentsMargins(0, 0, 0, 0);
-    gridLayout->addWidget(Grid);
+    ui::Column{Grid}.withoutMargins().attachTo(gridArea);
     fraImport = static_cast<QFrame *>(importPanel());
     gridArea->installEventFilter(this);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(gridArea, 1);
+    ui::Column{
+        ui::Row{ui::Column{title, lblRateList}, ui::Space{24},
+                label(this, QStringLiteral("Milk Type")), cboMilkType, ui::Stretch{},
+                ui::Row{cmdSave, cmdExcel, cmdClose}},
+        ui::Grow{gridArea},
+    }
+        .attachTo(this);
     setFirstBox(Grid);
     // Enter in the grid moves between its cells; in the milk type it goes
     // down to the grid, never on to Save.
@@ -199,14 +199,8 @@ QWidget *frmMilkRates::importPanel()
     ProgressBar1 = ui::make<QProgressBar>(panel, "ProgressBar1");
     ProgressBar1->hide();
 
-    auto *heading = label(panel, QStringLiteral("EXCEL DATA IMPORT UTILITY "));
-    QFont headingFont = heading->font();
-    headingFont.setBold(true);
-    headingFont.setPointSize(headingFont.pointSize() + 2);
-    heading->setFont(headingFont);
-
     auto *grid = new QGridLayout(panel);
-    grid->addWidget(heading, 0, 0, 1, 3);
+    grid->addWidget(heading(panel, QStringLiteral("EXCEL DATA IMPORT UTILITY "), 2), 0, 0, 1, 3);
     grid->addWidget(label(panel, QStringLiteral("Step 1.")), 1, 0);
     grid->addWidget(
         label(panel, QStringLiteral("Select Excel File that contains purchase items data")), 1, 1,
@@ -408,6 +402,35 @@ void frmMilkRates::cmdSelectExcelFile_Click()
     });
 }
 
+// Reads the workbook's rates into the chart's cells behind a progress bar;
+// what was read before a failure stays in the grid. False (its box shown) on one.
+bool frmMilkRates::importWorkbook(const QString &path, rates::ChartGrid &chart)
+{
+    bool imported = false;
+    const ImportRun run(cmdImportData, ProgressBar1, chart.rowCount());
+    QPointer<QProgressBar> bar = ProgressBar1;
+    trapped([&] {
+        try {
+            ui::RunInBackground(
+                QStringLiteral("Importing rates ..."), [&](const ui::Progress &percent) {
+                    rates::importChart(path, chart, [&](int done, int total) {
+                        percent(done * 100 / total);
+                        QMetaObject::invokeMethod(
+                            bar, [bar, done] { bar ? bar->setValue(done) : void(); },
+                            Qt::QueuedConnection);
+                    });
+                });
+        } catch (...) {
+            // What was read before the failure stays in the grid.
+            showCells(chart);
+            throw;
+        }
+        showCells(chart);
+        imported = true;
+    });
+    return imported;
+}
+
 void frmMilkRates::cmdImportData_Click()
 {
     if (!desktop::askYesNo(
@@ -426,31 +449,7 @@ void frmMilkRates::cmdImportData_Click()
                          desktop::programTitle(), MsgIcon::Information);
         return;
     }
-    bool imported = false;
-    {
-        const ImportRun run(cmdImportData, ProgressBar1, chart.rowCount());
-        QPointer<QProgressBar> bar = ProgressBar1;
-        trapped([&] {
-            try {
-                ui::RunInBackground(
-                    QStringLiteral("Importing rates ..."), [&](const ui::Progress &percent) {
-                        rates::importChart(path, chart, [&](int done, int total) {
-                            percent(done * 100 / total);
-                            QMetaObject::invokeMethod(
-                                bar, [bar, done] { bar ? bar->setValue(done) : void(); },
-                                Qt::QueuedConnection);
-                        });
-                    });
-            } catch (...) {
-                // What was read before the failure stays in the grid.
-                showCells(chart);
-                throw;
-            }
-            showCells(chart);
-            imported = true;
-        });
-    }
-    if (!imported)
+    if (!importWorkbook(path, chart))
         return;
     desktop::message(QStringLiteral("Rates imported successfully"));
     fraImport->hide();

@@ -50,6 +50,7 @@ private:
     void FillGrid();
     void showChart(const rates::ChartGrid &chart);
     void showCells(const rates::ChartGrid &chart);
+    bool importWorkbook(const QString &path, rates::ChartGrid &chart);
     rates::ChartGrid gather() const;
     QString milkType() const;
     bool Grid_KeyDown(QKeyEvent *event);

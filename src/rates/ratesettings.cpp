@@ -4,27 +4,6 @@
 #include "platform/core/runtimeerror.h"
 
 namespace rates {
-namespace {
-
-TextSetting textOf(const QVariant &v)
-{
-    if (v.isNull())
-        return std::nullopt;
-    return v.toString();
-}
-
-// SQLite keeps what was stored: a number column may hand back a text, which
-// then reads as its leading number.
-NumberSetting numberFrom(const QVariant &v)
-{
-    if (v.isNull())
-        return std::nullopt;
-    if (v.typeId() == QMetaType::QString)
-        return numbers::valOf(v.toString());
-    return v.toDouble();
-}
-
-} // namespace
 
 bool is(const TextSetting &setting, QStringView word)
 {
@@ -50,64 +29,6 @@ double numberOf(const TextSetting &setting)
     return numbers::valOf(*setting);
 }
 
-namespace {
-
-using TextColumn = std::pair<const char *, TextSetting RateSettings::*>;
-using NumberColumn = std::pair<const char *, NumberSetting RateSettings::*>;
-
-const TextColumn textColumns[] = {
-    {"GetMilkRates", &RateSettings::GetMilkRates},
-    {"OT11", &RateSettings::OT11},
-    {"OT12", &RateSettings::OT12},
-    {"BuffaloMilkPurchaseSet", &RateSettings::BuffaloMilkPurchaseSet},
-    {"CowMilkPurchaseSet", &RateSettings::CowMilkPurchaseSet},
-    {"OT15", &RateSettings::OT15},
-    {"OT6", &RateSettings::OT6},
-    {"BillFooter4", &RateSettings::BillFooter4},
-    {"MaintainBillingDetails", &RateSettings::MaintainBillingDetails},
-    {"BillFooter2", &RateSettings::BillFooter2},
-    {"BillFooter3", &RateSettings::BillFooter3},
-    {"OT14", &RateSettings::OT14},
-    {"PartyLastPrice", &RateSettings::PartyLastPrice},
-    {"OT1", &RateSettings::OT1},
-};
-
-const NumberColumn numberColumns[] = {
-    {"DefaultSNFAddition", &RateSettings::DefaultSNFAddition},
-    {"DefaultSNFAdditionCow", &RateSettings::DefaultSNFAdditionCow},
-    {"ON1", &RateSettings::ON1},
-    {"ON2", &RateSettings::ON2},
-    {"ON6", &RateSettings::ON6},
-    {"ON7", &RateSettings::ON7},
-    {"ON8", &RateSettings::ON8},
-    {"ON9", &RateSettings::ON9},
-    {"ON10", &RateSettings::ON10},
-    {"BFatMin", &RateSettings::BFatMin},
-    {"BFatMax", &RateSettings::BFatMax},
-    {"BFatInterval", &RateSettings::BFatInterval},
-    {"BSNFMin", &RateSettings::BSNFMin},
-    {"BSnfMax", &RateSettings::BSnfMax},
-    {"BSnfInterval", &RateSettings::BSnfInterval},
-    {"CFatMin", &RateSettings::CFatMin},
-    {"CFatMax", &RateSettings::CFatMax},
-    {"CFatInterval", &RateSettings::CFatInterval},
-    {"CSNFMin", &RateSettings::CSNFMin},
-    {"CSNFMax", &RateSettings::CSNFMax},
-    {"CSNFInterval", &RateSettings::CSNFInterval},
-};
-
-} // namespace
-
-QStringList RateSettings::columnNames()
-{
-    QStringList names;
-    for (const auto &[name, member] : textColumns)
-        names << QLatin1String(name);
-    for (const auto &[name, member] : numberColumns)
-        names << QLatin1String(name);
-    return names;
-}
-
 RateSettings RateSettings::read(const platform::Database &db)
 {
     return fromOptions(data::Options::read(db));
@@ -115,13 +36,7 @@ RateSettings RateSettings::read(const platform::Database &db)
 
 RateSettings RateSettings::fromOptions(const data::Options &options)
 {
-    options.requireRow();
-    RateSettings s;
-    for (const auto &[name, member] : textColumns)
-        s.*member = textOf(options.stored(QString::fromLatin1(name)));
-    for (const auto &[name, member] : numberColumns)
-        s.*member = numberFrom(options.stored(QString::fromLatin1(name)));
-    return s;
+    return RateSettings{options.requireRow().rateOptions()};
 }
 
 RateMethod RateSettings::rateMethod() const
@@ -172,12 +87,12 @@ bool RateSettings::copiesPreviousReadings() const
 FarmerRates FarmerRates::fromRecord(const platform::RecordSet &row)
 {
     FarmerRates r;
-    r.ON1 = numberFrom(row.value(u"ON1"));
-    r.OT1 = textOf(row.value(u"OT1"));
-    r.ON2 = numberFrom(row.value(u"ON2"));
-    r.OT2 = textOf(row.value(u"OT2"));
-    r.ON3 = numberFrom(row.value(u"ON3"));
-    r.ON4 = numberFrom(row.value(u"ON4"));
+    r.ON1 = data::numberSetting(row.value(u"ON1"));
+    r.OT1 = data::textSetting(row.value(u"OT1"));
+    r.ON2 = data::numberSetting(row.value(u"ON2"));
+    r.OT2 = data::textSetting(row.value(u"OT2"));
+    r.ON3 = data::numberSetting(row.value(u"ON3"));
+    r.ON4 = data::numberSetting(row.value(u"ON4"));
     return r;
 }
 

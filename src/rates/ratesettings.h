@@ -10,8 +10,8 @@
 
 namespace rates {
 
-using TextSetting = std::optional<QString>;  // Null is nullopt
-using NumberSetting = std::optional<double>; // Null is nullopt
+using data::NumberSetting;
+using data::TextSetting;
 
 // A text setting equals a word only when it holds exactly that text (same
 // case, nothing around it); a Null setting equals nothing.
@@ -37,46 +37,10 @@ enum class RateMethod
     Combined, // "Combined": the chart with the combined SNF formula
 };
 
-// The rate settings of the company's one Options row. Every field keeps its
-// Null. Only these columns are read: the row has many more, and the rate
-// routines read it again on every key.
-struct RateSettings
+// The rate settings of the company's one Options row (each field keeps its
+// Null) with what they mean to the rate routines.
+struct RateSettings : data::RateOptions
 {
-    // Rate method
-    TextSetting GetMilkRates; // "Set Wise", "List Wise", "Seperate", "Combined"
-    TextSetting OT11;         // buffalo method under "Seperate"
-    TextSetting OT12;         // cow method under "Seperate"
-    TextSetting BuffaloMilkPurchaseSet;
-    TextSetting CowMilkPurchaseSet;
-    // Input method
-    TextSetting OT15; // "FAT/SNF", "FAT/CLR"
-    TextSetting OT6;  // "Y": chart lookups derive SNF from CLR
-    // Defaults loaded with the milk type, and read by some formulas
-    NumberSetting DefaultSNFAddition;
-    NumberSetting DefaultSNFAdditionCow;
-    TextSetting BillFooter4;            // buffalo fat rate, as typed
-    TextSetting MaintainBillingDetails; // buffalo SNF rate, as typed
-    TextSetting BillFooter2;            // cow fat rate, as typed
-    TextSetting BillFooter3;            // cow SNF rate, as typed
-    // Milk rates of the settings
-    TextSetting OT14;  // "Y": milk rates from the settings
-    NumberSetting ON1; // buffalo milk rate
-    NumberSetting ON2; // cow milk rate
-    // Refinements of a farmer's own rate
-    NumberSetting ON6;  // minimum fat
-    NumberSetting ON7;  // cut below the minimum fat
-    NumberSetting ON8;  // 1: whole fat units
-    NumberSetting ON9;  // litres in one kilogram of milk
-    NumberSetting ON10; // 1: Enter in the milk rate box gives litres × rate
-    // Previous-rate reuse
-    TextSetting PartyLastPrice; // "Y": copy the farmer's last rates
-    TextSetting OT1;            // "Y": also FAT, CLR and SNF addition
-    // Rate chart axes
-    NumberSetting BFatMin, BFatMax, BFatInterval;
-    NumberSetting BSNFMin, BSnfMax, BSnfInterval;
-    NumberSetting CFatMin, CFatMax, CFatInterval;
-    NumberSetting CSNFMin, CSNFMax, CSNFInterval;
-
     // What the flags and methods mean. Each holds only for exactly the
     // stored word (same case, nothing around it); a Null holds none.
     RateMethod rateMethod() const; // GetMilkRates
@@ -88,8 +52,6 @@ struct RateSettings
     bool copiesPreviousReadings() const; // OT1 = "Y": previous rates bring FAT, CLR and
                                          // SNF addition too
 
-    // The Options columns above.
-    static QStringList columnNames();
     // The settings of the company's row. Throws platform::DbError when the
     // table or the row (3021) cannot be read.
     static RateSettings read(const platform::Database &db);

@@ -186,12 +186,151 @@ bool sameCompany(const QString &a, const QString &b)
     return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
-// Does the restored file open as a company file?
-bool opensAsCompany(data::Session &session, const QString &companyFile, bool ours)
+// Refuses a file that cannot be a backup of a company, before anything is
+// read from it past its first bytes; true for a plain copy, false for a
+// stream.
+bool refuseUnfitBackup(const QString &backupFile)
 {
-    if (ours)
-        return modDatabaseUpdate::ReopenAndUpgradeCompany(session);
-    return data::HoldsCompanyEssentials(companyFile);
+    if (!QFileInfo::exists(backupFile))
+        throw He3Error(he3::ErrorNumber, DecodeSource,
+                       QStringLiteral("Source file does not exist"));
+    // A pipe or a device would be read for ever.
+    if (!QFileInfo(backupFile).isFile())
+        throw notACompanyBackup(QStringLiteral("only a plain file can be restored."));
+    if (platform::isLiveDataFile(backupFile))
+        throw notACompanyBackup(QStringLiteral("it is a data file this program has open."));
+    const bool plain = LooksLikePlainCopy(backupFile);
+    if (!plain && !LooksLikeStream(backupFile))
+        throw He3Error(he3::ErrorNumber, DecodeSource,
+                       QStringLiteral("The file is not a backup of a company (no HE3 stream)."));
+    return plain;
+}
+
+// The files of one restore in the company's folder, and what the restore
+// has done to them.
+class RestoreFiles
+{
+public:
+    explicit RestoreFiles(const QString &folder)
+        : companyFile(QDir(folder).filePath(QLatin1String(dbModule::CompanyFileName))),
+          wayStation(QDir(folder).filePath(QStringLiteral("Kalvex12_bk.mdb"))),
+          kept(QDir(folder).filePath(QStringLiteral("Kalvex12_replaced.mdb")))
+    {
+    }
+
+    // Decodes (or copies) the backup to the way station, checks it and puts
+    // it in the company file's place, the old content kept as a copy. False,
+    // with nothing changed, when agrees (given the backup's company) does
+    // not agree to restore another company's backup. Throws, leaving nothing
+    // beside the file.
+    bool replace(const QString &backupFile, bool plain, const Runner &run,
+                 const std::function<bool(const QString &)> &agrees);
+    // The company's own file back in the place of the restored one.
+    void putBack();
+    // The copy of the old content goes once the restored file opened.
+    void dropKept()
+    {
+        if (m_keptCopy)
+            platform::removeWithSideFiles(kept);
+    }
+
+    const QString companyFile;
+    const QString wayStation;
+    const QString kept;
+
+    // The company's name as its own file gives it; the register's name for
+    // a file that cannot say (a damaged one).
+    QString replacedCompany(const CompanyChoice &company) const
+    {
+        const QString stored =
+            QFileInfo::exists(companyFile) ? storedName(company.folder) : QString();
+        return stored.isEmpty() ? company.name : stored;
+    }
+
+private:
+    void decode(const QString &backupFile, bool plain, const Runner &run);
+    // Through the engine, the old content kept as a copy first (unless the
+    // file was made empty).
+    void replaceHeld(platform::HeldDataFile &held, const Runner &run);
+
+    bool m_keptCopy = false;
+    bool m_byName = false;
+};
+
+void RestoreFiles::replaceHeld(platform::HeldDataFile &held, const Runner &run)
+{
+    run([&](const platform::Progress &progress) {
+        if (!held.madeEmpty()) {
+            platform::removeWithSideFiles(kept);
+            held.copyTo(kept, platform::part(progress, 0, 30));
+            m_keptCopy = true;
+        }
+        held.replaceWith(wayStation, platform::part(progress, m_keptCopy ? 30 : 0, 100));
+    });
+}
+
+void RestoreFiles::decode(const QString &backupFile, bool plain, const Runner &run)
+{
+    bool sound = false;
+    run([&](const platform::Progress &progress) {
+        platform::Progress decoding = platform::part(progress, 0, 60);
+        if (plain)
+            copyPlain(backupFile, wayStation, decoding);
+        else
+            he3::decodeFile(backupFile, wayStation, decoding ? &he3::callProgress : nullptr,
+                            &decoding);
+        sound = data::CompanyFileSound(wayStation, platform::part(progress, 60, 100));
+    });
+    if (!sound)
+        throw notACompanyBackup(QStringLiteral("what it holds is no sound company data file."));
+}
+
+bool RestoreFiles::replace(const QString &backupFile, bool plain, const Runner &run,
+                           const std::function<bool(const QString &)> &agrees)
+{
+    try {
+        // A file the engine cannot read at all is of no use to any program:
+        // it is replaced by name instead of being held.
+        std::optional<platform::HeldDataFile> held;
+        try {
+            held.emplace(companyFile);
+        } catch (const platform::DbError &error) {
+            if (!data::IsDamagedFile(error))
+                throw;
+        }
+        platform::removeWithSideFiles(wayStation);
+        decode(backupFile, plain, run);
+        if (!agrees(companyIn(wayStation))) {
+            held.reset();
+            platform::removeWithSideFiles(wayStation);
+            return false;
+        }
+        if (!held) {
+            replaceByName(companyFile, wayStation, kept);
+            m_keptCopy = m_byName = true;
+        } else {
+            replaceHeld(*held, run);
+        }
+    } catch (...) {
+        platform::removeWithSideFiles(wayStation);
+        dropKept();
+        throw;
+    }
+    platform::removeWithSideFiles(wayStation);
+    return true;
+}
+
+void RestoreFiles::putBack()
+{
+    if (!m_keptCopy)
+        return;
+    if (m_byName) {
+        platform::removeWithSideFiles(companyFile);
+        renameWithSideFiles(kept, companyFile);
+    } else {
+        platform::HeldDataFile(companyFile).replaceWith(kept);
+        platform::removeWithSideFiles(kept);
+    }
 }
 
 } // namespace
@@ -291,104 +430,34 @@ bool RestoreCompanyFile(data::Session &session, const QString &backupFile,
                         const CompanyChoice &company, const Runner &run,
                         const RestoreOther &restoreOther)
 {
-    if (!QFileInfo::exists(backupFile))
-        throw He3Error(he3::ErrorNumber, DecodeSource,
-                       QStringLiteral("Source file does not exist"));
-    // A pipe or a device would be read for ever.
-    if (!QFileInfo(backupFile).isFile())
-        throw notACompanyBackup(QStringLiteral("only a plain file can be restored."));
-    if (platform::isLiveDataFile(backupFile))
-        throw notACompanyBackup(QStringLiteral("it is a data file this program has open."));
-    const bool plain = LooksLikePlainCopy(backupFile);
-    if (!plain && !LooksLikeStream(backupFile))
-        throw He3Error(he3::ErrorNumber, DecodeSource,
-                       QStringLiteral("The file is not a backup of a company (no HE3 stream)."));
-    const QDir folder(company.folder);
-    const QString companyFile = folder.filePath(QLatin1String(dbModule::CompanyFileName));
-    const QString wayStation = folder.filePath(QStringLiteral("Kalvex12_bk.mdb"));
-    const QString kept = folder.filePath(QStringLiteral("Kalvex12_replaced.mdb"));
-    const bool ours = session.company().isSameFile(companyFile);
-    // The company the file names itself; the register's name for one that
-    // cannot say (a damaged file).
-    QString replacedCompany =
-        QFileInfo::exists(companyFile) ? storedName(company.folder) : QString();
-    if (replacedCompany.isEmpty())
-        replacedCompany = company.name;
-    if (ours)
-        session.closeCompany();
-    bool keptCopy = false;
-    bool byName = false;
-    try {
-        // A file the engine cannot read at all is of no use to any program:
-        // it is replaced by name instead of being held.
-        std::optional<platform::HeldDataFile> held;
-        try {
-            held.emplace(companyFile);
-        } catch (const platform::DbError &error) {
-            if (!data::IsDamagedFile(error))
-                throw;
-        }
-        platform::removeWithSideFiles(wayStation);
-        bool sound = false;
-        run([&](const platform::Progress &progress) {
-            platform::Progress decoding = platform::part(progress, 0, 60);
-            if (plain)
-                copyPlain(backupFile, wayStation, decoding);
-            else
-                he3::decodeFile(backupFile, wayStation, decoding ? &he3::callProgress : nullptr,
-                                &decoding);
-            sound = data::CompanyFileSound(wayStation, platform::part(progress, 60, 100));
+    using modDatabaseUpdate::Replacement;
+    const bool plain = refuseUnfitBackup(backupFile);
+    RestoreFiles files(company.folder);
+    const bool ours = session.company().isSameFile(files.companyFile);
+    const QString replacedCompany = files.replacedCompany(company);
+    const auto replace = [&] {
+        return files.replace(backupFile, plain, run, [&](const QString &backupsCompany) {
+            return sameCompany(backupsCompany, replacedCompany) ||
+                   restoreOther(backupsCompany, replacedCompany);
         });
-        if (!sound)
-            throw notACompanyBackup(QStringLiteral("what it holds is no sound company data file."));
-        const QString backupsCompany = companyIn(wayStation);
-        if (!sameCompany(backupsCompany, replacedCompany) &&
-            !restoreOther(backupsCompany, replacedCompany)) {
-            held.reset();
-            platform::removeWithSideFiles(wayStation);
-            if (ours)
-                session.openCompany();
-            return false;
-        }
-        if (!held) {
-            replaceByName(companyFile, wayStation, kept);
-            keptCopy = byName = true;
-        } else {
-            run([&](const platform::Progress &progress) {
-                if (!held->madeEmpty()) {
-                    platform::removeWithSideFiles(kept);
-                    held->copyTo(kept, platform::part(progress, 0, 30));
-                    keptCopy = true;
-                }
-                held->replaceWith(wayStation, platform::part(progress, keptCopy ? 30 : 0, 100));
-            });
-        }
-    } catch (...) {
-        platform::removeWithSideFiles(wayStation);
-        if (keptCopy)
-            platform::removeWithSideFiles(kept);
-        if (ours)
-            session.openCompany();
-        throw;
-    }
-    platform::removeWithSideFiles(wayStation);
-    if (opensAsCompany(session, companyFile, ours)) {
-        if (keptCopy)
-            platform::removeWithSideFiles(kept);
-        return true;
-    }
-    // The restored file did not open: the company's own file comes back.
-    if (keptCopy) {
-        if (byName) {
-            platform::removeWithSideFiles(companyFile);
-            renameWithSideFiles(kept, companyFile);
-        } else {
-            platform::HeldDataFile(companyFile).replaceWith(kept);
-            platform::removeWithSideFiles(kept);
-        }
-    }
+    };
+    Replacement outcome = Replacement::Left;
     if (ours)
-        session.openCompany();
+        outcome = modDatabaseUpdate::ReplaceCompanyFile(session, replace, [&] { files.putBack(); });
+    else if (replace())
+        outcome = data::HoldsCompanyEssentials(files.companyFile) ? Replacement::Opened
+                                                                  : Replacement::PutBack;
+    switch (outcome) {
+    case Replacement::Left:
+        return false;
+    case Replacement::Opened:
+        files.dropKept();
+        return true;
+    case Replacement::PutBack:
+        break;
+    }
+    if (!ours)
+        files.putBack();
     throw He3Error(he3::ErrorNumber, DecodeSource,
                    QStringLiteral("The restored company file did not open; the company file is "
                                   "as it was before the restore."));

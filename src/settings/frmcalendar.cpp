@@ -1,6 +1,7 @@
 #include "frmcalendar.h"
 
 #include "ui/forms.h"
+#include "ui/layouting.h"
 #include "ui/screennames.h"
 
 #include <QComboBox>
@@ -61,15 +62,9 @@ frmCalendar::frmCalendar(QWidget *parent)
     Form_Load();
 }
 
-void frmCalendar::buildControls()
+// The weekdays over the month's day cells, seven to a row.
+QGridLayout *frmCalendar::dayGrid()
 {
-    MonthYearLabel = ui::make<QLabel>(this, "MonthYearLabel");
-    MonthYearLabel->setAlignment(Qt::AlignCenter);
-    QFont heading = MonthYearLabel->font();
-    heading.setBold(true);
-    heading.setPointSizeF(heading.pointSizeF() * 1.3);
-    MonthYearLabel->setFont(heading);
-
     auto *grid = new QGridLayout;
     grid->setSpacing(2);
     const char *const weekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -87,6 +82,19 @@ void frmCalendar::buildControls()
         connect(button, &QPushButton::clicked, this, [this, cell] { dateLabel_Click(cell); });
         m_cells.append(button);
     }
+    return grid;
+}
+
+void frmCalendar::buildControls()
+{
+    MonthYearLabel = ui::make<QLabel>(this, "MonthYearLabel");
+    MonthYearLabel->setAlignment(Qt::AlignCenter);
+    QFont heading = MonthYearLabel->font();
+    heading.setBold(true);
+    heading.setPointSizeF(heading.pointSizeF() * 1.3);
+    MonthYearLabel->setFont(heading);
+
+    QGridLayout *grid = dayGrid();
 
     MonthList = ui::make<QComboBox>(this, "MonthList");
     for (int month = 1; month <= 12; ++month)
@@ -103,18 +111,10 @@ void frmCalendar::buildControls()
     auto *YearUp = ui::make<QPushButton>(this, "YearUp", QStringLiteral(">>"));
     YearUp->setToolTip(QStringLiteral("Next year"));
 
-    auto *steps = new QHBoxLayout;
-    steps->addWidget(YearDn);
-    steps->addWidget(MonthDn);
-    steps->addWidget(MonthList);
-    steps->addWidget(YearList);
-    steps->addWidget(Monthup);
-    steps->addWidget(YearUp);
-
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(MonthYearLabel);
     layout->addLayout(grid);
-    layout->addLayout(steps);
+    layout->addLayout(ui::Row{YearDn, MonthDn, MonthList, YearList, Monthup, YearUp}.layout());
     layout->addWidget(makeCloseButton(), 0, Qt::AlignRight);
 
     connect(MonthDn, &QPushButton::clicked, this, &frmCalendar::MonthDn_Click);

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QPushButton;
 
@@ -56,6 +57,7 @@ private slots:
 
 private:
     void buildControls();
+    QGridLayout *dayGrid();
     void Form_Load();
     void ShowMonth();
     void MarkDay(const QString &caption);

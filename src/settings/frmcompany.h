@@ -1,6 +1,8 @@
 #pragma once
 
+#include "data/companyrecord.h"
 #include "ui/screen.h"
+
 #include <QMap>
 
 namespace data {
@@ -10,9 +12,10 @@ class Session;
 class QLabel;
 class QLineEdit;
 
-// The company information screen: edits the company's own row. Four boxes
-// are shown; the other columns of the row sit in boxes that are never
-// shown, loaded and written back with the rest so a save keeps them.
+// The company information screen: edits the company's own row, a box for
+// each column of data::companyInfoFields(). Four boxes are shown; the
+// others are never shown, loaded and written back with the rest so a save
+// keeps them.
 class frmCompany : public ui::Screen
 {
     Q_OBJECT
@@ -28,8 +31,8 @@ private slots:
 
 private:
     void buildLayout();
-    QLineEdit *addBox(QWidget *panel, const QString &column, const QString &objectName,
-                      const QString &label);
+    // The box of the company's name, which a save cannot do without.
+    QLineEdit *nameBox() const { return m_boxes.value(data::companyInfoColumns().first()); }
     void Form_Load();
     void ClearTextBoxes();
     void LoadCompanyFields();

@@ -1,5 +1,6 @@
 #include "frmoptions.h"
 
+#include "optioncontrols.h"
 #include "optionsave.h"
 
 #include "data/dbmodule.h"
@@ -10,6 +11,7 @@
 #include "ui/combos.h"
 #include "ui/forms.h"
 #include "ui/keyfilters.h"
+#include "ui/layouting.h"
 #include "ui/regionalcaptions.h"
 #include "ui/screennames.h"
 
@@ -37,31 +39,9 @@ const data::OptionColumn &columnOf(const char *column)
     return *c;
 }
 
-// A stored value as a number box shows it: Null empty, numbers in their
-// plain form, anything else as it was stored.
-QString numberText(const QVariant &value, bool zeroEmpty)
+QLabel *caption(QWidget *parent, const char *text)
 {
-    if (!value.isValid() || value.isNull())
-        return {};
-    bool isNumber = false;
-    const double n = value.toDouble(&isNumber);
-    if (!isNumber || value.typeId() == QMetaType::QString)
-        return value.toString();
-    if (zeroEmpty && n == 0)
-        return {};
-    return numbers::plainNumber(n);
-}
-
-void selectText(QComboBox *list, const QString &text)
-{
-    list->setCurrentIndex(list->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive));
-}
-
-QGroupBox *group(QWidget *parent, const char *name, const QString &title, QGridLayout *&grid)
-{
-    auto *box = ui::make<QGroupBox>(parent, name, title);
-    grid = new QGridLayout(box);
-    return box;
+    return new QLabel(QLatin1String(text), parent);
 }
 
 // A page of the tabs: its groups one under the other, the room left below.
@@ -74,6 +54,68 @@ QWidget *page(std::initializer_list<QWidget *> groups)
     layout->addStretch();
     return w;
 }
+
+struct CheckRow
+{
+    const char *name, *column;
+    const char *caption;
+};
+
+// The milk page's flags, in two columns so the page fits the screen; the
+// last one's long caption takes a row of its own.
+constexpr CheckRow MilkChecks[] = {
+    {"chkPartyLastPrice", "PartyLastPrice", "Show Party's Last Price"},
+    {"chkMilkRateFromOptions", "OT14", "Get Milk Rates from Options"},
+    {"chkOT1", "OT1", "Automatically select last Fat%, CLR% etc."},
+    {"chkPurchaseRegisterDetailed", "OT17", "Show Purchase Register With Details"},
+    {"chkClassicalPrinting", "OT19", "Use Classical Printing Technology"},
+    {"chkIgnoreDecimal", "ON8", "Ignore Decimal points in milk purchase"},
+};
+constexpr CheckRow PostBillingCheck{
+    "chkPostBilling", "OT16",
+    "Post Milk Purchase Entry to Ledger at the time of making billl after 10 days"};
+
+constexpr CheckRow SlipChecks[] = {
+    {"chkAskForBillPrinting", "AskForBillPrinting", "Ask before Slip Printing"},
+    {"chkOT3", "OT3", "User Defined Printing Format"},
+    {"chkOT4", "OT4", "Send Slip Directly to Printer [No Preview]"},
+    {"chkWindow7", "OT18", "Window 7 / Vista / 64 Bit Compatibility mode"},
+    {"chkOT5", "OT5", "Pick FAT && SNF from Machine Automatically"},
+    {"chkPickWeight", "OT20", "Pick Weight Automatically From Scale"},
+    {"chkOT6", "OT6", "Calculate S.N.F. [%]  From C.L.R."},
+    {"chkChangeRate", "ON10", "Can Change Rates at Entry Time"},
+};
+
+// The rate chart's boxes: per milk type the FAT and the SNF axis, each its
+// minimum, maximum and interval.
+constexpr struct
+{
+    const char *name, *column;
+} ChartAxes[2][6] = {
+    {{"txtBFatMin", "BFatMin"},
+     {"txtBFatMax", "BFatMax"},
+     {"txtBFatInterval", "BFatInterval"},
+     {"txtBSNFMin", "BSNFMin"},
+     {"txtBSNFMax", "BSnfMax"},
+     {"txtBSNFInterval", "BSnfInterval"}},
+    {{"txtCFatMin", "CFatMin"},
+     {"txtCFatMax", "CFatMax"},
+     {"txtCFatInterval", "CFatInterval"},
+     {"txtCSnfMin", "CSNFMin"},
+     {"txtCSnfMax", "CSNFMax"},
+     {"txtCSnfInterval", "CSNFInterval"}},
+};
+
+// The boxes that take a decimal number.
+constexpr const char *DecimalBoxes[] = {"txtBillFooter2",
+                                        "txtBillFooter3",
+                                        "txtBillFooter4",
+                                        "txtMaintainBillingDetails",
+                                        "txtAdditionPerLiter",
+                                        "txtFarmerCommissionRate",
+                                        "txtDefaultSNFAddition",
+                                        "txtMinFat",
+                                        "txtCutRs"};
 
 } // namespace
 
@@ -89,12 +131,9 @@ void frmOptions::addControl(QWidget *widget, const char *column)
     m_controls.append({widget, c.name, c.control});
 }
 
-QLineEdit *frmOptions::addBox(QGridLayout *grid, int row, const char *name, const char *column,
-                              const QString &label, int col)
+QLineEdit *frmOptions::box(QWidget *parent, const char *name, const char *column)
 {
-    auto *box = ui::make<QLineEdit>(grid->parentWidget(), name);
-    grid->addWidget(new QLabel(label, grid->parentWidget()), row, col);
-    grid->addWidget(box, row, col + 1);
+    auto *box = ui::make<QLineEdit>(parent, name);
     if (columnOf(column).control == Rule::Letter) {
         box->setMaxLength(1);
         KeyFilter::install(box, KeyFilter::Kind::YesNo);
@@ -103,219 +142,169 @@ QLineEdit *frmOptions::addBox(QGridLayout *grid, int row, const char *name, cons
     return box;
 }
 
-QCheckBox *frmOptions::addCheck(QGridLayout *grid, int row, const char *name, const char *column,
-                                const QString &label, int col)
+QCheckBox *frmOptions::check(QWidget *parent, const char *name, const char *column,
+                             const char *label)
 {
-    auto *box = ui::make<QCheckBox>(grid->parentWidget(), name, label);
-    grid->addWidget(box, row, col, 1, 2);
+    auto *box = ui::make<QCheckBox>(parent, name, QLatin1String(label));
     addControl(box, column);
     return box;
 }
 
-QComboBox *frmOptions::addList(QGridLayout *grid, int row, const char *name, const char *column,
-                               const QString &label, int col)
+QComboBox *frmOptions::list(QWidget *parent, const char *name, const char *column)
 {
-    auto *list = ui::make<QComboBox>(grid->parentWidget(), name);
+    auto *list = ui::make<QComboBox>(parent, name);
     list->addItems(columnOf(column).values);
     list->setCurrentIndex(-1);
-    grid->addWidget(new QLabel(label, grid->parentWidget()), row, col);
-    grid->addWidget(list, row, col + 1);
     addControl(list, column);
     return list;
 }
 
+// The milk page's flags two by two.
+QList<QList<ui::LayoutItem>> frmOptions::checkPairs(QWidget *box)
+{
+    QList<QList<ui::LayoutItem>> rows;
+    for (const CheckRow &row : MilkChecks) {
+        if (rows.isEmpty() || rows.last().size() == 2)
+            rows.append(QList<ui::LayoutItem>{});
+        rows.last().append(check(box, row.name, row.column, row.caption));
+    }
+    return rows;
+}
+
 QWidget *frmOptions::milkPage()
 {
-    QGridLayout *g = nullptr;
-    auto *box = group(this, "fraMilk", QStringLiteral("Milk Settings"), g);
-    int r = 0;
-    g->addWidget(new QLabel(QStringLiteral("Purchase"), box), r++, 1);
-    addList(g, r++, "cboBuffaloMilkPurchaseSet", "BuffaloMilkPurchaseSet",
-            QStringLiteral("Buffalo Milk"));
-    addList(g, r++, "cboCowMilkPurchaseSet", "CowMilkPurchaseSet", QStringLiteral("Cow Milk"));
-    cboInputMethod = addList(g, r++, "cboInputMethod", "OT15", QStringLiteral("Input Method"));
-    addBox(g, r++, "txtBillFooter4", "BillFooter4", QStringLiteral("Buffalow Milk Fat Rate"));
-    addBox(g, r++, "txtMaintainBillingDetails", "MaintainBillingDetails",
-           QStringLiteral("Buffalow Milk SNF Rate"));
-    addBox(g, r++, "txtBillFooter2", "BillFooter2", QStringLiteral("Cow Milk Fat Rate"));
-    addBox(g, r++, "txtBillFooter3", "BillFooter3", QStringLiteral("Cow Milk SNF Rate"));
-    addBox(g, r, "txtDefaultSNFAddition", "DefaultSNFAddition",
-           QStringLiteral("SNF Addition Value [Buffalo]"));
-    g->addWidget(new QLabel(QStringLiteral("e.g. 0.14 or 0.29 etc."), box), r++, 2);
-    addBox(g, r++, "txtDefaultSNFAdditionCow", "DefaultSNFAdditionCow",
-           QStringLiteral("SNF Addition Value [Cow]"));
-    addBox(g, r++, "txtFarmerCommissionRate", "ON3",
-           QStringLiteral("Commission Per Ltr. From Farmer"));
-    addBox(g, r++, "txtAdditionPerLiter", "ON4", QStringLiteral("Addition (Rs.) Per Ltr. In Sale"));
-    // The flags in two columns, so the page fits the screen.
-    const struct
-    {
-        const char *name, *column;
-        const char *caption;
-    } checks[] = {
-        {"chkPartyLastPrice", "PartyLastPrice", "Show Party's Last Price"},
-        {"chkMilkRateFromOptions", "OT14", "Get Milk Rates from Options"},
-        {"chkOT1", "OT1", "Automatically select last Fat%, CLR% etc."},
-        {"chkPurchaseRegisterDetailed", "OT17", "Show Purchase Register With Details"},
-        {"chkClassicalPrinting", "OT19", "Use Classical Printing Technology"},
-        {"chkIgnoreDecimal", "ON8", "Ignore Decimal points in milk purchase"},
-        {"chkPostBilling", "OT16",
-         "Post Milk Purchase Entry to Ledger at the time of making billl after 10 days"},
-    };
-    int i = 0;
-    for (const auto &c : checks) {
-        const bool last = i == int(std::size(checks)) - 1;
-        addCheck(g, r + i / 2, c.name, c.column, QLatin1String(c.caption), last ? 0 : (i % 2) * 2);
-        if (last) // the long caption takes the whole row
-            g->addWidget(m_controls.last().widget, r + i / 2, 0, 1, 4);
-        ++i;
+    auto *box = ui::make<QGroupBox>(this, "fraMilk", QStringLiteral("Milk Settings"));
+    ui::Column{
+        ui::Grid{
+            {nullptr, caption(box, "Purchase")},
+            {caption(box, "Buffalo Milk"),
+             list(box, "cboBuffaloMilkPurchaseSet", "BuffaloMilkPurchaseSet")},
+            {caption(box, "Cow Milk"), list(box, "cboCowMilkPurchaseSet", "CowMilkPurchaseSet")},
+            {caption(box, "Input Method"), cboInputMethod = list(box, "cboInputMethod", "OT15")},
+            {caption(box, "Buffalow Milk Fat Rate"),
+             this->box(box, "txtBillFooter4", "BillFooter4")},
+            {caption(box, "Buffalow Milk SNF Rate"),
+             this->box(box, "txtMaintainBillingDetails", "MaintainBillingDetails")},
+            {caption(box, "Cow Milk Fat Rate"), this->box(box, "txtBillFooter2", "BillFooter2")},
+            {caption(box, "Cow Milk SNF Rate"), this->box(box, "txtBillFooter3", "BillFooter3")},
+            {caption(box, "SNF Addition Value [Buffalo]"),
+             this->box(box, "txtDefaultSNFAddition", "DefaultSNFAddition"),
+             caption(box, "e.g. 0.14 or 0.29 etc.")},
+            {caption(box, "SNF Addition Value [Cow]"),
+             this->box(box, "txtDefaultSNFAdditionCow", "DefaultSNFAdditionCow")},
+            {caption(box, "Commission Per Ltr. From Farmer"),
+             this->box(box, "txtFarmerCommissionRate", "ON3")},
+            {caption(box, "Addition (Rs.) Per Ltr. In Sale"),
+             this->box(box, "txtAdditionPerLiter", "ON4")},
+        },
+        ui::Grid(checkPairs(box)),
+        check(box, PostBillingCheck.name, PostBillingCheck.column, PostBillingCheck.caption),
     }
+        .attachTo(box);
     return page({box});
 }
 
 QWidget *frmOptions::slipPage()
 {
-    QGridLayout *g = nullptr;
-    auto *box = group(this, "fraSlip", QString(), g);
-    int r = 0;
-    g->addWidget(new QLabel(QStringLiteral("Tarvo Purchase Slip"), box), r, 0);
-    auto *beside = new QHBoxLayout;
-    auto *print = ui::make<QCheckBox>(box, "chkOT2", QStringLiteral("Print"));
-    auto *whatsapp = ui::make<QCheckBox>(box, "chkWhatsapp", QStringLiteral("Whatsapp"));
-    addControl(print, "OT2");
-    addControl(whatsapp, "OT25");
-    beside->addWidget(print);
-    beside->addWidget(whatsapp);
-    beside->addStretch();
-    g->addLayout(beside, r++, 1);
-    const struct
-    {
-        const char *name, *column;
-        const char *caption;
-    } checks[] = {
-        {"chkAskForBillPrinting", "AskForBillPrinting", "Ask before Slip Printing"},
-        {"chkOT3", "OT3", "User Defined Printing Format"},
-        {"chkOT4", "OT4", "Send Slip Directly to Printer [No Preview]"},
-        {"chkWindow7", "OT18", "Window 7 / Vista / 64 Bit Compatibility mode"},
-        {"chkOT5", "OT5", "Pick FAT && SNF from Machine Automatically"},
-        {"chkPickWeight", "OT20", "Pick Weight Automatically From Scale"},
-        {"chkOT6", "OT6", "Calculate S.N.F. [%]  From C.L.R."},
-        {"chkChangeRate", "ON10", "Can Change Rates at Entry Time"},
-    };
-    for (const auto &c : checks)
-        addCheck(g, r++, c.name, c.column, QLatin1String(c.caption));
+    auto *box = ui::make<QGroupBox>(this, "fraSlip", QString());
+    QList<QList<ui::LayoutItem>> rows{
+        {caption(box, "Tarvo Purchase Slip"),
+         ui::Row{check(box, "chkOT2", "OT2", "Print"),
+                 check(box, "chkWhatsapp", "OT25", "Whatsapp"), ui::Stretch{}}}};
+    for (const CheckRow &row : SlipChecks)
+        rows.append(QList<ui::LayoutItem>{check(box, row.name, row.column, row.caption)});
+    ui::Grid(rows).attachTo(box);
     return page({box});
 }
 
 QWidget *frmOptions::ratesPage()
 {
-    QGridLayout *g = nullptr;
-    auto *box = group(this, "fraRates", QString(), g);
-    int r = 0;
-    addList(g, r++, "cboGetMilkRates", "GetMilkRates", QStringLiteral("Get Milk Rates"));
-    addList(g, r, "cboGetBuffaloMilkRates", "OT11", QStringLiteral("Get Buffalo Milk Rates from"));
-    addList(g, r++, "cboGetCowMilkRates", "OT12", QStringLiteral("Get Cow Milk Rates from"), 2);
-    addBox(g, r, "txtBuffaloMilkRate", "ON1", QStringLiteral("Buffalo Milk Rate"));
-    addBox(g, r++, "txtCowMilkRate", "ON2", QStringLiteral("Cow Milk Rate"), 2);
-    addBox(g, r, "txtPurchaseSNF", "OT22", QStringLiteral("Default SNF In Purchase"));
-    addBox(g, r++, "txtSaleSNF", "OT23", QStringLiteral("Default SNF In Sale"), 2);
-    addList(g, r, "cboOT7", "OT7", QStringLiteral("COM Port (Fat)"));
-    addList(g, r++, "cboMilkFatMachine", "OT24", QStringLiteral("Milk FAT Machine"), 2);
-    addList(g, r, "cboComPortWeight", "OT21", QStringLiteral("COM Port (Weight)"));
-    addList(g, r++, "cboWeightTag", "ON5", QStringLiteral("Weight Tag"), 2);
-    cboOT10 = addList(g, r++, "cboOT10", "OT10", QStringLiteral("Main Language"));
+    auto *box = ui::make<QGroupBox>(this, "fraRates", QString());
+    ui::Grid{
+        {caption(box, "Get Milk Rates"), list(box, "cboGetMilkRates", "GetMilkRates")},
+        {caption(box, "Get Buffalo Milk Rates from"), list(box, "cboGetBuffaloMilkRates", "OT11"),
+         caption(box, "Get Cow Milk Rates from"), list(box, "cboGetCowMilkRates", "OT12")},
+        {caption(box, "Buffalo Milk Rate"), this->box(box, "txtBuffaloMilkRate", "ON1"),
+         caption(box, "Cow Milk Rate"), this->box(box, "txtCowMilkRate", "ON2")},
+        {caption(box, "Default SNF In Purchase"), this->box(box, "txtPurchaseSNF", "OT22"),
+         caption(box, "Default SNF In Sale"), this->box(box, "txtSaleSNF", "OT23")},
+        {caption(box, "COM Port (Fat)"), list(box, "cboOT7", "OT7"),
+         caption(box, "Milk FAT Machine"), list(box, "cboMilkFatMachine", "OT24")},
+        {caption(box, "COM Port (Weight)"), list(box, "cboComPortWeight", "OT21"),
+         caption(box, "Weight Tag"), list(box, "cboWeightTag", "ON5")},
+        {caption(box, "Main Language"), cboOT10 = list(box, "cboOT10", "OT10")},
+    }
+        .attachTo(box);
     return page({box});
 }
 
 QWidget *frmOptions::chartPage()
 {
-    QGridLayout *g = nullptr;
-    auto *chart = group(this, "fraChart", QStringLiteral("Rate Chart"), g);
-    g->addWidget(new QLabel(QStringLiteral("FAT"), chart), 0, 1, 1, 3, Qt::AlignCenter);
+    auto *chart = ui::make<QGroupBox>(this, "fraChart", QStringLiteral("Rate Chart"));
+    auto *g = new QGridLayout(chart);
+    g->addWidget(caption(chart, "FAT"), 0, 1, 1, 3, Qt::AlignCenter);
     lblSNF = ui::make<QLabel>(chart, "lblSNF", QStringLiteral("SNF"));
     g->addWidget(lblSNF, 0, 4, 1, 3, Qt::AlignCenter);
     for (int axis = 0; axis < 2; ++axis) {
-        g->addWidget(new QLabel(QStringLiteral("Min"), chart), 1, 1 + axis * 3);
-        g->addWidget(new QLabel(QStringLiteral("Max"), chart), 1, 2 + axis * 3);
-        g->addWidget(new QLabel(QStringLiteral("Interval"), chart), 1, 3 + axis * 3);
+        g->addWidget(caption(chart, "Min"), 1, 1 + axis * 3);
+        g->addWidget(caption(chart, "Max"), 1, 2 + axis * 3);
+        g->addWidget(caption(chart, "Interval"), 1, 3 + axis * 3);
     }
-    const struct
-    {
-        const char *name, *column;
-    } axes[2][6] = {
-        {{"txtBFatMin", "BFatMin"},
-         {"txtBFatMax", "BFatMax"},
-         {"txtBFatInterval", "BFatInterval"},
-         {"txtBSNFMin", "BSNFMin"},
-         {"txtBSNFMax", "BSnfMax"},
-         {"txtBSNFInterval", "BSnfInterval"}},
-        {{"txtCFatMin", "CFatMin"},
-         {"txtCFatMax", "CFatMax"},
-         {"txtCFatInterval", "CFatInterval"},
-         {"txtCSnfMin", "CSNFMin"},
-         {"txtCSnfMax", "CSNFMax"},
-         {"txtCSnfInterval", "CSNFInterval"}},
-    };
     for (int row = 0; row < 2; ++row) {
-        g->addWidget(
-            new QLabel(row == 0 ? QStringLiteral("Buffalo") : QStringLiteral("Cow"), chart),
-            2 + row, 0);
-        for (int i = 0; i < 6; ++i) {
-            auto *box = ui::make<QLineEdit>(chart, axes[row][i].name);
-            g->addWidget(box, 2 + row, 1 + i);
-            addControl(box, axes[row][i].column);
-        }
+        g->addWidget(caption(chart, row == 0 ? "Buffalo" : "Cow"), 2 + row, 0);
+        for (int i = 0; i < 6; ++i)
+            g->addWidget(box(chart, ChartAxes[row][i].name, ChartAxes[row][i].column), 2 + row,
+                         1 + i);
     }
-    QGridLayout *f = nullptr;
-    auto *fat = group(this, "fraMinFat", QString(), f);
-    addBox(f, 0, "txtMinFat", "ON6", QStringLiteral("Minimum Fat"));
-    addBox(f, 1, "txtCutRs", "ON7", QStringLiteral("Cut (Rs) Below this fat "));
-    addBox(f, 2, "txtLtrKg", "ON9", QStringLiteral("Ltrs in 1 KG Milk"));
+    auto *fat = ui::make<QGroupBox>(this, "fraMinFat", QString());
+    ui::Grid{
+        {caption(fat, "Minimum Fat"), box(fat, "txtMinFat", "ON6")},
+        {caption(fat, "Cut (Rs) Below this fat "), box(fat, "txtCutRs", "ON7")},
+        {caption(fat, "Ltrs in 1 KG Milk"), box(fat, "txtLtrKg", "ON9")},
+    }
+        .attachTo(fat);
     return page({chart, fat});
 }
 
 // Loaded and stored with the others, never shown.
 QWidget *frmOptions::hiddenGroup()
 {
-    QGridLayout *g = nullptr;
-    auto *box = group(this, "fraHidden", QString(), g);
-    int r = 0;
-    addCheck(g, r++, "chkOT8", "OT8", QStringLiteral("Speech HD.32#45x.91 Engine"));
-    addList(g, r++, "cboOT9", "OT9", QStringLiteral("Use My Helper"));
-    addBox(g, r++, "txtDefaultSNFAdditionVLC", "DefaultSNFAdditionVLC",
-           QStringLiteral("SNF Addition Value [VLC]"));
-    g->addWidget(new QLabel(QStringLiteral("Sale"), box), r++, 1);
-    addList(g, r++, "cboBuffaloMilkSaleSet", "BuffaloMilkSaleSet", QStringLiteral("Buffalo Milk"));
-    addList(g, r++, "cboCowMilkSaleSet", "CowMilkSaleSet", QStringLiteral("Cow Milk"));
-    addList(g, r++, "cboVLCMilkSaleSet", "VLCMilkSaleSet", QStringLiteral("VLC"));
-    addList(g, r++, "cboVLCMilkPurchaseSet", "VLCMilkPurchaseSet", QStringLiteral("VLC"));
-    addList(g, r++, "cboPrintWhat", "PrintWhat", QStringLiteral("Account Selection"));
-    addList(g, r++, "cboDateSelectionMethod", "DateSelectionMethod",
-            QStringLiteral("Date Selection Method"));
-    addList(g, r++, "cboItemValuationPrice", "ItemValuationPrice",
-            QStringLiteral("Item Valuation Price"));
-    addList(g, r++, "cboClosingStockValuation", "ClosingStockValuation",
-            QStringLiteral("Closing Stock Valuation "));
-    addList(g, r++, "cboBillFooter1", "BillFooter1", QStringLiteral("Opening Stock Valuation "));
-    addBox(g, r++, "txtPrintCompanyName", "PrintCompanyName",
-           QStringLiteral("Print Company Name in Reports (Ledger Printing Etc.)"));
-    addBox(
-        g, r++, "txtAllowRestrictedEntries", "AllowRestrictedEntries",
-        QStringLiteral("Allow restricted entries in Payment/Receipt/Journal/Contra Transactions"));
-    box->hide();
-    return box;
+    auto *g = ui::make<QGroupBox>(this, "fraHidden", QString());
+    ui::Grid{
+        {check(g, "chkOT8", "OT8", "Speech HD.32#45x.91 Engine")},
+        {caption(g, "Use My Helper"), list(g, "cboOT9", "OT9")},
+        {caption(g, "SNF Addition Value [VLC]"),
+         box(g, "txtDefaultSNFAdditionVLC", "DefaultSNFAdditionVLC")},
+        {nullptr, caption(g, "Sale")},
+        {caption(g, "Buffalo Milk"), list(g, "cboBuffaloMilkSaleSet", "BuffaloMilkSaleSet")},
+        {caption(g, "Cow Milk"), list(g, "cboCowMilkSaleSet", "CowMilkSaleSet")},
+        {caption(g, "VLC"), list(g, "cboVLCMilkSaleSet", "VLCMilkSaleSet")},
+        {caption(g, "VLC"), list(g, "cboVLCMilkPurchaseSet", "VLCMilkPurchaseSet")},
+        {caption(g, "Account Selection"), list(g, "cboPrintWhat", "PrintWhat")},
+        {caption(g, "Date Selection Method"),
+         list(g, "cboDateSelectionMethod", "DateSelectionMethod")},
+        {caption(g, "Item Valuation Price"),
+         list(g, "cboItemValuationPrice", "ItemValuationPrice")},
+        {caption(g, "Closing Stock Valuation "),
+         list(g, "cboClosingStockValuation", "ClosingStockValuation")},
+        {caption(g, "Opening Stock Valuation "), list(g, "cboBillFooter1", "BillFooter1")},
+        {caption(g, "Print Company Name in Reports (Ledger Printing Etc.)"),
+         box(g, "txtPrintCompanyName", "PrintCompanyName")},
+        {caption(g, "Allow restricted entries in Payment/Receipt/Journal/Contra Transactions"),
+         box(g, "txtAllowRestrictedEntries", "AllowRestrictedEntries")},
+    }
+        .attachTo(g);
+    g->hide();
+    return g;
 }
 
 void frmOptions::buildLayout()
 {
-    auto *banner = new QHBoxLayout;
-    banner->addWidget(ui::Heading(this, QStringLiteral("SETTINGS"), 1.6));
-    banner->addWidget(ui::make<QLabel>(this, "lblSetting"));
-    banner->addStretch();
     cmdUpdate = ui::make<QPushButton>(this, "cmdUpdate", QStringLiteral("&Save"));
-    banner->addWidget(cmdUpdate);
-    banner->addWidget(ui::make<QPushButton>(this, "cmdClose", QStringLiteral("&Close")));
-
+    auto *banner = ui::Row{ui::Heading(this, QStringLiteral("SETTINGS"), 1.6),
+                           ui::make<QLabel>(this, "lblSetting"), ui::Stretch{}, cmdUpdate,
+                           ui::make<QPushButton>(this, "cmdClose", QStringLiteral("&Close"))}
+                       .layout();
     tabOptions = ui::make<QTabWidget>(this, "tabOptions");
     tabOptions->setFocusPolicy(Qt::NoFocus); // its tab bar takes the focus
     tabOptions->addTab(milkPage(), QStringLiteral("&Milk Settings"));
@@ -331,22 +320,9 @@ void frmOptions::buildLayout()
                 return;
             }
     });
-
-    const QStringList decimal{QStringLiteral("txtBillFooter2"),
-                              QStringLiteral("txtBillFooter3"),
-                              QStringLiteral("txtBillFooter4"),
-                              QStringLiteral("txtMaintainBillingDetails"),
-                              QStringLiteral("txtAdditionPerLiter"),
-                              QStringLiteral("txtFarmerCommissionRate"),
-                              QStringLiteral("txtDefaultSNFAddition"),
-                              QStringLiteral("txtMinFat"),
-                              QStringLiteral("txtCutRs")};
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(banner);
-    layout->addWidget(tabOptions);
-    layout->addWidget(hiddenGroup());
-    for (const QString &name : decimal)
-        KeyFilter::install(findChild<QLineEdit *>(name), KeyFilter::Kind::Decimal);
+    ui::Column{banner, tabOptions, hiddenGroup()}.attachTo(this);
+    for (const char *name : DecimalBoxes)
+        KeyFilter::install(findChild<QLineEdit *>(QLatin1String(name)), KeyFilter::Kind::Decimal);
     connect(cboInputMethod, &QComboBox::currentIndexChanged, this,
             &frmOptions::cboInputMethod_Click);
     ui::ConnectHandlers(this);
@@ -377,41 +353,8 @@ void frmOptions::LoadOptions()
     trapped([this] {
         m_session.reloadOptions();
         const data::Options &options = m_session.options().requireRow();
-        for (const Control &c : std::as_const(m_controls)) {
-            const QVariant stored = options.stored(c.column);
-            switch (c.rule) {
-            case Rule::None:
-                break;
-            case Rule::Flag:
-            case Rule::Switch:
-                static_cast<QCheckBox *>(c.widget)->setChecked(options.meaning(c.column).toBool());
-                break;
-            case Rule::Number:
-            case Rule::ZeroEmpty:
-                static_cast<QLineEdit *>(c.widget)->setText(
-                    numberText(stored, c.rule == Rule::ZeroEmpty));
-                break;
-            case Rule::Text:
-            case Rule::Letter:
-                static_cast<QLineEdit *>(c.widget)->setText(stored.toString());
-                break;
-            case Rule::List:
-            case Rule::PairList:
-                // The meaning settles the lists whose Null has a default.
-                selectText(static_cast<QComboBox *>(c.widget),
-                           options.meaning(c.column).toString());
-                break;
-            case Rule::Divisor:
-                selectText(static_cast<QComboBox *>(c.widget),
-                           numbers::plainNumber(options.meaning(c.column).toDouble()));
-                break;
-            case Rule::Language:
-                // Without a pack the stored language stays chosen, so an
-                // unchanged save keeps it.
-                selectText(cboOT10, stored.toString());
-                break;
-            }
-        }
+        for (const Control &c : std::as_const(m_controls))
+            settings::ShowSetting(c, options);
         cboInputMethod_Click();
     });
     trapped([this] { LoadLanguages(); });
@@ -419,63 +362,23 @@ void frmOptions::LoadOptions()
 
 void frmOptions::LoadLanguages()
 {
-    if (!dbModule::OpenLanguagePack())
+    const std::optional<settings::PackLanguages> pack = settings::ReadPackLanguages();
+    if (!pack)
         return;
-    const platform::RecordSet languages = dbModule::LanguageDatabase().query(
-        QStringLiteral("Select LanguageID, LanguageName From Language Order By LanguageID"));
     cboOT10->clear();
-    for (const QVariantList &row : languages.rows())
-        if (!row.at(1).isNull())
-            cboOT10->addItem(row.at(1).toString(), row.at(0));
-    const QVariant active = dbModule::LanguageDatabase().scalar(
-        QStringLiteral("Select LanguageID From Language Where Show = 'Y'"));
+    for (const auto &[id, name] : pack->languages)
+        cboOT10->addItem(name, id);
     if (cboOT10->count() == 0)
         return;
     cboOT10->setCurrentIndex(
-        active.isValid() ? modCombo::FindComboItemData(cboOT10, active.toDouble()) : 0);
+        pack->active.isValid() ? modCombo::FindComboItemData(cboOT10, pack->active.toDouble()) : 0);
 }
 
 QVariantMap frmOptions::SaveOptions() const
 {
     QVariantMap values;
-    for (const Control &c : m_controls) {
-        auto *list = qobject_cast<QComboBox *>(c.widget);
-        const bool chosen = list && list->currentIndex() >= 0;
-        switch (c.rule) {
-        case Rule::None:
-            break;
-        case Rule::Flag:
-            values.insert(c.column, static_cast<QCheckBox *>(c.widget)->isChecked()
-                                        ? QStringLiteral("Y")
-                                        : QStringLiteral("N"));
-            break;
-        case Rule::Switch:
-            values.insert(c.column, static_cast<QCheckBox *>(c.widget)->isChecked() ? 1 : 0);
-            break;
-        case Rule::Number:
-        case Rule::ZeroEmpty:
-            values.insert(c.column, numbers::valOf(static_cast<QLineEdit *>(c.widget)->text()));
-            break;
-        case Rule::Text:
-        case Rule::Letter:
-            values.insert(c.column, static_cast<QLineEdit *>(c.widget)->text());
-            break;
-        case Rule::List:
-        case Rule::Language:
-            values.insert(c.column, chosen ? list->currentText() : QString(QLatin1String("")));
-            break;
-        case Rule::PairList:
-            if (chosen)
-                values.insert(c.column, list->currentText());
-            break;
-        case Rule::Divisor:
-            // A scale reading is divided by it: with no divisor chosen the
-            // stored one stays.
-            if (chosen)
-                values.insert(c.column, numbers::valOf(list->currentText()));
-            break;
-        }
-    }
+    for (const Control &c : m_controls)
+        settings::StoreSetting(c, values);
     return values;
 }
 

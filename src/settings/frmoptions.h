@@ -1,6 +1,8 @@
 #pragma once
 
 #include "data/options.h"
+#include "settings/optioncontrols.h"
+#include "ui/layouting.h"
 #include "ui/screen.h"
 
 #include <QList>
@@ -30,12 +32,7 @@ public:
     // rule of the column.
     using Rule = data::OptionControl;
 
-    struct Control
-    {
-        QWidget *widget;
-        QString column;
-        Rule rule;
-    };
+    using Control = settings::OptionBinding;
 
     explicit frmOptions(data::Session &session, QWidget *parent = nullptr);
 
@@ -49,18 +46,16 @@ private slots:
 private:
     void buildLayout();
     QWidget *milkPage();
+    QList<QList<ui::LayoutItem>> checkPairs(QWidget *box);
     QWidget *slipPage();
     QWidget *ratesPage();
     QWidget *chartPage();
     QWidget *hiddenGroup();
-    // Each control is added with its column and takes the column's rule.
+    // Each control is made with its column and takes the column's rule.
     void addControl(QWidget *widget, const char *column);
-    QLineEdit *addBox(QGridLayout *grid, int row, const char *name, const char *column,
-                      const QString &label, int col = 0);
-    QCheckBox *addCheck(QGridLayout *grid, int row, const char *name, const char *column,
-                        const QString &label, int col = 0);
-    QComboBox *addList(QGridLayout *grid, int row, const char *name, const char *column,
-                       const QString &label, int col = 0);
+    QLineEdit *box(QWidget *parent, const char *name, const char *column);
+    QCheckBox *check(QWidget *parent, const char *name, const char *column, const char *label);
+    QComboBox *list(QWidget *parent, const char *name, const char *column);
     void Form_Load();
     void ClearTextBoxes();
     void LoadOptions();

@@ -16,6 +16,21 @@
 
 namespace desktop = platform::desktop;
 
+namespace {
+
+// The second question, for a backup of another company than the one whose
+// data it replaces.
+bool askRestoreOther(const QString &file, const QString &backupsCompany, const QString &replaced)
+{
+    return desktop::askYesNo(
+        QStringLiteral("The backup %1 holds the data of %2, not of %3.\r"
+                       "Do you want to replace the data of %3 with the data of %2?")
+            .arg(QDir::toNativeSeparators(file), backupsCompany, replaced),
+        QStringLiteral("Restore"), platform::MsgIcon::Warning);
+}
+
+} // namespace
+
 frmRestore::frmRestore(data::Session &session, QWidget *parent)
     : settings::CompanyFileScreen(screens::frmRestore, QStringLiteral("Restore"), session, parent)
 {
@@ -76,11 +91,7 @@ void frmRestore::cmdRestore_Click()
                            QStringLiteral("Restore")))
         return;
     const auto restoreOther = [&](const QString &backupsCompany, const QString &replaced) {
-        return desktop::askYesNo(
-            QStringLiteral("The backup %1 holds the data of %2, not of %3.\r"
-                           "Do you want to replace the data of %3 with the data of %2?")
-                .arg(QDir::toNativeSeparators(file), backupsCompany, replaced),
-            QStringLiteral("Restore"), platform::MsgIcon::Warning);
+        return askRestoreOther(file, backupsCompany, replaced);
     };
     bool restored = false;
     if (!runShown([&] {

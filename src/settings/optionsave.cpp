@@ -3,6 +3,7 @@
 #include "data/dbmodule.h"
 #include "data/options.h"
 #include "data/session.h"
+#include "platform/db/recordset.h"
 #include "platform/db/transaction.h"
 
 #include <QStringList>
@@ -35,6 +36,21 @@ void SaveSettings(data::Session &session, const QVariantMap &values, qint64 lang
         tx.commit();
     }
     dbModule::CloseLanguagePack();
+}
+
+std::optional<PackLanguages> ReadPackLanguages()
+{
+    if (!dbModule::OpenLanguagePack())
+        return std::nullopt;
+    const platform::Database &pack = dbModule::LanguageDatabase();
+    PackLanguages found;
+    const platform::RecordSet rows = pack.query(
+        QStringLiteral("Select LanguageID, LanguageName From Language Order By LanguageID"));
+    for (const QVariantList &row : rows.rows())
+        if (!row.at(1).isNull())
+            found.languages.append({row.at(0), row.at(1).toString()});
+    found.active = pack.scalar(QStringLiteral("Select LanguageID From Language Where Show = 'Y'"));
+    return found;
 }
 
 } // namespace settings

@@ -7,6 +7,7 @@
 #include "ui/datebox.h"
 #include "ui/datepickers.h"
 #include "ui/forms.h"
+#include "ui/layouting.h"
 #include "ui/screennames.h"
 
 #include <QDateEdit>
@@ -29,6 +30,18 @@ QDateEdit *datePicker(QWidget *parent, const char *name)
     picker->setCalendarPopup(true);
     picker->setDate(modVoucherModify::InitDatePicker(*picker));
     return picker;
+}
+
+// The log's rows, read and never edited.
+QTableWidget *logTable(QWidget *parent)
+{
+    auto *table = ui::make<QTableWidget>(parent, "Grid");
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setAlternatingRowColors(true);
+    table->setWordWrap(false);
+    table->setMinimumSize(760, 360);
+    return table;
 }
 
 QTableWidgetItem *cell(const QString &text)
@@ -62,33 +75,16 @@ void frmSMSLog::buildForm()
     cmdPrint->setEnabled(false);
     auto *cmdClose = makeCloseButton();
 
-    auto *filters = new QGridLayout;
-    filters->addWidget(new QLabel(QStringLiteral("From"), this), 0, 0);
-    filters->addWidget(dtpFromDate, 0, 1);
-    filters->addWidget(new QLabel(QStringLiteral("To"), this), 0, 2);
-    filters->addWidget(dtpToDate, 0, 3);
-    filters->addWidget(new QLabel(QStringLiteral("Send To"), this), 1, 0);
-    filters->addWidget(txtSearch, 1, 1);
-    filters->addWidget(new QLabel(QStringLiteral("SMS Content"), this), 1, 2);
-    filters->addWidget(txtSearch1, 1, 3);
-    filters->addWidget(new QLabel(QStringLiteral("Result"), this), 1, 4);
-    filters->addWidget(txtSearch2, 1, 5);
-    filters->setColumnStretch(6, 1);
-    auto *buttons = ui::ButtonRow({cmdOK, cmdPrint, cmdClose});
-    filters->addLayout(buttons, 1, 7);
-
-    Grid = ui::make<QTableWidget>(this, "Grid");
-    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grid->setAlternatingRowColors(true);
-    Grid->setWordWrap(false);
-    Grid->setMinimumSize(760, 360);
+    const auto caption = [this](const char *text) { return new QLabel(QLatin1String(text), this); };
+    const ui::Grid filters{
+        {caption("From"), dtpFromDate, caption("To"), dtpToDate},
+        {caption("Send To"), txtSearch, caption("SMS Content"), txtSearch1, caption("Result"),
+         txtSearch2, nullptr, ui::Row{cmdOK, cmdPrint, cmdClose}},
+    };
+    static_cast<QGridLayout *>(filters.layout())->setColumnStretch(6, 1);
+    Grid = logTable(this);
     PrepareGrid();
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(title);
-    layout->addLayout(filters);
-    layout->addWidget(Grid, 1);
+    ui::Column{title, filters, ui::Grow{Grid}}.attachTo(this);
 
     ui::ConnectHandlers(this);
 }

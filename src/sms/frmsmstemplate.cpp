@@ -7,6 +7,7 @@
 #include "ui/buttons.h"
 #include "ui/forms.h"
 #include "ui/keyboard.h"
+#include "ui/layouting.h"
 #include "ui/liststripes.h"
 #include "ui/screennames.h"
 #include "ui/screens.h"
@@ -63,12 +64,54 @@ QToolButton *closeMark(QWidget *parent, const char *name)
     return mark;
 }
 
-QHBoxLayout *headingRow(QLabel *heading, QToolButton *mark)
+ui::Row headingRow(QLabel *heading, QToolButton *mark)
 {
-    auto *row = new QHBoxLayout;
-    row->addWidget(heading, 1);
-    row->addWidget(mark);
-    return row;
+    return ui::Row{ui::Grow{heading}, mark};
+}
+
+// The list of the templates: each screen's key (with its enabled box), the
+// text and the id.
+QTreeWidget *templateList(QWidget *parent)
+{
+    auto *list = ui::make<QTreeWidget>(parent, "LV1");
+    list->setRootIsDecorated(false);
+    list->setHeaderLabels(
+        {QStringLiteral("Send SMS On"), QStringLiteral("SMS Template"), QStringLiteral("ID")});
+    list->header()->setStretchLastSection(false);
+    list->header()->setSectionResizeMode(KeyColumn, QHeaderView::ResizeToContents);
+    list->header()->setSectionResizeMode(TextColumn, QHeaderView::Stretch);
+    list->header()->setSectionResizeMode(IdColumn, QHeaderView::ResizeToContents);
+    list->setMinimumSize(520, 300);
+    return list;
+}
+
+// How the three parts of a gateway request are told apart, on an example.
+QString helpText()
+{
+    const QString whole = QLatin1String(ExamplePart1) + QLatin1String(ExampleNumbers) +
+                          QLatin1String(ExamplePart2) + QLatin1String(ExampleMessage) +
+                          QLatin1String(ExamplePart3);
+    const QStringList lines = {
+        QStringLiteral("SMS API is the Http Command that you will get from your Bulk SMS Service "
+                       "Provider. Using SMS API you can send SMS to your Visitors. You need SMS "
+                       "Pack and Working Internet Connection in order to Send SMS Successfully."),
+        QString(),
+        QStringLiteral("Suppose you are got the following API From your Bulk SMS Provider"),
+        whole,
+        QString(),
+        QStringLiteral("How to Decide Part 1, Part 2  & Part 3"),
+        QStringLiteral("Part 1 = Part of SMS API from its beginning up to the Mobile No., "
+                       "including the \"=\" sign"),
+        QStringLiteral("Example of Part 1"),
+        QLatin1String(ExamplePart1),
+        QString(),
+        QStringLiteral("Part 2 = Part of SMS API After Entering Mobile No.'s to Message is Part 2"),
+        QLatin1String(ExamplePart2),
+        QString(),
+        QStringLiteral("Part 3 is Optional. if there is some Part of API after entering the whole "
+                       "Message then you need to define it here"),
+        QLatin1String(ExamplePart3)};
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -88,38 +131,19 @@ void frmSMSTemplate::buildForm()
     cmdSMSAPI = ui::NamedButton(this, "cmdSMSAPI", QStringLiteral("Configure SMS API"));
     auto *cmdSMSLog = ui::NamedButton(this, "cmdSMSLog", QStringLiteral("View SMS Log"));
     auto *cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
-    auto *top = new QHBoxLayout;
-    top->addWidget(title, 1);
-    top->addWidget(cmdSMSAPI);
-    top->addWidget(cmdSMSLog);
-    top->addWidget(cmdClose);
 
     auto *fraDefault = new QGroupBox(QStringLiteral("Default Settings"), this);
-    LV1 = ui::make<QTreeWidget>(fraDefault, "LV1");
-    LV1->setRootIsDecorated(false);
-    LV1->setHeaderLabels(
-        {QStringLiteral("Send SMS On"), QStringLiteral("SMS Template"), QStringLiteral("ID")});
-    LV1->header()->setStretchLastSection(false);
-    LV1->header()->setSectionResizeMode(KeyColumn, QHeaderView::ResizeToContents);
-    LV1->header()->setSectionResizeMode(TextColumn, QHeaderView::Stretch);
-    LV1->header()->setSectionResizeMode(IdColumn, QHeaderView::ResizeToContents);
-    LV1->setMinimumSize(520, 300);
-    auto *defaultLayout = new QVBoxLayout(fraDefault);
-    defaultLayout->addWidget(LV1, 1);
-    defaultLayout->addWidget(
-        new QLabel(QStringLiteral("Double Click to Edit Any SMS Template"), fraDefault));
+    LV1 = templateList(fraDefault);
+    ui::Column{ui::Grow{LV1},
+               new QLabel(QStringLiteral("Double Click to Edit Any SMS Template"), fraDefault)}
+        .attachTo(fraDefault);
 
-    auto *right = new QVBoxLayout;
-    right->addWidget(buildEditor());
-    right->addWidget(buildGateway());
-    right->addWidget(buildHelp());
-    right->addStretch();
     auto *body = new QHBoxLayout;
     body->addWidget(fraDefault, 3);
-    body->addLayout(right, 2);
-
+    body->addLayout(ui::Column{buildEditor(), buildGateway(), buildHelp(), ui::Stretch{}}.layout(),
+                    2);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
+    layout->addLayout(ui::Row{ui::Grow{title}, cmdSMSAPI, cmdSMSLog, cmdClose}.layout());
     layout->addLayout(body, 1);
 
     ui::ConnectHandlers(this);
@@ -151,26 +175,22 @@ QGroupBox *frmSMSTemplate::buildEditor()
     txtMessageID->setVisible(false);
     txtMessageType = ui::make<QLineEdit>(fraMessage, "txtMessageType");
     txtMessageType->setVisible(false);
-
-    auto *counts = new QHBoxLayout;
-    counts->addWidget(new QLabel(QStringLiteral("Appx. Characters"), fraMessage));
-    counts->addWidget(lblLength);
-    counts->addSpacing(16);
-    counts->addWidget(new QLabel(QStringLiteral("Appx No. of SMS"), fraMessage));
-    counts->addWidget(lblSMS);
-    counts->addStretch();
-
-    auto *layout = new QVBoxLayout(fraMessage);
-    layout->addLayout(headingRow(lblMessageType, cmdCloseMessage));
-    layout->addWidget(new QLabel(QStringLiteral("Edit SMS"), fraMessage));
-    layout->addWidget(txtMessage);
-    layout->addWidget(new QLabel(QStringLiteral("Choose Dynamic Field"), fraMessage));
-    layout->addWidget(LV2);
-    layout->addWidget(chkSetDefault);
-    layout->addLayout(counts);
-    layout->addLayout(ui::ButtonRow({cmdOK, cmdSaveNew, cmdDelete}));
+    const auto label = [this](const char *text) {
+        return new QLabel(QLatin1String(text), fraMessage);
+    };
+    ui::Column{
+        headingRow(lblMessageType, cmdCloseMessage),
+        label("Edit SMS"),
+        txtMessage,
+        label("Choose Dynamic Field"),
+        LV2,
+        chkSetDefault,
+        ui::Row{label("Appx. Characters"), lblLength, ui::Space{16}, label("Appx No. of SMS"),
+                lblSMS, ui::Stretch{}},
+        ui::Row{cmdOK, cmdSaveNew, cmdDelete},
+    }
+        .attachTo(fraMessage);
     fraMessage->setVisible(false);
-
     return fraMessage;
 }
 
@@ -189,18 +209,14 @@ QGroupBox *frmSMSTemplate::buildGateway()
     parts->addRow(QStringLiteral("Part 1"), txtPart1);
     parts->addRow(QStringLiteral("Part 2"), txtPart2);
     parts->addRow(QStringLiteral("Part 3"), txtPart3);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(lblhelp);
-    buttons->addStretch();
-    buttons->addWidget(cmdOK1);
-    auto *layout = new QVBoxLayout(fraSMSAPI);
-    layout->addLayout(
+    ui::Column{
         headingRow(new QLabel(QStringLiteral("Integrate Your SMS API in This Software"), fraSMSAPI),
-                   cmdCloseAPI));
-    layout->addLayout(parts);
-    layout->addLayout(buttons);
+                   cmdCloseAPI),
+        parts,
+        ui::Row{lblhelp, ui::Stretch{}, cmdOK1},
+    }
+        .attachTo(fraSMSAPI);
     fraSMSAPI->setVisible(false);
-
     return fraSMSAPI;
 }
 
@@ -208,42 +224,19 @@ QGroupBox *frmSMSTemplate::buildHelp()
 {
     fraHelp = ui::make<QGroupBox>(this, "fraHelp");
     cmdCloseHelp = closeMark(fraHelp, "cmdCloseHelp");
-    const QString whole = QLatin1String(ExamplePart1) + QLatin1String(ExampleNumbers) +
-                          QLatin1String(ExamplePart2) + QLatin1String(ExampleMessage) +
-                          QLatin1String(ExamplePart3);
-    const QStringList lines = {
-        QStringLiteral("SMS API is the Http Command that you will get from your Bulk SMS Service "
-                       "Provider. Using SMS API you can send SMS to your Visitors. You need SMS "
-                       "Pack and Working Internet Connection in order to Send SMS Successfully."),
-        QString(),
-        QStringLiteral("Suppose you are got the following API From your Bulk SMS Provider"),
-        whole,
-        QString(),
-        QStringLiteral("How to Decide Part 1, Part 2  & Part 3"),
-        QStringLiteral("Part 1 = Part of SMS API from its beginning up to the Mobile No., "
-                       "including the \"=\" sign"),
-        QStringLiteral("Example of Part 1"),
-        QLatin1String(ExamplePart1),
-        QString(),
-        QStringLiteral("Part 2 = Part of SMS API After Entering Mobile No.'s to Message is Part 2"),
-        QLatin1String(ExamplePart2),
-        QString(),
-        QStringLiteral("Part 3 is Optional. if there is some Part of API after entering the whole "
-                       "Message then you need to define it here"),
-        QLatin1String(ExamplePart3)};
     // A read-only text scrolls within its panel and takes no place in the
     // focus order.
-    auto *text = ui::make<QPlainTextEdit>(fraHelp, "txtHelp", lines.join(QLatin1Char('\n')));
+    auto *text = ui::make<QPlainTextEdit>(fraHelp, "txtHelp", helpText());
     text->setReadOnly(true);
     text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     text->setFixedHeight(320);
-
-    auto *layout = new QVBoxLayout(fraHelp);
-    layout->addLayout(headingRow(
-        new QLabel(QStringLiteral("Help :  How to Configure SMS API"), fraHelp), cmdCloseHelp));
-    layout->addWidget(text);
+    ui::Column{
+        headingRow(new QLabel(QStringLiteral("Help :  How to Configure SMS API"), fraHelp),
+                   cmdCloseHelp),
+        text,
+    }
+        .attachTo(fraHelp);
     fraHelp->setVisible(false);
-
     return fraHelp;
 }
 

@@ -312,4 +312,26 @@ bool ReopenAndUpgradeCompany(data::Session &session)
     return upgradeOpened(session);
 }
 
+Replacement ReplaceCompanyFile(data::Session &session, const std::function<bool()> &replace,
+                               const std::function<void()> &putBack)
+{
+    session.closeCompany();
+    bool replaced = false;
+    try {
+        replaced = replace();
+    } catch (...) {
+        session.openCompany();
+        throw;
+    }
+    if (!replaced) {
+        session.openCompany();
+        return Replacement::Left;
+    }
+    if (ReopenAndUpgradeCompany(session))
+        return Replacement::Opened;
+    putBack();
+    session.openCompany();
+    return Replacement::PutBack;
+}
+
 } // namespace modDatabaseUpdate

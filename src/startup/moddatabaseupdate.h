@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 
+#include <functional>
 #include <optional>
 
 namespace data {
@@ -41,6 +42,22 @@ void UpgradeCompanyDatabase(platform::Database &db);
 // told so, and the file is closed unchanged); the caller must then not go
 // on to the login.
 bool ReopenAndUpgradeCompany(data::Session &session);
+
+// How the file of the session's company came back from ReplaceCompanyFile.
+enum class Replacement
+{
+    Left,    // replace left the file as it was; opened again
+    Opened,  // replaced, reopened and upgraded
+    PutBack, // replaced, but the new file did not open: put back and opened again
+};
+// Work that replaces the file of the session's company: the session's
+// connection is closed, replace runs (true when it replaced the file), and
+// the company is opened again, by ReopenAndUpgradeCompany (its checks and
+// boxes) when the file was replaced. Should that fail, putBack brings the
+// previous file back, which is opened again as it was. When replace throws,
+// the file is opened again as it was and the error goes on.
+Replacement ReplaceCompanyFile(data::Session &session, const std::function<bool()> &replace,
+                               const std::function<void()> &putBack);
 
 // The steps, each on the database handed in. Each returns quietly when its
 // piece is present or cannot be looked up, and throws platform::DbError

@@ -110,6 +110,25 @@ private slots:
         QCOMPARE(o.mainLanguage(), QStringLiteral("Punjabi"));
     }
 
+    // The rate routines' settings: columns of the catalogue, each as stored
+    // with its Null, a number column's text read as its leading number.
+    void rateSettingsAreTheStoredValues()
+    {
+        for (const QString &name : data::RateOptions::columnNames())
+            QVERIFY2(data::optionColumn(name), qPrintable(name));
+        const data::RateOptions r =
+            Options::fromRow({{QStringLiteral("OT11"), QStringLiteral("List Wise")},
+                              {QStringLiteral("ON1"), 41.5},
+                              {QStringLiteral("BSnfMax"), QStringLiteral("9.5 kg")},
+                              {QStringLiteral("GetMilkRates"), QVariant()}})
+                .rateOptions();
+        QCOMPARE(r.OT11, data::TextSetting(QStringLiteral("List Wise")));
+        QCOMPARE(r.ON1, data::NumberSetting(41.5));
+        QCOMPARE(r.BSnfMax, data::NumberSetting(9.5));
+        QVERIFY(!r.GetMilkRates);
+        QVERIFY(!r.ON9);
+    }
+
     void emptyOrZeroValuesMeanTheDefault_data()
     {
         QTest::addColumn<QString>("column");

@@ -381,6 +381,84 @@ private slots:
         QCOMPARE(catalogue(Database::open(folder.companyFile())), before);
     }
 
+    // Work that replaces the open company's file runs with the file closed,
+    // and the company opens again: upgraded when the file was replaced, and
+    // the earlier file put back when the new one does not open.
+    void replacingTheCompanyFileReopensIt_data()
+    {
+        QTest::addColumn<bool>("replaces");
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<int>("boxes");
+        using R = modDatabaseUpdate::Replacement;
+        QTest::newRow("left as it was") << false << QString() << int(R::Left) << 0;
+        QTest::newRow("replaced, older")
+            << true << "DROP INDEX ix_Account_Mobile" << int(R::Opened) << 0;
+        QTest::newRow("replaced, damaged")
+            << true << "DROP TABLE FinancialYear" << int(R::PutBack) << 1;
+    }
+    void replacingTheCompanyFileReopensIt()
+    {
+        QFETCH(bool, replaces);
+        QFETCH(QString, damage);
+        QFETCH(int, outcome);
+        QFETCH(int, boxes);
+        testsupport::ProgramFolder folder;
+        testsupport::ScriptedDesktop desktop;
+        for (int i = 0; i < boxes; ++i)
+            desktop.expectBox();
+        data::Session &session = folder.session();
+        session.setCompanyFolder(folder.companyFolder());
+        QVERIFY(session.openCompany());
+        const QString saved = folder.filePath(QStringLiteral("saved.mdb"));
+        bool closedWhileReplaced = false;
+        bool putBack = false;
+
+        const auto result = modDatabaseUpdate::ReplaceCompanyFile(
+            session,
+            [&] {
+                closedWhileReplaced = !session.isCompanyOpen();
+                if (!damage.isEmpty()) {
+                    QFile::copy(folder.companyFile(), saved);
+                    run(Database::open(folder.companyFile()), {damage});
+                }
+                return replaces;
+            },
+            [&] {
+                putBack = true;
+                QFile::remove(folder.companyFile());
+                QFile::rename(saved, folder.companyFile());
+            });
+        QCOMPARE(int(result), outcome);
+        QVERIFY(closedWhileReplaced);
+        QCOMPARE(putBack, outcome == int(modDatabaseUpdate::Replacement::PutBack));
+        QCOMPARE(desktop.boxes().size(), boxes);
+        QVERIFY(session.isCompanyOpen());
+        QVERIFY(session.company().isSameFile(folder.companyFile()));
+        QVERIFY(session.company().tableExists(QStringLiteral("FinancialYear")));
+        QVERIFY(schema::missingIndexes(session.company(), schema::DataFile::Company).isEmpty());
+    }
+
+    void failedReplacementReopensTheFileAsItWas()
+    {
+        testsupport::ProgramFolder folder;
+        testsupport::ScriptedDesktop desktop;
+        data::Session &session = folder.session();
+        session.setCompanyFolder(folder.companyFolder());
+        QVERIFY(session.openCompany());
+        bool putBack = false;
+        QVERIFY_THROWS_EXCEPTION(platform::DbError,
+                                 modDatabaseUpdate::ReplaceCompanyFile(
+                                     session,
+                                     []() -> bool {
+                                         throw platform::DbError(platform::dberr::DiskFull,
+                                                                 QStringLiteral("full"));
+                                     },
+                                     [&] { putBack = true; }));
+        QVERIFY(!putBack);
+        QVERIFY(session.isCompanyOpen());
+    }
+
     void openingAMissingCompanyStops()
     {
         testsupport::ProgramFolder folder;

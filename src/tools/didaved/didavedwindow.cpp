@@ -66,6 +66,39 @@ DidavedWindow::DidavedWindow(const QString &programFolder, QWidget *parent) : QW
     Form_Load(programFolder);
 }
 
+// The company data files found, each with its id, its year and, hidden, its
+// file and folder; choosing a row shows where the file is stored.
+void DidavedWindow::makeFileList()
+{
+    LV1 = new QTreeWidget(this);
+    LV1->setObjectName(QStringLiteral("LV1"));
+    LV1->setRootIsDecorated(false);
+    LV1->setHeaderLabels({QStringLiteral("Company"), QStringLiteral("Company ID"),
+                          QStringLiteral("Path"), QStringLiteral("F.Y.  From")});
+    LV1->setColumnHidden(FilePath, true);
+    LV1->setColumnHidden(FolderPath, true);
+    LV1->header()->setSectionResizeMode(CompanyName, QHeaderView::Stretch);
+    LV1->header()->setStretchLastSection(false);
+    LV1->setToolTip(QStringLiteral("<DOUBLE CLICK TO OPEN COMPANY>"));
+    LV1->installEventFilter(this);
+    connect(LV1, &QTreeWidget::itemClicked, this, [this] { LV1_Click(); });
+    connect(LV1, &QTreeWidget::itemDoubleClicked, this, [this] { LV1_Click(); });
+    connect(LV1, &QTreeWidget::currentItemChanged, this, [this] { LV1_Click(); });
+}
+
+// The data path's caption, with the keys that change the path beside it.
+QLayout *DidavedWindow::pathHeading()
+{
+    auto *hints = new QVBoxLayout;
+    hints->addWidget(new QLabel(QStringLiteral("{F2} = Change Data Path Manually"), this));
+    hints->addWidget(new QLabel(QStringLiteral("{F3} = Select Data Folder"), this));
+    auto *pathRow = new QHBoxLayout;
+    pathRow->addWidget(new QLabel(QStringLiteral("Look in Data Path"), this));
+    pathRow->addStretch();
+    pathRow->addLayout(hints);
+    return pathRow;
+}
+
 void DidavedWindow::buildControls()
 {
     auto *banner = new QLabel(QStringLiteral("SELECT COMPANY  TO DIDAVED"), this);
@@ -81,21 +114,8 @@ void DidavedWindow::buildControls()
     txtDefaultPath->setFont(bold);
     lockPath();
 
-    LV1 = new QTreeWidget(this);
-    LV1->setObjectName(QStringLiteral("LV1"));
-    LV1->setRootIsDecorated(false);
-    LV1->setHeaderLabels({QStringLiteral("Company"), QStringLiteral("Company ID"),
-                          QStringLiteral("Path"), QStringLiteral("F.Y.  From")});
-    LV1->setColumnHidden(FilePath, true);
-    LV1->setColumnHidden(FolderPath, true);
-    LV1->header()->setSectionResizeMode(CompanyName, QHeaderView::Stretch);
-    LV1->header()->setStretchLastSection(false);
-    LV1->setToolTip(QStringLiteral("<DOUBLE CLICK TO OPEN COMPANY>"));
-    LV1->installEventFilter(this);
+    makeFileList();
     txtDefaultPath->installEventFilter(this);
-    connect(LV1, &QTreeWidget::itemClicked, this, [this] { LV1_Click(); });
-    connect(LV1, &QTreeWidget::itemDoubleClicked, this, [this] { LV1_Click(); });
-    connect(LV1, &QTreeWidget::currentItemChanged, this, [this] { LV1_Click(); });
 
     txtSearch = new QLineEdit(this);
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
@@ -104,17 +124,9 @@ void DidavedWindow::buildControls()
     txtSearch->setFocusPolicy(Qt::NoFocus);
     paint(txtSearch, Resting);
 
-    auto *hints = new QVBoxLayout;
-    hints->addWidget(new QLabel(QStringLiteral("{F2} = Change Data Path Manually"), this));
-    hints->addWidget(new QLabel(QStringLiteral("{F3} = Select Data Folder"), this));
-    auto *pathRow = new QHBoxLayout;
-    pathRow->addWidget(new QLabel(QStringLiteral("Look in Data Path"), this));
-    pathRow->addStretch();
-    pathRow->addLayout(hints);
-
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(banner);
-    layout->addLayout(pathRow);
+    layout->addLayout(pathHeading());
     layout->addWidget(txtDefaultPath);
     layout->addWidget(LV1, 1);
     layout->addWidget(

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QLayout;
 class QLineEdit;
 class QTreeWidget;
 
@@ -25,6 +26,8 @@ protected:
 
 private:
     void buildControls();
+    void makeFileList();
+    QLayout *pathHeading();
     void Form_Load(const QString &programFolder);
     void LV1_Click();
     void LV1_KeyDown(int key);
