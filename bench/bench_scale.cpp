@@ -56,11 +56,12 @@ int usage()
 {
     QTextStream(stderr)
         << "usage: bench_scale --dir PATH [--farmers N] [--days D] [--entries N]\n"
-           "                   [--no-he3] [--no-screens]\n"
+           "                   [--no-he3] [--no-screens] [--backup-only]\n"
            "  --dir      kept folder of the filled company (filled once, reused after)\n"
            "  --farmers  farmers of the centre (1000)\n"
            "  --days     days of milk entries: 365 for one year, 1826 for five (365)\n"
-           "  --entries  milk entries timed per case (200)\n";
+           "  --entries  milk entries timed per case (200)\n"
+           "  --backup-only  only the open with both backups due, beside the floor\n";
     return 2;
 }
 
@@ -481,6 +482,7 @@ int main(int argc, char *argv[])
     scale::Settings s;
     QString child;
     qint64 startedAt = 0;
+    bool backupOnly = false;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         const auto next = [&]() -> QString {
@@ -498,6 +500,8 @@ int main(int argc, char *argv[])
             s.he3 = false;
         else if (arg == QLatin1String("--no-screens"))
             s.screens = false;
+        else if (arg == QLatin1String("--backup-only"))
+            backupOnly = true;
         else if (arg == QLatin1String("--child"))
             child = next();
         else if (arg == QLatin1String("--started-at"))
@@ -520,6 +524,14 @@ int main(int argc, char *argv[])
         if (!scale::ensureCashToppedUp(s.dir, db) || !scale::ensureMilkSalesToppedUp(s.dir, db) ||
             !scale::ensureItemsToppedUp(s.dir, db))
             return 1;
+        if (backupOnly) {
+            db.close();
+            QList<Figure> figures;
+            openFigures(s, true, figures, backupFloorMs(s));
+            printTable(figures);
+            dbModule::CloseAll();
+            return 0;
+        }
         const qint64 lines =
             db.scalar(QStringLiteral("SELECT count(*) FROM Transaction1")).toLongLong();
         out() << "Company file " << scale::companyFile(s) << ": "

@@ -184,6 +184,9 @@ void backUp(Running &job, const platform::Progress &progress)
         plain.get();
         // The check reads the snapshot by its name: it is moved only after.
         confirmSound();
+        // Nothing reads the snapshot again soon: its pages leave the memory
+        // to the clerk's work.
+        platform::letGoOfCachedPages(snapshot);
         if (programCopyDue)
             copyTo(root, true);
     } catch (...) {

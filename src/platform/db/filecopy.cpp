@@ -20,8 +20,10 @@
 #include <condition_variable>
 #include <exception>
 #include <fcntl.h>
+#include <functional>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -149,11 +151,56 @@ void report(const Progress &progress, qint64 done, qint64 total)
         progress(total > 0 ? int(done * 100 / total) : 100);
 }
 
-// The engine's page copy of source's content into destination, which ends
-// in one transaction of destination's.
-void copyPages(const Engine &source, const Engine &destination, const QString &operation,
-               const Progress &progress)
+// A long copy's writes are sent to the disk as they go, some megabytes at a
+// time, and the copy goes on only once the megabytes before are on it. Left
+// to the system, gigabytes of them wait for the disk at once: the flush at
+// the end, or the system's writeback meanwhile, then keeps the disk busy for
+// seconds. A copy that nothing reads soon after lets go of its pages once
+// they are on the disk, so that they do not push the ones the clerk's own
+// reads and saves need out of the memory. The flush at the end still tells
+// of a failed write; these calls only hurry it.
+class PacedWrite
 {
+public:
+    enum class Kept
+    {
+        ReadSoon,
+        NotReadSoon
+    };
+    PacedWrite(int fd, Kept kept) : m_fd(fd), m_letGo(kept == Kept::NotReadSoon) {}
+    // The file is written up to end.
+    void wrote(qint64 end)
+    {
+        if (m_fd < 0 || end - m_sent < kChunk)
+            return;
+        ::sync_file_range(m_fd, m_sent, end - m_sent, SYNC_FILE_RANGE_WRITE);
+        if (m_sent > m_done) {
+            ::sync_file_range(m_fd, m_done, m_sent - m_done,
+                              SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                  SYNC_FILE_RANGE_WAIT_AFTER);
+            if (m_letGo)
+                ::posix_fadvise(m_fd, m_done, m_sent - m_done, POSIX_FADV_DONTNEED);
+            m_done = m_sent;
+        }
+        m_sent = end;
+    }
+
+private:
+    static constexpr qint64 kChunk = 8 << 20;
+    int m_fd;
+    bool m_letGo;
+    qint64 m_sent = 0;
+    qint64 m_done = 0;
+};
+
+// The engine's page copy of source's content into destination, which ends
+// in one transaction of destination's. After each step, wrote (when given)
+// learns how far destination's pages are written.
+void copyPages(const Engine &source, const Engine &destination, const QString &operation,
+               const Progress &progress, const std::function<void(qint64 bytes)> &wrote = {})
+{
+    const qint64 pageSize =
+        wrote ? source.text("PRAGMA page_size", operation).toLongLong() : qint64(0);
     sqlite3_backup *backup =
         sqlite3_backup_init(destination.handle(), "main", source.handle(), "main");
     if (!backup)
@@ -165,6 +212,8 @@ void copyPages(const Engine &source, const Engine &destination, const QString &o
             QThread::msleep(20);
         const int total = sqlite3_backup_pagecount(backup);
         report(progress, total - sqlite3_backup_remaining(backup), total);
+        if (wrote)
+            wrote(qint64(total - sqlite3_backup_remaining(backup)) * pageSize);
     }
     sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE)
@@ -176,10 +225,16 @@ void copyPages(const Engine &source, const Engine &destination, const QString &o
 void onlineBackup(const Engine &source, const QString &target, const Progress &progress)
 {
     const QString operation = QStringLiteral("copying the data file");
+    // Closed after the engine's connection, since closing a descriptor of a
+    // file drops the engine's locks on it.
+    std::optional<Descriptor> written;
     Engine copy(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, operation);
     // The copy is new: nothing to roll back to, and it is flushed once at the end.
     copy.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", operation);
-    copyPages(source, copy, operation, progress);
+    written.emplace(::open(QFile::encodeName(target).constData(), O_RDONLY | O_CLOEXEC));
+    // The copy is read again at once (its check, copies made from it).
+    PacedWrite paced(written->get(), PacedWrite::Kept::ReadSoon);
+    copyPages(source, copy, operation, progress, [&paced](qint64 bytes) { paced.wrote(bytes); });
 }
 
 // The engine writes whole pages only: a file of another size was cut, and
@@ -278,6 +333,7 @@ void copyFileContents(const QString &source, const QString &target, const Progre
         if (out.get() < 0)
             throw fileWriteError(errno, what);
         std::vector<char> buffer(8 << 20);
+        PacedWrite paced(out.get(), PacedWrite::Kept::NotReadSoon);
         qint64 done = 0;
         for (;;) {
             const ssize_t got = ::read(in.get(), buffer.data(), buffer.size());
@@ -300,6 +356,7 @@ void copyFileContents(const QString &source, const QString &target, const Progre
                 written += n;
             }
             done += got;
+            paced.wrote(done);
             report(progress, done, total);
         }
         if (::fsync(out.get()) != 0 || out.release() != 0)
@@ -308,6 +365,15 @@ void copyFileContents(const QString &source, const QString &target, const Progre
         QFile::remove(target);
         throw;
     }
+}
+
+void letGoOfCachedPages(const QString &path)
+{
+    if (isLiveDataFile(path))
+        return;
+    Descriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    if (file.get() >= 0)
+        ::posix_fadvise(file.get(), 0, 0, POSIX_FADV_DONTNEED);
 }
 
 class ReadSnapshot::Engine : public platform::Engine
@@ -463,8 +529,16 @@ namespace {
 constexpr int kFoldAfterFrames = 1000;
 // A log that a fold behind never catches up with (saves one after the other
 // while a fold waits for the disk) is never started afresh and would grow
-// for as long as the guard lives: past this length the commit folds it.
+// for as long as the guard lives: past this length the fold behind holds
+// the saves back for as long as it takes to fold what came meanwhile, so
+// that the next save starts the log afresh.
 constexpr int kLongestLogFrames = 25000;
+// The fold that starts the log afresh follows only a fold this quick: what
+// came meanwhile, and so the saves' wait for it, is then as short.
+constexpr std::chrono::milliseconds kQuickFold(50);
+// While the disk is too busy for a quick fold the log grows on; past some
+// 1 GB the commit folds it itself, so that it never fills the disk.
+constexpr int kLastResortFrames = 250000;
 
 // The data files whose log a CheckpointsBehind folds, by canonical path:
 // how many guards, and whether a commit left the log long. How many files
@@ -510,7 +584,7 @@ bool foldsBehind(sqlite3 *db, const char *schema)
 
 int afterCommit(void *, sqlite3 *db, const char *schema, int frames)
 {
-    if (frames >= kFoldAfterFrames && (frames >= kLongestLogFrames || !foldsBehind(db, schema)))
+    if (frames >= kFoldAfterFrames && (frames >= kLastResortFrames || !foldsBehind(db, schema)))
         sqlite3_wal_checkpoint(db, schema);
     return SQLITE_OK;
 }
@@ -563,7 +637,10 @@ public:
 
 private:
     // A passive fold takes only what no reader still needs, waits for no
-    // one and keeps no writer waiting.
+    // one and keeps no writer waiting. Only a long log is then started
+    // afresh: that fold keeps the writers waiting while it folds what came
+    // during the first, and gives up at once when a writer or a reader is
+    // in its way (the next fold tries again).
     void fold() const
     {
         const QString operation = QStringLiteral("folding the log");
@@ -571,8 +648,16 @@ private:
             const Engine file(m_path, SQLITE_OPEN_READWRITE, operation);
             // The engine learns that the file has a log from its first read.
             file.text("SELECT count(*) FROM sqlite_master", operation);
-            sqlite3_wal_checkpoint_v2(file.handle(), "main", SQLITE_CHECKPOINT_PASSIVE, nullptr,
+            int frames = 0;
+            const auto started = std::chrono::steady_clock::now();
+            sqlite3_wal_checkpoint_v2(file.handle(), "main", SQLITE_CHECKPOINT_PASSIVE, &frames,
                                       nullptr);
+            if (frames >= kLongestLogFrames &&
+                std::chrono::steady_clock::now() - started < kQuickFold) {
+                file.setBusyTimeout(0);
+                sqlite3_wal_checkpoint_v2(file.handle(), "main", SQLITE_CHECKPOINT_RESTART, nullptr,
+                                          nullptr);
+            }
         } catch (const DbError &) {
             // The next commit after the guard folds it.
         }

@@ -73,6 +73,13 @@ bool integrityCheckPasses(const QString &path, const Progress &progress = {});
 // partial target is removed on failure.
 void copyFileContents(const QString &source, const QString &target, const Progress &progress = {});
 
+// Lets the system drop the pages of a finished copy it keeps in memory, once
+// nothing reads the copy soon again, so that they do not push out the ones
+// other work needs. Never for a data file another program may have open
+// (the descriptor's close would drop the engine's locks on it); one this
+// process has open is left alone. Throws nothing.
+void letGoOfCachedPages(const QString &path);
+
 // A read-only connection to a file in write-ahead-log mode makes the log and
 // shared-memory files when there are none and may not remove them again.
 // Called after such reads of a file that had no log before them: a
@@ -132,10 +139,12 @@ private:
 // own does, on a connection opened for each fold. The folding flushes the
 // log and the file to the disk, which takes long while a backup writes
 // gigabytes beside them, and a commit on the window's thread would wait for
-// it. A log past some 100 MB is still folded by the commit, so that saves
-// that come faster than the folds do not grow it without end. Throws
-// nothing; a fold that cannot open the file is left to the commits after
-// the guard.
+// it. A log past some 100 MB is started afresh by that thread after a quick
+// fold, so that saves that come faster than the folds do not grow it
+// without end: a save then waits for the fold of what came during that fold
+// only. Past some 1 GB (the disk too busy for quick folds all along) the
+// commit folds it itself. Throws nothing; a fold that cannot open the file
+// is left to the commits after the guard.
 class CheckpointsBehind
 {
 public:

@@ -364,6 +364,35 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, db.copyTo(path("copy.db")));
     }
 
+    // A copy of many megabytes goes to the disk piece by piece as it is
+    // written; each copy is whole.
+    void longCopiesAreWhole()
+    {
+        Database db = freshDb("long.db");
+        db.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                  "WHERE i < 12000) INSERT INTO Account (AccountID, AccountName) "
+                                  "SELECT i, hex(randomblob(900)) FROM n"));
+        const QString sum = db.scalar(QStringLiteral("SELECT sum(length(AccountName) * AccountID) "
+                                                     "FROM Account"))
+                                .toString();
+        for (const char *name : {"long-snapshot.db", "long-copy.db"})
+            platform::removeWithSideFiles(path(name));
+        platform::snapshotDatabase(path("long.db"), path("long-snapshot.db"));
+        platform::copyFileContents(path("long-snapshot.db"), path("long-copy.db"));
+        platform::letGoOfCachedPages(path("long-snapshot.db"));
+        QVERIFY(QFileInfo(path("long-copy.db")).size() > qint64(20) << 20);
+        for (const char *name : {"long-snapshot.db", "long-copy.db"}) {
+            QVERIFY(platform::integrityCheckPasses(path(name)));
+            Database copy = Database::open(path(name), Database::Mode::ReadOnly);
+            QCOMPARE(copy.scalar(QStringLiteral("SELECT sum(length(AccountName) * AccountID) "
+                                                "FROM Account"))
+                         .toString(),
+                     sum);
+            copy.close();
+        }
+        db.close();
+    }
+
     void catalogue()
     {
         Database db = freshDb("cat.db");
@@ -465,8 +494,8 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::newRow("by the save") << false << 1200;
         QTest::newRow("behind the saves") << true << 1200;
-        // Past some 100 MB of log the save folds it even behind.
-        QTest::newRow("a log too long to wait for") << true << 26000;
+        // Past some 100 MB of log the save still leaves the fold behind.
+        QTest::newRow("a long log") << true << 26000;
     }
     void theLogIsFoldedIntoTheFile()
     {
@@ -486,9 +515,7 @@ private slots:
             tx.commit();
         };
         const qint64 folded = empty + qint64(rows - 200) * 4096;
-        if (!behind || rows > 25000) {
-            const std::optional<platform::CheckpointsBehind> folding =
-                behind ? std::make_optional<platform::CheckpointsBehind>(file) : std::nullopt;
+        if (!behind) {
             save(1);
             QVERIFY(QFileInfo(file).size() > folded);
         } else {
@@ -501,12 +528,12 @@ private slots:
                 db.close();
                 platform::HeldDataFile(file, 1000).release();
                 db = Database::open(file);
-                save(5001);
+                save(rows + 1);
             }
             QVERIFY(QFileInfo(file).size() > folded + qint64(rows) * 4096);
         }
         QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Account")).toInt(),
-                 behind && rows <= 25000 ? 2 * rows : rows);
+                 behind ? 2 * rows : rows);
         QVERIFY(db.integrityOk());
         db.close();
     }
