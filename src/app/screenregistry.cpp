@@ -1,5 +1,5 @@
 #include "screenregistry.h"
-#include "ui/screennames.h"
+#include "data/screennames.h"
 
 #include "billing/billingscreens.h"
 #include "cash/registerscreens.h"

@@ -6,8 +6,8 @@
 #include "frmfarmerbill.h"
 #include "frmfarmerbillregister.h"
 
+#include "data/screennames.h"
 #include "ui/mainwindow.h"
-#include "ui/screennames.h"
 
 #include <QAbstractButton>
 

@@ -1,5 +1,6 @@
 #include "frmbill.h"
 
+#include "data/screennames.h"
 #include "data/session.h"
 #include "data/texthelpers.h"
 #include "platform/desktop/desktop.h"
@@ -10,7 +11,6 @@
 #include "ui/forms.h"
 #include "ui/layouting.h"
 #include "ui/liststripes.h"
-#include "ui/screennames.h"
 #include "ui/trap.h"
 
 #include <QDateEdit>

@@ -3,6 +3,7 @@
 #include "ui/tickedlist.h"
 
 #include "data/captions.h"
+#include "data/screennames.h"
 #include "data/session.h"
 #include "platform/core/numbers.h"
 #include "platform/desktop/desktop.h"
@@ -13,7 +14,6 @@
 #include "ui/layouting.h"
 #include "ui/liststripes.h"
 #include "ui/regionalcaptions.h"
-#include "ui/screennames.h"
 #include "ui/trap.h"
 
 #include <QCheckBox>

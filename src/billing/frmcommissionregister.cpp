@@ -1,6 +1,7 @@
 #include "frmcommissionregister.h"
 
 #include "data/captions.h"
+#include "data/screennames.h"
 #include "data/session.h"
 #include "platform/core/numbers.h"
 #include "ui/boxes.h"
@@ -11,7 +12,6 @@
 #include "ui/layouting.h"
 #include "ui/liststripes.h"
 #include "ui/regionalcaptions.h"
-#include "ui/screennames.h"
 #include "ui/showreport.h"
 
 #include <QDateEdit>

@@ -5,6 +5,7 @@
 
 #include "data/captions.h"
 #include "data/reports.h"
+#include "data/screennames.h"
 #include "data/session.h"
 #include "platform/core/numbers.h"
 #include "ui/boxes.h"
@@ -13,7 +14,6 @@
 #include "ui/forms.h"
 #include "ui/layouting.h"
 #include "ui/regionalcaptions.h"
-#include "ui/screennames.h"
 #include "ui/showreport.h"
 
 #include <QApplication>

@@ -1,6 +1,7 @@
 #include "frmfarmerbillregister.h"
 
 #include "data/captions.h"
+#include "data/screennames.h"
 #include "data/session.h"
 #include "platform/core/numbers.h"
 #include "ui/boxes.h"
@@ -10,7 +11,6 @@
 #include "ui/forms.h"
 #include "ui/layouting.h"
 #include "ui/regionalcaptions.h"
-#include "ui/screennames.h"
 #include "ui/showreport.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/entrytypes.h"
-#include "ui/screennames.h"
+#include "data/screennames.h"
 
 #include <iterator>
 

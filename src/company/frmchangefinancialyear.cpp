@@ -3,13 +3,13 @@
 #include "yearchange.h"
 #include "yearforms.h"
 
+#include "data/screennames.h"
 #include "data/session.h"
 #include "platform/desktop/desktop.h"
 #include "ui/datebox.h"
 #include "ui/forms.h"
 #include "ui/layouting.h"
 #include "ui/requests.h"
-#include "ui/screennames.h"
 
 #include <QApplication>
 #include <QDateEdit>

@@ -2,6 +2,7 @@
 
 #include "farmerledger.h"
 
+#include "data/screennames.h"
 #include "platform/core/numbers.h"
 #include "platform/desktop/desktop.h"
 #include "ui/boxes.h"
@@ -10,7 +11,6 @@
 #include "ui/forms.h"
 #include "ui/keyboard.h"
 #include "ui/layouting.h"
-#include "ui/screennames.h"
 
 #include "ledgerprinting.h"
 

@@ -4,6 +4,7 @@
 
 #include "ui/tickedlist.h"
 
+#include "data/screennames.h"
 #include "passbook/passbookprint.h"
 #include "ui/boxes.h"
 #include "ui/bulksmspanel.h"
@@ -11,7 +12,6 @@
 #include "ui/forms.h"
 #include "ui/layouting.h"
 #include "ui/ledgers.h"
-#include "ui/screennames.h"
 #include "viewer/reportcontrol.h"
 
 #include <QCheckBox>

@@ -5,6 +5,7 @@
 
 #include "ui/tickedlist.h"
 
+#include "data/screennames.h"
 #include "platform/desktop/desktop.h"
 #include "platform/workbook/workbook.h"
 #include "ui/boxes.h"
@@ -13,7 +14,6 @@
 #include "ui/forms.h"
 #include "ui/layouting.h"
 #include "ui/ledgers.h"
-#include "ui/screennames.h"
 
 #include <QDateEdit>
 #include <QLabel>

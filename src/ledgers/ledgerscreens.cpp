@@ -4,8 +4,8 @@
 #include "frmfarmersummary.h"
 #include "frmoutstandingrecievable.h"
 
+#include "data/screennames.h"
 #include "ui/mainwindow.h"
-#include "ui/screennames.h"
 #include "ui/screens.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "frmchangedatabasepath.h"
 
+#include "data/screennames.h"
 #include "ui/buttons.h"
-#include "ui/screennames.h"
 #include "ui/trap.h"
 
 #include "data/companyscan.h"

@@ -3,8 +3,8 @@
 #include "data/session.h"
 
 #include "backuponopen.h"
+#include "data/screennames.h"
 #include "ui/buttons.h"
-#include "ui/screennames.h"
 #include "ui/trap.h"
 
 #include "data/dbmodule.h"

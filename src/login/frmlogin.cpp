@@ -2,9 +2,9 @@
 
 #include "data/session.h"
 
+#include "data/screennames.h"
 #include "loginbackups.h"
 #include "signin.h"
-#include "ui/screennames.h"
 
 #include "data/dbmodule.h"
 #include "data/rights.h"

@@ -1,8 +1,8 @@
 #include "frmposition.h"
 
+#include "data/screennames.h"
 #include "data/session.h"
 #include "ui/buttons.h"
-#include "ui/screennames.h"
 #include "ui/trap.h"
 
 #include "data/dbmodule.h"

@@ -2,9 +2,9 @@
 
 #include "data/session.h"
 
+#include "data/screennames.h"
 #include "frmposition.h"
 #include "ui/buttons.h"
-#include "ui/screennames.h"
 #include "ui/trap.h"
 #include "userstore.h"
 

@@ -1,5 +1,5 @@
 #include "loginscreens.h"
-#include "ui/screennames.h"
+#include "data/screennames.h"
 
 #include "frmchangedatabasepath.h"
 #include "frmcompanymaster.h"

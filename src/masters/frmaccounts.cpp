@@ -3,6 +3,7 @@
 #include "data/captions.h"
 #include "data/dbmodule.h"
 #include "data/rights.h"
+#include "data/screennames.h"
 #include "data/session.h"
 #include "data/texthelpers.h"
 #include "platform/core/numbers.h"
@@ -17,7 +18,6 @@
 #include "ui/mainwindow.h"
 #include "ui/photo.h"
 #include "ui/regionalcaptions.h"
-#include "ui/screennames.h"
 #include "ui/trap.h"
 
 #include <QComboBox>

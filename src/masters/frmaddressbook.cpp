@@ -3,13 +3,13 @@
 #include "data/farmersms.h"
 #include "farmerworkbookscreen.h"
 
+#include "data/screennames.h"
 #include "data/session.h"
 #include "platform/desktop/desktop.h"
 #include "ui/bulksmspanel.h"
 #include "ui/buttons.h"
 #include "ui/forms.h"
 #include "ui/layouting.h"
-#include "ui/screennames.h"
 #include "ui/screens.h"
 #include "ui/showreport.h"
 

@@ -1,8 +1,8 @@
 #include "masterscreens.h"
 
+#include "data/screennames.h"
 #include "frmaccounts.h"
 #include "ui/mainwindow.h"
-#include "ui/screennames.h"
 
 namespace masters {
 

@@ -1,6 +1,6 @@
 #include "frmmilkpurchase.h"
 
-#include "ui/screennames.h"
+#include "data/screennames.h"
 
 frmMilkPurchase::frmMilkPurchase(data::Session &session, QWidget *parent)
     : milk_purchase::CollectionForm(session, milk_purchase::Variant::WithDevices,

@@ -1,7 +1,7 @@
 #include "purchasescreens.h"
 
+#include "data/screennames.h"
 #include "frmmilkpurchase.h"
-#include "ui/screennames.h"
 
 namespace milk_purchase {
 

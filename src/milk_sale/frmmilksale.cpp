@@ -1,8 +1,8 @@
 #include "frmmilksale.h"
 
 #include "data/entrytypes.h"
+#include "data/screennames.h"
 #include "milk_purchase/aftersave.h"
-#include "ui/screennames.h"
 
 using milk_purchase::FormProfile;
 

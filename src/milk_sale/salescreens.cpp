@@ -2,8 +2,8 @@
 
 #include "frmmilksale.h"
 
+#include "data/screennames.h"
 #include "milk_purchase/purchasescreens.h"
-#include "ui/screennames.h"
 
 namespace milk_sale {
 

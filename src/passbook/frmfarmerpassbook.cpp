@@ -4,6 +4,7 @@
 
 #include "data/dbmodule.h"
 #include "data/reports.h"
+#include "data/screennames.h"
 #include "platform/desktop/desktop.h"
 #include "ui/boxes.h"
 #include "ui/buttons.h"
@@ -11,7 +12,6 @@
 #include "ui/farmercodebox.h"
 #include "ui/keyboard.h"
 #include "ui/layouting.h"
-#include "ui/screennames.h"
 #include "ui/showreport.h"
 #include "viewer/reportcontrol.h"
 

@@ -2,8 +2,8 @@
 
 #include "frmfarmerpassbook.h"
 
+#include "data/screennames.h"
 #include "ui/mainwindow.h"
-#include "ui/screennames.h"
 
 namespace passbook {
 

@@ -4,6 +4,7 @@
 
 #include "data/captions.h"
 #include "data/dbmodule.h"
+#include "data/screennames.h"
 #include "data/session.h"
 #include "platform/desktop/desktop.h"
 #include "ui/background.h"
@@ -13,7 +14,6 @@
 #include "ui/keyfilters.h"
 #include "ui/layouting.h"
 #include "ui/regionalcaptions.h"
-#include "ui/screennames.h"
 
 #include <QApplication>
 #include <QComboBox>

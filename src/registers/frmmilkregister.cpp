@@ -5,6 +5,7 @@
 #include "data/captions.h"
 #include "data/dbmodule.h"
 #include "data/reports.h"
+#include "data/screennames.h"
 #include "milk_purchase/purchasesms.h"
 #include "platform/desktop/desktop.h"
 #include "platform/workbook/workbook.h"
@@ -16,7 +17,6 @@
 #include "ui/entryopen.h"
 #include "ui/layouting.h"
 #include "ui/regionalcaptions.h"
-#include "ui/screennames.h"
 #include "ui/showreport.h"
 
 #include <QCheckBox>

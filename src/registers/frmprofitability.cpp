@@ -2,9 +2,9 @@
 
 #include "data/dbmodule.h"
 #include "data/reports.h"
+#include "data/screennames.h"
 #include "ui/background.h"
 #include "ui/layouting.h"
-#include "ui/screennames.h"
 #include "ui/showreport.h"
 
 #include <QBoxLayout>

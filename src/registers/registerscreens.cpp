@@ -3,8 +3,8 @@
 #include "frmmilkregister.h"
 #include "frmprofitability.h"
 
+#include "data/screennames.h"
 #include "ui/mainwindow.h"
-#include "ui/screennames.h"
 
 namespace registers {
 

@@ -3,11 +3,11 @@
 #include "companychooser.h"
 
 #include "data/dbmodule.h"
+#include "data/screennames.h"
 #include "data/session.h"
 #include "platform/desktop/desktop.h"
 #include "ui/background.h"
 #include "ui/forms.h"
-#include "ui/screennames.h"
 
 #include <QDir>
 #include <QGridLayout>

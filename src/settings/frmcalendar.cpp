@@ -1,8 +1,8 @@
 #include "frmcalendar.h"
 
+#include "data/screennames.h"
 #include "ui/forms.h"
 #include "ui/layouting.h"
-#include "ui/screennames.h"
 
 #include <QComboBox>
 #include <QGridLayout>

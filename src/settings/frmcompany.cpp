@@ -2,8 +2,8 @@
 
 #include "data/session.h"
 
+#include "data/screennames.h"
 #include "ui/regionalcaptions.h"
-#include "ui/screennames.h"
 
 #include "data/captions.h"
 

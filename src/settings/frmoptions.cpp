@@ -5,6 +5,7 @@
 
 #include "data/dbmodule.h"
 #include "data/options.h"
+#include "data/screennames.h"
 #include "data/session.h"
 #include "platform/core/numbers.h"
 #include "platform/desktop/desktop.h"
@@ -13,7 +14,6 @@
 #include "ui/keyfilters.h"
 #include "ui/layouting.h"
 #include "ui/regionalcaptions.h"
-#include "ui/screennames.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,10 +2,10 @@
 
 #include "data/companycheck.h"
 #include "data/nullrepair.h"
+#include "data/screennames.h"
 #include "data/session.h"
 #include "platform/desktop/desktop.h"
 #include "ui/forms.h"
-#include "ui/screennames.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "data/session.h"
 
-#include "ui/screennames.h"
+#include "data/screennames.h"
 
 #include "data/dbmodule.h"
 #include "data/numbering.h"

@@ -1,6 +1,6 @@
 #include "commandtable.h"
 
-#include "ui/screennames.h"
+#include "data/screennames.h"
 
 #include <iterator>
 

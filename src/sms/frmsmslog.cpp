@@ -3,12 +3,12 @@
 #include "smslog.h"
 
 #include "data/dbmodule.h"
+#include "data/screennames.h"
 #include "ui/buttons.h"
 #include "ui/datebox.h"
 #include "ui/datepickers.h"
 #include "ui/forms.h"
 #include "ui/layouting.h"
-#include "ui/screennames.h"
 
 #include <QDateEdit>
 #include <QGridLayout>

@@ -2,6 +2,7 @@
 
 #include "data/smstemplates.h"
 
+#include "data/screennames.h"
 #include "data/session.h"
 #include "platform/desktop/desktop.h"
 #include "ui/buttons.h"
@@ -9,7 +10,6 @@
 #include "ui/keyboard.h"
 #include "ui/layouting.h"
 #include "ui/liststripes.h"
-#include "ui/screennames.h"
 #include "ui/screens.h"
 
 #include <QCheckBox>

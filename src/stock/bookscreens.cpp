@@ -5,8 +5,8 @@
 #include "salebookform.h"
 #include "stockregisterform.h"
 
+#include "data/screennames.h"
 #include "ui/mainwindow.h"
-#include "ui/screennames.h"
 
 namespace stock {
 

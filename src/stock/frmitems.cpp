@@ -2,6 +2,7 @@
 
 #include "itemsmaster.h"
 
+#include "data/screennames.h"
 #include "data/session.h"
 #include "data/texthelpers.h"
 #include "platform/desktop/desktop.h"
@@ -10,7 +11,6 @@
 #include "ui/keyboard.h"
 #include "ui/keyfilters.h"
 #include "ui/regionalcaptions.h"
-#include "ui/screennames.h"
 
 #include <QFont>
 #include <QGridLayout>

@@ -6,6 +6,7 @@
 #include "data/balances.h"
 #include "data/captions.h"
 #include "data/lookups.h"
+#include "data/screennames.h"
 #include "data/session.h"
 #include "platform/core/numbers.h"
 #include "platform/db/dberror.h"
@@ -21,7 +22,6 @@
 #include "ui/keyfilters.h"
 #include "ui/layouting.h"
 #include "ui/requests.h"
-#include "ui/screennames.h"
 #include "ui/screens.h"
 
 #include <QAbstractItemView>

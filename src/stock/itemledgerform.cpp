@@ -5,12 +5,12 @@
 
 #include "data/itemstock.h"
 
+#include "data/screennames.h"
 #include "platform/core/numbers.h"
 #include "ui/combos.h"
 #include "ui/entryopen.h"
 #include "ui/forms.h"
 #include "ui/layouting.h"
-#include "ui/screennames.h"
 #include "ui/showreport.h"
 
 #include <QComboBox>

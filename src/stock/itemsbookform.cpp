@@ -2,11 +2,11 @@
 
 #include "itemsbook.h"
 
+#include "data/screennames.h"
 #include "ui/buttons.h"
 #include "ui/entryopen.h"
 #include "ui/forms.h"
 #include "ui/regionalcaptions.h"
-#include "ui/screennames.h"
 #include "ui/showreport.h"
 
 #include <QCheckBox>

@@ -5,12 +5,12 @@
 #include "data/likepattern.h"
 #include "data/printing.h"
 #include "data/reports.h"
+#include "data/screennames.h"
 #include "data/session.h"
 #include "data/vouchers.h"
 #include "platform/core/numbers.h"
 #include "platform/db/recordset.h"
 #include "platform/db/transaction.h"
-#include "ui/screennames.h"
 
 namespace stock {
 

@@ -4,11 +4,11 @@
 
 #include "platform/core/numbers.h"
 
+#include "data/screennames.h"
 #include "ui/boxes.h"
 #include "ui/forms.h"
 #include "ui/layouting.h"
 #include "ui/ledgers.h"
-#include "ui/screennames.h"
 #include "ui/showreport.h"
 
 #include <QDateEdit>

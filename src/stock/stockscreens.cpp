@@ -4,9 +4,9 @@
 #include "frmitems.h"
 #include "itementryform.h"
 
+#include "data/screennames.h"
 #include "ui/mainwindow.h"
 #include "ui/requests.h"
-#include "ui/screennames.h"
 
 namespace stock {
 

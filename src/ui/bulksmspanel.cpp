@@ -1,6 +1,6 @@
 #include "bulksmspanel.h"
 
-#include "screennames.h"
+#include "data/screennames.h"
 #include "screens.h"
 #include "trap.h"
 

@@ -3,12 +3,12 @@
 #include "boxes.h"
 #include "buttons.h"
 #include "combos.h"
+#include "data/screennames.h"
 #include "datepickers.h"
 #include "daylist.h"
 #include "keyboard.h"
 #include "layouting.h"
 #include "regionalcaptions.h"
-#include "screennames.h"
 #include "screens.h"
 
 #include "data/numbering.h"

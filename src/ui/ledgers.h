@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/screennames.h"
 #include "platform/db/database.h"
-#include "screennames.h"
 
 #include <QDate>
 #include <QString>

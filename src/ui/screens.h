@@ -1,7 +1,7 @@
 #pragma once
 
+#include "data/screennames.h"
 #include "requests.h"
-#include "screennames.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/reports.h"
-#include "screennames.h"
+#include "data/screennames.h"
 
 class QWidget;
 

@@ -4,12 +4,12 @@
 #include "reportpreview.h"
 #include "reportsharing.h"
 
+#include "data/screennames.h"
 #include "data/session.h"
 #include "platform/db/dberror.h"
 #include "platform/desktop/desktop.h"
 #include "platform/print/print.h"
 #include "ui/forms.h"
-#include "ui/screennames.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

@@ -4,12 +4,12 @@
 #include "billing/billstore.h"
 #include "billing/frmbill.h"
 #include "data/balances.h"
+#include "data/screennames.h"
 #include "platform/core/numbers.h"
 #include "support/programfolder.h"
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"
 #include "ui/entryopen.h"
-#include "ui/screennames.h"
 #include "ui/screens.h"
 #include "viewer/frmcrviewer.h"
 

@@ -4,11 +4,11 @@
 #include "billing/commission.h"
 #include "billing/frmcommissionentry.h"
 #include "data/balances.h"
+#include "data/screennames.h"
 #include "support/queryplans.h"
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"
 #include "ui/entryopen.h"
-#include "ui/screennames.h"
 #include "ui/screens.h"
 
 #include <QApplication>

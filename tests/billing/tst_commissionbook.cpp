@@ -4,6 +4,7 @@
 #include "billing/commissionbook.h"
 #include "billing/frmcommissionregister.h"
 #include "data/reports.h"
+#include "data/screennames.h"
 #include "platform/core/numbers.h"
 #include "platform/report/report.h"
 #include "support/exacttotals.h"
@@ -11,7 +12,6 @@
 #include "support/queryplans.h"
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"
-#include "ui/screennames.h"
 #include "ui/screens.h"
 #include "ui/showreport.h"
 

@@ -2,6 +2,7 @@
 #include "cash/frmcashregister.h"
 #include "cash/registerbook.h"
 #include "cash/registerscreens.h"
+#include "data/screennames.h"
 #include "data/vouchers.h"
 #include "platform/report/report.h"
 #include "support/bookdriver.h"
@@ -12,7 +13,6 @@
 #include "support/screenrequests.h"
 #include "support/testmain.h"
 #include "ui/pagedlist.h"
-#include "ui/screennames.h"
 #include "ui/screens.h"
 #include "ui/showreport.h"
 

@@ -1,6 +1,7 @@
 #include "ledgersfixture.h"
 
 #include "data/dbmodule.h"
+#include "data/screennames.h"
 #include "data/sms.h"
 #include "ledgers/frmfarmerledger.h"
 #include "ledgers/frmfarmersummary.h"
@@ -15,7 +16,6 @@
 #include "support/testmain.h"
 #include "ui/bulksmspanel.h"
 #include "ui/ledgers.h"
-#include "ui/screennames.h"
 #include "ui/screens.h"
 #include "ui/showreport.h"
 #include "viewer/frmcrviewer.h"

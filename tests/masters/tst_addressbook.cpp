@@ -1,5 +1,6 @@
 #include "data/dbmodule.h"
 #include "data/reports.h"
+#include "data/screennames.h"
 #include "data/sms.h"
 #include "masters/frmaddressbook.h"
 #include "support/bookdriver.h"
@@ -7,7 +8,6 @@
 #include "support/httptestserver.h"
 #include "support/screenrequests.h"
 #include "support/testmain.h"
-#include "ui/screennames.h"
 #include "ui/screens.h"
 #include "ui/showreport.h"
 

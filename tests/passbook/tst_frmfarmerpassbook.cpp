@@ -1,11 +1,11 @@
 #include "passbookfixture.h"
 
 #include "data/options.h"
+#include "data/screennames.h"
 #include "passbook/frmfarmerpassbook.h"
 #include "support/companydesk.h"
 #include "support/screenrequests.h"
 #include "support/testmain.h"
-#include "ui/screennames.h"
 #include "ui/screens.h"
 #include "ui/showreport.h"
 

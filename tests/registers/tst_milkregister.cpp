@@ -1,6 +1,7 @@
 #include "registerfixture.h"
 
 #include "data/dbmodule.h"
+#include "data/screennames.h"
 #include "data/sms.h"
 #include "platform/report/report.h"
 #include "registers/frmmilkregister.h"
@@ -12,7 +13,6 @@
 #include "support/screenrequests.h"
 #include "support/testmain.h"
 #include "ui/bulksmspanel.h"
-#include "ui/screennames.h"
 #include "ui/screens.h"
 #include "ui/showreport.h"
 

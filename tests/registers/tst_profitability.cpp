@@ -1,13 +1,13 @@
 #include "registerfixture.h"
 
 #include "data/dbmodule.h"
+#include "data/screennames.h"
 #include "platform/report/report.h"
 #include "registers/frmprofitability.h"
 #include "registers/profitability.h"
 #include "support/companydesk.h"
 #include "support/golden.h"
 #include "support/testmain.h"
-#include "ui/screennames.h"
 #include "ui/screens.h"
 #include "ui/showreport.h"
 

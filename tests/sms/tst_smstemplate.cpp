@@ -1,3 +1,4 @@
+#include "data/screennames.h"
 #include "data/sms.h"
 #include "data/smstemplates.h"
 #include "sms/frmsmslog.h"
@@ -6,7 +7,6 @@
 #include "support/scripteddesktop.h"
 #include "support/testmain.h"
 #include "ui/mainwindow.h"
-#include "ui/screennames.h"
 #include "ui/screens.h"
 
 #include <QApplication>

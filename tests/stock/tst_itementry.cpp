@@ -2,6 +2,7 @@
 
 #include "data/dbmodule.h"
 #include "data/reports.h"
+#include "data/screennames.h"
 #include "platform/db/dberror.h"
 #include "platform/report/report.h"
 #include "stock/itementry.h"
@@ -13,7 +14,6 @@
 #include "support/httptestserver.h"
 #include "support/testmain.h"
 #include "ui/requests.h"
-#include "ui/screennames.h"
 #include "ui/screens.h"
 #include "ui/showreport.h"
 #include "viewer/reportcontrol.h"

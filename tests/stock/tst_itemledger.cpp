@@ -1,12 +1,12 @@
 #include "stockfixture.h"
 
+#include "data/screennames.h"
 #include "platform/report/report.h"
 #include "stock/itemledger.h"
 #include "stock/itemledgerform.h"
 #include "support/companydesk.h"
 #include "support/golden.h"
 #include "support/testmain.h"
-#include "ui/screennames.h"
 #include "ui/screens.h"
 #include "ui/showreport.h"
 

@@ -1,5 +1,6 @@
 #include "stockfixture.h"
 
+#include "data/screennames.h"
 #include "platform/report/report.h"
 #include "stock/itemsbook.h"
 #include "stock/itemsbookform.h"
@@ -8,7 +9,6 @@
 #include "support/golden.h"
 #include "support/testmain.h"
 #include "ui/pagedlist.h"
-#include "ui/screennames.h"
 #include "ui/screens.h"
 #include "ui/showreport.h"
 

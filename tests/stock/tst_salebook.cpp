@@ -1,5 +1,6 @@
 #include "stockfixture.h"
 
+#include "data/screennames.h"
 #include "platform/report/report.h"
 #include "stock/salebook.h"
 #include "stock/salebookform.h"
@@ -11,7 +12,6 @@
 #include "support/screenrequests.h"
 #include "support/testmain.h"
 #include "ui/pagedlist.h"
-#include "ui/screennames.h"
 #include "ui/screens.h"
 #include "ui/showreport.h"
 

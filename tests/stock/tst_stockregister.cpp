@@ -5,6 +5,7 @@
 #include "data/itemstock.h"
 #include "data/keptstock.h"
 #include "data/schema.h"
+#include "data/screennames.h"
 #include "platform/report/report.h"
 #include "stock/itemledgerform.h"
 #include "stock/stockregister.h"
@@ -13,7 +14,6 @@
 #include "support/golden.h"
 #include "support/testmain.h"
 #include "ui/ledgers.h"
-#include "ui/screennames.h"
 #include "ui/screens.h"
 #include "ui/showreport.h"
 
