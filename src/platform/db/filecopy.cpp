@@ -2,6 +2,7 @@
 
 #include "connection_p.h"
 #include "database.h"
+#include "engine_p.h"
 
 #include <sqlite3.h>
 
@@ -31,95 +32,11 @@
 
 namespace platform {
 
+using copying::Engine;
+using copying::refusedWrite;
+using copying::whyNotCreated;
+
 namespace {
-
-bool refusedWrite(int errorNumber)
-{
-    return errorNumber == ENOSPC || errorNumber == EDQUOT || errorNumber == EROFS ||
-           errorNumber == EACCES || errorNumber == EPERM;
-}
-
-// Why a new file cannot be made at path (errno), 0 when it can: the
-// engine keeps no reason of its own. O_EXCL never opens a file (or a link)
-// already there, so no descriptor of a data file in use is ever closed here.
-int whyNotCreated(const QString &path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return errno;
-    ::close(fd);
-    ::unlink(name.constData());
-    return 0;
-}
-
-// One engine connection of this call only, closed on every path.
-class Engine
-{
-public:
-    Engine(const QString &path, int flags, const QString &operation)
-    {
-        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
-                                       flags | SQLITE_OPEN_NOMUTEX, nullptr);
-        if (rc != SQLITE_OK) {
-            // A failed open still leaves a handle to close. The engine says
-            // "unable to open database file" for every reason a new file
-            // cannot be made; the system's own reason tells the clerk more.
-            DbError error = errorOf(rc, operation);
-            sqlite3_close_v2(m_db);
-            if ((flags & SQLITE_OPEN_CREATE) && (rc & 0xff) == SQLITE_CANTOPEN)
-                if (const int reason = whyNotCreated(path); refusedWrite(reason))
-                    error = fileWriteError(reason, QStringLiteral("the copy"));
-            throw error;
-        }
-        sqlite3_busy_timeout(m_db, 5000);
-    }
-    ~Engine() { sqlite3_close_v2(m_db); }
-    Engine(const Engine &) = delete;
-    Engine &operator=(const Engine &) = delete;
-
-    sqlite3 *handle() const { return m_db; }
-    void setBusyTimeout(int ms) const { sqlite3_busy_timeout(m_db, ms); }
-
-    void exec(const char *sql, const QString &operation) const
-    {
-        const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK)
-            fail(rc, operation);
-    }
-    // The first column of every row as text.
-    QStringList column(const char *sql, const QString &operation) const
-    {
-        sqlite3_stmt *stmt = nullptr;
-        int rc = sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr);
-        if (rc != SQLITE_OK)
-            fail(rc, operation);
-        QStringList values;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-            values << QString::fromUtf8(
-                reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
-        sqlite3_finalize(stmt);
-        if (rc != SQLITE_DONE)
-            fail(rc, operation);
-        return values;
-    }
-    // The first column of the first row as text; empty without rows.
-    QString text(const char *sql, const QString &operation) const
-    {
-        const QStringList values = column(sql, operation);
-        return values.isEmpty() ? QString() : values.first();
-    }
-    [[noreturn]] void fail(int rc, const QString &operation) const { throw errorOf(rc, operation); }
-    DbError errorOf(int rc, const QString &operation) const
-    {
-        const int extended = m_db ? sqlite3_extended_errcode(m_db) : rc;
-        const char *message = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
-        return DbError::fromSqlite(extended ? extended : rc, QString::fromUtf8(message), operation);
-    }
-
-private:
-    sqlite3 *m_db = nullptr;
-};
 
 class Descriptor
 {
@@ -294,23 +211,6 @@ DbError fileWriteError(int errorNumber, const QString &what)
         return DbError(75, QStringLiteral("%1 could not be written: %2")
                                .arg(what, QString::fromLocal8Bit(strerror(errorNumber))));
     }
-}
-
-void removeReaderSideFiles(const QString &path)
-{
-    const QString operation = QStringLiteral("closing the data file");
-    try {
-        Engine file(path, SQLITE_OPEN_READWRITE, operation);
-        file.text("PRAGMA schema_version", operation);
-    } catch (const DbError &) {
-        // A file the engine cannot read made no log either.
-    }
-}
-
-void removeWithSideFiles(const QString &path)
-{
-    for (const char *side : {"", "-journal", "-wal", "-shm"})
-        QFile::remove(path + QLatin1String(side));
 }
 
 void copyFileContents(const QString &source, const QString &target, const Progress &progress)
@@ -497,204 +397,6 @@ bool integrityCheckPasses(const QString &path, const Progress &progress)
         return false;
     }
 }
-
-QString besideName(const QString &path, const QString &mark)
-{
-    for (;;) {
-        const QString name = path + QLatin1Char('.') +
-                             QString::number(QRandomGenerator::global()->generate(), 36) + mark;
-        if (!QFileInfo::exists(name))
-            return name;
-    }
-}
-
-void removeBesideNames(const QString &path, const QStringList &marks)
-{
-    const QFileInfo target(path);
-    QStringList escaped;
-    for (const QString &mark : marks)
-        escaped << QRegularExpression::escape(mark);
-    const QRegularExpression made(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(target.fileName()) + QStringLiteral("\\.[0-9a-z]{1,7}(") +
-        escaped.join(QLatin1Char('|')) + QStringLiteral(")")));
-    const QDir folder = target.absoluteDir();
-    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (made.match(name).hasMatch())
-            removeWithSideFiles(folder.filePath(name));
-}
-
-namespace {
-
-// The engine's own threshold for folding the log after a commit.
-constexpr int kFoldAfterFrames = 1000;
-// A log that a fold behind never catches up with (saves one after the other
-// while a fold waits for the disk) is never started afresh and would grow
-// for as long as the guard lives: past this length the fold behind holds
-// the saves back for as long as it takes to fold what came meanwhile, so
-// that the next save starts the log afresh.
-constexpr int kLongestLogFrames = 25000;
-// The fold that starts the log afresh follows only a fold this quick: what
-// came meanwhile, and so the saves' wait for it, is then as short.
-constexpr std::chrono::milliseconds kQuickFold(50);
-// While the disk is too busy for a quick fold the log grows on; past some
-// 1 GB the commit folds it itself, so that it never fills the disk.
-constexpr int kLastResortFrames = 250000;
-
-// The data files whose log a CheckpointsBehind folds, by canonical path:
-// how many guards, and whether a commit left the log long. How many files
-// there are is read first without the lock.
-struct FoldedFile
-{
-    int guards = 0;
-    bool wanted = false;
-};
-
-struct FoldedBehind
-{
-    std::mutex mutex;
-    std::condition_variable wake;
-    QHash<QString, FoldedFile> files;
-    std::atomic<int> count{0};
-};
-
-FoldedBehind &foldedBehind()
-{
-    static FoldedBehind *files = new FoldedBehind;
-    return *files;
-}
-
-// Is the log of the connection's file folded behind? It is then asked for.
-bool foldsBehind(sqlite3 *db, const char *schema)
-{
-    FoldedBehind &behind = foldedBehind();
-    if (behind.count.load() == 0)
-        return false;
-    const QString file =
-        QFileInfo(QString::fromUtf8(sqlite3_db_filename(db, schema))).canonicalFilePath();
-    {
-        const std::lock_guard<std::mutex> lock(behind.mutex);
-        const auto it = behind.files.find(file);
-        if (it == behind.files.end())
-            return false;
-        it->wanted = true;
-    }
-    behind.wake.notify_all();
-    return true;
-}
-
-int afterCommit(void *, sqlite3 *db, const char *schema, int frames)
-{
-    if (frames >= kFoldAfterFrames && (frames >= kLastResortFrames || !foldsBehind(db, schema)))
-        sqlite3_wal_checkpoint(db, schema);
-    return SQLITE_OK;
-}
-
-} // namespace
-
-void foldLogAfterCommits(sqlite3 *db)
-{
-    sqlite3_wal_hook(db, &afterCommit, nullptr);
-}
-
-// The connection that folds is opened for each fold only: between them the
-// file is not held, so the work that needs it alone (a restore) is not kept
-// from it.
-class CheckpointsBehind::Worker
-{
-public:
-    Worker(const QString &path, const QString &canonical) : m_path(path), m_canonical(canonical)
-    {
-        FoldedBehind &behind = foldedBehind();
-        {
-            const std::lock_guard<std::mutex> lock(behind.mutex);
-            ++behind.files[m_canonical].guards;
-        }
-        ++behind.count;
-        m_thread = std::thread([this] { run(); });
-    }
-    ~Worker()
-    {
-        FoldedBehind &behind = foldedBehind();
-        {
-            const std::lock_guard<std::mutex> lock(behind.mutex);
-            m_stop = true;
-        }
-        behind.wake.notify_all();
-        m_thread.join();
-        bool wanted = false;
-        {
-            const std::lock_guard<std::mutex> lock(behind.mutex);
-            FoldedFile &file = behind.files[m_canonical];
-            wanted = std::exchange(file.wanted, false);
-            if (--file.guards <= 0)
-                behind.files.remove(m_canonical);
-        }
-        --behind.count;
-        // What the last commits left is folded here, not by the next commit.
-        if (wanted)
-            fold();
-    }
-
-private:
-    // A passive fold takes only what no reader still needs, waits for no
-    // one and keeps no writer waiting. Only a long log is then started
-    // afresh: that fold keeps the writers waiting while it folds what came
-    // during the first, and gives up at once when a writer or a reader is
-    // in its way (the next fold tries again).
-    void fold() const
-    {
-        const QString operation = QStringLiteral("folding the log");
-        try {
-            const Engine file(m_path, SQLITE_OPEN_READWRITE, operation);
-            // The engine learns that the file has a log from its first read.
-            file.text("SELECT count(*) FROM sqlite_master", operation);
-            int frames = 0;
-            const auto started = std::chrono::steady_clock::now();
-            sqlite3_wal_checkpoint_v2(file.handle(), "main", SQLITE_CHECKPOINT_PASSIVE, &frames,
-                                      nullptr);
-            if (frames >= kLongestLogFrames &&
-                std::chrono::steady_clock::now() - started < kQuickFold) {
-                file.setBusyTimeout(0);
-                sqlite3_wal_checkpoint_v2(file.handle(), "main", SQLITE_CHECKPOINT_RESTART, nullptr,
-                                          nullptr);
-            }
-        } catch (const DbError &) {
-            // The next commit after the guard folds it.
-        }
-    }
-    void run()
-    {
-        FoldedBehind &behind = foldedBehind();
-        std::unique_lock<std::mutex> lock(behind.mutex);
-        while (!m_stop) {
-            behind.wake.wait(
-                lock, [this, &behind] { return m_stop || behind.files.value(m_canonical).wanted; });
-            if (m_stop)
-                break;
-            behind.files[m_canonical].wanted = false;
-            lock.unlock();
-            fold();
-            lock.lock();
-            // While a reader keeps the log from being folded, every commit
-            // asks again: one fold in a while is enough.
-            behind.wake.wait_for(lock, std::chrono::milliseconds(100), [this] { return m_stop; });
-        }
-    }
-
-    QString m_path;
-    QString m_canonical;
-    bool m_stop = false; // under the lock of foldedBehind()
-    std::thread m_thread;
-};
-
-CheckpointsBehind::CheckpointsBehind(const QString &path)
-{
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    if (!canonical.isEmpty())
-        m_worker = std::make_unique<Worker>(path, canonical);
-}
-
-CheckpointsBehind::~CheckpointsBehind() = default;
 
 struct HeldDataFile::Connection
 {
