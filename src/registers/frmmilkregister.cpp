@@ -162,11 +162,9 @@ QPushButton *frmMilkRegister::buildSmsPanel()
 
 ui::BookSource frmMilkRegister::bookSource()
 {
+    // The search reads its lines and makes the list's items at once
+    // (search()), and hands them to the list itself: no query here.
     ui::BookSource source;
-    // The search reads its lines and makes their rows at once (search());
-    // the list takes the rows from there.
-    source.query = {[this] { return qint64(m_rows.size()); },
-                    [this](qint64 offset, qint64 limit) { return m_rows.mid(offset, limit); }};
     source.remove = [this](const QList<qint64> &ids) {
         return registers::DeletedText(
             registers::DeleteEntries(m_session.company(), *m_screenKind.kind, ids));
@@ -251,26 +249,29 @@ registers::RegisterFilter frmMilkRegister::filter() const
 
 namespace {
 
-// What a fill lists: the lines of the search, their rows as the list shows
-// them and their totals.
+// What a fill lists: the lines of the search, the list's items of them and
+// their totals.
 struct Listed
 {
     QList<registers::RegisterLine> lines;
-    QList<ui::ListRow> rows;
+    ui::ListItems items;
     registers::RegisterTotals totals;
 };
 
-// The texts of a long list are made here too, behind the bar.
+// The items of a long list, their texts and ticks, are made here too, behind
+// the bar: the window's thread only hands them to the list.
 Listed readListed(const platform::Database &db, const registers::RegisterFilter &filter,
-                  Design design)
+                  Design design, bool ticked)
 {
     Listed listed;
     listed.lines = registers::ReadRegister(db, filter);
     listed.totals = registers::TotalsOf(listed.lines, *filter.kind);
     const QList<registers::RegisterColumn> &columns = registers::Columns(design);
-    listed.rows.reserve(listed.lines.size());
+    QList<ui::ListRow> rows;
+    rows.reserve(listed.lines.size());
     for (const registers::RegisterLine &line : std::as_const(listed.lines))
-        listed.rows << ui::RowOf(columns, line.voucherId, line);
+        rows << ui::RowOf(columns, line.voucherId, line);
+    listed.items = ui::ListItems(ui::ListColumns(columns), rows, ticked);
     return listed;
 }
 
@@ -284,10 +285,13 @@ void frmMilkRegister::search()
     if (m_filling)
         return;
     const QScopedValueRollback filling(m_filling, true);
+    // The plain purchase register ticks the new rows as "&All" stands;
+    // every other register lists them unticked.
+    const bool ticked = isPlain() && isPurchase() && chkSelectAll->isChecked();
     std::optional<Listed> listed;
     trapped([&] {
         const auto read = [&](const platform::Database &db, const ui::Progress &) {
-            listed = readListed(db, searched, m_screenKind.design);
+            listed = readListed(db, searched, m_screenKind.design, ticked);
         };
         // A day's list (a search at each keystroke) is read at once; a longer
         // period behind the bar.
@@ -300,12 +304,8 @@ void frmMilkRegister::search()
     if (!listed)
         return;
     m_lines = std::move(listed->lines);
-    m_rows = std::move(listed->rows);
     m_listed = searched;
-    // The plain purchase register ticks the new rows as "&All" stands;
-    // every other register lists them unticked.
-    list()->setAllChecked(isPlain() && isPurchase() && chkSelectAll->isChecked());
-    ui::BookScreen::search();
+    list()->ShowItems(std::move(listed->items));
     showTotals(listed->totals);
 }
 

@@ -97,10 +97,9 @@ private:
     QLineEdit *txtQty = nullptr, *txtSubtotal = nullptr, *txtV1 = nullptr, *txtV2 = nullptr,
               *txtV3 = nullptr, *txtV4 = nullptr;
     ui::BulkSmsPanel *fraSMS = nullptr;
-    // The lines, their rows, filter and totals of the last fill: the list
-    // takes the rows, a print states the period, the export writes the lines.
+    // The lines, filter and totals of the last fill: a print states the
+    // period, the export writes the lines.
     QList<registers::RegisterLine> m_lines;
-    QList<ui::ListRow> m_rows;
     registers::RegisterFilter m_listed;
     registers::RegisterTotals m_totals;
     bool m_filling = false;

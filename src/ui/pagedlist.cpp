@@ -9,11 +9,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <climits>
+#include <utility>
 
 namespace ui {
 
@@ -42,7 +44,72 @@ public:
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
 
+// The column whose check box ticks a row: the first one shown (a column of
+// width 0 is hidden), or the last when none is.
+int tickColumnOf(const QList<ListColumn> &columns)
+{
+    int column = 0;
+    while (column + 1 < columns.size() && columns.at(column).width == 0)
+        ++column;
+    return column;
+}
+
+QTreeWidgetItem *makeItem(const QList<ListColumn> &columns, int tickColumn, const ListRow &row,
+                          bool checked)
+{
+    auto *item = new QTreeWidgetItem(row.texts);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    item->setData(0, Qt::UserRole, row.id);
+    item->setData(0, FigureRole, row.figure);
+    item->setCheckState(tickColumn, checked ? Qt::Checked : Qt::Unchecked);
+    // A cell without an alignment of its own stands left, centred in its
+    // height; only the other columns keep one in every cell.
+    for (int c = 0; c < columns.size(); ++c) {
+        const Qt::Alignment horizontal = columns.at(c).alignment & Qt::AlignHorizontal_Mask;
+        if (horizontal && horizontal != Qt::AlignLeft)
+            item->setTextAlignment(c, columns.at(c).alignment | Qt::AlignVCenter);
+    }
+    return item;
+}
+
+// An item out of every list is plain data, freed as well on a thread of the
+// pool.
+void deleteAside(QList<QTreeWidgetItem *> items)
+{
+    if (!items.isEmpty())
+        QThreadPool::globalInstance()->start([items = std::move(items)] { qDeleteAll(items); });
+}
+
 } // namespace
+
+ListItems::ListItems(const QList<ListColumn> &columns, const QList<ListRow> &rows, bool checked)
+    : m_checked(checked)
+{
+    const int tickColumn = tickColumnOf(columns);
+    m_items.reserve(rows.size());
+    for (const ListRow &row : rows)
+        m_items << makeItem(columns, tickColumn, row, checked);
+}
+
+ListItems::ListItems(ListItems &&other) noexcept
+    : m_items(std::exchange(other.m_items, {})), m_checked(other.m_checked)
+{
+}
+
+ListItems &ListItems::operator=(ListItems &&other) noexcept
+{
+    if (this != &other) {
+        qDeleteAll(m_items);
+        m_items = std::exchange(other.m_items, {});
+        m_checked = other.m_checked;
+    }
+    return *this;
+}
+
+ListItems::~ListItems()
+{
+    qDeleteAll(m_items);
+}
 
 int PageCount(qint64 rowCount, int pageSize)
 {
@@ -88,8 +155,7 @@ PagedList::PagedList(const QList<ListColumn> &columns, QWidget *parent)
         if (columns.at(c).width == 0)
             LV1->setColumnHidden(c, true);
     }
-    while (m_tickColumn + 1 < columns.size() && LV1->isColumnHidden(m_tickColumn))
-        ++m_tickColumn;
+    m_tickColumn = tickColumnOf(columns);
     LV1->setMinimumHeight(160);
     LV1->header()->setStretchLastSection(true);
     LV1->installEventFilter(this);
@@ -169,6 +235,18 @@ void PagedList::ShowAll()
         ProgressBar1->setVisible(false);
     }
     applyAllChecked();
+}
+
+void PagedList::ShowItems(ListItems items)
+{
+    const FillDone done{this};
+    // Freeing a long list's items takes longer than handing new ones over:
+    // the rows shown so far leave the list at once and are freed off the
+    // window's thread.
+    deleteAside(LV1->invisibleRootItem()->takeChildren());
+    m_showingAll = true;
+    m_allChecked = items.checked();
+    LV1->addTopLevelItems(std::exchange(items.m_items, {}));
 }
 
 void PagedList::T_Page_Click(int index)
@@ -311,16 +389,8 @@ void PagedList::fill(const QList<ListRow> &rows, bool append)
         LV1->clear();
     QList<QTreeWidgetItem *> items;
     items.reserve(rows.size());
-    for (const ListRow &row : rows) {
-        auto *item = new QTreeWidgetItem(row.texts);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setData(0, Qt::UserRole, row.id);
-        item->setData(0, FigureRole, row.figure);
-        item->setCheckState(m_tickColumn, m_allChecked ? Qt::Checked : Qt::Unchecked);
-        for (int c = 0; c < m_columns.size(); ++c)
-            item->setTextAlignment(c, m_columns.at(c).alignment | Qt::AlignVCenter);
-        items << item;
-    }
+    for (const ListRow &row : rows)
+        items << makeItem(m_columns, m_tickColumn, row, m_allChecked);
     LV1->addTopLevelItems(items);
     if (!append && LV1->topLevelItemCount() > 0)
         LV1->setCurrentItem(LV1->topLevelItem(0), m_tickColumn, QItemSelectionModel::NoUpdate);

@@ -16,6 +16,7 @@ class QLabel;
 class QProgressBar;
 class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace ui {
 
@@ -61,6 +62,32 @@ QList<PageLink> PageLinks(int page, qint64 rowCount, int pageSize);
 // "first - last" of the rows on the page, or "0" without rows.
 QString ShowingRange(int page, qint64 rowCount, int pageSize);
 
+// Rows made ready for a list in one go: the list's items, with their texts,
+// ticks and alignments. An item belongs to no list until it is shown, so
+// they may be made on any thread: a long list is made behind the progress
+// bar where its rows are read, and the window's thread only hands the items
+// to the list (PagedList::ShowItems). Items never shown are deleted with
+// this.
+class ListItems
+{
+public:
+    ListItems() = default;
+    ListItems(const QList<ListColumn> &columns, const QList<ListRow> &rows, bool checked);
+    ListItems(ListItems &&other) noexcept;
+    ListItems &operator=(ListItems &&other) noexcept;
+    ListItems(const ListItems &) = delete;
+    ListItems &operator=(const ListItems &) = delete;
+    ~ListItems();
+
+    qsizetype size() const { return m_items.size(); }
+    bool checked() const { return m_checked; }
+
+private:
+    friend class PagedList;
+    QList<QTreeWidgetItem *> m_items;
+    bool m_checked = false;
+};
+
 // A list of rows with a check box each, shown a page at a time with a page
 // bar ("Page #", the page links, "Results :" and "Showing :"), or all at
 // once with a progress bar while it fills. A column of width 0 is hidden
@@ -93,6 +120,11 @@ public:
     // Shows every row of the search; the result count, the range and the
     // page bar stay as the last page left them.
     void ShowAll();
+    // Shows every row of a search made ready beforehand, at once and without
+    // the bar; the list then stands ticked or clear as the items were made,
+    // for this fill and the later ones, and keeps the result count, the
+    // range and the page bar as ShowAll does.
+    void ShowItems(ListItems items);
     // A new search: its first page when paged, else every row.
     void ShowSearch(bool paged);
     // The shared page-bar handler: shows the page of the index-th link.

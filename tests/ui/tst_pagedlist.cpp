@@ -14,6 +14,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <thread>
+
 using ui::PagedList;
 
 namespace {
@@ -165,6 +167,50 @@ private slots:
         QVERIFY(screen.list->checkedRows().isEmpty());
         screen.list->ShowPage(2);
         QVERIFY(screen.list->checkedRows().isEmpty());
+    }
+
+    // Items made on another thread show whole in one go in place of the rows
+    // before: the ids, texts and figures, the ticks in the first shown
+    // column, a right column's alignment; their ticks hold for later fills.
+    void itemsMadeElsewhereShowAtOnce_data()
+    {
+        QTest::addColumn<bool>("ticked");
+        QTest::newRow("ticked") << true;
+        QTest::newRow("clear") << false;
+    }
+    void itemsMadeElsewhereShowAtOnce()
+    {
+        QFETCH(bool, ticked);
+        const QList<ui::ListColumn> columns{{QStringLiteral("VoucherID"), Qt::AlignLeft, 0},
+                                            {QStringLiteral("Code"), Qt::AlignLeft, 60},
+                                            {QStringLiteral("Amount"), Qt::AlignRight, 80}};
+        PagedList list(columns);
+        Source source(30);
+        list.setQuery(source.query());
+        list.ShowPage(0);
+        const QList<ui::ListRow> rows{
+            {7, {QStringLiteral("7"), QStringLiteral("101"), QStringLiteral("12.50")}, 12.5},
+            {9, {QStringLiteral("9"), QStringLiteral("102"), QStringLiteral("3.00")}, 3}};
+        ui::ListItems items;
+        std::thread([&] { items = ui::ListItems(columns, rows, ticked); }).join();
+        QSignalSpy filled(&list, &PagedList::filled);
+
+        list.ShowItems(std::move(items));
+        QCOMPARE(filled.size(), 1);
+        const QList<ui::ListRow> shown = list.shownRows();
+        QCOMPARE(ids(shown), QList<qint64>({7, 9}));
+        QCOMPARE(shown.first().texts, rows.first().texts);
+        QCOMPARE(shown.first().figure, 12.5);
+        QCOMPARE(ids(list.checkedRows()), ticked ? QList<qint64>({7, 9}) : QList<qint64>{});
+        const QTreeWidgetItem *first = list.view()->topLevelItem(0);
+        QCOMPARE(first->checkState(1), ticked ? Qt::Checked : Qt::Unchecked);
+        QVERIFY(!first->data(0, Qt::CheckStateRole).isValid());
+        QVERIFY(list.view()->isColumnHidden(0));
+        QCOMPARE(Qt::Alignment(first->textAlignment(2)), Qt::AlignRight | Qt::AlignVCenter);
+
+        list.ShowAll();
+        QCOMPARE(list.shownRows().size(), 30);
+        QCOMPARE(list.checkedRows().size(), ticked ? 30 : 0);
     }
 
     void keyboard()
