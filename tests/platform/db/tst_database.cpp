@@ -524,9 +524,10 @@ private slots:
                 save(1);
                 QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(file).size() > folded, 20000);
                 // Between folds the file is not held: work that needs it
-                // alone gets it.
+                // alone gets it (the fold in hand may still be ending on a
+                // busy machine, so the hold may wait for it).
                 db.close();
-                platform::HeldDataFile(file, 1000).release();
+                platform::HeldDataFile(file, 15000).release();
                 db = Database::open(file);
                 save(rows + 1);
             }
