@@ -127,15 +127,16 @@ QList<RegisterLine> ReadRegister(const platform::Database &db, const RegisterFil
 
 RegisterTotals TotalsOf(const QList<RegisterLine> &lines, const RegisterKind &kind)
 {
-    double qty = 0, fatKg = 0, snfKg = 0, fat = 0;
-    numbers::ExactSum amount;
+    double fatKg = 0, snfKg = 0, fat = 0;
+    numbers::ExactSum litres, amount;
     for (const RegisterLine &line : lines) {
-        qty += line.value(RegisterLine::Qty);
+        litres.add(line.value(RegisterLine::Qty));
         amount.add(line.value(RegisterLine::Amount));
         fatKg += line.value(RegisterLine::FatKg);
         snfKg += line.value(RegisterLine::SnfKg);
         fat += line.value(RegisterLine::Fat);
     }
+    const double qty = litres.stored();
     RegisterTotals totals;
     if (!lines.isEmpty())
         totals.totalQty = numbers::plainNumber(qty);

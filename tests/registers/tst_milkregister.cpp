@@ -208,6 +208,10 @@ private slots:
         QTest::newRow("litres as plain numbers")
             << false << L{figures(0.1, 0, 0, 0, 0), figures(0.2, 0, 0, 0, 0)}
             << S{"0.3", "0.00", "0.00", "0.00", "0.00", "0.00"};
+        // Sixty lines of 0.1 litre add up to 5.99999999999999 one double
+        // after the other: the litres too are added exactly.
+        QTest::newRow("litres added exactly") << false << L(60, figures(0.1, 0, 0, 0, 0))
+                                              << S{"6", "0.00", "0.00", "0.00", "0.00", "0.00"};
         // The amount is the stored amounts' exact sum rounded once, the
         // figure the print shows too.
         QTest::newRow("amounts added exactly, the tie to even")
