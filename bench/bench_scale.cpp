@@ -209,7 +209,7 @@ void openFigures(const scale::Settings &s, bool due, QList<Figure> &figures, dou
         figures << Figure{QStringLiteral("  open to the last copy (") + label + ")",
                           fixed(lastCopy / 1000, 2) + " s = " + fixed(lastCopy / floorMs, 2) +
                               QStringLiteral("x the floor"),
-                          QStringLiteral("<= 1.5x (") + fixed(floorMs / 1000, 2) + " s)",
+                          QStringLiteral("<= 1.5x the floor of ") + fixed(floorMs / 1000, 2) + " s",
                           met(lastCopy <= 1.5 * floorMs)};
     else
         figures << Figure{QStringLiteral("  open to the last copy (") + label + ")",
