@@ -6,19 +6,13 @@
 
 #include <sqlite3.h>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QThread>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
-#include <condition_variable>
 #include <exception>
 #include <fcntl.h>
 #include <functional>
