@@ -131,13 +131,22 @@ void copyPages(const Engine &source, const Engine &destination, const QString &o
         destination.fail(rc, operation);
 }
 
+// A copy is written only into a file no connection of this program has
+// open: refused before anything is written, or removed on failure.
+DbError liveTargetError(const QString &target)
+{
+    return DbError(dberr::Generic,
+                   QStringLiteral("A data file in use is not written over by a copy: ") + target);
+}
+
 // The engine's online backup from a connection already in a read
 // transaction: every step reads the same snapshot.
 void onlineBackup(const Engine &source, const QString &target, const Progress &progress)
 {
     const QString operation = QStringLiteral("copying the data file");
     // Closed after the engine's connection, since closing a descriptor of a
-    // file drops the engine's locks on it.
+    // file drops the engine's locks on it (the callers refuse a target that
+    // another connection of this program has open).
     std::optional<Descriptor> written;
     Engine copy(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, operation);
     // The copy is new: nothing to roll back to, and it is flushed once at the end.
@@ -304,6 +313,10 @@ ReadSnapshot::~ReadSnapshot() = default;
 void ReadSnapshot::writeTo(const QString &target, const Progress &progress)
 {
     const QString operation = QStringLiteral("reading the data file");
+    if (isLiveDataFile(target)) {
+        m_file.reset();
+        throw liveTargetError(target);
+    }
     try {
         if (!m_file)
             throw DbError(dberr::NotOpen, QStringLiteral("The snapshot was let go."));
@@ -431,6 +444,8 @@ HeldDataFile::~HeldDataFile()
 
 void HeldDataFile::copyTo(const QString &target, const Progress &progress) const
 {
+    if (isLiveDataFile(target))
+        throw liveTargetError(target);
     try {
         onlineBackup(m_connection->engine, target, progress);
         leaveInJournalMode(target);

@@ -483,6 +483,23 @@ private slots:
         second.close();
         QVERIFY(!platform::isLiveDataFile(file));
         QFile::remove(path("live-link.rpt"));
+
+        // A copy never writes over a file a connection has open (nor removes
+        // it when refused): its descriptor would drop that connection's locks.
+        Database open = Database::open(file);
+        freshDb("source.mdb").close();
+        const QString source = path("source.mdb");
+        {
+            platform::HeldDataFile held(source, 1000);
+            QVERIFY_THROWS_EXCEPTION(DbError, held.copyTo(file, {}));
+        }
+        {
+            platform::ReadSnapshot pinned(source);
+            QVERIFY_THROWS_EXCEPTION(DbError, pinned.writeTo(file));
+        }
+        QVERIFY(QFile::exists(file));
+        QVERIFY(open.integrityOk());
+        open.close();
     }
 
     // A save folds a long log into the file by itself; while a
