@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,18 @@ struct StatementHandle
 void addLiveFile(const QString &canonicalPath);
 void removeLiveFile(const QString &canonicalPath);
 
+// How long a statement waits for a lock another connection holds, and since
+// when the present wait has lasted.
+struct BusyWait
+{
+    int timeoutMs = 0;
+    std::chrono::steady_clock::time_point since;
+};
+
+// Waits for a busy file in steps of a millisecond at first, up to the
+// connection's timeout, in place of the engine's own steps.
+void waitBrieflyWhenBusy(sqlite3 *db, BusyWait &wait, int timeoutMs);
+
 struct Database::Connection
 {
     QString name;
@@ -47,6 +60,7 @@ struct Database::Connection
     int depth = 0;
     bool rollbackOnly = false;
     std::vector<std::weak_ptr<StatementHandle>> statements;
+    BusyWait busyWait;
 
     ~Connection() { closeNow(); }
 

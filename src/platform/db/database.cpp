@@ -13,6 +13,8 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 namespace platform {
@@ -20,6 +22,28 @@ namespace platform {
 namespace {
 
 QAtomicInteger<quint64> g_connectionCounter;
+
+// How long a statement waits for another connection's lock before it fails.
+constexpr int kBusyTimeoutMs = 5000;
+// The steps of that wait: short at first, since the clerk's save waits on
+// the window's thread for a lock mostly held for some milliseconds (the fold
+// behind the saves); longer once the wait has gone on.
+constexpr std::chrono::milliseconds kFirstSteps(1);
+constexpr std::chrono::milliseconds kLaterSteps(10);
+constexpr std::chrono::milliseconds kFirstStepsFor(200);
+
+int waitAStep(void *arg, int calls)
+{
+    auto &wait = *static_cast<BusyWait *>(arg);
+    const auto now = std::chrono::steady_clock::now();
+    if (calls == 0)
+        wait.since = now;
+    const auto waited = now - wait.since;
+    if (waited >= std::chrono::milliseconds(wait.timeoutMs))
+        return 0;
+    std::this_thread::sleep_for(waited < kFirstStepsFor ? kFirstSteps : kLaterSteps);
+    return 1;
+}
 
 // Qt's driver keeps the engine's result code as the native error code.
 DbError errorOf(const QSqlError &error, const QString &operation, const QString &file = {})
@@ -99,6 +123,14 @@ bool isLiveDataFile(const QString &path)
     return files.open.contains(canonical) || files.open.contains(dataFile);
 }
 
+// The engine's own wait sleeps in steps growing to 100 ms, so a save that
+// found a lock held for 30 ms went on only after 33 to 53 ms.
+void waitBrieflyWhenBusy(sqlite3 *db, BusyWait &wait, int timeoutMs)
+{
+    wait.timeoutMs = timeoutMs;
+    sqlite3_busy_handler(db, timeoutMs > 0 ? &waitAStep : nullptr, &wait);
+}
+
 void requireSameEngine(const QString &driverSourceId)
 {
     const QString ours = QString::fromUtf8(sqlite3_sourceid());
@@ -136,7 +168,7 @@ Database Database::open(const QString &path, Mode mode)
     connection->path = path;
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection->name);
     db.setDatabaseName(path);
-    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000");
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs);
     if (mode == Mode::ReadOnly)
         options += QStringLiteral(";QSQLITE_OPEN_READONLY");
     db.setConnectOptions(options);
@@ -155,6 +187,7 @@ Database Database::open(const QString &path, Mode mode)
         // The first read proves the file is a database; then the connection
         // settings every file shares.
         result.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        waitBrieflyWhenBusy(engineHandle(db), connection->busyWait, kBusyTimeoutMs);
         if (mode != Mode::ReadOnly) {
             result.scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
             result.execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
@@ -214,7 +247,7 @@ QVariant Database::scalar(const QString &sql, const QVariantList &values) const
 
 void Database::setBusyTimeout(int milliseconds)
 {
-    scalar(QStringLiteral("PRAGMA busy_timeout = ") + QString::number(qMax(0, milliseconds)));
+    waitBrieflyWhenBusy(engineHandle(handle()), d->busyWait, qMax(0, milliseconds));
 }
 
 qint64 Database::lastInsertRowId() const

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -32,9 +33,14 @@ constexpr int kLongestLogFrames = 25000;
 // The fold that starts the log afresh follows only a fold this quick: what
 // came meanwhile, and so the saves' wait for it, is then as short.
 constexpr std::chrono::milliseconds kQuickFold(50);
-// While the disk is too busy for a quick fold the log grows on; past some
-// 1 GB the commit folds it itself, so that it never fills the disk.
+// While the disk is too busy for a quick fold the log grows on. Past some
+// 1 GB the commit asks whether the disk still has room for it to grow:
+// folding a log that long on the committing thread costs the clerk seconds,
+// so it does so only when the log could otherwise fill the disk.
 constexpr int kLastResortFrames = 250000;
+// The room a long log must leave on its disk, beyond twice its own size,
+// for the fold behind to be left to catch up with it.
+constexpr std::uintmax_t kReserveBytes = 512u * 1024 * 1024;
 
 // The data files whose log a CheckpointsBehind folds, by canonical path:
 // how many guards, and whether a commit left the log long. How many files
@@ -78,9 +84,27 @@ bool foldsBehind(sqlite3 *db, const char *schema)
     return true;
 }
 
+// Would the log, growing on, soon fill its disk? A disk or log that cannot
+// say is taken as short of room.
+bool diskShortFor(sqlite3 *db, const char *schema)
+{
+    const char *log = sqlite3_filename_wal(sqlite3_db_filename(db, schema));
+    if (!log)
+        return true;
+    std::error_code error;
+    const std::filesystem::path path(log);
+    const std::uintmax_t logBytes = std::filesystem::file_size(path, error);
+    if (error)
+        return true;
+    const std::filesystem::space_info space = std::filesystem::space(path, error);
+    return error || space.available < 2 * logBytes + kReserveBytes;
+}
+
 int afterCommit(void *, sqlite3 *db, const char *schema, int frames)
 {
-    if (frames >= kFoldAfterFrames && (frames >= kLastResortFrames || !foldsBehind(db, schema)))
+    if (frames < kFoldAfterFrames)
+        return SQLITE_OK;
+    if (!foldsBehind(db, schema) || (frames >= kLastResortFrames && diskShortFor(db, schema)))
         sqlite3_wal_checkpoint(db, schema);
     return SQLITE_OK;
 }

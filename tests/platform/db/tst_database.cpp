@@ -14,7 +14,10 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <chrono>
+#include <future>
 #include <optional>
+#include <thread>
 
 using platform::Database;
 using platform::DbError;
@@ -420,6 +423,29 @@ private slots:
         }
         holder.rollback();
         QCOMPARE(other.scalar(QStringLiteral("SELECT count(*) FROM Account")).toInt(), 0);
+    }
+
+    // A save that finds another connection writing waits for it, within
+    // its timeout, and goes on once that transaction has ended.
+    void aWriterWaitsForAnotherToFinish()
+    {
+        freshDb("waits.db");
+        Database waiting = Database::open(path("waits.db"));
+        std::promise<void> begun;
+        std::thread holder([this, &begun] {
+            Database other = Database::open(path("waits.db"));
+            other.begin();
+            other.execute(QStringLiteral("INSERT INTO Account VALUES (1, 'a', 0)"));
+            begun.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            other.commit();
+            other.close();
+        });
+        begun.get_future().wait();
+        waiting.setBusyTimeout(20000);
+        waiting.execute(QStringLiteral("INSERT INTO Account VALUES (2, 'b', 0)"));
+        holder.join();
+        QCOMPARE(accountIds(waiting), QList<int>({1, 2}));
     }
 
     // Prepared statements bind and read as the other calls do, map errors
