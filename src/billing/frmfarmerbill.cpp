@@ -55,9 +55,8 @@ QTreeWidget *farmerList(QWidget *parent)
 frmFarmerBill::frmFarmerBill(data::Session &session, QWidget *parent)
     : ui::Screen(screens::frmFarmerBill, QLatin1String(Title), parent), m_session(session)
 {
-    buildForm();
     setPlacement(QPoint(2, 2));
-    trapped([this] { Form_Load(); });
+    buildAndLoad(&frmFarmerBill::buildForm, &frmFarmerBill::Form_Load);
     connect(this, &ui::Screen::activated, this, &frmFarmerBill::Form_Activate);
 }
 
