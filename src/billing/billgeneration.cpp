@@ -3,6 +3,7 @@
 #include "billrows.h"
 
 #include "data/balances.h"
+#include "data/computed.h"
 #include "data/dbmodule.h"
 #include "data/entrytypes.h"
 #include "data/vouchers.h"
@@ -11,12 +12,10 @@
 
 namespace billing {
 
-namespace {
+using data::computed::isoDay;
+using data::computed::isoDayAfter;
 
-QString iso(const QDate &day)
-{
-    return day.toString(Qt::ISODate);
-}
+namespace {
 
 // A stored number as the bill carries it: the "0.00" text read back, so a
 // bill line holds the milk line's value to two decimals; Null reads 0.
@@ -82,7 +81,7 @@ public:
 QList<MilkLine> readMilkLines(Statements &st, qint64 accountId, const QDate &from, const QDate &to)
 {
     const platform::RecordSet rs =
-        st.milkLines.query({accountId, iso(from), iso(to.addDays(1)),
+        st.milkLines.query({accountId, isoDay(from), isoDayAfter(to),
                             entrytypes::word(entrytypes::Type::MilkPurchase)});
     QList<MilkLine> lines;
     lines.reserve(rs.recordCount());
@@ -149,7 +148,7 @@ void writeLines(Statements &st, const MadeBill &bill, const QDate &billDate,
 {
     const MilkLine &last = lines.constLast();
     for (const MilkLine &l : lines) {
-        st.insertLine.execute({bill.voucherId, iso(billDate), bill.billNo,
+        st.insertLine.execute({bill.voucherId, isoDay(billDate), bill.billNo,
                                entrytypes::word(entrytypes::Type::Bill), bill.accountId,
                                last.partyCode, last.accountName, l.litres, l.fat, l.clr, l.snf,
                                l.fatKg, l.rate, l.amount, l.shift, l.milkType, l.voucherId, l.vchNo,
@@ -390,7 +389,7 @@ QList<ListedFarmer> FarmersToBill(const platform::Database &company, const QDate
                        "WHERE AccountID IN (SELECT AccountID FROM Transaction1 "
                        "WHERE TransactionType = ? AND \"Date\" >= ? "
                        "AND \"Date\" < ? AND OT16 = 'N') ORDER BY PartyCode, AccountID"),
-        {entrytypes::word(entrytypes::Type::MilkPurchase), iso(from), iso(to.addDays(1))});
+        {entrytypes::word(entrytypes::Type::MilkPurchase), isoDay(from), isoDayAfter(to)});
     QList<ListedFarmer> farmers;
     farmers.reserve(rs.recordCount());
     QList<qint64> accounts;

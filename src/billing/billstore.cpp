@@ -13,11 +13,6 @@ namespace {
 
 constexpr auto DayFormat = "dd-MM-yyyy";
 
-QDate isoDate(const QVariant &value)
-{
-    return QDate::fromString(value.toString().left(10), Qt::ISODate);
-}
-
 QString fixed2(const QVariant &value)
 {
     return numbers::formatFixed(value.isNull() ? 0.0 : value.toDouble(), 2);
@@ -37,7 +32,7 @@ QList<BillLine> readLines(const platform::Database &db, qint64 voucherId)
         line.milkVoucherId = r.at(0).toLongLong();
         // A line kept without its milk date shows and sorts by its own.
         const QString milkDate = r.at(1).toString();
-        const QDate stored = isoDate(r.at(2));
+        const QDate stored = platform::dateOf(r.at(2));
         const QDate day = QDate::fromString(milkDate, QLatin1String(DayFormat));
         line.date = milkDate.isEmpty() ? stored.toString(QLatin1String(DayFormat)) : milkDate;
         line.day = day.isValid() ? day : stored;
@@ -128,7 +123,7 @@ BillHeader BillHeaderOf(const QVariantList &row)
     BillHeader bill;
     bill.voucherId = row.at(0).toLongLong();
     bill.transactionType = row.at(1).toString();
-    bill.date = isoDate(row.at(2));
+    bill.date = platform::dateOf(row.at(2));
     bill.vchNo = platform::textOf(row.at(3));
     bill.partyCode = platform::textOf(row.at(4));
     bill.accountId = row.at(5).toLongLong();

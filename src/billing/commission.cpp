@@ -1,5 +1,6 @@
 #include "commission.h"
 
+#include "data/computed.h"
 #include "data/entrytypes.h"
 #include "data/session.h"
 #include "data/texthelpers.h"
@@ -11,6 +12,8 @@
 
 namespace billing {
 
+using data::computed::isoDay;
+using data::computed::isoDayAfter;
 using platform::Database;
 using platform::DbError;
 using platform::RecordSet;
@@ -22,11 +25,6 @@ constexpr auto PeriodFormat = "dd-MM-yyyy";
 QString commissionType()
 {
     return entrytypes::word(entrytypes::Type::Commission);
-}
-
-QString isoDate(const QDate &date)
-{
-    return date.toString(Qt::ISODate);
 }
 
 QString textOf(const QVariant &value)
@@ -79,7 +77,7 @@ void insertLines(const Database &db, qint64 id, const CommissionVoucher &v)
         "AccountName, OT1, Qty, Subtotal) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const CommissionLine &l : v.lines) {
         if (l.ticked)
-            line.execute({id, isoDate(v.date), commissionType(), accountIdOf(l.id),
+            line.execute({id, isoDay(v.date), commissionType(), accountIdOf(l.id),
                           codeValue(l.code), l.name, l.mobile, numbers::valOf(l.litres),
                           numbers::valOf(l.commission)});
     }
@@ -115,7 +113,7 @@ QList<CommissionLine> FillFarmerList(const Database &db, const QDate &from, cons
             "(SELECT AccountID, SUM(Qty) AS Litres FROM Transaction1 WHERE TransactionType = ? "
             "AND \"Date\" >= ? AND \"Date\" < ? GROUP BY AccountID) AS m "
             "JOIN Account AS a ON a.AccountID = m.AccountID ORDER BY a.PartyCode, a.AccountID"),
-        {entrytypes::word(entrytypes::Type::MilkPurchase), isoDate(from), isoDate(to.addDays(1))});
+        {entrytypes::word(entrytypes::Type::MilkPurchase), isoDay(from), isoDayAfter(to)});
     const double rate = CommissionRate(db);
     QList<CommissionLine> lines;
     for (const QVariantList &row : rs.rows()) {

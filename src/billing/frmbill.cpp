@@ -14,7 +14,6 @@
 #include "ui/trap.h"
 
 #include <QDateEdit>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

@@ -2,10 +2,8 @@
 
 #include "ui/tickedlist.h"
 
-#include "data/captions.h"
 #include "data/screennames.h"
 #include "data/session.h"
-#include "platform/core/numbers.h"
 #include "platform/desktop/desktop.h"
 #include "ui/boxes.h"
 #include "ui/buttons.h"
@@ -19,7 +17,6 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFrame>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

@@ -3,11 +3,9 @@
 #include "billrows.h"
 #include "ui/tickedlist.h"
 
-#include "data/captions.h"
 #include "data/reports.h"
 #include "data/screennames.h"
 #include "data/session.h"
-#include "platform/core/numbers.h"
 #include "ui/boxes.h"
 #include "ui/buttons.h"
 #include "ui/datepickers.h"
@@ -19,10 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QEvent>
-#include <QHeaderView>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -60,10 +55,8 @@ QTreeWidget *farmerList(QWidget *parent)
 frmFarmerBill::frmFarmerBill(data::Session &session, QWidget *parent)
     : ui::Screen(screens::frmFarmerBill, QLatin1String(Title), parent), m_session(session)
 {
-    buildForm();
     setPlacement(QPoint(2, 2));
-    trapped([this] { Form_Load(); });
-    m_loaded = true;
+    buildAndLoad(&frmFarmerBill::buildForm, &frmFarmerBill::Form_Load);
     connect(this, &ui::Screen::activated, this, &frmFarmerBill::Form_Activate);
 }
 

@@ -53,6 +53,5 @@ private:
 
     data::Session &m_session;
     QList<billing::ListedFarmer> m_listed; // the last listing's result
-    bool m_loaded = false;
     bool m_running = false;
 };
