@@ -203,12 +203,13 @@ QWidget *frmAccounts::hiddenFrame()
 // screen's buttons.
 QLayout *frmAccounts::buttonRow()
 {
-    lblSelectPhoto = ui::NamedButton(this, "lblSelectPhoto", QStringLiteral("Select Photo..."));
+    auto *lblSelectPhoto =
+        ui::NamedButton(this, "lblSelectPhoto", QStringLiteral("Select Photo..."));
     lblSelectPhoto->setFlat(true);
     setEnterPassesOver(lblSelectPhoto);
     cmdSave = ui::NamedButton(this, "cmdSave", SaveCaption);
     cmdDelete = ui::NamedButton(this, "cmdDelete", QStringLiteral("&Delete"));
-    cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
+    auto *cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
     ui::ConnectHandlers(this);
     connect(cmdDelete, &QPushButton::clicked, this, &frmAccounts::deleteEntry);
     setCancelButton(cmdClose);
