@@ -112,7 +112,7 @@ int main(int argc, char *argv[])
                                                              QStringLiteral("Scale Dairy"), start,
                                                              start.addYears(1).addDays(-1)});
         } catch (const company::CreationError &error) {
-            std::printf("year change failed: %lld %s\n", error.number(),
+            std::printf("year change failed: %d %s\n", error.number(),
                         qPrintable(error.description()));
         }
     });

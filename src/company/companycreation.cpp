@@ -281,11 +281,6 @@ void makeCompanyFile(const QString &folder, const FillStep &fill)
 
 } // namespace
 
-CreationError::CreationError(qint64 number, const QString &description)
-    : std::runtime_error(description.toStdString()), m_number(number), m_description(description)
-{
-}
-
 FinancialYear FinancialYearHolding(const QDate &day)
 {
     const int startYear = day.month() >= 4 ? day.year() : day.year() - 1;

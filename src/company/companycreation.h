@@ -1,12 +1,12 @@
 #pragma once
 
+#include "platform/core/numberederror.h"
 #include "platform/db/database.h"
 
 #include <QDate>
 #include <QString>
 
 #include <functional>
-#include <stdexcept>
 
 namespace data {
 class Session;
@@ -86,16 +86,10 @@ struct Created
 };
 
 // A failed creation: number and description for the "Info No. : " box.
-class CreationError : public std::runtime_error
+class CreationError : public platform::NumberedError
 {
 public:
-    CreationError(qint64 number, const QString &description);
-    qint64 number() const { return m_number; }
-    QString description() const { return m_description; }
-
-private:
-    qint64 m_number;
-    QString m_description;
+    using NumberedError::NumberedError;
 };
 
 // Creates the company with the data folder setting. The company folder is

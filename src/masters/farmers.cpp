@@ -7,6 +7,8 @@
 #include "platform/core/numbers.h"
 #include "platform/db/transaction.h"
 
+#include <iterator>
+
 namespace masters {
 
 using platform::Database;
@@ -17,75 +19,117 @@ namespace {
 const QString FarmerEntryTax = QStringLiteral("Farmer Entry");
 const QString SmsSettingTax = QStringLiteral("SMS Setting");
 
-// The rates and CLR readings: empty when Null or 0.
-QString rateTextOf(const platform::RecordSet &rs, const char *column)
+// How a column of Account stands in a farmer's box: a text; a number shown
+// as stored; a rate or CLR reading, empty when Null or 0; the basis of a
+// rate, "Fat" unless "Ltr"; or a column no box shows, 0 on every save.
+enum class Kind
 {
-    const QVariant value = rs.value(QString::fromLatin1(column));
-    return value.isNull() || value.toDouble() == 0 ? QString() : platform::textOf(value);
-}
+    Text,
+    Number,
+    Rate,
+    Basis,
+    Cleared,
+};
 
-QString basisOf(const platform::RecordSet &rs, const char *column)
+struct Column
 {
-    return rs.text(QString::fromLatin1(column)) == QLatin1String("Ltr") ? QStringLiteral("Ltr")
-                                                                        : QStringLiteral("Fat");
-}
+    const char *name;
+    QString FarmerEntry::*field;
+    Kind kind;
+};
 
-// The written columns in their order, and their values.
-const QString WrittenColumns = QStringLiteral(
-    "AccountName, PartyCode, PrintName, OPBal, Mobile, OM1, ON1, OT1, ON2, OT2, ON3, ON4, "
-    "Address, City, ON5, OT5, OT11, OT12, OT13, OT14, OT15, OT16, Batti");
-constexpr int WrittenCount = 23;
+// The columns the screen reads and writes, in the order they are written.
+constexpr Column Columns[] = {
+    {"AccountName", &FarmerEntry::accountName, Kind::Text},
+    {"PartyCode", &FarmerEntry::partyCode, Kind::Number},
+    {"PrintName", &FarmerEntry::printName, Kind::Text},
+    {"OPBal", &FarmerEntry::opBal, Kind::Number},
+    {"Mobile", &FarmerEntry::mobile, Kind::Text},
+    {"OM1", &FarmerEntry::photo, Kind::Text},
+    {"ON1", &FarmerEntry::bmRate, Kind::Rate},
+    {"OT1", &FarmerEntry::perBM, Kind::Basis},
+    {"ON2", &FarmerEntry::cmRate, Kind::Rate},
+    {"OT2", &FarmerEntry::perCM, Kind::Basis},
+    {"ON3", &FarmerEntry::bmClr, Kind::Rate},
+    {"ON4", &FarmerEntry::cmClr, Kind::Rate},
+    {"Address", &FarmerEntry::address, Kind::Text},
+    {"City", &FarmerEntry::city, Kind::Text},
+    {"ON5", &FarmerEntry::age, Kind::Number},
+    {"OT5", &FarmerEntry::gender, Kind::Text},
+    {"OT11", &FarmerEntry::caste, Kind::Text},
+    {"OT12", &FarmerEntry::bankName, Kind::Text},
+    {"OT13", &FarmerEntry::accountNo, Kind::Text},
+    {"OT14", &FarmerEntry::ifscCode, Kind::Text},
+    {"OT15", &FarmerEntry::micrCode, Kind::Text},
+    {"OT16", &FarmerEntry::idCardNo, Kind::Text},
+    {"Batti", nullptr, Kind::Cleared},
+};
+
+QString shownText(const platform::RecordSet &rs, const Column &column)
+{
+    const QVariant value = rs.value(QString::fromLatin1(column.name));
+    switch (column.kind) {
+    case Kind::Rate:
+        return value.isNull() || value.toDouble() == 0 ? QString() : platform::textOf(value);
+    case Kind::Basis:
+        return platform::textOf(value) == QLatin1String("Ltr") ? QStringLiteral("Ltr")
+                                                               : QStringLiteral("Fat");
+    case Kind::Text:
+    case Kind::Number:
+    case Kind::Cleared:
+        break;
+    }
+    return platform::textOf(value);
+}
 
 // An empty box stores the empty text, never Null.
-QString textValue(const QString &text)
+QVariant storedValue(const FarmerEntry &e, const Column &column)
 {
-    return text.isNull() ? QStringLiteral("") : text;
+    switch (column.kind) {
+    case Kind::Number:
+    case Kind::Rate:
+        return numbers::valOf(e.*column.field);
+    case Kind::Text:
+    case Kind::Basis:
+        return (e.*column.field).isNull() ? QStringLiteral("") : e.*column.field;
+    case Kind::Cleared:
+        break;
+    }
+    return 0;
+}
+
+QString writtenColumns(const QString &separator)
+{
+    QStringList names;
+    for (const Column &column : Columns)
+        names << QLatin1String(column.name);
+    return names.join(separator);
 }
 
 QVariantList writtenValues(const FarmerEntry &e)
 {
-    return {textValue(e.accountName),
-            numbers::valOf(e.partyCode),
-            textValue(e.printName),
-            numbers::valOf(e.opBal),
-            textValue(e.mobile),
-            textValue(e.photo),
-            numbers::valOf(e.bmRate),
-            textValue(e.perBM),
-            numbers::valOf(e.cmRate),
-            textValue(e.perCM),
-            numbers::valOf(e.bmClr),
-            numbers::valOf(e.cmClr),
-            textValue(e.address),
-            textValue(e.city),
-            numbers::valOf(e.age),
-            textValue(e.gender),
-            textValue(e.caste),
-            textValue(e.bankName),
-            textValue(e.accountNo),
-            textValue(e.ifscCode),
-            textValue(e.micrCode),
-            textValue(e.idCardNo),
-            0};
+    QVariantList values;
+    for (const Column &column : Columns)
+        values << storedValue(e, column);
+    return values;
 }
 
 void insertRow(const Database &db, qint64 accountId, const FarmerEntry &entry)
 {
     QVariantList values = writtenValues(entry);
     values.prepend(accountId);
-    db.execute(QStringLiteral("INSERT INTO Account (AccountID, ") + WrittenColumns +
-                   QStringLiteral(") VALUES (?") + QStringLiteral(", ?").repeated(WrittenCount) +
-                   QStringLiteral(")"),
+    db.execute(QStringLiteral("INSERT INTO Account (AccountID, ") +
+                   writtenColumns(QStringLiteral(", ")) + QStringLiteral(") VALUES (?") +
+                   QStringLiteral(", ?").repeated(std::size(Columns)) + QStringLiteral(")"),
                values);
 }
 
 bool updateRow(const Database &db, qint64 accountId, const FarmerEntry &entry)
 {
-    QString assignments = WrittenColumns;
-    assignments.replace(QStringLiteral(", "), QStringLiteral(" = ?, "));
     QVariantList values = writtenValues(entry);
     values.append(accountId);
-    return db.execute(QStringLiteral("UPDATE Account SET ") + assignments +
+    return db.execute(QStringLiteral("UPDATE Account SET ") +
+                          writtenColumns(QStringLiteral(" = ?, ")) +
                           QStringLiteral(" = ? WHERE AccountID = ?"),
                       values) > 0;
 }
@@ -112,28 +156,9 @@ std::optional<FarmerEntry> LoadFarmer(const Database &db, qint64 accountId)
     FarmerEntry e;
     e.stored = true;
     e.accountId = rs.value(QStringLiteral("AccountID")).toLongLong();
-    e.accountName = rs.text(u"AccountName");
-    e.partyCode = rs.text(u"PartyCode");
-    e.printName = rs.text(u"PrintName");
-    e.opBal = rs.text(u"OPBal");
-    e.mobile = rs.text(u"Mobile");
-    e.photo = rs.text(u"OM1");
-    e.bmRate = rateTextOf(rs, "ON1");
-    e.cmRate = rateTextOf(rs, "ON2");
-    e.bmClr = rateTextOf(rs, "ON3");
-    e.cmClr = rateTextOf(rs, "ON4");
-    e.perBM = basisOf(rs, "OT1");
-    e.perCM = basisOf(rs, "OT2");
-    e.address = rs.text(u"Address");
-    e.city = rs.text(u"City");
-    e.age = rs.text(u"ON5");
-    e.gender = rs.text(u"OT5");
-    e.caste = rs.text(u"OT11");
-    e.bankName = rs.text(u"OT12");
-    e.accountNo = rs.text(u"OT13");
-    e.ifscCode = rs.text(u"OT14");
-    e.micrCode = rs.text(u"OT15");
-    e.idCardNo = rs.text(u"OT16");
+    for (const Column &column : Columns)
+        if (column.field)
+            e.*column.field = shownText(rs, column);
     return e;
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace masters {
 
@@ -325,26 +326,23 @@ QString ImportEstimate(qint64 passes)
 
 QString ImportResultText(const FarmerImport &result, const QString &countText)
 {
+    // Each reason a row was left out, in this order, with the rows it held.
+    const std::pair<const std::vector<int> &, QString> leftOut[] = {
+        {result.codeNotNumber, QStringLiteral("Rows left out, their code is not a number: ")},
+        {result.codeOfOtherFarmer,
+         QStringLiteral("Rows left out, column 23 names another farmer than the one holding "
+                        "their code: ")},
+        {result.textTooLong, QStringLiteral("Rows left out, a text is longer than %1 characters: ")
+                                 .arg(FarmerTextLimit)},
+        {result.addRefused, QStringLiteral("Rows left out, your position may not add farmers: ")},
+        {result.modifyRefused,
+         QStringLiteral("Rows left out, your position may not change stored farmers: ")},
+    };
     QString text = QString::number(result.stored) + QStringLiteral(" of ") + countText +
                    QStringLiteral(" records successfully fetched");
-    if (!result.codeNotNumber.empty())
-        text += QStringLiteral("\n\nRows left out, their code is not a number: ") +
-                rowList(result.codeNotNumber);
-    if (!result.codeOfOtherFarmer.empty())
-        text += QStringLiteral("\n\nRows left out, column 23 names another farmer than the "
-                               "one holding their code: ") +
-                rowList(result.codeOfOtherFarmer);
-    if (!result.textTooLong.empty())
-        text += QStringLiteral("\n\nRows left out, a text is longer than %1 characters: ")
-                    .arg(FarmerTextLimit) +
-                rowList(result.textTooLong);
-    if (!result.addRefused.empty())
-        text += QStringLiteral("\n\nRows left out, your position may not add farmers: ") +
-                rowList(result.addRefused);
-    if (!result.modifyRefused.empty())
-        text += QStringLiteral("\n\nRows left out, your position may not change stored "
-                               "farmers: ") +
-                rowList(result.modifyRefused);
+    for (const auto &[rows, heading] : leftOut)
+        if (!rows.empty())
+            text += QStringLiteral("\n\n") + heading + rowList(rows);
     return text;
 }
 

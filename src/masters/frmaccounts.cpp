@@ -21,14 +21,12 @@
 #include "ui/trap.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using platform::DbError;
 using platform::MsgIcon;
@@ -203,12 +201,13 @@ QWidget *frmAccounts::hiddenFrame()
 // screen's buttons.
 QLayout *frmAccounts::buttonRow()
 {
-    lblSelectPhoto = ui::NamedButton(this, "lblSelectPhoto", QStringLiteral("Select Photo..."));
+    auto *lblSelectPhoto =
+        ui::NamedButton(this, "lblSelectPhoto", QStringLiteral("Select Photo..."));
     lblSelectPhoto->setFlat(true);
     setEnterPassesOver(lblSelectPhoto);
     cmdSave = ui::NamedButton(this, "cmdSave", SaveCaption);
     cmdDelete = ui::NamedButton(this, "cmdDelete", QStringLiteral("&Delete"));
-    cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
+    auto *cmdClose = ui::NamedButton(this, "cmdClose", QStringLiteral("&Close"));
     ui::ConnectHandlers(this);
     connect(cmdDelete, &QPushButton::clicked, this, &frmAccounts::deleteEntry);
     setCancelButton(cmdClose);

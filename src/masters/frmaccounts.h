@@ -101,8 +101,6 @@ private:
     QLabel *lblMobile = nullptr;
     QLabel *imgPhoto = nullptr;
 
-    QPushButton *lblSelectPhoto = nullptr;
     QPushButton *cmdSave = nullptr;
     QPushButton *cmdDelete = nullptr;
-    QPushButton *cmdClose = nullptr;
 };

@@ -195,7 +195,7 @@ QWidget *frmMilkRates::importPanel()
     txtChallanDBPath->setReadOnly(true);
     cmdSelectExcelFile = ui::NamedButton(panel, "cmdSelectExcelFile", QStringLiteral("S&elect"));
     cmdImportData = ui::NamedButton(panel, "cmdImportData", QStringLiteral("&Import From Excel"));
-    cmdBack = ui::NamedButton(panel, "cmdBack", QStringLiteral("&Back"));
+    auto *cmdBack = ui::NamedButton(panel, "cmdBack", QStringLiteral("&Back"));
     ProgressBar1 = ui::make<QProgressBar>(panel, "ProgressBar1");
     ProgressBar1->hide();
 

@@ -69,6 +69,5 @@ private:
     QLineEdit *txtChallanDBPath = nullptr;
     QPushButton *cmdSelectExcelFile = nullptr;
     QPushButton *cmdImportData = nullptr;
-    QPushButton *cmdBack = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
 };

@@ -124,14 +124,23 @@ RateEngine::Failure RateEngine::recalculate(EntryBoxes &boxes)
     });
 }
 
-// A farmer's default CLR replaces whatever is typed, on every recalculation.
+// A farmer's default CLR replaces whatever is typed, on every recalculation;
+// without a rate of the farmer's own for the milk, the rate method prices it.
+bool RateEngine::takeOwnRate(EntryBoxes &boxes, const NumberSetting &clr,
+                             const NumberSetting &rate) const
+{
+    if (m_settings.readsClr() && isSet(clr))
+        boxes.setText(Box::CLRPercentage, numbers::plainNumber(*clr));
+    if (!isSet(rate))
+        return false;
+    boxes.setText(Box::MilkRate, numbers::plainNumber(*rate));
+    return true;
+}
+
 RateEngine::Failure RateEngine::ownBuffaloRate(EntryBoxes &boxes, const FarmerRates &farmer)
 {
-    if (m_settings.readsClr() && isSet(farmer.ON3))
-        boxes.setText(Box::CLRPercentage, numbers::plainNumber(*farmer.ON3));
-    if (!isSet(farmer.ON1))
+    if (!takeOwnRate(boxes, farmer.ON3, farmer.ON1))
         return applyRateMethod(boxes);
-    boxes.setText(Box::MilkRate, numbers::plainNumber(*farmer.ON1));
     if (isSet(m_settings.ON6) && boxes.value(Box::FatPercentage) < *m_settings.ON6)
         boxes.setText(Box::MilkRate, numbers::plainNumber(*farmer.ON1 - numberOf(m_settings.ON7)));
     const double qty = boxes.value(Box::Qty);
@@ -160,12 +169,9 @@ RateEngine::Failure RateEngine::ownBuffaloRate(EntryBoxes &boxes, const FarmerRa
 // the account's rate itself.
 RateEngine::Failure RateEngine::ownCowRate(EntryBoxes &boxes, const FarmerRates &farmer)
 {
-    if (m_settings.readsClr() && isSet(farmer.ON4))
-        boxes.setText(Box::CLRPercentage, numbers::plainNumber(*farmer.ON4));
-    if (!isSet(farmer.ON2))
+    if (!takeOwnRate(boxes, farmer.ON4, farmer.ON2))
         return applyRateMethod(boxes);
     const double r = *farmer.ON2;
-    boxes.setText(Box::MilkRate, numbers::plainNumber(r));
     const double qty = boxes.value(Box::Qty);
     const double fat = boxes.value(Box::FatPercentage);
     if (is(farmer.OT2, u"Ltr"))

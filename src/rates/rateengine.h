@@ -89,6 +89,8 @@ private:
     RateOutcome run(EntryBoxes &boxes, Failure (RateEngine::*routine)(EntryBoxes &));
 
     Failure recalculate(EntryBoxes &boxes);
+    // The farmer's CLR and own rate into their boxes; false without the rate.
+    bool takeOwnRate(EntryBoxes &boxes, const NumberSetting &clr, const NumberSetting &rate) const;
     Failure ownBuffaloRate(EntryBoxes &boxes, const FarmerRates &farmer);
     Failure ownCowRate(EntryBoxes &boxes, const FarmerRates &farmer);
     Failure applyRateMethod(EntryBoxes &boxes);

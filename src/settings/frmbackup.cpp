@@ -1,5 +1,6 @@
 #include "frmbackup.h"
 
+#include "backuprestore.h"
 #include "companychooser.h"
 
 #include "data/dbmodule.h"

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "backuprestore.h"
-
 #include "companychooser.h"
 
 class QLineEdit;

@@ -13,7 +13,6 @@ class Session;
 
 class QCheckBox;
 class QComboBox;
-class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QTabWidget;

@@ -103,7 +103,6 @@ private:
     QLabel *lblReleaseDate = nullptr;
     QPushButton *cmdUpdateSoftware = nullptr;
     QPushButton *cmdMoreInfo = nullptr;
-    QPushButton *cmdSMSAPI = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
     QTimer *Timer1 = nullptr;
     QTimer *Timer2 = nullptr;

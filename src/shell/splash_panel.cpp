@@ -79,7 +79,7 @@ QFrame *frmSplash::releaseBottomBar()
     cmdUpdateSoftware =
         ui::NamedButton(bottom, "cmdUpdateSoftware", QStringLiteral("Update Software"));
     cmdMoreInfo = ui::NamedButton(bottom, "cmdMoreInfo", QStringLiteral("More Info"));
-    cmdSMSAPI = ui::NamedButton(bottom, "cmdSMSAPI", QStringLiteral("Continue"));
+    auto *cmdSMSAPI = ui::NamedButton(bottom, "cmdSMSAPI", QStringLiteral("Continue"));
     ProgressBar1 = ui::make<QProgressBar>(bottom, "ProgressBar1");
     ui::Row{
         ui::Grow{ui::Column{lblCurrentVersion, lblNewVersion, lblReleaseDate}},

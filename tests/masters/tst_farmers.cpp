@@ -119,6 +119,93 @@ private slots:
         QCOMPARE(row.value(8).toInt(), 0);
     }
 
+    // Each box is stored in its own column and read back into the same box.
+    void everyBoxComesBackAsSaved()
+    {
+        FarmerEntry e = entry(QStringLiteral("12"), QStringLiteral("Mohan"));
+        e.printName = QStringLiteral("Mohan Lal");
+        e.opBal = QStringLiteral("150");
+        e.mobile = QStringLiteral("9800000001");
+        e.photo = QStringLiteral("/photos/mohan.jpg");
+        e.bmRate = QStringLiteral("45.5");
+        e.perBM = QStringLiteral("Ltr");
+        e.cmRate = QStringLiteral("31");
+        e.perCM = QStringLiteral("Fat");
+        e.bmClr = QStringLiteral("28");
+        e.cmClr = QStringLiteral("26.5");
+        e.address = QStringLiteral("Main Road");
+        e.city = QStringLiteral("Rampur");
+        e.age = QStringLiteral("42");
+        e.gender = QStringLiteral("Male");
+        e.caste = QStringLiteral("General");
+        e.bankName = QStringLiteral("Gram Bank");
+        e.accountNo = QStringLiteral("001234");
+        e.ifscCode = QStringLiteral("GRAM0000123");
+        e.micrCode = QStringLiteral("110000123");
+        e.idCardNo = QStringLiteral("ID-77");
+        const SaveResult result = SaveFarmer(db(), e);
+        QVERIFY(result.saved);
+        const std::optional<FarmerEntry> back = LoadFarmer(db(), result.accountId);
+        QVERIFY(back);
+        e.stored = true;
+        e.accountId = result.accountId;
+        const auto boxes = [](const FarmerEntry &f) {
+            return QStringList{f.partyCode, f.accountName, f.printName, f.opBal,     f.mobile,
+                               f.photo,     f.bmRate,      f.perBM,     f.cmRate,    f.perCM,
+                               f.bmClr,     f.cmClr,       f.address,   f.city,      f.age,
+                               f.gender,    f.caste,       f.bankName,  f.accountNo, f.ifscCode,
+                               f.micrCode,  f.idCardNo};
+        };
+        QCOMPARE(boxes(*back), boxes(e));
+        QCOMPARE(back->accountId, e.accountId);
+        QVERIFY(back->stored);
+        // The columns the other screens read the farmer's texts from.
+        const auto row = db().query(
+            QStringLiteral("SELECT PrintName, Mobile, OM1, Address, City, OT5, OT11, OT12, OT13, "
+                           "OT14, OT15, OT16, ON3, ON4 FROM Account WHERE AccountID = ?"),
+            {result.accountId});
+        QStringList stored;
+        for (int c = 0; c < 14; ++c)
+            stored << platform::textOf(row.value(c));
+        QCOMPARE(stored, (QStringList{e.printName, e.mobile, e.photo, e.address, e.city, e.gender,
+                                      e.caste, e.bankName, e.accountNo, e.ifscCode, e.micrCode,
+                                      e.idCardNo, e.bmClr, e.cmClr}));
+    }
+
+    // A rate or CLR of 0 or Null shows an empty box; a basis other than
+    // "Ltr" shows "Fat".
+    void loadedRatesAndBasis_data()
+    {
+        QTest::addColumn<QVariant>("rate");
+        QTest::addColumn<QVariant>("basis");
+        QTest::addColumn<QString>("rateShown");
+        QTest::addColumn<QString>("basisShown");
+        QTest::newRow("rate and litre basis") << QVariant(45.5) << QVariant(QStringLiteral("Ltr"))
+                                              << QStringLiteral("45.5") << QStringLiteral("Ltr");
+        QTest::newRow("rate 0, empty basis")
+            << QVariant(0) << QVariant(QString("")) << QString() << QStringLiteral("Fat");
+        QTest::newRow("both Null")
+            << QVariant() << QVariant() << QString() << QStringLiteral("Fat");
+        QTest::newRow("basis in other letters") << QVariant(30) << QVariant(QStringLiteral("ltr"))
+                                                << QStringLiteral("30") << QStringLiteral("Fat");
+    }
+    void loadedRatesAndBasis()
+    {
+        QFETCH(QVariant, rate);
+        QFETCH(QVariant, basis);
+        QFETCH(QString, rateShown);
+        QFETCH(QString, basisShown);
+        addFarmer(40, QStringLiteral("7"), QStringLiteral("Ram"));
+        db().execute(QStringLiteral("UPDATE Account SET ON1 = ?, ON2 = ?, ON3 = ?, ON4 = ?, "
+                                    "OT1 = ?, OT2 = ? WHERE AccountID = 40"),
+                     {rate, rate, rate, rate, basis, basis});
+        const std::optional<FarmerEntry> e = LoadFarmer(db(), 40);
+        QVERIFY(e);
+        QCOMPARE((QStringList{e->bmRate, e->cmRate, e->bmClr, e->cmClr}),
+                 QStringList(4, rateShown));
+        QCOMPARE((QStringList{e->perBM, e->perCM}), QStringList(2, basisShown));
+    }
+
     void storedFarmerKeepsItsCodeAndComesBackWhenDeletedMeanwhile()
     {
         addFarmer(40, QStringLiteral("7"), QStringLiteral("Ram"));
