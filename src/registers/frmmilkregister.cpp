@@ -49,10 +49,24 @@ QComboBox *listBox(QWidget *parent, const char *name, const QStringList &items)
 
 } // namespace
 
+namespace registers {
+
+const RegisterScreenKind PurchaseRegisterScreen{
+    &PurchaseKind, Design::Plain, screens::frmMilkPurchaseRegister, "PURCHASE REGISTER"};
+const RegisterScreenKind SaleRegisterScreen{&SaleKind, Design::Plain, screens::frmMilkSaleRegister,
+                                            "MILK SALE BOOK"};
+const RegisterScreenKind PurchaseRegisterDetailedScreen{&PurchaseKind, Design::Detailed,
+                                                        screens::frmMilkPurchaseRegisterDetailed,
+                                                        "PURCHASE REGISTER DETAILED"};
+const RegisterScreenKind SaleRegisterDetailedScreen{
+    &SaleKind, Design::Detailed, screens::frmMilkSaleRegisterDetailed, "MILK SALE REGISTER"};
+
+} // namespace registers
+
 frmMilkRegister::frmMilkRegister(data::Session &session,
-                                 const registers::RegisterScreenKind &screenKind, QWidget *parent)
-    : ui::BookScreen(screenKind.screenName, QLatin1String(screenKind.title), parent),
-      m_session(session), m_screenKind(screenKind)
+                                 const registers::RegisterScreenKind *screenKind, QWidget *parent)
+    : ui::BookScreen(screenKind->screenName, QLatin1String(screenKind->title), parent),
+      m_session(session), m_screenKind(*screenKind)
 {
     setPlacement(QPoint(0, 1));
     buildAndLoad(&frmMilkRegister::buildForm, &frmMilkRegister::Form_Load);
@@ -445,37 +459,4 @@ bool frmMilkRegister::previewKey(QWidget *target, QKeyEvent *event)
 {
     return ui::BookScreen::previewKey(target, event) ||
            (fraSMS && fraSMS->previewKey(target, event));
-}
-
-frmMilkPurchaseRegister::frmMilkPurchaseRegister(data::Session &session, QWidget *parent)
-    : frmMilkRegister(session,
-                      {&registers::PurchaseKind, Design::Plain, screens::frmMilkPurchaseRegister,
-                       "PURCHASE REGISTER"},
-                      parent)
-{
-}
-
-frmMilkSaleRegister::frmMilkSaleRegister(data::Session &session, QWidget *parent)
-    : frmMilkRegister(
-          session,
-          {&registers::SaleKind, Design::Plain, screens::frmMilkSaleRegister, "MILK SALE BOOK"},
-          parent)
-{
-}
-
-frmMilkPurchaseRegisterDetailed::frmMilkPurchaseRegisterDetailed(data::Session &session,
-                                                                 QWidget *parent)
-    : frmMilkRegister(session,
-                      {&registers::PurchaseKind, Design::Detailed,
-                       screens::frmMilkPurchaseRegisterDetailed, "PURCHASE REGISTER DETAILED"},
-                      parent)
-{
-}
-
-frmMilkSaleRegisterDetailed::frmMilkSaleRegisterDetailed(data::Session &session, QWidget *parent)
-    : frmMilkRegister(session,
-                      {&registers::SaleKind, Design::Detailed, screens::frmMilkSaleRegisterDetailed,
-                       "MILK SALE REGISTER"},
-                      parent)
-{
 }
