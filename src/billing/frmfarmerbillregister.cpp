@@ -6,7 +6,6 @@
 #include "platform/core/numbers.h"
 #include "ui/boxes.h"
 #include "ui/buttons.h"
-#include "ui/datepickers.h"
 #include "ui/entryopen.h"
 #include "ui/forms.h"
 #include "ui/layouting.h"
@@ -17,10 +16,8 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -62,16 +59,16 @@ frmFarmerBillRegister::frmFarmerBillRegister(data::Session &session, QWidget *pa
     : ui::BookScreen(screens::frmFarmerBillRegister, QStringLiteral("Bill Book"), parent),
       m_session(session)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     setPlacement(QPoint(2, 2));
-    buildForm();
-    ui::ApplyRegionalCaptions(this, {{"lblPurchaseBook", "FarmerBillRegister", 6}});
-    trapped([this] {
-        m_session.openCompany();
-        period().from->setDate(modVoucherModify::InitDatePicker(*period().from));
-        period().to->setDate(modVoucherModify::InitDatePicker(*period().to));
-    });
+    buildAndLoad(&frmFarmerBillRegister::buildForm, &frmFarmerBillRegister::Form_Load);
     connect(this, &ui::Screen::activated, this, &frmFarmerBillRegister::cmdOK_Click);
+}
+
+void frmFarmerBillRegister::Form_Load()
+{
+    ui::ApplyRegionalCaptions(this, {{"lblPurchaseBook", "FarmerBillRegister", 6}});
+    m_session.openCompany();
+    initPeriod();
 }
 
 void frmFarmerBillRegister::buildForm()
