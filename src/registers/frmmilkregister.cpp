@@ -13,7 +13,6 @@
 #include "ui/boxes.h"
 #include "ui/bulksmspanel.h"
 #include "ui/buttons.h"
-#include "ui/datepickers.h"
 #include "ui/entryopen.h"
 #include "ui/layouting.h"
 #include "ui/regionalcaptions.h"
@@ -232,8 +231,7 @@ void frmMilkRegister::Form_Load()
                                      {"lblCode", "Code"},
                                      {"lblFarmerName", "FarmerName"}});
     m_session.openCompany();
-    period().from->setDate(modVoucherModify::InitDatePicker(*period().from));
-    period().to->setDate(modVoucherModify::InitDatePicker(*period().to));
+    initPeriod();
     if (fraSMS)
         fraSMS->LoadSmsTemplates();
 }
