@@ -24,21 +24,15 @@ constexpr auto SumsN3 = "Y";
 // stored with a time still counts.
 data::FilteredRows billRows(const BillBookFilter &filter)
 {
-    QVariantList values;
-    QString where = QStringLiteral(" WHERE TransactionType = ? AND Date >= ? AND Date < ?");
-    values << entrytypes::word(entrytypes::Type::Bill) << filter.from.toString(Qt::ISODate)
-           << filter.to.addDays(1).toString(Qt::ISODate);
-    const auto add = [&](const char *column, const QString &pattern) {
-        where += QStringLiteral(" AND LikePattern(%1, ?)").arg(QLatin1String(column));
-        values << pattern;
-    };
-    if (!filter.code.isEmpty())
-        add("PartyCode", filter.code);
-    if (!filter.name.isEmpty())
-        add("AccountName", filter.name + u'*');
-    if (!filter.billNo.isEmpty())
-        add("VchNo", filter.billNo + u'*');
-    return {QStringLiteral("Voucher"), where, values};
+    data::FilteredRows rows{QStringLiteral("Voucher"),
+                            QStringLiteral(" WHERE TransactionType = ? AND Date >= ? AND Date < ?"),
+                            {entrytypes::word(entrytypes::Type::Bill),
+                             filter.from.toString(Qt::ISODate),
+                             filter.to.addDays(1).toString(Qt::ISODate)}};
+    rows.match("PartyCode", filter.code);
+    rows.matchStart("AccountName", filter.name);
+    rows.matchStart("VchNo", filter.billNo);
+    return rows;
 }
 
 } // namespace

@@ -45,19 +45,22 @@ const QList<data::LineColumn<CommissionBookRow>> &CommissionBookColumns()
 QList<CommissionBookRow> ReadCommissionBook(const Database &db, const CommissionBookFilter &filter)
 {
     data::RegisterLikePattern(db);
+    data::FilteredRows kept{
+        QStringLiteral("Transaction2"),
+        QStringLiteral(" WHERE \"Date\" >= ? AND \"Date\" < ? AND TransactionType = ?"),
+        {filter.from.toString(Qt::ISODate), filter.to.addDays(1).toString(Qt::ISODate),
+         entrytypes::word(entrytypes::Type::Commission)}};
     // The code pattern gets no wildcard, so a plain code finds that code
     // alone (5, not 50); the name and mobile are prefixes.
-    const QString code = filter.code.isEmpty() ? QStringLiteral("*") : filter.code;
+    kept.match("PartyCode", filter.code);
+    kept.matchStart("AccountName", filter.name);
+    kept.matchStart("OT1", filter.mobile);
     const RecordSet rs = data::openRecordset(
         db,
         QStringLiteral("SELECT VoucherID, \"Date\", PartyCode, AccountName, OT1, Qty, Subtotal "
-                       "FROM Transaction2 WHERE \"Date\" >= ? AND \"Date\" < ? AND "
-                       "TransactionType = ? AND LikePattern(PartyCode, ?) AND "
-                       "LikePattern(AccountName, ?) AND LikePattern(OT1, ?) "
-                       "ORDER BY \"Date\", VoucherID, PartyCode"),
-        {filter.from.toString(Qt::ISODate), filter.to.addDays(1).toString(Qt::ISODate),
-         entrytypes::word(entrytypes::Type::Commission), code, QString(filter.name + u'*'),
-         QString(filter.mobile + u'*')});
+                       "FROM ") +
+            kept.table + kept.where + QStringLiteral(" ORDER BY \"Date\", VoucherID, PartyCode"),
+        kept.values);
     QList<CommissionBookRow> rows;
     rows.reserve(rs.recordCount());
     for (const QVariantList &r : rs.rows())

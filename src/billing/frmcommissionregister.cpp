@@ -6,7 +6,6 @@
 #include "platform/core/numbers.h"
 #include "ui/boxes.h"
 #include "ui/buttons.h"
-#include "ui/datepickers.h"
 #include "ui/entryopen.h"
 #include "ui/forms.h"
 #include "ui/layouting.h"
@@ -118,8 +117,7 @@ void frmCommissionRegister::Form_Load()
                                      {"lblFarmerName", "FarmerName"},
                                      {"lblMobile", "Mobile"}});
     m_session.openCompany();
-    for (QDateEdit *picker : {period().from, period().to})
-        picker->setDate(modVoucherModify::InitDatePicker(*picker));
+    initPeriod();
     m_loaded = true;
     FillList();
 }

@@ -6,21 +6,18 @@
 #include "platform/core/numbers.h"
 #include "ui/boxes.h"
 #include "ui/buttons.h"
-#include "ui/datepickers.h"
 #include "ui/entryopen.h"
 #include "ui/forms.h"
-#include "ui/layouting.h"
 #include "ui/regionalcaptions.h"
 #include "ui/showreport.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -62,22 +59,21 @@ frmFarmerBillRegister::frmFarmerBillRegister(data::Session &session, QWidget *pa
     : ui::BookScreen(screens::frmFarmerBillRegister, QStringLiteral("Bill Book"), parent),
       m_session(session)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     setPlacement(QPoint(2, 2));
-    buildForm();
-    ui::ApplyRegionalCaptions(this, {{"lblPurchaseBook", "FarmerBillRegister", 6}});
-    trapped([this] {
-        m_session.openCompany();
-        period().from->setDate(modVoucherModify::InitDatePicker(*period().from));
-        period().to->setDate(modVoucherModify::InitDatePicker(*period().to));
-    });
+    buildAndLoad(&frmFarmerBillRegister::buildForm, &frmFarmerBillRegister::Form_Load);
     connect(this, &ui::Screen::activated, this, &frmFarmerBillRegister::cmdOK_Click);
+}
+
+void frmFarmerBillRegister::Form_Load()
+{
+    ui::ApplyRegionalCaptions(this, {{"lblPurchaseBook", "FarmerBillRegister", 6}});
+    m_session.openCompany();
+    initPeriod();
 }
 
 void frmFarmerBillRegister::buildForm()
 {
-    auto *title = ui::Heading(this, QStringLiteral("BILL BOOK"), 1.3);
-    auto *lblPurchaseBook = ui::make<QLabel>(this, "lblPurchaseBook");
+    QHBoxLayout *titles = ui::TitleRow(this, QStringLiteral("BILL BOOK"), "lblPurchaseBook");
     const ui::PeriodPickers &period = makePeriod(QStringLiteral("Click to Choose End Date"));
     QGridLayout *search = makeSearchBar(period);
 
@@ -92,15 +88,10 @@ void frmFarmerBillRegister::buildForm()
     txtBalance = makeTotal("txtBalance", false);
     auto *cmdPrint = ui::NamedButton(this, "cmdPrint", QStringLiteral("&Print"));
     auto *cmdClose = makeCloseButton(QStringLiteral("Close"));
-    const auto caption = [this](const char *text) { return new QLabel(QLatin1String(text), this); };
-    ui::Column{
-        ui::Row{title, lblPurchaseBook, ui::Stretch{}},
-        search,
-        ui::Grow{bookList},
-        ui::Row{cmdPrint, cmdClose, ui::Stretch{}, caption("Total Qty"), txtQty,
-                caption("Total Fat Kg"), txtFatKg, caption("Total Amount"), txtBalance},
-    }
-        .attachTo(this);
+    layOutBook(titles, search, {cmdPrint, cmdClose},
+               {{QStringLiteral("Total Qty"), txtQty},
+                {QStringLiteral("Total Fat Kg"), txtFatKg},
+                {QStringLiteral("Total Amount"), txtBalance}});
 
     for (QLineEdit *box : {txtSearch, txtSearch1, txtSearch2})
         connect(box, &QLineEdit::textChanged, this, &frmFarmerBillRegister::cmdOK_Click);

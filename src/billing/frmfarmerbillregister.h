@@ -30,6 +30,7 @@ protected:
 
 private:
     void buildForm();
+    void Form_Load();
     QGridLayout *makeSearchBar(const ui::PeriodPickers &period);
     ui::BookSource bookSource();
     void ShowTotals();

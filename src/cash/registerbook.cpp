@@ -31,14 +31,8 @@ data::FilteredRows postings(const RegisterFilter &filter)
                                 " AND t.AccountName IS NOT NULL AND t.PartyCode IS NOT NULL");
     rows.values << entrytypes::word(filter.profile->type) << filter.from.toString(Qt::ISODate)
                 << filter.to.addDays(1).toString(Qt::ISODate);
-    const auto startsWith = [&](const char *column, const QString &typed) {
-        if (typed.isEmpty())
-            return;
-        rows.where += QStringLiteral(" AND LikePattern(%1, ?)").arg(QLatin1String(column));
-        rows.values << QString(typed + u'*');
-    };
-    startsWith("t.PartyCode", filter.code);
-    startsWith("t.AccountName", filter.name);
+    rows.matchStart("t.PartyCode", filter.code);
+    rows.matchStart("t.AccountName", filter.name);
     return rows;
 }
 

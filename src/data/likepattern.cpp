@@ -212,6 +212,21 @@ void RegisterLikePattern(const platform::Database &db)
                                             QStringLiteral("adding the search function"));
 }
 
+void FilteredRows::match(const char *column, const QString &pattern)
+{
+    if (pattern.isEmpty())
+        return;
+    where += where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
+    where += QStringLiteral("LikePattern(%1, ?)").arg(QLatin1String(column));
+    values << pattern;
+}
+
+void FilteredRows::matchStart(const char *column, const QString &typed)
+{
+    if (!typed.isEmpty())
+        match(column, typed + u'*');
+}
+
 qint64 CountRows(const platform::Database &db, const FilteredRows &rows)
 {
     RegisterLikePattern(db);

@@ -37,6 +37,12 @@ struct FilteredRows
     QString table;
     QString where; // " WHERE ...", or empty for every row
     QVariantList values;
+
+    // Keeps only the rows whose column matches the pattern of a search box;
+    // an empty box keeps every row.
+    void match(const char *column, const QString &pattern);
+    // The same with the box's text as the start of the value.
+    void matchStart(const char *column, const QString &typed);
 };
 
 // How many rows the filter keeps. Throws platform::DbError.

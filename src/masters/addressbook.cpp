@@ -21,22 +21,11 @@ constexpr auto AddressBookTitle = "ADDRESS BOOK";
 // a prefix pattern bound as a value.
 data::FilteredRows farmerRows(const FarmerFilter &filter)
 {
-    QStringList conditions;
-    QVariantList values;
-    const auto add = [&](const char *column, const QString &typed) {
-        if (typed.isEmpty())
-            return;
-        conditions << QStringLiteral("LikePattern(%1, ?)").arg(QLatin1String(column));
-        values << QVariant(typed + QLatin1Char('*'));
-    };
-    add("PartyCode", filter.code);
-    add("AccountName", filter.name);
-    add("Mobile", filter.mobile);
-    return {QStringLiteral("Account"),
-            conditions.isEmpty()
-                ? QString()
-                : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")),
-            values};
+    data::FilteredRows rows{QStringLiteral("Account"), {}, {}};
+    rows.matchStart("PartyCode", filter.code);
+    rows.matchStart("AccountName", filter.name);
+    rows.matchStart("Mobile", filter.mobile);
+    return rows;
 }
 
 QString numberText(const QVariant &value, const QString &forNull)

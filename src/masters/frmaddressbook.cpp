@@ -52,14 +52,6 @@ masters::AddressRow addressRow(const ui::ListRow &row)
     return {row.id, text("t1"), text("T2"), text("N2"), text("T3")};
 }
 
-QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, bool checked)
-{
-    auto *box = new QCheckBox(caption, parent);
-    box->setObjectName(QLatin1String(name));
-    box->setChecked(checked);
-    return box;
-}
-
 } // namespace
 
 frmAddressBook::frmAddressBook(data::Session &session, QWidget *parent)
@@ -96,8 +88,7 @@ void frmAddressBook::buildForm()
     txtSearch1 = ui::SearchBox(this, "txtSearch1");
     txtSearch2 = ui::SearchBox(this, "txtSearch2");
     auto *cmdOK = ui::NamedButton(this, "cmdOK", QStringLiteral("&OK"));
-    chkEnableFastSearch =
-        checkBox(this, "chkEnableFastSearch", QStringLiteral("&Fast Search"), true);
+    chkEnableFastSearch = makeFastSearch(QStringLiteral("&Fast Search"));
     QCheckBox *chkSelectAll = makeSelectAll();
     QGridLayout *search = ui::CaptionedRow(this,
                                            {{QStringLiteral("Code"), txtSearch},
@@ -248,11 +239,6 @@ void frmAddressBook::SearchFarmers()
     list()->ShowSearch(chkEnableFastSearch->isChecked());
 }
 
-void frmAddressBook::search()
-{
-    trapped([this] { SearchFarmers(); });
-}
-
 QList<masters::AddressRow> frmAddressBook::listedRows(bool tickedOnly) const
 {
     QList<masters::AddressRow> rows;
@@ -319,7 +305,7 @@ void frmAddressBook::cmdImportData_Click()
     if (!masters::ImportFarmers(this, m_session, txtChallanDBPath->text(), txtTotalRecords->text()))
         return;
     cmdBack_Click();
-    trapped([this] { SearchFarmers(); });
+    search();
 }
 
 void frmAddressBook::cmdBack_Click()

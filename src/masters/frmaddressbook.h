@@ -39,9 +39,6 @@ public:
     // mode (a page, or every row). Errors reach the caller.
     void SearchFarmers();
 
-protected:
-    void search() override;
-
 private slots:
     void cmdNew_Click();
     void cmdClose_Click();

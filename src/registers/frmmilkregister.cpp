@@ -13,7 +13,6 @@
 #include "ui/boxes.h"
 #include "ui/bulksmspanel.h"
 #include "ui/buttons.h"
-#include "ui/datepickers.h"
 #include "ui/entryopen.h"
 #include "ui/layouting.h"
 #include "ui/regionalcaptions.h"
@@ -49,10 +48,24 @@ QComboBox *listBox(QWidget *parent, const char *name, const QStringList &items)
 
 } // namespace
 
+namespace registers {
+
+const RegisterScreenKind PurchaseRegisterScreen{
+    &PurchaseKind, Design::Plain, screens::frmMilkPurchaseRegister, "PURCHASE REGISTER"};
+const RegisterScreenKind SaleRegisterScreen{&SaleKind, Design::Plain, screens::frmMilkSaleRegister,
+                                            "MILK SALE BOOK"};
+const RegisterScreenKind PurchaseRegisterDetailedScreen{&PurchaseKind, Design::Detailed,
+                                                        screens::frmMilkPurchaseRegisterDetailed,
+                                                        "PURCHASE REGISTER DETAILED"};
+const RegisterScreenKind SaleRegisterDetailedScreen{
+    &SaleKind, Design::Detailed, screens::frmMilkSaleRegisterDetailed, "MILK SALE REGISTER"};
+
+} // namespace registers
+
 frmMilkRegister::frmMilkRegister(data::Session &session,
-                                 const registers::RegisterScreenKind &screenKind, QWidget *parent)
-    : ui::BookScreen(screenKind.screenName, QLatin1String(screenKind.title), parent),
-      m_session(session), m_screenKind(screenKind)
+                                 const registers::RegisterScreenKind *screenKind, QWidget *parent)
+    : ui::BookScreen(screenKind->screenName, QLatin1String(screenKind->title), parent),
+      m_session(session), m_screenKind(*screenKind)
 {
     setPlacement(QPoint(0, 1));
     buildAndLoad(&frmMilkRegister::buildForm, &frmMilkRegister::Form_Load);
@@ -218,8 +231,7 @@ void frmMilkRegister::Form_Load()
                                      {"lblCode", "Code"},
                                      {"lblFarmerName", "FarmerName"}});
     m_session.openCompany();
-    period().from->setDate(modVoucherModify::InitDatePicker(*period().from));
-    period().to->setDate(modVoucherModify::InitDatePicker(*period().to));
+    initPeriod();
     if (fraSMS)
         fraSMS->LoadSmsTemplates();
 }
@@ -445,37 +457,4 @@ bool frmMilkRegister::previewKey(QWidget *target, QKeyEvent *event)
 {
     return ui::BookScreen::previewKey(target, event) ||
            (fraSMS && fraSMS->previewKey(target, event));
-}
-
-frmMilkPurchaseRegister::frmMilkPurchaseRegister(data::Session &session, QWidget *parent)
-    : frmMilkRegister(session,
-                      {&registers::PurchaseKind, Design::Plain, screens::frmMilkPurchaseRegister,
-                       "PURCHASE REGISTER"},
-                      parent)
-{
-}
-
-frmMilkSaleRegister::frmMilkSaleRegister(data::Session &session, QWidget *parent)
-    : frmMilkRegister(
-          session,
-          {&registers::SaleKind, Design::Plain, screens::frmMilkSaleRegister, "MILK SALE BOOK"},
-          parent)
-{
-}
-
-frmMilkPurchaseRegisterDetailed::frmMilkPurchaseRegisterDetailed(data::Session &session,
-                                                                 QWidget *parent)
-    : frmMilkRegister(session,
-                      {&registers::PurchaseKind, Design::Detailed,
-                       screens::frmMilkPurchaseRegisterDetailed, "PURCHASE REGISTER DETAILED"},
-                      parent)
-{
-}
-
-frmMilkSaleRegisterDetailed::frmMilkSaleRegisterDetailed(data::Session &session, QWidget *parent)
-    : frmMilkRegister(session,
-                      {&registers::SaleKind, Design::Detailed, screens::frmMilkSaleRegisterDetailed,
-                       "MILK SALE REGISTER"},
-                      parent)
-{
 }

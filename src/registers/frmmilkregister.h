@@ -6,6 +6,7 @@
 #include "ui/background.h"
 #include "ui/bookscreen.h"
 #include "ui/forms.h"
+#include "ui/profiled.h"
 
 class QCheckBox;
 class QComboBox;
@@ -29,6 +30,11 @@ struct RegisterScreenKind
     const char *title;
 };
 
+extern const RegisterScreenKind PurchaseRegisterScreen;
+extern const RegisterScreenKind SaleRegisterScreen;
+extern const RegisterScreenKind PurchaseRegisterDetailedScreen;
+extern const RegisterScreenKind SaleRegisterDetailedScreen;
+
 } // namespace registers
 
 // The milk registers: the milk lines of a period, narrowed by milk type,
@@ -43,7 +49,7 @@ class frmMilkRegister : public ui::BookScreen
     Q_OBJECT
 
 public:
-    frmMilkRegister(data::Session &session, const registers::RegisterScreenKind &screenKind,
+    frmMilkRegister(data::Session &session, const registers::RegisterScreenKind *screenKind,
                     QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
@@ -88,7 +94,7 @@ private:
     bool importWorkbook();
 
     data::Session &m_session;
-    registers::RegisterScreenKind m_screenKind;
+    const registers::RegisterScreenKind &m_screenKind;
     QComboBox *cboMilkType = nullptr;
     QComboBox *cboShift = nullptr;
     QLineEdit *txtSearch = nullptr;  // the code
@@ -105,30 +111,9 @@ private:
     bool m_filling = false;
 };
 
-class frmMilkPurchaseRegister : public frmMilkRegister
-{
-    Q_OBJECT
-public:
-    explicit frmMilkPurchaseRegister(data::Session &session, QWidget *parent = nullptr);
-};
-
-class frmMilkSaleRegister : public frmMilkRegister
-{
-    Q_OBJECT
-public:
-    explicit frmMilkSaleRegister(data::Session &session, QWidget *parent = nullptr);
-};
-
-class frmMilkPurchaseRegisterDetailed : public frmMilkRegister
-{
-    Q_OBJECT
-public:
-    explicit frmMilkPurchaseRegisterDetailed(data::Session &session, QWidget *parent = nullptr);
-};
-
-class frmMilkSaleRegisterDetailed : public frmMilkRegister
-{
-    Q_OBJECT
-public:
-    explicit frmMilkSaleRegisterDetailed(data::Session &session, QWidget *parent = nullptr);
-};
+using frmMilkPurchaseRegister = ui::Profiled<frmMilkRegister, &registers::PurchaseRegisterScreen>;
+using frmMilkSaleRegister = ui::Profiled<frmMilkRegister, &registers::SaleRegisterScreen>;
+using frmMilkPurchaseRegisterDetailed =
+    ui::Profiled<frmMilkRegister, &registers::PurchaseRegisterDetailedScreen>;
+using frmMilkSaleRegisterDetailed =
+    ui::Profiled<frmMilkRegister, &registers::SaleRegisterDetailedScreen>;

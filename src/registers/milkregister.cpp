@@ -74,26 +74,20 @@ namespace {
 // date stored with a time still counts. A reversed period lists nothing.
 std::pair<QString, QVariantList> registerQuery(const RegisterFilter &filter)
 {
-    QString sql = QStringLiteral("SELECT VoucherID, \"Date\", VchNo, Shift, milktype, PartyCode, "
-                                 "AccountName, ") +
-                  QLatin1String(FigureColumns) +
-                  QStringLiteral(" FROM Transaction1 WHERE TransactionType = ? AND \"Date\" >= ? "
-                                 "AND \"Date\" < ?");
-    QVariantList values{QLatin1String(filter.kind->transactionType),
-                        filter.from.toString(Qt::ISODate),
-                        filter.to.addDays(1).toString(Qt::ISODate)};
-    const auto like = [&](const char *column, const QString &pattern) {
-        if (pattern.isEmpty())
-            return;
-        sql += QStringLiteral(" AND LikePattern(%1, ?)").arg(QLatin1String(column));
-        values << pattern;
-    };
-    like("milktype", filter.milkType);
-    like("Shift", filter.shift);
-    like("PartyCode", filter.code);
-    like("AccountName", filter.name.isEmpty() ? QString() : filter.name + u'*');
-    sql += QStringLiteral(" ORDER BY \"Date\", Shift DESC, VchNo, VoucherID");
-    return {sql, values};
+    data::FilteredRows rows{
+        QStringLiteral("Transaction1"),
+        QStringLiteral(" WHERE TransactionType = ? AND \"Date\" >= ? AND \"Date\" < ?"),
+        {QLatin1String(filter.kind->transactionType), filter.from.toString(Qt::ISODate),
+         filter.to.addDays(1).toString(Qt::ISODate)}};
+    rows.match("milktype", filter.milkType);
+    rows.match("Shift", filter.shift);
+    rows.match("PartyCode", filter.code);
+    rows.matchStart("AccountName", filter.name);
+    return {QStringLiteral("SELECT VoucherID, \"Date\", VchNo, Shift, milktype, PartyCode, "
+                           "AccountName, ") +
+                QLatin1String(FigureColumns) + QStringLiteral(" FROM ") + rows.table + rows.where +
+                QStringLiteral(" ORDER BY \"Date\", Shift DESC, VchNo, VoucherID"),
+            rows.values};
 }
 
 RegisterLine lineOf(const QVariantList &r)

@@ -59,25 +59,18 @@ QString dayText(const QVariant &stored)
 // matches a pattern, so such a line stays out even when every box is empty.
 data::FilteredRows bookRows(const BookFilter &filter)
 {
-    QVariantList values;
-    QString where = QStringLiteral(" WHERE TransactionType = ? AND Date >= ? AND Date < ?"
-                                   " AND Shift IS NOT NULL AND PartyCode IS NOT NULL"
-                                   " AND AccountName IS NOT NULL AND ItemName IS NOT NULL");
-    values << QLatin1String(filter.profile->lineType) << filter.from.toString(Qt::ISODate)
-           << filter.to.addDays(1).toString(Qt::ISODate);
-    const auto add = [&](const char *column, const QString &pattern) {
-        where += QStringLiteral(" AND LikePattern(%1, ?)").arg(QLatin1String(column));
-        values << pattern;
-    };
-    if (!filter.shift.isEmpty())
-        add("Shift", filter.shift);
-    if (!filter.code.isEmpty())
-        add("PartyCode", filter.code);
-    if (!filter.name.isEmpty())
-        add("AccountName", filter.name + u'*');
-    if (!filter.item.isEmpty())
-        add("ItemName", filter.item + u'*');
-    return {QStringLiteral("\"Transaction\""), where, values};
+    data::FilteredRows rows{QStringLiteral("\"Transaction\""),
+                            QStringLiteral(" WHERE TransactionType = ? AND Date >= ? AND Date < ?"
+                                           " AND Shift IS NOT NULL AND PartyCode IS NOT NULL"
+                                           " AND AccountName IS NOT NULL AND ItemName IS NOT NULL"),
+                            {QLatin1String(filter.profile->lineType),
+                             filter.from.toString(Qt::ISODate),
+                             filter.to.addDays(1).toString(Qt::ISODate)}};
+    rows.match("Shift", filter.shift);
+    rows.match("PartyCode", filter.code);
+    rows.matchStart("AccountName", filter.name);
+    rows.matchStart("ItemName", filter.item);
+    return rows;
 }
 
 } // namespace

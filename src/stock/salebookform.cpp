@@ -4,9 +4,7 @@
 #include "data/rights.h"
 #include "data/vouchers.h"
 
-#include "ui/boxes.h"
 #include "ui/buttons.h"
-#include "ui/datepickers.h"
 #include "ui/entryopen.h"
 #include "ui/regionalcaptions.h"
 #include "ui/showreport.h"
@@ -17,11 +15,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace {
 

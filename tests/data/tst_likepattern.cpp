@@ -98,6 +98,55 @@ private slots:
                 .toInt(),
             matches ? 1 : 0);
     }
+
+    // A search narrows by each box that holds text: the code as typed, the
+    // name as the start of the value; an empty box keeps every row, also
+    // those that hold nothing.
+    void filteredRows_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("count");
+        QTest::newRow("empty boxes") << ""
+                                     << ""
+                                     << "" << qint64(3);
+        QTest::newRow("code as typed") << ""
+                                       << "5"
+                                       << "" << qint64(1);
+        QTest::newRow("code pattern") << ""
+                                      << "5*"
+                                      << "" << qint64(2);
+        QTest::newRow("name from its start") << ""
+                                             << ""
+                                             << "ram" << qint64(2);
+        QTest::newRow("both boxes") << ""
+                                    << "5"
+                                    << "Ram" << qint64(1);
+        QTest::newRow("after a condition") << " WHERE id > 1"
+                                           << ""
+                                           << "Ram" << qint64(1);
+        QTest::newRow("condition, empty boxes") << " WHERE id > 1"
+                                                << ""
+                                                << "" << qint64(2);
+    }
+    void filteredRows()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(qint64, count);
+        QTemporaryDir dir;
+        const platform::Database db = platform::Database::open(
+            dir.filePath(QStringLiteral("rows.mdb")), platform::Database::Mode::Create);
+        db.execute(QStringLiteral("CREATE TABLE t (id INTEGER, code TEXT, name TEXT)"));
+        db.execute(QStringLiteral(
+            "INSERT INTO t VALUES (1, '5', 'Ram'), (2, '50', 'Ramesh'), (3, NULL, NULL)"));
+        data::FilteredRows rows{QStringLiteral("t"), where, {}};
+        rows.match("code", code);
+        rows.matchStart("name", name);
+        QCOMPARE(data::CountRows(db, rows), count);
+    }
 };
 
 ORVANTA_TEST(TestLikePattern)
