@@ -3,10 +3,7 @@
 #include "cashslip.h"
 #include "cashsms.h"
 
-#include "data/balances.h"
-#include "data/lookups.h"
 #include "data/session.h"
-#include "platform/core/numbers.h"
 #include "platform/db/dberror.h"
 #include "platform/desktop/desktop.h"
 #include "ui/boxes.h"
@@ -251,8 +248,7 @@ void CashEntryForm::FindFarmer()
         LVDr->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (takeParty(data::AccountOfCode(session().company(), numbers::valOf(boxes().code->text())),
-                  QStringLiteral("No Party Found of this code"), MsgIcon::Information))
+    if (takeParty(QStringLiteral("No Party Found of this code"), MsgIcon::Information))
         ui::moveFocus(this, boxes().code, ui::Move::NextBox);
 }
 

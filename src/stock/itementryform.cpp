@@ -3,12 +3,9 @@
 #include "itemslip.h"
 #include "itemsms.h"
 
-#include "data/balances.h"
 #include "data/captions.h"
-#include "data/lookups.h"
 #include "data/screennames.h"
 #include "data/session.h"
-#include "platform/core/numbers.h"
 #include "platform/db/dberror.h"
 #include "platform/desktop/desktop.h"
 #include "ui/boxes.h"
@@ -354,8 +351,7 @@ void ItemEntryForm::cboShift_LostFocus()
 
 void ItemEntryForm::txtPartyCode_Enter()
 {
-    if (takeParty(data::AccountOfCode(session().company(), numbers::valOf(boxes().code->text())),
-                  QStringLiteral("No Party Found of this Code"), MsgIcon::None)) {
+    if (takeParty(QStringLiteral("No Party Found of this Code"), MsgIcon::None)) {
         ComputeAmount();
         ui::moveFocus(this, boxes().code, ui::Move::NextBox);
     }

@@ -162,11 +162,11 @@ protected:
     // The balance label alone, of the party held on the shown date.
     void showPartyBalance();
     void clearParty();
-    // The party the code box names, looked up on Enter (0: none): shown. A
+    // The party whose code the code box holds, looked up on Enter: shown. A
     // code of nobody forgets the party chosen before, so that the code saved
     // and the account posted never differ, tells notFound and keeps the
-    // focus in the box. True when found.
-    bool takeParty(qint64 found, const QString &notFound, platform::MsgIcon icon);
+    // focus in the box. True when found. Throws platform::DbError.
+    bool takeParty(const QString &notFound, platform::MsgIcon icon);
     // Save pressed on a party's entry: refused without a party, else
     // runSave of save in the screen's trap.
     void savePartyEntry(const std::function<void()> &save, QWidget *holdFocus = nullptr);
