@@ -175,13 +175,11 @@ void CashEntryForm::cmdSave_Click()
 
 void CashEntryForm::SaveVoucher()
 {
-    const std::optional<qint64> inHand = saveTarget();
-    if (!inHand)
-        return;
-    const SaveResult result =
-        cash::SaveVoucher(session().company(), m_kind, gatherEntry(), *inHand);
-    if (saveSucceeded(result, boxes().number->text()))
-        afterSave(result.voucherId);
+    const std::optional<qint64> stored = saveInHand([this](qint64 inHand) {
+        return cash::SaveVoucher(session().company(), m_kind, gatherEntry(), inHand);
+    });
+    if (stored)
+        afterSave(*stored);
 }
 
 // The voucher is stored: the party's SMS and the slip follow, each showing

@@ -243,12 +243,11 @@ void ItemEntryForm::cmdSave_Click()
 
 void ItemEntryForm::SaveEntry()
 {
-    const std::optional<qint64> inHand = saveTarget();
-    if (!inHand)
-        return;
-    const SaveResult result = SaveItemEntry(session().company(), m_kind, gatherEntry(), *inHand);
-    if (saveSucceeded(result, boxes().number->text()))
-        afterSave(result.voucherId);
+    const std::optional<qint64> stored = saveInHand([this](qint64 inHand) {
+        return SaveItemEntry(session().company(), m_kind, gatherEntry(), inHand);
+    });
+    if (stored)
+        afterSave(*stored);
 }
 
 // The entry is stored: the party's SMS, the confirmation and the print

@@ -170,9 +170,22 @@ protected:
     // Save pressed on a party's entry: refused without a party, else
     // runSave of save in the screen's trap.
     void savePartyEntry(const std::function<void()> &save, QWidget *holdFocus = nullptr);
-    // The id a save writes under: the stored entry in hand, or 0 for a new
-    // entry, which needs the Add right (none without it).
-    std::optional<qint64> saveTarget() const;
+    // Saves the entry in hand by save, given the id it writes under: the
+    // stored entry's, or 0 for a new entry, which needs the Add right (no
+    // save without it). What the save came to (its result's Status: Saved,
+    // InvalidParty, VoucherMissing) is shown: the party refused, the entry
+    // deleted meanwhile, or stored under the number shown or another one,
+    // which is told. The stored entry's id; none when nothing was stored.
+    template <class Save> std::optional<qint64> saveInHand(Save save)
+    {
+        const std::optional<qint64> target = saveTarget();
+        if (!target)
+            return std::nullopt;
+        const auto result = save(*target);
+        if (!saveSucceeded(result, m_number->text()))
+            return std::nullopt;
+        return result.voucherId;
+    }
 
     // Runs a save with the Save button off: a press while one runs (a box of
     // its after-save steps is open) does nothing. holdFocus, when given,
@@ -188,27 +201,6 @@ protected:
     void refuseDeletedMeanwhile();
     // The entry was stored under another number than its box showed.
     void tellRenumbered(const QString &shown, qint64 stored);
-    // What a party's entry's save came to (its Status: Saved, InvalidParty,
-    // VoucherMissing): the party refused, the entry deleted meanwhile, or
-    // stored under the number shown or another one, which is told. True
-    // when it is stored.
-    template <class Result> bool saveSucceeded(const Result &result, const QString &shownNumber)
-    {
-        using Status = typename Result::Status;
-        switch (result.status) {
-        case Status::InvalidParty:
-            refuseParty(m_code);
-            return false;
-        case Status::VoucherMissing:
-            refuseDeletedMeanwhile();
-            return false;
-        case Status::Saved:
-            break;
-        }
-        if (result.renumberedTo)
-            tellRenumbered(shownNumber, *result.renumberedTo);
-        return true;
-    }
 
     // Opens an entry of the day list and puts the focus into it.
     void openListed(qint64 voucherId);
@@ -242,6 +234,27 @@ protected:
     void modeChanged(Mode mode) override;
 
 private:
+    // The id a save writes under; none without the Add right.
+    std::optional<qint64> saveTarget() const;
+    // What a save came to, shown; true when the entry is stored.
+    template <class Result> bool saveSucceeded(const Result &result, const QString &shownNumber)
+    {
+        using Status = typename Result::Status;
+        switch (result.status) {
+        case Status::InvalidParty:
+            refuseParty(m_code);
+            return false;
+        case Status::VoucherMissing:
+            refuseDeletedMeanwhile();
+            return false;
+        case Status::Saved:
+            break;
+        }
+        if (result.renumberedTo)
+            tellRenumbered(shownNumber, *result.renumberedTo);
+        return true;
+    }
+
     void setDayList(QAbstractItemView *list, DayRowsModel *rows,
                     std::function<bool(qint64)> remove);
     void dateLeft();
