@@ -24,7 +24,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -254,18 +253,11 @@ void CashEntryForm::FindFarmer()
 
 bool CashEntryForm::previewKey(QWidget *target, QKeyEvent *event)
 {
-    const int key = event->key();
-    const bool enter =
-        ui::isEnter(key) && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     // Typing an entry by the keyboard keeps the operator on this day.
-    if (enter)
+    if (ui::isPlainEnter(event))
         setDayButtonsEnabled(false);
-    if (codeBoxKey(target, key, boxes().save))
+    if (codeBoxKey(target, event, boxes().save, [this] { FindFarmer(); }))
         return true;
-    if (target == boxes().code && enter) {
-        trapped([this] { FindFarmer(); });
-        return true;
-    }
     return ui::DayEntryScreen::previewKey(target, event);
 }
 

@@ -16,7 +16,6 @@
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -249,8 +248,7 @@ void frmItems::txtItemName_Enter()
 
 bool frmItems::previewKey(QWidget *target, QKeyEvent *event)
 {
-    if (target == txtItemName && ui::isEnter(event->key()) &&
-        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    if (target == txtItemName && ui::isPlainEnter(event))
         txtItemName_Enter();
     return false;
 }

@@ -382,22 +382,15 @@ void ItemEntryForm::txtSubtotal_KeyUp()
 
 bool ItemEntryForm::previewKey(QWidget *target, QKeyEvent *event)
 {
-    const int key = event->key();
-    if (codeBoxKey(target, key, cboItemName))
+    if (codeBoxKey(target, event, cboItemName, [this] { txtPartyCode_Enter(); }))
         return true;
-    if (target == cboItemName && key == Qt::Key_F3) {
+    if (target == cboItemName && event->key() == Qt::Key_F3) {
         // A blank master: the item typed there is listed when this screen
         // is active again.
         screens::open(QLatin1String(screens::frmItems));
         return true;
     }
-    if (!ui::isEnter(key) || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-        return ui::DayEntryScreen::previewKey(target, event);
-    if (target == boxes().code) {
-        trapped([this] { txtPartyCode_Enter(); });
-        return true;
-    }
-    if (target == cboItemName)
+    if (target == cboItemName && ui::isPlainEnter(event))
         trapped([this] { cboItemName_Enter(); });
     return ui::DayEntryScreen::previewKey(target, event);
 }

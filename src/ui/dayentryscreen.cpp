@@ -111,10 +111,16 @@ void DayEntryScreen::fillNotes()
         m_boxes.notes, vouchers::EarlierNarrations(m_session.company(), m_profile.transactionType));
 }
 
-bool DayEntryScreen::codeBoxKey(QWidget *target, int key, QWidget *f2Target)
+bool DayEntryScreen::codeBoxKey(QWidget *target, const QKeyEvent *event, QWidget *f2Target,
+                                const std::function<void()> &lookUp)
 {
     if (target != m_code)
         return false;
+    const int key = event->key();
+    if (isPlainEnter(event)) {
+        trapped(lookUp);
+        return true;
+    }
     if (key == Qt::Key_F2) {
         if (f2Target->isVisible())
             f2Target->setFocus(Qt::OtherFocusReason);
@@ -481,7 +487,7 @@ bool DayEntryScreen::previewKey(QWidget *target, QKeyEvent *event)
         deleteCurrentRow();
         return true;
     }
-    if (isEnter(event->key()) && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    if (isPlainEnter(event)) {
         openCurrentRow();
         return true;
     }

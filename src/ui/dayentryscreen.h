@@ -119,9 +119,11 @@ protected:
     QLayout *partyLabels() const;
     // Lists the type's earlier notes in the notes box, keeping its text.
     void fillNotes();
-    // F2 and F3 in the code box: F2 goes on to f2Target when it is shown,
-    // F3 opens the farmer master. True when the key was one of them.
-    bool codeBoxKey(QWidget *target, int key, QWidget *f2Target);
+    // The keys of the code box: Enter (without Ctrl or Alt) runs lookUp in
+    // the screen's trap, F2 goes on to f2Target when it is shown, F3 opens
+    // the farmer master. True when the key was one of them.
+    bool codeBoxKey(QWidget *target, const QKeyEvent *event, QWidget *f2Target,
+                    const std::function<void()> &lookUp);
     // The regional title (its label and language pack key) and the print
     // name's caption in the company's language.
     void applyRegionalCaptions(const char *titleLabel, const char *titleKey);
