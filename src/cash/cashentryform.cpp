@@ -3,10 +3,7 @@
 #include "cashslip.h"
 #include "cashsms.h"
 
-#include "data/balances.h"
-#include "data/lookups.h"
 #include "data/session.h"
-#include "platform/core/numbers.h"
 #include "platform/db/dberror.h"
 #include "platform/desktop/desktop.h"
 #include "ui/boxes.h"
@@ -27,7 +24,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -178,13 +174,11 @@ void CashEntryForm::cmdSave_Click()
 
 void CashEntryForm::SaveVoucher()
 {
-    const std::optional<qint64> inHand = saveTarget();
-    if (!inHand)
-        return;
-    const SaveResult result =
-        cash::SaveVoucher(session().company(), m_kind, gatherEntry(), *inHand);
-    if (saveSucceeded(result, boxes().number->text()))
-        afterSave(result.voucherId);
+    const std::optional<qint64> stored = saveInHand([this](qint64 inHand) {
+        return cash::SaveVoucher(session().company(), m_kind, gatherEntry(), inHand);
+    });
+    if (stored)
+        afterSave(*stored);
 }
 
 // The voucher is stored: the party's SMS and the slip follow, each showing
@@ -251,8 +245,7 @@ void CashEntryForm::FindFarmer()
         LVDr->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (takeParty(data::AccountOfCode(session().company(), numbers::valOf(boxes().code->text())),
-                  QStringLiteral("No Party Found of this code"), MsgIcon::Information))
+    if (takeParty(QStringLiteral("No Party Found of this code"), MsgIcon::Information))
         ui::moveFocus(this, boxes().code, ui::Move::NextBox);
 }
 
@@ -260,18 +253,11 @@ void CashEntryForm::FindFarmer()
 
 bool CashEntryForm::previewKey(QWidget *target, QKeyEvent *event)
 {
-    const int key = event->key();
-    const bool enter =
-        ui::isEnter(key) && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     // Typing an entry by the keyboard keeps the operator on this day.
-    if (enter)
+    if (ui::isPlainEnter(event))
         setDayButtonsEnabled(false);
-    if (codeBoxKey(target, key, boxes().save))
+    if (codeBoxKey(target, event, boxes().save, [this] { FindFarmer(); }))
         return true;
-    if (target == boxes().code && enter) {
-        trapped([this] { FindFarmer(); });
-        return true;
-    }
     return ui::DayEntryScreen::previewKey(target, event);
 }
 

@@ -30,8 +30,6 @@ class CashEntryForm : public ui::DayEntryScreen
 public:
     CashEntryForm(data::Session &session, Kind kind, QWidget *parent = nullptr);
 
-    Kind kind() const { return m_kind; }
-
     // Shows a stored voucher for update when the View right allows; without
     // the Modify right it is shown without the Save button.
     void ShowVoucher(qint64 voucherId) { openStored(voucherId); }

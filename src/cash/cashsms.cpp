@@ -4,7 +4,6 @@
 
 #include "data/session.h"
 #include "data/smsplaceholders.h"
-#include "platform/db/recordset.h"
 #include "sms/entryfields.h"
 #include "sms/savedentrysms.h"
 

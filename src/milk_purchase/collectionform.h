@@ -258,7 +258,6 @@ private:
     QFrame *fraLV = nullptr;
     QTreeWidget *lvwTemp = nullptr;
     QFrame *fraWeight = nullptr;
-    QWidget *fraDayList = nullptr;
     QPushButton *cmdSave = nullptr;
     QPushButton *cmdClose = nullptr;
 };

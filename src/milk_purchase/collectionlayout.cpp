@@ -221,7 +221,7 @@ QWidget *CollectionForm::weighingPanel()
 // The day's list of the date and shift, with its totals.
 QWidget *CollectionForm::dayListFrame()
 {
-    fraDayList = new QWidget(this);
+    auto *fraDayList = new QWidget(this);
     fraDayList->setObjectName(QStringLiteral("fraDayList"));
     // Low enough that the farmer's panel and the weighing panel still fit a
     // 768-pixel screen without scrolling; the list takes the room left.

@@ -10,17 +10,15 @@
 #include "ui/forms.h"
 #include "ui/keyboard.h"
 #include "ui/keyfilters.h"
+#include "ui/layouting.h"
 #include "ui/regionalcaptions.h"
 
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace desktop = platform::desktop;
 using platform::MsgIcon;
@@ -82,15 +80,9 @@ void frmItems::buildForm()
     cmdClose = ui::NamedButton(this, "cmdClose", CloseCaption);
     setCancelButton(cmdClose);
 
-    auto *title = new QHBoxLayout;
-    title->addWidget(heading);
-    title->addWidget(regional);
-    title->addStretch(1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(title);
-    layout->addWidget(fraInformation);
-    layout->addLayout(ui::ButtonRow({cmdAdd, cmdUpdate, cmdDelete, cmdClose}));
-    layout->addStretch(1);
+    ui::Column{ui::Row{heading, regional, ui::Stretch{}}, fraInformation,
+               ui::ButtonRow({cmdAdd, cmdUpdate, cmdDelete, cmdClose}), ui::Stretch{}}
+        .attachTo(this);
     ui::ConnectHandlers(this);
     setFirstBox(cmdAdd);
 }
@@ -136,6 +128,15 @@ void frmItems::ClearTextBoxes()
         box->clear();
 }
 
+void frmItems::backToIdle(const QString &told)
+{
+    ClearTextBoxes();
+    setState(State::Idle);
+    if (!told.isEmpty())
+        inform(told, Title);
+    focusBox(cmdAdd);
+}
+
 void frmItems::ShowItem(qint64 itemId)
 {
     trapped([&] {
@@ -175,9 +176,7 @@ void frmItems::cmdAdd_Click()
         const qint64 id = AddItem(m_session.company(), txtItemName->text(), txtSalePrice->text());
         txtItemID->setText(QString::number(id));
         inform(QStringLiteral("New Items has been Added."), Title);
-        ClearTextBoxes();
-        setState(State::Idle);
-        focusBox(cmdAdd);
+        backToIdle();
     });
 }
 
@@ -194,10 +193,7 @@ void frmItems::cmdUpdate_Click()
             return;
         }
         UpdateItem(m_session.company(), m_itemId, txtItemName->text(), txtSalePrice->text());
-        ClearTextBoxes();
-        setState(State::Idle);
-        inform(QStringLiteral("Items Updated"), Title);
-        focusBox(cmdAdd);
+        backToIdle(QStringLiteral("Items Updated"));
     });
 }
 
@@ -227,10 +223,7 @@ void frmItems::cmdDelete_Click()
             desktop::message(used, QStringLiteral("Can Not Delete"), MsgIcon::Critical);
             return;
         }
-        ClearTextBoxes();
-        setState(State::Idle);
-        inform(QStringLiteral("Items Deleted"), Title);
-        focusBox(cmdAdd);
+        backToIdle(QStringLiteral("Items Deleted"));
     });
 }
 
@@ -241,11 +234,8 @@ void frmItems::cmdClose_Click()
             close();
             return;
         }
-        if (!askCancel())
-            return;
-        ClearTextBoxes();
-        setState(State::Idle);
-        focusBox(cmdAdd);
+        if (askCancel())
+            backToIdle();
     });
 }
 
@@ -258,8 +248,7 @@ void frmItems::txtItemName_Enter()
 
 bool frmItems::previewKey(QWidget *target, QKeyEvent *event)
 {
-    if (target == txtItemName && ui::isEnter(event->key()) &&
-        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    if (target == txtItemName && ui::isPlainEnter(event))
         txtItemName_Enter();
     return false;
 }

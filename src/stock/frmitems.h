@@ -51,6 +51,9 @@ private:
     bool may(data::Action action) const;
     void setState(State state);
     void ClearTextBoxes();
+    // Back to Idle: the boxes emptied, told (when given) shown over them,
+    // and the focus on New.
+    void backToIdle(const QString &told = {});
     void txtItemName_Enter();
     void inform(const QString &text, const QString &title) const;
 

@@ -35,6 +35,25 @@ QString fixedText(const QVariant &v)
                       : numbers::formatFixed(numbers::roundHalfEven(v.toDouble(), 2), 2);
 }
 
+// The entry's item line (its first, should there be more) into the entry;
+// an entry without one keeps its item boxes empty.
+void readItemLine(const Database &db, qint64 voucherId, ItemEntry &e)
+{
+    const platform::RecordSet line = db.query(
+        QStringLiteral("SELECT ItemID, ItemName, ShortNarration, Qty, Price, Subtotal FROM "
+                       "\"Transaction\" WHERE VoucherID = ? ORDER BY rowid LIMIT 1"),
+        {voucherId});
+    if (line.isEmpty())
+        return;
+    const QVariantList l = line.rows().first();
+    e.itemId = l.at(0).toLongLong();
+    e.itemName = l.at(1).toString();
+    e.remarks = l.at(2).toString();
+    e.qty = numberText(l.at(3));
+    e.price = fixedText(l.at(4));
+    e.amount = fixedText(l.at(5));
+}
+
 // The numbers the save writes: what the boxes read, except that a box still
 // showing what the load showed keeps the stored value, so a save that
 // changed nothing changes no stored number.
@@ -184,19 +203,7 @@ std::optional<StoredItemEntry> LoadItemEntry(const Database &db, ItemKind kind, 
         stored.printName = v.at(6).toString();
         stored.mobile = v.at(7).toString();
     }
-    const platform::RecordSet line = db.query(
-        QStringLiteral("SELECT ItemID, ItemName, ShortNarration, Qty, Price, Subtotal FROM "
-                       "\"Transaction\" WHERE VoucherID = ? ORDER BY rowid LIMIT 1"),
-        {voucherId});
-    if (!line.isEmpty()) {
-        const QVariantList l = line.rows().first();
-        e.itemId = l.at(0).toLongLong();
-        e.itemName = l.at(1).toString();
-        e.remarks = l.at(2).toString();
-        e.qty = numberText(l.at(3));
-        e.price = fixedText(l.at(4));
-        e.amount = fixedText(l.at(5));
-    }
+    readItemLine(db, voucherId, e);
     return stored;
 }
 

@@ -3,12 +3,9 @@
 #include "itemslip.h"
 #include "itemsms.h"
 
-#include "data/balances.h"
 #include "data/captions.h"
-#include "data/lookups.h"
 #include "data/screennames.h"
 #include "data/session.h"
-#include "platform/core/numbers.h"
 #include "platform/db/dberror.h"
 #include "platform/desktop/desktop.h"
 #include "ui/boxes.h"
@@ -246,12 +243,11 @@ void ItemEntryForm::cmdSave_Click()
 
 void ItemEntryForm::SaveEntry()
 {
-    const std::optional<qint64> inHand = saveTarget();
-    if (!inHand)
-        return;
-    const SaveResult result = SaveItemEntry(session().company(), m_kind, gatherEntry(), *inHand);
-    if (saveSucceeded(result, boxes().number->text()))
-        afterSave(result.voucherId);
+    const std::optional<qint64> stored = saveInHand([this](qint64 inHand) {
+        return SaveItemEntry(session().company(), m_kind, gatherEntry(), inHand);
+    });
+    if (stored)
+        afterSave(*stored);
 }
 
 // The entry is stored: the party's SMS, the confirmation and the print
@@ -354,8 +350,7 @@ void ItemEntryForm::cboShift_LostFocus()
 
 void ItemEntryForm::txtPartyCode_Enter()
 {
-    if (takeParty(data::AccountOfCode(session().company(), numbers::valOf(boxes().code->text())),
-                  QStringLiteral("No Party Found of this Code"), MsgIcon::None)) {
+    if (takeParty(QStringLiteral("No Party Found of this Code"), MsgIcon::None)) {
         ComputeAmount();
         ui::moveFocus(this, boxes().code, ui::Move::NextBox);
     }
@@ -387,22 +382,15 @@ void ItemEntryForm::txtSubtotal_KeyUp()
 
 bool ItemEntryForm::previewKey(QWidget *target, QKeyEvent *event)
 {
-    const int key = event->key();
-    if (codeBoxKey(target, key, cboItemName))
+    if (codeBoxKey(target, event, cboItemName, [this] { txtPartyCode_Enter(); }))
         return true;
-    if (target == cboItemName && key == Qt::Key_F3) {
+    if (target == cboItemName && event->key() == Qt::Key_F3) {
         // A blank master: the item typed there is listed when this screen
         // is active again.
         screens::open(QLatin1String(screens::frmItems));
         return true;
     }
-    if (!ui::isEnter(key) || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-        return ui::DayEntryScreen::previewKey(target, event);
-    if (target == boxes().code) {
-        trapped([this] { txtPartyCode_Enter(); });
-        return true;
-    }
-    if (target == cboItemName)
+    if (target == cboItemName && ui::isPlainEnter(event))
         trapped([this] { cboItemName_Enter(); });
     return ui::DayEntryScreen::previewKey(target, event);
 }

@@ -33,8 +33,6 @@ class ItemEntryForm : public ui::DayEntryScreen
 public:
     ItemEntryForm(data::Session &session, ItemKind kind, QWidget *parent = nullptr);
 
-    ItemKind kind() const { return m_kind; }
-
     // Shows a stored entry for update when the View right allows; without
     // the Modify right it is shown without the Save button.
     void ShowEntry(qint64 voucherId) { openStored(voucherId); }

@@ -3,7 +3,6 @@
 #include "data/session.h"
 #include "data/smsplaceholders.h"
 #include "data/smstemplates.h"
-#include "platform/db/recordset.h"
 #include "sms/entryfields.h"
 #include "sms/savedentrysms.h"
 

@@ -11,17 +11,18 @@
 #include "regionalcaptions.h"
 #include "screens.h"
 
+#include "data/lookups.h"
 #include "data/numbering.h"
 #include "data/partyentry.h"
 #include "data/session.h"
 #include "data/vouchers.h"
+#include "platform/core/numbers.h"
 #include "platform/desktop/desktop.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,7 +30,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTreeView>
-#include <QVBoxLayout>
 
 namespace desktop = platform::desktop;
 using platform::MsgIcon;
@@ -111,10 +111,16 @@ void DayEntryScreen::fillNotes()
         m_boxes.notes, vouchers::EarlierNarrations(m_session.company(), m_profile.transactionType));
 }
 
-bool DayEntryScreen::codeBoxKey(QWidget *target, int key, QWidget *f2Target)
+bool DayEntryScreen::codeBoxKey(QWidget *target, const QKeyEvent *event, QWidget *f2Target,
+                                const std::function<void()> &lookUp)
 {
     if (target != m_code)
         return false;
+    const int key = event->key();
+    if (isPlainEnter(event)) {
+        trapped(lookUp);
+        return true;
+    }
     if (key == Qt::Key_F2) {
         if (f2Target->isVisible())
             f2Target->setFocus(Qt::OtherFocusReason);
@@ -151,15 +157,7 @@ QTreeView *DayEntryScreen::makeDayList(const char *name, const QList<ListColumn>
 
 void DayEntryScreen::layOutFrame(QLabel *heading, QLabel *regional, QLayout *entry, QLayout *bottom)
 {
-    auto *title = new QHBoxLayout;
-    title->addWidget(heading);
-    title->addWidget(regional);
-    title->addStretch(1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(title);
-    layout->addLayout(entry);
-    layout->addWidget(m_list, 1);
-    layout->addLayout(bottom);
+    Column{Row{heading, regional, Stretch{}}, entry, Grow{m_list}, bottom}.attachTo(this);
 }
 
 void DayEntryScreen::layOutFrame(QLayout *entry, QLayout *bottom)
@@ -327,8 +325,9 @@ void DayEntryScreen::clearParty()
     m_partyLabels.clear();
 }
 
-bool DayEntryScreen::takeParty(qint64 found, const QString &notFound, MsgIcon icon)
+bool DayEntryScreen::takeParty(const QString &notFound, MsgIcon icon)
 {
+    const qint64 found = data::AccountOfCode(m_session.company(), numbers::valOf(m_code->text()));
     if (found == 0) {
         clearParty();
         desktop::message(notFound, desktop::programTitle(), icon);
@@ -488,7 +487,7 @@ bool DayEntryScreen::previewKey(QWidget *target, QKeyEvent *event)
         deleteCurrentRow();
         return true;
     }
-    if (isEnter(event->key()) && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    if (isPlainEnter(event)) {
         openCurrentRow();
         return true;
     }

@@ -119,9 +119,11 @@ protected:
     QLayout *partyLabels() const;
     // Lists the type's earlier notes in the notes box, keeping its text.
     void fillNotes();
-    // F2 and F3 in the code box: F2 goes on to f2Target when it is shown,
-    // F3 opens the farmer master. True when the key was one of them.
-    bool codeBoxKey(QWidget *target, int key, QWidget *f2Target);
+    // The keys of the code box: Enter (without Ctrl or Alt) runs lookUp in
+    // the screen's trap, F2 goes on to f2Target when it is shown, F3 opens
+    // the farmer master. True when the key was one of them.
+    bool codeBoxKey(QWidget *target, const QKeyEvent *event, QWidget *f2Target,
+                    const std::function<void()> &lookUp);
     // The regional title (its label and language pack key) and the print
     // name's caption in the company's language.
     void applyRegionalCaptions(const char *titleLabel, const char *titleKey);
@@ -162,17 +164,30 @@ protected:
     // The balance label alone, of the party held on the shown date.
     void showPartyBalance();
     void clearParty();
-    // The party the code box names, looked up on Enter (0: none): shown. A
+    // The party whose code the code box holds, looked up on Enter: shown. A
     // code of nobody forgets the party chosen before, so that the code saved
     // and the account posted never differ, tells notFound and keeps the
-    // focus in the box. True when found.
-    bool takeParty(qint64 found, const QString &notFound, platform::MsgIcon icon);
+    // focus in the box. True when found. Throws platform::DbError.
+    bool takeParty(const QString &notFound, platform::MsgIcon icon);
     // Save pressed on a party's entry: refused without a party, else
     // runSave of save in the screen's trap.
     void savePartyEntry(const std::function<void()> &save, QWidget *holdFocus = nullptr);
-    // The id a save writes under: the stored entry in hand, or 0 for a new
-    // entry, which needs the Add right (none without it).
-    std::optional<qint64> saveTarget() const;
+    // Saves the entry in hand by save, given the id it writes under: the
+    // stored entry's, or 0 for a new entry, which needs the Add right (no
+    // save without it). What the save came to (its result's Status: Saved,
+    // InvalidParty, VoucherMissing) is shown: the party refused, the entry
+    // deleted meanwhile, or stored under the number shown or another one,
+    // which is told. The stored entry's id; none when nothing was stored.
+    template <class Save> std::optional<qint64> saveInHand(Save save)
+    {
+        const std::optional<qint64> target = saveTarget();
+        if (!target)
+            return std::nullopt;
+        const auto result = save(*target);
+        if (!saveSucceeded(result, m_number->text()))
+            return std::nullopt;
+        return result.voucherId;
+    }
 
     // Runs a save with the Save button off: a press while one runs (a box of
     // its after-save steps is open) does nothing. holdFocus, when given,
@@ -188,27 +203,6 @@ protected:
     void refuseDeletedMeanwhile();
     // The entry was stored under another number than its box showed.
     void tellRenumbered(const QString &shown, qint64 stored);
-    // What a party's entry's save came to (its Status: Saved, InvalidParty,
-    // VoucherMissing): the party refused, the entry deleted meanwhile, or
-    // stored under the number shown or another one, which is told. True
-    // when it is stored.
-    template <class Result> bool saveSucceeded(const Result &result, const QString &shownNumber)
-    {
-        using Status = typename Result::Status;
-        switch (result.status) {
-        case Status::InvalidParty:
-            refuseParty(m_code);
-            return false;
-        case Status::VoucherMissing:
-            refuseDeletedMeanwhile();
-            return false;
-        case Status::Saved:
-            break;
-        }
-        if (result.renumberedTo)
-            tellRenumbered(shownNumber, *result.renumberedTo);
-        return true;
-    }
 
     // Opens an entry of the day list and puts the focus into it.
     void openListed(qint64 voucherId);
@@ -242,6 +236,27 @@ protected:
     void modeChanged(Mode mode) override;
 
 private:
+    // The id a save writes under; none without the Add right.
+    std::optional<qint64> saveTarget() const;
+    // What a save came to, shown; true when the entry is stored.
+    template <class Result> bool saveSucceeded(const Result &result, const QString &shownNumber)
+    {
+        using Status = typename Result::Status;
+        switch (result.status) {
+        case Status::InvalidParty:
+            refuseParty(m_code);
+            return false;
+        case Status::VoucherMissing:
+            refuseDeletedMeanwhile();
+            return false;
+        case Status::Saved:
+            break;
+        }
+        if (result.renumberedTo)
+            tellRenumbered(shownNumber, *result.renumberedTo);
+        return true;
+    }
+
     void setDayList(QAbstractItemView *list, DayRowsModel *rows,
                     std::function<bool(qint64)> remove);
     void dateLeft();

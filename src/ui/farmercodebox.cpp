@@ -30,13 +30,6 @@ enum Column
     MobileColumn,
 };
 
-// Enter without Ctrl or Alt.
-bool isPlainEnter(const QKeyEvent *event)
-{
-    return isEnter(event->key()) &&
-           (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
-}
-
 // A stored code as the list and the comparison of Enter write it: a whole
 // number without decimals, a fraction in its plain form, Null as nothing.
 QString codeText(const QVariant &value)

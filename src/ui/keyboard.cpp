@@ -38,6 +38,11 @@ bool isEnter(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+bool isPlainEnter(const QKeyEvent *event)
+{
+    return isEnter(event->key()) && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
 namespace {
 
 // Keys the screens answer themselves, whatever shortcut the main window's

@@ -41,6 +41,8 @@ enum class Move
 
 // Return or the keypad's Enter.
 bool isEnter(int key);
+// Enter as a box takes it: with Ctrl or Alt it is another key.
+bool isPlainEnter(const QKeyEvent *event);
 
 // Why a box lost (or took) the focus: leaving it for another box of the
 // screen runs its handler; the window losing the focus, or a pop-up
