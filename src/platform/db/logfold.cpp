@@ -24,23 +24,21 @@ namespace {
 
 // The engine's own threshold for folding the log after a commit.
 constexpr int kFoldAfterFrames = 1000;
-// A log that a fold behind never catches up with (saves one after the other
-// while a fold waits for the disk) is never started afresh and would grow
-// for as long as the guard lives: past this length the fold behind holds
-// the saves back for as long as it takes to fold what came meanwhile, so
-// that the next save starts the log afresh.
-constexpr int kLongestLogFrames = 25000;
-// The fold that starts the log afresh follows only a fold this quick: what
-// came meanwhile, and so the saves' wait for it, is then as short.
-constexpr std::chrono::milliseconds kQuickFold(50);
-// While the disk is too busy for a quick fold the log grows on. Past some
-// 1 GB the commit asks whether the disk still has room for it to grow:
-// folding a log that long on the committing thread costs the clerk seconds,
-// so it does so only when the log could otherwise fill the disk.
+// While the day's copies keep the disk busy, starting the log afresh costs
+// a flush of the disk (the engine makes the new log's header durable) in
+// the save that writes the log's first frame: 10 to 300 ms of the clerk's
+// save. So while a fold behind lives, the log is not started afresh: it
+// grows, and is folded behind as far as the readers let it. Past some
+// 1 GB a commit asks whether the disk still has room for it to grow; only
+// when it has not is the log folded and started afresh at the saves' cost,
+// so that it never fills the disk.
 constexpr int kLastResortFrames = 250000;
 // The room a long log must leave on its disk, beyond twice its own size,
 // for the fold behind to be left to catch up with it.
 constexpr std::uintmax_t kReserveBytes = 512u * 1024 * 1024;
+// A fold behind with no save asking for a while lets the file go, so the
+// work that needs it alone (a restore) gets it.
+constexpr std::chrono::milliseconds kIdleFor(1000);
 
 // The data files whose log a CheckpointsBehind folds, by canonical path:
 // how many guards, and whether a commit left the log long. How many files
@@ -86,9 +84,9 @@ bool foldsBehind(sqlite3 *db, const char *schema)
 
 // Would the log, growing on, soon fill its disk? A disk or log that cannot
 // say is taken as short of room.
-bool diskShortFor(sqlite3 *db, const char *schema)
+bool diskShortFor(sqlite3 *db)
 {
-    const char *log = sqlite3_filename_wal(sqlite3_db_filename(db, schema));
+    const char *log = sqlite3_filename_wal(sqlite3_db_filename(db, "main"));
     if (!log)
         return true;
     std::error_code error;
@@ -104,7 +102,7 @@ int afterCommit(void *, sqlite3 *db, const char *schema, int frames)
 {
     if (frames < kFoldAfterFrames)
         return SQLITE_OK;
-    if (!foldsBehind(db, schema) || (frames >= kLastResortFrames && diskShortFor(db, schema)))
+    if (!foldsBehind(db, schema) || (frames >= kLastResortFrames && diskShortFor(db)))
         sqlite3_wal_checkpoint(db, schema);
     return SQLITE_OK;
 }
@@ -141,39 +139,52 @@ public:
         }
         behind.wake.notify_all();
         m_thread.join();
-        bool wanted = false;
         {
             const std::lock_guard<std::mutex> lock(behind.mutex);
             FoldedFile &file = behind.files[m_canonical];
-            wanted = std::exchange(file.wanted, false);
+            file.wanted = false;
             if (--file.guards <= 0)
                 behind.files.remove(m_canonical);
         }
         --behind.count;
-        // What the last commits left is folded here, not by the next commit.
-        if (wanted)
-            fold();
+        // The copies are done: what the log grew by is folded here, not by
+        // the next commit, and the log starts afresh from an empty file.
+        finalFold();
     }
 
 private:
-    // A passive fold takes only what no reader still needs, waits for no
-    // one and keeps no writer waiting. Only a long log is then started
-    // afresh: that fold keeps the writers waiting while it folds what came
-    // during the first, and gives up at once when a writer or a reader is
-    // in its way (the next fold tries again).
-    void fold() const
+    // A read of the log's end holds it from being started afresh by a save:
+    // the engine starts it afresh only when no reader is inside it. A new
+    // read is begun before the earlier one ends, so one is always there.
+    void pinTheLogsEnd(std::unique_ptr<Engine> &pin) const
+    {
+        const QString operation = QStringLiteral("holding the log");
+        auto next = std::make_unique<Engine>(m_path, SQLITE_OPEN_READWRITE, operation);
+        next->exec("BEGIN", operation);
+        next->text("SELECT count(*) FROM sqlite_master", operation);
+        pin = std::move(next);
+    }
+    // A passive fold takes what no reader still needs, waits for no one and
+    // keeps no writer waiting. Only when the disk has no room left for the
+    // log to grow is the log started afresh: that fold lets the log go,
+    // keeps the writers waiting while it folds what came during the first,
+    // and gives up at once when a writer or a reader is in its way (the
+    // next fold tries again).
+    void fold(std::unique_ptr<Engine> &pin) const
     {
         const QString operation = QStringLiteral("folding the log");
         try {
             const Engine file(m_path, SQLITE_OPEN_READWRITE, operation);
             // The engine learns that the file has a log from its first read.
             file.text("SELECT count(*) FROM sqlite_master", operation);
-            int frames = 0;
-            const auto started = std::chrono::steady_clock::now();
-            sqlite3_wal_checkpoint_v2(file.handle(), "main", SQLITE_CHECKPOINT_PASSIVE, &frames,
+            const bool roomToGrow = !diskShortFor(file.handle());
+            if (roomToGrow)
+                pinTheLogsEnd(pin);
+            else
+                pin.reset();
+            sqlite3_wal_checkpoint_v2(file.handle(), "main", SQLITE_CHECKPOINT_PASSIVE, nullptr,
                                       nullptr);
-            if (frames >= kLongestLogFrames &&
-                std::chrono::steady_clock::now() - started < kQuickFold) {
+            if (!roomToGrow) {
                 file.setBusyTimeout(0);
                 sqlite3_wal_checkpoint_v2(file.handle(), "main", SQLITE_CHECKPOINT_RESTART, nullptr,
                                           nullptr);
@@ -182,23 +193,52 @@ private:
             // The next commit after the guard folds it.
         }
     }
+    void finalFold() const
+    {
+        const QString operation = QStringLiteral("folding the log");
+        try {
+            const Engine file(m_path, SQLITE_OPEN_READWRITE, operation);
+            file.text("SELECT count(*) FROM sqlite_master", operation);
+            sqlite3_wal_checkpoint_v2(file.handle(), "main", SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                      nullptr);
+            file.setBusyTimeout(0);
+            sqlite3_wal_checkpoint_v2(file.handle(), "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                                      nullptr);
+        } catch (const DbError &) {
+            // The next commit folds it.
+        }
+    }
     void run()
     {
         FoldedBehind &behind = foldedBehind();
+        std::unique_ptr<Engine> pin;
         std::unique_lock<std::mutex> lock(behind.mutex);
         while (!m_stop) {
-            behind.wake.wait(
-                lock, [this, &behind] { return m_stop || behind.files.value(m_canonical).wanted; });
+            const bool asked = behind.wake.wait_for(lock, kIdleFor, [this, &behind] {
+                return m_stop || behind.files.value(m_canonical).wanted;
+            });
             if (m_stop)
                 break;
-            behind.files[m_canonical].wanted = false;
             lock.unlock();
-            fold();
+            if (!asked) {
+                // No save for a while: the log is let go, so the file is not
+                // held between saves.
+                pin.reset();
+                lock.lock();
+                continue;
+            }
+            {
+                const std::lock_guard<std::mutex> again(behind.mutex);
+                behind.files[m_canonical].wanted = false;
+            }
+            fold(pin);
             lock.lock();
             // While a reader keeps the log from being folded, every commit
             // asks again: one fold in a while is enough.
             behind.wake.wait_for(lock, std::chrono::milliseconds(100), [this] { return m_stop; });
         }
+        lock.unlock();
+        pin.reset();
     }
 
     QString m_path;

@@ -582,6 +582,42 @@ private slots:
         db.close();
     }
 
+    // While the copies run the saves never start the log afresh (that costs
+    // the save a flush of the busy disk): the log grows, folded behind as it
+    // goes. Once the copies are done it is folded and emptied.
+    void theLogGrowsWhileTheCopiesRun()
+    {
+        Database db = freshDb("grows.db");
+        const QString file = path("grows.db");
+        const QString log = file + QStringLiteral("-wal");
+        constexpr int rows = 1200;
+        const auto save = [&db](int from) {
+            platform::WriteTransaction tx(db);
+            db.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT ? UNION ALL SELECT i + 1 "
+                                      "FROM n WHERE i < ? + ? - 1) INSERT INTO Account "
+                                      "(AccountID, AccountName) SELECT i, hex(randomblob(1800)) "
+                                      "FROM n"),
+                       {from, from, rows});
+            tx.commit();
+        };
+        {
+            const platform::CheckpointsBehind folding(file);
+            for (int round = 0; round < 4; ++round) {
+                const qint64 before = QFileInfo(file).size();
+                save(round * rows + 1);
+                // Folded behind before the next save comes.
+                QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(file).size() > before + (rows - 200) * 4096,
+                                         20000);
+            }
+            QVERIFY2(QFileInfo(log).size() > qint64(4) * rows * 4096,
+                     qPrintable(QString::number(QFileInfo(log).size())));
+        }
+        QCOMPARE(QFileInfo(log).size(), 0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Account")).toInt(), 4 * rows);
+        QVERIFY(db.integrityOk());
+        db.close();
+    }
+
     void copiesShareTheConnection()
     {
         Database a = freshDb("shared.db");
