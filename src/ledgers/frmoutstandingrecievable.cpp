@@ -6,6 +6,7 @@
 #include "ui/tickedlist.h"
 
 #include "data/screennames.h"
+#include "data/session.h"
 #include "platform/desktop/desktop.h"
 #include "platform/workbook/workbook.h"
 #include "ui/boxes.h"

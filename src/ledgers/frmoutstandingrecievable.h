@@ -2,7 +2,6 @@
 
 #include "balancelist.h"
 
-#include "data/session.h"
 #include "ui/accountlistscreen.h"
 
 class QLineEdit;
