@@ -59,11 +59,7 @@ void FillLedgerPrint(const platform::Database &target, const platform::Database 
                           QStringLiteral("Cr. Amount"),  QStringLiteral("Balance")};
         farmer.add("T18", print.printName);
     }
-    QList<data::PrintRow> lines;
-    lines.reserve(walk.rows.size());
-    for (const data::LedgerRow &line : walk.rows)
-        lines << data::PrintCellsOf(LedgerColumns(), line);
-    ReplaceLedgerPrint(target, company, sheet, lines, farmer);
+    ReplaceLedgerPrint(target, company, sheet, LedgerColumns(), walk.rows, farmer);
 }
 
 } // namespace ledgers

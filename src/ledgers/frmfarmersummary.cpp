@@ -31,7 +31,7 @@ frmFarmerSummary::frmFarmerSummary(data::Session &session, QWidget *parent)
 {
     setPlacement(QPoint(2, 2));
     setOpeningSize(QSize(1300, 600));
-    buildAndLoad(&frmFarmerSummary::buildForm, &frmFarmerSummary::Form_Load);
+    buildAndLoad<frmFarmerSummary>(&frmFarmerSummary::buildForm, &frmFarmerSummary::Form_Load);
 }
 
 void frmFarmerSummary::buildForm()
@@ -150,12 +150,6 @@ void frmFarmerSummary::makeSmsPanel()
         this);
     fraSMS->setMinimumWidth(320);
     fraSMS->setMaximumWidth(400);
-}
-
-void frmFarmerSummary::Form_Load()
-{
-    loadPeriod();
-    fraSMS->LoadSmsTemplates();
 }
 
 void frmFarmerSummary::clearList()

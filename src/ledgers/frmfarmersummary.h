@@ -40,7 +40,6 @@ private:
     void makeSmsPanel();
     ui::Grid makeTotals();
     ui::Row makeButtons();
-    void Form_Load();
     bool FillSummary();
     void clearList() override;
     std::pair<QDate, QDate> ledgerPeriod() const override;

@@ -31,7 +31,6 @@ private:
     void buildForm();
     void makeSmsPanel();
     QPushButton *makeExportLink();
-    void Form_Load();
     bool FillBalanceList();
     void clearList() override;
     std::pair<QDate, QDate> ledgerPeriod() const override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/listcolumns.h"
 #include "data/printing.h"
 #include "platform/db/database.h"
 
@@ -39,6 +40,18 @@ struct LedgerSheet
 void ReplaceLedgerPrint(const platform::Database &target, const platform::Database &company,
                         const LedgerSheet &sheet, const QList<data::PrintRow> &lines,
                         const data::PrintRow &more = {});
+// The same with each line's cells by its list's column table.
+template <class Line>
+void ReplaceLedgerPrint(const platform::Database &target, const platform::Database &company,
+                        const LedgerSheet &sheet, const QList<data::LineColumn<Line>> &columns,
+                        const QList<Line> &lines, const data::PrintRow &more = {})
+{
+    QList<data::PrintRow> cells;
+    cells.reserve(lines.size());
+    for (const Line &line : lines)
+        cells << data::PrintCellsOf(columns, line);
+    ReplaceLedgerPrint(target, company, sheet, cells, more);
+}
 
 enum class PrintRoad
 {

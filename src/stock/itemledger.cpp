@@ -108,11 +108,7 @@ void FillItemLedgerPrint(const platform::Database &target, const platform::Datab
         ledger.totalOut,
         ledger.balance,
         print.letterhead};
-    QList<data::PrintRow> lines;
-    lines.reserve(ledger.rows.size());
-    for (const ItemLedgerRow &row : ledger.rows)
-        lines << data::PrintCellsOf(ItemLedgerColumns(), row);
-    ledgers::ReplaceLedgerPrint(target, company, sheet, lines);
+    ledgers::ReplaceLedgerPrint(target, company, sheet, ItemLedgerColumns(), ledger.rows);
 }
 
 } // namespace stock
