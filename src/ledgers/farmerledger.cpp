@@ -1,7 +1,7 @@
 #include "farmerledger.h"
 
-#include "data/printing.h"
-#include "data/reports.h"
+#include "ledgerprinting.h"
+
 #include "data/session.h"
 #include "platform/core/numbers.h"
 
@@ -21,44 +21,45 @@ std::optional<LedgerFarmer> FindLedgerFarmer(const platform::Database &company,
                         rs.text(u"Mobile")};
 }
 
+const QList<data::LineColumn<data::LedgerRow>> &LedgerColumns()
+{
+    using Row = data::LedgerRow;
+    constexpr Qt::Alignment L = Qt::AlignLeft;
+    constexpr Qt::Alignment R = Qt::AlignRight;
+    static const QList<data::LineColumn<Row>> table = {
+        {"Date", 90, L, [](const Row &r) { return r.dateText; }, "t1"},
+        {"Type", 110, L, [](const Row &r) { return r.type; }, "T2"},
+        {"Voucher ID", 80, L, [](const Row &r) { return r.voucherIdText; }, "N1"},
+        {"Name", 330, L, [](const Row &r) { return r.particulars; }, "T3"},
+        {"Debit", 100, R, [](const Row &r) { return r.debit; }, "T4"},
+        {"Credit", 100, R, [](const Row &r) { return r.credit; }, "T5"},
+        {"Balance", 120, R, [](const Row &r) { return r.balanceText; }, "T7"},
+    };
+    return table;
+}
+
 void FillLedgerPrint(const platform::Database &target, const platform::Database &company,
                      const LedgerPrint &print, bool slip)
 {
-    const QVariantList letterhead =
-        print.letterhead ? data::LetterheadColumns(company) : QVariantList(9);
-    const QString period = print.from.toString(QStringLiteral("dd-MM-yyyy")) +
-                           QStringLiteral(" To ") + print.to.toString(QStringLiteral("dd-MM-yyyy"));
     const data::LedgerWalk &walk = print.walk;
-    const QString opening =
-        QStringLiteral("Op. Bal. = ") + walk.openingText + u' ' + walk.openingSide;
-    const auto ifReport = [slip](const QString &text) { return slip ? QVariant() : text; };
-    QList<data::PrintRow> rows;
-    for (const data::LedgerRow &line : walk.rows) {
-        rows << data::PrintRow()
-                    .add("T15", print.code)
-                    .add("T16", print.name)
-                    .add("T17", period)
-                    .add("T18", ifReport(print.printName))
-                    .add("T23", ifReport(QStringLiteral("Date")))
-                    .add("T24", ifReport(QStringLiteral("Type")))
-                    .add("T25", ifReport(QStringLiteral("Particulars")))
-                    .add("T26", ifReport(QStringLiteral("Dr. Amount")))
-                    .add("T27", ifReport(QStringLiteral("Cr. Amount")))
-                    .add("T28", ifReport(QStringLiteral("Balance")))
-                    .add("t1", line.dateText)
-                    .add("T2", line.type)
-                    .add("N1", numbers::valOf(line.voucherIdText))
-                    .add("T3", line.particulars)
-                    .add("T4", line.debit)
-                    .add("T5", line.credit)
-                    .add("T7", line.balanceText)
-                    .add("T8", opening)
-                    .add("T9", walk.totalDebitText)
-                    .add("T10", walk.totalCreditText)
-                    .add("T11", walk.closingText)
-                    .addLetterhead(letterhead);
+    LedgerSheet sheet{print.name,
+                      print.from.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(" To ") +
+                          print.to.toString(QStringLiteral("dd-MM-yyyy")),
+                      {},
+                      walk.openingText + u' ' + walk.openingSide,
+                      walk.totalDebitText,
+                      walk.totalCreditText,
+                      walk.closingText,
+                      print.letterhead};
+    data::PrintRow farmer;
+    farmer.add("T15", print.code);
+    if (!slip) {
+        sheet.captions = {QStringLiteral("Date"),        QStringLiteral("Type"),
+                          QStringLiteral("Particulars"), QStringLiteral("Dr. Amount"),
+                          QStringLiteral("Cr. Amount"),  QStringLiteral("Balance")};
+        farmer.add("T18", print.printName);
     }
-    data::ReplacePrintRows(target, rows);
+    ReplaceLedgerPrint(target, company, sheet, LedgerColumns(), walk.rows, farmer);
 }
 
 } // namespace ledgers

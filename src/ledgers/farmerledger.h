@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/ledgerwalk.h"
+#include "data/listcolumns.h"
 #include "platform/db/database.h"
 
 #include <QDate>
@@ -15,22 +16,12 @@
 // closing repeated on each.
 namespace ledgers {
 
-inline constexpr int LedgerReportNo = 10;
 inline constexpr auto LedgerDesign = "Ledger.rpt";           // replaces the built-in design
 inline constexpr auto LedgerSlipDesign = "FarmerLedger.rpt"; // the slip, no built-in design
 
-// The list's columns: "Date", "Type", "Voucher ID", "Name", "Debit",
-// "Credit", "Balance".
-enum LedgerColumn
-{
-    DateColumn,
-    TypeColumn,
-    VoucherColumn,
-    ParticularsColumn,
-    DebitColumn,
-    CreditColumn,
-    BalanceColumn,
-};
+// The ledger list's columns ("Date", "Type", "Voucher ID", "Name", "Debit",
+// "Credit", "Balance") and the ledger print's cells of a line.
+const QList<data::LineColumn<data::LedgerRow>> &LedgerColumns();
 
 // The farmer a typed code heads the ledger with: his id (as the list reads
 // it) and the texts of the heading.
@@ -54,9 +45,9 @@ struct LedgerPrint
 };
 
 // Printing of target emptied and one row per ledger line: the report's
-// columns, or with slip the slip's (no print name, no column captions). The
-// letterhead is read from the company file. One transaction. Throws
-// platform::DbError.
+// columns, or with slip the slip's (no print name, no column captions), the
+// lines' cells by LedgerColumns. The letterhead is read from the company
+// file. One transaction. Throws platform::DbError.
 void FillLedgerPrint(const platform::Database &target, const platform::Database &company,
                      const LedgerPrint &print, bool slip);
 

@@ -3,8 +3,9 @@
 #include "farmerledger.h"
 
 #include "data/screennames.h"
-#include "platform/core/numbers.h"
+#include "data/session.h"
 #include "platform/desktop/desktop.h"
+#include "ui/bookscreen.h"
 #include "ui/boxes.h"
 #include "ui/buttons.h"
 #include "ui/entryopen.h"
@@ -42,14 +43,7 @@ void frmFarmerLedger::buildForm()
     auto *cmdPrint = makePrint();
     auto *cmdPrintSlip = ui::NamedButton(this, "cmdPrintSlip", QStringLiteral("&Slip Print"));
     auto *cmdClose = makeClose();
-    LV1 = ui::RowList(this, "LV1",
-                      {{QStringLiteral("Date"), Qt::AlignLeft, 90},
-                       {QStringLiteral("Type"), Qt::AlignLeft, 110},
-                       {QStringLiteral("Voucher ID"), Qt::AlignLeft, 80},
-                       {QStringLiteral("Name"), Qt::AlignLeft, 330},
-                       {QStringLiteral("Debit"), Qt::AlignRight, 100},
-                       {QStringLiteral("Credit"), Qt::AlignRight, 100},
-                       {QStringLiteral("Balance"), Qt::AlignRight, 120}});
+    LV1 = ui::RowList(this, "LV1", ui::ListColumns(LedgerColumns()));
 
     ui::Column{
         ui::Row{ui::Column{heading.title, heading.regional},
@@ -189,14 +183,8 @@ void frmFarmerLedger::showWalk(const data::LedgerWalk &walk)
     txtOpBal->setText(walk.openingText);
     lblDC->setText(walk.openingSide);
     QList<QTreeWidgetItem *> items;
-    for (const data::LedgerRow &row : walk.rows) {
-        auto *item = new QTreeWidgetItem(QStringList{row.dateText, row.type, row.voucherIdText,
-                                                     row.particulars, row.debit, row.credit,
-                                                     row.balanceText});
-        for (int c : {DebitColumn, CreditColumn, BalanceColumn})
-            item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        items << item;
-    }
+    for (const data::LedgerRow &row : walk.rows)
+        items << ui::ListItem(LV1, data::Texts(LedgerColumns(), row));
     LV1->addTopLevelItems(items);
     txtTotalDr->setText(walk.totalDebitText);
     txtTotalCr->setText(walk.totalCreditText);
@@ -206,10 +194,11 @@ void frmFarmerLedger::showWalk(const data::LedgerWalk &walk)
 
 void frmFarmerLedger::openSelected()
 {
-    const QTreeWidgetItem *item = LV1->currentItem();
-    if (LV1->topLevelItemCount() == 0 || !item)
+    // The list shows the walk's rows in their order.
+    const int row = LV1->indexOfTopLevelItem(LV1->currentItem());
+    if (row < 0 || row >= m_walk.rows.size())
         return;
-    modVoucherModify::ModifyVoucher(m_session, qint64(numbers::valOf(item->text(VoucherColumn))));
+    modVoucherModify::ModifyVoucher(m_session, m_walk.rows.at(row).voucherId);
 }
 
 bool frmFarmerLedger::previewKey(QWidget *target, QKeyEvent *event)

@@ -3,7 +3,6 @@
 #include "farmerledger.h"
 
 #include "data/ledgerwalk.h"
-#include "data/session.h"
 #include "ui/layouting.h"
 #include "ui/ledgers.h"
 #include "ui/periodscreen.h"

@@ -5,6 +5,7 @@
 #include "ui/tickedlist.h"
 
 #include "data/screennames.h"
+#include "data/session.h"
 #include "passbook/passbookprint.h"
 #include "ui/boxes.h"
 #include "ui/bulksmspanel.h"
@@ -30,7 +31,7 @@ frmFarmerSummary::frmFarmerSummary(data::Session &session, QWidget *parent)
 {
     setPlacement(QPoint(2, 2));
     setOpeningSize(QSize(1300, 600));
-    buildAndLoad(&frmFarmerSummary::buildForm, &frmFarmerSummary::Form_Load);
+    buildAndLoad<frmFarmerSummary>(&frmFarmerSummary::buildForm, &frmFarmerSummary::Form_Load);
 }
 
 void frmFarmerSummary::buildForm()
@@ -151,12 +152,6 @@ void frmFarmerSummary::makeSmsPanel()
     fraSMS->setMaximumWidth(400);
 }
 
-void frmFarmerSummary::Form_Load()
-{
-    loadPeriod();
-    fraSMS->LoadSmsTemplates();
-}
-
 void frmFarmerSummary::clearList()
 {
     LV1->clear();
@@ -239,32 +234,36 @@ void frmFarmerSummary::cmdSummary_Click()
     printTo({.builtIn = SummaryReportNo});
 }
 
-void frmFarmerSummary::cmdPrintLedgers_Click()
+void frmFarmerSummary::printTicked(
+    const std::function<void(qint64 id, const QDate &from, const QDate &to)> &print)
 {
     const QDate from = period().from->date(), to = period().to->date();
-    // A printer that does not take one ledger takes none: told once.
+    // A printer that does not take one farmer's print takes none: told once.
     const modReportControl::PrintRun run;
     for (qint64 id : TickedIds(LV1, IdColumn)) {
         if (run.stopped())
             break;
-        modVoucherModify::PrintFarmerLedger(m_session.company(), id, from, to);
+        print(id, from, to);
     }
+}
+
+void frmFarmerSummary::cmdPrintLedgers_Click()
+{
+    printTicked([this](qint64 id, const QDate &from, const QDate &to) {
+        modVoucherModify::PrintFarmerLedger(m_session.company(), id, from, to);
+    });
 }
 
 void frmFarmerSummary::cmdPrintPassBooks_Click()
 {
-    const QDate from = period().from->date(), to = period().to->date();
-    const modReportControl::PrintRun run;
-    for (qint64 id : TickedIds(LV1, IdColumn)) {
-        // One farmer's failure is shown and the next one is printed, unless
-        // the printer did not take it; a farmer without milk in the period
-        // prints nothing, never the rows of the farmer before.
-        if (run.stopped())
-            break;
+    printTicked([this](qint64 id, const QDate &from, const QDate &to) {
+        // One farmer's failure is shown and the next one is printed; a
+        // farmer without milk in the period prints nothing, never the rows
+        // of the farmer before.
         trapped([&] {
             if (const std::optional<passbook::Farmer> farmer =
                     passbook::FarmerById(m_session.company(), id))
                 passbook::PrintPassBook(m_session.company(), *farmer, from, to);
         });
-    }
+    });
 }

@@ -3,7 +3,6 @@
 #include "farmersummary.h"
 #include "ledgerprinting.h"
 
-#include "data/session.h"
 #include "ui/accountlistscreen.h"
 #include "ui/layouting.h"
 
@@ -41,13 +40,16 @@ private:
     void makeSmsPanel();
     ui::Grid makeTotals();
     ui::Row makeButtons();
-    void Form_Load();
     bool FillSummary();
     void clearList() override;
     std::pair<QDate, QDate> ledgerPeriod() const override;
     // Fills Printing from the list shown and opens the viewer on the
     // report; nothing opens when the fill fails.
     void printTo(const ledgers::LedgerReport &report);
+    // Has print print each ticked farmer's account for the period chosen, in
+    // list order, until the printer refuses one.
+    void
+    printTicked(const std::function<void(qint64 id, const QDate &from, const QDate &to)> &print);
 
     QRadioButton *optPurchase = nullptr, *optSale = nullptr;
     QCheckBox *chkDr = nullptr, *chkCr = nullptr, *chkZero = nullptr, *chkSelectAll = nullptr;

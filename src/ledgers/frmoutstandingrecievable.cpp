@@ -6,6 +6,7 @@
 #include "ui/tickedlist.h"
 
 #include "data/screennames.h"
+#include "data/session.h"
 #include "platform/desktop/desktop.h"
 #include "platform/workbook/workbook.h"
 #include "ui/boxes.h"
@@ -49,7 +50,8 @@ frmOutstandingRecievable::frmOutstandingRecievable(data::Session &session, QWidg
     setPlacement(QPoint(2, 2));
     // 15210 by 8475 twips, bounded by the main window's area.
     setOpeningSize(QSize(1014, 565));
-    buildAndLoad(&frmOutstandingRecievable::buildForm, &frmOutstandingRecievable::Form_Load);
+    buildAndLoad<frmOutstandingRecievable>(&frmOutstandingRecievable::buildForm,
+                                           &frmOutstandingRecievable::Form_Load);
     // Listed anew each time the window becomes active: at its first showing
     // and on the way back from a ledger opened from it.
     connect(this, &ui::Screen::activated, this, &frmOutstandingRecievable::cmdOK_Click);
@@ -120,12 +122,6 @@ QPushButton *frmOutstandingRecievable::makeExportLink()
     cmdExport->setCursor(Qt::PointingHandCursor);
     cmdExport->setStyleSheet(QStringLiteral("color: #0000FF; text-decoration: underline;"));
     return cmdExport;
-}
-
-void frmOutstandingRecievable::Form_Load()
-{
-    loadPeriod();
-    fraSMS->LoadSmsTemplates();
 }
 
 void frmOutstandingRecievable::clearList()

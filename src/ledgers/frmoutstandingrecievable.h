@@ -2,7 +2,6 @@
 
 #include "balancelist.h"
 
-#include "data/session.h"
 #include "ui/accountlistscreen.h"
 
 class QLineEdit;
@@ -32,7 +31,6 @@ private:
     void buildForm();
     void makeSmsPanel();
     QPushButton *makeExportLink();
-    void Form_Load();
     bool FillBalanceList();
     void clearList() override;
     std::pair<QDate, QDate> ledgerPeriod() const override;

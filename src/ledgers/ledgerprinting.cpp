@@ -7,6 +7,8 @@
 #include "ui/showreport.h"
 #include "viewer/reportcontrol.h"
 
+#include <iterator>
+
 namespace ledgers {
 
 namespace {
@@ -28,6 +30,29 @@ void printBuiltIn(const platform::Database &company, int reportNo, const QString
 }
 
 } // namespace
+
+void ReplaceLedgerPrint(const platform::Database &target, const platform::Database &company,
+                        const LedgerSheet &sheet, const QList<data::PrintRow> &lines,
+                        const data::PrintRow &more)
+{
+    static const char *const captionColumns[] = {"T23", "T24", "T25", "T26", "T27", "T28"};
+    data::PrintRow everyRow;
+    everyRow.add("T16", sheet.name).add("T17", sheet.period);
+    for (qsizetype i = 0; i < sheet.captions.size() && i < qsizetype(std::size(captionColumns));
+         ++i)
+        everyRow.add(captionColumns[i], sheet.captions.at(i));
+    everyRow.add(more)
+        .add("T8", QString(QStringLiteral("Op. Bal. = ") + sheet.opening))
+        .add("T9", sheet.totalT4)
+        .add("T10", sheet.totalT5)
+        .add("T11", sheet.closing)
+        .addLetterhead(sheet.letterhead ? data::LetterheadColumns(company) : QVariantList(9));
+    QList<data::PrintRow> rows;
+    rows.reserve(lines.size());
+    for (const data::PrintRow &line : lines)
+        rows << data::PrintRow().add(line).add(everyRow);
+    data::ReplacePrintRows(target, rows);
+}
 
 void SendLedgerPrint(const data::Session &session, const LedgerReport &report, PrintRoad road,
                      const std::function<void(const platform::Database &target)> &fill,

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "data/listcolumns.h"
+#include "data/printing.h"
 #include "platform/db/database.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -10,8 +14,44 @@ namespace data {
 class Session;
 }
 
-// Where the prints of the ledger screens go.
+// Where the prints of the ledger screens go, and what the ledger report
+// prints.
 namespace ledgers {
+
+// The built-in ledger report, which the farmer's and the item's ledgers
+// print through.
+inline constexpr int LedgerReportNo = 10;
+
+// What every row of a ledger print repeats beside its line.
+struct LedgerSheet
+{
+    QString name;             // T16: the farmer's or the item's
+    QString period;           // T17
+    QStringList captions;     // T23 to T28, over the lines' columns; none on a slip
+    QString opening;          // T8, after "Op. Bal. = "
+    QString totalT4, totalT5; // T9 and T10: the totals of the lines' T4 and T5
+    QString closing;          // T11
+    bool letterhead = false;  // C1 to C9 from the company file; Null without
+};
+
+// Printing of target emptied and one row per line: the sheet, the line's
+// cells and the cells every row adds (`more`). One transaction. Throws
+// platform::DbError.
+void ReplaceLedgerPrint(const platform::Database &target, const platform::Database &company,
+                        const LedgerSheet &sheet, const QList<data::PrintRow> &lines,
+                        const data::PrintRow &more = {});
+// The same with each line's cells by its list's column table.
+template <class Line>
+void ReplaceLedgerPrint(const platform::Database &target, const platform::Database &company,
+                        const LedgerSheet &sheet, const QList<data::LineColumn<Line>> &columns,
+                        const QList<Line> &lines, const data::PrintRow &more = {})
+{
+    QList<data::PrintRow> cells;
+    cells.reserve(lines.size());
+    for (const Line &line : lines)
+        cells << data::PrintCellsOf(columns, line);
+    ReplaceLedgerPrint(target, company, sheet, cells, more);
+}
 
 enum class PrintRoad
 {

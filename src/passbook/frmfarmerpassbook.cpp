@@ -5,6 +5,7 @@
 #include "data/dbmodule.h"
 #include "data/reports.h"
 #include "data/screennames.h"
+#include "data/session.h"
 #include "platform/desktop/desktop.h"
 #include "ui/boxes.h"
 #include "ui/buttons.h"
@@ -55,13 +56,8 @@ void fillTable(QTreeWidget *list, const QList<MilkLine> &lines)
     list->clear();
     QList<QTreeWidgetItem *> items;
     items.reserve(lines.size());
-    for (const MilkLine &line : lines) {
-        auto *item = new QTreeWidgetItem(line.cells);
-        item->setTextAlignment(1, Qt::AlignCenter);
-        for (int c = 2; c <= 15; ++c)
-            item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        items << item;
-    }
+    for (const MilkLine &line : lines)
+        items << ui::ListItem(list, line.cells);
     list->addTopLevelItems(items);
 }
 

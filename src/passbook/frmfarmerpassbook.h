@@ -2,7 +2,6 @@
 
 #include "passbookmodel.h"
 
-#include "data/session.h"
 #include "ui/layouting.h"
 #include "ui/periodscreen.h"
 

@@ -3,6 +3,7 @@
 #include "data/dbmodule.h"
 #include "data/reports.h"
 #include "data/screennames.h"
+#include "data/session.h"
 #include "ui/background.h"
 #include "ui/layouting.h"
 #include "ui/showreport.h"
@@ -23,14 +24,8 @@ void fill(QTreeWidget *list, const registers::ReportRows &rows)
 {
     list->clear();
     QList<QTreeWidgetItem *> items;
-    for (const QStringList &row : rows) {
-        auto *item = new QTreeWidgetItem(row);
-        for (int c = 0; c < row.size(); ++c) {
-            if (list->headerItem()->textAlignment(c) & Qt::AlignRight)
-                item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        }
-        items << item;
-    }
+    for (const QStringList &row : rows)
+        items << ui::ListItem(list, row);
     list->addTopLevelItems(items);
 }
 

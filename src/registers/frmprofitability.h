@@ -2,7 +2,6 @@
 
 #include "profitability.h"
 
-#include "data/session.h"
 #include "ui/periodscreen.h"
 
 class QTreeWidget;

@@ -3,10 +3,9 @@
 #include "salebook.h"
 
 #include "data/computed.h"
-#include "data/printing.h"
 #include "data/entrytypes.h"
-#include "data/reports.h"
 #include "data/session.h"
+#include "ledgers/ledgerprinting.h"
 #include "platform/core/numbers.h"
 #include "platform/db/recordset.h"
 
@@ -77,39 +76,39 @@ ItemLedger BuildItemLedger(std::optional<double> opening, const QList<ItemLine> 
     return ledger;
 }
 
-void FillItemLedgerPrint(const platform::Database &company, const ItemLedgerPrint &print)
+const QList<data::LineColumn<ItemLedgerRow>> &ItemLedgerColumns()
+{
+    using Row = ItemLedgerRow;
+    constexpr Qt::Alignment L = Qt::AlignLeft;
+    constexpr Qt::Alignment R = Qt::AlignRight;
+    static const QList<data::LineColumn<Row>> table = {
+        {"Date", 90, L, [](const Row &r) { return r.date; }, "t1"},
+        {"Type", 90, L, [](const Row &r) { return r.type; }, "T2"},
+        {"Voucher ID", 80, L, [](const Row &r) { return r.voucherId; }, "N1"},
+        {"Name", 260, L, [](const Row &r) { return r.party; }, "T3"},
+        {"Purchase Qty", 100, R, [](const Row &r) { return r.purchaseQty; }, "T4"},
+        {"Sale Qty", 100, R, [](const Row &r) { return r.saleQty; }, "T5"},
+        {"Balance Qty", 100, R, [](const Row &r) { return r.balance; }, "T7"},
+    };
+    return table;
+}
+
+void FillItemLedgerPrint(const platform::Database &target, const platform::Database &company,
+                         const ItemLedgerPrint &print)
 {
     const ItemLedger &ledger = print.ledger;
-    const QVariantList header =
-        print.letterhead ? data::LetterheadColumns(company) : QVariantList(9, QVariant());
-    const QString period = QStringLiteral(" From ") +
-                           print.from.toString(QLatin1String(DayFormat)) + QStringLiteral(" To ") +
-                           print.to.toString(QLatin1String(DayFormat));
-    QList<data::PrintRow> rows;
-    for (const ItemLedgerRow &row : ledger.rows) {
-        rows << data::PrintRow()
-                    .add("T16", print.itemName)
-                    .add("T17", period)
-                    .add("T23", QStringLiteral("Date"))
-                    .add("T24", QStringLiteral("Type"))
-                    .add("T25", QStringLiteral("Particulars"))
-                    .add("T26", QStringLiteral("Purchase Qty"))
-                    .add("T27", QStringLiteral("Sale Qty"))
-                    .add("T28", QStringLiteral("Balance Qty"))
-                    .add("t1", row.date)
-                    .add("T2", row.type)
-                    .add("N1", numbers::valOf(row.voucherId))
-                    .add("T3", row.party)
-                    .add("T4", row.purchaseQty)
-                    .add("T5", row.saleQty)
-                    .add("T7", row.balance)
-                    .add("T8", QString(QStringLiteral("Op. Bal. = ") + ledger.opening))
-                    .add("T9", ledger.totalIn)
-                    .add("T10", ledger.totalOut)
-                    .add("T11", ledger.balance)
-                    .addLetterhead(header);
-    }
-    data::ReplacePrintRows(company, rows);
+    const ledgers::LedgerSheet sheet{
+        print.itemName,
+        QStringLiteral(" From ") + print.from.toString(QLatin1String(DayFormat)) +
+            QStringLiteral(" To ") + print.to.toString(QLatin1String(DayFormat)),
+        {QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Particulars"),
+         QStringLiteral("Purchase Qty"), QStringLiteral("Sale Qty"), QStringLiteral("Balance Qty")},
+        ledger.opening,
+        ledger.totalIn,
+        ledger.totalOut,
+        ledger.balance,
+        print.letterhead};
+    ledgers::ReplaceLedgerPrint(target, company, sheet, ItemLedgerColumns(), ledger.rows);
 }
 
 } // namespace stock

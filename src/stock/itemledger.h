@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/listcolumns.h"
 #include "platform/db/database.h"
 
 #include <QDate>
@@ -9,7 +10,7 @@
 #include <optional>
 
 // The item ledger without its screen: one item's lines of a period with the
-// running stock, and its print through the ledger design 10. Engine failures
+// running stock, and its print through the ledger report. Engine failures
 // throw platform::DbError.
 namespace stock {
 
@@ -59,11 +60,15 @@ struct ItemLedgerPrint
     bool letterhead = false; // the company's columns are filled
 };
 
-inline constexpr int LedgerReportNo = 10;
+// The ledger list's columns ("Date", "Type", "Voucher ID", "Name",
+// "Purchase Qty", "Sale Qty", "Balance Qty") and the ledger print's cells of
+// a row.
+const QList<data::LineColumn<ItemLedgerRow>> &ItemLedgerColumns();
 
-// Fills the company file's Printing with one row per ledger row, its
-// headings in T23 to T28; the old rows go; one transaction. The report to
-// show is LedgerReportNo.
-void FillItemLedgerPrint(const platform::Database &company, const ItemLedgerPrint &print);
+// Fills Printing of target with one row per ledger row for the ledger
+// report (ledgers::LedgerReportNo), its headings in T23 to T28 and the
+// letterhead read from the company file; the old rows go; one transaction.
+void FillItemLedgerPrint(const platform::Database &target, const platform::Database &company,
+                         const ItemLedgerPrint &print);
 
 } // namespace stock

@@ -6,12 +6,14 @@
 #include "data/itemstock.h"
 
 #include "data/screennames.h"
+#include "data/session.h"
+#include "ledgers/ledgerprinting.h"
 #include "platform/core/numbers.h"
+#include "ui/bookscreen.h"
 #include "ui/combos.h"
 #include "ui/entryopen.h"
 #include "ui/forms.h"
 #include "ui/layouting.h"
-#include "ui/showreport.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -23,16 +25,8 @@
 
 namespace {
 
-enum Column
-{
-    ColDate,
-    ColType,
-    ColVoucher,
-    ColName,
-    ColIn,
-    ColOut,
-    ColBalance,
-};
+// The column of the party's name, which takes the room the others leave.
+constexpr int NameColumn = 3;
 
 QLineEdit *figure(QWidget *parent, const char *name)
 {
@@ -60,12 +54,8 @@ void frmItemLedger::buildForm()
                    QStringLiteral("&O.K."));
     auto *cmdPrint = makePrint();
     auto *cmdClose = makeClose(QStringLiteral("Close"));
-    LV1 = ui::RowList(this, "LV1",
-                      {QStringLiteral("Date"), QStringLiteral("Type"), QStringLiteral("Voucher ID"),
-                       QStringLiteral("Name"), QStringLiteral("Purchase Qty"),
-                       QStringLiteral("Sale Qty"), QStringLiteral("Balance Qty")},
-                      {90, 90, 80, 260, 100, 100, 100}, {ColIn, ColOut, ColBalance});
-    LV1->header()->setSectionResizeMode(ColName, QHeaderView::Stretch);
+    LV1 = ui::RowList(this, "LV1", ui::ListColumns(stock::ItemLedgerColumns()));
+    LV1->header()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
     ProgressBar1 = makeProgressBar();
 
     layOutList(heading,
@@ -137,6 +127,7 @@ void frmItemLedger::showLedger(const stock::ItemLedger &ledger)
 {
     txtOpStock->setText(ledger.opening);
     LV1->clear();
+    m_rows = ledger.rows;
     if (!ledger.rows.isEmpty()) {
         ProgressBar1->setRange(0, int(ledger.rows.size()));
         ProgressBar1->setValue(0);
@@ -145,11 +136,7 @@ void frmItemLedger::showLedger(const stock::ItemLedger &ledger)
     QList<QTreeWidgetItem *> items;
     items.reserve(ledger.rows.size());
     for (const stock::ItemLedgerRow &row : ledger.rows) {
-        auto *item = new QTreeWidgetItem(QStringList{row.date, row.type, row.voucherId, row.party,
-                                                     row.purchaseQty, row.saleQty, row.balance});
-        for (int c : {ColIn, ColOut, ColBalance})
-            item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        items << item;
+        items << ui::ListItem(LV1, data::Texts(stock::ItemLedgerColumns(), row));
         // The bar moves by the hundred rows: a repaint for each would cost
         // more than the rows.
         if (items.size() % 100 == 0) {
@@ -183,10 +170,11 @@ void frmItemLedger::PrintLedger(bool)
 
 void frmItemLedger::LV1_DblClick()
 {
-    if (LV1->topLevelItemCount() == 0 || !LV1->currentItem())
+    // The list shows the rows of the ledger last listed, in their order.
+    const int row = LV1->indexOfTopLevelItem(LV1->currentItem());
+    if (row < 0 || row >= m_rows.size())
         return;
-    modVoucherModify::ModifyVoucher(m_session,
-                                    qint64(numbers::valOf(LV1->currentItem()->text(ColVoucher))));
+    modVoucherModify::ModifyVoucher(m_session, qint64(numbers::valOf(m_rows.at(row).voucherId)));
 }
 
 void frmItemLedger::cmdPrint_Click()
@@ -203,16 +191,12 @@ void frmItemLedger::cmdPrint_Click()
         print.ledger.totalIn = txtTotalIn->text();
         print.ledger.totalOut = txtTotalOut->text();
         print.ledger.balance = txtBalance->text();
-        for (int i = 0; i < LV1->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem *item = LV1->topLevelItem(i);
-            print.ledger.rows.append({item->text(ColDate), item->text(ColType),
-                                      item->text(ColVoucher), item->text(ColName),
-                                      item->text(ColIn), item->text(ColOut),
-                                      item->text(ColBalance)});
-        }
+        print.ledger.rows = m_rows;
         // The letterhead only when the setting is exactly "Y".
         print.letterhead = m_session.options().printsCompanyName();
-        stock::FillItemLedgerPrint(m_session.company(), print);
-        modVoucherModify::ShowReport(m_session.company(), {stock::LedgerReportNo});
+        ledgers::SendLedgerPrint(m_session, {.builtIn = ledgers::LedgerReportNo},
+                                 ledgers::PrintRoad::Viewer, [&](const platform::Database &target) {
+                                     stock::FillItemLedgerPrint(target, m_session.company(), print);
+                                 });
     });
 }

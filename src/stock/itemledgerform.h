@@ -1,6 +1,7 @@
 #pragma once
 
-#include "data/session.h"
+#include "itemledger.h"
+
 #include "ui/ledgers.h"
 #include "ui/periodscreen.h"
 
@@ -8,10 +9,6 @@ class QComboBox;
 class QLineEdit;
 class QProgressBar;
 class QTreeWidget;
-
-namespace stock {
-struct ItemLedger;
-}
 
 // The item ledger ("ITEM WISE STOCK"): one item's lines of a period with the
 // running stock from the opening shown, the totals bought and sold and the
@@ -54,4 +51,6 @@ private:
     QLineEdit *txtTotalIn = nullptr;
     QLineEdit *txtTotalOut = nullptr;
     QLineEdit *txtBalance = nullptr;
+    // The rows the list shows, in its order.
+    QList<stock::ItemLedgerRow> m_rows;
 };

@@ -5,6 +5,7 @@
 #include "platform/core/numbers.h"
 
 #include "data/screennames.h"
+#include "data/session.h"
 #include "ui/boxes.h"
 #include "ui/forms.h"
 #include "ui/layouting.h"
@@ -100,11 +101,9 @@ void frmStockRegister::cmdOK_Click()
                                           ProgressBar1->repaint();
                                       });
         for (const stock::StockRegisterRow &row : reg.rows) {
-            auto *item =
-                new QTreeWidgetItem(LV1, {QString::number(row.itemId), row.name, row.opening,
-                                          row.purchase, row.sale, row.closing});
-            for (int c : {ColOpening, ColPurchase, ColSale, ColClosing})
-                item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+            LV1->addTopLevelItem(
+                ui::ListItem(LV1, {QString::number(row.itemId), row.name, row.opening, row.purchase,
+                                   row.sale, row.closing}));
         }
         txtV1->setText(reg.opening);
         txtV2->setText(reg.purchase);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/session.h"
 #include "ui/periodscreen.h"
 
 class QLineEdit;

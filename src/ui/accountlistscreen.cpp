@@ -24,6 +24,12 @@ void AccountListScreen::refill(const std::function<bool()> &fill)
         clearList();
 }
 
+void AccountListScreen::Form_Load()
+{
+    loadPeriod();
+    fraSMS->LoadSmsTemplates();
+}
+
 void AccountListScreen::openSelected()
 {
     const QTreeWidgetItem *item = LV1->currentItem();

@@ -39,6 +39,9 @@ protected:
     // neither rows nor totals that a print or a message could take for the
     // period's.
     void refill(const std::function<bool()> &fill);
+    // The loading of the form: the period screen's, then the panel's SMS
+    // templates.
+    void Form_Load();
     // Opens the ledger of the current row, when there is one.
     void openSelected();
     // Wires the list's double click and Enter to openSelected.

@@ -27,6 +27,18 @@ Grid UnderCaptions(QWidget *parent, const QList<std::pair<QString, LayoutItem>> 
     return Grid(QList<QList<LayoutItem>>{captions, items});
 }
 
+QTreeWidgetItem *ListItem(const QTreeWidget *list, const QStringList &texts)
+{
+    auto *item = new QTreeWidgetItem(texts);
+    for (int c = 0; c < texts.size(); ++c) {
+        const Qt::Alignment horizontal =
+            Qt::Alignment(list->headerItem()->textAlignment(c)) & Qt::AlignHorizontal_Mask;
+        if (horizontal && horizontal != Qt::AlignLeft)
+            item->setTextAlignment(c, horizontal | Qt::AlignVCenter);
+    }
+    return item;
+}
+
 PeriodScreen::PeriodScreen(data::Session &session, const char *name, const QString &title,
                            QWidget *parent)
     : Screen(name, title, parent), m_session(session)

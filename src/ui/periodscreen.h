@@ -18,6 +18,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace data {
 class Session;
@@ -28,6 +29,10 @@ namespace ui {
 // Boxes side by side, each under its caption; a box without a caption (a
 // button, a sign) stands level with the captioned boxes.
 Grid UnderCaptions(QWidget *parent, const QList<std::pair<QString, LayoutItem>> &boxes);
+
+// A row for a list made by RowList: the texts, each cell aligned as its
+// column's heading where that stands other than left.
+QTreeWidgetItem *ListItem(const QTreeWidget *list, const QStringList &texts);
 
 // A report screen over a period of the open company: a ledger, a summary, a
 // register. What every one of them has is made here, and each screen lays

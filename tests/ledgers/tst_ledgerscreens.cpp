@@ -1,6 +1,7 @@
 #include "ledgersfixture.h"
 
 #include "data/dbmodule.h"
+#include "data/entrytypes.h"
 #include "data/screennames.h"
 #include "data/sms.h"
 #include "ledgers/frmfarmerledger.h"
@@ -15,6 +16,7 @@
 #include "support/httptestserver.h"
 #include "support/testmain.h"
 #include "ui/bulksmspanel.h"
+#include "ui/entryopen.h"
 #include "ui/ledgers.h"
 #include "ui/screens.h"
 #include "ui/showreport.h"
@@ -213,6 +215,97 @@ private slots:
         QCOMPARE(child<QLineEdit>(screen, "txtBalance")->text(), QStringLiteral("0.00"));
         click(screen, "cmdPrint");
         QCOMPARE(viewed.size(), 1); // nothing of the farmer before
+    }
+
+    // The report carries the print name and the captions over the columns,
+    // the slip neither; both carry the code, each line's cells and the
+    // ledger's figures as listed.
+    void ledgerReportAndSlip_data()
+    {
+        QTest::addColumn<bool>("slip");
+        QTest::newRow("report") << false;
+        QTest::newRow("slip") << true;
+    }
+    void ledgerReportAndSlip()
+    {
+        QFETCH(bool, slip);
+        frmFarmerLedger screen(desk.session());
+        screen.setAttribute(Qt::WA_DeleteOnClose, false);
+        screen.ShowLedger(
+            {1, QStringLiteral("101"), QStringLiteral("Farmer 1"), QStringLiteral("print 1"), {}},
+            day(1), day(10));
+        click(screen, slip ? "cmdPrintSlip" : "cmdPrint");
+        QCOMPARE(viewed.size(), 1);
+        const platform::Database &target = slip ? dbModule::CompanyListDatabase() : desk.db();
+        const platform::RecordSet rows = target.query(QStringLiteral(
+            "SELECT T15, T16, T17, T18, T23, T26, T28, t1, T2, N1, T3, T4, T5, T7, T8, T9, T10, "
+            "T11, C1 FROM Printing ORDER BY rowid"));
+        QCOMPARE(rows.recordCount(), 2);
+        const auto text = [&rows](int row, const char16_t *column) { return rows.at(row, column); };
+        QCOMPARE(text(1, u"T15").toString(), QStringLiteral("101"));
+        QCOMPARE(text(1, u"T16").toString(), QStringLiteral("Farmer 1"));
+        QCOMPARE(text(1, u"T17").toString(), QStringLiteral("01-03-2025 To 10-03-2025"));
+        // A column the print leaves out is Null.
+        const auto written = [&](const char16_t *column) {
+            const QVariant value = text(1, column);
+            return value.isNull() ? QStringLiteral("Null") : value.toString();
+        };
+        QCOMPARE(written(u"T18"), slip ? QStringLiteral("Null") : QStringLiteral("print 1"));
+        QCOMPARE(written(u"T23"), slip ? QStringLiteral("Null") : QStringLiteral("Date"));
+        QCOMPARE(written(u"T26"), slip ? QStringLiteral("Null") : QStringLiteral("Dr. Amount"));
+        QCOMPARE(written(u"T28"), slip ? QStringLiteral("Null") : QStringLiteral("Balance"));
+        QCOMPARE(text(1, u"t1").toString(), QStringLiteral("03-03-2025"));
+        QCOMPARE(text(1, u"T2").toString(), QStringLiteral("Payment"));
+        QCOMPARE(text(1, u"N1").toDouble(), 12.0);
+        QCOMPARE(text(0, u"T5").toString(), QStringLiteral("200.00"));
+        QCOMPARE(text(1, u"T4").toString(), QStringLiteral("300.00"));
+        QVERIFY(text(1, u"T5").toString().isEmpty());
+        QCOMPARE(text(1, u"T7").toString(), QStringLiteral("200.00 Dr."));
+        QCOMPARE(text(1, u"T8").toString(), QStringLiteral("Op. Bal. = 100.00 Dr."));
+        QCOMPARE(text(1, u"T9").toString(), QStringLiteral("400.00"));
+        QCOMPARE(text(1, u"T10").toString(), QStringLiteral("200.00"));
+        QCOMPARE(text(1, u"T11").toString(), QStringLiteral("200.00 Dr."));
+        QCOMPARE(written(u"C1"), QStringLiteral("Null")); // PrintCompanyName is not "Y"
+    }
+
+    // Enter on a line opens the entry of that line.
+    void ledgerLineOpensItsEntry_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<qint64>("voucherId");
+        QTest::newRow("milk purchase")
+            << 0 << QString::fromLatin1(screens::frmMilkPurchase) << qint64(11);
+        QTest::newRow("payment") << 1 << QStringLiteral("frmPayment") << qint64(12);
+    }
+    void ledgerLineOpensItsEntry()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, screen);
+        QFETCH(qint64, voucherId);
+        modVoucherModify::RegisterEntryScreen(entrytypes::Type::Payment, "frmPayment",
+                                              screens::Window::New);
+        QList<std::pair<QString, qint64>> opened;
+        for (const QString &name :
+             {QStringLiteral("frmPayment"), QString::fromLatin1(screens::frmMilkPurchase)}) {
+            screens::registerOpener(name, [&opened, name](const screens::Request &request) {
+                opened.append({name, request.as<screens::EntryRequest>()->voucherId});
+                return static_cast<QWidget *>(nullptr);
+            });
+        }
+        frmFarmerLedger form(desk.session());
+        form.setAttribute(Qt::WA_DeleteOnClose, false);
+        form.show();
+        form.ShowLedger(
+            {1, QStringLiteral("101"), QStringLiteral("Farmer 1"), QStringLiteral("print 1"), {}},
+            day(1), day(10));
+        auto *list = child<QTreeWidget>(form, "LV1");
+        list->setFocus();
+        list->setCurrentItem(list->topLevelItem(row));
+        QTest::keyClick(list, Qt::Key_Return);
+        screens::unregisterOpener(QStringLiteral("frmPayment"));
+        screens::unregisterOpener(QString::fromLatin1(screens::frmMilkPurchase));
+        QCOMPARE(opened, (QList<std::pair<QString, qint64>>{{screen, voucherId}}));
     }
 
     // A design file of the program folder replaces the built-in report: the

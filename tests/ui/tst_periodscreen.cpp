@@ -194,6 +194,24 @@ private slots:
         QCOMPARE(grid->itemAtPosition(1, 1)->widget(), button);
     }
 
+    // A row's cells stand as their column's heading: a figure's right, a
+    // centred one centred, both in the middle of the row's height; a left
+    // column's cells keep no alignment of their own.
+    void rowCellsAlignAsTheirHeadings()
+    {
+        QWidget form;
+        QTreeWidget *list = ui::RowList(&form, "LV1",
+                                        {{QStringLiteral("Name"), Qt::AlignLeft, 100},
+                                         {QStringLiteral("Shift"), Qt::AlignHCenter, 60},
+                                         {QStringLiteral("Amount"), Qt::AlignRight, 80}});
+        const std::unique_ptr<QTreeWidgetItem> item(ui::ListItem(
+            list, {QStringLiteral("Ram"), QStringLiteral("M"), QStringLiteral("12.50")}));
+        QCOMPARE(item->text(2), QStringLiteral("12.50"));
+        QVERIFY(!item->data(0, Qt::TextAlignmentRole).isValid());
+        QCOMPARE(Qt::Alignment(item->textAlignment(1)), Qt::AlignHCenter | Qt::AlignVCenter);
+        QCOMPARE(Qt::Alignment(item->textAlignment(2)), Qt::AlignRight | Qt::AlignVCenter);
+    }
+
 private:
     void open(TinyReport::Enter enter = TinyReport::Enter::GoesToOk,
               TinyReport::Keys keys = TinyReport::Keys::EnterOrSpace)
