@@ -253,6 +253,8 @@ int runOpenChild(const Settings &settings)
             return;
         }
         behind.stop();
+        // The last entry's turn counts too, though no beat came after it.
+        heartbeat.beat();
         out() << "last_copy_ms " << QString::number(ms(clock) - pressedAt, 'f', 1) << '\n'
               << "backup_gap_ms " << QString::number(heartbeat.longest(), 'f', 1) << '\n'
               << "backup_entries " << entryTimes.size() << '\n'

@@ -36,6 +36,12 @@ constexpr int kLastResortFrames = 250000;
 // The room a long log must leave on its disk, beyond twice its own size,
 // for the fold behind to be left to catch up with it.
 constexpr std::uintmax_t kReserveBytes = 512u * 1024 * 1024;
+// The fold that starts the log afresh keeps the saves waiting while it
+// folds what came during the passive fold before it: it follows only a
+// passive fold this quick, so that what came meanwhile, and the saves'
+// wait, is as short. A few passes are tried before giving up.
+constexpr std::chrono::milliseconds kQuickFold(50);
+constexpr int kFoldPasses = 5;
 // A fold behind with no save asking for a while lets the file go, so the
 // work that needs it alone (a restore) gets it.
 constexpr std::chrono::milliseconds kIdleFor(1000);
@@ -139,6 +145,10 @@ public:
         }
         behind.wake.notify_all();
         m_thread.join();
+        // The copies are done: what the log grew by is folded here, while
+        // the commits still leave it to the fold behind, and the log starts
+        // afresh.
+        finalFold();
         {
             const std::lock_guard<std::mutex> lock(behind.mutex);
             FoldedFile &file = behind.files[m_canonical];
@@ -147,9 +157,6 @@ public:
                 behind.files.remove(m_canonical);
         }
         --behind.count;
-        // The copies are done: what the log grew by is folded here, not by
-        // the next commit, and the log starts afresh from an empty file.
-        finalFold();
     }
 
 private:
@@ -166,10 +173,7 @@ private:
     }
     // A passive fold takes what no reader still needs, waits for no one and
     // keeps no writer waiting. Only when the disk has no room left for the
-    // log to grow is the log started afresh: that fold lets the log go,
-    // keeps the writers waiting while it folds what came during the first,
-    // and gives up at once when a writer or a reader is in its way (the
-    // next fold tries again).
+    // log to grow is the log let go and started afresh.
     void fold(std::unique_ptr<Engine> &pin) const
     {
         const QString operation = QStringLiteral("folding the log");
@@ -177,20 +181,33 @@ private:
             const Engine file(m_path, SQLITE_OPEN_READWRITE, operation);
             // The engine learns that the file has a log from its first read.
             file.text("SELECT count(*) FROM sqlite_master", operation);
-            const bool roomToGrow = !diskShortFor(file.handle());
-            if (roomToGrow)
-                pinTheLogsEnd(pin);
-            else
+            if (diskShortFor(file.handle())) {
                 pin.reset();
+                foldAndStartAfresh(file);
+                return;
+            }
+            pinTheLogsEnd(pin);
             sqlite3_wal_checkpoint_v2(file.handle(), "main", SQLITE_CHECKPOINT_PASSIVE, nullptr,
                                       nullptr);
-            if (!roomToGrow) {
+        } catch (const DbError &) {
+            // The next commit after the guard folds it.
+        }
+    }
+    // Passive folds until one is quick, then the fold that starts the log
+    // afresh; that one gives up at once when a writer or a reader is in its
+    // way (the next fold, or the next commit, tries again).
+    static void foldAndStartAfresh(const Engine &file)
+    {
+        for (int pass = 0; pass < kFoldPasses; ++pass) {
+            const auto started = std::chrono::steady_clock::now();
+            sqlite3_wal_checkpoint_v2(file.handle(), "main", SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                      nullptr);
+            if (std::chrono::steady_clock::now() - started < kQuickFold) {
                 file.setBusyTimeout(0);
                 sqlite3_wal_checkpoint_v2(file.handle(), "main", SQLITE_CHECKPOINT_RESTART, nullptr,
                                           nullptr);
+                return;
             }
-        } catch (const DbError &) {
-            // The next commit after the guard folds it.
         }
     }
     void finalFold() const
@@ -199,11 +216,7 @@ private:
         try {
             const Engine file(m_path, SQLITE_OPEN_READWRITE, operation);
             file.text("SELECT count(*) FROM sqlite_master", operation);
-            sqlite3_wal_checkpoint_v2(file.handle(), "main", SQLITE_CHECKPOINT_PASSIVE, nullptr,
-                                      nullptr);
-            file.setBusyTimeout(0);
-            sqlite3_wal_checkpoint_v2(file.handle(), "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr,
-                                      nullptr);
+            foldAndStartAfresh(file);
         } catch (const DbError &) {
             // The next commit folds it.
         }

@@ -584,7 +584,7 @@ private slots:
 
     // While the copies run the saves never start the log afresh (that costs
     // the save a flush of the busy disk): the log grows, folded behind as it
-    // goes. Once the copies are done it is folded and emptied.
+    // goes. Once the copies are done it is folded and started afresh.
     void theLogGrowsWhileTheCopiesRun()
     {
         Database db = freshDb("grows.db");
@@ -612,8 +612,14 @@ private slots:
             QVERIFY2(QFileInfo(log).size() > qint64(4) * rows * 4096,
                      qPrintable(QString::number(QFileInfo(log).size())));
         }
-        QCOMPARE(QFileInfo(log).size(), 0);
-        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Account")).toInt(), 4 * rows);
+        // Folded, and the next save writes from the log's start.
+        db.execute(QStringLiteral("INSERT INTO Account (AccountID, AccountName) VALUES (0, 'a')"));
+        QVERIFY(db.query(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"))
+                    .rows()
+                    .first()
+                    .at(1)
+                    .toInt() < 10);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM Account")).toInt(), 4 * rows + 1);
         QVERIFY(db.integrityOk());
         db.close();
     }
