@@ -120,9 +120,10 @@ void foldLogAfterCommits(sqlite3 *db)
     sqlite3_wal_hook(db, &afterCommit, nullptr);
 }
 
-// The connection that folds is opened for each fold only: between them the
-// file is not held, so the work that needs it alone (a restore) is not kept
-// from it.
+// The connection that folds is opened for each fold only, and the read that
+// holds the log's end is let go once no save has asked for a fold for a
+// while: then the file is not held, so the work that needs it alone (a
+// restore) is not kept from it.
 class CheckpointsBehind::Worker
 {
 public:
@@ -232,23 +233,21 @@ private:
             });
             if (m_stop)
                 break;
+            if (asked)
+                behind.files[m_canonical].wanted = false;
             lock.unlock();
-            if (!asked) {
+            if (asked)
+                fold(pin);
+            else
                 // No save for a while: the log is let go, so the file is not
                 // held between saves.
                 pin.reset();
-                lock.lock();
-                continue;
-            }
-            {
-                const std::lock_guard<std::mutex> again(behind.mutex);
-                behind.files[m_canonical].wanted = false;
-            }
-            fold(pin);
             lock.lock();
             // While a reader keeps the log from being folded, every commit
             // asks again: one fold in a while is enough.
-            behind.wake.wait_for(lock, std::chrono::milliseconds(100), [this] { return m_stop; });
+            if (asked)
+                behind.wake.wait_for(lock, std::chrono::milliseconds(100),
+                                     [this] { return m_stop; });
         }
         lock.unlock();
         pin.reset();
