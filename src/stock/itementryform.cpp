@@ -128,6 +128,13 @@ void ItemEntryForm::connectBoxes()
     for (QWidget *box : {static_cast<QWidget *>(cboShift), static_cast<QWidget *>(cboItemName)})
         box->installEventFilter(this);
     m_itemView->installEventFilter(this);
+    // Enter in the open list chooses the entry and is the box's Enter.
+    modCombo::OpensOnFocus(cboItemName, [this](bool picked) {
+        if (picked)
+            m_storedItem = {};
+        trapped([this] { cboItemName_Enter(); });
+        ui::moveFocus(this, cboItemName, ui::Move::NextBox);
+    });
 }
 
 void ItemEntryForm::Form_Load()
@@ -405,22 +412,6 @@ bool ItemEntryForm::eventFilter(QObject *watched, QEvent *event)
         screens::open(QLatin1String(screens::frmItems));
         return true;
     }
-    if (watched == m_itemView && type == QEvent::KeyPress &&
-        ui::isEnter(static_cast<QKeyEvent *>(event)->key())) {
-        // Enter in the open list chooses the entry and is the box's Enter.
-        const int row = m_itemView->currentIndex().row();
-        if (row >= 0) {
-            cboItemName->setCurrentIndex(row);
-            m_storedItem = {};
-        }
-        cboItemName->hidePopup();
-        trapped([this] { cboItemName_Enter(); });
-        ui::moveFocus(this, cboItemName, ui::Move::NextBox);
-        return true;
-    }
-    if (type == QEvent::FocusIn && watched == cboItemName && ui::leftForAnotherBox(event) &&
-        cboItemName->isVisible())
-        modCombo::DropDownCombo(cboItemName);
     if (type == QEvent::FocusOut && watched == cboShift && ui::leftForAnotherBox(event))
         cboShift_LostFocus();
     return ui::DayEntryScreen::eventFilter(watched, event);

@@ -13,11 +13,11 @@
 #include "ui/combos.h"
 #include "ui/entryopen.h"
 #include "ui/forms.h"
+#include "ui/keyboard.h"
 #include "ui/layouting.h"
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -48,7 +48,10 @@ void frmItemLedger::buildForm()
 {
     const Titles heading = makeHeading({"lblItemWiseStock", "ItemWiseStock", 6});
     cboItemName = ui::make<QComboBox>(this, "cboItemName");
-    cboItemName->installEventFilter(this);
+    // The item list opens as the box takes the focus, on its first item when
+    // none is chosen; Enter in it chooses and goes on to the dates.
+    modCombo::OpensOnFocus(cboItemName,
+                           [this](bool) { ui::moveFocus(this, cboItemName, ui::Move::NextBox); });
     const ui::PeriodPickers &period =
         makePeriod(QStringLiteral("Click to Choose Date"), QStringLiteral("Click to Choose Date"),
                    QStringLiteral("&O.K."));
@@ -91,15 +94,6 @@ void frmItemLedger::Form_Load()
 void frmItemLedger::fillItems()
 {
     modCombo::FillCombo(m_session.company(), cboItemName, stock::ItemsByNameQuery());
-}
-
-bool frmItemLedger::eventFilter(QObject *watched, QEvent *event)
-{
-    // The item list opens as the box takes the focus, on its first item when
-    // none is chosen.
-    if (watched == cboItemName && event->type() == QEvent::FocusIn && cboItemName->isVisible())
-        modCombo::DropDownCombo(cboItemName);
-    return ui::Screen::eventFilter(watched, event);
 }
 
 void frmItemLedger::cmdOK_Click()

@@ -32,8 +32,6 @@ public:
     void PrintLedger(bool direct) override;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void cmdPrint_Click() override;
     void buildForm();

@@ -2,7 +2,9 @@
 
 #include "data/session.h"
 #include "platform/desktop/desktop.h"
+#include "ui/keyboard.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -99,6 +101,52 @@ void DropDownCombo(QComboBox *combo)
     if (combo->count() > 0 && combo->currentIndex() < 0)
         combo->setCurrentIndex(0);
     combo->showPopup();
+}
+
+namespace {
+
+// Watches the box and its list for OpensOnFocus. The focus that comes back
+// from the closing list does not open it again.
+class ListOnFocus : public QObject
+{
+public:
+    ListOnFocus(QComboBox *combo, std::function<void(bool)> chosen)
+        : QObject(combo), m_combo(combo), m_list(combo->view()), m_chosen(std::move(chosen))
+    {
+        combo->installEventFilter(this);
+        m_list->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn && watched == m_combo &&
+            ui::leftForAnotherBox(event) && m_combo->isVisible())
+            DropDownCombo(m_combo);
+        if (event->type() == QEvent::KeyPress && watched == m_list &&
+            ui::isEnter(static_cast<QKeyEvent *>(event)->key())) {
+            const int row = m_list->currentIndex().row();
+            if (row >= 0)
+                m_combo->setCurrentIndex(row);
+            m_combo->hidePopup();
+            m_chosen(row >= 0);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QComboBox *m_combo;
+    // The list as it was when watched; the box's own call would make
+    // another while the box goes away.
+    QAbstractItemView *m_list;
+    std::function<void(bool)> m_chosen;
+};
+
+} // namespace
+
+void OpensOnFocus(QComboBox *combo, std::function<void(bool picked)> chosen)
+{
+    new ListOnFocus(combo, std::move(chosen));
 }
 
 void AutoCompleteCombo(QComboBox *combo)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QComboBox;
 
 // Combo box helpers: lists filled from a query with a hidden id behind each
@@ -22,6 +24,11 @@ int FindComboItemData(QComboBox *combo, double value);
 // Opens the list; selects the first entry when there are entries and none
 // is selected.
 void DropDownCombo(QComboBox *combo);
+// The box's list opens as the box takes the focus from another box, and
+// Enter in the open list chooses the entry under the cursor, closes the
+// list and then calls chosen (the box's own Enter), told whether an entry
+// was under the cursor.
+void OpensOnFocus(QComboBox *combo, std::function<void(bool picked)> chosen);
 // Completes the box's text from the first entry that begins with it (any
 // case); the added rest is selected so that typing on replaces it. An empty
 // box is left empty.

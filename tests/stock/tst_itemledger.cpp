@@ -135,6 +135,29 @@ private slots:
         QCOMPARE(box("txtBalance"), QStringLiteral("4.50"));
     }
 
+    // The item list opens as the box takes the focus; Enter in it chooses
+    // the item under the cursor and the focus goes on to the dates, the
+    // list closed for good.
+    void choosingTheItemByKeyboard()
+    {
+        addItem(desk.db(), 1, QStringLiteral("Cattle Feed"), QVariant());
+        addItem(desk.db(), 2, QStringLiteral("Bran"), 3);
+        screen = std::make_unique<frmItemLedger>(desk.session());
+        screen->show();
+        screen->activateWindow();
+        QTRY_VERIFY(screen->isActiveWindow());
+        auto *items = named<QComboBox>("cboItemName");
+        named<QDateEdit>("dtpToDate")->setFocus(Qt::TabFocusReason);
+        items->setFocus(Qt::BacktabFocusReason);
+        QTRY_VERIFY(items->view()->isVisible());
+        items->view()->setCurrentIndex(items->model()->index(1, 0));
+        QTest::keyClick(items->view(), Qt::Key_Return);
+        QTRY_VERIFY(named<QDateEdit>("dtpFromDate")->hasFocus());
+        QCOMPARE(items->currentText(), QStringLiteral("Cattle Feed"));
+        QTest::qWait(100);
+        QVERIFY(!items->view()->isVisible());
+    }
+
     // Asked for an item no longer listed, the shared window takes the first
     // item of its freshly read list.
     void showLedgerOfAnItemGone()
