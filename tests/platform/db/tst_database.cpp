@@ -37,6 +37,18 @@ private:
                                   "AccountName TEXT COLLATE NOCASE, OPBal REAL)"));
         return db;
     }
+    // One save of rows accounts from id from on, a page a row: over the
+    // engine's 1,000 frames for 1,000 rows.
+    static void saveRows(const Database &db, int from, int rows)
+    {
+        platform::WriteTransaction tx(db);
+        db.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT ? UNION ALL SELECT i + 1 "
+                                  "FROM n WHERE i < ? + ? - 1) INSERT INTO Account "
+                                  "(AccountID, AccountName) SELECT i, hex(randomblob(1800)) "
+                                  "FROM n"),
+                   {from, from, rows});
+        tx.commit();
+    }
     QList<int> accountIds(const Database &db) const
     {
         const platform::RecordSet rs =
@@ -547,16 +559,7 @@ private slots:
         Database db = freshDb("folded.db");
         const QString file = path("folded.db");
         const qint64 empty = QFileInfo(file).size();
-        // Over the engine's 1,000 frames in one save, a page a row.
-        const auto save = [&db, rows](int from) {
-            platform::WriteTransaction tx(db);
-            db.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT ? UNION ALL SELECT i + 1 "
-                                      "FROM n WHERE i < ? + ? - 1) INSERT INTO Account "
-                                      "(AccountID, AccountName) SELECT i, hex(randomblob(1800)) "
-                                      "FROM n"),
-                       {from, from, rows});
-            tx.commit();
-        };
+        const auto save = [&db, rows](int from) { saveRows(db, from, rows); };
         const qint64 folded = empty + qint64(rows - 200) * 4096;
         if (!behind) {
             save(1);
@@ -591,15 +594,7 @@ private slots:
         const QString file = path("grows.db");
         const QString log = file + QStringLiteral("-wal");
         constexpr int rows = 1200;
-        const auto save = [&db](int from) {
-            platform::WriteTransaction tx(db);
-            db.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT ? UNION ALL SELECT i + 1 "
-                                      "FROM n WHERE i < ? + ? - 1) INSERT INTO Account "
-                                      "(AccountID, AccountName) SELECT i, hex(randomblob(1800)) "
-                                      "FROM n"),
-                       {from, from, rows});
-            tx.commit();
-        };
+        const auto save = [&db](int from) { saveRows(db, from, rows); };
         {
             const platform::CheckpointsBehind folding(file);
             for (int round = 0; round < 4; ++round) {
