@@ -11,12 +11,6 @@ namespace data {
 class Session;
 }
 
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTreeWidget;
-
 // The bill viewer: one stored farmer bill with its lines and totals, the
 // moves to the first, previous, next and last bill, the reprint to the
 // printer or a preview, and the delete. It changes nothing in a bill.

@@ -9,14 +9,6 @@ namespace data {
 class Session;
 }
 
-class QCheckBox;
-class QDateEdit;
-class QFrame;
-class QLineEdit;
-class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
-
 // The commission entry: the farmers who sold milk in a period, with their
 // litres and the commission per litre on them; the ticked ones are charged
 // by one commission voucher, which can be opened again, changed or deleted.

@@ -9,9 +9,6 @@ namespace data {
 class Session;
 }
 
-class QLayout;
-class QLineEdit;
-
 // The commission book: the commission lines dated in a period, filtered by
 // farmer code as it is typed and by name and mobile at the next query, with
 // the totals; a line opens its commission voucher, and the listed lines

@@ -9,11 +9,6 @@ namespace data {
 class Session;
 }
 
-class QCheckBox;
-class QDateEdit;
-class QProgressBar;
-class QTreeWidget;
-
 // The farmer bill screen: a bill period and a bill date, the farmers with
 // unbilled milk in the period (each with a tick and his balance), and the
 // run that bills every ticked farmer and opens the run's report. The list is

@@ -9,9 +9,6 @@ namespace data {
 class Session;
 }
 
-class QGridLayout;
-class QLineEdit;
-
 // The bill book: the stored farmer bills of a period, searched by farmer
 // code, name and bill number while the clerk types, a page of 20 at a time
 // (or all at once) with the totals of the rows shown; a bill opens in the

@@ -6,10 +6,6 @@
 #include "ui/dayentryscreen.h"
 #include "ui/profiled.h"
 
-class QLayout;
-class QLineEdit;
-class QTreeView;
-
 namespace cash {
 
 // The entry screen of cash paid to a farmer or received from one: date,

@@ -7,8 +7,6 @@
 #include "ui/bookscreen.h"
 #include "ui/profiled.h"
 
-class QLineEdit;
-
 // The payment book and the receipt book: the payments (or receipts) of a
 // period, searched by farmer code and name while the clerk types, a page of
 // 20 at a time (or all at once) with the total of the rows shown; an entry

@@ -8,9 +8,6 @@ class Session;
 namespace screens {
 struct YearChangeRequest;
 }
-class QDateEdit;
-class QLineEdit;
-class QPushButton;
 
 // Closes a company's financial year: the company list hands the company and
 // the next year's dates, the clerk checks them and presses one button.

@@ -9,15 +9,6 @@ class CompanyRecord;
 class Session;
 } // namespace data
 
-class QComboBox;
-class QDateEdit;
-class QFrame;
-class QFormLayout;
-class QKeyEvent;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 // The company details form. Creation mode (from loading on) makes a new
 // company; ModifyFields turns it into the edit mode of the open company.
 class frmCreateCompany : public ui::Screen

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "ui/widgetsfwd.h"
+
 #include <QFormLayout>
 
 #include <initializer_list>
 #include <utility>
-
-class QDateEdit;
-class QWidget;
 
 // What the company creation and the change of year forms are made of.
 namespace company {

@@ -7,10 +7,6 @@
 #include "ui/ledgers.h"
 #include "ui/periodscreen.h"
 
-class QLabel;
-class QLineEdit;
-class QTreeWidget;
-
 // The ledger of one farmer for a period: the balance brought forward, each
 // posting with its particulars and the running balance, the totals and the
 // closing balance. A line opens its entry; the ledger prints as a report or

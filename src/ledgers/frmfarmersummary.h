@@ -6,10 +6,6 @@
 #include "ui/accountlistscreen.h"
 #include "ui/layouting.h"
 
-class QCheckBox;
-class QLineEdit;
-class QRadioButton;
-
 // The farmer summary of a period: per account the opening balance, the milk
 // of the period (purchases or sales) with its averages, the milk amount,
 // advance and commission, and the closing balance, kept by the side of the

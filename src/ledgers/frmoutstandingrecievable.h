@@ -4,9 +4,6 @@
 
 #include "ui/accountlistscreen.h"
 
-class QLineEdit;
-class QPushButton;
-
 // The balance list: every account whose balance on the report date is not
 // zero, in a Dr. or a Cr. column, with the two totals. Listed again by O.K.
 // and each time the window becomes active (the ticks go); a row opens the

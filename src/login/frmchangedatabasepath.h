@@ -2,11 +2,6 @@
 
 #include "ui/screen.h"
 
-class QCheckBox;
-class QGroupBox;
-class QKeyEvent;
-class QLineEdit;
-
 // The data folder settings: the data folder, the automatic backup folder and
 // its switch, kept in the Path row of the company register file.
 class frmChangeDatabasePath : public ui::Screen

@@ -8,13 +8,6 @@ namespace data {
 class Session;
 }
 
-class QKeyEvent;
-class QLabel;
-class QLayout;
-class QLineEdit;
-class QTreeWidget;
-class QTreeWidgetItem;
-
 // The company list: the home screen while no company is open. It lists every
 // company data file below the data folder and leads on to opening one,
 // creating one, backing up and restoring, the data folder and the year

@@ -6,10 +6,6 @@ namespace data {
 class Session;
 }
 
-class QKeyEvent;
-class QLabel;
-class QLineEdit;
-
 // The login: checks a user of the open company, records the login, writes
 // the main window's caption and switches it to the state with a company
 // open. Its loading makes the day's automatic copies of the company file.

@@ -8,12 +8,6 @@ namespace data {
 class Session;
 }
 
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
-class QTreeWidget;
-
 // The positions and rights screen: lists the positions, adds, shows, updates
 // and deletes them, with a grid of nine modules by five rights. It checks no
 // right itself; who reaches it is decided by the main window and the users

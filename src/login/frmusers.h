@@ -6,12 +6,6 @@ namespace data {
 class Session;
 }
 
-class QComboBox;
-class QGroupBox;
-class QKeyEvent;
-class QLineEdit;
-class QPushButton;
-
 // The users screen: adds a user, finds one by name to change or delete it,
 // and lets a super user open the positions screen.
 class frmUsers : public ui::Screen

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "platform/db/recordset.h"
+#include "ui/widgetsfwd.h"
 
 #include <QString>
-
-class QLabel;
 
 // Pictures kept as the bytes of a picture file in a database field.
 namespace modPicture {

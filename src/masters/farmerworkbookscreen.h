@@ -1,10 +1,9 @@
 #pragma once
 
 #include "data/session.h"
+#include "ui/widgetsfwd.h"
 
 #include <QString>
-
-class QWidget;
 
 // The address book's workbook buttons: the file choices, the boxes and the
 // work behind a progress bar. The work runs on a connection of its own on a

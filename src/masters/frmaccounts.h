@@ -7,13 +7,6 @@ namespace data {
 class Session;
 }
 
-class QComboBox;
-class QGroupBox;
-class QLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
 // The farmer entry screen: one farmer created, shown, changed or deleted.
 // "&Save" on cmdSave means a new farmer, "&Update" a stored one that was
 // fully loaded. The checks and writes are the farmer service's (farmers.h);

@@ -13,11 +13,6 @@ namespace ui {
 class BulkSmsPanel;
 } // namespace ui
 
-class QCheckBox;
-class QLayout;
-class QLineEdit;
-class QPushButton;
-
 // The address book: every farmer, searched by code, name and mobile, shown a
 // page at a time (or all at once), with check boxes for the bulk delete, the
 // print and the bulk SMS, and the way to open or create a farmer.

@@ -21,14 +21,6 @@ namespace ui {
 class FarmerCodeBox;
 }
 
-class QComboBox;
-class QDateEdit;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTreeWidget;
-
 namespace milk_purchase {
 
 class CollectionDevices;

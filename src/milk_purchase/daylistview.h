@@ -14,14 +14,6 @@
 
 #include <optional>
 
-class QFrame;
-class QKeyEvent;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QTreeView;
-
 namespace milk_purchase {
 
 // The day's list of the collection screens: the list LV1 of the entries of

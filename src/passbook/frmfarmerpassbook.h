@@ -7,14 +7,6 @@
 
 #include <optional>
 
-class QCheckBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QTreeWidget;
-class QTreeWidgetItem;
-
 namespace ui {
 class FarmerCodeBox;
 }

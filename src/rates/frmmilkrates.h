@@ -8,14 +8,6 @@ namespace data {
 class Session;
 }
 
-class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QTableWidget;
-
 // The rate chart screen: the chart of one milk type as an editable grid,
 // FAT down the first column, SNF (or CLR) across, the rate per litre in each
 // cell. Save replaces the milk type's chart with the grid; the import panel

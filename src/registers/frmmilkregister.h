@@ -8,12 +8,6 @@
 #include "ui/forms.h"
 #include "ui/profiled.h"
 
-class QCheckBox;
-class QComboBox;
-class QGridLayout;
-class QLineEdit;
-class QPushButton;
-
 namespace ui {
 class BulkSmsPanel;
 }

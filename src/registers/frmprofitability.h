@@ -4,8 +4,6 @@
 
 #include "ui/periodscreen.h"
 
-class QTreeWidget;
-
 // The profitability report: over the chosen period, the milk bought and sold
 // by milk type and shift, the period's statistics, the receivables and
 // payables with the cash received and paid, and the trading totals. Opens

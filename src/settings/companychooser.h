@@ -12,12 +12,6 @@ namespace data {
 class Session;
 }
 
-class QKeyEvent;
-class QLayout;
-class QLineEdit;
-class QTreeWidget;
-class QPushButton;
-
 namespace settings {
 
 // The company part of the backup and restore screens: the chosen company's

@@ -2,8 +2,6 @@
 
 #include "companychooser.h"
 
-class QLineEdit;
-
 // Backs up a company's data file into a compressed file in a folder the
 // clerk picks. The company is the one the program last opened, created or
 // carried into a new year, unless the company list hands another.

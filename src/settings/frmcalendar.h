@@ -5,11 +5,6 @@
 #include <QDate>
 #include <QStringList>
 
-class QComboBox;
-class QGridLayout;
-class QLabel;
-class QPushButton;
-
 namespace calendar {
 
 constexpr int Cells = 42; // six weeks of seven days, Sunday first

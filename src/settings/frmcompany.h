@@ -9,9 +9,6 @@ namespace data {
 class Session;
 }
 
-class QLabel;
-class QLineEdit;
-
 // The company information screen: edits the company's own row, a box for
 // each column of data::companyInfoFields(). Four boxes are shown; the
 // others are never shown, loaded and written back with the rest so a save

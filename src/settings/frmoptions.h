@@ -11,13 +11,6 @@ namespace data {
 class Session;
 }
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QTabWidget;
-class QWidget;
-
 // The company's settings: every column of the Options row in a control of
 // its own, loaded and stored by the column's rule, and the language pack's
 // main language. Without the right to modify the settings the screen shows

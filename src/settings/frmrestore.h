@@ -2,8 +2,6 @@
 
 #include "companychooser.h"
 
-class QLabel;
-
 // Restores a company's data file from a backup the clerk chooses, after
 // asking, naming the company. The company is the one the program last
 // opened, created or carried into a new year, unless the company list hands

@@ -6,11 +6,6 @@ namespace data {
 class Session;
 }
 
-class QComboBox;
-class QLineEdit;
-class QListWidgetItem;
-class QPushButton;
-
 // The numbering screen: shows the numbering mode of each entry type and
 // changes it, renumbering the stored entries of the type when asked.
 class frmVoucherNumbering : public ui::Screen

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "data/options.h"
+#include "ui/widgetsfwd.h"
 
 #include <QString>
 #include <QVariantMap>
-
-class QWidget;
 
 // How the settings screen shows a column of the Options row in its control
 // and what it stores from it: the settings catalogue's rule of the column.

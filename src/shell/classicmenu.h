@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgetsfwd.h"
+
 #include <QHash>
 #include <QKeySequence>
 #include <QObject>
@@ -11,9 +13,6 @@
 
 class QAction;
 class QMainWindow;
-class QMenu;
-class QMenuBar;
-class QWidget;
 
 namespace shell {
 

@@ -1,15 +1,12 @@
 #pragma once
 
 #include "data/rights.h"
+#include "ui/widgetsfwd.h"
 
 #include <QList>
 #include <QMainWindow>
 
 #include <memory>
-
-class QLabel;
-class QMdiArea;
-class QTimer;
 
 namespace data {
 class Session;

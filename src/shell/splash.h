@@ -1,6 +1,7 @@
 #pragma once
 
 #include "release.h"
+#include "ui/widgetsfwd.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -9,12 +10,7 @@
 #include <memory>
 
 class MdiMain;
-class QFrame;
-class QLabel;
-class QProgressBar;
-class QPushButton;
 class QThread;
-class QTimer;
 
 // The first screen: the dealer's picture while the program asks the
 // release service for a newer release. Without one it hands over to the

@@ -2,10 +2,6 @@
 
 #include "ui/screen.h"
 
-class QDateEdit;
-class QLineEdit;
-class QTableWidget;
-
 // The SMS log: the messages sent through the SMS gateway in a range of days,
 // and those that failed with why, filtered by number, text and the result
 // (the gateway's answer or the failure), the newest first. It only reads.

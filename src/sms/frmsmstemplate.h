@@ -6,17 +6,6 @@ namespace data {
 class Session;
 }
 
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPlainTextEdit;
-class QPushButton;
-class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
-
 // The SMS template screen: the message templates of every screen that
 // sends SMS, with their enabled and default flags, and the three parts of
 // the SMS gateway request. It also opens the SMS log.

@@ -8,10 +8,6 @@ namespace data {
 class Session;
 }
 
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
-
 namespace stock {
 
 // The items master: the operator creates, changes and deletes the goods the

@@ -9,12 +9,6 @@ namespace screens {
 struct EntryRequest;
 }
 
-class QAbstractItemView;
-class QComboBox;
-class QLayout;
-class QLineEdit;
-class QTreeView;
-
 namespace stock {
 
 // The entry screen of an item sold to a farmer or bought from a party: date,

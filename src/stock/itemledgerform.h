@@ -5,11 +5,6 @@
 #include "ui/ledgers.h"
 #include "ui/periodscreen.h"
 
-class QComboBox;
-class QLineEdit;
-class QProgressBar;
-class QTreeWidget;
-
 // The item ledger ("ITEM WISE STOCK"): one item's lines of a period with the
 // running stock from the opening shown, the totals bought and sold and the
 // closing stock; a line opens its entry, and the ledger prints through the

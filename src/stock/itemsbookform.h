@@ -3,8 +3,6 @@
 #include "data/session.h"
 #include "ui/bookscreen.h"
 
-class QLineEdit;
-
 // The list of items: the items whose names begin with what the clerk types,
 // 26 to a page (or all at once), with their sale rates; an item opens in the
 // items master, and the rows shown print as report 616.

@@ -7,9 +7,6 @@
 #include "ui/bookscreen.h"
 #include "ui/profiled.h"
 
-class QComboBox;
-class QLineEdit;
-
 // The sale book and the purchase book: the item lines of a period, narrowed
 // by shift, farmer code, name and item while the clerk types, a page of 20
 // at a time (or all at once) with the quantity and amount of the rows shown;

@@ -2,10 +2,6 @@
 
 #include "ui/periodscreen.h"
 
-class QLineEdit;
-class QProgressBar;
-class QTreeWidget;
-
 // The stock register: every item's stock before the period, its purchases
 // and sales in it and its stock at the end, with the column totals, filled
 // again each time the window becomes active; an item opens its ledger for

@@ -7,8 +7,6 @@
 #include <functional>
 #include <utility>
 
-class QTreeWidget;
-
 namespace ui {
 
 class BulkSmsPanel;

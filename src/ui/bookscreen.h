@@ -13,13 +13,6 @@
 #include <initializer_list>
 #include <utility>
 
-class QCheckBox;
-class QHBoxLayout;
-class QKeyEvent;
-class QLayout;
-class QLineEdit;
-class QPushButton;
-
 namespace ui {
 
 // The list's columns of a table of columns.

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "widgetsfwd.h"
 
-class QDateEdit;
-class QLineEdit;
-class QWidget;
+#include <QString>
 
 namespace ui {
 

@@ -1,16 +1,12 @@
 #pragma once
 
+#include "widgetsfwd.h"
+
 #include <QFrame>
 #include <QList>
 #include <QString>
 
 #include <functional>
-
-class QKeyEvent;
-class QLabel;
-class QPlainTextEdit;
-class QTableWidget;
-class QTimer;
 
 namespace data {
 class Session;

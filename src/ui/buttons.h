@@ -1,12 +1,10 @@
 #pragma once
 
+#include "widgetsfwd.h"
+
 #include <QString>
 
 #include <initializer_list>
-
-class QHBoxLayout;
-class QPushButton;
-class QWidget;
 
 namespace ui {
 

@@ -1,8 +1,6 @@
 #pragma once
 
-class QMdiArea;
-class QMdiSubWindow;
-class QWidget;
+#include "widgetsfwd.h"
 
 namespace ui {
 

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "widgetsfwd.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-
-class QComboBox;
 
 // Combo box helpers: lists filled from a query with a hidden id behind each
 // entry (the entry's Qt::UserRole data), and completion of typed text.

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "widgetsfwd.h"
+
 #include <QDate>
 
 #include <optional>
-
-class QDateEdit;
-class QDateTimeEdit;
 
 namespace platform {
 

@@ -16,15 +16,6 @@ namespace data {
 class Session;
 }
 
-class QAbstractItemView;
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLayout;
-class QLineEdit;
-class QPushButton;
-class QTreeView;
-
 namespace ui {
 
 class DayRowsModel;

@@ -6,8 +6,6 @@
 
 #include <optional>
 
-class QAbstractButton;
-
 namespace ui {
 
 // The base of a screen that enters, shows and deletes one stored entry (a

@@ -1,18 +1,13 @@
 #pragma once
 
 #include "platform/db/database.h"
+#include "widgetsfwd.h"
 
 #include <QObject>
 #include <QString>
 
 #include <functional>
 #include <memory>
-
-class QFrame;
-class QKeyEvent;
-class QLineEdit;
-class QTreeWidget;
-class QWidget;
 
 namespace ui {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "widgetsfwd.h"
+
 #include <QDate>
 #include <QtGlobal>
-
-class QLabel;
 
 namespace data {
 class Session;

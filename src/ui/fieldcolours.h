@@ -1,6 +1,6 @@
 #pragma once
 
-class QWidget;
+#include "widgetsfwd.h"
 
 namespace ui {
 

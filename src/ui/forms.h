@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/listrows.h"
+#include "widgetsfwd.h"
 
 #include <QList>
 #include <QString>
@@ -10,14 +11,7 @@
 #include <initializer_list>
 #include <utility>
 
-class QDateEdit;
-class QGridLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QObject;
-class QTreeWidget;
-class QWidget;
 
 namespace ui {
 

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QObject>
+#include "widgetsfwd.h"
 
-class QKeyEvent;
-class QWidget;
+#include <QObject>
 
 namespace ui {
 

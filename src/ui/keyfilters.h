@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QObject>
+#include "widgetsfwd.h"
 
-class QWidget;
+#include <QObject>
 
 namespace dbModule {
 

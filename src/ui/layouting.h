@@ -1,14 +1,11 @@
 #pragma once
 
+#include "widgetsfwd.h"
+
 #include <QList>
 
 #include <cstddef>
 #include <initializer_list>
-
-class QBoxLayout;
-class QGridLayout;
-class QLayout;
-class QWidget;
 
 namespace ui {
 

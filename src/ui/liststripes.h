@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QColor>
+#include "widgetsfwd.h"
 
-class QAbstractItemView;
+#include <QColor>
 
 namespace modVoucherModify {
 

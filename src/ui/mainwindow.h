@@ -13,8 +13,6 @@
 #include <functional>
 #include <type_traits>
 
-class QWidget;
-
 // The main window as the lower layers see it. The login, the company list
 // and the entry screens live below the shell, yet they switch the main
 // window's state, write its caption, have the ribbon built and put their

@@ -10,14 +10,6 @@
 #include <functional>
 #include <optional>
 
-class QHBoxLayout;
-class QKeyEvent;
-class QLabel;
-class QProgressBar;
-class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
-
 namespace ui {
 
 // One row of a paged list: the id every action on the row uses, and the

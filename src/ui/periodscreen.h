@@ -13,13 +13,6 @@
 #include <functional>
 #include <utility>
 
-class QKeyEvent;
-class QLabel;
-class QProgressBar;
-class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
-
 namespace data {
 class Session;
 }

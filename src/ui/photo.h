@@ -1,11 +1,11 @@
 #pragma once
 
+#include "widgetsfwd.h"
+
 #include <QSize>
 #include <QString>
 
 #include <optional>
-
-class QLabel;
 
 namespace ui {
 

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "data/regionalcaptions.h"
+#include "widgetsfwd.h"
 
 #include <initializer_list>
-
-class QWidget;
 
 namespace ui {
 

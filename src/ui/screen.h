@@ -1,6 +1,7 @@
 #pragma once
 
 #include "trap.h"
+#include "widgetsfwd.h"
 
 #include <QList>
 #include <QPoint>
@@ -11,11 +12,6 @@
 #include <functional>
 #include <optional>
 #include <utility>
-
-class QAbstractButton;
-class QKeyEvent;
-class QMdiSubWindow;
-class QPushButton;
 
 namespace ui {
 

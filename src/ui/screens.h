@@ -2,13 +2,12 @@
 
 #include "data/screennames.h"
 #include "requests.h"
+#include "widgetsfwd.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-
-class QWidget;
 
 // The table of screen openers. Lower layers (opening a stored entry, the
 // ledger launchers, ShowReport, the main window's commands) open screens by

@@ -2,8 +2,7 @@
 
 #include "data/reports.h"
 #include "data/screennames.h"
-
-class QWidget;
+#include "widgetsfwd.h"
 
 namespace ui {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "widgetsfwd.h"
+
 #include <QList>
 #include <QStringList>
-
-class QTreeWidget;
 
 // Lists of farmers ticked one by one before a run over the ticked ones:
 // a row of texts per farmer with its tick in the first column.

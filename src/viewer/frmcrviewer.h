@@ -11,8 +11,6 @@ namespace data {
 class Session;
 }
 
-class QLineEdit;
-class QTimer;
 class ReportPreview;
 
 // The report viewer: one window per print. It shows the report it was opened
