@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -35,6 +36,10 @@ class TestBackups : public QObject
 
 private:
     std::unique_ptr<LoginFixture> fx;
+    // The temporary folder of the children's own fixtures: a child is
+    // killed before it can remove its folder, so the folder is made in here
+    // and goes with this one.
+    QTemporaryDir m_childrenTemp;
     const QDate monday{2025, 1, 6};
 
     QString weekdayFolder(const QString &root, const QString &company, const QDate &day)
@@ -48,6 +53,20 @@ private:
     {
         std::printf("%s\n", line);
         std::fflush(stdout);
+    }
+    // Starts this program on one child test function, the fixture's program
+    // and company folders in the variable, its temporary files in ours.
+    void startChild(QProcess &child, const char *variable, const char *function) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QLatin1String(variable),
+                   fx->folder().path() + QLatin1Char('\n') + fx->folder().companyFolder());
+        env.insert(QStringLiteral("TMPDIR"), m_childrenTemp.path());
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral("-class"), QStringLiteral("TestBackups"), QLatin1String(function)});
     }
     // Waits for the line from the child; what else it said explains a failure.
     static bool waitForLine(QProcess &child, const QByteArray &line, QByteArray &said)
@@ -444,14 +463,7 @@ private slots:
                     QVERIFY(QFile::copy(w.stash.filePath(name), w.folder.filePath(name)));
             }
             QProcess child;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("ORVANTA_OPEN_CHILD"),
-                       fx->folder().path() + QLatin1Char('\n') + fx->folder().companyFolder());
-            child.setProcessEnvironment(env);
-            child.setProcessChannelMode(QProcess::MergedChannels);
-            child.start(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("-class"), QStringLiteral("TestBackups"),
-                         QStringLiteral("childOpensUntilKilled")});
+            startChild(child, "ORVANTA_OPEN_CHILD", "childOpensUntilKilled");
             QVERIFY(child.waitForStarted());
             QByteArray said;
             QVERIFY2(waitForLine(child, "opened", said), said.constData());
@@ -561,13 +573,7 @@ private slots:
         for (int round = 0; round < 12; ++round) {
             QDir(weekday).removeRecursively();
             QProcess child;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("ORVANTA_BACKUP_CHILD"),
-                       fx->folder().path() + QLatin1Char('\n') + fx->folder().companyFolder());
-            child.setProcessEnvironment(env);
-            child.start(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("-class"), QStringLiteral("TestBackups"),
-                         QStringLiteral("childBacksUpUntilKilled")});
+            startChild(child, "ORVANTA_BACKUP_CHILD", "childBacksUpUntilKilled");
             QVERIFY(child.waitForStarted());
             QTest::qWait(int(150 + random.bounded(400)));
             child.kill();
@@ -615,14 +621,7 @@ private slots:
     {
         fx->session().closeCompany(); // this process plays the other program
         QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ORVANTA_SAVE_CHILD"),
-                   fx->folder().path() + QLatin1Char('\n') + fx->folder().companyFolder());
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("-class"), QStringLiteral("TestBackups"),
-                     QStringLiteral("childSavesAfterTheBackups")});
+        startChild(child, "ORVANTA_SAVE_CHILD", "childSavesAfterTheBackups");
         QVERIFY(child.waitForStarted());
         const auto killChild = qScopeGuard([&child] {
             child.kill();
