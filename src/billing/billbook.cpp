@@ -1,5 +1,6 @@
 #include "billbook.h"
 
+#include "data/computed.h"
 #include "data/entrytypes.h"
 #include "data/likepattern.h"
 #include "data/printing.h"
@@ -27,8 +28,8 @@ data::FilteredRows billRows(const BillBookFilter &filter)
     data::FilteredRows rows{QStringLiteral("Voucher"),
                             QStringLiteral(" WHERE TransactionType = ? AND Date >= ? AND Date < ?"),
                             {entrytypes::word(entrytypes::Type::Bill),
-                             filter.from.toString(Qt::ISODate),
-                             filter.to.addDays(1).toString(Qt::ISODate)}};
+                             data::computed::isoDay(filter.from),
+                             data::computed::isoDayAfter(filter.to)}};
     rows.match("PartyCode", filter.code);
     rows.matchStart("AccountName", filter.name);
     rows.matchStart("VchNo", filter.billNo);

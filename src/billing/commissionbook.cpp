@@ -2,6 +2,7 @@
 
 #include "commission.h"
 
+#include "data/computed.h"
 #include "data/entrytypes.h"
 #include "data/likepattern.h"
 #include "data/printing.h"
@@ -48,7 +49,7 @@ QList<CommissionBookRow> ReadCommissionBook(const Database &db, const Commission
     data::FilteredRows kept{
         QStringLiteral("Transaction2"),
         QStringLiteral(" WHERE \"Date\" >= ? AND \"Date\" < ? AND TransactionType = ?"),
-        {filter.from.toString(Qt::ISODate), filter.to.addDays(1).toString(Qt::ISODate),
+        {data::computed::isoDay(filter.from), data::computed::isoDayAfter(filter.to),
          entrytypes::word(entrytypes::Type::Commission)}};
     // The code pattern gets no wildcard, so a plain code finds that code
     // alone (5, not 50); the name and mobile are prefixes.

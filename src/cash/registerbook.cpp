@@ -2,6 +2,7 @@
 
 #include "cashkinds.h"
 
+#include "data/computed.h"
 #include "data/entrytypes.h"
 #include "data/likepattern.h"
 #include "data/printing.h"
@@ -29,8 +30,8 @@ data::FilteredRows postings(const RegisterFilter &filter)
     rows.table = QStringLiteral("Tran t");
     rows.where = QStringLiteral(" WHERE t.TranType = ? AND t.Date >= ? AND t.Date < ?"
                                 " AND t.AccountName IS NOT NULL AND t.PartyCode IS NOT NULL");
-    rows.values << entrytypes::word(filter.profile->type) << filter.from.toString(Qt::ISODate)
-                << filter.to.addDays(1).toString(Qt::ISODate);
+    rows.values << entrytypes::word(filter.profile->type) << data::computed::isoDay(filter.from)
+                << data::computed::isoDayAfter(filter.to);
     rows.matchStart("t.PartyCode", filter.code);
     rows.matchStart("t.AccountName", filter.name);
     return rows;

@@ -1,5 +1,6 @@
 #include "milkregister.h"
 
+#include "data/computed.h"
 #include "data/entrytypes.h"
 #include "data/likepattern.h"
 #include "data/printing.h"
@@ -77,8 +78,8 @@ std::pair<QString, QVariantList> registerQuery(const RegisterFilter &filter)
     data::FilteredRows rows{
         QStringLiteral("Transaction1"),
         QStringLiteral(" WHERE TransactionType = ? AND \"Date\" >= ? AND \"Date\" < ?"),
-        {QLatin1String(filter.kind->transactionType), filter.from.toString(Qt::ISODate),
-         filter.to.addDays(1).toString(Qt::ISODate)}};
+        {QLatin1String(filter.kind->transactionType), data::computed::isoDay(filter.from),
+         data::computed::isoDayAfter(filter.to)}};
     rows.match("milktype", filter.milkType);
     rows.match("Shift", filter.shift);
     rows.match("PartyCode", filter.code);

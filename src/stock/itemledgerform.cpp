@@ -25,9 +25,6 @@
 
 namespace {
 
-// The column of the party's name, which takes the room the others leave.
-constexpr int NameColumn = 3;
-
 QLineEdit *figure(QWidget *parent, const char *name)
 {
     auto *box = ui::make<QLineEdit>(parent, name);
@@ -58,7 +55,9 @@ void frmItemLedger::buildForm()
     auto *cmdPrint = makePrint();
     auto *cmdClose = makeClose(QStringLiteral("Close"));
     LV1 = ui::RowList(this, "LV1", ui::ListColumns(stock::ItemLedgerColumns()));
-    LV1->header()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
+    // The party's name takes the room the other columns leave.
+    LV1->header()->setSectionResizeMode(data::ColumnOfSlot(stock::ItemLedgerColumns(), "T3"),
+                                        QHeaderView::Stretch);
     ProgressBar1 = makeProgressBar();
 
     layOutList(heading,

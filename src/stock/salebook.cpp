@@ -1,5 +1,6 @@
 #include "salebook.h"
 
+#include "data/computed.h"
 #include "data/dbmodule.h"
 #include "data/entrytypes.h"
 #include "data/likepattern.h"
@@ -64,8 +65,8 @@ data::FilteredRows bookRows(const BookFilter &filter)
                                            " AND Shift IS NOT NULL AND PartyCode IS NOT NULL"
                                            " AND AccountName IS NOT NULL AND ItemName IS NOT NULL"),
                             {QLatin1String(filter.profile->lineType),
-                             filter.from.toString(Qt::ISODate),
-                             filter.to.addDays(1).toString(Qt::ISODate)}};
+                             data::computed::isoDay(filter.from),
+                             data::computed::isoDayAfter(filter.to)}};
     rows.match("Shift", filter.shift);
     rows.match("PartyCode", filter.code);
     rows.matchStart("AccountName", filter.name);
