@@ -476,7 +476,7 @@ void frmAccounts::txtAccountName_Enter()
 
 bool frmAccounts::previewKey(QWidget *target, QKeyEvent *event)
 {
-    if (!ui::isEnter(event->key()) || event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+    if (!ui::isPlainEnter(event))
         return false;
     if (target == txtPartyCode)
         return txtPartyCode_Enter();
